@@ -1,0 +1,90 @@
+#include "names.h"
+
+namespace zelk {
+
+static bool hasControl(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+bool isPlainPathSegment(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return false;
+    return !hasControl(name);
+}
+
+bool isValidItemName(const QString &name, QString *why)
+{
+    auto refuse = [why](const char *reason) {
+        if (why)
+            *why = QString::fromLatin1(reason);
+        return false;
+    };
+    if (name.isEmpty())
+        return refuse("The name is empty.");
+    if (name.at(0).isSpace() || name.at(name.size() - 1).isSpace())
+        return refuse("The name must not begin or end with a blank.");
+    if (name.startsWith(QLatin1Char(';')))
+        return refuse("The name must not begin with \";\".");
+    if (hasControl(name))
+        return refuse("The name must not hold control characters.");
+    for (QChar c : name)
+        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char(',')
+            || c == QLatin1Char('='))
+            return refuse("The name must not hold \"[\", \"]\", \",\" or \"=\".");
+    return true;
+}
+
+QRegularExpression wildcardRegex(const QString &pattern, Qt::CaseSensitivity cs)
+{
+    QString rx;
+    rx.reserve(pattern.size() * 2);
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('*')) {
+            rx += QLatin1String(".*");
+        } else if (c == QLatin1Char('?')) {
+            rx += QLatin1Char('.');
+        } else if (c == QLatin1Char('[')) {
+            const int close = pattern.indexOf(QLatin1Char(']'), i + 2);
+            if (close < 0) {
+                rx += QLatin1String("\\[");
+                continue;
+            }
+            QString set = pattern.mid(i + 1, close - i - 1);
+            rx += QLatin1Char('[');
+            if (set.startsWith(QLatin1Char('!')) || set.startsWith(QLatin1Char('^'))) {
+                rx += QLatin1Char('^');
+                set.remove(0, 1);
+            }
+            for (QChar s : set) {
+                if (s == QLatin1Char('\\') || s == QLatin1Char('[') || s == QLatin1Char(']')
+                    || s == QLatin1Char('^'))
+                    rx += QLatin1Char('\\');
+                rx += s;
+            }
+            rx += QLatin1Char(']');
+            i = close;
+        } else {
+            rx += QRegularExpression::escape(QString(c));
+        }
+    }
+    QRegularExpression::PatternOptions opts = QRegularExpression::DotMatchesEverythingOption;
+    if (cs == Qt::CaseInsensitive)
+        opts |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx), opts);
+}
+
+bool wildcardMatch(const QString &pattern, const QString &text, Qt::CaseSensitivity cs)
+{
+    return wildcardRegex(pattern, cs).match(text).hasMatch();
+}
+
+} // namespace zelk

@@ -1,0 +1,26 @@
+#pragma once
+#include <QRegularExpression>
+#include <QString>
+
+namespace zelk {
+
+// A name from outside that becomes one segment of a path (alarm system,
+// device type, complex specification): not empty, not "." or "..", and free
+// of "/", "\", ":" and control characters.
+bool isPlainPathSegment(const QString &name);
+
+// A name that becomes an INI section header or an item of a comma list
+// (process, group and input names). Refuses "[", "]", ",", "=", a leading
+// ";", control characters and leading or trailing blanks. On refusal,
+// `why` (when given) gets a short reason for the user.
+bool isValidItemName(const QString &name, QString *why = nullptr);
+
+// The wildcard filters of the editors: "*" matches any run of characters,
+// "/" included, "?" one character, "[...]" a set; the whole name must match.
+// Letter case counts unless told otherwise.
+QRegularExpression wildcardRegex(const QString &pattern,
+                                 Qt::CaseSensitivity cs = Qt::CaseSensitive);
+bool wildcardMatch(const QString &pattern, const QString &text,
+                   Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+} // namespace zelk

@@ -1,0 +1,24 @@
+#pragma once
+#include "config_plugin_reply.h"
+
+class QWidget;
+
+namespace zelk {
+
+// The boxes every plug-in shows for failed transfers and refused locks.
+// Host texts go into plain-text boxes.
+
+// "download" with status 1: box "Error", text "Error:\n" + error.
+void reportDownloadError(QWidget *parent, const config_plugin_reply &reply);
+
+// "lock" with status 1: box "Lock", text
+// "Lock: " + value + " - " + error + "\nFile will be available read only".
+void reportLockRefused(QWidget *parent, const config_plugin_reply &reply);
+
+// A "lock" reply grants the lock for every status but FAIL.
+inline bool lockGranted(const config_plugin_reply &reply)
+{
+    return reply.status != config_plugin_reply::FAIL;
+}
+
+} // namespace zelk
