@@ -1,5 +1,6 @@
 #include "document.h"
 #include "interfaces.h"
+#include "owned_documents.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,20 +65,7 @@ struct MessageLog
     QtMessageHandler m_old;
 };
 
-class Docs : public IGetDocuments
-{
-public:
-    DocumentSet_DeviceDescription *deviceDescriptions() override { return &descriptions; }
-    Document_Instances *instances() override { return &instanceList; }
-    Document_Launch *launch() override { return nullptr; }
-    Document_Devicetypes *deviceTypes() override { return nullptr; }
-    DocumentSet_ComplexSpec *complexSpecs() override { return withSpecs ? &specs : nullptr; }
-
-    DocumentSet_DeviceDescription descriptions;
-    DocumentSet_ComplexSpec specs;
-    Document_Instances instanceList;
-    bool withSpecs = true;
-};
+using Docs = OwnedDocuments;
 
 } // namespace
 
@@ -320,6 +308,13 @@ void TestDocuments::loadsOnceAndRetriesFailures()
     QVERIFY(doc.load());
     QCOMPARE(doc.allInstances(), QStringList{"a"});
     QCOMPARE(doc.typeOfInstance("a"), QString(""));
+
+    // No root directory: nothing is looked up from "/config".
+    Document::setRootDirectory(QString());
+    Document_Devicetypes rootless;
+    QVERIFY(!rootless.load());
+    QVERIFY(rootless.path().isEmpty());
+    Document::setRootDirectory(m_root);
 
     // A directory where the file should be is not a file.
     QVERIFY(QFile::remove(file));
