@@ -91,60 +91,62 @@ QString readControlSetting(const QString &key)
     return text;
 }
 
-void saveListViewState(QTreeView *view, const QString &key)
+namespace {
+
+// List views and tables share one form: the widget's width, then each
+// column's width.
+void saveColumns(QWidget *widget, QHeaderView *header, const QString &key)
 {
-    if (!view)
-        return;
     QList<int> columns;
-    const int count = view->header()->count();
+    const int count = header->count();
     for (int i = 0; i < count; ++i)
-        columns << view->columnWidth(i);
-    writeControlSetting(widthsText(view->width(), columns), key);
+        columns << header->sectionSize(i);
+    writeControlSetting(widthsText(widget->width(), columns), key);
 }
 
-void restoreListViewState(QTreeView *view, const QString &key)
+void restoreColumns(QWidget *widget, QHeaderView *header, bool makeInteractive, const QString &key)
 {
     QStringList pieces;
-    if (!view || !storedPieces(key, pieces) || pieces.isEmpty())
+    if (!storedPieces(key, pieces) || pieces.isEmpty())
         return;
     int w = 0;
     if (width(pieces.at(0), QWIDGETSIZE_MAX, w))
-        view->resize(w, view->height());
-    QHeaderView *header = view->header();
+        widget->resize(w, widget->height());
     const int count = header->count();
     for (int i = 0; i + 1 < pieces.size() && i < count; ++i) {
         if (!width(pieces.at(i + 1), kMaxColumnWidth, w))
             continue;
-        if (header->sectionResizeMode(i) != QHeaderView::Interactive)
+        if (makeInteractive && header->sectionResizeMode(i) != QHeaderView::Interactive)
             header->setSectionResizeMode(i, QHeaderView::Interactive);
-        view->setColumnWidth(i, w);
+        header->resizeSection(i, w);
     }
+}
+
+} // namespace
+
+void saveListViewState(QTreeView *view, const QString &key)
+{
+    if (view)
+        saveColumns(view, view->header(), key);
+}
+
+// A restored column gets a manual width: it no longer follows its contents.
+void restoreListViewState(QTreeView *view, const QString &key)
+{
+    if (view)
+        restoreColumns(view, view->header(), true, key);
 }
 
 void saveTableState(QTableView *table, const QString &key)
 {
-    if (!table)
-        return;
-    QList<int> columns;
-    const int count = table->horizontalHeader()->count();
-    for (int i = 0; i < count; ++i)
-        columns << table->columnWidth(i);
-    writeControlSetting(widthsText(table->width(), columns), key);
+    if (table)
+        saveColumns(table, table->horizontalHeader(), key);
 }
 
 void restoreTableState(QTableView *table, const QString &key)
 {
-    QStringList pieces;
-    if (!table || !storedPieces(key, pieces) || pieces.isEmpty())
-        return;
-    int w = 0;
-    if (width(pieces.at(0), QWIDGETSIZE_MAX, w))
-        table->resize(w, table->height());
-    const int count = table->horizontalHeader()->count();
-    for (int i = 0; i + 1 < pieces.size() && i < count; ++i) {
-        if (width(pieces.at(i + 1), kMaxColumnWidth, w))
-            table->setColumnWidth(i, w);
-    }
+    if (table)
+        restoreColumns(table, table->horizontalHeader(), false, key);
 }
 
 void saveSplitterState(QSplitter *splitter, const QString &key)

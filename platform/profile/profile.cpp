@@ -166,6 +166,16 @@ void evictIfNeeded()
     }
 }
 
+void takeParsed(Entry &e, std::string bytes, const Signature &sig, int64_t takenAt)
+{
+    e.doc = std::make_unique<IniFile>(std::move(bytes));
+    ++g_stats.parses;
+    e.sig = sig;
+    e.onDisk = true;
+    e.pending = false;
+    e.settled = stampsSettled(sig, takenAt);
+}
+
 // The parsed copy of path, current with the disk (or with the batch's
 // pending changes). Null with result Missing when there is no such file,
 // null with Failed when it exists but cannot be read.
@@ -191,30 +201,13 @@ Entry *acquire(const std::string &key, ReadResult &result)
         return nullptr;
     }
     const Signature now = signatureOf(st);
-    if (it != g_cache.end() && it->second.onDisk && it->second.sig == now) {
-        Entry &e = it->second;
-        e.lastUse = ++g_useClock;
-        if (e.settled)
-            return &e;
-        // Recent stamps: confirm by content.
-        const int64_t takenAt = nowNanos();
-        std::string bytes;
-        Signature sig;
-        result = readWhole(key, bytes, sig);
-        if (result != ReadResult::Ok) {
-            g_cache.erase(it);
-            return nullptr;
-        }
-        if (sig == e.sig && bytes == e.doc->source()) {
-            e.settled = stampsSettled(sig, takenAt);
-            return &e;
-        }
-        e.doc = std::make_unique<IniFile>(std::move(bytes));
-        ++g_stats.parses;
-        e.sig = sig;
-        e.settled = stampsSettled(sig, takenAt);
-        return &e;
+    const bool same = it != g_cache.end() && it->second.onDisk && it->second.sig == now;
+    if (same && it->second.settled) {
+        it->second.lastUse = ++g_useClock;
+        return &it->second;
     }
+    // Unknown, changed, or stamps too recent to tell: read the bytes; an
+    // unchanged content keeps the parsed copy.
     const int64_t takenAt = nowNanos();
     std::string bytes;
     Signature sig;
@@ -224,13 +217,13 @@ Entry *acquire(const std::string &key, ReadResult &result)
             g_cache.erase(it);
         return nullptr;
     }
+    if (same && sig == it->second.sig && bytes == it->second.doc->source()) {
+        it->second.settled = stampsSettled(sig, takenAt);
+        it->second.lastUse = ++g_useClock;
+        return &it->second;
+    }
     Entry &e = g_cache[key];
-    e.doc = std::make_unique<IniFile>(std::move(bytes));
-    ++g_stats.parses;
-    e.sig = sig;
-    e.onDisk = true;
-    e.pending = false;
-    e.settled = stampsSettled(sig, takenAt);
+    takeParsed(e, std::move(bytes), sig, takenAt);
     e.lastUse = ++g_useClock;
     evictIfNeeded();
     return &g_cache[key];

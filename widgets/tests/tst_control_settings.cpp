@@ -30,6 +30,17 @@ QTreeWidget *makeView(int columns)
     return view;
 }
 
+// Two panes sharing 630 pixels, shown so that sizes hold.
+void showTwoPanes(QSplitter &s)
+{
+    s.addWidget(new QLabel("a"));
+    s.addWidget(new QLabel("b"));
+    s.setHandleWidth(0);
+    s.resize(630, 100);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+}
+
 } // namespace
 
 class ControlSettingsTest : public QObject {
@@ -188,12 +199,7 @@ private slots:
         if (!stored.isNull())
             writeControlSetting(stored, key);
         QSplitter s;
-        s.addWidget(new QLabel("a"));
-        s.addWidget(new QLabel("b"));
-        s.setHandleWidth(0);
-        s.resize(630, 100);
-        s.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        showTwoPanes(s);
         s.setSizes({315, 315});
         restoreSplitterState(&s, key);
         QCOMPARE(s.sizes(), sizes);
@@ -202,12 +208,7 @@ private slots:
     void splitterRoundTrip()
     {
         QSplitter s;
-        s.addWidget(new QLabel("a"));
-        s.addWidget(new QLabel("b"));
-        s.setHandleWidth(0);
-        s.resize(630, 100);
-        s.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        showTwoPanes(s);
         s.setSizes({200, 430});
         saveSplitterState(&s, "Home/S");
         QCOMPARE(readControlSetting("Home/S"), QString("200,430,"));
