@@ -1,4 +1,4 @@
-// TEMPORARY: waits for the input module cache.
+// No input module cache is built in yet: every lookup finds nothing.
 #include "moduleaccess.h"
 #include <QDir>
 namespace logicbench {

@@ -1,5 +1,6 @@
 #include "multiinput.h"
 
+#include "pickerparts.h"
 #include "rowcolours.h"
 
 #include "cfg_listview.h"
@@ -49,14 +50,8 @@ void setButtonIcon(QPushButton *button, const char *icon)
 
 void setUpList(QTreeWidget *list)
 {
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels({ QObject::tr("Process"), QObject::tr("Group") });
+    setUpProcessList(list, QAbstractItemView::ExtendedSelection);
     list->header()->setStretchLastSection(true);
-    list->header()->setSortIndicatorShown(true);
-    list->setSortingEnabled(true);
-    list->sortByColumn(0, Qt::AscendingOrder);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 bool isInvalidRow(const QTreeWidgetItem *item)
@@ -88,9 +83,7 @@ multiInputBase::multiInputBase(QWidget *parent, const char *name, bool modal,
                                Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    setObjectName(QString::fromLatin1(name ? name : "multiInputBase"));
-    setModal(modal);
-    setSizeGripEnabled(true);
+    initPickerDialog(this, name, "multiInputBase", modal);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(11, 11, 11, 11);
@@ -121,13 +114,7 @@ multiInputBase::multiInputBase(QWidget *parent, const char *name, bool modal,
     textLabel1_3->setObjectName(QStringLiteral("textLabel1_3"));
     editFilter = new QLineEdit(this);
     editFilter->setObjectName(QStringLiteral("editFilter"));
-    buttonOk = new QPushButton(this);
-    buttonOk->setObjectName(QStringLiteral("buttonOk"));
-    buttonOk->setAutoDefault(true);
-    buttonOk->setDefault(true);
-    buttonCancel = new QPushButton(this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttonCancel->setAutoDefault(true);
+    makeOkCancel(this, &buttonOk, &buttonCancel);
     bottom->addWidget(textLabel1_3);
     bottom->addWidget(editFilter, 1);
     bottom->addWidget(buttonOk);
@@ -142,9 +129,6 @@ multiInputBase::multiInputBase(QWidget *parent, const char *name, bool modal,
 
     languageChange();
     resize(QSize(553, 464).expandedTo(minimumSizeHint()));
-
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 multiInputBase::~multiInputBase() = default;

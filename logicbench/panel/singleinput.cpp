@@ -1,5 +1,6 @@
 #include "singleinput.h"
 
+#include "pickerparts.h"
 #include "proc_dialog.h"
 #include "process.h"
 
@@ -17,9 +18,7 @@ singleInputBase::singleInputBase(QWidget *parent, const char *name, bool modal,
                                  Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    setObjectName(QString::fromLatin1(name ? name : "singleInputBase"));
-    setModal(modal);
-    setSizeGripEnabled(true);
+    initPickerDialog(this, name, "singleInputBase", modal);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(11, 11, 11, 11);
@@ -29,13 +28,7 @@ singleInputBase::singleInputBase(QWidget *parent, const char *name, bool modal,
     unusedProcs = new QTreeWidget(this);
     unusedProcs->setObjectName(QStringLiteral("unusedProcs"));
     auto *bottom = new QHBoxLayout;
-    buttonOk = new QPushButton(this);
-    buttonOk->setObjectName(QStringLiteral("buttonOk"));
-    buttonOk->setAutoDefault(true);
-    buttonOk->setDefault(true);
-    buttonCancel = new QPushButton(this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttonCancel->setAutoDefault(true);
+    makeOkCancel(this, &buttonOk, &buttonCancel);
     bottom->addStretch(1);
     bottom->addWidget(buttonOk);
     bottom->addWidget(buttonCancel);
@@ -45,9 +38,6 @@ singleInputBase::singleInputBase(QWidget *parent, const char *name, bool modal,
 
     languageChange();
     resize(QSize(248, 415).expandedTo(minimumSizeHint()));
-
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 singleInputBase::~singleInputBase() = default;
@@ -67,14 +57,8 @@ singleInput::singleInput(const ProcessRegistry &registry, cProcess *shown, int m
                          QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : singleInputBase(parent, name, modal, flags)
 {
-    unusedProcs->setRootIsDecorated(false);
-    unusedProcs->setHeaderLabels({ tr("Process"), tr("Group") });
+    setUpProcessList(unusedProcs, QAbstractItemView::SingleSelection);
     unusedProcs->header()->setSectionResizeMode(QHeaderView::Stretch);
-    unusedProcs->header()->setSortIndicatorShown(true);
-    unusedProcs->setSortingEnabled(true);
-    unusedProcs->sortByColumn(0, Qt::AscendingOrder);
-    unusedProcs->setAllColumnsShowFocus(true);
-    unusedProcs->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(unusedProcs, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(unusedProcs, &QTreeWidget::itemSelectionChanged, this,
             [this] { selectinChanged(unusedProcs->currentItem()); });
