@@ -188,6 +188,18 @@ void cProc_dialog::refillGroups()
         showComboText(comboGroup, m_process->group);
 }
 
+void cProc_dialog::showGroup(const QString &group)
+{
+    showComboText(comboGroup, group);
+}
+
+void cProc_dialog::showLatchAck(bool latchOn, bool ackOnceOn)
+{
+    setCheckedQuietly(latch, latchOn);
+    ackOnce->setEnabled(latchOn);
+    setCheckedQuietly(ackOnce, ackOnceOn);
+}
+
 void cProc_dialog::setProcessCount(int count)
 {
     labelNumberProcesses->setText(QString::number(count));
@@ -217,7 +229,7 @@ void cProc_dialog::showProcess(cProcess *process, bool storeFirst)
             && comboGroup->itemText(index) == process->group)
             comboGroup->setCurrentIndex(index);
         else
-            showComboText(comboGroup, process->group);
+            showGroup(process->group);
     }
 
     {
@@ -236,9 +248,7 @@ void cProc_dialog::showProcess(cProcess *process, bool storeFirst)
     }
 
     showName(m_pqLabelMask, process->mask, true);
-    setCheckedQuietly(latch, process->latch);
-    ackOnce->setEnabled(process->latch);
-    setCheckedQuietly(ackOnce, process->ackOnce);
+    showLatchAck(process->latch, process->ackOnce);
     {
         const QSignalBlocker block(textNotes);
         QString notes = process->notes;

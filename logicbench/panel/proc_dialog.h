@@ -57,6 +57,11 @@ public:
     void setProcessCount(int count);
     // Refills the group box from the group list.
     void refillGroups();
+    // For list operations that changed the shown record: the group box and
+    // the Latch and Ack Once boxes show the new values, without reporting a
+    // change. A store then keeps them.
+    void showGroup(const QString &group);
+    void showLatchAck(bool latchOn, bool ackOnceOn);
 
     // Rescan a system's inputs and outputs folder (full local paths).
     bool loadInputModules(const QString &dir);

@@ -96,6 +96,7 @@ private slots:
     void changeReports();
     void holdoffValidator();
     void storeBeforeClearOrSwitch();
+    void listOperationsOnSeveralRows();
 
 private:
     QStringList m_groups;
@@ -526,6 +527,44 @@ void TestProcPanel::storeBeforeClearOrSwitch()
     m_panel->textNotes->setPlainText(QStringLiteral("dropped"));
     m_panel->clearPanel(true, false);
     QVERIFY(b->notes.isEmpty());
+}
+
+// A list operation over several rows shows each row in turn and changes its
+// record; writing the new values into the panel for each keeps the next
+// show from storing the old ones back.
+void TestProcPanel::listOperationsOnSeveralRows()
+{
+    m_groups << QStringLiteral("Night");
+    m_panel->refillGroups();
+    QList<cProcess *> rows;
+    for (const char *name : { "R1", "R2", "R3" })
+        rows << addProcess(QString::fromLatin1(name), { "Rule=OR", "Group=Hall", "Inputs=Hall_Door" });
+    for (cProcess *record : rows) {
+        m_panel->showProcess(record, true);
+        record->latch = true;
+        record->ackOnce = true;
+        record->group = QStringLiteral("Night");
+        record->mask = QStringLiteral("Night_Time");
+        m_panel->showLatchAck(true, true);
+        m_panel->showGroup(record->group);
+        m_panel->m_pqLabelMask->setText(record->mask);
+    }
+    QVERIFY(!m_panel->isChanged());
+    m_panel->showProcess(processRegistry().find(QStringLiteral("Door_Open")), true);
+    for (cProcess *record : rows) {
+        QVERIFY(record->latch && record->ackOnce);
+        QCOMPARE(record->group, QStringLiteral("Night"));
+        QCOMPARE(record->mask, QStringLiteral("Night_Time"));
+    }
+
+    // A group missing from the list is shown as it is, not replaced by the
+    // group shown before.
+    cProcess *stray = addProcess(QStringLiteral("Stray"), { "Rule=NOT", "Group=Elsewhere" });
+    m_panel->showProcess(stray, true);
+    QCOMPARE(m_panel->comboGroup->currentText(), QStringLiteral("Elsewhere"));
+    m_panel->showProcess(rows.first(), true);
+    QCOMPARE(stray->group, QStringLiteral("Elsewhere"));
+    QCOMPARE(m_panel->comboGroup->currentText(), QStringLiteral("Night"));
 }
 
 QTEST_MAIN(TestProcPanel)
