@@ -158,22 +158,25 @@ void HostWindow::itemChosen(QTreeWidgetItem *item)
         m_host->activate(path);
 }
 
+void HostWindow::setPlacedVisible(Placed &p, bool visible)
+{
+    for (const QPointer<QWidget> &w : std::as_const(p.docks))
+        if (w)
+            w->setVisible(visible);
+    for (const QPointer<QWidget> &w : std::as_const(p.wrappers))
+        if (w)
+            w->setVisible(visible);
+    for (const QPointer<QMenu> &m : std::as_const(p.menus))
+        if (m)
+            m->menuAction()->setVisible(visible);
+}
+
 void HostWindow::showPage(const QString &key, config_plugin_base *page)
 {
     if (!page)
         return;
-    if (!m_shown.isEmpty() && m_shown != key) {
-        Placed &old = m_placed[m_shown];
-        for (const QPointer<QWidget> &w : std::as_const(old.docks))
-            if (w)
-                w->hide();
-        for (const QPointer<QWidget> &w : std::as_const(old.wrappers))
-            if (w)
-                w->hide();
-        for (const QPointer<QMenu> &m : std::as_const(old.menus))
-            if (m)
-                m->menuAction()->setVisible(false);
-    }
+    if (!m_shown.isEmpty() && m_shown != key)
+        setPlacedVisible(m_placed[m_shown], false);
     Placed &p = m_placed[key];
     if (!p.done) {
         p.done = true;
@@ -202,15 +205,7 @@ void HostWindow::showPage(const QString &key, config_plugin_base *page)
             p.menus << m;
         }
     } else {
-        for (const QPointer<QWidget> &w : std::as_const(p.docks))
-            if (w)
-                w->show();
-        for (const QPointer<QWidget> &w : std::as_const(p.wrappers))
-            if (w)
-                w->show();
-        for (const QPointer<QMenu> &m : std::as_const(p.menus))
-            if (m)
-                m->menuAction()->setVisible(true);
+        setPlacedVisible(p, true);
     }
     m_stack->setCurrentWidget(page);
     m_shown = key;

@@ -49,6 +49,7 @@ private:
         bool done = false;
     };
     void showPage(const QString &menuPath, config_plugin_base *page);
+    void setPlacedVisible(Placed &placed, bool visible);
     void unplace(const QString &menuPath);
     void dropPlaced(const QString &menuPath);
     void itemChosen(QTreeWidgetItem *item);

@@ -33,6 +33,8 @@ QStringList ScriptRunner::split(const QString &line, bool *ok)
             } else {
                 cur += c;
             }
+        } else if (c == QLatin1Char('#') && !inWord) {
+            break;   // a comment to the end of the line
         } else if (c == QLatin1Char('"')) {
             quoted = true;
             inWord = true;

@@ -23,7 +23,7 @@ class HostWindow;
 //   write-work <path> <text>     remove-work <path>   (edits in the working copy)
 //   echo <text>
 // Words are separated by blanks; "..." quotes a word (\" and \\ inside).
-// "#" starts a comment line. Every action's effect shows in the transcript.
+// A word starting with "#" starts a comment. Every action's effect shows in the transcript.
 class ZELK_HOST_EXPORT ScriptRunner
 {
 public:

@@ -242,6 +242,8 @@ private slots:
         QTest::newRow("blanks") << "  close   x  discard " << QStringList{"close", "x", "discard"};
         QTest::newRow("quoted") << "activate \"Home/Test/Second Probe\"" << QStringList{"activate", "Home/Test/Second Probe"};
         QTest::newRow("escapes") << "echo \"a \\\"b\\\" \\\\ c\\nd\"" << QStringList{"echo", "a \"b\" \\ c\nd"};
+        QTest::newRow("comment") << "pump # deliver \"x\"" << QStringList{"pump"};
+        QTest::newRow("hash inside a word") << "echo a#b \"#c\"" << QStringList{"echo", "a#b", "#c"};
         QTest::newRow("empty quoted") << "invoke p setTargets \"\" \"\"" << QStringList{"invoke", "p", "setTargets", "", ""};
     }
 
