@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 #if __has_include("document.h")
@@ -20,27 +21,45 @@ namespace {
 
 IGetDocuments *s_documents = nullptr;
 
+void appendRaw(QByteArray &out, const char *data, qsizetype n)
+{
+    const qsizetype old = out.size();
+    out.resize(old + n);
+    memcpy(out.data() + old, data, size_t(n));
+}
+
+template<size_t N>
+void put(QByteArray &out, const char (&text)[N])
+{
+    appendRaw(out, text, qsizetype(N - 1));
+}
+
+void put(QByteArray &out, char c)
+{
+    appendRaw(out, &c, 1);
+}
+
 // Appends "%.1f" of v (C locale, whatever the process locale is).
-void appendPeriod(QString &out, float v)
+void appendPeriod(QByteArray &out, float v)
 {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 1);
-    out.append(QLatin1String(buf, r.ptr - buf));
+    appendRaw(out, buf, r.ptr - buf);
 }
 
-void appendInt(QString &out, int v)
+void appendInt(QByteArray &out, int v)
 {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(QLatin1String(buf, r.ptr - buf));
+    appendRaw(out, buf, r.ptr - buf);
 }
 
-void appendLine(QString &out, QLatin1String key, QStringView value)
+template<size_t N>
+void appendLine(QByteArray &out, const char (&keyAndEquals)[N], QStringView value)
 {
-    out.append(key);
-    out.append(u'=');
-    out.append(value);
-    out.append(u'\n');
+    put(out, keyAndEquals);
+    appendLatin1(out, value);
+    put(out, '\n');
 }
 
 // The comma-separated field at index (empty pieces count).
@@ -63,28 +82,61 @@ QStringView field(QStringView text, int index)
 QStringList stateList(QStringView text)
 {
     QStringList out;
-    for (QStringView piece : text.split(u',', Qt::SkipEmptyParts))
-        out.append(piece.toString());
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u',', start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            out.append(text.mid(start, end - start).toString());
+        start = end + 1;
+    }
     return out;
 }
 
-const QLatin1String kName("Name");
-const QLatin1String kSource("Source");
-const QLatin1String kSourceInstance("SourceInstance");
-const QLatin1String kSourceParameter("SourceParameter");
-const QLatin1String kSourceType("SourceType");
-const QLatin1String kAlarm("Alarm");
-const QLatin1String kOk("OK");
-const QLatin1String kHoldoff("Holdoff");
-const QLatin1String kChatterPeriod("ChatterPeriod");
-const QLatin1String kChatterThreshold("ChatterThreshold");
-const QLatin1String kPulseStretchPeriod("PulseStretchPeriod");
-const QLatin1String kPulseStretchTrigger("PulseStretchTrigger");
+// Plain decimal digits with an optional sign: the common case, read
+// without the general number parser. False when the text is anything else.
+bool plainInteger(QStringView text, qint64 &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    if (i == text.size() || text.size() - i > 9)
+        return false;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+const char *const kKeyNames[InputKeys::Count] = {
+    "Name", "Source", "SourceInstance", "SourceParameter", "SourceType", "Alarm", "OK",
+    "Holdoff", "ChatterPeriod", "ChatterThreshold", "PulseStretchPeriod",
+    "PulseStretchTrigger"};
 
 } // namespace
 
 float parsePeriod(QStringView text)
 {
+    // "12" and "12.5", as the writer writes them, are whole tenths already.
+    const qsizetype dot = text.size() >= 3 ? text.size() - 2 : -1;
+    qint64 whole = 0, tenth = 0;
+    if (dot > 0 && text[dot] == u'.' && text[dot + 1] != u'-' && text[dot + 1] != u'+'
+        && plainInteger(text.left(dot), whole) && plainInteger(text.mid(dot + 1), tenth)
+        && text[0] != u'+') {
+        const double d = double(whole < 0 || text[0] == u'-' ? whole * 10 - tenth
+                                                              : whole * 10 + tenth)
+            / 10.0;
+        return float(d);
+    }
+    if (plainInteger(text, whole))
+        return float(whole);
     bool ok = false;
     double d = text.toDouble(&ok);
     if (!ok || !std::isfinite(d))
@@ -99,9 +151,66 @@ float parsePeriod(QStringView text)
 
 int parseInteger(QStringView text)
 {
+    qint64 plain = 0;
+    if (plainInteger(text, plain))
+        return int(plain);
     bool ok = false;
     const int v = text.toInt(&ok, 10);
     return ok ? v : 0;
+}
+
+void appendLatin1(QByteArray &out, QStringView text)
+{
+    const qsizetype old = out.size();
+    out.resize(old + text.size());
+    char *dst = out.data() + old;
+    const char16_t *src = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        dst[i] = src[i] < 0x100 ? char(src[i]) : '?';
+}
+
+InputKeys::InputKeys(const SectionKeys &keys)
+{
+    any = !keys.isEmpty();
+    for (int i = 0; i < Count; ++i)
+        present[i] = keys.find(keyName(i), &value[i]);
+}
+
+QLatin1String InputKeys::keyName(int index)
+{
+    return QLatin1String(kKeyNames[index]);
+}
+
+int InputKeys::indexOf(QStringView key)
+{
+    int i = -1;
+    switch (key.size()) {
+    case 2: i = Ok; break;
+    case 4: i = Name; break;
+    case 5: i = Alarm; break;
+    case 6: i = Source; break;
+    case 7: i = Holdoff; break;
+    case 10: i = SourceType; break;
+    case 13: i = ChatterPeriod; break;
+    case 14: i = SourceInstance; break;
+    case 15: i = SourceParameter; break;
+    case 16: i = ChatterThreshold; break;
+    case 18: i = PulseStretchPeriod; break;
+    case 19: i = PulseStretchTrigger; break;
+    default: return -1;
+    }
+    return key == QLatin1String(kKeyNames[i]) ? i : -1;
+}
+
+bool InputKeys::take(QStringView key, QStringView v)
+{
+    any = true;
+    const int i = indexOf(key);
+    if (i < 0)
+        return false;
+    value[i] = v;
+    present[i] = true;
+    return true;
 }
 
 cInput::cInput(const QMap<QString, QString> &keys, const QString &section, int num,
@@ -112,8 +221,14 @@ cInput::cInput(const QMap<QString, QString> &keys, const QString &section, int n
 
 cInput::cInput(const SectionKeys &keys, const QString &section, int num,
                const QStringList &comments)
+    : cInput(InputKeys(keys), section, num, comments)
 {
-    if (keys.isEmpty())
+}
+
+cInput::cInput(const InputKeys &keys, const QString &section, int num,
+               const QStringList &comments)
+{
+    if (!keys.any)
         qDebug("ZELK Acq :Section NULL");
     if (!read(keys))
         qDebug("ZELK Acq :Load Settings Failed");
@@ -200,15 +315,23 @@ bool cInput::read(const QMap<QString, QString> &keys)
 
 bool cInput::read(const SectionKeys &keys)
 {
-    bool ok = true;
-    QStringView v;
+    return read(InputKeys(keys));
+}
 
-    if (keys.find(kName, &v) && !v.isEmpty())
-        name = v.toString();
+bool cInput::read(const InputKeys &keys)
+{
+    bool ok = true;
+    auto has = [&keys](InputKeys::Key k) { return keys.present[k]; };
+    auto filled = [&keys](InputKeys::Key k) { return keys.present[k] && !keys.value[k].isEmpty(); };
+    auto val = [&keys](InputKeys::Key k) { return keys.value[k]; };
+
+    if (filled(InputKeys::Name))
+        name = val(InputKeys::Name).toString();
     else
         ok = false;
 
-    if (keys.find(kSourceType, &v)) {
+    if (has(InputKeys::SourceType)) {
+        const QStringView v = val(InputKeys::SourceType);
         if (v == QLatin1String("AlarmInput"))
             type = AlarmInput;
         else if (v == QLatin1String("Analogue"))
@@ -217,7 +340,8 @@ bool cInput::read(const SectionKeys &keys)
             type = Discrete;
     }
 
-    if (keys.find(kSource, &v) && !v.isEmpty()) {
+    if (filled(InputKeys::Source)) {
+        const QStringView v = val(InputKeys::Source);
         instanceSource = false;
         const QStringView drv = field(v, 0);
         driverType = drv.isEmpty() ? QChar() : drv.front();
@@ -225,12 +349,12 @@ bool cInput::read(const SectionKeys &keys)
         slot = parseInteger(field(v, 2));
     } else {
         instanceSource = true;
-        if (keys.find(kSourceInstance, &v) && !v.isEmpty())
-            instance = v.toString();
+        if (filled(InputKeys::SourceInstance))
+            instance = val(InputKeys::SourceInstance).toString();
         else
             ok = false;
-        if (keys.find(kSourceParameter, &v) && !v.isEmpty())
-            parameter = v.toString();
+        if (filled(InputKeys::SourceParameter))
+            parameter = val(InputKeys::SourceParameter).toString();
         else
             ok = false;
         if (!instance.isEmpty())
@@ -238,34 +362,34 @@ bool cInput::read(const SectionKeys &keys)
     }
 
     if (type != AlarmInput) {
-        if (keys.find(kAlarm, &v)) {
+        if (has(InputKeys::Alarm)) {
             signalOn = OnAlarm;
-            states = stateList(v);
-        } else if (keys.find(kOk, &v)) {
+            states = stateList(val(InputKeys::Alarm));
+        } else if (has(InputKeys::Ok)) {
             signalOn = OnOk;
-            states = stateList(v);
+            states = stateList(val(InputKeys::Ok));
         } else {
             signalOn = OnNeither;
         }
     }
 
-    if (keys.find(kHoldoff, &v) && !v.isEmpty()) {
-        holdoff = parsePeriod(v);
+    if (filled(InputKeys::Holdoff)) {
+        holdoff = parsePeriod(val(InputKeys::Holdoff));
         holdoffOn = holdoff > 0.0f;
     }
 
-    if (keys.find(kChatterPeriod, &v) && !v.isEmpty())
-        chatterPeriod = parsePeriod(v);
-    if (keys.find(kChatterThreshold, &v) && !v.isEmpty())
-        chatterThreshold = parseInteger(v);
+    if (filled(InputKeys::ChatterPeriod))
+        chatterPeriod = parsePeriod(val(InputKeys::ChatterPeriod));
+    if (filled(InputKeys::ChatterThreshold))
+        chatterThreshold = parseInteger(val(InputKeys::ChatterThreshold));
     chatterOn = chatterPeriod != 0.0f && chatterThreshold != 0;
 
-    if (keys.find(kPulseStretchPeriod, &v) && !v.isEmpty()) {
-        pulsePeriod = parsePeriod(v);
+    if (filled(InputKeys::PulseStretchPeriod)) {
+        pulsePeriod = parsePeriod(val(InputKeys::PulseStretchPeriod));
         pulseOn = true;
     }
-    if (keys.find(kPulseStretchTrigger, &v) && !v.isEmpty())
-        pulseEdge = v != QLatin1String("negative");
+    if (filled(InputKeys::PulseStretchTrigger))
+        pulseEdge = val(InputKeys::PulseStretchTrigger) != QLatin1String("negative");
 
     return ok;
 }
@@ -283,72 +407,90 @@ void cInput::lookUpDeviceType(bool logMissing)
         qDebug("ZELK_acq:Instance -NOT FOUND type is NULL!!!");
 }
 
-void cInput::write(QString &out) const
+void cInput::write(QByteArray &out) const
 {
-    out.append(u'[');
-    out.append(sectionName);
-    out.append(QLatin1String("]\n"));
-    appendLine(out, kName, name);
+    put(out, '[');
+    appendLatin1(out, sectionName);
+    put(out, "]\n");
+    appendLine(out, "Name=", name);
     if (instanceSource) {
-        appendLine(out, kSourceInstance, instance);
-        appendLine(out, kSourceParameter, parameter);
+        appendLine(out, "SourceInstance=", instance);
+        appendLine(out, "SourceParameter=", parameter);
     } else {
-        out.append(QLatin1String("Source="));
+        put(out, "Source=");
         if (!driverType.isNull())
-            out.append(driverType);
-        out.append(u',');
+            appendLatin1(out, QStringView(&driverType, 1));
+        put(out, ',');
         appendInt(out, device);
-        out.append(u',');
+        put(out, ',');
         appendInt(out, slot);
-        out.append(u'\n');
+        put(out, '\n');
     }
     switch (type) {
     case AlarmInput:
-        out.append(QLatin1String("SourceType=AlarmInput\n"));
+        put(out, "SourceType=AlarmInput\n");
         break;
     case Analogue:
-        out.append(QLatin1String("SourceType=Analogue\n"));
+        put(out, "SourceType=Analogue\n");
         break;
     default:
-        out.append(QLatin1String("SourceType=Discrete\n"));
+        put(out, "SourceType=Discrete\n");
         break;
     }
     if (type != AlarmInput) {
-        appendLine(out, signalOn == OnOk ? kOk : kAlarm, states.join(u','));
+        if (signalOn == OnOk)
+            put(out, "OK=");
+        else
+            put(out, "Alarm=");
+        for (qsizetype i = 0; i < states.size(); ++i) {
+            if (i)
+                put(out, ',');
+            appendLatin1(out, states.at(i));
+        }
+        put(out, '\n');
     }
     if (holdoffOn) {
-        out.append(QLatin1String("Holdoff="));
+        put(out, "Holdoff=");
         appendPeriod(out, holdoff);
-        out.append(u'\n');
+        put(out, '\n');
     }
     if (chatterOn) {
-        out.append(QLatin1String("ChatterPeriod="));
+        put(out, "ChatterPeriod=");
         appendPeriod(out, chatterPeriod);
-        out.append(QLatin1String("\nChatterThreshold="));
+        put(out, "\nChatterThreshold=");
         appendInt(out, chatterThreshold);
-        out.append(u'\n');
+        put(out, '\n');
     }
     if (pulseOn) {
-        out.append(QLatin1String("PulseStretchPeriod="));
+        put(out, "PulseStretchPeriod=");
         appendPeriod(out, pulsePeriod);
-        out.append(pulseEdge ? QLatin1String("\nPulseStretchTrigger=positive\n")
-                             : QLatin1String("\nPulseStretchTrigger=negative\n"));
+        if (pulseEdge)
+            put(out, "\nPulseStretchTrigger=positive\n");
+        else
+            put(out, "\nPulseStretchTrigger=negative\n");
     }
     for (const QString &line : otherLines) {
-        out.append(line);
-        out.append(u'\n');
+        appendLatin1(out, line);
+        put(out, '\n');
     }
     for (const QString &line : commentLines) {
-        out.append(line);
-        out.append(u'\n');
+        appendLatin1(out, line);
+        put(out, '\n');
     }
+}
+
+void cInput::write(QString &out) const
+{
+    QByteArray bytes;
+    write(bytes);
+    out.append(QString::fromLatin1(bytes));
 }
 
 void cInput::write(QTextStream &out) const
 {
-    QString text;
-    write(text);
-    out << text;
+    QByteArray bytes;
+    write(bytes);
+    out << QString::fromLatin1(bytes);
 }
 
 void cInput::setDocuments(IGetDocuments *documents)
@@ -364,19 +506,6 @@ IGetDocuments *cInput::documents()
 QString cInput::sectionNameOf(int num)
 {
     return QString::asprintf("Input_%04d", num);
-}
-
-bool cInput::isInputKey(QStringView key)
-{
-    static const QLatin1String known[] = {
-        kName, kSource, kSourceInstance, kSourceParameter, kSourceType, kAlarm, kOk,
-        kHoldoff, kChatterPeriod, kChatterThreshold, kPulseStretchPeriod,
-        kPulseStretchTrigger};
-    for (QLatin1String k : known) {
-        if (key == k)
-            return true;
-    }
-    return false;
 }
 
 bool cInput::operator==(const cInput &o) const

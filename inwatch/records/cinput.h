@@ -1,8 +1,10 @@
 #pragma once
+#include <QByteArray>
 #include <QChar>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class IGetDocuments;
 class QTextStream;
@@ -10,6 +12,26 @@ class QTextStream;
 namespace inwatch {
 
 class SectionKeys;
+
+// The values of the keys an input reads, looked up once.
+struct InputKeys
+{
+    enum Key {
+        Name, Source, SourceInstance, SourceParameter, SourceType, Alarm, Ok, Holdoff,
+        ChatterPeriod, ChatterThreshold, PulseStretchPeriod, PulseStretchTrigger, Count
+    };
+    QStringView value[Count];
+    bool present[Count] = {};
+    bool any = false;  // the section has a key line at all
+
+    InputKeys() = default;
+    explicit InputKeys(const SectionKeys &keys);
+    // Takes one key line; false when the key is not one of the input's.
+    bool take(QStringView key, QStringView value);
+    // The index of an input key; -1 for any other key.
+    static int indexOf(QStringView key);
+    static QLatin1String keyName(int index);
+};
 
 // One alarm input of an input module file: where its state comes from and
 // which filters apply to it. A plain record; the fields are public.
@@ -35,6 +57,8 @@ public:
            const QStringList &commentLines);
     cInput(const SectionKeys &keys, const QString &sectionName, int number,
            const QStringList &commentLines);
+    cInput(const InputKeys &keys, const QString &sectionName, int number,
+           const QStringList &commentLines);
     // A new numeric input without driver type, device 0, slot 0.
     cInput(int number, const QString &name);
     // From the cell texts of an input list row (missing cells read empty).
@@ -59,10 +83,13 @@ public:
     // other field is read all the same, so nothing of the section is lost.
     bool read(const QMap<QString, QString> &keys);
     bool read(const SectionKeys &keys);
+    bool read(const InputKeys &keys);
     // Writes the input's section: LF after every line.
     void write(QTextStream &out) const;
     // The same, appended to text.
     void write(QString &text) const;
+    // The same as Latin-1 bytes (characters beyond it become "?").
+    void write(QByteArray &latin1) const;
 
     // The documents through which instance types are looked up; one for
     // all inputs. Null: no look-up.
@@ -72,7 +99,7 @@ public:
     // "Input_" and number with at least four digits.
     static QString sectionNameOf(int number);
     // Whether the key is one the input reads and writes itself.
-    static bool isInputKey(QStringView key);
+    static bool isInputKey(QStringView key) { return InputKeys::indexOf(key) >= 0; }
 
     bool operator==(const cInput &other) const;
     bool operator!=(const cInput &other) const { return !(*this == other); }
@@ -112,5 +139,7 @@ private:
 float parsePeriod(QStringView text);
 // A decimal integer; 0 when the text is not one.
 int parseInteger(QStringView text);
+// Appends text as Latin-1 ("?" for characters beyond it).
+void appendLatin1(QByteArray &out, QStringView text);
 
 } // namespace inwatch

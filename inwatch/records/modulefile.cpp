@@ -49,7 +49,7 @@ int inputNumberOf(QStringView name)
     static const QLatin1String tag("Input_");
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = name.indexOf(tag, from);
+        const qsizetype at = name.startsWith(tag) && from == 0 ? 0 : name.indexOf(tag, from);
         if (at < 0)
             return -1;
         qsizetype end = at + tag.size();
@@ -63,14 +63,16 @@ int inputNumberOf(QStringView name)
 
 bool isSystem(QStringView name)
 {
+    if (name.size() < 6)
+        return false;
     return name.trimmed().compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
 }
 
-void appendLines(QString &out, const QStringList &lines)
+void appendLines(QByteArray &out, const QStringList &lines)
 {
     for (const QString &l : lines) {
-        out.append(l);
-        out.append(u'\n');
+        appendLatin1(out, l);
+        out.append('\n');
     }
 }
 
@@ -92,12 +94,11 @@ void ModuleFile::parse(const QByteArray &bytes)
     inputs.clear();
 
     const QString text = QString::fromLatin1(bytes);
-    const QList<Section> sections = splitSections(text);
     bool haveName = false, haveTool = false, haveModule = false;
-    for (const Section &s : sections) {
+    forEachSection(text, [&](const Section &s) {
         if (!s.hasHeader) {
             preamble = s.rawLines();
-            continue;
+            return;
         }
         if (isSystem(s.name)) {
             for (const SectionLine &l : s.lines) {
@@ -117,22 +118,27 @@ void ModuleFile::parse(const QByteArray &bytes)
                     continue;
                 systemLines.append(l.raw.toString());
             }
-            continue;
+            return;
         }
         const int number = inputNumberOf(s.name);
         if (number < 0) {
             otherSections.append(s.rawLines());
-            continue;
+            return;
         }
         if (!s.hasKeys)
-            continue;
-        auto input = std::make_unique<cInput>(s, s.name.toString(), number, s.commentLines());
+            return;
+        InputKeys keys;
+        QStringList comments, others;
         for (const SectionLine &l : s.lines) {
-            if (!l.comment && !cInput::isInputKey(l.key))
-                input->otherLines.append(l.raw.toString());
+            if (l.comment)
+                comments.append(l.raw.toString());
+            else if (!keys.take(l.key, l.value))
+                others.append(l.raw.toString());
         }
+        auto input = std::make_unique<cInput>(keys, s.name.toString(), number, comments);
+        input->otherLines = std::move(others);
         inputs.push_back(std::move(input));
-    }
+    });
     db = moduleValue.endsWith(QLatin1String("db"));
 }
 
@@ -173,26 +179,28 @@ QByteArray ModuleFile::toBytes() const
 
 QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const cInput *a, const cInput *b) { return a->name < b->name; });
-    QString out;
-    out.reserve(256 + list.size() * 200);
+    const auto byName = [](const cInput *a, const cInput *b) { return a->name < b->name; };
+    // Files this writer wrote are in order already.
+    if (!std::is_sorted(list.begin(), list.end(), byName))
+        std::stable_sort(list.begin(), list.end(), byName);
+    QByteArray out;
+    out.reserve(256 + list.size() * 160);
     appendLines(out, preamble);
-    out.append(QLatin1String("[System]\nModule="));
-    out.append(QLatin1String(kModuleWord));
+    out.append("[System]\nModule=");
+    out.append(kModuleWord);
     if (db)
-        out.append(QLatin1String("db"));
-    out.append(QLatin1String("\nName="));
-    out.append(name);
-    out.append(QLatin1String("\nConfigTool="));
-    out.append(configTool);
-    out.append(u'\n');
+        out.append("db");
+    out.append("\nName=");
+    appendLatin1(out, name);
+    out.append("\nConfigTool=");
+    appendLatin1(out, configTool);
+    out.append('\n');
     appendLines(out, systemLines);
     for (const cInput *input : list)
         input->write(out);
     for (const QStringList &section : otherSections)
         appendLines(out, section);
-    return out.toLatin1();
+    return out;
 }
 
 bool ModuleFile::save(const QString &path) const

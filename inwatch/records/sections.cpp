@@ -66,68 +66,77 @@ QStringList Section::rawLines() const
     return out;
 }
 
-namespace {
-
-bool isBlank(QStringView line)
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit)
 {
-    for (QChar c : line) {
-        if (c != u' ' && c != u'\t' && c != u'\r')
-            return false;
+    Section current;
+    const char16_t *const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        // One pass over the line: its end, its first "[" and "=", its last
+        // "]" and whether anything but blanks is on it.
+        qsizetype open = -1, close = -1, eq = -1, end = pos;
+        bool blank = true;
+        for (; end < size; ++end) {
+            const char16_t c = data[end];
+            if (c > u']') {  // lower-case letters and most text
+                blank = false;
+                continue;
+            }
+            if (c == u'\n')
+                break;
+            if (c == u'[') {
+                if (open < 0)
+                    open = end;
+            } else if (c == u']') {
+                close = end;
+            } else if (c == u'=') {
+                if (eq < 0)
+                    eq = end;
+            }
+            if (c != u' ' && c != u'\t' && c != u'\r')
+                blank = false;
+        }
+        qsizetype stop = end;
+        while (stop > pos && data[stop - 1] == u'\r')
+            --stop;
+        const QStringView line(data + pos, stop - pos);
+        const qsizetype start = pos;
+        pos = end + 1;
+        if (blank)
+            continue;
+        SectionLine l;
+        l.raw = line;
+        if (line.front() == u';') {
+            l.comment = true;
+            current.lines.append(l);
+            continue;
+        }
+        if (open >= 0 && close > open) {
+            visit(current);
+            current.lines.clear();
+            current.hasKeys = false;
+            current.hasHeader = true;
+            current.header = line;
+            current.name = line.mid(open + 1 - start, close - open - 1);
+            continue;
+        }
+        if (eq < 0) {
+            l.key = line;
+        } else {
+            l.key = line.left(eq - start);
+            l.value = line.mid(eq + 1 - start);
+        }
+        current.lines.append(l);
+        current.hasKeys = true;
     }
-    return true;
+    visit(current);
 }
-
-} // namespace
 
 QList<Section> splitSections(QStringView text)
 {
     QList<Section> sections;
-    sections.append(Section());
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        qsizetype end = text.indexOf(u'\n', pos);
-        if (end < 0)
-            end = size;
-        qsizetype stop = end;
-        while (stop > pos && text.at(stop - 1) == u'\r')
-            --stop;
-        const QStringView line = text.mid(pos, stop - pos);
-        pos = end + 1;
-        if (line.isEmpty() || isBlank(line))
-            continue;
-        if (line.front() == u';') {
-            SectionLine l;
-            l.comment = true;
-            l.raw = line;
-            sections.last().lines.append(l);
-            continue;
-        }
-        const qsizetype open = line.indexOf(u'[');
-        if (open >= 0) {
-            const qsizetype close = line.lastIndexOf(u']');
-            if (close > open) {
-                Section s;
-                s.hasHeader = true;
-                s.header = line;
-                s.name = line.mid(open + 1, close - open - 1);
-                sections.append(s);
-                continue;
-            }
-        }
-        SectionLine l;
-        l.raw = line;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0) {
-            l.key = line;
-        } else {
-            l.key = line.left(eq);
-            l.value = line.mid(eq + 1);
-        }
-        Section &current = sections.last();
-        current.lines.append(l);
-        current.hasKeys = true;
-    }
+    forEachSection(text, [&sections](const Section &s) { sections.append(s); });
     return sections;
 }
 

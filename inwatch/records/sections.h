@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 namespace inwatch {
 
 // Looks up the value of a key of one section.
@@ -78,5 +80,8 @@ public:
 // Splits text into sections; the first holds the lines above the first
 // header (hasHeader false) and is always there, possibly empty.
 QList<Section> splitSections(QStringView text);
+// The same, one section at a time in file order: the section handed over
+// lives only during the call.
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit);
 
 } // namespace inwatch
