@@ -1,0 +1,139 @@
+#include "interfaces.h"
+#include "loaders.h"
+
+#include <QtTest>
+
+using namespace zelk;
+
+namespace {
+
+struct Sent : ISendCommand
+{
+    QStringList lines;
+    void sendCommand(const QString &op, const QString &arg) override { lines << op + QLatin1Char(' ') + arg; }
+};
+
+int g_alive = 0;
+
+struct TestFile : FileLoad
+{
+    explicit TestFile(const QString &p) : FileLoad(p) { ++g_alive; }
+    ~TestFile() override { --g_alive; }
+    void fileArrived(const QString &) override { setLoaded(); }
+};
+
+struct TestDir : DirLoad
+{
+    explicit TestDir(const QString &p) : DirLoad(p) { ++g_alive; }
+    ~TestDir() override { --g_alive; }
+    void fileArrived(const QString &) override {}
+    void dirDone(const QString &) override { setLoaded(); }
+};
+
+} // namespace
+
+class tst_loaders : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileMatching_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("same") << "config/devicetypes.xml" << true;
+        QTest::newRow("upper case") << "CONFIG/DEVICETYPES.XML" << true;
+        QTest::newRow("mixed case") << "Config/DeviceTypes.xml" << true;
+        QTest::newRow("other file") << "config/instances.xml" << false;
+        QTest::newRow("prefix only") << "config/devicetypes" << false;
+        QTest::newRow("longer") << "config/devicetypes.xml.bak" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void fileMatching()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, matches);
+        TestFile f(QStringLiteral("config/devicetypes.xml"));
+        QCOMPARE(f.matches(path), matches);
+    }
+
+    void dirMatching_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("exactly");
+        QTest::addColumn<bool>("contains");
+        QTest::newRow("itself") << "config/alarms/A/inputs" << true << true;
+        QTest::newRow("a file below") << "config/alarms/A/inputs/al_acq_0001.cfg" << false << true;
+        QTest::newRow("deeper") << "config/alarms/A/inputs/sub/x" << false << true;
+        QTest::newRow("sibling with the same prefix") << "config/alarms/A/inputsOld/x" << false << false;
+        QTest::newRow("sibling folder") << "config/alarms/A/inputsOld" << false << false;
+        QTest::newRow("other case") << "config/alarms/a/inputs" << false << false;
+        QTest::newRow("other case below") << "CONFIG/alarms/A/inputs/al_acq_0001.cfg" << false << false;
+        QTest::newRow("parent") << "config/alarms/A" << false << false;
+        QTest::newRow("trailing slash") << "config/alarms/A/inputs/" << false << true;
+    }
+    void dirMatching()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, exactly);
+        QFETCH(bool, contains);
+        TestDir d(QStringLiteral("config/alarms/A/inputs"));
+        QCOMPARE(d.matchesExactly(path), exactly);
+        QCOMPARE(d.contains(path), contains);
+    }
+
+    void requestsUntilLoaded()
+    {
+        Sent sent;
+        TestFile f(QStringLiteral("config/launch.xml"));
+        TestDir d(QStringLiteral("config/devicetypes"));
+        f.request(&sent);
+        f.request(&sent);
+        d.request(&sent);
+        QCOMPARE(sent.lines, QStringList({"downloadFile config/launch.xml", "downloadFile config/launch.xml",
+                                          "syncDirDownload config/devicetypes"}));
+        f.fileArrived(QStringLiteral("CONFIG/LAUNCH.XML"));
+        d.dirDone(d.dirPath());
+        sent.lines.clear();
+        f.request(&sent);
+        d.request(&sent);
+        f.request(nullptr);
+        QVERIFY(sent.lines.isEmpty());
+        QVERIFY(f.isLoaded());
+        QVERIFY(d.isLoaded());
+    }
+
+    void registryOwnsItsLoaders()
+    {
+        g_alive = 0;
+        {
+            Loaders loaders;
+            auto *f1 = new TestFile(QStringLiteral("a"));
+            auto *f2 = new TestFile(QStringLiteral("b"));
+            auto *d1 = new TestDir(QStringLiteral("c"));
+            loaders.addFileLoad(f1);
+            loaders.addFileLoad(f2);
+            loaders.addDirLoad(d1);
+            QCOMPARE(g_alive, 3);
+            QVERIFY(loaders.hasFileLoad(f1));
+            QVERIFY(loaders.hasDirLoad(d1));
+
+            loaders.removeFileLoad(f1);          // registered: taken out and deleted
+            QCOMPARE(g_alive, 2);
+            QCOMPARE(loaders.fileLoadCount(), 1);
+            QCOMPARE(loaders.fileLoadAt(0), f2);
+
+            auto *stray = new TestDir(QStringLiteral("d"));
+            loaders.removeDirLoad(stray);        // never added: deleted, list untouched
+            QCOMPARE(g_alive, 2);
+            QCOMPARE(loaders.dirLoadCount(), 1);
+
+            loaders.removeFileLoad(nullptr);
+            loaders.removeDirLoad(nullptr);
+            QCOMPARE(g_alive, 2);
+        }
+        QCOMPARE(g_alive, 0);                    // the registry deleted the rest
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_loaders)
+#include "tst_loaders.moc"

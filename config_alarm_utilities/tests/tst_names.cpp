@@ -1,0 +1,97 @@
+#include "names.h"
+
+#include <QtTest>
+
+using namespace zelk;
+
+class tst_names : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pathSegments_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << "North" << true;
+        QTest::newRow("blank inside") << "South Plant" << true;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Süd") << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("three dots are a name") << "..." << true;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("colon") << "C:" << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("newline") << "a\n" << false;
+        QTest::newRow("DEL") << QString::fromLatin1("a\x7f") << false;
+    }
+    void pathSegments()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ok);
+        QCOMPARE(isPlainPathSegment(name), ok);
+    }
+
+    void itemNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << "Pump_1" << true;
+        QTest::newRow("blank inside") << "Pump 1" << true;
+        QTest::newRow("semicolon inside") << "a;b" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("open bracket") << "a[b" << false;
+        QTest::newRow("close bracket") << "a]b" << false;
+        QTest::newRow("comma") << "a,b" << false;
+        QTest::newRow("equals") << "a=b" << false;
+        QTest::newRow("leading semicolon") << ";a" << false;
+        QTest::newRow("leading blank") << " a" << false;
+        QTest::newRow("trailing blank") << "a " << false;
+        QTest::newRow("tab inside") << "a\tb" << false;
+    }
+    void itemNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ok);
+        QString why;
+        QCOMPARE(isValidItemName(name, &why), ok);
+        QCOMPARE(why.isEmpty(), ok);
+    }
+
+    void wildcards_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("star") << "Pump*" << "Pump_12" << true;
+        QTest::newRow("star empty") << "Pump*" << "Pump" << true;
+        QTest::newRow("question") << "Pump?" << "Pump1" << true;
+        QTest::newRow("question needs one") << "Pump?" << "Pump" << false;
+        QTest::newRow("question only one") << "Pump?" << "Pump12" << false;
+        QTest::newRow("case counts") << "pump" << "Pump" << false;
+        QTest::newRow("whole name") << "pump" << "pumps" << false;
+        QTest::newRow("star crosses slash") << "A*B" << "A/x/B" << true;
+        QTest::newRow("set") << "P[ab]" << "Pb" << true;
+        QTest::newRow("negated set") << "P[!ab]" << "Pb" << false;
+        QTest::newRow("regex chars are plain") << "a.b+(c)" << "a.b+(c)" << true;
+        QTest::newRow("dot is plain") << "a.b" << "axb" << false;
+        QTest::newRow("unclosed bracket is plain") << "a[b" << "a[b" << true;
+        QTest::newRow("star matches newline") << "a*b" << "a\nb" << true;
+    }
+    void wildcards()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        QCOMPARE(wildcardMatch(pattern, text), matches);
+    }
+
+    void wildcardIgnoringCase()
+    {
+        QVERIFY(wildcardMatch(QStringLiteral("pump*"), QStringLiteral("PUMP_1"), Qt::CaseInsensitive));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_names)
+#include "tst_names.moc"
