@@ -2,7 +2,22 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 namespace inwatch {
+
+// The [System] keys of a module file, read through the profile functions as
+// every module list reads them (256-byte buffers; empty counts as missing).
+struct ModuleSystemKeys
+{
+    QString name;
+    QString configTool;
+    QString module;
+    // The Module value ends in "db".
+    bool isDb() const { return module.endsWith(QLatin1String("db")); }
+
+    static ModuleSystemKeys read(const QString &localPath);
+};
 
 // One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as
 // an entry of a plug-in's module list.
@@ -13,6 +28,13 @@ public:
     cAcqFile(const QString &fileName, const QString &name, int number,
              const QString &configTool, bool db);
     virtual ~cAcqFile();
+
+    // The record of a delivered file of a module list: fileName is the path
+    // below rootDir. Null unless the file name is "al_acq_NNNN.cfg" (letter
+    // case ignored) and its [System] ConfigTool equals configTool exactly.
+    // The record gets the local file's last-modified time.
+    static std::unique_ptr<cAcqFile> fromFile(const QString &rootDir, const QString &fileName,
+                                              const QString &configTool);
 
     QString name() const { return m_name; }
     QString fileName() const { return m_fileName; }

@@ -9,10 +9,7 @@
 #include <cstring>
 #include <cmath>
 
-#if __has_include("document.h")
 #include "document.h"
-#define INWATCH_HAVE_DOCUMENTS 1
-#endif
 #include "interfaces.h"
 
 namespace inwatch {
@@ -399,10 +396,8 @@ void cInput::lookUpDeviceType(bool logMissing)
     deviceType.clear();
     if (!s_documents)
         return;
-#ifdef INWATCH_HAVE_DOCUMENTS
     if (Document_Instances *doc = s_documents->instances())
         deviceType = doc->typeOfInstance(instance);
-#endif
     if (deviceType.isEmpty() && logMissing)
         qDebug("ZELK_acq:Instance -NOT FOUND type is NULL!!!");
 }

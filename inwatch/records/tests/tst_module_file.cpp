@@ -5,6 +5,9 @@
 #include "modulefile.h"
 #include "sections.h"
 
+#include "document.h"
+#include "interfaces.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +37,28 @@ cInput readOne(const QByteArray &section)
     return *file.inputs.front();
 }
 
+// Documents holding only an instance list.
+class InstancesOnly : public IGetDocuments
+{
+public:
+    InstancesOnly()
+    {
+        m_instances.loadContent(
+            "<instances>\n"
+            "  <instance id=\"RackA\" type=\"TempRack\" composite=\"no\" "
+            "ref=\"device=12,offset=300\"/>\n"
+            "</instances>\n");
+    }
+    DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }
+    Document_Instances *instances() override { return &m_instances; }
+    Document_Launch *launch() override { return nullptr; }
+    Document_Devicetypes *deviceTypes() override { return nullptr; }
+    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
+
+private:
+    Document_Instances m_instances;
+};
+
 } // namespace
 
 class TestModuleFile : public QObject
@@ -61,6 +86,8 @@ private slots:
     void saveIsAtomic();
     void loadMissingFile();
     void acqFileRecord();
+    void acqFileFromDeliveredFile();
+    void deviceTypeLookedUp();
 };
 
 void TestModuleFile::roundTrip_data()
@@ -585,6 +612,62 @@ void TestModuleFile::acqFileRecord()
     QCOMPARE(f.lastModified(), when);
     f.setLastModified(dir.filePath("missing.cfg"));
     QVERIFY(f.lastModified().isNull());
+}
+
+void TestModuleFile::acqFileFromDeliveredFile()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkpath("config/alarms/S/inputs"));
+    auto put = [&root](const QString &rel, const QByteArray &bytes) {
+        QFile f(root.filePath(rel));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString tool = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
+    const QString mine = QStringLiteral("config/alarms/S/inputs/AL_ACQ_0007.CFG");
+    QVERIFY(put(mine, "[System]\r\nModule=inwatchdb\r\nName=Boiler\r\nConfigTool=" + tool.toLatin1()
+                          + "\r\n"));
+    const QString other = QStringLiteral("config/alarms/S/inputs/al_acq_0008.cfg");
+    QVERIFY(put(other, "[System]\nModule=linkguard\nName=Drivers\n"
+                       "ConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n"));
+    const QString badName = QStringLiteral("config/alarms/S/inputs/al_acq_7.cfg");
+    QVERIFY(put(badName, "[System]\nConfigTool=" + tool.toLatin1() + "\n"));
+
+    const auto file = cAcqFile::fromFile(root.path(), mine, tool);
+    QVERIFY(file);
+    QCOMPARE(file->number(), 7);
+    QCOMPARE(file->name(), QStringLiteral("Boiler"));
+    QCOMPARE(file->fileName(), mine);
+    QVERIFY(file->isDb());
+    QVERIFY(!file->lastModified().isNull());
+    QVERIFY(!cAcqFile::fromFile(root.path(), other, tool));
+    QVERIFY(!cAcqFile::fromFile(root.path(), badName, tool));
+    QVERIFY(!cAcqFile::fromFile(root.path(), QStringLiteral("config/alarms/S/inputs/al_acq_0009.cfg"),
+                                tool));
+
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(root.filePath(other));
+    QCOMPARE(keys.name, QStringLiteral("Drivers"));
+    QCOMPARE(keys.module, QStringLiteral("linkguard"));
+    QVERIFY(!keys.isDb());
+}
+
+void TestModuleFile::deviceTypeLookedUp()
+{
+    InstancesOnly docs;
+    cInput::setDocuments(&docs);
+    const cInput known = readOne("[Input_1]\nName=A\nSourceInstance=RackA\nSourceParameter=T\n");
+    QCOMPARE(known.deviceType, QStringLiteral("TempRack"));
+    QTest::ignoreMessage(QtDebugMsg, "ZELK_acq:Instance -NOT FOUND type is NULL!!!");
+    const cInput unknown = readOne("[Input_1]\nName=A\nSourceInstance=RackZ\nSourceParameter=T\n");
+    QVERIFY(unknown.deviceType.isEmpty());
+    const cInput row(3, QStringList{"R", "RackA", "", "Temperature"});
+    QCOMPARE(row.deviceType, QStringLiteral("TempRack"));
+    QVERIFY(row.instanceSource);
+    // A numeric input reads no type.
+    const cInput numeric = readOne("[Input_1]\nName=A\nSource=I,1,2\nSourceInstance=RackA\n");
+    QVERIFY(numeric.deviceType.isEmpty());
+    cInput::setDocuments(nullptr);
+    QCOMPARE(cInput::documents(), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestModuleFile)
