@@ -1,0 +1,60 @@
+#pragma once
+// The alarm system selector. Every alarm plug-in embeds one in its browser
+// dock; all of them come from this one shared library, so they share one
+// current alarm system for the whole process.
+
+#include <QStringList>
+#include <QWidget>
+
+#define SITEPICK_EXPORT __attribute__((visibility("default")))
+
+namespace sitepick {
+
+class sys_selectBase;
+
+// Whether a name may be an alarm system: a single plain path segment (not
+// empty, not "." or "..", no "/", "\", ":" or control characters). The
+// selector offers only such names, and every plug-in checks a system with
+// it before building a path from it.
+SITEPICK_EXPORT bool isValidSystemName(const QString &name);
+
+class SITEPICK_EXPORT CSitepick : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CSitepick(QWidget *parent = nullptr, const char *name = nullptr);
+    ~CSitepick() override;
+
+    Q_DISABLE_COPY_MOVE(CSitepick)
+
+    // The current system: null when none was ever set, empty after a
+    // listing cleared it or the empty entry was chosen. Refreshes the label.
+    QString getSystemName();
+    // Replaces the offered systems from the XML listing of "config/alarms"
+    // (the `error` text of a "dir" reply). Clears a current system that the
+    // listing lacks (sysChanged("")). Always true.
+    bool setSystemNames(const QString &xml);
+    // Sets the current system without a signal or a label change. A null
+    // name makes it null again.
+    void setSystem(const QString &name);
+    // The systems of the last listing, sorted by character code.
+    QStringList systemNames() const { return systems; }
+
+signals:
+    void sysChanged(const QString &name);
+
+protected slots:
+    // Lets the user choose the current system from the listed ones.
+    void selectSystem();
+
+private:
+    void showSystem(const QString &system);
+
+    QStringList systems;
+    sys_selectBase *form = nullptr;
+
+    static QString sCurrentSystem;
+};
+
+} // namespace sitepick
