@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -57,14 +58,17 @@ protected:
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        // A rename whose editor loses the focus is dropped unless the list
-        // accepts renames on focus loss.
-        if (event->type() == QEvent::FocusOut && m_list->defaultRenameAction() == Calm_ListView::Reject) {
+        // A rename whose editor loses the focus (other than to one of its
+        // own pop-ups) is dropped unless the list accepts renames then.
+        if (event->type() == QEvent::FocusOut
+            && m_list->defaultRenameAction() == Calm_ListView::Reject) {
             auto *editor = qobject_cast<QWidget *>(object);
-            QWidget *focus = QApplication::focusWidget();
-            const bool focusInside = focus && editor && (focus == editor || editor->isAncestorOf(focus));
-            if (editor && !focusInside && editor->isActiveWindow()) {
-                emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (editor && reason != Qt::PopupFocusReason) {
+                QWidget *focus = QApplication::focusWidget();
+                if (focus && (focus == editor || editor->isAncestorOf(focus)))
+                    return false;
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 return false;
             }
         }
