@@ -1,0 +1,317 @@
+#pragma once
+// Read-only views of the device-model XML files of the working copy:
+// instances, device types, the launch list, device descriptions and complex
+// instance specifications, with the caches that load the per-type and
+// per-name files on demand.
+//
+// These classes sit at global scope, like the frame's interfaces that hand
+// them out (IGetDocuments in sdk/interfaces.h).
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class IGetDocuments;
+
+// Ordered workstation numbers; duplicates allowed unless an operation says
+// otherwise. Indexes outside 0..count-1 are ignored (at() gives 0).
+class WorkstationList
+{
+public:
+    WorkstationList() = default;
+    WorkstationList(const WorkstationList &) = default;
+    WorkstationList &operator=(const WorkstationList &) = default;
+    virtual ~WorkstationList() = default;
+
+    void clear() { m_numbers.clear(); }
+    int count() const { return int(m_numbers.size()); }
+    bool contains(int n) const { return m_numbers.contains(n); }
+    // Adds n at the end, also when already held; returns the new count.
+    int append(int n);
+    // Adds n at the end unless already held.
+    void addUnique(int n);
+    int at(int index) const;
+    void set(int index, int n);
+    // Drops entries from n on, or pads with zeros up to n; a negative n
+    // counts as 0. Returns the new count.
+    int truncate(int n);
+    // Removes the entry at index; returns the new count.
+    int removeAt(int index);
+    // Appends to target each number it does not hold yet, in this order.
+    void mergeInto(WorkstationList &target) const;
+    // "3,5,3"; "" when empty.
+    QString toString() const;
+    const QList<int> &numbers() const { return m_numbers; }
+
+private:
+    QList<int> m_numbers;
+};
+
+// One device-model XML file below <root>/config/. It is read at most once
+// successfully: after that its tables never change.
+class Document
+{
+public:
+    explicit Document(const QString &name);
+    virtual ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    // Reads and parses the file unless already loaded. True when loaded.
+    // A failed load (missing file, bad XML, wrong root tag, unsafe name) may
+    // be tried again later.
+    bool load();
+    // The same from bytes the caller already holds (no file is read).
+    bool loadContent(const QByteArray &bytes);
+    bool isLoaded() const { return !m_root.isNull(); }
+
+    // "instances", "devicetypes/PumpCtl", ...: the path below config/
+    // without ".xml".
+    QString name() const { return m_name; }
+    // The file's full path; empty when the name may not reach the file
+    // system or no root directory is set.
+    QString path() const;
+    // The root element; null until loaded.
+    const QDomElement &root() const { return m_root; }
+
+    // The root of the working copy, shared by every document of this
+    // library copy.
+    static void setRootDirectory(const QString &dir);
+    static QString rootDirectory();
+
+    // Reads a device-model XML file into doc (no namespace processing).
+    // A declared encoding is honoured; a file without a declaration that is
+    // not valid UTF-8 is read as windows-1252. False when the file cannot be
+    // opened, is not a regular file, or is not well-formed.
+    static bool readFile(const QString &path, QDomDocument &doc);
+    // The same for bytes in memory.
+    static bool parseContent(const QByteArray &bytes, QDomDocument &doc);
+
+protected:
+    // Called once, right after the root element has been accepted.
+    virtual void parse() = 0;
+    // The tag the root element must have (case-sensitive).
+    virtual QString expectedTag() const = 0;
+    // For names built from outside text: when false, the document never
+    // touches the file system and stays unloaded.
+    void setNameUsable(bool usable) { m_nameUsable = usable; }
+    // Reads path and keeps its root element when the tag is right.
+    void loadFile(const QString &path);
+
+private:
+    bool accept(QDomDocument &doc);
+
+    QString m_name;
+    bool m_nameUsable = true;
+    QDomDocument m_doc;
+    QDomElement m_root;
+};
+
+// config/instances.xml: device instances by id.
+class Document_Instances : public Document
+{
+public:
+    struct Instance
+    {
+        QString type;
+        int device = 0;
+        int offset = 0;
+        bool hasComplex = false;
+        QString complex;
+    };
+
+    Document_Instances();
+
+    // Ids in ascending character-code order.
+    QStringList instancesOfType(const QString &type) const;
+    QString typeOfInstance(const QString &id) const;
+    QStringList instancesOnDevice(int device) const;
+    QStringList allInstances() const;
+    // False, out-arguments untouched, when the id is not listed.
+    bool instanceAddress(const QString &id, int &device, int &offset,
+                         QString &type) const;
+    // The record of id, or null.
+    const Instance *instance(const QString &id) const;
+    int count() const { return int(m_instances.size()); }
+
+    // Device number and slot of a parameter of an instance, through its
+    // device description and, for complex instances, the instance and
+    // parameter its specification names. A chain that comes back to a
+    // parameter already visited ends with false.
+    bool resolveDriverSlot(IGetDocuments *docs, const QString &instance,
+                           const QString &param, int &device, int &slot,
+                           QString &driverType) const;
+    bool resolveSlot(IGetDocuments *docs, const QString &instance,
+                     const QString &param, int &device, int &slot) const;
+    // 0: instance or parameter list unknown; 1: param not in the list;
+    // 2: in the list. Fills type, params, driverType, device and slot as
+    // far as it gets (device and slot -1 when unresolved).
+    int checkInstanceParam(IGetDocuments *docs, const QString &instance,
+                           const QString &param, QString &type,
+                           QStringList *&params, QString &driverType,
+                           int &device, int &slot) const;
+
+    // Reads a "ref" text ("device=3,offset=10[,complex=name]", searched
+    // anywhere in the text) into rec. False when it does not match.
+    static bool parseRef(const QString &ref, Instance &rec);
+
+protected:
+    void parse() override;
+    QString expectedTag() const override;
+
+private:
+    QMap<QString, Instance> m_instances;
+};
+
+// config/devicetypes.xml: the device type names in file order.
+class Document_Devicetypes : public Document
+{
+public:
+    Document_Devicetypes();
+    QStringList types() const { return m_types; }
+
+protected:
+    void parse() override;
+    QString expectedTag() const override;
+
+private:
+    QStringList m_types;
+};
+
+// config/launch.xml: which workstations start which application with which
+// arguments.
+class Document_Launch : public Document
+{
+public:
+    Document_Launch();
+
+    // Merges into out the workstations that start application (compared in
+    // lower case; a base name without folder or extension) with exactly
+    // these arguments.
+    void workstationsOf(const QString &application, const QString &arguments,
+                        WorkstationList &out) const;
+
+    // The key of an application file name: base name (split at "/" and
+    // "\"), cut before its first ".", in lower case.
+    static QString applicationKey(const QString &fileName);
+
+protected:
+    void parse() override;
+    QString expectedTag() const override;
+
+private:
+    QHash<QString, QHash<QString, WorkstationList>> m_applications;
+};
+
+// config/devicetypes/<type>.xml: parameters of one device type.
+class Document_DeviceDescription : public Document
+{
+public:
+    explicit Document_DeviceDescription(const QString &type);
+
+    QString type() const { return m_type; }
+    QStringList *params() { return &m_params; }
+    const QStringList &paramList() const { return m_params; }
+    // "G", "R", "I" or empty.
+    QString driverType() const { return m_driverType; }
+
+    bool slotOfParam(const QString &param, int &slot) const;
+    bool classOfParam(const QString &param, QString &cls) const;
+    // Appends the states' "value" (which 0) or "caption" (which 1).
+    void statesOfParam(const QString &param, int which, QStringList &out) const;
+    // 0: no parameters; 1: name not among them; 2: among them.
+    int checkParam(const QString &name, QStringList *&list);
+    int checkParam(const QString &name) const;
+
+    // The driver letter of a "drivertype" value.
+    static QString driverLetter(const QString &drivertype);
+
+protected:
+    void parse() override;
+    QString expectedTag() const override;
+
+private:
+    QDomElement paramElement(const QString &param) const;
+
+    QString m_type;
+    QStringList m_params;
+    QString m_driverType;
+    QHash<QString, QDomElement> m_firstParam;
+};
+
+// config/complex_instances/<name>.xml, whose root element carries the name.
+class Document_ComplexSpec : public Document
+{
+public:
+    struct Target
+    {
+        QString device;
+        QString param;
+    };
+
+    explicit Document_ComplexSpec(const QString &specName);
+
+    QString specName() const { return m_specName; }
+    // False, out-arguments untouched, when instance or param is not listed.
+    bool lookup(const QString &instance, const QString &param,
+                QString &subInstance, QString &subParam) const;
+
+protected:
+    void parse() override;
+    QString expectedTag() const override;
+
+private:
+    QString m_specName;
+    QHash<QString, QHash<QString, Target>> m_instances;
+};
+
+// Keeps the documents of one kind by name and loads each on first demand.
+// A document whose file is missing or bad is kept as well and loaded again
+// on each later get, so a file that arrives later is found.
+template <class Doc>
+class DocumentCache
+{
+public:
+    DocumentCache() = default;
+    virtual ~DocumentCache() = default;
+    DocumentCache(const DocumentCache &) = delete;
+    DocumentCache &operator=(const DocumentCache &) = delete;
+
+    // Null for an empty name; else the document of that name, loaded when
+    // its file could be read. The cache owns it.
+    Doc *get(const QString &name)
+    {
+        if (name.isEmpty())
+            return nullptr;
+        auto it = m_docs.find(name);
+        if (it == m_docs.end())
+            it = m_docs.emplace(name, std::make_unique<Doc>(name)).first;
+        it->second->load();
+        return it->second.get();
+    }
+    // The document already kept under name (loaded or not), or null.
+    Doc *find(const QString &name) const
+    {
+        auto it = m_docs.find(name);
+        return it == m_docs.end() ? nullptr : it->second.get();
+    }
+
+private:
+    std::map<QString, std::unique_ptr<Doc>> m_docs;
+};
+
+class DocumentSet_DeviceDescription
+    : public DocumentCache<Document_DeviceDescription>
+{
+};
+
+class DocumentSet_ComplexSpec : public DocumentCache<Document_ComplexSpec>
+{
+};

@@ -1,0 +1,231 @@
+#include "document.h"
+
+#include "interfaces.h"
+
+#include <QDebug>
+#include <QSet>
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Length of the run of ASCII digits at pos.
+qsizetype digitRun(const QString &text, qsizetype pos)
+{
+    qsizetype end = pos;
+    while (end < text.size() && isAsciiDigit(text.at(end)))
+        ++end;
+    return end - pos;
+}
+
+int toIntOrZero(QStringView digits)
+{
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+Document_Instances::Document_Instances() : Document(QStringLiteral("instances")) {}
+
+QString Document_Instances::expectedTag() const
+{
+    return QStringLiteral("instances");
+}
+
+// The same as searching for "device=(\d+),offset=(\d+)(,complex=(.+))?"
+// anywhere in ref: the first place where device and offset both match wins,
+// and the name runs to the end of ref, commas included.
+bool Document_Instances::parseRef(const QString &ref, Instance &rec)
+{
+    static const QLatin1String kDevice("device=");
+    static const QLatin1String kOffset(",offset=");
+    static const QLatin1String kComplex(",complex=");
+
+    for (qsizetype at = ref.indexOf(kDevice); at >= 0;
+         at = ref.indexOf(kDevice, at + 1)) {
+        const qsizetype devPos = at + kDevice.size();
+        const qsizetype devLen = digitRun(ref, devPos);
+        if (devLen == 0)
+            continue;
+        const qsizetype offKey = devPos + devLen;
+        if (!QStringView(ref).mid(offKey).startsWith(kOffset))
+            continue;
+        const qsizetype offPos = offKey + kOffset.size();
+        const qsizetype offLen = digitRun(ref, offPos);
+        if (offLen == 0)
+            continue;
+
+        rec.device = toIntOrZero(QStringView(ref).mid(devPos, devLen));
+        rec.offset = toIntOrZero(QStringView(ref).mid(offPos, offLen));
+        const qsizetype rest = offPos + offLen;
+        rec.hasComplex = QStringView(ref).mid(rest).startsWith(kComplex)
+                         && ref.size() > rest + kComplex.size();
+        rec.complex = rec.hasComplex ? ref.mid(rest + kComplex.size()) : QString();
+        return true;
+    }
+    return false;
+}
+
+void Document_Instances::parse()
+{
+    Q_ASSERT(isLoaded());
+    static const QString kInstance = QStringLiteral("instance");
+    static const QString kComposite = QStringLiteral("composite");
+    static const QString kRef = QStringLiteral("ref");
+    static const QString kType = QStringLiteral("type");
+    static const QString kId = QStringLiteral("id");
+    static const QString kNo = QStringLiteral("no");
+
+    for (QDomElement e = root().firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement()) {
+        if (e.tagName() != kInstance || e.attribute(kComposite) != kNo)
+            continue;
+        Instance rec;
+        if (!parseRef(e.attribute(kRef), rec))
+            continue;
+        rec.type = e.attribute(kType);
+        const QString id = e.attribute(kId);
+        auto it = m_instances.find(id);
+        if (it != m_instances.end()) {
+            qDebug().noquote() << "Document: instance id" << id
+                               << "repeated in" << name() << "- the later one is used";
+            *it = rec;
+        } else {
+            m_instances.insert(id, rec);
+        }
+    }
+}
+
+const Document_Instances::Instance *Document_Instances::instance(const QString &id) const
+{
+    auto it = m_instances.constFind(id);
+    return it == m_instances.cend() ? nullptr : &*it;
+}
+
+QStringList Document_Instances::instancesOfType(const QString &type) const
+{
+    QStringList ids;
+    for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
+        if (it->type == type)
+            ids.append(it.key());
+    return ids;
+}
+
+QString Document_Instances::typeOfInstance(const QString &id) const
+{
+    const Instance *rec = instance(id);
+    return rec ? rec->type : QString();
+}
+
+QStringList Document_Instances::instancesOnDevice(int device) const
+{
+    QStringList ids;
+    for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
+        if (it->device == device)
+            ids.append(it.key());
+    return ids;
+}
+
+QStringList Document_Instances::allInstances() const
+{
+    return m_instances.keys();
+}
+
+bool Document_Instances::instanceAddress(const QString &id, int &device, int &offset,
+                                         QString &type) const
+{
+    const Instance *rec = instance(id);
+    if (!rec)
+        return false;
+    device = rec->device;
+    offset = rec->offset;
+    type = rec->type;
+    return true;
+}
+
+bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &instance,
+                                           const QString &param, int &device, int &slot,
+                                           QString &driverType) const
+{
+    if (!docs)
+        return false;
+    DocumentSet_DeviceDescription *descriptions = docs->deviceDescriptions();
+    if (!descriptions)
+        return false;
+
+    // A complex instance hands the question on to the instance and
+    // parameter its specification names; follow the chain in a loop and
+    // stop when it comes back to a pair already asked.
+    QString inst = instance;
+    QString par = param;
+    QSet<QPair<QString, QString>> asked;
+    for (;;) {
+        if (asked.contains(qMakePair(inst, par))) {
+            qDebug().noquote() << "Document: complex instances of" << instance
+                               << "lead back to" << inst << par;
+            return false;
+        }
+        asked.insert(qMakePair(inst, par));
+
+        const Instance *rec = this->instance(inst);
+        if (!rec)
+            return false;
+        Document_DeviceDescription *description = descriptions->get(rec->type);
+        if (!description)
+            return false;
+        driverType = description->driverType();
+
+        if (rec->hasComplex) {
+            DocumentSet_ComplexSpec *specs = docs->complexSpecs();
+            Document_ComplexSpec *spec = specs ? specs->get(rec->complex) : nullptr;
+            QString subInstance, subParam;
+            if (spec && spec->lookup(inst, par, subInstance, subParam)) {
+                inst = subInstance;
+                par = subParam;
+                continue;
+            }
+        }
+
+        device = rec->device;
+        int paramSlot = 0;
+        if (!description->slotOfParam(par, paramSlot))
+            return false;
+        slot = rec->offset + paramSlot;
+        return true;
+    }
+}
+
+bool Document_Instances::resolveSlot(IGetDocuments *docs, const QString &instance,
+                                     const QString &param, int &device, int &slot) const
+{
+    QString driverType;
+    return resolveDriverSlot(docs, instance, param, device, slot, driverType);
+}
+
+int Document_Instances::checkInstanceParam(IGetDocuments *docs, const QString &instance,
+                                           const QString &param, QString &type,
+                                           QStringList *&params, QString &driverType,
+                                           int &device, int &slot) const
+{
+    type = QString();
+    driverType = QString();
+    params = nullptr;
+    device = -1;
+    slot = -1;
+
+    int offset = 0;
+    if (!instanceAddress(instance, device, offset, type))
+        return 0;
+
+    DocumentSet_DeviceDescription *descriptions = docs ? docs->deviceDescriptions() : nullptr;
+    Document_DeviceDescription *description = descriptions ? descriptions->get(type) : nullptr;
+    const int result = description ? description->checkParam(param, params) : 0;
+
+    resolveDriverSlot(docs, instance, param, device, slot, driverType);
+    return result;
+}

@@ -1,0 +1,693 @@
+#include "document.h"
+#include "interfaces.h"
+#include "owned_documents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString fixtureDir()
+{
+    return qEnvironmentVariable("ZELK_SOURCE_DIR")
+           + QLatin1String("/config_alarm_utilities/tests/fixtures");
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir src(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir() ? !copyTree(fi.filePath(), target) : !QFile::copy(fi.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFixture(const QString &relative)
+{
+    QFile f(fixtureDir() + QLatin1Char('/') + relative);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Debug lines written while alive.
+struct MessageLog
+{
+    static QStringList &lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg)
+    {
+        lines().append(msg);
+    }
+    MessageLog() { lines().clear(); m_old = qInstallMessageHandler(handler); }
+    ~MessageLog() { qInstallMessageHandler(m_old); }
+    int count(const QString &needle) const
+    {
+        int n = 0;
+        for (const QString &l : lines())
+            n += l.contains(needle) ? 1 : 0;
+        return n;
+    }
+    QtMessageHandler m_old;
+};
+
+using Docs = OwnedDocuments;
+
+} // namespace
+
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void workstationList();
+    void outOfRangeIndexes();
+
+    void refTable_data();
+    void refTable();
+    void composite_data();
+    void composite();
+    void instanceFixture();
+    void rootTag_data();
+    void rootTag();
+    void loadsOnceAndRetriesFailures();
+    void deviceTypes();
+
+    void launch_data();
+    void launch();
+    void launchDebugLineOnce();
+    void applicationKey_data();
+    void applicationKey();
+
+    void drivertype_data();
+    void drivertype();
+    void description();
+    void checkParam_data();
+    void checkParam();
+
+    void cacheKeepsAndRetries();
+    void unsafeNames_data();
+    void unsafeNames();
+
+    void resolve_data();
+    void resolve();
+    void resolveWithoutSpecs();
+    void checkInstanceParam_data();
+    void checkInstanceParam();
+    void repeatedComplexInstance();
+
+    void encoding_data();
+    void encoding();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_root;
+};
+
+void TestDocuments::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tmp->isValid());
+    m_root = m_tmp->path();
+    QVERIFY(copyTree(fixtureDir() + QLatin1String("/site"), m_root));
+    Document::setRootDirectory(m_root);
+}
+
+// --- WorkstationList -------------------------------------------------------
+
+void TestDocuments::workstationList()
+{
+    WorkstationList list;
+    QCOMPARE(list.toString(), QString(""));
+    QCOMPARE(list.append(3), 1);
+    list.append(5);
+    QCOMPARE(list.append(3), 3);
+    QCOMPARE(list.toString(), QString("3,5,3"));
+    list.addUnique(5);
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.truncate(5), 5);
+    QCOMPARE(list.toString(), QString("3,5,3,0,0"));
+    QCOMPARE(list.truncate(1), 1);
+    QCOMPARE(list.toString(), QString("3"));
+
+    WorkstationList source;
+    source.append(3);
+    source.append(3);
+    source.append(5);
+    source.append(7);
+    WorkstationList target;
+    target.append(5);
+    source.mergeInto(target);
+    QCOMPARE(target.toString(), QString("5,3,7"));
+
+    WorkstationList copy;
+    copy.append(42);
+    copy = source;
+    QCOMPARE(copy.toString(), QString("3,3,5,7"));
+    QCOMPARE(copy.removeAt(1), 3);
+    QCOMPARE(copy.toString(), QString("3,5,7"));
+    copy.set(2, 9);
+    QCOMPARE(copy.at(2), 9);
+    QCOMPARE(source.toString(), QString("3,3,5,7"));
+}
+
+void TestDocuments::outOfRangeIndexes()
+{
+    WorkstationList list;
+    list.append(4);
+    QCOMPARE(list.at(-1), 0);
+    QCOMPARE(list.at(1), 0);
+    list.set(1, 7);
+    list.set(-1, 7);
+    QCOMPARE(list.removeAt(5), 1);
+    QCOMPARE(list.removeAt(-1), 1);
+    QCOMPARE(list.truncate(-3), 0);
+    QCOMPARE(list.toString(), QString(""));
+}
+
+// --- instances.xml ---------------------------------------------------------
+
+void TestDocuments::refTable_data()
+{
+    QTest::addColumn<QString>("ref");
+    QTest::addColumn<bool>("matched");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("hasComplex");
+    QTest::addColumn<QString>("complex");
+
+    QTest::newRow("plain") << "device=3,offset=10" << true << 3 << 10 << false << "";
+    QTest::newRow("complex") << "device=3,offset=10,complex=abc" << true << 3 << 10 << true << "abc";
+    QTest::newRow("complex with comma") << "device=4,offset=16,complex=quad,spare" << true << 4 << 16 << true << "quad,spare";
+    QTest::newRow("empty complex") << "device=3,offset=10,complex=" << true << 3 << 10 << false << "";
+    QTest::newRow("other key") << "device=3,offset=10,other=1" << true << 3 << 10 << false << "";
+    QTest::newRow("not anchored") << "xdevice=3,offset=10" << true << 3 << 10 << false << "";
+    QTest::newRow("second try") << "device=1,device=7,offset=2" << true << 7 << 2 << false << "";
+    QTest::newRow("no offset") << "device=3" << false << 0 << 0 << false << "";
+    QTest::newRow("letter in device") << "device=3a,offset=1" << false << 0 << 0 << false << "";
+    QTest::newRow("empty offset") << "device=3,offset=" << false << 0 << 0 << false << "";
+    QTest::newRow("too large") << "device=99999999999,offset=1" << true << 0 << 1 << false << "";
+    QTest::newRow("empty") << "" << false << 0 << 0 << false << "";
+}
+
+void TestDocuments::refTable()
+{
+    QFETCH(QString, ref);
+    QFETCH(bool, matched);
+    Document_Instances::Instance rec;
+    QCOMPARE(Document_Instances::parseRef(ref, rec), matched);
+    if (!matched)
+        return;
+    QTEST(rec.device, "device");
+    QTEST(rec.offset, "offset");
+    QTEST(rec.hasComplex, "hasComplex");
+    QTEST(rec.complex, "complex");
+}
+
+void TestDocuments::composite_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("absent") << "" << false;
+    QTest::newRow("No") << "composite=\"No\"" << false;
+    QTest::newRow("yes") << "composite=\"yes\"" << false;
+    QTest::newRow("no") << "composite=\"no\"" << true;
+}
+
+void TestDocuments::composite()
+{
+    QFETCH(QString, attribute);
+    QFETCH(bool, listed);
+    Document_Instances doc;
+    const QString xml = QString("<instances><instance id=\"a\" type=\"T\" %1 ref=\"device=1,offset=2\"/></instances>")
+                            .arg(attribute);
+    QVERIFY(doc.loadContent(xml.toUtf8()));
+    QCOMPARE(doc.allInstances(), listed ? QStringList{"a"} : QStringList{});
+}
+
+void TestDocuments::instanceFixture()
+{
+    MessageLog log;
+    Document_Instances doc;
+    QVERIFY(doc.load());
+    QCOMPARE(log.count("instance id valve repeated"), 1);
+
+    const QString sued = QString::fromUtf8("S\u00fcd\u20ac");
+    QCOMPARE(doc.allInstances(),
+             (QStringList{"B2", "S\u00fcd\u20ac", "ghost", "pump_a", "quad1", "quad2", "sneaky", "valve"}));
+    QCOMPARE(doc.typeOfInstance("valve"), QString("Valve"));   // the later one
+    QCOMPARE(doc.typeOfInstance("hall_view"), QString());
+    QCOMPARE(doc.typeOfInstance("nested"), QString());          // not a direct child
+    QCOMPARE(doc.instancesOfType("PumpCtl"), (QStringList{"B2", sued, "pump_a"}));
+    QCOMPARE(doc.instancesOfType("pumpctl"), QStringList());
+    QCOMPARE(doc.instancesOnDevice(4), (QStringList{"quad1", "quad2"}));
+
+    int device = -5, offset = -6;
+    QString type = "keep";
+    QVERIFY(!doc.instanceAddress("nobody", device, offset, type));
+    QCOMPARE(device, -5);
+    QCOMPARE(offset, -6);
+    QCOMPARE(type, QString("keep"));
+    QVERIFY(doc.instanceAddress("valve", device, offset, type));
+    QCOMPARE(device, 5);
+    QCOMPARE(offset, 4);
+    QCOMPARE(type, QString("Valve"));
+    QVERIFY(doc.instance("quad1")->hasComplex);
+    QCOMPARE(doc.instance("quad1")->complex, QString("quad"));
+}
+
+void TestDocuments::rootTag_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("instances") << QByteArray("<instances/>") << true;
+    QTest::newRow("instance") << QByteArray("<instance/>") << false;
+    QTest::newRow("Instances") << QByteArray("<Instances/>") << false;
+    QTest::newRow("not well-formed") << QByteArray("<instances>") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+}
+
+void TestDocuments::rootTag()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, loaded);
+    QVERIFY(writeFile(m_root + "/config/instances.xml", xml));
+    Document_Instances doc;
+    QCOMPARE(doc.load(), loaded);
+    QCOMPARE(doc.isLoaded(), loaded);
+    QCOMPARE(doc.root().isNull(), !loaded);
+}
+
+void TestDocuments::loadsOnceAndRetriesFailures()
+{
+    const QString file = m_root + "/config/instances.xml";
+    QVERIFY(QFile::remove(file));
+    Document_Instances doc;
+    QVERIFY(!doc.load());
+    QVERIFY(doc.allInstances().isEmpty());
+
+    QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    QVERIFY(doc.load());
+    QVERIFY(writeFile(file, "<instances/>"));
+    QVERIFY(doc.load());
+    QCOMPARE(doc.allInstances(), QStringList{"a"});
+    QCOMPARE(doc.typeOfInstance("a"), QString(""));
+
+    // No root directory: nothing is looked up from "/config".
+    Document::setRootDirectory(QString());
+    Document_Devicetypes rootless;
+    QVERIFY(!rootless.load());
+    QVERIFY(rootless.path().isEmpty());
+    Document::setRootDirectory(m_root);
+
+    // A directory where the file should be is not a file.
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    Document_Instances other;
+    QVERIFY(!other.load());
+}
+
+void TestDocuments::deviceTypes()
+{
+    Document_Devicetypes doc;
+    QVERIFY(doc.types().isEmpty());
+    QVERIFY(doc.load());
+    QCOMPARE(doc.types(), (QStringList{"PumpCtl", "Quad", "", "PumpCtl"}));
+}
+
+// --- launch.xml ------------------------------------------------------------
+
+void TestDocuments::launch_data()
+{
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("base names, both separators") << "infodriver" << "12" << "" << "3,5,8";
+    QTest::newRow("key lower-cased") << "Infodriver" << "12" << "" << "3,5,8";
+    QTest::newRow("with extension") << "infodriver.exe" << "12" << "" << "";
+    QTest::newRow("arguments exact") << "infodriver" << "012" << "" << "";
+    QTest::newRow("merge keeps out") << "infodriver" << "12" << "5" << "5,3,8";
+    QTest::newRow("unknown leaves out") << "nothing" << "12" << "9" << "9";
+    QTest::newRow("autostart FALSE") << "router" << "1" << "" << "";
+    QTest::newRow("autostart yes") << "router" << "2" << "" << "5";
+    QTest::newRow("id not a number") << "gpi" << "4" << "" << "3,0";
+}
+
+void TestDocuments::launch()
+{
+    QFETCH(QString, application);
+    QFETCH(QString, arguments);
+    QFETCH(QString, before);
+    Document_Launch doc;
+    QVERIFY(doc.load());
+    WorkstationList out;
+    for (const QString &n : before.split(',', Qt::SkipEmptyParts))
+        out.append(n.toInt());
+    doc.workstationsOf(application, arguments, out);
+    QTEST(out.toString(), "after");
+}
+
+void TestDocuments::launchDebugLineOnce()
+{
+    MessageLog log;
+    Document_Launch doc;
+    QVERIFY(doc.load());
+    QCOMPARE(log.count("Faulty launch. Workstation -1."), 1);
+    doc.load();
+    QCOMPARE(log.count("Faulty launch. Workstation -1."), 1);
+}
+
+void TestDocuments::applicationKey_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("slash") << "C:/drivers/Infodriver.exe" << "infodriver";
+    QTest::newRow("backslash") << "C:\\drivers\\Infodriver.exe" << "infodriver";
+    QTest::newRow("mixed") << "D:\\x/y\\Router.cfg.exe" << "router";
+    QTest::newRow("no folder") << "GPI" << "gpi";
+    QTest::newRow("dot file") << "/opt/.hidden" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestDocuments::applicationKey()
+{
+    QFETCH(QString, name);
+    QTEST(Document_Launch::applicationKey(name), "key");
+}
+
+// --- device descriptions ---------------------------------------------------
+
+void TestDocuments::drivertype_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("gpi") << "drivertype=\"gpi\"" << "G";
+    QTest::newRow("Gpid") << "drivertype=\"Gpid\"" << "G";
+    QTest::newRow("Router") << "drivertype=\"Router\"" << "R";
+    QTest::newRow("grd") << "drivertype=\"grd\"" << "R";
+    QTest::newRow("InfoDriver") << "drivertype=\"InfoDriver\"" << "I";
+    QTest::newRow("GPI2") << "drivertype=\"GPI2\"" << "";
+    QTest::newRow("absent") << "" << "";
+}
+
+void TestDocuments::drivertype()
+{
+    QFETCH(QString, attribute);
+    Document_DeviceDescription doc("T");
+    QVERIFY(doc.loadContent(QString("<device_description %1/>").arg(attribute).toUtf8()));
+    QTEST(doc.driverType(), "letter");
+}
+
+void TestDocuments::description()
+{
+    Document_DeviceDescription doc("PumpCtl");
+    QCOMPARE(doc.name(), QString("devicetypes/PumpCtl"));
+    int slot = -1;
+    QString cls = "keep";
+    QStringList states;
+    QVERIFY(!doc.slotOfParam("Fault", slot));     // not loaded yet
+    QVERIFY(!doc.classOfParam("Fault", cls));
+    doc.statesOfParam("Fault", 0, states);
+    QVERIFY(states.isEmpty());
+    QVERIFY(doc.params()->isEmpty());
+
+    QVERIFY(doc.load());
+    QCOMPARE(*doc.params(), (QStringList{"Running", "Fault", "Spare", "Fault", "Level"}));
+    QCOMPARE(doc.driverType(), QString("G"));
+    QVERIFY(doc.slotOfParam("Fault", slot));
+    QCOMPARE(slot, 1);                            // the first of the name
+    QVERIFY(doc.slotOfParam("Spare", slot));
+    QCOMPARE(slot, 0);
+    slot = -1;
+    QVERIFY(doc.slotOfParam("Level", slot));
+    QCOMPARE(slot, 0);
+    slot = -1;
+    QVERIFY(!doc.slotOfParam("fault", slot));
+    QCOMPARE(slot, -1);
+    QVERIFY(doc.classOfParam("Fault", cls));
+    QCOMPARE(cls, QString("enum"));
+    QVERIFY(doc.classOfParam("Spare", cls));
+    QVERIFY(cls.isNull());
+    QVERIFY(!doc.classOfParam("Nope", cls));
+
+    doc.statesOfParam("Running", 0, states);
+    QCOMPARE(states, (QStringList{"0", "1"}));
+    doc.statesOfParam("Running", 1, states);
+    QCOMPARE(states, (QStringList{"0", "1", "Stopped", "Running"}));
+    doc.statesOfParam("Running", 2, states);
+    doc.statesOfParam("Nope", 0, states);
+    QCOMPARE(states.size(), 4);
+    doc.statesOfParam("Running", 1, states);
+    QCOMPARE(states.size(), 6);
+}
+
+void TestDocuments::checkParam_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<int>("result");
+    QTest::newRow("no params") << "Empty" << "Fault" << 0;
+    QTest::newRow("no file") << "Missing" << "Fault" << 0;
+    QTest::newRow("not listed") << "PumpCtl" << "Pressure" << 1;
+    QTest::newRow("case counts") << "PumpCtl" << "fault" << 1;
+    QTest::newRow("listed") << "PumpCtl" << "Spare" << 2;
+}
+
+void TestDocuments::checkParam()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, param);
+    QFETCH(int, result);
+    Document_DeviceDescription doc(type);
+    doc.load();
+    QStringList *list = nullptr;
+    QCOMPARE(doc.checkParam(param, list), result);
+    QCOMPARE(list, doc.params());
+    QCOMPARE(doc.checkParam(param), result);
+}
+
+// --- caches ----------------------------------------------------------------
+
+void TestDocuments::cacheKeepsAndRetries()
+{
+    DocumentSet_DeviceDescription set;
+    QCOMPARE(set.get(QString()), nullptr);
+    QCOMPARE(set.get(""), nullptr);
+
+    Document_DeviceDescription *missing = set.get("Later");
+    QVERIFY(missing);
+    QVERIFY(!missing->isLoaded());
+    QCOMPARE(set.get("Later"), missing);          // kept, not leaked
+    QVERIFY(!missing->isLoaded());
+
+    QVERIFY(writeFile(m_root + "/config/devicetypes/Later.xml",
+                      "<device_description><param name=\"A\" slot=\"4\"/></device_description>"));
+    QCOMPARE(set.get("Later"), missing);
+    QVERIFY(missing->isLoaded());
+    QCOMPARE(missing->checkParam("A"), 2);
+
+    Document_DeviceDescription *pump = set.get("PumpCtl");
+    QVERIFY(pump->isLoaded());
+    QVERIFY(QFile::remove(m_root + "/config/devicetypes/PumpCtl.xml"));
+    QCOMPARE(set.get("PumpCtl"), pump);
+    QVERIFY(pump->isLoaded());
+    QVERIFY(set.get("pumpctl") != pump);          // keys are case-sensitive
+
+    DocumentSet_ComplexSpec specs;
+    Document_ComplexSpec *quad = specs.get("quad");
+    QVERIFY(quad && quad->isLoaded());
+    QCOMPARE(specs.get("quad"), quad);
+    QCOMPARE(specs.find("quad"), quad);
+    QCOMPARE(specs.find("other"), nullptr);
+}
+
+void TestDocuments::unsafeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "../evil";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("slash") << "sub/evil";
+    QTest::newRow("backslash") << "..\\evil";
+    QTest::newRow("colon") << "c:evil";
+    QTest::newRow("newline") << "evil\n";
+}
+
+void TestDocuments::unsafeNames()
+{
+    QFETCH(QString, name);
+    // config/evil.xml is a valid description; none of these names may reach it.
+    DocumentSet_DeviceDescription set;
+    Document_DeviceDescription *doc = set.get(name);
+    QVERIFY(doc);
+    QVERIFY(!doc->isLoaded());
+    QVERIFY(doc->path().isEmpty());
+    QVERIFY(!doc->loadContent("<device_description/>"));
+    QCOMPARE(doc->checkParam("Fault"), 0);
+
+    DocumentSet_ComplexSpec specs;
+    QVERIFY(!specs.get(name)->isLoaded());
+}
+
+// --- resolution ------------------------------------------------------------
+
+void TestDocuments::resolve_data()
+{
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("driverType");
+
+    // -1 in device or slot: left as it was.
+    QTest::newRow("plain") << "pump_a" << "Fault" << true << 3 << 11 << "G";
+    QTest::newRow("plain, param unknown") << "pump_a" << "Nope" << false << 3 << -1 << "G";
+    QTest::newRow("complex entry") << "quad1" << "Fault" << true << 3 << 11 << "G";
+    QTest::newRow("complex, no entry") << "quad1" << "Local" << true << 4 << 19 << "R";
+    QTest::newRow("nested, later id wins") << "quad1" << "Deep" << true << 3 << 20 << "G";
+    QTest::newRow("cycle") << "quad1" << "Run" << false << -1 << -1 << "R";
+    QTest::newRow("self reference") << "quad2" << "Self" << false << -1 << -1 << "R";
+    QTest::newRow("target not listed") << "quad2" << "Gone" << false << -1 << -1 << "R";
+    QTest::newRow("no description") << "ghost" << "Fault" << false << 7 << -1 << "";
+    QTest::newRow("unsafe type") << "sneaky" << "Fault" << false << 8 << -1 << "";
+    QTest::newRow("unknown") << "nobody" << "Fault" << false << -1 << -1 << "?";
+}
+
+void TestDocuments::resolve()
+{
+    QFETCH(QString, instance);
+    QFETCH(QString, param);
+    Docs docs;
+    QVERIFY(docs.instanceList.load());
+    int device = -1, slot = -1;
+    QString driverType = "?";
+    QTEST(docs.instanceList.resolveDriverSlot(&docs, instance, param, device, slot, driverType), "ok");
+    QTEST(device, "device");
+    QTEST(slot, "slot");
+    QTEST(driverType, "driverType");
+
+    int device2 = -1, slot2 = -1;
+    QTEST(docs.instanceList.resolveSlot(&docs, instance, param, device2, slot2), "ok");
+    QCOMPARE(device2, device);
+    QCOMPARE(slot2, slot);
+}
+
+void TestDocuments::resolveWithoutSpecs()
+{
+    Docs docs;
+    docs.withSpecs = false;
+    QVERIFY(docs.instanceList.load());
+    int device = -1, slot = -1;
+    QVERIFY(docs.instanceList.resolveSlot(&docs, "quad1", "Run", device, slot));
+    QCOMPARE(device, 4);
+    QCOMPARE(slot, 17);
+    QVERIFY(!docs.instanceList.resolveSlot(nullptr, "quad1", "Run", device, slot));
+}
+
+void TestDocuments::checkInstanceParam_data()
+{
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("hasList");
+    QTest::addColumn<QString>("driverType");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("slot");
+
+    QTest::newRow("listed") << "pump_a" << "Running" << 2 << "PumpCtl" << true << "G" << 3 << 10;
+    QTest::newRow("not listed") << "pump_a" << "Pressure" << 1 << "PumpCtl" << true << "G" << 3 << -1;
+    QTest::newRow("complex target") << "quad1" << "Fault" << 2 << "Quad" << true << "G" << 3 << 11;
+    QTest::newRow("cycle") << "quad1" << "Run" << 2 << "Quad" << true << "R" << 4 << -1;
+    QTest::newRow("no description") << "ghost" << "Fault" << 0 << "Missing" << true << "" << 7 << -1;
+    QTest::newRow("unknown instance") << "nobody" << "Fault" << 0 << "" << false << "" << -1 << -1;
+}
+
+void TestDocuments::checkInstanceParam()
+{
+    QFETCH(QString, instance);
+    QFETCH(QString, param);
+    Docs docs;
+    QVERIFY(docs.instanceList.load());
+    QString type = "x", driverType = "x";
+    QStringList dummy;
+    QStringList *params = &dummy;
+    int device = 99, slot = 99;
+    QTEST(docs.instanceList.checkInstanceParam(&docs, instance, param, type, params,
+                                               driverType, device, slot), "result");
+    QTEST(type, "type");
+    QTEST(params != nullptr, "hasList");
+    QTEST(driverType, "driverType");
+    QTEST(device, "device");
+    QTEST(slot, "slot");
+}
+
+void TestDocuments::repeatedComplexInstance()
+{
+    MessageLog log;
+    Document_ComplexSpec spec("quad");
+    QVERIFY(spec.load());
+    QCOMPARE(log.count("instance id quad2 repeated"), 1);
+    QString sub = "keep", subParam = "keep";
+    QVERIFY(spec.lookup("quad2", "Inner", sub, subParam));
+    QCOMPARE(sub, QString("B2"));
+    QCOMPARE(subParam, QString("Running"));
+    QVERIFY(!spec.lookup("quad2", "Nope", sub, subParam));
+    QVERIFY(!spec.lookup("quad9", "Inner", sub, subParam));
+    QCOMPARE(sub, QString("B2"));
+
+    Document_ComplexSpec wrongRoot("other");
+    QVERIFY(writeFile(m_root + "/config/complex_instances/other.xml", "<quad/>"));
+    QVERIFY(!wrongRoot.load());
+}
+
+// --- encodings -------------------------------------------------------------
+
+void TestDocuments::encoding_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("declared windows-1252") << "declared-1252.xml" << true;
+    QTest::newRow("undeclared windows-1252") << "undeclared-1252.xml" << true;
+    QTest::newRow("no declaration at all") << "bare-1252.xml" << true;
+    QTest::newRow("undeclared UTF-8") << "undeclared-utf8.xml" << true;
+    QTest::newRow("declared UTF-8, wrong bytes") << "declared-utf8-wrong.xml" << false;
+}
+
+void TestDocuments::encoding()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, loaded);
+    const QByteArray bytes = readFixture("encoding/" + fixture);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(m_root + "/config/instances.xml", bytes));
+    Document_Instances doc;
+    QCOMPARE(doc.load(), loaded);
+    if (!loaded)
+        return;
+    const QString sued = QString::fromUtf8("S\u00fcd\u20ac");
+    QCOMPARE(doc.allInstances(), QStringList{sued});
+    QCOMPARE(doc.typeOfInstance(sued), QString::fromUtf8("P\u00e4ge"));
+}
+
+QTEST_GUILESS_MAIN(TestDocuments)
+#include "tst_documents.moc"

@@ -1,0 +1,168 @@
+#pragma once
+// Process records of the process plug-in: the record `cProcess`, the
+// library-wide process registry and the process name list.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace logicbench {
+
+class ProcessRegistry;
+
+class cProcess
+{
+public:
+    // Rule numbers; the rule words read from a file, in any case, map onto them.
+    enum Rule {
+        NoRule = -1,
+        RuleInput = 1,
+        RuleAnd = 2,
+        RuleOr = 3,
+        RuleNot = 4,
+        RuleTruth = 5,
+        RuleTime = 6,
+        RuleHoldoff = 7
+    };
+
+    // A new record: no rule, no day ticked, holdoff "0.00". Its name joins
+    // the process name list for as long as the record exists.
+    explicit cProcess(const QString &name);
+    virtual ~cProcess();
+
+    cProcess(const cProcess &) = delete;
+    cProcess &operator=(const cProcess &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // Takes the new name when it is a valid item name and not in the process
+    // name list (the record's own name counts as taken). The caller keeps the
+    // registry key in step (see ProcessRegistry::rename).
+    bool setName(const QString &newName);
+
+    // Fills the record from the lines of one file section. True when the
+    // section holds a valid rule.
+    bool LoadSettings(const QStringList &lines);
+    bool LoadSettings(const std::vector<QStringView> &lines);
+
+    // The record's lines for the file, each key + "=" + value, in file order.
+    QStringList settings() const;
+    // The same lines appended to `out`, each ended by one line feed.
+    void appendSettings(QString &out) const;
+
+    // AND, OR and TRUTH only: no inputs (checkEmpty) or an input that names
+    // no process of the registry (checkUnknown).
+    bool hasInputProblem(bool checkEmpty, bool checkUnknown, const ProcessRegistry &registry) const;
+
+    // Adds this record's name to the contributesTo lists of its inputs.
+    void addToContributors(const ProcessRegistry &registry) const;
+
+    // The rule text the editor stores for a rule number (" " for none).
+    static QString ruleTextFor(int rule);
+    // The rule number of a rule word, compared upper-cased; -1 for none.
+    static int ruleNumberOf(QStringView word);
+
+    // Fields, in the order of the record's design.
+    QString notes;              // "|" stands for a line break
+    QString group;
+    QString ruleText;
+    bool latch = false;
+    bool ackOnce = false;
+    bool retrigger = false;
+    bool ignoreIntermediateStates = false;
+    std::array<bool, 7> days {};   // 0 = Sunday ... 6 = Saturday
+    QString end;                // "hh:mm"
+    QString start;              // "hh:mm"
+    QString mask;
+    QStringList inputs;
+    QStringList contributesTo;  // derived, never stored
+    QStringList truthTable;
+    int block = 0;
+    int slot = 0;
+    int rule = NoRule;
+    QString holdoff = QStringLiteral("0.00");
+
+private:
+    template <typename Sink> void emitSettings(Sink &&sink) const;
+    static void addSetting(QStringList &list, const QString &key, const QString &value);
+
+    QString m_name;
+};
+
+// A section of a process file that did not become a record (unknown rule
+// word, no rule, a name already loaded, a header with nothing under it, the
+// lines before the first header). It is written back as it was read, so a
+// save never drops what the reader could not take.
+struct KeptSection
+{
+    QString name;           // the section name (empty for the lines before any header)
+    bool hasHeader = true;  // false for the lines before the first header
+    QStringList lines;      // the lines as read (header included), no line ends
+};
+
+// The process registry: process name -> record, in the code-unit order of
+// the names ("B" before "a"). It owns its records and the kept sections.
+class ProcessRegistry
+{
+public:
+    using Map = std::map<QString, std::unique_ptr<cProcess>>;
+
+    ProcessRegistry();
+    ~ProcessRegistry();
+    ProcessRegistry(const ProcessRegistry &) = delete;
+    ProcessRegistry &operator=(const ProcessRegistry &) = delete;
+
+    const Map &records() const { return m_map; }
+    int size() const { return int(m_map.size()); }
+    bool isEmpty() const { return m_map.empty(); }
+    QStringList names() const;
+
+    cProcess *find(const QString &name) const;
+    bool contains(const QString &name) const { return m_map.count(name) != 0; }
+
+    // Takes a new record under its own name when that name is a valid item
+    // name and no record holds it. On refusal the record is destroyed, null
+    // is returned and `why` (when given) says why.
+    cProcess *add(std::unique_ptr<cProcess> record, QString *why = nullptr);
+    // The same without the name check: for records read from a file.
+    cProcess *insertLoaded(std::unique_ptr<cProcess> record);
+
+    // Renames a record and its key together; false (nothing changed) when the
+    // record's setName refuses the new name or no record has the old one.
+    bool rename(const QString &oldName, const QString &newName);
+
+    // Takes a record out; the caller owns it.
+    std::unique_ptr<cProcess> take(const QString &name);
+    // Destroys a record; false when there is none of that name.
+    bool remove(const QString &name);
+
+    // Destroys every record and forgets the kept sections.
+    void clear();
+
+    const std::vector<KeptSection> &keptSections() const { return m_kept; }
+    void addKeptSection(KeptSection section) { m_kept.push_back(std::move(section)); }
+    void clearKeptSections() { m_kept.clear(); }
+
+private:
+    Map m_map;
+    std::vector<KeptSection> m_kept;
+};
+
+// The library-wide registry and name list.
+ProcessRegistry &processRegistry();
+
+// True when the name is empty or is the name of an existing record.
+bool isProcessNameUsed(const QString &name);
+// The names of every existing record, each once per record, in no set order.
+QStringList processNameList();
+
+// Clears every record's contributesTo list, then adds each record to the
+// lists of its inputs and of its mask.
+void rebuildContributors(const ProcessRegistry &registry);
+
+} // namespace logicbench

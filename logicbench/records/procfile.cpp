@@ -1,0 +1,226 @@
+#include "procfile.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace logicbench {
+
+FileStamp FileStamp::of(const QString &fullPath)
+{
+    FileStamp stamp;
+    const QFileInfo info(fullPath);
+    if (!info.exists())
+        return stamp;
+    stamp.path = info.absoluteFilePath();
+    stamp.size = info.size();
+    stamp.modified = info.lastModified();
+    return stamp;
+}
+
+namespace {
+
+struct Section
+{
+    QString name;
+    bool hasHeader = false;
+    QStringView headerLine;             // as read, line end removed
+    std::vector<QStringView> lines;     // trimmed
+    std::vector<QStringView> rawLines;  // as read, line end removed
+};
+
+void keep(ProcessRegistry &registry, const Section &section)
+{
+    KeptSection kept;
+    kept.name = section.name;
+    kept.hasHeader = section.hasHeader;
+    if (section.hasHeader)
+        kept.lines << section.headerLine.toString();
+    for (QStringView raw : section.rawLines)
+        kept.lines << raw.toString();
+    registry.addKeptSection(std::move(kept));
+}
+
+cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered)
+{
+    auto record = std::make_unique<cProcess>(section.name);
+    if (!record->LoadSettings(section.lines)) {
+        qDebug().noquote() << "Failed to load settings for " + section.name;
+        record.reset();
+        keep(registry, section);
+        return nullptr;
+    }
+    if (registry.contains(section.name)) {
+        qDebug().noquote() << "Process '" + section.name
+                                  + "' is defined twice; the later section is kept as it is";
+        record.reset();
+        keep(registry, section);
+        return nullptr;
+    }
+    cProcess *raw = registry.insertLoaded(std::move(record));
+    if (entered)
+        entered(raw);
+    return raw;
+}
+
+void finish(ProcessRegistry &registry, const Section &section, const RecordEntered &entered)
+{
+    if (!section.lines.empty())
+        enter(registry, section, entered);
+    else if (section.hasHeader)
+        keep(registry, section);   // a header with nothing under it
+}
+
+void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered)
+{
+    Section section;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos < size) {
+        qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
+        if (nl < 0)
+            nl = size;
+        QStringView raw = text.mid(pos, nl - pos);
+        pos = nl + 1;
+        if (raw.endsWith(QLatin1Char('\r')))
+            raw.chop(1);
+        const QStringView line = raw.trimmed();
+        if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            finish(registry, section, entered);
+            section.name = line.mid(1, line.size() - 2).toString();
+            section.hasHeader = true;
+            section.headerLine = raw;
+            section.lines.clear();
+            section.rawLines.clear();
+        } else {
+            section.lines.push_back(line);
+            section.rawLines.push_back(raw);
+        }
+    }
+    finish(registry, section, entered);
+}
+
+void appendLine(QString &out, const QString &line)
+{
+    out += line;
+    out += QLatin1Char('\n');
+}
+
+QString headerOf(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1String("\r\n"), QLatin1String("|"));
+    n.replace(QLatin1Char('\r'), QLatin1Char('|'));
+    n.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+} // namespace
+
+LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath, FileStamp *lastRead,
+                         const RecordEntered &entered)
+{
+    qDebug().noquote() << QStringLiteral("Loading File '%1'").arg(fullPath);
+    const FileStamp now = FileStamp::of(fullPath);
+    if (now.isNull()) {
+        qDebug().noquote() << QStringLiteral("File '%1' does not exist").arg(fullPath);
+        return LoadResult::Missing;
+    }
+    if (lastRead && *lastRead == now)
+        return LoadResult::Unchanged;
+
+    QFile file(fullPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << QStringLiteral("File '%1' cannot be read: %2")
+                                  .arg(fullPath, file.errorString());
+        return LoadResult::Unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qDebug().noquote() << QStringLiteral("File '%1' cannot be read: %2")
+                                  .arg(fullPath, file.errorString());
+        return LoadResult::Unreadable;
+    }
+    file.close();
+
+    registry.clear();
+    const QString text = QString::fromLatin1(bytes);
+    parse(registry, text, entered);
+    if (lastRead)
+        *lastRead = now;
+    return LoadResult::Loaded;
+}
+
+cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines)
+{
+    const QString header = headerOf(name);
+    Section section;
+    section.name = name;
+    section.hasHeader = true;
+    section.headerLine = header;
+    for (const QString &line : lines) {
+        section.lines.push_back(QStringView(line).trimmed());
+        section.rawLines.push_back(line);
+    }
+    return enter(registry, section, {});
+}
+
+QString processFileText(const ProcessRegistry &registry)
+{
+    // Kept sections go among the records in name order: the lines read
+    // before any header first, a repeated name after the record of that name.
+    std::vector<const KeptSection *> kept;
+    for (const KeptSection &k : registry.keptSections())
+        kept.push_back(&k);
+    std::stable_sort(kept.begin(), kept.end(), [](const KeptSection *a, const KeptSection *b) {
+        if (a->hasHeader != b->hasHeader)
+            return !a->hasHeader;
+        return a->name < b->name;
+    });
+    auto next = kept.cbegin();
+    QString out;
+    out.reserve(registry.size() * 96);
+    auto flushKeptBefore = [&](const QString *name) {
+        for (; next != kept.cend() && (!(*next)->hasHeader || !name || (*next)->name < *name); ++next)
+            for (const QString &line : (*next)->lines)
+                appendLine(out, line);
+    };
+    for (const auto &entry : registry.records()) {
+        flushKeptBefore(&entry.first);
+        const cProcess &record = *entry.second;
+        appendLine(out, headerOf(record.name()));
+        const qsizetype before = out.size();
+        record.appendSettings(out);
+        if (out.size() == before)
+            out += QLatin1Char('\n');
+    }
+    flushKeptBefore(nullptr);
+    return out;
+}
+
+bool saveProcesses(const ProcessRegistry &registry, const QString &fullPath, QString *error,
+                   FileStamp *written)
+{
+    const QByteArray bytes = processFileText(registry).toLatin1();
+    QSaveFile file(fullPath);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (!ok) {
+        qDebug().noquote() << "alm_process::saveProcesses - Failed to open file - " + fullPath;
+    } else {
+        ok = file.write(bytes) == bytes.size();
+        ok = file.commit() && ok;
+        if (!ok)
+            qDebug().noquote() << "alm_process::saveProcesses - Failed to write file - " + fullPath;
+    }
+    if (!ok && error)
+        *error = file.errorString();
+    if (ok && written)
+        *written = FileStamp::of(fullPath);
+    qDebug().noquote() << "alm_process::saveProcesses(QString sFile) Done - " + fullPath;
+    return ok;
+}
+
+} // namespace logicbench

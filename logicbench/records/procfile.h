@@ -1,0 +1,65 @@
+#pragma once
+// The process definition file `config/alarms/<system>/proc_def.cfg`: the
+// whole-file reader and writer over a process registry. Latin-1 text, one
+// section per process, every line ended by a single line feed.
+
+#include "process.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace logicbench {
+
+// What tells a read file from another: path, size and last-modified time.
+struct FileStamp
+{
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+
+    bool isNull() const { return path.isEmpty(); }
+    bool operator==(const FileStamp &o) const
+    {
+        return path == o.path && size == o.size && modified == o.modified;
+    }
+    bool operator!=(const FileStamp &o) const { return !(*this == o); }
+
+    // The stamp of the file now (a null stamp when it does not exist).
+    static FileStamp of(const QString &fullPath);
+};
+
+enum class LoadResult {
+    Missing,     // no file: registry and stamp untouched
+    Unchanged,   // same path, size and time as the last read: nothing read
+    Loaded,      // read into the (emptied) registry; the stamp is the file's
+    Unreadable   // could not be read: registry and stamp untouched
+};
+
+// Called for each record the reader enters, in file order.
+using RecordEntered = std::function<void(cProcess *)>;
+
+// Reads a process definition file into the registry. With a stamp, a file
+// whose path, size and time equal it is not read again; a successful read
+// stores the file's stamp in it. Sections that make no record are kept in
+// the registry and written back as read.
+LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath,
+                         FileStamp *lastRead = nullptr, const RecordEntered &entered = {});
+
+// Makes one record from one section and enters it. Null when the section
+// makes no record (no valid rule, or its name is already loaded); the
+// section is then kept as given, under a "[" + name + "]" header.
+cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines);
+
+// The whole file the writer makes of a registry, as text.
+QString processFileText(const ProcessRegistry &registry);
+
+// Writes the registry into the file, replacing it atomically. False when the
+// file cannot be written; the old file is then left as it was and `error`
+// says why. With `written`, the new file's stamp is stored there.
+bool saveProcesses(const ProcessRegistry &registry, const QString &fullPath,
+                   QString *error = nullptr, FileStamp *written = nullptr);
+
+} // namespace logicbench

@@ -1,0 +1,504 @@
+// The profile-file functions over a cache of parsed files.
+//
+// Each file read is kept parsed, keyed by its absolute path, and reused while
+// the file on disk is unchanged: same device, inode, size, modification and
+// status-change times. Time stamps come from a coarse clock, so a rewrite of
+// the same size within one tick of the read could keep every stamp; a copy
+// whose stamps are that recent is therefore confirmed by comparing the file's
+// bytes before it is reused, until its stamps are older than the tick.
+
+#include "profile.h"
+#include "profile_qt.h"
+#include "inifile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using zelk::profile_detail::IniFile;
+using zelk::profile_detail::trimBlanks;
+
+namespace {
+
+struct Signature {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+
+    bool operator==(const Signature &o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
+            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec
+            && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+Signature signatureOf(const struct stat &st)
+{
+    Signature s;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
+    return s;
+}
+
+int64_t nanos(const timespec &t)
+{
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+int64_t nowNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return nanos(t);
+}
+
+// Whether the stamps are old enough that any later change of the file must
+// show in them: the newest stamp lies more than one clock tick before the
+// moment the copy was taken. File systems that keep whole seconds (no
+// nanoseconds in either stamp) get a tick of two seconds.
+bool stampsSettled(const Signature &sig, int64_t takenAt)
+{
+    const bool coarse = sig.mtime.tv_nsec == 0 && sig.ctime.tv_nsec == 0;
+    const int64_t tick = coarse ? int64_t(2100) * 1000000 : int64_t(30) * 1000000;
+    const int64_t newest = std::max(nanos(sig.mtime), nanos(sig.ctime));
+    return newest + tick < takenAt;
+}
+
+struct Entry {
+    std::unique_ptr<IniFile> doc;
+    Signature sig;
+    bool onDisk = false;     // sig describes the file the doc was read from / written to
+    bool settled = false;
+    bool pending = false;    // changed in a batch, not yet written
+    uint64_t lastUse = 0;
+};
+
+constexpr size_t kCacheLimit = 16;
+
+std::mutex g_mutex;
+std::unordered_map<std::string, Entry> g_cache;
+std::unordered_map<std::string, int> g_batches; // path -> nesting depth
+uint64_t g_useClock = 0;
+zelk::ProfileStats g_stats;
+
+std::string absoluteKey(const char *path)
+{
+    std::string p(path);
+    if (!p.empty() && p[0] == '/')
+        return p;
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf))
+        return p;
+    std::string out(buf);
+    out.push_back('/');
+    out.append(p);
+    return out;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readWhole(const std::string &path, std::string &bytes, Signature &sig)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    sig = signatureOf(st);
+    bytes.clear();
+    bytes.resize(size_t(st.st_size));
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() + 4096);
+        ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    bytes.resize(got);
+    ::close(fd);
+    ++g_stats.fileReads;
+    return ReadResult::Ok;
+}
+
+void evictIfNeeded()
+{
+    while (g_cache.size() > kCacheLimit) {
+        auto victim = g_cache.end();
+        for (auto it = g_cache.begin(); it != g_cache.end(); ++it) {
+            if (it->second.pending || g_batches.count(it->first))
+                continue;
+            if (victim == g_cache.end() || it->second.lastUse < victim->second.lastUse)
+                victim = it;
+        }
+        if (victim == g_cache.end())
+            return;
+        g_cache.erase(victim);
+    }
+}
+
+void takeParsed(Entry &e, std::string bytes, const Signature &sig, int64_t takenAt)
+{
+    e.doc = std::make_unique<IniFile>(std::move(bytes));
+    ++g_stats.parses;
+    e.sig = sig;
+    e.onDisk = true;
+    e.pending = false;
+    e.settled = stampsSettled(sig, takenAt);
+}
+
+// The parsed copy of path, current with the disk (or with the batch's
+// pending changes). Null with result Missing when there is no such file,
+// null with Failed when it exists but cannot be read.
+Entry *acquire(const std::string &key, ReadResult &result)
+{
+    result = ReadResult::Ok;
+    auto it = g_cache.find(key);
+    if (it != g_cache.end() && it->second.pending) {
+        it->second.lastUse = ++g_useClock;
+        return &it->second;
+    }
+    struct stat st{};
+    if (::stat(key.c_str(), &st) != 0) {
+        result = (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
+        if (it != g_cache.end())
+            g_cache.erase(it);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::Failed;
+        if (it != g_cache.end())
+            g_cache.erase(it);
+        return nullptr;
+    }
+    const Signature now = signatureOf(st);
+    const bool same = it != g_cache.end() && it->second.onDisk && it->second.sig == now;
+    if (same && it->second.settled) {
+        it->second.lastUse = ++g_useClock;
+        return &it->second;
+    }
+    // Unknown, changed, or stamps too recent to tell: read the bytes; an
+    // unchanged content keeps the parsed copy.
+    const int64_t takenAt = nowNanos();
+    std::string bytes;
+    Signature sig;
+    result = readWhole(key, bytes, sig);
+    if (result != ReadResult::Ok) {
+        if (it != g_cache.end())
+            g_cache.erase(it);
+        return nullptr;
+    }
+    if (same && sig == it->second.sig && bytes == it->second.doc->source()) {
+        it->second.settled = stampsSettled(sig, takenAt);
+        it->second.lastUse = ++g_useClock;
+        return &it->second;
+    }
+    Entry &e = g_cache[key];
+    takeParsed(e, std::move(bytes), sig, takenAt);
+    e.lastUse = ++g_useClock;
+    evictIfNeeded();
+    return &g_cache[key];
+}
+
+bool writeEntry(const std::string &key, Entry &e)
+{
+    const std::string bytes = e.doc->serialize();
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(key)));
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok && file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        file.cancelWriting();
+        ok = false;
+    }
+    if (ok)
+        ok = file.commit();
+    if (!ok) {
+        qWarning("Profile: cannot write %s: %s", key.c_str(), qPrintable(file.errorString()));
+        return false;
+    }
+    ++g_stats.fileWrites;
+    g_stats.bytesWritten += bytes.size();
+    e.doc = std::make_unique<IniFile>(bytes);
+    e.pending = false;
+    struct stat st{};
+    if (::stat(key.c_str(), &st) == 0) {
+        e.sig = signatureOf(st);
+        e.onDisk = true;
+    } else {
+        e.onDisk = false;
+    }
+    e.settled = false;
+    return true;
+}
+
+DWORD copyString(std::string_view s, LPSTR buf, DWORD size)
+{
+    const size_t n = std::min<size_t>(s.size(), size_t(size) - 1);
+    if (n)
+        std::memcpy(buf, s.data(), n);
+    buf[n] = '\0';
+    return DWORD(n);
+}
+
+// Each name NUL-terminated, then a final NUL. When the names do not fit, the
+// last one is cut so that two NULs end the buffer, and the count is size-2.
+DWORD copyList(const std::vector<std::string_view> &names, LPSTR buf, DWORD size)
+{
+    size_t total = 0;
+    for (std::string_view n : names)
+        total += n.size() + 1;
+    if (total + 1 <= size) {
+        size_t pos = 0;
+        for (std::string_view n : names) {
+            if (!n.empty())
+                std::memcpy(buf + pos, n.data(), n.size());
+            pos += n.size();
+            buf[pos++] = '\0';
+        }
+        buf[pos] = '\0';
+        if (pos == 0 && size >= 2)
+            buf[1] = '\0';
+        return DWORD(total);
+    }
+    if (size < 2) {
+        buf[0] = '\0';
+        return 0;
+    }
+    const size_t room = size_t(size) - 2;
+    size_t pos = 0;
+    for (std::string_view n : names) {
+        if (pos >= room)
+            break;
+        const size_t take = std::min(n.size(), room - pos);
+        if (take)
+            std::memcpy(buf + pos, n.data(), take);
+        pos += take;
+        if (pos < room)
+            buf[pos++] = '\0';
+    }
+    buf[room] = '\0';
+    buf[room + 1] = '\0';
+    return DWORD(room);
+}
+
+bool hasLineBreak(const char *s)
+{
+    return s && std::strpbrk(s, "\r\n") != nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                               LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
+{
+    if (!lpReturnedString || nSize == 0)
+        return 0;
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        Entry *e = nullptr;
+        if (lpFileName && *lpFileName) {
+            ReadResult r;
+            e = acquire(absoluteKey(lpFileName), r);
+        }
+        const IniFile *doc = e ? e->doc.get() : nullptr;
+        if (!lpAppName)
+            return copyList(doc ? doc->sectionNames() : std::vector<std::string_view>(),
+                            lpReturnedString, nSize);
+        if (doc) {
+            if (const auto *section = doc->findSection(lpAppName)) {
+                if (!lpKeyName)
+                    return copyList(doc->keyNames(*section), lpReturnedString, nSize);
+                if (const auto *line = doc->findKey(*section, lpKeyName))
+                    return copyString(IniFile::valueOf(doc->lineText(*line)), lpReturnedString, nSize);
+            }
+        }
+        std::string_view def = lpDefault ? std::string_view(lpDefault) : std::string_view();
+        while (!def.empty() && (def.back() == ' ' || def.back() == '\t'))
+            def.remove_suffix(1);
+        const DWORD n = copyString(def, lpReturnedString, nSize);
+        if (!lpKeyName && n + 1 < nSize)
+            lpReturnedString[n + 1] = '\0'; // readable as a list too
+        return n;
+    } catch (...) {
+        lpReturnedString[0] = '\0';
+        return 0;
+    }
+}
+
+DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName)
+{
+    return GetPrivateProfileStringA(nullptr, nullptr, nullptr, lpszReturnBuffer, nSize, lpFileName);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                                LPCSTR lpFileName)
+{
+    if (!lpAppName || !lpFileName || !*lpFileName)
+        return 0;
+    // A line break would make the text read back as other lines; a key that
+    // is empty, holds "=" or would read as a comment or a header cannot be
+    // read back either.
+    if (hasLineBreak(lpAppName) || hasLineBreak(lpKeyName) || hasLineBreak(lpString))
+        return 0;
+    if (lpKeyName) {
+        std::string_view k = trimBlanks(lpKeyName);
+        if (k.empty() || k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[')
+            return 0;
+    }
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        const std::string key = absoluteKey(lpFileName);
+        ReadResult r;
+        Entry *e = acquire(key, r);
+        if (r == ReadResult::Failed)
+            return 0;
+        if (!e) {
+            if (!lpKeyName || !lpString)
+                return 1; // nothing to delete in a missing file
+            Entry &fresh = g_cache[key];
+            fresh = Entry();
+            fresh.doc = std::make_unique<IniFile>();
+            fresh.lastUse = ++g_useClock;
+            e = &fresh;
+            evictIfNeeded();
+            e = &g_cache[key];
+        }
+        bool changed;
+        if (!lpKeyName)
+            changed = e->doc->removeSection(lpAppName);
+        else if (!lpString)
+            changed = e->doc->removeKey(lpAppName, lpKeyName);
+        else
+            changed = e->doc->setValue(lpAppName, lpKeyName, lpString);
+        if (!changed)
+            return 1;
+        if (g_batches.count(key)) {
+            e->pending = true;
+            return 1;
+        }
+        if (!writeEntry(key, *e)) {
+            g_cache.erase(key);
+            return 0;
+        }
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // extern "C"
+
+namespace zelk {
+
+ProfileWriteBatch::ProfileWriteBatch(const QString &path)
+    : ProfileWriteBatch(QFile::encodeName(path).constData())
+{
+}
+
+ProfileWriteBatch::ProfileWriteBatch(const char *path)
+    : m_key(QByteArray::fromStdString(absoluteKey(path ? path : "")))
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_batches[m_key.toStdString()];
+}
+
+ProfileWriteBatch::~ProfileWriteBatch()
+{
+    if (m_open && !commit())
+        qWarning("Profile: pending changes of %s were not written", m_key.constData());
+}
+
+bool ProfileWriteBatch::commit()
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const std::string key = m_key.toStdString();
+    auto b = g_batches.find(key);
+    if (b == g_batches.end())
+        return true;
+    if (--b->second > 0)
+        return true;
+    g_batches.erase(b);
+    auto it = g_cache.find(key);
+    if (it == g_cache.end() || !it->second.pending)
+        return true;
+    bool ok = false;
+    try {
+        ok = writeEntry(key, it->second);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        g_cache.erase(key);
+    evictIfNeeded();
+    return ok;
+}
+
+QString readSystemKey(const QString &path, const QString &key, const QString &defaultValue)
+{
+    char buf[256];
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray k = key.toLatin1();
+    const DWORD n = GetPrivateProfileStringA("System", k.constData(), "", buf, sizeof buf,
+                                             file.constData());
+    if (n == 0)
+        return defaultValue;
+    return QString::fromLatin1(buf, int(n));
+}
+
+ProfileStats profileStats()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_stats;
+}
+
+void resetProfileStats()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_stats = ProfileStats();
+}
+
+void clearProfileCache()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto it = g_cache.begin(); it != g_cache.end();) {
+        if (it->second.pending || g_batches.count(it->first))
+            ++it;
+        else
+            it = g_cache.erase(it);
+    }
+}
+
+} // namespace zelk

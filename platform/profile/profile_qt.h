@@ -1,0 +1,65 @@
+#pragma once
+// C++ companions of the profile functions (profile.h): grouping a run of
+// key updates into one write, the shared "[System]" key reader, and counters
+// for tests and benchmarks.
+
+#include "profile.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace zelk {
+
+// While a batch for a file is alive, WritePrivateProfileStringA calls for
+// that file only change the parsed copy held in memory; reads of the file see
+// those pending changes. commit() (or the destructor) writes the file once,
+// atomically. Batches for the same file nest: only the outermost one writes.
+//
+//     {
+//         zelk::ProfileWriteBatch batch(path);
+//         for (...) WritePrivateProfileStringA(name, key, value, file);
+//     } // one write here
+//
+// While changes are pending the batch owns the file: a change made on disk by
+// someone else in the meantime is overwritten by the commit. When the commit
+// fails the pending changes are dropped (the next read sees the file as it is
+// on disk) and commit() returns false; the destructor logs the failure.
+class ZELK_PROFILE_EXPORT ProfileWriteBatch {
+public:
+    explicit ProfileWriteBatch(const QString &path);
+    explicit ProfileWriteBatch(const char *path);
+    ~ProfileWriteBatch();
+    ProfileWriteBatch(const ProfileWriteBatch &) = delete;
+    ProfileWriteBatch &operator=(const ProfileWriteBatch &) = delete;
+
+    // Writes the pending changes and ends the batch (later writes go straight
+    // to the file). True when nothing was pending, when an enclosing batch
+    // for the same file will write, or when the write succeeded.
+    bool commit();
+
+private:
+    QByteArray m_key;
+    bool m_open = true;
+};
+
+// Reads key of the "[System]" section of a module file through
+// GetPrivateProfileStringA into a 256-byte buffer (so at most 255 bytes, as
+// the modules' readers have always read them). A missing file, section or
+// key, and a key with an empty value, all give defaultValue: an empty Name
+// counts as missing. Bytes are taken as Latin-1.
+ZELK_PROFILE_EXPORT QString readSystemKey(const QString &path, const QString &key,
+                                          const QString &defaultValue = QString());
+
+// Counters of what the profile functions did since the last reset.
+struct ProfileStats {
+    uint64_t fileReads = 0;    // whole-file reads from disk
+    uint64_t parses = 0;       // parsed copies built
+    uint64_t fileWrites = 0;   // files replaced on disk
+    uint64_t bytesWritten = 0;
+};
+ZELK_PROFILE_EXPORT ProfileStats profileStats();
+ZELK_PROFILE_EXPORT void resetProfileStats();
+// Forgets every parsed copy that has no batch pending (tests, benchmarks).
+ZELK_PROFILE_EXPORT void clearProfileCache();
+
+} // namespace zelk
