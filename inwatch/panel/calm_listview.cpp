@@ -18,10 +18,13 @@ public:
     explicit InputListDelegate(Calm_ListView *list)
         : QStyledItemDelegate(list), m_list(list) {}
 
+    // The list is going: an editor still open closes without the list.
+    void detach() { m_list = nullptr; }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
-        myListViewItem *row = myListViewItem::from(m_list->rowOf(index));
+        myListViewItem *row = m_list ? myListViewItem::from(m_list->rowOf(index)) : nullptr;
         if (!row || !row->renameEnabled(index.column()))
             return nullptr;
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -31,7 +34,7 @@ public:
                       const QModelIndex &index) const override
     {
         QStyledItemDelegate::setModelData(editor, model, index);
-        QTreeWidgetItem *row = m_list->rowOf(index);
+        QTreeWidgetItem *row = m_list ? m_list->rowOf(index) : nullptr;
         if (row)
             emit m_list->itemRenamed(row, index.column(), row->text(index.column()));
     }
@@ -40,7 +43,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        myListViewItem *row = myListViewItem::from(m_list->rowOf(index));
+        myListViewItem *row = m_list ? myListViewItem::from(m_list->rowOf(index)) : nullptr;
         if (!row)
             return;
         const int column = index.column();
@@ -60,7 +63,7 @@ protected:
     {
         // A rename whose editor loses the focus (other than to one of its
         // own pop-ups) is dropped unless the list accepts renames then.
-        if (event->type() == QEvent::FocusOut
+        if (event->type() == QEvent::FocusOut && m_list
             && m_list->defaultRenameAction() == Calm_ListView::Reject) {
             auto *editor = qobject_cast<QWidget *>(object);
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -108,7 +111,8 @@ Calm_ListView::Calm_ListView(QWidget *parent, const char *name)
     m_documentManagers = {instance, deviceType, parameter, sourceType, devNo, slotNo};
 
     setRootIsDecorated(false);
-    setItemDelegate(new InputListDelegate(this));
+    m_delegate = new InputListDelegate(this);
+    setItemDelegate(m_delegate);
     // Renames start from the panel (double-click, F2, button) or by a click
     // on the current row, never by a double-click of their own.
     setEditTriggers(QAbstractItemView::SelectedClicked);
@@ -118,7 +122,10 @@ Calm_ListView::Calm_ListView(QWidget *parent, const char *name)
     sortByColumn(0, Qt::AscendingOrder);
 }
 
-Calm_ListView::~Calm_ListView() = default;
+Calm_ListView::~Calm_ListView()
+{
+    m_delegate->detach();
+}
 
 void Calm_ListView::setDocuments(IGetDocuments *documents)
 {

@@ -98,6 +98,7 @@ private:
     std::vector<std::unique_ptr<ColumnManager>> m_managers;
     std::array<DocumentColumnManager *, 6> m_documentManagers{};
     RenameAction m_renameAction = Reject;
+    InputListDelegate *m_delegate = nullptr;
 };
 
 } // namespace inwatch

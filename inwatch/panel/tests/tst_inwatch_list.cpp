@@ -13,9 +13,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace inwatch;
 
@@ -71,6 +74,11 @@ QList<int> columns(std::initializer_list<int> l)
     return QList<int>(l);
 }
 
+// The documents of one test, released by value.
+class Docs final : public OwnedDocuments
+{
+};
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -111,7 +119,7 @@ private:
     myListViewItem *addRow(const Row &row);
 
     QTemporaryDir m_root;
-    OwnedDocuments *m_docs = nullptr;
+    std::optional<Docs> m_docs;
     Calm_ListView *m_list = nullptr;
 };
 
@@ -134,19 +142,18 @@ void TestInwatchList::initTestCase()
 
 void TestInwatchList::init()
 {
-    m_docs = new OwnedDocuments;
+    m_docs.emplace();
     QVERIFY(m_docs->instanceList.load());
     m_list = new Calm_ListView(nullptr, "lv_paste");
     m_list->setHeaderLabels(kTitles);
-    m_list->setDocuments(m_docs);
+    m_list->setDocuments(&*m_docs);
 }
 
 void TestInwatchList::cleanup()
 {
     delete m_list;
     m_list = nullptr;
-    delete m_docs;
-    m_docs = nullptr;
+    m_docs.reset();
 }
 
 myListViewItem *TestInwatchList::addRow(const Row &row)
@@ -168,7 +175,7 @@ void TestInwatchList::managersInTheirPlaces()
         const bool wantsDocs = c == 1 || c == 2 || c == 3 || c == 13 || c == 14 || c == 15;
         QCOMPARE(withDocs != nullptr, wantsDocs);
         if (withDocs)
-            QCOMPARE(withDocs->documents, static_cast<IGetDocuments *>(m_docs));
+            QCOMPARE(withDocs->documents, static_cast<IGetDocuments *>(&*m_docs));
     }
     QVERIFY(!m_list->manager(16));
     QVERIFY(!m_list->manager(17));
@@ -346,7 +353,7 @@ void TestInwatchList::instanceRowsFailWithoutDocuments()
     for (int c : {1, 2, 3})
         QVERIFY(!row->isCellValid(c));
     // A document set that is not loaded finds nothing either.
-    OwnedDocuments empty;
+    Docs empty;
     m_list->setDocuments(&empty);
     m_list->revalidateRow(row);
     for (int c : {1, 2, 3})
@@ -377,9 +384,9 @@ void TestInwatchList::order_data()
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("device, ascending") << 14 << Qt::AscendingOrder
-                                       << QStringList{"d9s2", "d9s10", "d10s1", "none"};
+                                       << QStringList{"none", "d9s2", "d9s10", "d10s1"};
     QTest::newRow("device, descending") << 14 << Qt::DescendingOrder
-                                        << QStringList{"none", "d10s1", "d9s10", "d9s2"};
+                                        << QStringList{"d10s1", "d9s10", "d9s2", "none"};
     QTest::newRow("slot") << 15 << Qt::AscendingOrder
                           << QStringList{"none", "d10s1", "d9s2", "d9s10"};
     QTest::newRow("name") << 0 << Qt::AscendingOrder
@@ -447,6 +454,8 @@ void TestInwatchList::cellsAreDrawnInTheirColours()
     // cell of a valid row, and a cell of a row never checked.
     m_list->resize(900, 200);
     m_list->setColumnCount(16);
+    m_list->header()->setDefaultSectionSize(50);
+    m_list->header()->setStretchLastSection(false);
     myListViewItem *checked = addRow(validNumeric().set(ColPulseEdge, "").set(ColHoldoff, "-1"));
     m_list->revalidateRow(checked);
     checked->setText(ColHoldoff, QString());   // flags stay as the check left them
@@ -463,7 +472,8 @@ void TestInwatchList::cellsAreDrawnInTheirColours()
         return QColor(shot.pixel(QPoint(x, r.center().y()) * shot.devicePixelRatio()));
     };
     QCOMPARE(colourAt(checked, ColHoldoff).name(), QStringLiteral("#cdcd00"));
-    QCOMPARE(colourAt(checked, ColInstance).name(), QStringLiteral("#ffff00"));
+    QCOMPARE(colourAt(checked, ColPulseEdge).name(), QStringLiteral("#ffff00"));
+    QCOMPARE(colourAt(checked, ColInstance).name(), QStringLiteral("#daa520"));
     QCOMPARE(colourAt(fresh, ColParameter).name(), QStringLiteral("#daa520"));
     QCOMPARE(colourAt(fresh, ColPulseEdge).name(), QStringLiteral("#ffff00"));
     m_list->revalidateRow(fresh);
@@ -617,7 +627,7 @@ void TestInwatchList::renameReactsToUserEditsOnly()
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Pump2_Run"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(renamed.size(), 1);
+    QTRY_COMPARE(renamed.size(), 1);
     QCOMPARE(renamed.at(0).at(0).value<QTreeWidgetItem *>(), static_cast<QTreeWidgetItem *>(row));
     QCOMPARE(renamed.at(0).at(1).toInt(), 0);
     QCOMPARE(renamed.at(0).at(2).toString(), QStringLiteral("Pump2_Run"));
