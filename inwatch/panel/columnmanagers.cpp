@@ -156,10 +156,27 @@ bool ColumnManager_Name::fails(QTreeWidgetItem *row) const
 }
 
 // ---------------------------------------------------------------------------
-// 1 Instance
+// 1 to 3 instance source
+
+void InstanceColumnManager::checkCell(QTreeWidgetItem *row)
+{
+    if (failures(row) > 0)
+        markRowInvalid(row);
+}
+
+void InstanceColumnManager::validateCell(QTreeWidgetItem *row)
+{
+    for (int n = failures(row); n > 0; --n)
+        reportInvalid(row, m_message);
+}
+
+bool InstanceColumnManager::isInapplicable(QTreeWidgetItem *row)
+{
+    return !isInstanceRow(row);
+}
 
 ColumnManager_SourceInstance::ColumnManager_SourceInstance(ColumnManagerCallback *cb)
-    : DocumentColumnManager(ColInstance, cb)
+    : InstanceColumnManager(ColInstance, cb, QStringLiteral("Instance Name NOT VALID"))
 {
 }
 
@@ -168,33 +185,13 @@ void ColumnManager_SourceInstance::fillCell(const cInput &in, QTreeWidgetItem *r
     row->setText(ColInstance, in.instanceSource ? in.instance : emptyText());
 }
 
-bool ColumnManager_SourceInstance::fails(QTreeWidgetItem *row) const
+int ColumnManager_SourceInstance::failures(QTreeWidgetItem *row) const
 {
-    return isDiscreteOrAnalogue(row) && isInstanceRow(row) && instanceType(row).isEmpty();
+    return isDiscreteOrAnalogue(row) && isInstanceRow(row) && instanceType(row).isEmpty() ? 1 : 0;
 }
-
-void ColumnManager_SourceInstance::checkCell(QTreeWidgetItem *row)
-{
-    if (fails(row))
-        markRowInvalid(row);
-}
-
-void ColumnManager_SourceInstance::validateCell(QTreeWidgetItem *row)
-{
-    if (fails(row))
-        reportInvalid(row, QStringLiteral("Instance Name NOT VALID"));
-}
-
-bool ColumnManager_SourceInstance::isInapplicable(QTreeWidgetItem *row)
-{
-    return !isInstanceRow(row);
-}
-
-// ---------------------------------------------------------------------------
-// 2 Device Type
 
 ColumnManager_SourceDeviceType::ColumnManager_SourceDeviceType(ColumnManagerCallback *cb)
-    : DocumentColumnManager(ColDeviceType, cb)
+    : InstanceColumnManager(ColDeviceType, cb, QStringLiteral("Device Type NOT VALID"))
 {
 }
 
@@ -208,39 +205,15 @@ int ColumnManager_SourceDeviceType::failures(QTreeWidgetItem *row) const
     if (!isDiscreteOrAnalogue(row))
         return 0;
     if (isInstanceRow(row)) {
+        // Two tests: the instance has a type, and it is the cell's.
         const QString type = instanceType(row);
-        int n = 0;
-        if (type.isEmpty())
-            ++n;
-        if (type != row->text(ColDeviceType))
-            ++n;
-        return n;
+        return (type.isEmpty() ? 1 : 0) + (type != row->text(ColDeviceType) ? 1 : 0);
     }
     return (!row->text(ColDeviceType).isEmpty() || !row->text(ColParameter).isEmpty()) ? 1 : 0;
 }
 
-void ColumnManager_SourceDeviceType::checkCell(QTreeWidgetItem *row)
-{
-    if (failures(row) > 0)
-        markRowInvalid(row);
-}
-
-void ColumnManager_SourceDeviceType::validateCell(QTreeWidgetItem *row)
-{
-    for (int n = failures(row); n > 0; --n)
-        reportInvalid(row, QStringLiteral("Device Type NOT VALID"));
-}
-
-bool ColumnManager_SourceDeviceType::isInapplicable(QTreeWidgetItem *row)
-{
-    return !isInstanceRow(row);
-}
-
-// ---------------------------------------------------------------------------
-// 3 Parameter
-
 ColumnManager_SourceParameter::ColumnManager_SourceParameter(ColumnManagerCallback *cb)
-    : DocumentColumnManager(ColParameter, cb)
+    : InstanceColumnManager(ColParameter, cb, QStringLiteral("Parameter NOT VALID"))
 {
 }
 
@@ -249,38 +222,18 @@ void ColumnManager_SourceParameter::fillCell(const cInput &in, QTreeWidgetItem *
     row->setText(ColParameter, in.instanceSource ? in.parameter : emptyText());
 }
 
-bool ColumnManager_SourceParameter::fails(QTreeWidgetItem *row) const
+int ColumnManager_SourceParameter::failures(QTreeWidgetItem *row) const
 {
     if (!isDiscreteOrAnalogue(row))
-        return false;
+        return 0;
     if (!isInstanceRow(row))
-        return !row->text(ColDeviceType).isEmpty() || !row->text(ColParameter).isEmpty();
+        return !row->text(ColDeviceType).isEmpty() || !row->text(ColParameter).isEmpty() ? 1 : 0;
     const QString type = instanceType(row);
     if (type.isEmpty())
-        return true;
+        return 1;
     DocumentSet_DeviceDescription *set = documents ? documents->deviceDescriptions() : nullptr;
-    Document_DeviceDescription *desc = set ? set->get(type) : nullptr;
-    if (!desc)
-        return true;
-    const Document_DeviceDescription *constDesc = desc;
-    return constDesc->checkParam(row->text(ColParameter)) != 2;
-}
-
-void ColumnManager_SourceParameter::checkCell(QTreeWidgetItem *row)
-{
-    if (fails(row))
-        markRowInvalid(row);
-}
-
-void ColumnManager_SourceParameter::validateCell(QTreeWidgetItem *row)
-{
-    if (fails(row))
-        reportInvalid(row, QStringLiteral("Parameter NOT VALID"));
-}
-
-bool ColumnManager_SourceParameter::isInapplicable(QTreeWidgetItem *row)
-{
-    return !isInstanceRow(row);
+    const Document_DeviceDescription *desc = set ? set->get(type) : nullptr;
+    return !desc || desc->checkParam(row->text(ColParameter)) != 2 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

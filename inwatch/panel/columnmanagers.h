@@ -127,41 +127,50 @@ protected:
     bool fails(QTreeWidgetItem *row) const override;
 };
 
-class ColumnManager_SourceInstance : public DocumentColumnManager
+// Columns 1 to 3 describe an instance source: they apply to instance rows
+// and check discrete and analogue rows against the device model.
+class InstanceColumnManager : public DocumentColumnManager
+{
+public:
+    InstanceColumnManager(int column, ColumnManagerCallback *cb, QString message)
+        : DocumentColumnManager(column, cb), m_message(std::move(message)) {}
+    void checkCell(QTreeWidgetItem *row) override;
+    void validateCell(QTreeWidgetItem *row) override;
+    bool isInapplicable(QTreeWidgetItem *row) override;
+    const QString &message() const { return m_message; }
+protected:
+    // Number of the column's tests the row fails.
+    virtual int failures(QTreeWidgetItem *row) const = 0;
+private:
+    QString m_message;
+};
+
+class ColumnManager_SourceInstance : public InstanceColumnManager
 {
 public:
     explicit ColumnManager_SourceInstance(ColumnManagerCallback *cb);
     void fillCell(const cInput &input, QTreeWidgetItem *row) override;
-    void checkCell(QTreeWidgetItem *row) override;
-    void validateCell(QTreeWidgetItem *row) override;
-    bool isInapplicable(QTreeWidgetItem *row) override;
-private:
-    bool fails(QTreeWidgetItem *row) const;
+protected:
+    int failures(QTreeWidgetItem *row) const override;
 };
 
-class ColumnManager_SourceDeviceType : public DocumentColumnManager
+// Reports once for each of its tests that fails.
+class ColumnManager_SourceDeviceType : public InstanceColumnManager
 {
 public:
     explicit ColumnManager_SourceDeviceType(ColumnManagerCallback *cb);
     void fillCell(const cInput &input, QTreeWidgetItem *row) override;
-    void checkCell(QTreeWidgetItem *row) override;
-    void validateCell(QTreeWidgetItem *row) override;
-    bool isInapplicable(QTreeWidgetItem *row) override;
-private:
-    // Number of failing tests (0, 1 or 2).
-    int failures(QTreeWidgetItem *row) const;
+protected:
+    int failures(QTreeWidgetItem *row) const override;
 };
 
-class ColumnManager_SourceParameter : public DocumentColumnManager
+class ColumnManager_SourceParameter : public InstanceColumnManager
 {
 public:
     explicit ColumnManager_SourceParameter(ColumnManagerCallback *cb);
     void fillCell(const cInput &input, QTreeWidgetItem *row) override;
-    void checkCell(QTreeWidgetItem *row) override;
-    void validateCell(QTreeWidgetItem *row) override;
-    bool isInapplicable(QTreeWidgetItem *row) override;
-private:
-    bool fails(QTreeWidgetItem *row) const;
+protected:
+    int failures(QTreeWidgetItem *row) const override;
 };
 
 class ColumnManager_Type : public RuleColumnManager

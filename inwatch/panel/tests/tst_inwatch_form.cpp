@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <memory>
+
 using inwatch::dialogBase;
 
 class TestInwatchForm : public QObject
@@ -27,6 +29,8 @@ class TestInwatchForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_shared = std::make_unique<dialogBase>(); }
+    void cleanupTestCase() { m_shared.reset(); }
     void widgetsExist_data();
     void widgetsExist();
     void firstState();
@@ -44,6 +48,10 @@ private slots:
     void nameAndSize();
     void layoutAtSmallerSizes_data();
     void layoutAtSmallerSizes();
+
+private:
+    // A form the read-only checks share.
+    std::unique_ptr<dialogBase> m_shared;
 };
 
 // Object name, kind, the widget that contains it.
@@ -137,7 +145,7 @@ void TestInwatchForm::widgetsExist()
 {
     QFETCH(QString, kind);
     QFETCH(QString, parent);
-    dialogBase form;
+    dialogBase &form = *m_shared;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     const auto found = form.findChildren<QWidget *>(name);
     QCOMPARE(found.size(), 1);
@@ -334,7 +342,7 @@ void TestInwatchForm::texts()
 {
     QFETCH(QString, text);
     QFETCH(QString, toolTip);
-    dialogBase form;
+    dialogBase &form = *m_shared;
     QWidget *w = form.findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
     QString shown;

@@ -325,6 +325,17 @@ void TestInwatchList::reportedMessageIsTheLastFailingColumns()
         texts << args.at(0).toString();
     QCOMPARE(texts, (QStringList{"", "Device Type NOT VALID", "Parameter NOT VALID",
                                  "Source Device Number NOT VALID"}));
+
+    // An unknown instance fails both tests of the device type column, and
+    // each reports.
+    myListViewItem *unknown = addRow(validInstance().set(ColInstance, "Nowhere"));
+    messages.clear();
+    m_list->revalidateRow(unknown);
+    texts.clear();
+    for (const auto &args : messages)
+        texts << args.at(0).toString();
+    QCOMPARE(texts, (QStringList{"", "Instance Name NOT VALID", "Device Type NOT VALID",
+                                 "Device Type NOT VALID", "Parameter NOT VALID"}));
 }
 
 void TestInwatchList::revalidationStartsAfresh()
