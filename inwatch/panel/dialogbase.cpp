@@ -126,10 +126,11 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
 
     textLabel3_6_3_2_2_2 = make<QLabel>(this, "textLabel3_6_3_2_2_2");
     textLabel3_6_3_2_2_2->setSizePolicy(policy(QSizePolicy::Preferred, QSizePolicy::Preferred));
-    // The caption's width is held at its minimum: a narrower limit would
-    // clip "Number of Inputs".
-    textLabel3_6_3_2_2_2->setMinimumSize(100, 0);
-    textLabel3_6_3_2_2_2->setMaximumSize(100, QWIDGETSIZE_MAX);
+    // At least 100 wide, and never narrower than its text: an 80-pixel
+    // limit would clip "Number of Inputs".
+    textLabel3_6_3_2_2_2->setMinimumSize(
+        qMax(100, textLabel3_6_3_2_2_2->fontMetrics().horizontalAdvance(
+                      QStringLiteral("Number of Inputs")) + 4), 0);
     textLabel3_6_3_2_2_2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout24->addWidget(textLabel3_6_3_2_2_2);
 

@@ -531,6 +531,12 @@ void TestInwatchForm::layoutAtSmallerSizes()
                                     .arg(need.width()).arg(need.height())));
         }
     }
+    // Captions are not clipped.
+    for (QLabel *label : {form.textLabel3_6_3_2_2_2, form.lbFilter, form.textLabel2_6}) {
+        QVERIFY2(label->contentsRect().width()
+                     >= label->fontMetrics().horizontalAdvance(label->text()),
+                 qPrintable(label->objectName()));
+    }
     // The list keeps a useful share of the height.
     QVERIFY(form.lv_paste->height() >= 100);
     QVERIFY(form.m_qTabDialogMain->height() >= form.m_qTabDialogMain->minimumSizeHint().height());
