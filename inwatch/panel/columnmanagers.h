@@ -272,6 +272,15 @@ public:
 protected:
     // The cell's own test, for a numeric row.
     virtual bool cellFails(QTreeWidgetItem *row) const = 0;
+
+    // Where an instance input's parameter lives, through the device model.
+    struct Resolved
+    {
+        int device = 0;
+        int slot = 0;
+        QString driverType;
+    };
+    bool resolve(const cInput &input, Resolved &out) const;
 private:
     QString m_message;
 };
