@@ -442,6 +442,14 @@ bool NumericSourceColumnManager::isInapplicable(QTreeWidgetItem *row)
     return isInstanceRow(row);
 }
 
+bool NumericSourceColumnManager::resolve(const cInput &in, Resolved &out) const
+{
+    Document_Instances *inst = documents ? documents->instances() : nullptr;
+    return inst
+        && inst->resolveDriverSlot(documents, in.instance, in.parameter, out.device, out.slot,
+                                   out.driverType);
+}
+
 ColumnManager_SourceType::ColumnManager_SourceType(ColumnManagerCallback *cb)
     : NumericSourceColumnManager(ColDrvType, cb, QStringLiteral("Source Type NOT VALID"))
 {
@@ -451,13 +459,9 @@ void ColumnManager_SourceType::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
         row->setText(ColDrvType, emptyText());
-        Document_Instances *inst = documents ? documents->instances() : nullptr;
-        int device = 0;
-        int slot = 0;
-        QString driverType;
-        if (inst && inst->resolveDriverSlot(documents, in.instance, in.parameter, device, slot,
-                                            driverType))
-            row->setText(ColDrvType, driverType);
+        Resolved r;
+        if (resolve(in, r))
+            row->setText(ColDrvType, r.driverType);
         return;
     }
     row->setText(ColDrvType, in.driverType.isNull() ? emptyText() : QString(in.driverType));
@@ -478,12 +482,9 @@ void ColumnManager_SourceDevNo::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
         row->setText(ColDevNo, emptyText());
-        Document_Instances *inst = documents ? documents->instances() : nullptr;
-        int device = 0;
-        int slot = 0;
-        if (inst && inst->resolveSlot(documents, in.instance, in.parameter, device, slot)
-            && device != -1)
-            row->setText(ColDevNo, QString::number(device));
+        Resolved r;
+        if (resolve(in, r) && r.device != -1)
+            row->setText(ColDevNo, QString::number(r.device));
         return;
     }
     row->setText(ColDevNo, QString::number(in.device));
@@ -504,11 +505,9 @@ void ColumnManager_SourceSlotNo::fillCell(const cInput &in, QTreeWidgetItem *row
 {
     if (in.instanceSource) {
         row->setText(ColSlotNo, emptyText());
-        Document_Instances *inst = documents ? documents->instances() : nullptr;
-        int device = 0;
-        int slot = 0;
-        if (inst && inst->resolveSlot(documents, in.instance, in.parameter, device, slot))
-            row->setText(ColSlotNo, QString::number(slot));
+        Resolved r;
+        if (resolve(in, r))
+            row->setText(ColSlotNo, QString::number(r.slot));
         return;
     }
     row->setText(ColSlotNo, QString::number(in.slot));

@@ -4,6 +4,8 @@
 // checks it and reports what is wrong (loaded, created and edited rows), and
 // says whether the column applies to the row at all.
 
+#include "cinput.h"
+
 #include <QString>
 
 #include <memory>
@@ -13,27 +15,26 @@ class QTreeWidgetItem;
 
 namespace inwatch {
 
-class cInput;
-
-// Columns of the input list.
+// Columns of the input list (the numbering the input's row constructor
+// reads).
 enum InputColumn {
-    ColName = 0,
-    ColInstance = 1,
-    ColDeviceType = 2,
-    ColParameter = 3,
-    ColType = 4,
-    ColSignalOn = 5,
-    ColStateList = 6,
-    ColHoldoff = 7,
-    ColChatterPeriod = 8,
-    ColChatterThreshold = 9,
-    ColPulsePeriod = 10,
-    ColPulseEdge = 11,
-    ColValid = 12,
-    ColDrvType = 13,
-    ColDevNo = 14,
-    ColSlotNo = 15,
-    InputColumnCount = 16
+    ColName = cInput::ColName,
+    ColInstance = cInput::ColInstance,
+    ColDeviceType = cInput::ColDeviceType,
+    ColParameter = cInput::ColParameter,
+    ColType = cInput::ColInputType,
+    ColSignalOn = cInput::ColSignalOn,
+    ColStateList = cInput::ColStates,
+    ColHoldoff = cInput::ColHoldoff,
+    ColChatterPeriod = cInput::ColChatterPeriod,
+    ColChatterThreshold = cInput::ColChatterThreshold,
+    ColPulsePeriod = cInput::ColPulsePeriod,
+    ColPulseEdge = cInput::ColPulseEdge,
+    ColValid = cInput::ColValid,
+    ColDrvType = cInput::ColDriverType,
+    ColDevNo = cInput::ColDevice,
+    ColSlotNo = cInput::ColSlot,
+    InputColumnCount = cInput::ColumnCount
 };
 
 // Where column managers report a failed check.
@@ -271,6 +272,15 @@ public:
 protected:
     // The cell's own test, for a numeric row.
     virtual bool cellFails(QTreeWidgetItem *row) const = 0;
+
+    // Where an instance input's parameter lives, through the device model.
+    struct Resolved
+    {
+        int device = 0;
+        int slot = 0;
+        QString driverType;
+    };
+    bool resolve(const cInput &input, Resolved &out) const;
 private:
     QString m_message;
 };
