@@ -8,6 +8,7 @@
 
 #include <QDockWidget>
 #include <QImage>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -321,11 +322,14 @@ private slots:
         QVERIFY(proc.waitForFinished(120000));
         const QString err = QString::fromUtf8(proc.readAllStandardError());
         QCOMPARE(proc.exitCode(), 0);
+        // Pictures are numbered in load order; other plug-ins of the build
+        // may come before the probe.
         const QStringList shots = QDir(temp.filePath(QStringLiteral("shots"))).entryList({QStringLiteral("*.png")});
-        QVERIFY2(shots.contains(QStringLiteral("01-Home_Test_Probe.png")), qPrintable(err));
-        QVERIFY(shots.contains(QStringLiteral("02-Home_Test_Second_Probe.png")));
-        QVERIFY(err.contains(temp.filePath(QStringLiteral("shots/01-Home_Test_Probe.png"))));
-        QVERIFY(!QImage(temp.filePath(QStringLiteral("shots/01-Home_Test_Probe.png"))).isNull());
+        const QStringList probe = shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Probe\\.png$")));
+        QVERIFY2(probe.size() == 1, qPrintable(err));
+        QCOMPARE(shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Second_Probe\\.png$"))).size(), 1);
+        QVERIFY(err.contains(temp.filePath(QStringLiteral("shots/") + probe.first())));
+        QVERIFY(!QImage(temp.filePath(QStringLiteral("shots/") + probe.first())).isNull());
         // The working copy was filled by the pages' checkouts.
         QVERIFY(QFileInfo::exists(temp.filePath(QStringLiteral("state/work/config/alarms/North/proc_def.cfg"))));
         // The sample's ".keep" markers become empty folders.
