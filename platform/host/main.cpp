@@ -67,8 +67,10 @@ int main(int argc, char **argv)
     const QCommandLineOption dateOpt(QStringLiteral("listing-date"), QStringLiteral("Give every file of a listing this date (yyyy-MM-ddTHH:mm:ss)."), QStringLiteral("date"));
     const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("The name this session locks under (default \"me\")."), QStringLiteral("name"));
     const QCommandLineOption roOpt(QStringLiteral("read-only-copies"), QStringLiteral("Make files that come read only unwritable (0444)."));
+    const QCommandLineOption systemOpt(QStringLiteral("system"), QStringLiteral("Headless tour: first choose this alarm system in the first page that offers a choice."), QStringLiteral("name"));
+    const QCommandLineOption navigateOpt(QStringLiteral("navigate"), QStringLiteral("Headless tour: then open this page on this item (\"<menu path>,<context>\")."), QStringLiteral("target"));
     parser.addOptions({repoOpt, workOpt, sampleOpt, stateOpt, pluginsOpt, pluginOpt, headlessOpt, scriptOpt,
-                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt});
+                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt, navigateOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -214,6 +216,31 @@ int main(int argc, char **argv)
             QDir().mkpath(dir);
             const QStringList paths = host.menuPaths();
             QStringList lines;
+            if (parser.isSet(systemOpt)) {
+                // As a user would: the first page with an alarm system
+                // selector, its "Change" button, the system in the chooser.
+                bool chosen = false;
+                runner.runLine(QStringLiteral("answer item ") + Host::quote(parser.value(systemOpt)));
+                for (const QString &path : paths) {
+                    if (!host.activate(path))
+                        continue;
+                    host.pump();
+                    QString why;
+                    if (!runner.runLine(QStringLiteral("click %1 buttonChange").arg(Host::quote(path)), &why)
+                        && why.startsWith(QLatin1String("no widget")))
+                        continue;
+                    chosen = true;
+                    break;
+                }
+                if (!chosen)
+                    err << "zelk-config: no page offers a choice of alarm system\n";
+            }
+            if (parser.isSet(navigateOpt)) {
+                const QString target = parser.value(navigateOpt);
+                const int comma = target.indexOf(QLatin1Char(','));
+                host.navigate(target.left(comma), comma < 0 ? QString() : target.mid(comma + 1));
+                host.pump();
+            }
             if (paths.isEmpty()) {
                 QString why;
                 if (runner.runLine(QStringLiteral("screenshot ") + Host::quote(dir + QStringLiteral("/empty.png")), &why))

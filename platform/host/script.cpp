@@ -1,11 +1,18 @@
 #include "script.h"
 
 #include "hostwindow.h"
+#include "config_plugin_base.h"
 #include "prompt/prompt.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
 
 namespace zelk {
 namespace host {
@@ -67,6 +74,21 @@ QStringList ScriptRunner::split(const QString &line, bool *ok)
     if (inWord)
         words << cur;
     return words;
+}
+
+QWidget *ScriptRunner::findPageWidget(const QString &page, const QString &name) const
+{
+    QList<QWidget *> roots;
+    if (QWidget *p = m_host->page(page.isEmpty() ? m_host->currentPage() : page))
+        roots << p;
+    roots << m_host->dockWindows(page);
+    for (QWidget *root : std::as_const(roots)) {
+        if (root->objectName() == name)
+            return root;
+        if (auto *found = root->findChild<QWidget *>(name))
+            return found;
+    }
+    return nullptr;
 }
 
 QString ScriptRunner::resolve(const QString &path) const
@@ -179,6 +201,52 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
     }
     if (action == QLatin1String("invoke") && n >= 2 && n <= 6) {
         m_host->invoke(w.at(1), w.at(2), w.mid(3));
+        return true;
+    }
+    if ((action == QLatin1String("click") && need(2, 2)) || (action == QLatin1String("set") && need(3, 3))) {
+        // Stands for the user pressing a button or typing into a field of a
+        // page or of one of its dock windows, found by object name.
+        QWidget *widget = findPageWidget(w.at(1), w.at(2));
+        if (!widget)
+            return fail(QStringLiteral("no widget ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
+        m_host->record(QStringLiteral("%1 %2 %3%4").arg(action.toUpper(), Host::quote(w.at(1)), Host::quote(w.at(2)),
+                                                        n > 2 ? QLatin1Char(' ') + Host::quote(w.at(3)) : QString()));
+        if (action == QLatin1String("click")) {
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (!button)
+                return fail(w.at(2) + QStringLiteral(" is not a button"));
+            button->click();
+            return true;
+        }
+        const QString value = w.at(3);
+        bool number = false;
+        if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+            const int v = value.toInt(&number);
+            if (!number)
+                return fail(QStringLiteral("not a number: ") + value);
+            spin->setValue(v);
+        } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(widget)) {
+            const double v = value.toDouble(&number);
+            if (!number)
+                return fail(QStringLiteral("not a number: ") + value);
+            dspin->setValue(v);
+        } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            line->setText(value);
+            emit line->textEdited(value);
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            const int index = combo->findText(value);
+            if (index < 0)
+                return fail(QStringLiteral("no choice ") + value);
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+            emit combo->textActivated(value);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable()) {
+            const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
+            if (button->isChecked() != on)
+                button->click();
+        } else {
+            return fail(w.at(2) + QStringLiteral(" takes no value"));
+        }
         return true;
     }
     if (action == QLatin1String("order") && need(1, 2)) {

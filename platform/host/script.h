@@ -21,6 +21,9 @@ class HostWindow;
 //   answer item <text> [cancel]  answer text <text> [cancel]
 //   tree repo|work [<dir>]       screenshot <file.png> [<menu>]
 //   write-work <path> <text>     remove-work <path>   (edits in the working copy)
+//   click <menu> <object>        set <menu> <object> <value>
+//                                (a button, or a spin box, line edit, combo
+//                                box or check box of the page or its docks)
 //   echo <text>
 // Words are separated by blanks; "..." quotes a word (\" and \\ inside).
 // A word starting with "#" starts a comment. Every action's effect shows in the transcript.
@@ -41,6 +44,8 @@ public:
 
 private:
     QString resolve(const QString &path) const;
+    // A widget of the page (or of its dock windows) by object name.
+    QWidget *findPageWidget(const QString &page, const QString &name) const;
     Host *m_host;
     HostWindow *m_window;
     QString m_baseDir;
