@@ -1,0 +1,483 @@
+// The device-input page: construction, the host-called operations, the
+// system selection, navigation and the dirty state.
+
+#include "inwatch.h"
+
+#include "control_settings.h"
+#include "dialog.h"
+#include "document.h"
+#include "glyphbank.h"
+#include "inwatch_loaders.h"
+#include "modulelistview.h"
+#include "cacqfile.h"
+#include "cinput.h"
+#include "prompt/prompt.h"
+#include "sitepick.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace inwatch {
+
+const char inwatch::kFileListKey[] = "Home/Alarms/Inputs/cZELK acquisition/FileList";
+const char inwatch::kAboutTitle[] = "Alarm System ZELK Acquisition";
+
+namespace {
+
+QIcon glyph(const char *name)
+{
+    return QIcon(QPixmap(fnGlyphbank(name)));
+}
+
+} // namespace
+
+inwatch::inwatch(const QString &rootDir, const QString &name, const QString &reservedText)
+    : config_plugin_base(rootDir, name, reservedText)
+{
+    Document::setRootDirectory(rootDir);
+
+    dialog = new Dialog(this, this, this);
+    dialog->setEnableLevel(0);
+
+    loaders = std::make_unique<zelk::Loaders>();
+
+    cInput::setDocuments(this);
+
+    // The browser dock: one tab holding the selector above the module list.
+    // The host places and owns it once it has it; until then the page does.
+    dockWindow = new QDockWidget();
+    dockWindow->setObjectName(name + QStringLiteral("/browser"));
+    dockWindow->setWindowTitle(QStringLiteral("ZELK Acquisition"));
+    dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto *tabs = new QTabWidget(dockWindow);
+    dockWindow->setWidget(tabs);
+    auto *tab = new QWidget(dockWindow);
+    tabs->addTab(tab, QStringLiteral("Alarm ZELK Acquisition modules"));
+    auto *box = new QVBoxLayout(tab);
+    box->setContentsMargins(0, 0, 0, 0);
+    sitepick = new sitepick::CSitepick(tab);
+    box->addWidget(sitepick);
+    fileList = new ModuleListView(tab);
+    box->addWidget(fileList);
+
+    fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
+    fileList->header()->setStretchLastSection(true);
+    fileList->setSortingEnabled(true);
+    fileList->sortByColumn(0, Qt::AscendingOrder);
+    zelk::restoreListViewState(fileList, QString::fromLatin1(kFileListKey));
+    // The dock's widget stays the tab widget: the list lives on its tab.
+
+    toolBar = new QToolBar();
+    toolBar->setObjectName(name + QStringLiteral("/ZELK Acquisition"));
+    toolBar->setWindowTitle(QStringLiteral("ZELK Acquisition"));
+
+    popupMenu = new QMenu();
+    popupMenu->setObjectName(QStringLiteral("&ZELK Acquisition"));
+    popupMenu->setTitle(QStringLiteral("&ZELK Acquisition"));
+
+    auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
+                             const QKeySequence &key, const char *objectName,
+                             void (inwatch::*slot)()) {
+        auto *action = new QAction(glyph(icon), menuText, this);
+        action->setToolTip(text);
+        action->setStatusTip(text);
+        action->setShortcut(key);
+        action->setObjectName(QLatin1String(objectName));
+        connect(action, &QAction::triggered, this, slot);
+        action->setEnabled(false);
+        popupMenu->addAction(action);
+        toolBar->addAction(action);
+        return action;
+    };
+    newModuleAction = makeAction(QStringLiteral("New ZELK Input Module"),
+                                 QStringLiteral("&New ZELK Input Module"), "filenew",
+                                 QKeySequence(Qt::CTRL | Qt::Key_N), "new", &inwatch::menuNewFile);
+    deleteModuleAction = makeAction(QStringLiteral("Delete ZELK Input Module"),
+                                    QStringLiteral("&Delete ZELK Input Module"), "filedelete",
+                                    QKeySequence(Qt::CTRL | Qt::Key_X), "delete",
+                                    &inwatch::menuDeleteFile);
+    duplicateModuleAction = makeAction(QStringLiteral("Duplicate ZELK Input Module"),
+                                       QStringLiteral("&Duplicate ZELK Input Module"), "duplicate",
+                                       QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
+                                       &inwatch::menuDuplicateFile);
+    renameModuleAction = makeAction(QStringLiteral("Rename ZELK Input Module"),
+                                    QStringLiteral("&Rename ZELK Input Module"), "filenew",
+                                    QKeySequence(Qt::CTRL | Qt::Key_R), "rename",
+                                    &inwatch::menuRenameFile);
+    // Ctrl+X cuts text everywhere else: deleting a module by it works only
+    // while the module list has the focus.
+    deleteModuleAction->setShortcutContext(Qt::WidgetShortcut);
+    fileList->addAction(deleteModuleAction);
+
+    connect(fileList, &ModuleListView::contextMenuRequested, this, &inwatch::fileListContextMenu);
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
+        selectFile(selected.isEmpty() ? nullptr : selected.first());
+    });
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this, qOverload<>(&inwatch::selectFile));
+    connect(fileList, &ModuleListView::itemRenamed, this, &inwatch::renameModule);
+    connect(fileList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item, int) { fileDoubleClicked(item); });
+    connect(sitepick, &sitepick::CSitepick::sysChanged, this, &inwatch::selectSystem);
+    connect(dialog, &Dialog::itemsChanged, this, &inwatch::markDirty);
+    connect(dialog, &Dialog::markDirty, this, &inwatch::markDirty);
+    connect(dialog, &Dialog::setProcsChanged, this, &inwatch::setProcsChanged);
+    connect(dialog, &Dialog::navigateProc, this, &inwatch::navigateProc);
+}
+
+inwatch::~inwatch()
+{
+    if (fileList) {
+        zelk::saveListViewState(fileList, QString::fromLatin1(kFileListKey));
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    currentModule = nullptr;
+    modules.clear();
+    loaders.reset();
+    if (cInput::documents() == static_cast<IGetDocuments *>(this))
+        cInput::setDocuments(nullptr);
+    // The module list lives in the dock: nothing may reach the page from
+    // it while it goes.
+    if (fileList)
+        fileList->disconnect(this);
+    if (sitepick)
+        sitepick->disconnect(this);
+    delete popupMenu.data();
+    delete toolBar.data();
+    delete dockWindow.data();
+}
+
+// ---------------------------------------------------------------------------
+// Host-called operations
+
+void inwatch::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    dialog->setGeometry(rect());
+}
+
+QDockWindowList inwatch::dockWindows()
+{
+    QDockWindowList list;
+    list << toolBar.data() << dockWindow.data();
+    list.removeAll(nullptr);
+    return list;
+}
+
+QPopupMenuList inwatch::popupMenus()
+{
+    QPopupMenuList list;
+    if (popupMenu)
+        list << popupMenu.data();
+    return list;
+}
+
+bool inwatch::isDirty()
+{
+    return dirty;
+}
+
+void inwatch::activate(bool shown)
+{
+    if (shown) {
+        qDebug("ZELK Acq:- ACTIVATE ME - reload files \n");
+        sendCommand(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        const QString system = sitepick->getSystemName();
+        if (!system.isEmpty())
+            selectSystem(system);
+        if (!devTypesLoader) {
+            devTypesLoader = new FileLoad_DevTypes(this);
+            loaders->addFileLoad(devTypesLoader);
+        }
+        if (!instancesLoader) {
+            instancesLoader = new FileLoad_Instances(this);
+            loaders->addFileLoad(instancesLoader);
+        }
+        if (!launchLoader) {
+            launchLoader = new FileLoad_Launch(this);
+            loaders->addFileLoad(launchLoader);
+        }
+        if (!devDescLoader) {
+            devDescLoader = new DirLoad_DevDesc();
+            loaders->addDirLoad(devDescLoader);
+        }
+        if (!complexLoader) {
+            complexLoader = new DirLoad_Complex();
+            loaders->addDirLoad(complexLoader);
+        }
+        devTypesLoader->request(this);
+        instancesLoader->request(this);
+        launchLoader->request(this);
+        devDescLoader->request(this);
+        complexLoader->request(this);
+    } else {
+        qDebug("ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
+        if (currentModule)
+            saveCurrentFile(currentModule);
+        saveProcesses();
+    }
+}
+
+void inwatch::selectSystem(const QString &sSystem)
+{
+    if (!sSystem.isEmpty() && !sitepick::isValidSystemName(sSystem)) {
+        qWarning().noquote() << "ZELK Acq :Not an alarm system name - " + sSystem;
+        return;
+    }
+
+    if (currentModule)
+        saveCurrentFile(currentModule);
+
+    // The processes created or deleted for the system left are written into
+    // its own file before the panel forgets them.
+    if (sSystem != currentSystem && !currentSystem.isEmpty())
+        saveProcesses();
+
+    newModuleAction->setEnabled(false);
+
+    if (sSystem.isEmpty()) {
+        if (!currentSystem.isEmpty()) {
+            clearPage();
+            loaders->removeFileLoad(procDefLoader);
+            procDefLoader = nullptr;
+            loaders->removeDirLoad(inputsLoader);
+            inputsLoader = nullptr;
+            currentSystem.clear();
+        }
+        return;
+    }
+
+    if (sSystem != currentSystem) {
+        clearPage();
+        loaders->removeFileLoad(procDefLoader);
+        procDefLoader = nullptr;
+        loaders->removeDirLoad(inputsLoader);
+        inputsLoader = nullptr;
+    }
+
+    currentSystem = sSystem;
+    const QString systemDir = QStringLiteral("config/alarms/") + sSystem + QLatin1Char('/');
+
+    // The process file.
+    if (procDefLoader)
+        loaders->removeFileLoad(procDefLoader);
+    procDefLoader = new FileLoad_ProcDef(systemDir + QStringLiteral("proc_def.cfg"), this);
+    loaders->addFileLoad(procDefLoader);
+    const QString procPath = procDefLoader->fileName();
+    if (!heldFiles.contains(procPath)) {
+        qDebug().noquote() << "checkoutFile - '" + procPath + "'";
+        sendCommand(QStringLiteral("checkoutFile"), procPath);
+    } else {
+        dialog->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
+    }
+
+    // The inputs folder.
+    const QString dir = systemDir + QStringLiteral("inputs");
+    if (!inputsLoader) {
+        inputsLoader = new DirLoad_Inputs(dir, this);
+        loaders->addDirLoad(inputsLoader);
+    } else if (!loaders->hasDirLoad(inputsLoader)) {
+        loaders->addDirLoad(inputsLoader);
+    }
+    Q_ASSERT_X(procDefLoader && inputsLoader, "inwatch", "a current system has its loaders");
+    if (!loadedDirs.contains(dir)) {
+        // The records go with the list; the panel must not keep showing a
+        // module the page no longer lists (its edits were saved above).
+        if (currentModule) {
+            dialog->clearModule();
+            dialog->setEnableLevel(0);
+        }
+        currentModule = nullptr;
+        clearModules();
+        enableModuleActions(false);
+        qDebug("Checking out DIR '%s'", qUtf8Printable(dir));
+        sendCommand(QStringLiteral("checkoutDir"), dir);
+    } else {
+        loadFileList();
+        const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
+        if (!selected.isEmpty())
+            selectFile(selected.first());
+    }
+    updateNewAction();
+}
+
+void inwatch::clearPage()
+{
+    {
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    currentModule = nullptr;
+    modules.clear();
+    listedSizes.clear();
+    dialog->clearModule();
+    dialog->setEnableLevel(0);
+    enableModuleActions(false);
+}
+
+void inwatch::navigateTo(const QString &menuPath, const QString &context)
+{
+    Q_UNUSED(menuPath);
+    if (!dialog)
+        return;
+    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    if (inputsLoader && loadedDirs.contains(inputsLoader->dirPath())) {
+        navigationPending = false;
+        QTreeWidgetItem *row = rowOfName(parts.first());
+        if (!row) {
+            zelk::prompt::information(this, QStringLiteral("File"),
+                                      QStringLiteral("File: ") + parts.first()
+                                          + QStringLiteral(" - ") + QStringLiteral("File not found"));
+            return;
+        }
+        {
+            const QSignalBlocker blocker(fileList);
+            fileList->clearSelection();
+            fileList->setCurrentItem(row);
+            row->setSelected(true);
+        }
+        selectFile(row);
+        if (parts.size() == 2 && !parts.at(1).trimmed().isEmpty())
+            dialog->navigateToInput(parts.at(1));
+        return;
+    }
+    navigationPending = true;
+    pendingNavigation = context;
+}
+
+void inwatch::navigateProc(const QString &dProcess)
+{
+    sendCommand(QStringLiteral("navigate"), QStringLiteral("Home/Alarms/Processes,") + dProcess);
+}
+
+void inwatch::markDirty()
+{
+    if (loadingModule)
+        return;
+    ++changeCount;
+    if (dirty)
+        return;
+    dirty = true;
+    sendCommand(QStringLiteral("dirty"), QString());
+}
+
+void inwatch::setProcsChanged()
+{
+    processesChanged = true;
+}
+
+void inwatch::apply()
+{
+    dialog->applyCurrentInput();
+    if (currentModule)
+        saveCurrentFile(currentModule);
+
+    appliedChangeCount = changeCount;
+    uploadFailed = false;
+    for (const QString &dir : std::as_const(lockedDirs)) {
+        pendingUploads.insert(dir);
+        sendCommand(QStringLiteral("syncDirUpload"), dir);
+    }
+    if (processesChanged)
+        saveProcesses();
+    for (const QString &file : std::as_const(lockedFiles)) {
+        pendingUploads.insert(file);
+        sendCommand(QStringLiteral("uploadFile"), file);
+    }
+}
+
+QString inwatch::about()
+{
+    return QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>")
+        + QStringLiteral("<p>Edits the input modules of the ZELK alarm systems: the alarm inputs "
+                         "taken from device parameters, with their filters and the processes "
+                         "that use them.</p>")
+        + QStringLiteral("<p>Written by the ZELK configuration team.</p>");
+}
+
+void inwatch::closeEvent(QCloseEvent *event)
+{
+    if (currentModule)
+        saveCurrentFile(currentModule);
+    for (const QString &dir : std::as_const(lockedDirs))
+        sendCommand(QStringLiteral("unlock"), dir);
+    for (const QString &file : std::as_const(lockedFiles))
+        sendCommand(QStringLiteral("unlock"), file);
+    event->accept();
+}
+
+int inwatch::currentFileAcq()
+{
+    return currentModule ? currentModule->number() : -1;
+}
+
+void inwatch::dummy()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Documents and commands
+
+DocumentSet_DeviceDescription *inwatch::deviceDescriptions()
+{
+    return devDescLoader ? devDescLoader->documents() : nullptr;
+}
+
+Document_Instances *inwatch::instances()
+{
+    return instancesLoader ? instancesLoader->document() : nullptr;
+}
+
+Document_Launch *inwatch::launch()
+{
+    return launchLoader ? launchLoader->document() : nullptr;
+}
+
+Document_Devicetypes *inwatch::deviceTypes()
+{
+    return devTypesLoader ? devTypesLoader->document() : nullptr;
+}
+
+DocumentSet_ComplexSpec *inwatch::complexSpecs()
+{
+    return complexLoader ? complexLoader->documents() : nullptr;
+}
+
+void inwatch::sendCommand(const QString &op, const QString &arg)
+{
+    emit command(op, arg);
+}
+
+// ---------------------------------------------------------------------------
+// Property readers
+
+QString inwatch::currentModuleFile() const
+{
+    return currentModule ? currentModule->fileName() : QString();
+}
+
+QString inwatch::currentModuleName() const
+{
+    return currentModule ? currentModule->name() : QString();
+}
+
+QStringList inwatch::moduleList() const
+{
+    QStringList list;
+    for (const auto &module : modules)
+        list << module->name() + QLatin1Char('|') + module->fileName().section(QLatin1Char('/'), -1);
+    return list;
+}
+
+} // namespace inwatch

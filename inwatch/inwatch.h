@@ -1,0 +1,235 @@
+#pragma once
+// The main widget of the device-input plug-in: the page the host lists under
+// "Home/Alarms/Inputs/cZELK acquisition". It owns the alarm system selector
+// and the list of input module files of the selected system (in the floating
+// browser dock), the transfers that bring the configuration files into the
+// working copy, and the input editor panel that fills the page. Only this
+// widget talks to the host.
+
+#include "config_plugin_base.h"
+#include "interfaces.h"
+#include "loaders.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QPoint;
+
+namespace sitepick {
+class CSitepick;
+}
+
+namespace inwatch {
+
+class Dialog;
+class ModuleListView;
+class cAcqFile;
+
+class inwatch : public config_plugin_base,
+                public DialogCallbacks,
+                public IGetDocuments,
+                public ISendCommand
+{
+    Q_OBJECT
+    // Read-only views of the page's state for tests and the host's scripts.
+    Q_PROPERTY(QString currentSystem READ currentSystemName)
+    Q_PROPERTY(QString currentModuleFile READ currentModuleFile)
+    Q_PROPERTY(QString currentModuleName READ currentModuleName)
+    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
+    Q_PROPERTY(QStringList loadedDirs READ loadedDirList)
+    Q_PROPERTY(QStringList heldFiles READ heldFileList)
+    Q_PROPERTY(QStringList lockedFiles READ lockedFileList)
+    Q_PROPERTY(QStringList modules READ moduleList)
+    Q_PROPERTY(bool navigationPending READ isNavigationPending)
+    Q_PROPERTY(bool processesChanged READ hasProcessesChanged)
+    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
+
+public:
+    class FileLoad_DevTypes;
+    class FileLoad_Instances;
+    class FileLoad_Launch;
+    class FileLoad_ProcDef;
+    class DirLoad_DevDesc;
+    class DirLoad_Inputs;
+    class DirLoad_Complex;
+
+    // The settings key of the module list's layout.
+    static const char kFileListKey[];
+    // Caption of the About text.
+    static const char kAboutTitle[];
+
+    inwatch(const QString &rootDir, const QString &name, const QString &reservedText);
+    ~inwatch() override;
+
+    Q_DISABLE_COPY_MOVE(inwatch)
+
+    // --- Host-called operations ---------------------------------------------
+    QDockWindowList dockWindows() override;
+    QPopupMenuList popupMenus() override;
+    bool isDirty() override;
+    void activate(bool shown) override;
+    void navigateTo(const QString &menuPath, const QString &context) override;
+    void commandReply(config_plugin_reply *reply) override;
+
+    // --- IGetDocuments ----------------------------------------------------------
+    DocumentSet_DeviceDescription *deviceDescriptions() override;
+    Document_Instances *instances() override;
+    Document_Launch *launch() override;
+    Document_Devicetypes *deviceTypes() override;
+    DocumentSet_ComplexSpec *complexSpecs() override;
+
+    // --- ISendCommand -------------------------------------------------------------
+    void sendCommand(const QString &op, const QString &arg) override;
+
+    // --- Property readers ---------------------------------------------------------
+    QString currentSystemName() const { return currentSystem; }
+    QString currentModuleFile() const;
+    QString currentModuleName() const;
+    QStringList lockedDirList() const { return lockedDirs; }
+    QStringList loadedDirList() const { return loadedDirs; }
+    QStringList heldFileList() const { return heldFiles; }
+    QStringList lockedFileList() const { return lockedFiles; }
+    // "name|bare file name" per record, in list order.
+    QStringList moduleList() const;
+    bool isNavigationPending() const { return navigationPending; }
+    bool hasProcessesChanged() const { return processesChanged; }
+    int pendingUploadCount() const { return int(pendingUploads.size()); }
+
+signals:
+    void command(QString op, QString arg);
+
+public slots:
+    // Overrides of host-called operations, also reachable as slots.
+    void apply() override;
+    QString about() override;
+    int currentFileAcq() override;
+
+private slots:
+    void dummy();
+    void fileDoubleClicked(QTreeWidgetItem *item);
+    void selectSystem(const QString &sSystem);
+    void markDirty();
+    void setProcsChanged();
+    void navigateProc(const QString &dProcess);
+    void renameModule(QTreeWidgetItem *item, int col, const QString &text);
+    void menuRenameFile();
+    void menuDuplicateFile();
+    void menuDeleteFile();
+    void newFile();
+    void newFile(QString sFile);
+    void AllocateCfgFileName(QString &sName, QString &sFullName, int &iCount);
+    void menuNewFile();
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int col);
+    void selectFile(QTreeWidgetItem *lvi);
+    void selectFile();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class FileLoad_ProcDef;
+    friend class DirLoad_Inputs;
+
+    // --- Transfers ----------------------------------------------------------------
+    void downloadReply(const config_plugin_reply &reply);
+    void lockReply(const config_plugin_reply &reply);
+    void uploadReply(const config_plugin_reply &reply);
+    void inputsDirDone(const QString &dir);
+    void procFileArrived(const QString &path);
+    void procFileLocked(const QString &path);
+    void inputsLocked(const QString &path);
+    void inputsDirComplete(const QString &path);
+    // Writes the module locally (only while the page is dirty and only when
+    // its folder is locked for this page).
+    bool saveCurrentFile(cAcqFile *module);
+    // Writes the process changes into the current system's proc_def.cfg
+    // (only when that file is locked for this page).
+    bool saveProcesses();
+    // Whether the page may write into the folder of this module file.
+    bool isModuleWritable(const QString &fileName) const;
+    bool isInputsWritable() const;
+    bool isProcFileWritable() const;
+    // Tells the user once per path that changes to it cannot be saved.
+    void reportReadOnly(const QString &path);
+
+    // --- Module list ------------------------------------------------------------
+    void fileArrived(const QString &path);
+    void addFile(cAcqFile *module, const QString &entry);
+    void loadFileList();
+    bool createModuleDirectory(const QString &dir);
+    QString inputsDirPath() const;
+    QTreeWidgetItem *rowOfName(const QString &name) const;
+    cAcqFile *lastModuleNamed(const QString &name) const;
+    void clearModules();
+    void removeModule(cAcqFile *module);
+    // Enables duplicate, delete and rename while a module is open that the
+    // page may change.
+    void enableModuleActions(bool moduleOpen);
+    // "New ZELK Input Module": exactly while the current system's inputs
+    // folder is locked for this page.
+    void updateNewAction();
+    // The page without a system's module files: empty list, empty panel.
+    void clearPage();
+
+    // --- Fields (in the order of the design) -------------------------------------
+    std::unique_ptr<zelk::Loaders> loaders;
+    FileLoad_DevTypes *devTypesLoader = nullptr;
+    FileLoad_Instances *instancesLoader = nullptr;
+    FileLoad_Launch *launchLoader = nullptr;
+    FileLoad_ProcDef *procDefLoader = nullptr;
+    DirLoad_DevDesc *devDescLoader = nullptr;
+    DirLoad_Inputs *inputsLoader = nullptr;
+    DirLoad_Complex *complexLoader = nullptr;
+    QString pendingNavigation;
+    bool navigationPending = false;
+    bool dirty = false;
+    bool loadingModule = true;
+    bool processesChanged = false;
+    QPointer<QDockWidget> dockWindow;
+    QPointer<QMenu> popupMenu;
+    QPointer<QToolBar> toolBar;
+    QPointer<ModuleListView> fileList;
+    QAction *newModuleAction = nullptr;
+    QAction *deleteModuleAction = nullptr;
+    QAction *duplicateModuleAction = nullptr;
+    QAction *renameModuleAction = nullptr;
+    Dialog *dialog = nullptr;
+    cAcqFile *currentModule = nullptr;
+    std::vector<std::unique_ptr<cAcqFile>> modules;
+    QPointer<sitepick::CSitepick> sitepick;
+    QString currentSystem;
+    QStringList lockedDirs;
+    QStringList loadedDirs;
+    QStringList heldFiles;
+
+    // Files whose lock the host granted (a subset of heldFiles); only these
+    // are saved over, uploaded and unlocked.
+    QStringList lockedFiles;
+    // Uploads sent by apply and not answered yet, and whether one failed.
+    QSet<QString> pendingUploads;
+    bool uploadFailed = false;
+    // Counts the changes; apply notes the count, and an upload answer makes
+    // the page clean only when no change came after it.
+    quint64 changeCount = 0;
+    quint64 appliedChangeCount = 0;
+    // The size of each listed module file when it was listed or saved: a
+    // file counts as changed when its time or its size differs.
+    QHash<QString, qint64> listedSizes;
+    void noteListed(const cAcqFile *module);
+    // Paths the user was told cannot be saved (told once each).
+    QSet<QString> readOnlyReported;
+};
+
+} // namespace inwatch

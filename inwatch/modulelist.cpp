@@ -1,0 +1,542 @@
+// The module list of the device-input page: records of the input module
+// files of the current system, file names for new modules, and the module
+// operations (new, duplicate, rename, delete, open).
+
+#include "inwatch.h"
+
+#include "cacqfile.h"
+#include "dialog.h"
+#include "inwatch_loaders.h"
+#include "modulefile.h"
+#include "modulelistview.h"
+#include "prompt/prompt.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+namespace inwatch {
+
+namespace {
+
+// Rows carry the path of their record's file, so a row opens its own
+// module even when two modules share a display name.
+constexpr int kFileRole = Qt::UserRole;
+
+} // namespace
+
+QString inwatch::inputsDirPath() const
+{
+    return inputsLoader ? inputsLoader->dirPath() : QString();
+}
+
+QTreeWidgetItem *inwatch::rowOfName(const QString &name) const
+{
+    if (!fileList)
+        return nullptr;
+    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = fileList->topLevelItem(i);
+        if (row->text(0) == name)
+            return row;
+    }
+    return nullptr;
+}
+
+cAcqFile *inwatch::lastModuleNamed(const QString &name) const
+{
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+        if ((*it)->name() == name)
+            return it->get();
+    }
+    return nullptr;
+}
+
+namespace {
+
+cAcqFile *moduleOfPath(const std::vector<std::unique_ptr<cAcqFile>> &modules, const QString &path)
+{
+    for (const auto &module : modules) {
+        if (module->fileName() == path)
+            return module.get();
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
+{
+    if (!list || !module)
+        return nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        if (row->data(0, kFileRole).toString() == module->fileName())
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void inwatch::noteListed(const cAcqFile *module)
+{
+    const QFileInfo info(rootDir() + QLatin1Char('/') + module->fileName());
+    listedSizes.insert(module->fileName(), info.exists() ? info.size() : -1);
+}
+
+void inwatch::clearModules()
+{
+    listedSizes.clear();
+    if (fileList) {
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    currentModule = nullptr;
+    modules.clear();
+}
+
+void inwatch::removeModule(cAcqFile *module)
+{
+    if (!module)
+        return;
+    if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
+        const QSignalBlocker blocker(fileList);
+        // The selection does not move to a neighbour: nothing is opened
+        // that the user did not choose.
+        if (row->isSelected() || fileList->currentItem() == row) {
+            fileList->clearSelection();
+            fileList->setCurrentItem(nullptr);
+        }
+        delete row;
+    }
+    if (module == currentModule)
+        currentModule = nullptr;
+    listedSizes.remove(module->fileName());
+    for (auto it = modules.begin(); it != modules.end(); ++it) {
+        if (it->get() == module) {
+            modules.erase(it);
+            return;
+        }
+    }
+}
+
+void inwatch::enableModuleActions(bool moduleOpen)
+{
+    const bool on = moduleOpen && currentModule && isModuleWritable(currentModule->fileName());
+    duplicateModuleAction->setEnabled(on);
+    deleteModuleAction->setEnabled(on);
+    renameModuleAction->setEnabled(on);
+}
+
+void inwatch::updateNewAction()
+{
+    newModuleAction->setEnabled(isInputsWritable());
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+
+void inwatch::addFile(cAcqFile *module, const QString &entry)
+{
+    modules.emplace_back(module);
+    noteListed(module);
+    if (!fileList)
+        return;
+    auto *row = new QTreeWidgetItem(QStringList{module->name(), entry});
+    row->setData(0, kFileRole, module->fileName());
+    ModuleListView::setRenameEnabled(row, true);
+    const QSignalBlocker blocker(fileList);
+    fileList->addTopLevelItem(row);
+}
+
+void inwatch::fileArrived(const QString &path)
+{
+    const QString dir = inputsDirPath();
+    QString bare = path;
+    bare.remove(dir + QLatin1Char('/'));
+    qDebug("File is '%s'", qUtf8Printable(bare));
+    if (moduleNumberOfEntry(bare) < 0)
+        return;
+    std::unique_ptr<cAcqFile> record = cAcqFile::fromFile(rootDir(), path, name());
+    cAcqFile *listed = moduleOfPath(modules, path);
+    if (!record) {
+        // No longer this plug-in's module (or unreadable): not listed.
+        if (listed && listed != currentModule)
+            removeModule(listed);
+        return;
+    }
+    if (listed) {
+        // Delivered again: the listed record takes the file's keys.
+        listed->setName(record->name());
+        listed->setConfigTool(record->configTool());
+        listed->setLastModified(rootDir() + QLatin1Char('/') + path);
+        noteListed(listed);
+        if (QTreeWidgetItem *row = rowOfModule(fileList, listed)) {
+            const QSignalBlocker blocker(fileList);
+            row->setText(0, listed->name());
+        }
+        return;
+    }
+    addFile(record.release(), bare);
+}
+
+void inwatch::loadFileList()
+{
+    const QString dir = inputsDirPath();
+    if (dir.isEmpty())
+        return;
+    const QDir folder(rootDir() + QLatin1Char('/') + dir);
+    const QStringList entries =
+        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDir::Name | QDir::IgnoreCase);
+    QStringList lowerEntries;
+    for (const QString &entry : entries)
+        lowerEntries << entry.toLower();
+
+    // Records whose file is gone.
+    std::vector<cAcqFile *> gone;
+    for (const auto &module : modules) {
+        QString bare = module->fileName();
+        bare.remove(dir + QLatin1Char('/'), Qt::CaseInsensitive);
+        if (!lowerEntries.contains(bare.toLower()))
+            gone.push_back(module.get());
+    }
+    for (cAcqFile *module : gone) {
+        if (module == currentModule) {
+            dialog->clearModule();
+            dialog->setEnableLevel(0);
+        }
+        removeModule(module);
+    }
+
+    for (const QString &entry : entries) {
+        const int number = moduleNumberOfEntry(entry);
+        if (number < 0)
+            continue;
+        const QString path = dir + QLatin1Char('/') + entry;
+        const QString local = rootDir() + QLatin1Char('/') + path;
+        if (cAcqFile *module = moduleOfPath(modules, path)) {
+            const QFileInfo info(local);
+            if (module->lastModified() == info.lastModified()
+                && listedSizes.value(path, -1) == info.size())
+                continue;
+            const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+            if (keys.configTool == name()) {
+                module->setName(keys.name);
+                module->setConfigTool(keys.configTool);
+                module->clearModified();
+                module->setLastModified(local);
+                noteListed(module);
+                if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
+                    const QSignalBlocker blocker(fileList);
+                    row->setText(0, module->name());
+                    if (module == currentModule)
+                        row->setSelected(true);
+                }
+            } else {
+                const bool wasCurrent = module == currentModule;
+                if (wasCurrent) {
+                    dialog->clearModule();
+                    dialog->setEnableLevel(0);
+                }
+                removeModule(module);
+                if (wasCurrent)
+                    selectFile(nullptr);
+            }
+            continue;
+        }
+        const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+        if (keys.configTool != name())
+            continue;
+        auto *module = new cAcqFile(path, keys.name, number, keys.configTool, keys.isDb());
+        module->setLastModified(local);
+        addFile(module, entry);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// New modules
+
+void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCount)
+{
+    sName.clear();
+    sFullName.clear();
+    iCount = 0;
+    const QString dir = inputsDirPath();
+    if (dir.isEmpty())
+        return;
+    for (int n = 1; n <= 9999; ++n) {
+        const QString entry = moduleEntryName(n);
+        const QString path = dir + QLatin1Char('/') + entry;
+        if (QFileInfo::exists(rootDir() + QLatin1Char('/') + path))
+            continue;
+        // A module not yet written keeps its number too.
+        bool taken = false;
+        for (const auto &module : modules)
+            taken = taken || module->fileName().compare(path, Qt::CaseInsensitive) == 0;
+        if (taken)
+            continue;
+        sName = entry;
+        sFullName = path;
+        iCount = n;
+        return;
+    }
+}
+
+void inwatch::menuNewFile()
+{
+    if (!isInputsWritable())
+        return;
+    if (currentModule)
+        saveCurrentFile(currentModule);
+    saveProcesses();
+    newFile(QString());
+}
+
+void inwatch::newFile()
+{
+    newFile(QString());
+}
+
+void inwatch::newFile(QString sFile)
+{
+    if (!sFile.isEmpty() || !fileList)
+        return;
+
+    QString entry, path;
+    int number = 0;
+    AllocateCfgFileName(entry, path, number);
+    if (path.isEmpty()) {
+        zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                               QStringLiteral("No free module file name is left in ") + inputsDirPath()
+                                   + QStringLiteral("."));
+        return;
+    }
+
+    dialog->clearModule();
+    const QSignalBlocker blocker(fileList);
+
+    auto *module = new cAcqFile(path, entry, number, name(), false);
+    addFile(module, entry);
+    currentModule = module;
+    enableModuleActions(true);
+    saveCurrentFile(module);
+
+    QTreeWidgetItem *row = rowOfModule(fileList, module);
+    fileList->clearSelection();
+    if (row) {
+        fileList->setCurrentItem(row);
+        row->setSelected(true);
+    }
+    dialog->setEnableLevel(1);
+    fileList->startRename(row);
+
+    loadingModule = false;
+    markDirty();
+}
+
+void inwatch::menuDuplicateFile()
+{
+    if (!currentModule || !isModuleWritable(currentModule->fileName()))
+        return;
+    saveCurrentFile(currentModule);
+
+    QString entry, path;
+    int number = 0;
+    AllocateCfgFileName(entry, path, number);
+    if (path.isEmpty()) {
+        zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                               QStringLiteral("No free module file name is left in ") + inputsDirPath()
+                                   + QStringLiteral("."));
+        return;
+    }
+
+    QString copyName;
+    for (int i = 1;; ++i) {
+        copyName = QStringLiteral("Copy %1 of %2").arg(i).arg(currentModule->name());
+        if (!lastModuleNamed(copyName))
+            break;
+    }
+    number = entry.mid(7, 4).toInt();
+
+    auto *copy = new cAcqFile(path, copyName, number, name(), currentModule->isDb());
+    copy->setModified();
+    addFile(copy, entry);
+    currentModule = copy;
+    // The panel's inputs (those of the module copied) go into the copy.
+    saveCurrentFile(copy);
+
+    if (QTreeWidgetItem *row = rowOfModule(fileList, copy)) {
+        const QSignalBlocker blocker(fileList);
+        fileList->clearSelection();
+        fileList->setCurrentItem(row);
+        row->setSelected(true);
+    }
+    enableModuleActions(true);
+    markDirty();
+}
+
+// ---------------------------------------------------------------------------
+// Rename
+
+void inwatch::fileDoubleClicked(QTreeWidgetItem *item)
+{
+    if (item && fileList)
+        fileList->startRename(item);
+}
+
+void inwatch::menuRenameFile()
+{
+    if (!fileList)
+        return;
+    if (QTreeWidgetItem *row = fileList->currentItem())
+        fileList->startRename(row);
+    markDirty();
+}
+
+void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
+{
+    if (col != 0 || !currentModule || !item)
+        return;
+    const QString path = item->data(0, kFileRole).toString();
+    if (!path.isEmpty() && path != currentModule->fileName()) {
+        // Only the open module is renamed; another row keeps its name.
+        if (cAcqFile *other = moduleOfPath(modules, path)) {
+            const QSignalBlocker blocker(fileList);
+            item->setText(0, other->name());
+        }
+        return;
+    }
+    if (text == currentModule->name())
+        return;
+    int clashes = 0;
+    for (const auto &module : modules) {
+        if (module.get() != currentModule && module->name() == text)
+            ++clashes;
+    }
+    if (clashes == 0 && !text.isEmpty()) {
+        currentModule->setName(text);
+        // The new name reaches the file with the next save.
+        currentModule->setModified();
+        markDirty();
+        return;
+    }
+    {
+        const QSignalBlocker blocker(fileList);
+        item->setText(0, currentModule->name());
+    }
+    if (text.isEmpty())
+        return;
+    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                           QStringLiteral("New name clashes with another module."));
+    QPointer<ModuleListView> list = fileList;
+    const QString file = currentModule->fileName();
+    QTimer::singleShot(0, this, [this, list, file] {
+        if (!list || !currentModule || currentModule->fileName() != file)
+            return;
+        list->startRename(rowOfModule(list, currentModule));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Delete
+
+void inwatch::menuDeleteFile()
+{
+    if (!currentModule || !isModuleWritable(currentModule->fileName()))
+        return;
+    const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
+    if (QFileInfo::exists(local) && !QFile::remove(local)) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nThe module file ") + currentModule->fileName()
+                                   + QStringLiteral(" could not be removed."));
+        return;
+    }
+    // Process changes made for the module are kept before the panel empties.
+    saveProcesses();
+    cAcqFile *module = currentModule;
+    const bool listed = moduleOfPath(modules, module->fileName()) == module;
+    if (listed)
+        removeModule(module);
+    else
+        qDebug("ZELK Acq :Failed to remove the file from list");
+    currentModule = nullptr;
+    dialog->clearModule();
+    dialog->setEnableLevel(0);
+    enableModuleActions(false);
+    markDirty();
+}
+
+// ---------------------------------------------------------------------------
+// Open
+
+void inwatch::selectFile(QTreeWidgetItem *lvi)
+{
+    qDebug("ZELK Acq:SELECT ACQ FILE (lvi)");
+    if (!lvi) {
+        enableModuleActions(false);
+        return;
+    }
+    cAcqFile *module = moduleOfPath(modules, lvi->data(0, kFileRole).toString());
+    if (!module)
+        module = lastModuleNamed(lvi->text(0));
+    if (currentModule && module == currentModule) {
+        enableModuleActions(true);
+        return;
+    }
+    if (currentModule) {
+        saveCurrentFile(currentModule);
+        saveProcesses();
+    }
+    currentModule = module;
+    loadingModule = true;
+    dialog->clearModule();
+    if (module) {
+        dialog->setEnableLevel(2);
+        enableModuleActions(true);
+        dialog->loadFile(rootDir() + QLatin1Char('/') + module->fileName());
+    } else {
+        qDebug("ZELK Acq :No file found");
+        enableModuleActions(false);
+        dialog->setEnableLevel(0);
+    }
+    loadingModule = false;
+}
+
+void inwatch::selectFile()
+{
+    qDebug("ZELK Acq:SELECT ACQ FILE ()");
+}
+
+void inwatch::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
+{
+    if (popupMenu)
+        popupMenu->popup(pos);
+}
+
+// ---------------------------------------------------------------------------
+// The local inputs folder
+
+bool inwatch::createModuleDirectory(const QString &dir)
+{
+    if (QFileInfo(rootDir() + QLatin1Char('/') + dir).isDir())
+        return false;
+    QString level = rootDir();
+    const QStringList parts = dir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        level += QLatin1Char('/') + part;
+        if (QFileInfo(level).isDir())
+            continue;
+        if (!QDir().mkdir(level)) {
+            zelk::prompt::critical(this, QStringLiteral("Alarms/ZELK Acquisition"),
+                                   QStringLiteral("Could not Create directory\n") + level
+                                       + QStringLiteral(".\n\n"));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace inwatch

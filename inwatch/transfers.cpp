@@ -1,0 +1,382 @@
+// The device-input page's transfers: its loaders, the routing of the host's
+// replies, the lists of paths it holds, and the local saves before uploads.
+
+#include "inwatch.h"
+
+#include "cacqfile.h"
+#include "dialog.h"
+#include "inwatch_loaders.h"
+#include "names.h"
+#include "prompt/prompt.h"
+#include "reply_messages.h"
+#include "sitepick.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QFileInfo>
+
+namespace inwatch {
+
+namespace {
+
+// A relative path of the configuration tree as the page accepts it in a
+// reply: plain segments joined by "/".
+bool isTreePath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const QString &segment : segments) {
+        if (!zelk::isPlainPathSegment(segment))
+            return false;
+    }
+    return true;
+}
+
+void appendOnce(QStringList &list, const QString &path)
+{
+    if (!list.contains(path))
+        list.append(path);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Loaders
+
+inwatch::FileLoad_DevTypes::FileLoad_DevTypes(inwatch *)
+    : zelk::FileLoad(QStringLiteral("config/devicetypes.xml")),
+      m_document(std::make_unique<Document_Devicetypes>())
+{
+}
+
+inwatch::FileLoad_DevTypes::~FileLoad_DevTypes() = default;
+
+void inwatch::FileLoad_DevTypes::fileArrived(const QString &)
+{
+    if (m_document->load())
+        setLoaded();
+}
+
+inwatch::FileLoad_Instances::FileLoad_Instances(inwatch *)
+    : zelk::FileLoad(QStringLiteral("config/instances.xml")),
+      m_document(std::make_unique<Document_Instances>())
+{
+}
+
+inwatch::FileLoad_Instances::~FileLoad_Instances() = default;
+
+void inwatch::FileLoad_Instances::fileArrived(const QString &)
+{
+    if (m_document->load())
+        setLoaded();
+}
+
+inwatch::FileLoad_Launch::FileLoad_Launch(inwatch *)
+    : zelk::FileLoad(QStringLiteral("config/launch.xml")),
+      m_document(std::make_unique<Document_Launch>())
+{
+}
+
+inwatch::FileLoad_Launch::~FileLoad_Launch() = default;
+
+void inwatch::FileLoad_Launch::fileArrived(const QString &)
+{
+    if (m_document->load())
+        setLoaded();
+}
+
+inwatch::FileLoad_ProcDef::FileLoad_ProcDef(const QString &path, inwatch *page)
+    : zelk::FileLoad(path), m_page(page)
+{
+}
+
+void inwatch::FileLoad_ProcDef::fileArrived(const QString &path)
+{
+    qDebug("ZELk Acq:- Got Proc File %s", qUtf8Printable(path));
+    // The loader's own path: the reply's may differ in letter case.
+    m_page->procFileArrived(fileName());
+}
+
+void inwatch::FileLoad_ProcDef::lockGranted(const QString &)
+{
+    m_page->procFileLocked(fileName());
+}
+
+inwatch::DirLoad_DevDesc::DirLoad_DevDesc()
+    : zelk::DirLoad(QStringLiteral("config/devicetypes")),
+      m_documents(std::make_unique<DocumentSet_DeviceDescription>())
+{
+}
+
+inwatch::DirLoad_DevDesc::~DirLoad_DevDesc() = default;
+
+void inwatch::DirLoad_DevDesc::fileArrived(const QString &)
+{
+}
+
+void inwatch::DirLoad_DevDesc::dirDone(const QString &)
+{
+    setLoaded();
+}
+
+inwatch::DirLoad_Inputs::DirLoad_Inputs(const QString &path, inwatch *page)
+    : zelk::DirLoad(path), m_page(page)
+{
+}
+
+void inwatch::DirLoad_Inputs::fileArrived(const QString &path)
+{
+    m_page->fileArrived(path);
+}
+
+void inwatch::DirLoad_Inputs::dirDone(const QString &path)
+{
+    qDebug("ZELK Acq :We have all the files");
+    m_page->inputsDirComplete(path);
+    setLoaded();
+}
+
+void inwatch::DirLoad_Inputs::lockGranted(const QString &)
+{
+    m_page->inputsLocked(dirPath());
+}
+
+inwatch::DirLoad_Complex::DirLoad_Complex()
+    : zelk::DirLoad(QStringLiteral("config/complex_instances")),
+      m_documents(std::make_unique<DocumentSet_ComplexSpec>())
+{
+}
+
+inwatch::DirLoad_Complex::~DirLoad_Complex() = default;
+
+void inwatch::DirLoad_Complex::fileArrived(const QString &)
+{
+}
+
+void inwatch::DirLoad_Complex::dirDone(const QString &)
+{
+    setLoaded();
+}
+
+// ---------------------------------------------------------------------------
+// What the loaders hand back to the page
+
+void inwatch::procFileArrived(const QString &path)
+{
+    appendOnce(heldFiles, path);
+    dialog->loadProcesses(rootDir() + QLatin1Char('/') + path);
+}
+
+void inwatch::procFileLocked(const QString &path)
+{
+    appendOnce(heldFiles, path);
+    appendOnce(lockedFiles, path);
+}
+
+void inwatch::inputsLocked(const QString &path)
+{
+    appendOnce(lockedDirs, path);
+    updateNewAction();
+    // A module opened before the lock came may now be changed.
+    enableModuleActions(currentModule != nullptr);
+}
+
+void inwatch::inputsDirComplete(const QString &path)
+{
+    appendOnce(loadedDirs, path);
+    inputsDirDone(inputsLoader ? inputsLoader->dirPath() : path);
+}
+
+void inwatch::inputsDirDone(const QString &dir)
+{
+    if (createModuleDirectory(dir))
+        return;
+    // Whatever order the host's replies came in, the list now holds every
+    // module file of the folder.
+    loadFileList();
+    if (navigationPending)
+        navigateTo(QString(), pendingNavigation);
+}
+
+// ---------------------------------------------------------------------------
+// Replies
+
+void inwatch::commandReply(config_plugin_reply *reply)
+{
+    if (!reply)
+        return;
+    if (reply->op == QLatin1String("download"))
+        downloadReply(*reply);
+    else if (reply->op == QLatin1String("lock"))
+        lockReply(*reply);
+    else if (reply->op == QLatin1String("upload"))
+        uploadReply(*reply);
+    else if (reply->op == QLatin1String("dir")) {
+        if (reply->status == config_plugin_reply::OK && sitepick)
+            sitepick->setSystemNames(reply->error);
+    }
+}
+
+void inwatch::downloadReply(const config_plugin_reply &reply)
+{
+    if (reply.status > config_plugin_reply::DONE || reply.status < 0) {
+        qDebug("ZELK Acq :Unknown response");
+        return;
+    }
+    if (reply.status == config_plugin_reply::FAIL) {
+        zelk::reportDownloadError(this, reply);
+        return;
+    }
+    const QString &value = reply.value;
+    if (!isTreePath(value)) {
+        qDebug("File is %s", qUtf8Printable(value));
+        return;
+    }
+    if (reply.status == config_plugin_reply::DONE) {
+        if (inputsLoader && inputsLoader->matchesExactly(value))
+            inputsLoader->dirDone(value);
+        else if (devDescLoader && devDescLoader->matchesExactly(value))
+            devDescLoader->dirDone(value);
+        else if (complexLoader && complexLoader->matchesExactly(value))
+            complexLoader->dirDone(value);
+        else
+            qDebug("doDone:no handler for file '%s'", qUtf8Printable(value));
+        return;
+    }
+    // A file arrived (read only with status 2).
+    if (inputsLoader && inputsLoader->contains(value)) {
+        // Only a module file directly in the folder belongs to it.
+        const QString prefix = inputsLoader->dirPath() + QLatin1Char('/');
+        if (value.startsWith(prefix) && !value.mid(prefix.size()).contains(QLatin1Char('/')))
+            inputsLoader->fileArrived(value);
+        else
+            qDebug("File is %s", qUtf8Printable(value));
+        return;
+    }
+    zelk::FileLoad *const files[] = {procDefLoader, devTypesLoader, instancesLoader, launchLoader};
+    for (zelk::FileLoad *load : files) {
+        if (load && load->matches(value)) {
+            load->fileArrived(value);
+            return;
+        }
+    }
+    qDebug("File is %s", qUtf8Printable(value));
+}
+
+void inwatch::lockReply(const config_plugin_reply &reply)
+{
+    if (!zelk::lockGranted(reply)) {
+        zelk::reportLockRefused(this, reply);
+        return;
+    }
+    if (inputsLoader && inputsLoader->matchesExactly(reply.value))
+        inputsLoader->lockGranted(reply.value);
+    else if (procDefLoader && procDefLoader->matches(reply.value))
+        procDefLoader->lockGranted(reply.value);
+    updateNewAction();
+}
+
+void inwatch::uploadReply(const config_plugin_reply &reply)
+{
+    if (!pendingUploads.remove(reply.value)) {
+        qDebug("ZELK Acq :Upload reply for '%s' that was not asked for", qUtf8Printable(reply.value));
+        return;
+    }
+    const bool ok = reply.status == config_plugin_reply::DONE || reply.status == config_plugin_reply::OK;
+    if (!ok) {
+        uploadFailed = true;
+        qWarning().noquote() << "ZELK Acq :Upload failed - " + reply.value + " - " + reply.error;
+        zelk::prompt::warning(this, QStringLiteral("Error"),
+                              QStringLiteral("Error:\nUpload of ") + reply.value
+                                  + QStringLiteral(" failed - ") + reply.error
+                                  + QStringLiteral("\nThe changes stay; apply again to upload them."));
+    }
+    if (!pendingUploads.isEmpty() || uploadFailed || changeCount != appliedChangeCount)
+        return;
+    for (const auto &module : modules)
+        module->clearModified();
+    dirty = false;
+    processesChanged = false;
+    sendCommand(QStringLiteral("clean"), QString());
+}
+
+// ---------------------------------------------------------------------------
+// Local saves
+
+bool inwatch::isModuleWritable(const QString &fileName) const
+{
+    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 && lockedDirs.contains(fileName.left(slash));
+}
+
+bool inwatch::isInputsWritable() const
+{
+    return inputsLoader && lockedDirs.contains(inputsLoader->dirPath());
+}
+
+bool inwatch::isProcFileWritable() const
+{
+    return procDefLoader && lockedFiles.contains(procDefLoader->fileName());
+}
+
+void inwatch::reportReadOnly(const QString &path)
+{
+    if (readOnlyReported.contains(path))
+        return;
+    readOnlyReported.insert(path);
+    zelk::prompt::information(this, QStringLiteral("Lock"),
+                              QStringLiteral("Lock: ") + path
+                                  + QStringLiteral(" - not locked\nChanges to it are not saved"));
+}
+
+bool inwatch::saveCurrentFile(cAcqFile *module)
+{
+    if (!module)
+        return false;
+    if (!isModuleWritable(module->fileName())) {
+        // Without the folder's lock nothing is written over or beside it.
+        dialog->applyCurrentInput();
+        if (dirty && (dialog->isModuleChanged() || module->isModified())) {
+            const int slash = module->fileName().lastIndexOf(QLatin1Char('/'));
+            reportReadOnly(module->fileName().left(slash));
+        }
+        return false;
+    }
+    const bool writes = dirty
+        && (dialog->isModuleChanged() || module->isModified()
+            || !QFileInfo::exists(rootDir() + QLatin1Char('/') + module->fileName()));
+    if (!dialog->saveFile(module, rootDir(), name(), dirty)) {
+        if (dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName())
+            return false;   // never read, so never saved over
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nThe module file ") + module->fileName()
+                                   + QStringLiteral(" could not be written."));
+        return false;
+    }
+    if (writes)
+        module->setModified();
+    noteListed(module);
+    return true;
+}
+
+bool inwatch::saveProcesses()
+{
+    if (!procDefLoader)
+        return true;
+    if (!dialog->hasProcessChanges())
+        return true;
+    if (!isProcFileWritable()) {
+        reportReadOnly(procDefLoader->fileName());
+        return false;
+    }
+    if (!dialog->saveProcesses(rootDir() + QLatin1Char('/') + procDefLoader->fileName())) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nThe process file ") + procDefLoader->fileName()
+                                   + QStringLiteral(" could not be written."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace inwatch
