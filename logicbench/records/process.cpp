@@ -77,17 +77,22 @@ int tableNumber(QStringView key)
 
 bool isOne(QStringView value) { return !value.isEmpty() && value.toInt() == 1; }
 
-// No value reaches the file with a line break in it: each becomes "|".
+} // namespace
+
+// No value reaches the file with a line break in it: each line feed (with
+// the carriage return before it) becomes "|". A lone carriage return ends no
+// line for the reader and is kept, so what was read is written back as read.
 QString oneLine(const QString &value)
 {
-    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+    if (!value.contains(QLatin1Char('\n')))
         return value;
     QString out = value;
     out.replace(QLatin1String("\r\n"), QLatin1String("|"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('|'));
     out.replace(QLatin1Char('\n'), QLatin1Char('|'));
     return out;
 }
+
+namespace {
 
 } // namespace
 
@@ -206,9 +211,14 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
         block = first.toInt();
         slot = second.toInt();
     } else if (rule != RuleTime) {
+        // Blanks around a name go: no process name begins or ends with one,
+        // and a line cannot end with one.
         inputs.clear();
-        for (QStringView part : in.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            inputs << part.toString();
+        for (QStringView part : in.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            part = part.trimmed();
+            if (!part.isEmpty())
+                inputs << part.toString();
+        }
     }
     notes = value[KNotes].toString();
 
@@ -281,15 +291,18 @@ template <typename Sink> void cProcess::emitSettings(Sink &&sink) const
     case RuleTruth:
         sink(QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
         for (int i = 1; i <= truthTable.size(); ++i)
-            sink(QString::asprintf("Table_%04d", i), truthTable.at(i - 1));
+            sink(QLatin1String("Table_") + QString::number(i).rightJustified(4, QLatin1Char('0')),
+                 truthTable.at(i - 1));
         break;
     case RuleTime: {
         sink(QStringLiteral("Start"), start);
         sink(QStringLiteral("End"), end);
         QString d;
         for (int i = 0; i < 7; ++i)
-            if (days[size_t(i)])
-                d += QString::number(i) + QLatin1Char(',');
+            if (days[size_t(i)]) {
+                d += QLatin1Char(char('0' + i));
+                d += QLatin1Char(',');
+            }
         sink(QStringLiteral("Days"), d);
         break;
     }
@@ -429,10 +442,18 @@ cProcess *ProcessRegistry::add(std::unique_ptr<cProcess> record, QString *why)
 
 cProcess *ProcessRegistry::insertLoaded(std::unique_ptr<cProcess> record)
 {
-    if (!record || contains(record->name()))
+    if (!record)
         return nullptr;
+    const QString &name = record->name();
+    // Files are written in name order: try the end first.
+    auto at = m_map.end();
+    if (!m_map.empty() && !(std::prev(at)->first < name)) {
+        at = m_map.lower_bound(name);
+        if (at != m_map.end() && at->first == name)
+            return nullptr;
+    }
     cProcess *raw = record.get();
-    m_map.emplace(raw->name(), std::move(record));
+    m_map.emplace_hint(at, name, std::move(record));
     return raw;
 }
 

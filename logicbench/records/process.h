@@ -153,6 +153,9 @@ private:
     std::vector<KeptSection> m_kept;
 };
 
+// A value or name as one file line: each line break becomes "|".
+QString oneLine(const QString &value);
+
 // The library-wide registry and name list.
 ProcessRegistry &processRegistry();
 

@@ -53,14 +53,13 @@ cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordE
         keep(registry, section);
         return nullptr;
     }
-    if (registry.contains(section.name)) {
+    cProcess *raw = registry.insertLoaded(std::move(record));
+    if (!raw) {
         qDebug().noquote() << "Process '" + section.name
                                   + "' is defined twice; the later section is kept as it is";
-        record.reset();
         keep(registry, section);
         return nullptr;
     }
-    cProcess *raw = registry.insertLoaded(std::move(record));
     if (entered)
         entered(raw);
     return raw;
@@ -85,7 +84,9 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
             nl = size;
         QStringView raw = text.mid(pos, nl - pos);
         pos = nl + 1;
-        if (raw.endsWith(QLatin1Char('\r')))
+        // CR LF ends a line; further carriage returns before the line feed
+        // could not be written back after a kept line, so they go too.
+        while (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
         const QStringView line = raw.trimmed();
         if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -111,11 +112,7 @@ void appendLine(QString &out, const QString &line)
 
 QString headerOf(const QString &name)
 {
-    QString n = name;
-    n.replace(QLatin1String("\r\n"), QLatin1String("|"));
-    n.replace(QLatin1Char('\r'), QLatin1Char('|'));
-    n.replace(QLatin1Char('\n'), QLatin1Char('|'));
-    return QLatin1Char('[') + n + QLatin1Char(']');
+    return QLatin1Char('[') + oneLine(name) + QLatin1Char(']');
 }
 
 } // namespace
@@ -146,12 +143,17 @@ LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath, Fil
     }
     file.close();
 
-    registry.clear();
-    const QString text = QString::fromLatin1(bytes);
-    parse(registry, text, entered);
+    readProcessText(registry, bytes, entered);
     if (lastRead)
         *lastRead = now;
     return LoadResult::Loaded;
+}
+
+void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const RecordEntered &entered)
+{
+    registry.clear();
+    const QString text = QString::fromLatin1(bytes);
+    parse(registry, text, entered);
 }
 
 cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines)

@@ -48,6 +48,10 @@ using RecordEntered = std::function<void(cProcess *)>;
 LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath,
                          FileStamp *lastRead = nullptr, const RecordEntered &entered = {});
 
+// Reads the bytes of a process definition file into the emptied registry.
+void readProcessText(ProcessRegistry &registry, const QByteArray &bytes,
+                     const RecordEntered &entered = {});
+
 // Makes one record from one section and enters it. Null when the section
 // makes no record (no valid rule, or its name is already loaded); the
 // section is then kept as given, under a "[" + name + "]" header.

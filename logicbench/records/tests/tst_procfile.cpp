@@ -197,6 +197,9 @@ void TestProcFile::readerTable_data()
     QTest::newRow("every byte of Latin-1 survives")
         << QByteArray("[Pr\xe9ssion]\nRule=NOT\nNotes=\xb5\xff\xa0x\n") << QStringList {"Pr\u00e9ssion"}
         << QByteArray("[Pr\xe9ssion]\nRule=NOT\nNotes=\xb5\xff\xa0x\n") << QStringList();
+    QTest::newRow("a lone carriage return ends no line and is kept")
+        << QByteArray("[x\rmid]\nRule=OR\nNotes=one\rtwo\n") << QStringList {"x\rmid"}
+        << QByteArray("[x\rmid]\nRule=OR\nNotes=one\rtwo\n") << QStringList();
     QTest::newRow("last line without a line end")
         << QByteArray("[a]\nRule=AND") << QStringList {"a"} << QByteArray("[a]\nRule=AND\n")
         << QStringList();
@@ -255,6 +258,7 @@ void TestProcFile::perRule_data()
     QTest::newRow("INPUT not numbers") << "Rule=input\nInputs=x,y" << "block=0 slot=0";
     QTest::newRow("INPUT reads no input names") << "Rule=INPUT\nInputs=a,b" << "inputs=[]";
     QTest::newRow("OR empty parts") << "Rule=OR\nInputs=,a,,b,\n" << "inputs=[a,b]";
+    QTest::newRow("OR blanks around names") << "Rule=OR\nInputs=a , b,\f, c" << "inputs=[a,b,c]";
     QTest::newRow("NOT reads every name") << "Rule=NOT\nInputs=a,b" << "rule=4 inputs=[a,b]";
     QTest::newRow("TRUTH stops at first gap")
         << "Rule=TRUTH\nInputs=a,b\nTable_0001=10\nTable_0003=11" << "table=[10]";

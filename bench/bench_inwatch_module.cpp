@@ -1,0 +1,116 @@
+// Loads and saves an input module file of 10,000 inputs (parse into records,
+// write them back in name order, atomic replace) and compares that with
+// reading the same bytes and writing them back the same atomic way.
+//
+// Usage: bench_inwatch_module [rounds]
+
+#include "modulefile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using inwatch::ModuleFile;
+
+namespace {
+
+QByteArray makeModule(int count)
+{
+    QByteArray out = "[System]\nModule=inwatch\nName=Bench\n"
+                     "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n";
+    for (int i = 1; i <= count; ++i) {
+        // Numbers and names run in different orders, so the writer sorts.
+        const int n = (i * 7919) % count + 1;
+        out += "[Input_" + QByteArray::number(n).rightJustified(4, '0') + "]\n";
+        out += "Name=Plant_" + QByteArray::number(i) + "_Signal\n";
+        if (i % 3 == 0) {
+            out += "SourceInstance=Rack" + QByteArray::number(i % 97)
+                + "\nSourceParameter=Temperature\nSourceType=Analogue\nOK=<40,>90\n";
+        } else {
+            out += "Source=I," + QByteArray::number(i % 250) + "," + QByteArray::number(i % 4096)
+                + "\nSourceType=Discrete\nAlarm=1,3\n";
+        }
+        if (i % 2 == 0)
+            out += "Holdoff=2.5\n";
+        if (i % 5 == 0)
+            out += "ChatterPeriod=10.0\nChatterThreshold=3\n";
+        if (i % 7 == 0)
+            out += "PulseStretchPeriod=1.5\nPulseStretchTrigger=negative\n";
+        if (i % 11 == 0)
+            out += ";checked " + QByteArray::number(i) + "\n";
+    }
+    return out;
+}
+
+bool writeAtomic(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    const QString source = dir.filePath("al_acq_0001.cfg");
+    const QString target = dir.filePath("al_acq_0002.cfg");
+    // Start from the writer's own form so both sides move the same bytes.
+    {
+        ModuleFile seed;
+        seed.parse(makeModule(10000));
+        if (!writeAtomic(source, seed.toBytes()))
+            return 1;
+    }
+
+    std::vector<double> ours, base;
+    qint64 size = 0;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QFile in(source);
+            if (!in.open(QIODevice::ReadOnly))
+                return 1;
+            const QByteArray bytes = in.readAll();
+            size = bytes.size();
+            if (!writeAtomic(target, bytes))
+                return 1;
+        }
+        base.push_back(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        {
+            ModuleFile module;
+            if (!module.load(source) || !module.save(target) || module.inputs.size() != 10000)
+                return 1;
+        }
+        ours.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double o = median(ours), b = median(base);
+    const double oMin = *std::min_element(ours.begin(), ours.end());
+    const double bMin = *std::min_element(base.begin(), base.end());
+    std::printf("input module file, 10000 inputs, %lld bytes, %d rounds\n",
+                static_cast<long long>(size), rounds);
+    std::printf("                    median      best\n");
+    std::printf("load + save:        %8.2f  %8.2f ms\n", o, oMin);
+    std::printf("read + write bytes: %8.2f  %8.2f ms\n", b, bMin);
+    std::printf("ratio:              %8.2f  %8.2f (goal <= 3)\n", o / b, oMin / bMin);
+    return 0;
+}

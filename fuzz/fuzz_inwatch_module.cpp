@@ -1,0 +1,81 @@
+// Reads any bytes as an input module file, writes the records and reads the
+// result again: the second read must give the same records (as the file can
+// hold them), and writing them again the same bytes.
+
+#include "modulefile.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using inwatch::cInput;
+using inwatch::ModuleFile;
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// What a save keeps of an input: values of filters that are off are not
+// written, and "no states named" is written as an empty alarm list.
+cInput stored(const cInput &in)
+{
+    cInput out(in);
+    if (!out.holdoffOn)
+        out.holdoff = 0.0f;
+    if (!out.chatterOn) {
+        out.chatterPeriod = 0.0f;
+        out.chatterThreshold = 0;
+    }
+    if (!out.pulseOn) {
+        out.pulsePeriod = 0.0f;
+        out.pulseEdge = false;
+    }
+    if (out.type != cInput::AlarmInput && out.signalOn == cInput::OnNeither)
+        out.signalOn = cInput::OnAlarm;
+    return out;
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "module file round trip differs: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool installed = (qInstallMessageHandler(quiet), true);
+    (void)installed;
+
+    ModuleFile first;
+    first.parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QByteArray written = first.toBytes();
+
+    ModuleFile second;
+    second.parse(written);
+
+    if (second.name != first.name || second.configTool != first.configTool
+        || second.db != first.db || second.preamble != first.preamble
+        || second.systemLines != first.systemLines
+        || second.otherSections != first.otherSections)
+        fail("module keys or kept lines");
+    if (second.moduleValue != QLatin1String(first.db ? "inwatchdb" : "inwatch"))
+        fail("Module");
+
+    QList<const cInput *> expected = first.inputList();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const cInput *a, const cInput *b) { return a->name < b->name; });
+    if (qsizetype(second.inputs.size()) != expected.size())
+        fail("number of inputs");
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (*second.inputs[size_t(i)] != stored(*expected.at(i)))
+            fail("input");
+    }
+
+    if (second.toBytes() != written)
+        fail("bytes written again");
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Reads fuzz input as a process definition file, writes it, reads the
+// result again and checks that nothing changed on the way.
+
+#include "procfile.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace logicbench;
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+[[noreturn]] void fail(const char *what, const QString &a, const QString &b)
+{
+    std::fprintf(stderr, "fuzz_procfile: %s\n--- first\n%s\n--- second\n%s\n", what,
+                 a.toLatin1().constData(), b.toLatin1().constData());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static bool once = (qInstallMessageHandler(quiet), true);
+    (void)once;
+
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    ProcessRegistry first;
+    readProcessText(first, input);
+    const QString text1 = processFileText(first);
+
+    ProcessRegistry second;
+    readProcessText(second, text1.toLatin1());
+    const QString text2 = processFileText(second);
+    if (text1 != text2)
+        fail("the written file does not read back to itself", text1, text2);
+
+    if (first.names() != second.names())
+        fail("other records after writing", first.names().join('\n'), second.names().join('\n'));
+    for (const auto &entry : first.records()) {
+        const cProcess *again = second.find(entry.first);
+        if (entry.second->name() != entry.first)
+            fail("a record under another key", entry.first, entry.second->name());
+        const QStringList a = entry.second->settings(), b = again->settings();
+        if (a != b)
+            fail("a record changed on the way", a.join('\n'), b.join('\n'));
+    }
+    if (first.keptSections().size() != second.keptSections().size())
+        fail("kept sections lost or added", text1, text2);
+
+    // The derived lists work on whatever was read.
+    rebuildContributors(second);
+    for (const auto &entry : second.records())
+        (void)entry.second->hasInputProblem(true, true, second);
+    return 0;
+}

@@ -1,0 +1,520 @@
+#include "cinput.h"
+
+#include "sections.h"
+
+#include <QDebug>
+#include <QTextStream>
+
+#include <charconv>
+#include <cstring>
+#include <cmath>
+
+#include "document.h"
+#include "interfaces.h"
+
+namespace inwatch {
+
+namespace {
+
+IGetDocuments *s_documents = nullptr;
+
+void appendRaw(QByteArray &out, const char *data, qsizetype n)
+{
+    const qsizetype old = out.size();
+    out.resize(old + n);
+    memcpy(out.data() + old, data, size_t(n));
+}
+
+template<size_t N>
+void put(QByteArray &out, const char (&text)[N])
+{
+    appendRaw(out, text, qsizetype(N - 1));
+}
+
+void put(QByteArray &out, char c)
+{
+    appendRaw(out, &c, 1);
+}
+
+// Appends "%.1f" of v (C locale, whatever the process locale is).
+void appendPeriod(QByteArray &out, float v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 1);
+    appendRaw(out, buf, r.ptr - buf);
+}
+
+void appendInt(QByteArray &out, int v)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    appendRaw(out, buf, r.ptr - buf);
+}
+
+template<size_t N>
+void appendLine(QByteArray &out, const char (&keyAndEquals)[N], QStringView value)
+{
+    put(out, keyAndEquals);
+    appendLatin1(out, value);
+    put(out, '\n');
+}
+
+// The comma-separated field at index (empty pieces count).
+QStringView field(QStringView text, int index)
+{
+    qsizetype start = 0;
+    for (int i = 0; i < index; ++i) {
+        const qsizetype comma = text.indexOf(u',', start);
+        if (comma < 0)
+            return QStringView();
+        start = comma + 1;
+    }
+    qsizetype end = text.indexOf(u',', start);
+    if (end < 0)
+        end = text.size();
+    return text.mid(start, end - start);
+}
+
+// The text cut at ",", empty pieces dropped.
+QStringList stateList(QStringView text)
+{
+    QStringList out;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u',', start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            out.append(text.mid(start, end - start).toString());
+        start = end + 1;
+    }
+    return out;
+}
+
+// Plain decimal digits with an optional sign: the common case, read
+// without the general number parser. False when the text is anything else.
+bool plainInteger(QStringView text, qint64 &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    if (i == text.size() || text.size() - i > 9)
+        return false;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+const char *const kKeyNames[InputKeys::Count] = {
+    "Name", "Source", "SourceInstance", "SourceParameter", "SourceType", "Alarm", "OK",
+    "Holdoff", "ChatterPeriod", "ChatterThreshold", "PulseStretchPeriod",
+    "PulseStretchTrigger"};
+
+} // namespace
+
+float parsePeriod(QStringView text)
+{
+    // "12" and "12.5", as the writer writes them, are whole tenths already.
+    const qsizetype dot = text.size() >= 3 ? text.size() - 2 : -1;
+    qint64 whole = 0, tenth = 0;
+    if (dot > 0 && text[dot] == u'.' && text[dot + 1] != u'-' && text[dot + 1] != u'+'
+        && plainInteger(text.left(dot), whole) && plainInteger(text.mid(dot + 1), tenth)
+        && text[0] != u'+') {
+        const double d = double(whole < 0 || text[0] == u'-' ? whole * 10 - tenth
+                                                              : whole * 10 + tenth)
+            / 10.0;
+        return float(d);
+    }
+    if (plainInteger(text, whole))
+        return float(whole);
+    bool ok = false;
+    double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return 0.0f;
+    // Periods are kept in tenths of a second; beyond 1e7 a float holds no
+    // tenths any more.
+    if (std::fabs(d) < 1e7)
+        d = std::round(d * 10.0) / 10.0;
+    const float f = float(d);
+    return std::isfinite(f) ? f : 0.0f;
+}
+
+int parseInteger(QStringView text)
+{
+    qint64 plain = 0;
+    if (plainInteger(text, plain))
+        return int(plain);
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+void appendLatin1(QByteArray &out, QStringView text)
+{
+    const qsizetype old = out.size();
+    out.resize(old + text.size());
+    char *dst = out.data() + old;
+    const char16_t *src = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        dst[i] = src[i] < 0x100 ? char(src[i]) : '?';
+}
+
+InputKeys::InputKeys(const SectionKeys &keys)
+{
+    any = !keys.isEmpty();
+    for (int i = 0; i < Count; ++i)
+        present[i] = keys.find(keyName(i), &value[i]);
+}
+
+QLatin1String InputKeys::keyName(int index)
+{
+    return QLatin1String(kKeyNames[index]);
+}
+
+int InputKeys::indexOf(QStringView key)
+{
+    int i = -1;
+    switch (key.size()) {
+    case 2: i = Ok; break;
+    case 4: i = Name; break;
+    case 5: i = Alarm; break;
+    case 6: i = Source; break;
+    case 7: i = Holdoff; break;
+    case 10: i = SourceType; break;
+    case 13: i = ChatterPeriod; break;
+    case 14: i = SourceInstance; break;
+    case 15: i = SourceParameter; break;
+    case 16: i = ChatterThreshold; break;
+    case 18: i = PulseStretchPeriod; break;
+    case 19: i = PulseStretchTrigger; break;
+    default: return -1;
+    }
+    return key == QLatin1String(kKeyNames[i]) ? i : -1;
+}
+
+bool InputKeys::take(QStringView key, QStringView v)
+{
+    any = true;
+    const int i = indexOf(key);
+    if (i < 0)
+        return false;
+    value[i] = v;
+    present[i] = true;
+    return true;
+}
+
+cInput::cInput(const QMap<QString, QString> &keys, const QString &section, int num,
+               const QStringList &comments)
+    : cInput(MapKeys(keys), section, num, comments)
+{
+}
+
+cInput::cInput(const SectionKeys &keys, const QString &section, int num,
+               const QStringList &comments)
+    : cInput(InputKeys(keys), section, num, comments)
+{
+}
+
+cInput::cInput(const InputKeys &keys, const QString &section, int num,
+               const QStringList &comments)
+{
+    if (!keys.any)
+        qDebug("ZELK Acq :Section NULL");
+    if (!read(keys))
+        qDebug("ZELK Acq :Load Settings Failed");
+    number = num;
+    sectionName = section;
+    if (!comments.isEmpty())
+        commentLines = comments;
+}
+
+cInput::cInput(int num, const QString &inputName)
+    : sectionName(sectionNameOf(num)), name(inputName), number(num)
+{
+}
+
+cInput::cInput(int num, const QStringList &cells)
+    : sectionName(sectionNameOf(num)), number(num)
+{
+    auto cell = [&cells](int column) -> QStringView {
+        return column < cells.size() ? QStringView(cells.at(column)) : QStringView();
+    };
+    name = cell(ColName).toString();
+    instance = cell(ColInstance).toString();
+    parameter = cell(ColParameter).toString();
+    const QStringView drv = cell(ColDriverType);
+    driverType = drv.isEmpty() ? QChar() : drv.front();
+    device = parseInteger(cell(ColDevice));
+    slot = parseInteger(cell(ColSlot));
+    instanceSource = !instance.isEmpty();
+    lookUpDeviceType(false);
+
+    const QString inputType = cell(ColInputType).toString().toUpper();
+    if (inputType == QLatin1String("ALARM INPUT"))
+        type = AlarmInput;
+    else if (inputType == QLatin1String("ANALOGUE"))
+        type = Analogue;
+    else
+        type = Discrete;
+
+    const QString signal = cell(ColSignalOn).toString().toUpper();
+    if (signal == QLatin1String("OK") || signal == QLatin1String("ALARM")) {
+        signalOn = signal == QLatin1String("OK") ? OnOk : OnAlarm;
+        states = stateList(cell(ColStates));
+    } else {
+        signalOn = OnNeither;
+    }
+
+    holdoff = parsePeriod(cell(ColHoldoff));
+    holdoffOn = holdoff != 0.0f;
+    chatterPeriod = parsePeriod(cell(ColChatterPeriod));
+    chatterThreshold = parseInteger(cell(ColChatterThreshold));
+    chatterOn = chatterPeriod != 0.0f && chatterThreshold != 0;
+    pulsePeriod = parsePeriod(cell(ColPulsePeriod));
+    pulseOn = pulsePeriod != 0.0f;
+    if (pulseOn)
+        pulseEdge = cell(ColPulseEdge) != QLatin1String("negative");
+}
+
+cInput::cInput(int num, const cInput &source, const QString &newInstance,
+               const QString &newName, int slotOffset)
+    : cInput(source)
+{
+    number = num;
+    sectionName = sectionNameOf(num);
+    name = newName;
+    slot = source.slot + slotOffset;
+    if (!newInstance.isEmpty())
+        instance = newInstance;
+}
+
+cInput::cInput(int num, const QString &inst, const QString &devType, const QString &param,
+               const QString &nameSuffix, bool alarm, const QStringList &stateNames)
+    : sectionName(sectionNameOf(num)), name(inst + QLatin1Char('_') + nameSuffix),
+      number(num), instanceSource(true), parameter(param), instance(inst),
+      deviceType(devType), signalOn(alarm ? OnAlarm : OnOk), states(stateNames)
+{
+}
+
+cInput::~cInput() = default;
+
+bool cInput::read(const QMap<QString, QString> &keys)
+{
+    return read(MapKeys(keys));
+}
+
+bool cInput::read(const SectionKeys &keys)
+{
+    return read(InputKeys(keys));
+}
+
+bool cInput::read(const InputKeys &keys)
+{
+    bool ok = true;
+    auto has = [&keys](InputKeys::Key k) { return keys.present[k]; };
+    auto filled = [&keys](InputKeys::Key k) { return keys.present[k] && !keys.value[k].isEmpty(); };
+    auto val = [&keys](InputKeys::Key k) { return keys.value[k]; };
+
+    if (filled(InputKeys::Name))
+        name = val(InputKeys::Name).toString();
+    else
+        ok = false;
+
+    if (has(InputKeys::SourceType)) {
+        const QStringView v = val(InputKeys::SourceType);
+        if (v == QLatin1String("AlarmInput"))
+            type = AlarmInput;
+        else if (v == QLatin1String("Analogue"))
+            type = Analogue;
+        else
+            type = Discrete;
+    }
+
+    if (filled(InputKeys::Source)) {
+        const QStringView v = val(InputKeys::Source);
+        instanceSource = false;
+        const QStringView drv = field(v, 0);
+        driverType = drv.isEmpty() ? QChar() : drv.front();
+        device = parseInteger(field(v, 1));
+        slot = parseInteger(field(v, 2));
+    } else {
+        instanceSource = true;
+        if (filled(InputKeys::SourceInstance))
+            instance = val(InputKeys::SourceInstance).toString();
+        else
+            ok = false;
+        if (filled(InputKeys::SourceParameter))
+            parameter = val(InputKeys::SourceParameter).toString();
+        else
+            ok = false;
+        if (!instance.isEmpty())
+            lookUpDeviceType(true);
+    }
+
+    if (type != AlarmInput) {
+        if (has(InputKeys::Alarm)) {
+            signalOn = OnAlarm;
+            states = stateList(val(InputKeys::Alarm));
+        } else if (has(InputKeys::Ok)) {
+            signalOn = OnOk;
+            states = stateList(val(InputKeys::Ok));
+        } else {
+            signalOn = OnNeither;
+        }
+    }
+
+    if (filled(InputKeys::Holdoff)) {
+        holdoff = parsePeriod(val(InputKeys::Holdoff));
+        holdoffOn = holdoff > 0.0f;
+    }
+
+    if (filled(InputKeys::ChatterPeriod))
+        chatterPeriod = parsePeriod(val(InputKeys::ChatterPeriod));
+    if (filled(InputKeys::ChatterThreshold))
+        chatterThreshold = parseInteger(val(InputKeys::ChatterThreshold));
+    chatterOn = chatterPeriod != 0.0f && chatterThreshold != 0;
+
+    if (filled(InputKeys::PulseStretchPeriod)) {
+        pulsePeriod = parsePeriod(val(InputKeys::PulseStretchPeriod));
+        pulseOn = true;
+    }
+    if (filled(InputKeys::PulseStretchTrigger))
+        pulseEdge = val(InputKeys::PulseStretchTrigger) != QLatin1String("negative");
+
+    return ok;
+}
+
+void cInput::lookUpDeviceType(bool logMissing)
+{
+    deviceType.clear();
+    if (!s_documents)
+        return;
+    if (Document_Instances *doc = s_documents->instances())
+        deviceType = doc->typeOfInstance(instance);
+    if (deviceType.isEmpty() && logMissing)
+        qDebug("ZELK_acq:Instance -NOT FOUND type is NULL!!!");
+}
+
+void cInput::write(QByteArray &out) const
+{
+    put(out, '[');
+    appendLatin1(out, sectionName);
+    put(out, "]\n");
+    appendLine(out, "Name=", name);
+    if (instanceSource) {
+        appendLine(out, "SourceInstance=", instance);
+        appendLine(out, "SourceParameter=", parameter);
+    } else {
+        put(out, "Source=");
+        if (!driverType.isNull())
+            appendLatin1(out, QStringView(&driverType, 1));
+        put(out, ',');
+        appendInt(out, device);
+        put(out, ',');
+        appendInt(out, slot);
+        put(out, '\n');
+    }
+    switch (type) {
+    case AlarmInput:
+        put(out, "SourceType=AlarmInput\n");
+        break;
+    case Analogue:
+        put(out, "SourceType=Analogue\n");
+        break;
+    default:
+        put(out, "SourceType=Discrete\n");
+        break;
+    }
+    if (type != AlarmInput) {
+        if (signalOn == OnOk)
+            put(out, "OK=");
+        else
+            put(out, "Alarm=");
+        for (qsizetype i = 0; i < states.size(); ++i) {
+            if (i)
+                put(out, ',');
+            appendLatin1(out, states.at(i));
+        }
+        put(out, '\n');
+    }
+    if (holdoffOn) {
+        put(out, "Holdoff=");
+        appendPeriod(out, holdoff);
+        put(out, '\n');
+    }
+    if (chatterOn) {
+        put(out, "ChatterPeriod=");
+        appendPeriod(out, chatterPeriod);
+        put(out, "\nChatterThreshold=");
+        appendInt(out, chatterThreshold);
+        put(out, '\n');
+    }
+    if (pulseOn) {
+        put(out, "PulseStretchPeriod=");
+        appendPeriod(out, pulsePeriod);
+        if (pulseEdge)
+            put(out, "\nPulseStretchTrigger=positive\n");
+        else
+            put(out, "\nPulseStretchTrigger=negative\n");
+    }
+    for (const QString &line : otherLines) {
+        appendLatin1(out, line);
+        put(out, '\n');
+    }
+    for (const QString &line : commentLines) {
+        appendLatin1(out, line);
+        put(out, '\n');
+    }
+}
+
+void cInput::write(QString &out) const
+{
+    QByteArray bytes;
+    write(bytes);
+    out.append(QString::fromLatin1(bytes));
+}
+
+void cInput::write(QTextStream &out) const
+{
+    QByteArray bytes;
+    write(bytes);
+    out << QString::fromLatin1(bytes);
+}
+
+void cInput::setDocuments(IGetDocuments *documents)
+{
+    s_documents = documents;
+}
+
+IGetDocuments *cInput::documents()
+{
+    return s_documents;
+}
+
+QString cInput::sectionNameOf(int num)
+{
+    return QString::asprintf("Input_%04d", num);
+}
+
+bool cInput::operator==(const cInput &o) const
+{
+    return sectionName == o.sectionName && name == o.name && number == o.number
+        && instanceSource == o.instanceSource && driverType == o.driverType
+        && device == o.device && slot == o.slot && parameter == o.parameter
+        && instance == o.instance && deviceType == o.deviceType
+        && commentLines == o.commentLines && type == o.type && holdoffOn == o.holdoffOn
+        && holdoff == o.holdoff && pulseEdge == o.pulseEdge
+        && pulsePeriod == o.pulsePeriod && pulseOn == o.pulseOn
+        && chatterThreshold == o.chatterThreshold && chatterPeriod == o.chatterPeriod
+        && chatterOn == o.chatterOn && signalOn == o.signalOn && states == o.states
+        && otherLines == o.otherLines;
+}
+
+} // namespace inwatch

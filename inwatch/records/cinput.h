@@ -1,0 +1,145 @@
+#pragma once
+#include <QByteArray>
+#include <QChar>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class IGetDocuments;
+class QTextStream;
+
+namespace inwatch {
+
+class SectionKeys;
+
+// The values of the keys an input reads, looked up once.
+struct InputKeys
+{
+    enum Key {
+        Name, Source, SourceInstance, SourceParameter, SourceType, Alarm, Ok, Holdoff,
+        ChatterPeriod, ChatterThreshold, PulseStretchPeriod, PulseStretchTrigger, Count
+    };
+    QStringView value[Count];
+    bool present[Count] = {};
+    bool any = false;  // the section has a key line at all
+
+    InputKeys() = default;
+    explicit InputKeys(const SectionKeys &keys);
+    // Takes one key line; false when the key is not one of the input's.
+    bool take(QStringView key, QStringView value);
+    // The index of an input key; -1 for any other key.
+    static int indexOf(QStringView key);
+    static QLatin1String keyName(int index);
+};
+
+// One alarm input of an input module file: where its state comes from and
+// which filters apply to it. A plain record; the fields are public.
+class cInput
+{
+public:
+    enum Type { AlarmInput = 0, Discrete = 1, Analogue = 2 };
+    enum SignalOn { OnAlarm = 0, OnOk = 1, OnNeither = 2 };
+
+    // Columns of an input list row, as the row constructor reads them.
+    enum Column {
+        ColName = 0, ColInstance = 1, ColDeviceType = 2, ColParameter = 3,
+        ColInputType = 4, ColSignalOn = 5, ColStates = 6, ColHoldoff = 7,
+        ColChatterPeriod = 8, ColChatterThreshold = 9, ColPulsePeriod = 10,
+        ColPulseEdge = 11, ColValid = 12, ColDriverType = 13, ColDevice = 14,
+        ColSlot = 15, ColumnCount = 16
+    };
+
+    // From a section of a module file. The input is made even when its
+    // keys do not read (see read()); commentLines replace the record's when
+    // not empty.
+    cInput(const QMap<QString, QString> &keys, const QString &sectionName, int number,
+           const QStringList &commentLines);
+    cInput(const SectionKeys &keys, const QString &sectionName, int number,
+           const QStringList &commentLines);
+    cInput(const InputKeys &keys, const QString &sectionName, int number,
+           const QStringList &commentLines);
+    // A new numeric input without driver type, device 0, slot 0.
+    cInput(int number, const QString &name);
+    // From the cell texts of an input list row (missing cells read empty).
+    // An input is an instance input exactly when its instance cell is not
+    // empty.
+    cInput(int number, const QStringList &rowCells);
+    // A copy of source under another number and name; slot moved by
+    // slotOffset; instance replaced when not empty.
+    cInput(int number, const cInput &source, const QString &instance, const QString &name,
+           int slotOffset);
+    // An instance input taking its state from a device parameter; signals
+    // on the alarm states when alarm is true, else on the OK states.
+    cInput(int number, const QString &instance, const QString &deviceType,
+           const QString &parameter, const QString &nameSuffix, bool alarm,
+           const QStringList &states);
+    cInput(const cInput &) = default;
+    cInput &operator=(const cInput &) = default;
+    virtual ~cInput();
+
+    // Fills the input from the keys of its section. False when the name is
+    // missing, or an instance input lacks its instance or parameter; every
+    // other field is read all the same, so nothing of the section is lost.
+    bool read(const QMap<QString, QString> &keys);
+    bool read(const SectionKeys &keys);
+    bool read(const InputKeys &keys);
+    // Writes the input's section: LF after every line.
+    void write(QTextStream &out) const;
+    // The same, appended to text.
+    void write(QString &text) const;
+    // The same as Latin-1 bytes (characters beyond it become "?").
+    void write(QByteArray &latin1) const;
+
+    // The documents through which instance types are looked up; one for
+    // all inputs. Null: no look-up.
+    static void setDocuments(IGetDocuments *documents);
+    static IGetDocuments *documents();
+
+    // "Input_" and number with at least four digits.
+    static QString sectionNameOf(int number);
+    // Whether the key is one the input reads and writes itself.
+    static bool isInputKey(QStringView key) { return InputKeys::indexOf(key) >= 0; }
+
+    bool operator==(const cInput &other) const;
+    bool operator!=(const cInput &other) const { return !(*this == other); }
+
+    QString sectionName;
+    QString name;
+    int number = 0;
+    bool instanceSource = false;
+    QChar driverType;            // 'I', 'R', 'G'; null when unset
+    int device = 0;
+    int slot = 0;
+    QString parameter;
+    QString instance;
+    QString deviceType;          // looked up, never stored in the file
+    QStringList commentLines;
+    int type = Discrete;
+    bool holdoffOn = false;
+    float holdoff = 0.0f;        // seconds
+    bool pulseEdge = false;      // true: positive edge
+    float pulsePeriod = 0.0f;    // seconds
+    bool pulseOn = false;
+    int chatterThreshold = 0;
+    float chatterPeriod = 0.0f;  // seconds
+    bool chatterOn = false;
+    int signalOn = OnOk;
+    QStringList states;
+    // Key lines of the section that the input does not know, as read; they
+    // are written back behind the input's own keys.
+    QStringList otherLines;
+
+private:
+    void lookUpDeviceType(bool logMissing);
+};
+
+// A period in seconds from its text: a finite decimal number rounded to
+// tenths of a second; 0 when the text is not one.
+float parsePeriod(QStringView text);
+// A decimal integer; 0 when the text is not one.
+int parseInteger(QStringView text);
+// Appends text as Latin-1 ("?" for characters beyond it).
+void appendLatin1(QByteArray &out, QStringView text);
+
+} // namespace inwatch

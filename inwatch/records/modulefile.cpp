@@ -1,0 +1,224 @@
+#include "modulefile.h"
+
+#include "sections.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace inwatch {
+
+const char kConfigTool[] = "Home/Alarms/Inputs/cZELK acquisition";
+const char kModuleWord[] = "inwatch";
+
+int moduleNumberOfEntry(const QString &entry)
+{
+    // al_acq_NNNN.cfg: 15 characters.
+    if (entry.size() != 15 || !entry.startsWith(QLatin1String("al_acq_"), Qt::CaseInsensitive)
+        || !entry.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
+        return -1;
+    int n = 0;
+    for (int i = 7; i < 11; ++i) {
+        const QChar c = entry.at(i);
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+QString moduleEntryName(int number)
+{
+    return QString::asprintf("al_acq_%04d.cfg", number);
+}
+
+QString moduleFilePath(const QString &system, int number)
+{
+    return QLatin1String("config/alarms/") + system + QLatin1String("/inputs/")
+        + moduleEntryName(number);
+}
+
+namespace {
+
+// The input number of a section name holding "Input_" and digits; -1 when
+// it holds none.
+int inputNumberOf(QStringView name)
+{
+    static const QLatin1String tag("Input_");
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = name.startsWith(tag) && from == 0 ? 0 : name.indexOf(tag, from);
+        if (at < 0)
+            return -1;
+        qsizetype end = at + tag.size();
+        while (end < name.size() && name.at(end) >= u'0' && name.at(end) <= u'9')
+            ++end;
+        if (end > at + tag.size())
+            return parseInteger(name.mid(at + tag.size(), end - at - tag.size()));
+        from = at + 1;
+    }
+}
+
+bool isSystem(QStringView name)
+{
+    if (name.size() < 6)
+        return false;
+    return name.trimmed().compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
+}
+
+void appendLines(QByteArray &out, const QStringList &lines)
+{
+    for (const QString &l : lines) {
+        appendLatin1(out, l);
+        out.append('\n');
+    }
+}
+
+} // namespace
+
+ModuleFile::ModuleFile() : configTool(QLatin1String(kConfigTool)) {}
+
+ModuleFile::~ModuleFile() = default;
+
+void ModuleFile::parse(const QByteArray &bytes)
+{
+    name.clear();
+    configTool.clear();
+    moduleValue.clear();
+    db = false;
+    preamble.clear();
+    systemLines.clear();
+    otherSections.clear();
+    inputs.clear();
+
+    const QString text = QString::fromLatin1(bytes);
+    bool haveName = false, haveTool = false, haveModule = false;
+    forEachSection(text, [&](const Section &s) {
+        if (!s.hasHeader) {
+            preamble = s.rawLines();
+            return;
+        }
+        if (isSystem(s.name)) {
+            for (const SectionLine &l : s.lines) {
+                const QStringView key = l.key.trimmed();
+                auto take = [&](QLatin1String k, bool &have, QString &field) {
+                    if (key.compare(k, Qt::CaseInsensitive) != 0)
+                        return false;
+                    if (!have)
+                        field = l.value.trimmed().toString();
+                    have = true;
+                    return true;
+                };
+                if (!l.comment
+                    && (take(QLatin1String("Module"), haveModule, moduleValue)
+                        || take(QLatin1String("Name"), haveName, name)
+                        || take(QLatin1String("ConfigTool"), haveTool, configTool)))
+                    continue;
+                systemLines.append(l.raw.toString());
+            }
+            return;
+        }
+        const int number = inputNumberOf(s.name);
+        if (number < 0) {
+            otherSections.append(s.rawLines());
+            return;
+        }
+        if (!s.hasKeys)
+            return;
+        InputKeys keys;
+        QStringList comments, others;
+        for (const SectionLine &l : s.lines) {
+            if (l.comment)
+                comments.append(l.raw.toString());
+            else if (!keys.take(l.key, l.value))
+                others.append(l.raw.toString());
+        }
+        auto input = std::make_unique<cInput>(keys, s.name.toString(), number, comments);
+        input->otherLines = std::move(others);
+        inputs.push_back(std::move(input));
+    });
+    db = moduleValue.endsWith(QLatin1String("db"));
+}
+
+bool ModuleFile::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qDebug().noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        return false;
+    }
+    parse(bytes);
+    return true;
+}
+
+QList<const cInput *> ModuleFile::inputList() const
+{
+    QList<const cInput *> list;
+    list.reserve(qsizetype(inputs.size()));
+    for (const auto &input : inputs)
+        list.append(input.get());
+    return list;
+}
+
+std::vector<std::unique_ptr<cInput>> ModuleFile::takeInputs()
+{
+    return std::exchange(inputs, {});
+}
+
+QByteArray ModuleFile::toBytes() const
+{
+    return toBytes(inputList());
+}
+
+QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
+{
+    const auto byName = [](const cInput *a, const cInput *b) { return a->name < b->name; };
+    // Files this writer wrote are in order already.
+    if (!std::is_sorted(list.begin(), list.end(), byName))
+        std::stable_sort(list.begin(), list.end(), byName);
+    QByteArray out;
+    out.reserve(256 + list.size() * 160);
+    appendLines(out, preamble);
+    out.append("[System]\nModule=");
+    out.append(kModuleWord);
+    if (db)
+        out.append("db");
+    out.append("\nName=");
+    appendLatin1(out, name);
+    out.append("\nConfigTool=");
+    appendLatin1(out, configTool);
+    out.append('\n');
+    appendLines(out, systemLines);
+    for (const cInput *input : list)
+        input->write(out);
+    for (const QStringList &section : otherSections)
+        appendLines(out, section);
+    return out;
+}
+
+bool ModuleFile::save(const QString &path) const
+{
+    return save(path, inputList());
+}
+
+bool ModuleFile::save(const QString &path, const QList<const cInput *> &list) const
+{
+    const QByteArray bytes = toBytes(list);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
+        qWarning().noquote() << "ZELK Acq :Cannot save" << path << "-" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace inwatch

@@ -1,0 +1,87 @@
+#pragma once
+// Line reader of the INI-style files the input plug-ins read themselves (the
+// input module files and, for its process sections, proc_def.cfg).
+//
+// A line is cut at LF; carriage returns at its end are dropped, so LF and
+// CR LF files read alike. A line whose first character is ";" is a comment.
+// Otherwise a line holding "[" and, later, "]" is a section header whose
+// name is the text between the first "[" and the last "]". Any other line
+// that is not blank is a key line: the key is the text before the first
+// "=", the value everything after it (empty when there is no "="). Keys are
+// case-sensitive; within a section a later line with the same key wins.
+
+#include <QLatin1String>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+namespace inwatch {
+
+// Looks up the value of a key of one section.
+class SectionKeys
+{
+public:
+    // True when the key is present; *value then holds its value.
+    virtual bool find(QLatin1String key, QStringView *value) const = 0;
+    // No key at all.
+    virtual bool isEmpty() const = 0;
+
+    // The value, or an empty view when the key is missing.
+    QStringView value(QLatin1String key) const;
+    bool contains(QLatin1String key) const;
+
+protected:
+    ~SectionKeys() = default;
+};
+
+// Section keys held in a map.
+class MapKeys final : public SectionKeys
+{
+public:
+    explicit MapKeys(const QMap<QString, QString> &map) : m_map(map) {}
+    bool find(QLatin1String key, QStringView *value) const override;
+    bool isEmpty() const override { return m_map.isEmpty(); }
+
+private:
+    const QMap<QString, QString> &m_map;
+};
+
+struct SectionLine
+{
+    bool comment = false;
+    QStringView raw;    // the line as read, without its line end
+    QStringView key;    // key lines only
+    QStringView value;  // key lines only
+};
+
+// One section of a split text. The views point into that text.
+class Section final : public SectionKeys
+{
+public:
+    bool hasHeader = false;    // false for the lines above the first header
+    QStringView header;        // the header line as read
+    QStringView name;
+    QList<SectionLine> lines;  // comment and key lines in file order
+    bool hasKeys = false;
+
+    bool find(QLatin1String key, QStringView *value) const override;
+    bool isEmpty() const override { return !hasKeys; }
+    // Keys and values, a later line with the same key winning.
+    QMap<QString, QString> keyMap() const;
+    QStringList commentLines() const;
+    // The header (when there is one) and every line, as read.
+    QStringList rawLines() const;
+};
+
+// Splits text into sections; the first holds the lines above the first
+// header (hasHeader false) and is always there, possibly empty.
+QList<Section> splitSections(QStringView text);
+// The same, one section at a time in file order: the section handed over
+// lives only during the call.
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit);
+
+} // namespace inwatch

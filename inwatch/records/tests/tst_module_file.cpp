@@ -1,0 +1,674 @@
+// The input module file and its records: what is read, what is written back.
+
+#include "cacqfile.h"
+#include "cinput.h"
+#include "modulefile.h"
+#include "sections.h"
+
+#include "document.h"
+#include "interfaces.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace inwatch;
+
+namespace {
+
+const char kHead[] = "[System]\nModule=inwatch\nName=M\n"
+                     "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n";
+
+QByteArray withHead(const char *body)
+{
+    return QByteArray(kHead) + body;
+}
+
+// The one input of a module text made of kHead and a section body.
+cInput readOne(const QByteArray &section)
+{
+    ModuleFile file;
+    file.parse(withHead(section.constData()));
+    if (file.inputs.size() != 1)
+        qFatal("expected one input, got %d", int(file.inputs.size()));
+    return *file.inputs.front();
+}
+
+// Documents holding only an instance list.
+class InstancesOnly : public IGetDocuments
+{
+public:
+    InstancesOnly()
+    {
+        m_instances.loadContent(
+            "<instances>\n"
+            "  <instance id=\"RackA\" type=\"TempRack\" composite=\"no\" "
+            "ref=\"device=12,offset=300\"/>\n"
+            "</instances>\n");
+    }
+    DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }
+    Document_Instances *instances() override { return &m_instances; }
+    Document_Launch *launch() override { return nullptr; }
+    Document_Devicetypes *deviceTypes() override { return nullptr; }
+    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
+
+private:
+    Document_Instances m_instances;
+};
+
+} // namespace
+
+class TestModuleFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void writtenFileReadsBackIdentical();
+    void newModuleAndNewInput();
+    void sectionNames_data();
+    void sectionNames();
+    void readFields_data();
+    void readFields();
+    void readFailures();
+    void emptySectionLogs();
+    void keptContent();
+    void rowConstructor_data();
+    void rowConstructor();
+    void duplicateAndParameterInputs();
+    void streamWriterMatches();
+    void entryNames_data();
+    void entryNames();
+    void saveIsAtomic();
+    void loadMissingFile();
+    void acqFileRecord();
+    void acqFileFromDeliveredFile();
+    void deviceTypeLookedUp();
+};
+
+void TestModuleFile::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArray fixture =
+        "[System]\nModule=inwatch\nName=Boiler House\n"
+        "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
+        "[Input_0002]\nName=Boiler1_Pressure\nSource=I,12,301\nSourceType=Discrete\n"
+        "Alarm=1,3\nHoldoff=2.5\nChatterPeriod=10.0\nChatterThreshold=3\n"
+        ";re-rated after the 2004 overhaul\n"
+        "[Input_0001]\nName=RackA_Temp\nSourceInstance=RackA\nSourceParameter=Temperature\n"
+        "SourceType=Analogue\nOK=<40\nPulseStretchPeriod=1.5\nPulseStretchTrigger=negative\n"
+        "[Input_0003]\nName=Upstream_Fault\nSource=,7,9\nSourceType=AlarmInput\n";
+    QTest::newRow("fixture") << fixture << fixture;
+    QByteArray crlf = fixture;
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("CR LF read") << crlf << fixture;
+
+    QTest::newRow("numeric with driver type")
+        << withHead("[Input_0001]\nName=A\nSource=G,3,4\nSourceType=Discrete\nOK=on\n")
+        << withHead("[Input_0001]\nName=A\nSource=G,3,4\nSourceType=Discrete\nOK=on\n");
+    QTest::newRow("numeric without driver type")
+        << withHead("[Input_0001]\nName=A\nSource=,7,9\nSourceType=Analogue\nOK=x\n")
+        << withHead("[Input_0001]\nName=A\nSource=,7,9\nSourceType=Analogue\nOK=x\n");
+    QTest::newRow("short source completed")
+        << withHead("[Input_0001]\nName=A\nSource=R,5\nOK=x\n")
+        << withHead("[Input_0001]\nName=A\nSource=R,5,0\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("instance source")
+        << withHead("[Input_0001]\nSourceParameter=P\nName=A\nSourceInstance=I1\nOK=x\n")
+        << withHead("[Input_0001]\nName=A\nSourceInstance=I1\nSourceParameter=P\n"
+                    "SourceType=Discrete\nOK=x\n");
+    QTest::newRow("alarm input has no states")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=AlarmInput\nOK=x\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=AlarmInput\n");
+    QTest::newRow("unknown source type reads discrete")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=discrete\nOK=x\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("empty alarm list")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nAlarm=\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nAlarm=\n");
+    QTest::newRow("alarm wins over OK")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=o\nAlarm=a\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nAlarm=a\n");
+    QTest::newRow("no state key is written as alarm")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nAlarm=\n");
+    QTest::newRow("empty states dropped")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=a,,b,\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=a,b\n");
+    QTest::newRow("filters on, key order fixed")
+        << withHead("[Input_0001]\nPulseStretchTrigger=positive\nPulseStretchPeriod=3\n"
+                    "ChatterThreshold=2\nChatterPeriod=1.0\nHoldoff=0.7\nName=A\n"
+                    "Source=I,1,2\nOK=x\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n"
+                    "Holdoff=0.7\nChatterPeriod=1.0\nChatterThreshold=2\n"
+                    "PulseStretchPeriod=3.0\nPulseStretchTrigger=positive\n");
+    QTest::newRow("filters off leave no key")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nHoldoff=0.0\n"
+                    "ChatterPeriod=5.0\nChatterThreshold=0\nPulseStretchTrigger=positive\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("negative holdoff off")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nHoldoff=-1\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("chatter without period off")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nChatterThreshold=3\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("zero pulse period stays on")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nPulseStretchPeriod=0.0\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n"
+                    "PulseStretchPeriod=0.0\nPulseStretchTrigger=negative\n");
+    QTest::newRow("capital Negative is a positive edge")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nPulseStretchPeriod=2\n"
+                    "PulseStretchTrigger=Negative\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n"
+                    "PulseStretchPeriod=2.0\nPulseStretchTrigger=positive\n");
+    QTest::newRow("comments behind the keys, above a header with the section before")
+        << withHead("[Input_0001]\nName=A\n;one\nSource=I,1,2\n;two\nOK=x\n;three\n"
+                    "[Input_0002]\nName=B\nSource=I,1,3\nOK=y\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n"
+                    ";one\n;two\n;three\n"
+                    "[Input_0002]\nName=B\nSource=I,1,3\nSourceType=Discrete\nOK=y\n");
+    QTest::newRow("written in name order, not number order")
+        << withHead("[Input_0001]\nName=Beta\nSource=I,1,2\nOK=x\n"
+                    "[Input_0002]\nName=Alpha\nSource=I,1,3\nOK=x\n"
+                    "[Input_0003]\nName=alpha\nSource=I,1,4\nOK=x\n")
+        << withHead("[Input_0002]\nName=Alpha\nSource=I,1,3\nSourceType=Discrete\nOK=x\n"
+                    "[Input_0001]\nName=Beta\nSource=I,1,2\nSourceType=Discrete\nOK=x\n"
+                    "[Input_0003]\nName=alpha\nSource=I,1,4\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("db ending kept")
+        << QByteArray("[System]\nModule=inwatchdb\nName=M\nConfigTool=T\n")
+        << QByteArray("[System]\nModule=inwatchdb\nName=M\nConfigTool=T\n");
+    QTest::newRow("no db ending")
+        << QByteArray("[System]\nModule=other\nName=M\nConfigTool=T\n")
+        << QByteArray("[System]\nModule=inwatch\nName=M\nConfigTool=T\n");
+    QTest::newRow("system keys in any order, blanks trimmed")
+        << QByteArray("[System]\nConfigTool=T\n Name = M \nModule=inwatchdb\n")
+        << QByteArray("[System]\nModule=inwatchdb\nName=M\nConfigTool=T\n");
+    QTest::newRow("no system section")
+        << QByteArray("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\n")
+        << QByteArray("[System]\nModule=inwatch\nName=\nConfigTool=\n[Input_0001]\nName=A\n"
+                      "Source=I,1,2\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("blank lines dropped, last line without LF")
+        << withHead("\n[Input_0001]\n\nName=A\n  \nSource=I,1,2\nOK=x")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("value is everything after the first =")
+        << withHead("[Input_0001]\nName=a=b\nSource=I,1,2\nOK==x,y=\n")
+        << withHead("[Input_0001]\nName=a=b\nSource=I,1,2\nSourceType=Discrete\nOK==x,y=\n");
+    QTest::newRow("Latin-1 bytes round-trip")
+        << withHead("[Input_0001]\nName=K\xe4ssel\xff\x01\nSource=I,1,2\nOK=\x80\n")
+        << withHead("[Input_0001]\nName=K\xe4ssel\xff\x01\nSource=I,1,2\nSourceType=Discrete\n"
+                    "OK=\x80\n");
+}
+
+void TestModuleFile::roundTrip()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, written);
+    ModuleFile module;
+    module.parse(file);
+    QCOMPARE(module.toBytes(), written);
+    ModuleFile again;
+    again.parse(written);
+    QCOMPARE(again.toBytes(), written);
+}
+
+void TestModuleFile::writtenFileReadsBackIdentical()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("al_acq_0003.cfg");
+    QFile src(QFINDTESTDATA("data/al_acq_0003.cfg"));
+    QVERIFY(src.open(QIODevice::ReadOnly));
+    const QByteArray original = src.readAll();
+
+    ModuleFile module;
+    module.parse(original);
+    QVERIFY(module.save(path));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray first = saved.readAll();
+    saved.close();
+
+    ModuleFile reread;
+    QVERIFY(reread.load(path));
+    QVERIFY(reread.save(path));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), first);
+
+    QCOMPARE(reread.inputs.size(), module.inputs.size());
+    QCOMPARE(reread.name, QStringLiteral("Boiler House"));
+    QVERIFY(reread.db);
+}
+
+void TestModuleFile::newModuleAndNewInput()
+{
+    ModuleFile module;
+    module.name = QStringLiteral("Pumps");
+    module.inputs.push_back(std::make_unique<cInput>(7, QStringLiteral("P1")));
+    QCOMPARE(module.inputs.front()->sectionName, QStringLiteral("Input_0007"));
+    QCOMPARE(module.toBytes(),
+             QByteArray("[System]\nModule=inwatch\nName=Pumps\n"
+                        "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
+                        "[Input_0007]\nName=P1\nSource=,0,0\nSourceType=Discrete\nOK=\n"));
+    QCOMPARE(cInput::sectionNameOf(12345), QStringLiteral("Input_12345"));
+}
+
+void TestModuleFile::sectionNames_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("number");  // -1: no input
+    QTest::addColumn<QString>("sectionName");
+
+    QTest::newRow("four digits") << QByteArray("[Input_0012]") << 12 << "Input_0012";
+    QTest::newRow("short") << QByteArray("[Input_12]") << 12 << "Input_12";
+    QTest::newRow("text around") << QByteArray("x [Old_Input_3b] y") << 3 << "Old_Input_3b";
+    QTest::newRow("first and last bracket") << QByteArray("[a]Input_4]") << 4 << "a]Input_4";
+    QTest::newRow("no digits") << QByteArray("[Input_x]") << -1 << "";
+    QTest::newRow("other case") << QByteArray("[input_5]") << -1 << "";
+    QTest::newRow("bracket before key") << QByteArray("]Input_6[") << -1 << "";
+}
+
+void TestModuleFile::sectionNames()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(int, number);
+    QFETCH(QString, sectionName);
+    ModuleFile module;
+    module.parse(withHead(header + "\nName=A\nSource=I,1,2\n"));
+    if (number < 0) {
+        QCOMPARE(module.inputs.size(), size_t(0));
+        return;
+    }
+    QCOMPARE(module.inputs.size(), size_t(1));
+    QCOMPARE(module.inputs.front()->number, number);
+    QCOMPARE(module.inputs.front()->sectionName, sectionName);
+    QVERIFY(module.toBytes().contains("\n[" + sectionName.toLatin1() + "]\nName=A\n"));
+}
+
+void TestModuleFile::readFields_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+
+    const QByteArray numeric = "[Input_0001]\nName=A\nSource=I,1,2\n";
+    QTest::newRow("R,5 driver") << QByteArray("[Input_1]\nName=A\nSource=R,5\n") << "driverType"
+                                << QVariant(QChar(u'R'));
+    QTest::newRow("R,5 device") << QByteArray("[Input_1]\nName=A\nSource=R,5\n") << "device"
+                                << QVariant(5);
+    QTest::newRow("R,5 slot") << QByteArray("[Input_1]\nName=A\nSource=R,5\n") << "slot"
+                              << QVariant(0);
+    QTest::newRow(",7,9 driver") << QByteArray("[Input_1]\nName=A\nSource=,7,9\n")
+                                 << "driverType" << QVariant(QChar());
+    QTest::newRow(",7,9 numeric") << QByteArray("[Input_1]\nName=A\nSource=,7,9\n")
+                                  << "instanceSource" << QVariant(false);
+    QTest::newRow("device not a number") << QByteArray("[Input_1]\nName=A\nSource=I,x,9\n")
+                                         << "device" << QVariant(0);
+    QTest::newRow("holdoff 0.0 off") << numeric + "Holdoff=0.0\n" << "holdoffOn"
+                                     << QVariant(false);
+    QTest::newRow("holdoff -1 off") << numeric + "Holdoff=-1\n" << "holdoffOn" << QVariant(false);
+    QTest::newRow("holdoff 0.04 off") << numeric + "Holdoff=0.04\n" << "holdoffOn"
+                                      << QVariant(false);
+    QTest::newRow("holdoff 2.5 on") << numeric + "Holdoff=2.5\n" << "holdoffOn" << QVariant(true);
+    QTest::newRow("holdoff in tenths") << numeric + "Holdoff=2.26\n" << "holdoff"
+                                       << QVariant(2.3f);
+    QTest::newRow("holdoff not a number") << numeric + "Holdoff=abc\n" << "holdoff"
+                                          << QVariant(0.0f);
+    QTest::newRow("holdoff not finite") << numeric + "Holdoff=inf\n" << "holdoff"
+                                        << QVariant(0.0f);
+    QTest::newRow("pulse 0.0 on") << numeric + "PulseStretchPeriod=0.0\n" << "pulseOn"
+                                  << QVariant(true);
+    QTest::newRow("pulse empty off") << numeric + "PulseStretchPeriod=\n" << "pulseOn"
+                                     << QVariant(false);
+    QTest::newRow("Negative positive edge") << numeric + "PulseStretchTrigger=Negative\n"
+                                            << "pulseEdge" << QVariant(true);
+    QTest::newRow("negative edge") << numeric + "PulseStretchTrigger=negative\n" << "pulseEdge"
+                                   << QVariant(false);
+    QTest::newRow("chatter both set") << numeric + "ChatterPeriod=1.5\nChatterThreshold=3\n"
+                                      << "chatterOn" << QVariant(true);
+    QTest::newRow("chatter threshold 0") << numeric + "ChatterPeriod=1.5\nChatterThreshold=0\n"
+                                         << "chatterOn" << QVariant(false);
+    QTest::newRow("later key wins") << numeric + "Name=B\n" << "name" << QVariant("B");
+    QTest::newRow("no state key") << numeric << "signalOn" << QVariant(2);
+    QTest::newRow("empty Alarm") << numeric + "Alarm=\n" << "signalOn" << QVariant(0);
+    QTest::newRow("states") << numeric + "OK=a,,b\n" << "states"
+                            << QVariant(QStringList{"a", "b"});
+    QTest::newRow("analogue") << numeric + "SourceType=Analogue\n" << "type" << QVariant(2);
+    QTest::newRow("alarm input") << numeric + "SourceType=AlarmInput\n" << "type" << QVariant(0);
+}
+
+void TestModuleFile::readFields()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    const cInput in = readOne(section);
+    const QVariantMap fields{
+        {"driverType", QVariant(in.driverType)}, {"device", in.device}, {"slot", in.slot},
+        {"instanceSource", in.instanceSource}, {"holdoffOn", in.holdoffOn},
+        {"holdoff", in.holdoff}, {"pulseOn", in.pulseOn}, {"pulseEdge", in.pulseEdge},
+        {"chatterOn", in.chatterOn}, {"name", in.name}, {"signalOn", in.signalOn},
+        {"states", in.states}, {"type", in.type}};
+    QVERIFY2(fields.contains(field), qPrintable(field));
+    QCOMPARE(fields.value(field), value);
+}
+
+void TestModuleFile::readFailures()
+{
+    struct Case
+    {
+        QByteArray section;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"[Input_1]\nSource=I,1,2\nHoldoff=1.0\n", "no Name"},
+        {"[Input_1]\nName=\nSource=I,1,2\nHoldoff=1.0\n", "empty Name"},
+        {"[Input_1]\nName=A\nSourceParameter=P\nHoldoff=1.0\n", "no SourceInstance"},
+        {"[Input_1]\nName=A\nSourceInstance=I1\nSourceParameter=\nHoldoff=1.0\n",
+         "empty SourceParameter"},
+    };
+    for (const Case &c : cases) {
+        QTest::ignoreMessage(QtDebugMsg, "ZELK Acq :Load Settings Failed");
+        const cInput in = readOne(c.section);
+        // The input is kept, and what the section holds beyond the failure is
+        // read all the same, so that a save does not lose it.
+        QVERIFY2(in.holdoffOn && in.holdoff == 1.0f, c.why);
+        QCOMPARE(in.number, 1);
+
+        cInput direct(0, QString());
+        const QString text = QString::fromLatin1(c.section);
+        const Section s = splitSections(text).at(1);
+        QVERIFY2(!direct.read(s), c.why);
+    }
+    const cInput partial = readOne("[Input_1]\nName=A\nSourceInstance=I1\nOK=s\n");
+    QCOMPARE(partial.instance, QStringLiteral("I1"));
+    QCOMPARE(partial.states, QStringList{"s"});
+    QVERIFY(partial.instanceSource);
+}
+
+void TestModuleFile::emptySectionLogs()
+{
+    QTest::ignoreMessage(QtDebugMsg, "ZELK Acq :Section NULL");
+    QTest::ignoreMessage(QtDebugMsg, "ZELK Acq :Load Settings Failed");
+    const cInput in(QMap<QString, QString>(), QStringLiteral("Input_0009"), 9,
+                    QStringList{";c"});
+    QCOMPARE(in.sectionName, QStringLiteral("Input_0009"));
+    QCOMPARE(in.commentLines, QStringList{";c"});
+    QCOMPARE(in.type, int(cInput::Discrete));
+
+    const QMap<QString, QString> keys{{"Name", "N"}, {"Source", "G,2,3"}, {"OK", "a,b"}};
+    const cInput fromMap(keys, QStringLiteral("Input_5"), 5, QStringList());
+    QCOMPARE(fromMap.name, QStringLiteral("N"));
+    QCOMPARE(fromMap.driverType, QChar(u'G'));
+    QCOMPARE(fromMap.slot, 3);
+    QCOMPARE(fromMap.states, (QStringList{"a", "b"}));
+}
+
+void TestModuleFile::keptContent()
+{
+    const QByteArray file = ";above\n[System]\n;sys\nModule=inwatch\nName=M\nOwner=me\n"
+                            "ConfigTool=T\nName=second\n"
+                            "[Notes]\nText=kept\n;note\n"
+                            "[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nExtra=1\nname=lower\n"
+                            "[Input_0002]\n;only comments\n"
+                            "[Empty]\n";
+    ModuleFile module;
+    module.parse(file);
+    QCOMPARE(module.name, QStringLiteral("M"));
+    QCOMPARE(module.preamble, QStringList{";above"});
+    QCOMPARE(module.systemLines, (QStringList{";sys", "Owner=me"}));
+    QCOMPARE(module.otherSections.size(), 2);
+    QCOMPARE(module.otherSections.at(0), (QStringList{"[Notes]", "Text=kept", ";note"}));
+    QCOMPARE(module.otherSections.at(1), QStringList{"[Empty]"});
+    QCOMPARE(module.inputs.size(), size_t(1));
+    QCOMPARE(module.inputs.front()->otherLines, (QStringList{"Extra=1", "name=lower"}));
+    QCOMPARE(module.toBytes(),
+             QByteArray(";above\n[System]\nModule=inwatch\nName=M\nConfigTool=T\n;sys\n"
+                        "Owner=me\n[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\n"
+                        "OK=x\nExtra=1\nname=lower\n[Notes]\nText=kept\n;note\n[Empty]\n"));
+}
+
+void TestModuleFile::rowConstructor_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QByteArray>("written");
+
+    // Name, Instance, Device Type, Parameter, Input Type, Signal On, States,
+    // Holdoff, Chatter Period, Chatter Threshold, Pulse Period, Pulse Edge,
+    // Valid, Drv Type, Dev No., Slot No.
+    QTest::newRow("numeric discrete")
+        << QStringList{"Pump1_Run", "", "", "", "Discrete", "Alarm", "1", "2.0", "", "", "",
+                       "", "VALID", "I", "12", "305"}
+        << QByteArray("[Input_0004]\nName=Pump1_Run\nSource=I,12,305\nSourceType=Discrete\n"
+                      "Alarm=1\nHoldoff=2.0\n");
+    QTest::newRow("instance row with resolved device stays an instance")
+        << QStringList{"RackB_Temp", "RackB", "TempRack", "Temperature", "Analogue", "OK",
+                       "<40", "", "", "", "1.5", "negative", "VALID", "I", "13", "1"}
+        << QByteArray("[Input_0004]\nName=RackB_Temp\nSourceInstance=RackB\n"
+                      "SourceParameter=Temperature\nSourceType=Analogue\nOK=<40\n"
+                      "PulseStretchPeriod=1.5\nPulseStretchTrigger=negative\n");
+    QTest::newRow("numeric row with device 0 stays numeric")
+        << QStringList{"N", "", "", "", "discrete", "ok", "a,,b", "0", "3.0", "2", "0",
+                       "negative", "", "", "0", "7"}
+        << QByteArray("[Input_0004]\nName=N\nSource=,0,7\nSourceType=Discrete\nOK=a,b\n"
+                      "ChatterPeriod=3.0\nChatterThreshold=2\n");
+    QTest::newRow("alarm input, upper-casing, capital Negative")
+        << QStringList{"A", "", "", "", "alarm input", "Alarm", "x", "x", "1.0", "0", "2",
+                       "Negative", "", "G", "1", "2"}
+        << QByteArray("[Input_0004]\nName=A\nSource=G,1,2\nSourceType=AlarmInput\n"
+                      "PulseStretchPeriod=2.0\nPulseStretchTrigger=positive\n");
+    QTest::newRow("other signal text, negative holdoff kept on")
+        << QStringList{"S", "", "", "", "Other", "none", "x", "-1"}
+        << QByteArray("[Input_0004]\nName=S\nSource=,0,0\nSourceType=Discrete\nAlarm=\n"
+                      "Holdoff=-1.0\n");
+    QTest::newRow("short row") << QStringList{"Only"}
+                               << QByteArray("[Input_0004]\nName=Only\nSource=,0,0\n"
+                                             "SourceType=Discrete\nAlarm=\n");
+}
+
+void TestModuleFile::rowConstructor()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QByteArray, written);
+    const cInput in(4, cells);
+    QString text;
+    in.write(text);
+    QCOMPARE(text.toLatin1(), written);
+}
+
+void TestModuleFile::duplicateAndParameterInputs()
+{
+    cInput source = readOne("[Input_0002]\nName=P\nSourceInstance=R1\nSourceParameter=T\n"
+                            "OK=a\nHoldoff=1.0\nExtra=1\n;c\n");
+    source.deviceType = QStringLiteral("Rack");
+    source.slot = 10;
+
+    const cInput same(9, source, QString(), QStringLiteral("copy_1_of_P"), 5);
+    QCOMPARE(same.number, 9);
+    QCOMPARE(same.sectionName, QStringLiteral("Input_0009"));
+    QCOMPARE(same.name, QStringLiteral("copy_1_of_P"));
+    QCOMPARE(same.slot, 15);
+    QCOMPARE(same.instance, QStringLiteral("R1"));
+    QCOMPARE(same.deviceType, QStringLiteral("Rack"));
+    QCOMPARE(same.commentLines, QStringList{";c"});
+    QCOMPARE(same.otherLines, QStringList{"Extra=1"});
+    QVERIFY(same.holdoffOn);
+
+    const cInput moved(10, source, QStringLiteral("R2"), QStringLiteral("R2_T"), 0);
+    QCOMPARE(moved.instance, QStringLiteral("R2"));
+    QCOMPARE(moved.slot, 10);
+
+    const cInput param(11, QStringLiteral("R3"), QStringLiteral("Rack"), QStringLiteral("Fan"),
+                       QStringLiteral("FanFail"), true, QStringList{"off"});
+    QString text;
+    param.write(text);
+    QCOMPARE(text, QStringLiteral("[Input_0011]\nName=R3_FanFail\nSourceInstance=R3\n"
+                                  "SourceParameter=Fan\nSourceType=Discrete\nAlarm=off\n"));
+    QCOMPARE(param.deviceType, QStringLiteral("Rack"));
+    const cInput okParam(12, QStringLiteral("R3"), QString(), QStringLiteral("Fan"),
+                         QStringLiteral("Ok"), false, QStringList());
+    QCOMPARE(okParam.signalOn, int(cInput::OnOk));
+}
+
+void TestModuleFile::streamWriterMatches()
+{
+    const cInput in = readOne("[Input_0001]\nName=A\xe9\nSource=I,1,2\nOK=x\n");
+    QString viaString;
+    in.write(viaString);
+    QByteArray bytes;
+    {
+        QTextStream out(&bytes);
+        out.setEncoding(QStringConverter::Latin1);
+        in.write(out);
+    }
+    QCOMPARE(bytes, viaString.toLatin1());
+}
+
+void TestModuleFile::entryNames_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("number");
+    QTest::newRow("plain") << "al_acq_0007.cfg" << 7;
+    QTest::newRow("upper case") << "AL_ACQ_0123.CFG" << 123;
+    QTest::newRow("short") << "al_acq_7.cfg" << -1;
+    QTest::newRow("long") << "al_acq_00007.cfg" << -1;
+    QTest::newRow("sign") << "al_acq_+007.cfg" << -1;
+    QTest::newRow("other") << "al_out_0001.cfg" << -1;
+}
+
+void TestModuleFile::entryNames()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, number);
+    QCOMPARE(moduleNumberOfEntry(entry), number);
+    if (number > 0)
+        QCOMPARE(moduleEntryName(number), entry.toLower());
+    QCOMPARE(moduleFilePath(QStringLiteral("Plant1"), 3),
+             QStringLiteral("config/alarms/Plant1/inputs/al_acq_0003.cfg"));
+}
+
+void TestModuleFile::saveIsAtomic()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("al_acq_0001.cfg");
+    ModuleFile module;
+    module.name = QStringLiteral("One");
+    QVERIFY(module.save(path));
+
+    // A folder that cannot take the temporary file: the save fails and the
+    // old file stays whole.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(dir.path()).isWritable())
+        QSKIP("running with rights that ignore folder permissions");
+    module.name = QStringLiteral("Two");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZELK Acq :Cannot save "));
+    QVERIFY(!module.save(path));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner
+                                                  | QFile::ExeOwner));
+    ModuleFile back;
+    QVERIFY(back.load(path));
+    QCOMPARE(back.name, QStringLiteral("One"));
+}
+
+void TestModuleFile::loadMissingFile()
+{
+    ModuleFile module;
+    module.name = QStringLiteral("kept");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ZELK Acq :Cannot read "));
+    QVERIFY(!module.load(QStringLiteral("/nonexistent/al_acq_0001.cfg")));
+    QCOMPARE(module.name, QStringLiteral("kept"));
+}
+
+void TestModuleFile::acqFileRecord()
+{
+    cAcqFile f(QStringLiteral("config/alarms/S/inputs/al_acq_0002.cfg"), QStringLiteral("Mod"),
+               2, QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"), true);
+    QVERIFY(!f.isModified());
+    QVERIFY(f.lastModified().isNull());
+    QVERIFY(f.isDb());
+    QCOMPARE(f.number(), 2);
+    f.setModified();
+    QVERIFY(f.isModified());
+    f.clearModified();
+    QVERIFY(!f.isModified());
+    f.setName(QStringLiteral("New"));
+    f.setConfigTool(QStringLiteral("X"));
+    QCOMPARE(f.name(), QStringLiteral("New"));
+    QCOMPARE(f.configTool(), QStringLiteral("X"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QDateTime when(QDate(2004, 5, 1), QTime(10, 0));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    file.close();
+    f.setLastModified(path);
+    QCOMPARE(f.lastModified(), when);
+    f.setLastModified(dir.filePath("missing.cfg"));
+    QVERIFY(f.lastModified().isNull());
+}
+
+void TestModuleFile::acqFileFromDeliveredFile()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkpath("config/alarms/S/inputs"));
+    auto put = [&root](const QString &rel, const QByteArray &bytes) {
+        QFile f(root.filePath(rel));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString tool = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
+    const QString mine = QStringLiteral("config/alarms/S/inputs/AL_ACQ_0007.CFG");
+    QVERIFY(put(mine, "[System]\r\nModule=inwatchdb\r\nName=Boiler\r\nConfigTool=" + tool.toLatin1()
+                          + "\r\n"));
+    const QString other = QStringLiteral("config/alarms/S/inputs/al_acq_0008.cfg");
+    QVERIFY(put(other, "[System]\nModule=linkguard\nName=Drivers\n"
+                       "ConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n"));
+    const QString badName = QStringLiteral("config/alarms/S/inputs/al_acq_7.cfg");
+    QVERIFY(put(badName, "[System]\nConfigTool=" + tool.toLatin1() + "\n"));
+
+    const auto file = cAcqFile::fromFile(root.path(), mine, tool);
+    QVERIFY(file);
+    QCOMPARE(file->number(), 7);
+    QCOMPARE(file->name(), QStringLiteral("Boiler"));
+    QCOMPARE(file->fileName(), mine);
+    QVERIFY(file->isDb());
+    QVERIFY(!file->lastModified().isNull());
+    QVERIFY(!cAcqFile::fromFile(root.path(), other, tool));
+    QVERIFY(!cAcqFile::fromFile(root.path(), badName, tool));
+    QVERIFY(!cAcqFile::fromFile(root.path(), QStringLiteral("config/alarms/S/inputs/al_acq_0009.cfg"),
+                                tool));
+
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(root.filePath(other));
+    QCOMPARE(keys.name, QStringLiteral("Drivers"));
+    QCOMPARE(keys.module, QStringLiteral("linkguard"));
+    QVERIFY(!keys.isDb());
+}
+
+void TestModuleFile::deviceTypeLookedUp()
+{
+    InstancesOnly docs;
+    cInput::setDocuments(&docs);
+    const cInput known = readOne("[Input_1]\nName=A\nSourceInstance=RackA\nSourceParameter=T\n");
+    QCOMPARE(known.deviceType, QStringLiteral("TempRack"));
+    QTest::ignoreMessage(QtDebugMsg, "ZELK_acq:Instance -NOT FOUND type is NULL!!!");
+    const cInput unknown = readOne("[Input_1]\nName=A\nSourceInstance=RackZ\nSourceParameter=T\n");
+    QVERIFY(unknown.deviceType.isEmpty());
+    const cInput row(3, QStringList{"R", "RackA", "", "Temperature"});
+    QCOMPARE(row.deviceType, QStringLiteral("TempRack"));
+    QVERIFY(row.instanceSource);
+    // A numeric input reads no type.
+    const cInput numeric = readOne("[Input_1]\nName=A\nSource=I,1,2\nSourceInstance=RackA\n");
+    QVERIFY(numeric.deviceType.isEmpty());
+    cInput::setDocuments(nullptr);
+    QCOMPARE(cInput::documents(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestModuleFile)
+#include "tst_module_file.moc"

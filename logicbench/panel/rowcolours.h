@@ -1,0 +1,31 @@
+#pragma once
+// Row colours of the panel's and pickers' lists: an item may carry, besides
+// its own text and background colours, the colours to use while it is
+// selected. The delegate applies them.
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+namespace logicbench {
+
+// Item data roles: the colour behind a selected row and its text colour.
+constexpr int SelectedBackgroundRole = Qt::UserRole + 0x100;
+constexpr int SelectedForegroundRole = Qt::UserRole + 0x101;
+
+class SelectionColourDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
+// Colours the design names; Qt does not know the X11 grey names.
+inline QColor unknownNameBackground() { return QColor(255, 255, 0); }     // yellow
+inline QColor unknownNameText() { return QColor(255, 0, 0); }             // red
+inline QColor unknownNameSelected() { return QColor(128, 0, 0); }         // dark red
+inline QColor invalidRowBackground() { return QColor(0xe5, 0xe5, 0xe5); } // grey90
+inline QColor invalidRowText() { return QColor(0x99, 0x99, 0x99); }       // grey60
+
+} // namespace logicbench

@@ -1,0 +1,131 @@
+#pragma once
+// What the process plug-in reads of the input and output module files of an
+// alarm system: the input module records and their cache (display names and
+// slot names of INPUT processes) and the list of output modules.
+
+#include "procfile.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace logicbench {
+
+// What one input module file says: its [System] keys and, per input, the
+// input's number and Name. Inputs numbered 0 (or not a number) and inputs
+// without a Name give nothing.
+struct InputModuleContent
+{
+    QString displayName;   // [System] Name
+    QString configTool;    // [System] ConfigTool
+    QString module;        // [System] Module
+    QList<QPair<QString, int>> slotList;   // name, number; file order
+};
+
+// Reads an input module file; false when it cannot be read (content empty).
+bool readInputModule(const QString &path, InputModuleContent *content);
+
+// One input module file.
+class cAcqFileData
+{
+public:
+    explicit cAcqFileData(const QString &path);
+    virtual ~cAcqFileData();
+    cAcqFileData(const cAcqFileData &) = delete;
+    cAcqFileData &operator=(const cAcqFileData &) = delete;
+
+    // Reads the file. False, nothing changed, when there is no file. A file
+    // that cannot be read gives no name and no slots, and its stamp is kept
+    // so it is read again only when it changes.
+    bool load();
+
+    // The first slot name, in name order, whose number is `number`; empty
+    // when none.
+    QString slotName(int number) const;
+    // The number of a slot name; 0 when unknown.
+    int slotNumber(const QString &name) const;
+
+    QStringList slotNames;          // sorted; a name given twice is listed twice
+    QDateTime lastModified;         // null before the first read
+    QString module;
+    QString configTool;
+    QString displayName;
+    QString path;
+    QMap<QString, int> slotMap;     // a name given twice keeps the later number
+
+    FileStamp stamp;                // path, size and time of the last read
+    int reads = 0;                  // how often the file was read
+};
+
+// The input module cache: one record per module file, keyed by the file's
+// path. A scan of a folder adds new files, reads changed ones again and drops
+// the records of files that are gone; records of other folders stay until
+// their file is gone.
+class InputModuleCache
+{
+public:
+    InputModuleCache();
+    ~InputModuleCache();
+    InputModuleCache(const InputModuleCache &) = delete;
+    InputModuleCache &operator=(const InputModuleCache &) = delete;
+
+    // Scans the "al_acq_????.cfg" files of dir (letter case ignored). False,
+    // nothing changed, when dir does not exist. blockNames gets the entries
+    // of the Block box: an empty one, then the display names, sorted.
+    bool scan(const QString &dir, QStringList *blockNames = nullptr);
+
+    // The module of that number in dir; null when none.
+    const cAcqFileData *module(const QString &dir, int number) const;
+    // The module of that display name in dir with the lowest number.
+    const cAcqFileData *moduleByName(const QString &dir, const QString &displayName) const;
+    // The modules of dir in number order (file name order within a number).
+    QList<const cAcqFileData *> modules(const QString &dir) const;
+    // The module number of a record of the cache; -1 for others.
+    int numberOf(const cAcqFileData *data) const;
+
+    int size() const { return int(m_entries.size()); }
+    void clear() { m_entries.clear(); }
+
+private:
+    struct Entry
+    {
+        QString dir;
+        QString fileName;
+        int number = 0;
+        std::unique_ptr<cAcqFileData> data;
+    };
+    QList<const Entry *> entriesOf(const QString &dir) const;
+
+    std::map<QString, Entry> m_entries;   // by path
+};
+
+// The library-wide cache.
+InputModuleCache &inputModuleCache();
+
+// The module number of a module file name: the name less its first seven
+// characters, up to the first ".", as a decimal number (0 when not one).
+int moduleNumberOf(const QString &fileName);
+
+// One listed output module.
+struct OutputModuleRow
+{
+    QString displayName;   // [System] Name; the file name when missing or empty
+    QString configTool;    // [System] ConfigTool, never empty
+    QString fileName;
+};
+
+// Lists the "al_out_????.cfg" files of dir (letter case ignored, name order)
+// whose [System] ConfigTool is not empty. False, rows untouched, when dir does
+// not exist.
+bool scanOutputModules(const QString &dir, QList<OutputModuleRow> *rows);
+
+// Whether a ConfigTool names one of the alarm module plug-ins, the only pages
+// the process plug-in opens for a module.
+bool isAlarmModuleTool(const QString &configTool);
+
+} // namespace logicbench

@@ -1,0 +1,270 @@
+// The input module records and cache, and the output module scan.
+
+#include "modules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace logicbench;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+const QByteArray kHall = "[System]\n"
+                         "Module=inwatch\n"
+                         "Name=Hall sensors\n"
+                         "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
+                         "[Input_0001]\n"
+                         "Name=Door_Contact\n"
+                         "Source=I,12,301\n"
+                         "SourceType=Discrete\n"
+                         "Alarm=Open\n"
+                         "[Input_0012]\n"
+                         "Name=Window_Contact\n"
+                         "SourceInstance=hall_io\n"
+                         "SourceParameter=window\n"
+                         "SourceType=AlarmInput\n"
+                         "[Input_0000]\n"
+                         "Name=Ignored\n";
+
+QByteArray module(const QByteArray &name, const QByteArray &inputs = QByteArray())
+{
+    return "[System]\nModule=inwatch\nName=" + name + "\nConfigTool=x\n" + inputs;
+}
+
+QString mapText(const cAcqFileData &d)
+{
+    QStringList out;
+    for (auto it = d.slotMap.cbegin(); it != d.slotMap.cend(); ++it)
+        out << it.key() + QLatin1Char(':') + QString::number(it.value());
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestModules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hallModule();
+    void moduleReading_data();
+    void moduleReading();
+    void slotLookups();
+    void cacheScans();
+    void cacheKeepsSystemsApart();
+    void missingFolders();
+    void outputScan();
+};
+
+void TestModules::hallModule()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("al_acq_0003.cfg"));
+    cAcqFileData data(path);
+    QVERIFY(!data.load());   // no file yet
+    QVERIFY(data.lastModified.isNull());
+    QVERIFY(writeFile(path, kHall));
+    QVERIFY(data.load());
+    QCOMPARE(data.displayName, QStringLiteral("Hall sensors"));
+    QCOMPARE(data.module, QStringLiteral("inwatch"));
+    QCOMPARE(data.configTool, QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"));
+    QCOMPARE(data.slotNames, QStringList({"Door_Contact", "Window_Contact"}));
+    QCOMPARE(mapText(data), QStringLiteral("Door_Contact:1,Window_Contact:12"));
+    QCOMPARE(data.lastModified, QFileInfo(path).lastModified());
+    QCOMPARE(moduleNumberOf(QStringLiteral("al_acq_0003.cfg")), 3);
+    QCOMPARE(moduleNumberOf(QStringLiteral("AL_ACQ_00x3.CFG")), 0);
+
+    // The file gone: the record keeps what it had.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!data.load());
+    QCOMPARE(data.slotNames.size(), 2);
+}
+
+void TestModules::moduleReading_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("slotNames");
+    QTest::addColumn<QString>("map");
+
+    QTest::newRow("number 0 or not a number adds nothing")
+        << QByteArray("[System]\nName=M\n[Input_0000]\nName=a\n[Input_00x2]\nName=b\n[Input_7]\nName=c\n")
+        << "M" << QStringList {"c"} << "c:7";
+    QTest::newRow("a name given twice")
+        << QByteArray("[Input_0002]\nName=a\n[Input_0005]\nName=a\n")
+        << "" << QStringList {"a", "a"} << "a:5";
+    QTest::newRow("an input without Name gives no slot")
+        << QByteArray("[Input_0001]\nName=a\n[Input_0002]\nSource=I,1,2\n[Input_0003]\nName=c\n")
+        << "" << QStringList {"a", "c"} << "a:1,c:3";
+    QTest::newRow("keys are exact; a value is all after the first =")
+        << QByteArray("[System]\nName = blank\nName=x=y\n[Input_0001]\nName =no\nName=p=q\n")
+        << "x=y" << QStringList {"p=q"} << "p=q:1";
+    QTest::newRow("other sections are no part of the one before")
+        << QByteArray("[System]\nName=M\n[Comments]\nName=not the module\n"
+                      "[Input_0001]\nName=a\n[Extra]\nName=not an input\n")
+        << "M" << QStringList {"a"} << "a:1";
+    QTest::newRow("CR LF and blanks around lines")
+        << QByteArray("  [System]  \r\nName=M\r\n[Input_0004]\r\n  Name=d  \r\n")
+        << "M" << QStringList {"d"} << "d:4";
+    QTest::newRow("sorted names")
+        << QByteArray("[Input_0001]\nName=b\n[Input_0002]\nName=B\n[Input_0003]\nName=a\n")
+        << "" << QStringList {"B", "a", "b"} << "B:2,a:3,b:1";
+}
+
+void TestModules::moduleReading()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, name);
+    QFETCH(QStringList, slotNames);
+    QFETCH(QString, map);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("al_acq_0001.cfg"));
+    QVERIFY(writeFile(path, text));
+    cAcqFileData data(path);
+    QVERIFY(data.load());
+    QCOMPARE(data.displayName, name);
+    QCOMPARE(data.slotNames, slotNames);
+    QCOMPARE(mapText(data), map);
+}
+
+void TestModules::slotLookups()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("al_acq_0001.cfg"));
+    QVERIFY(writeFile(path, "[Input_0003]\nName=zeta\n[Input_0003]\nName=alpha\n[Input_0004]\nName=beta\n"));
+    cAcqFileData data(path);
+    QVERIFY(data.load());
+    QCOMPARE(data.slotName(3), QStringLiteral("alpha"));
+    QCOMPARE(data.slotName(4), QStringLiteral("beta"));
+    QCOMPARE(data.slotName(9), QString());
+    QCOMPARE(data.slotNumber(QStringLiteral("zeta")), 3);
+    QCOMPARE(data.slotNumber(QStringLiteral("unknown")), 0);
+}
+
+void TestModules::cacheScans()
+{
+    QTemporaryDir root;
+    const QString a = root.filePath(QStringLiteral("A/inputs"));
+    QVERIFY(writeFile(a + "/al_acq_0001.cfg", module("Hall", "[Input_0001]\nName=door\n")));
+    QVERIFY(writeFile(a + "/AL_ACQ_0002.CFG", module("Boiler")));
+    QVERIFY(writeFile(a + "/al_acq_0003.cfg", "[Input_0001]\nName=x\n"));   // no Name
+    QVERIFY(writeFile(a + "/al_acq_0004.cfg", module("Hall")));   // the same name again
+    QVERIFY(writeFile(a + "/al_acq_12345.cfg", module("Too long")));
+    QVERIFY(writeFile(a + "/al_acq_0005.txt", module("Other ending")));
+    QVERIFY(QDir().mkpath(a + "/al_acq_0006.cfg"));   // a folder
+
+    InputModuleCache cache;
+    QStringList block;
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(block, QStringList({"", "", "Boiler", "Hall", "Hall"}));
+    QCOMPARE(cache.size(), 4);
+    const cAcqFileData *hall = cache.module(a, 1);
+    QVERIFY(hall);
+    QCOMPARE(hall->slotNumber(QStringLiteral("door")), 1);
+    QCOMPARE(cache.numberOf(hall), 1);
+    QCOMPARE(cache.module(a, 2)->displayName, QStringLiteral("Boiler"));
+    QCOMPARE(cache.moduleByName(a, QStringLiteral("Hall")), hall);   // the lower number
+    QCOMPARE(cache.modules(a).size(), 4);
+
+    // Rescanning an unchanged folder reads nothing again.
+    QVERIFY(cache.scan(a, &block));
+    for (const cAcqFileData *d : cache.modules(a))
+        QCOMPARE(d->reads, 1);
+    QCOMPARE(cache.module(a, 1), hall);
+
+    // A changed file is read again, in the same record.
+    QVERIFY(writeFile(a + "/al_acq_0001.cfg", module("Hall renamed", "[Input_0002]\nName=door\n")));
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(cache.module(a, 1), hall);
+    QCOMPARE(hall->reads, 2);
+    QCOMPARE(hall->slotNumber(QStringLiteral("door")), 2);
+    QCOMPARE(cache.moduleByName(a, QStringLiteral("Hall"))->path, QDir::cleanPath(a + "/al_acq_0004.cfg"));
+
+    // A file that is gone leaves the cache with the next scan.
+    QVERIFY(QFile::remove(a + "/AL_ACQ_0002.CFG"));
+    QVERIFY(cache.scan(a, &block));
+    QVERIFY(!cache.module(a, 2));
+    QCOMPARE(block, QStringList({"", "", "Hall", "Hall renamed"}));
+}
+
+void TestModules::cacheKeepsSystemsApart()
+{
+    QTemporaryDir root;
+    const QString a = root.filePath(QStringLiteral("A/inputs"));
+    const QString b = root.filePath(QStringLiteral("B/inputs"));
+    QVERIFY(writeFile(a + "/al_acq_0001.cfg", module("A one", "[Input_0001]\nName=a1\n")));
+    QVERIFY(writeFile(a + "/al_acq_0002.cfg", module("A two")));
+    QVERIFY(writeFile(b + "/al_acq_0001.cfg", module("B one", "[Input_0001]\nName=b1\n")));
+
+    InputModuleCache &cache = inputModuleCache();
+    cache.clear();
+    QVERIFY(cache.scan(a));
+    QVERIFY(cache.scan(b));
+    // Module 1 of B is B's own; B has no module 2, whatever A has.
+    QCOMPARE(cache.module(b, 1)->displayName, QStringLiteral("B one"));
+    QCOMPARE(cache.module(b, 1)->slotName(1), QStringLiteral("b1"));
+    QVERIFY(!cache.module(b, 2));
+    QVERIFY(!cache.moduleByName(b, QStringLiteral("A two")));
+    // A's records stay while A's files are there, and go when they are not.
+    QCOMPARE(cache.module(a, 2)->displayName, QStringLiteral("A two"));
+    QCOMPARE(cache.size(), 3);
+    QVERIFY(QDir(root.filePath(QStringLiteral("A"))).removeRecursively());
+    QVERIFY(cache.scan(b));
+    QCOMPARE(cache.size(), 1);
+    cache.clear();
+}
+
+void TestModules::missingFolders()
+{
+    QTemporaryDir root;
+    const QString a = root.filePath(QStringLiteral("inputs"));
+    QVERIFY(writeFile(a + "/al_acq_0001.cfg", module("Kept")));
+    InputModuleCache cache;
+    QStringList block {"before"};
+    QVERIFY(cache.scan(a));
+    QVERIFY(!cache.scan(root.filePath(QStringLiteral("none")), &block));
+    QCOMPARE(block, QStringList({"before"}));
+    QCOMPARE(cache.size(), 1);
+
+    QList<OutputModuleRow> rows {OutputModuleRow {"kept", "tool", "f"}};
+    QVERIFY(!scanOutputModules(root.filePath(QStringLiteral("none")), &rows));
+    QCOMPARE(rows.size(), 1);
+}
+
+void TestModules::outputScan()
+{
+    QTemporaryDir root;
+    const QString o = root.filePath(QStringLiteral("outputs"));
+    QVERIFY(writeFile(o + "/al_out_0001.cfg", "[System]\nName=Main log\nConfigTool=Home/Alarms/Outputs/Database\n"));
+    QVERIFY(writeFile(o + "/al_out_0002.cfg", "[System]\nConfigTool=Home/Alarms/Outputs/Zelk Output\n"));
+    QVERIFY(writeFile(o + "/al_out_0003.cfg", "[System]\nName=No tool\n"));
+    QVERIFY(writeFile(o + "/al_out_0004.cfg", "[System]\r\nName=\r\nConfigTool=Home/Alarms/Outputs/Database\r\n"));
+    QVERIFY(writeFile(o + "/AL_OUT_0005.CFG", "[System]\nName=Upper\nConfigTool=Some/Other/Page\n"));
+    QVERIFY(writeFile(o + "/al_out_0006.cfg", "[System]\nName=Empty tool\nConfigTool=\n"));
+    QVERIFY(writeFile(o + "/al_acq_0007.cfg", "[System]\nName=Input\nConfigTool=x\n"));
+
+    QList<OutputModuleRow> rows;
+    QVERIFY(scanOutputModules(o, &rows));
+    QStringList seen;
+    for (const OutputModuleRow &r : rows)
+        seen << r.displayName + QLatin1Char('|') + r.configTool;
+    QCOMPARE(seen, QStringList({"Main log|Home/Alarms/Outputs/Database",
+                                "al_out_0002.cfg|Home/Alarms/Outputs/Zelk Output",
+                                "al_out_0004.cfg|Home/Alarms/Outputs/Database",
+                                "Upper|Some/Other/Page"}));
+    QVERIFY(isAlarmModuleTool(rows.at(0).configTool));
+    QVERIFY(!isAlarmModuleTool(rows.at(3).configTool));
+    QVERIFY(!isAlarmModuleTool(QStringLiteral("Home/System/Instances Editor")));
+}
+
+QTEST_GUILESS_MAIN(TestModules)
+#include "tst_modules.moc"
