@@ -45,7 +45,11 @@ function(zelk_add_plugin name)
   target_link_libraries(${name} PRIVATE zelk_build_options ${A_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ZELK_PLUGIN_DIR})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # The sanitizer runtimes come with the executable, so a sanitized
+  # library has undefined symbols by design.
+  if(NOT ZELK_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZELK_ALL_PLUGINS ${name})
 endfunction()
 

@@ -1,0 +1,1312 @@
+#include "host.h"
+
+#include "config_plugin_base.h"
+#include "config_plugin_reply.h"
+#include "prompt/prompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMap>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSet>
+#include <QTimer>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <exception>
+
+namespace zelk {
+namespace host {
+
+// --- faults ----------------------------------------------------------------
+
+Fault Fault::failDownload(const QString &path, const QString &error)
+{
+    Fault f;
+    f.kind = FailDownload;
+    f.path = path;
+    f.text = error;
+    return f;
+}
+
+Fault Fault::refuseLock(const QString &path, const QString &error)
+{
+    Fault f;
+    f.kind = RefuseLock;
+    f.path = path;
+    f.text = error;
+    return f;
+}
+
+Fault Fault::failUpload(const QString &path, const QString &error)
+{
+    Fault f;
+    f.kind = FailUpload;
+    f.path = path;
+    f.text = error;
+    return f;
+}
+
+Fault Fault::forceStatus(const QString &op, const QString &path, int status)
+{
+    Fault f;
+    f.kind = ForceStatus;
+    f.op = op;
+    f.path = path;
+    f.status = status;
+    return f;
+}
+
+Fault Fault::alterCase(const QString &path)
+{
+    Fault f;
+    f.kind = AlterCase;
+    f.path = path;
+    return f;
+}
+
+Fault Fault::badListing(const QString &path, const QString &kind)
+{
+    Fault f;
+    f.kind = BadListing;
+    f.path = path;
+    if (kind == QLatin1String("fail")) {
+        f.status = 1;
+        f.text = QStringLiteral("listing failed");
+    } else if (kind == QLatin1String("empty")) {
+        f.status = 0;
+    } else {
+        f.status = 0;
+        f.text = QStringLiteral("<directory name=\"broken\"><dir name=");
+    }
+    return f;
+}
+
+// --- small helpers ------------------------------------------------------------
+
+QString Host::quote(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// A word from a page: shown bare when it is a plain word.
+static QString word(const QString &w)
+{
+    if (w.isEmpty())
+        return Host::quote(w);
+    for (const QChar c : w) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return Host::quote(w);
+    }
+    return w;
+}
+
+bool Host::isValidRelativePath(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const QString &s : segments) {
+        if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+// True when root/rel, as far as it exists, resolves inside root (symbolic
+// links that lead out of the tree, dangling ones included, are refused).
+static bool staysInside(const QString &root, const QString &rel)
+{
+    const QString rootCanon = QFileInfo(root).canonicalFilePath();
+    if (rootCanon.isEmpty())
+        return false;
+    QString p = rel;
+    for (;;) {
+        const QFileInfo fi(p.isEmpty() ? root : root + QLatin1Char('/') + p);
+        if (fi.exists() || fi.isSymLink()) {
+            const QString c = fi.canonicalFilePath();
+            return !c.isEmpty() && (c == rootCanon || c.startsWith(rootCanon + QLatin1Char('/')));
+        }
+        if (p.isEmpty())
+            return false;
+        const int i = p.lastIndexOf(QLatin1Char('/'));
+        p = i < 0 ? QString() : p.left(i);
+    }
+}
+
+static bool isRegularFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && !fi.isSymLink();
+}
+
+static bool isRealDir(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.isDir() && !fi.isSymLink();
+}
+
+// Names of the regular files directly in `dir`, in code-unit order.
+static QStringList filesIn(const QString &dir)
+{
+    QStringList names;
+    const QFileInfoList list = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &fi : list) {
+        if (fi.isFile() && !fi.isSymLink())
+            names << fi.fileName();
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+static QStringList dirsIn(const QString &dir)
+{
+    QStringList names;
+    const QFileInfoList list = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &fi : list) {
+        if (fi.isDir() && !fi.isSymLink())
+            names << fi.fileName();
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+static bool readAll(const QString &path, QByteArray *bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+// Writes atomically, creating parent folders; the result is writable by its
+// owner unless `readOnly`.
+static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnly, QString *why)
+{
+    const QFileInfo fi(path);
+    if (!QDir().mkpath(fi.absolutePath())) {
+        *why = QStringLiteral("cannot create folder");
+        return false;
+    }
+    if (fi.exists())
+        QFile::setPermissions(path, fi.permissions() | QFileDevice::WriteOwner);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        *why = out.errorString();
+        return false;
+    }
+    QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!readOnly)
+        perms |= QFileDevice::WriteOwner;
+    QFile::setPermissions(path, perms);
+    return true;
+}
+
+static bool copyFile(const QString &from, const QString &to, bool readOnly, QString *why)
+{
+    QByteArray bytes;
+    if (!readAll(from, &bytes)) {
+        *why = QStringLiteral("cannot read");
+        return false;
+    }
+    return writeFile(to, bytes, readOnly, why);
+}
+
+static bool sameContent(const QString &a, const QString &b)
+{
+    QByteArray x, y;
+    return readAll(a, &x) && readAll(b, &y) && x == y;
+}
+
+static bool isUnder(const QString &path, const QString &dir)
+{
+    return path.size() > dir.size() && path.startsWith(dir) && path.at(dir.size()) == QLatin1Char('/');
+}
+
+// --- the page link ------------------------------------------------------------
+
+// Receives one page's command signal; connected by the signal's signature.
+class PageLink : public QObject
+{
+    Q_OBJECT
+public:
+    PageLink(Host *host, const QString &key) : m_host(host), m_key(key) {}
+public slots:
+    void command(const QString &word, const QString &arg) { m_host->onCommand(m_key, word, arg); }
+private:
+    Host *m_host;
+    QString m_key;
+};
+
+// --- private data -------------------------------------------------------------------
+
+namespace {
+
+struct Plugin
+{
+    QString file;
+    QString shortName;
+    QLibrary *library = nullptr;
+    config_plugin_desc_base *desc = nullptr;
+    bool debug = false;
+    QStringList menuPaths;
+    QPixmap icon;
+};
+
+struct Page
+{
+    QString key;
+    Plugin *plugin = nullptr;
+    QPointer<config_plugin_base> widget;
+    PageLink *link = nullptr;
+    bool markedDirty = false;
+};
+
+struct Event
+{
+    enum Type { Reply, Navigate } type = Reply;
+    QString page;
+    QString op;
+    int status = 0;
+    QString value;
+    QString error;
+    QString target;
+    QString context;
+};
+
+struct Lock
+{
+    QString user;
+    QSet<QString> pages;   // this user's pages holding a reference
+};
+
+} // namespace
+
+class Host::Private
+{
+public:
+    Host *q;
+    Options opt;
+    QList<Plugin *> plugins;
+    QMap<QString, Plugin *> byMenu;
+    QStringList menuOrder;
+    QMap<QString, Page *> pages;
+    QString current;
+    QList<Event> queue;
+    ReplyOrder order = ReplyOrder::Natural;
+    QRandomGenerator rng;
+    QMap<QString, Lock> locks;
+    QList<Fault> faults;
+    QStringList lines;
+    std::unique_ptr<prompt::Recorder> recorder;
+    QTimer timer;
+    int callDepth = 0;          // inside a call into a page
+    bool delivering = false;
+    QString callingPage;
+    int delivered = 0;
+
+    explicit Private(Host *host) : q(host) {}
+
+    void log(const QString &line)
+    {
+        lines << line;
+        emit q->transcriptLine(line);
+    }
+
+    // Every call into a page goes through a guard: it names the page for
+    // prompt lines and keeps the event loop from delivering meanwhile.
+    struct Call
+    {
+        Private *d;
+        QString previous;
+        Call(Private *p, const QString &page) : d(p), previous(p->callingPage)
+        {
+            ++d->callDepth;
+            d->callingPage = page;
+        }
+        ~Call()
+        {
+            d->callingPage = previous;
+            if (--d->callDepth == 0)
+                d->schedule();
+        }
+    };
+
+    template <typename F>
+    bool guarded(const QString &page, const char *what, F &&f)
+    {
+        Call call(this, page);
+        try {
+            f();
+            return true;
+        } catch (const std::exception &e) {
+            log(QStringLiteral("ERROR %1 %2").arg(quote(page), quote(QString::fromLatin1(what) + QStringLiteral(" threw: ") + QString::fromLocal8Bit(e.what()))));
+        } catch (...) {
+            log(QStringLiteral("ERROR %1 %2").arg(quote(page), quote(QString::fromLatin1(what) + QStringLiteral(" threw"))));
+        }
+        return false;
+    }
+
+    void schedule()
+    {
+        if (opt.autoDeliver && !queue.isEmpty() && !timer.isActive())
+            timer.start(0);
+    }
+
+    void onTimer()
+    {
+        if (callDepth > 0 || delivering)
+            return;   // rescheduled when the call returns
+        for (int i = 0; i < 64 && !queue.isEmpty() && callDepth == 0 && !delivering; ++i)
+            deliverNext();
+        schedule();
+    }
+
+    Page *pageOf(const QString &key) const { return pages.value(key.isEmpty() ? current : key); }
+
+    QString repo(const QString &rel) const { return opt.repository + QLatin1Char('/') + rel; }
+    QString work(const QString &rel) const { return opt.workingCopy + QLatin1Char('/') + rel; }
+
+    bool pathOk(const QString &rel) const
+    {
+        return Host::isValidRelativePath(rel) && staysInside(opt.repository, rel)
+            && staysInside(opt.workingCopy, rel);
+    }
+
+    // --- faults ---
+    bool takeFault(Fault::Kind kind, const QString &path, Fault *out, const QString &op = QString())
+    {
+        for (int i = 0; i < faults.size(); ++i) {
+            Fault &f = faults[i];
+            if (f.kind != kind || (!f.path.isEmpty() && f.path != path))
+                continue;
+            if (kind == Fault::ForceStatus && !f.op.isEmpty() && f.op != op)
+                continue;
+            *out = f;
+            if (f.times > 0 && --f.times == 0)
+                faults.removeAt(i);
+            return true;
+        }
+        return false;
+    }
+
+    // --- locks ---
+    // The other user whose lock conflicts with one on `path`, or "".
+    QString conflict(const QString &path) const
+    {
+        for (auto it = locks.cbegin(); it != locks.cend(); ++it) {
+            if (it->user == opt.user)
+                continue;
+            if (it.key() == path || isUnder(path, it.key()) || isUnder(it.key(), path))
+                return it->user;
+        }
+        return QString();
+    }
+
+    // This user holds `path` or a folder above it.
+    bool held(const QString &path) const
+    {
+        for (auto it = locks.cbegin(); it != locks.cend(); ++it) {
+            if (it->user == opt.user && (it.key() == path || isUnder(path, it.key())))
+                return true;
+        }
+        return false;
+    }
+
+    // Empty when granted, else the refusal text. Consumes a RefuseLock fault.
+    QString refusal(const QString &path)
+    {
+        Fault f;
+        if (takeFault(Fault::RefuseLock, path, &f)) {
+            log(QStringLiteral("FAULT refuse-lock %1").arg(quote(path)));
+            return f.text;
+        }
+        const QString other = conflict(path);
+        if (!other.isEmpty())
+            return QStringLiteral("locked by ") + other;
+        return QString();
+    }
+
+    void grant(const QString &page, const QString &path)
+    {
+        Lock &l = locks[path];
+        l.user = opt.user;
+        l.pages.insert(page);
+    }
+
+    // --- transfers ---
+    // Brings one repository file into the working copy; a file this user
+    // holds is kept as it is. Returns the reply.
+    Event download(const QString &page, const QString &path, bool readOnly, bool wasHeld)
+    {
+        Event e;
+        e.page = page;
+        e.op = QStringLiteral("download");
+        e.value = path;
+        Fault f;
+        if (takeFault(Fault::FailDownload, path, &f)) {
+            log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
+            e.status = 1;
+            e.error = f.text;
+            return e;
+        }
+        if (!isRegularFile(repo(path))) {
+            e.status = 1;
+            e.error = isRealDir(repo(path)) ? QStringLiteral("not a file") : QStringLiteral("not in repository");
+            return e;
+        }
+        e.status = readOnly ? 2 : 0;
+        if (wasHeld && QFileInfo::exists(work(path)))
+            return e;   // local edits of a held file survive
+        QString why;
+        if (!copyFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why)) {
+            e.status = 1;
+            e.error = QStringLiteral("cannot write working copy: ") + why;
+        }
+        return e;
+    }
+
+    QString listing(const QString &dir) const
+    {
+        QString xml;
+        QXmlStreamWriter w(&xml);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(4);
+        w.writeStartDocument();
+        w.writeStartElement(QStringLiteral("directory"));
+        w.writeAttribute(QStringLiteral("name"), dir);
+        struct Entry { QString name; bool isDir; };
+        QList<Entry> entries;
+        const QString abs = repo(dir);
+        for (const QString &d : dirsIn(abs)) {
+            entries.append({d, true});
+            if (opt.recursiveListing) {
+                for (const QString &sub : listDirsBelow(abs + QLatin1Char('/') + d))
+                    entries.append({d + QLatin1Char('/') + sub, true});
+            }
+        }
+        for (const QString &f : filesIn(abs))
+            entries.append({f, false});
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
+        for (const Entry &e : entries) {
+            if (e.isDir) {
+                w.writeEmptyElement(QStringLiteral("dir"));
+                w.writeAttribute(QStringLiteral("name"), e.name);
+            } else {
+                const QFileInfo fi(abs + QLatin1Char('/') + e.name);
+                const QDateTime when = opt.listingDate.isValid() ? opt.listingDate : fi.lastModified().toUTC();
+                w.writeEmptyElement(QStringLiteral("file"));
+                w.writeAttribute(QStringLiteral("name"), e.name);
+                w.writeAttribute(QStringLiteral("date"), when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+                w.writeAttribute(QStringLiteral("size"), QString::number(fi.size()));
+            }
+        }
+        w.writeEndElement();
+        w.writeEndDocument();
+        return xml;
+    }
+
+    static QStringList listDirsBelow(const QString &abs)
+    {
+        QStringList out;
+        for (const QString &d : dirsIn(abs)) {
+            out << d;
+            for (const QString &sub : listDirsBelow(abs + QLatin1Char('/') + d))
+                out << d + QLatin1Char('/') + sub;
+        }
+        return out;
+    }
+
+    void enqueue(QList<Event> replies)
+    {
+        for (Event &e : replies) {
+            Fault f;
+            if (e.type == Event::Reply && takeFault(Fault::ForceStatus, e.value, &f, e.op)) {
+                log(QStringLiteral("FAULT status %1 %2 %3").arg(word(e.op), quote(e.value)).arg(f.status));
+                e.status = f.status;
+            }
+            if (e.type == Event::Reply && takeFault(Fault::AlterCase, e.value, &f)) {
+                log(QStringLiteral("FAULT case %1").arg(quote(e.value)));
+                e.value = e.value.toUpper();
+            }
+        }
+        if (order == ReplyOrder::LockFirst) {
+            std::stable_partition(replies.begin(), replies.end(),
+                                  [](const Event &e) { return e.op == QLatin1String("lock"); });
+        }
+        queue += replies;
+        schedule();
+    }
+
+    void deliverNext()
+    {
+        if (queue.isEmpty())
+            return;
+        int index = 0;
+        if (order == ReplyOrder::Shuffle && queue.size() > 1)
+            index = int(rng.bounded(quint32(queue.size())));
+        const Event e = queue.takeAt(index);
+        ++delivered;
+        Page *p = pages.value(e.page);
+        if (e.type == Event::Navigate) {
+            log(QStringLiteral("NAVIGATE %1 %2 %3").arg(quote(e.page), quote(e.target), quote(e.context)));
+            if (byMenu.contains(e.target))
+                q->navigate(e.target, e.context);
+            else
+                log(QStringLiteral("WARN %1 %2").arg(quote(e.page), quote(QStringLiteral("navigate: no plug-in has the menu path ") + e.target)));
+            return;
+        }
+        if (!p || !p->widget) {
+            log(QStringLiteral("DROP %1 %2 %3 %4").arg(quote(e.page), word(e.op)).arg(e.status).arg(quote(e.value)));
+            return;
+        }
+        log(QStringLiteral("REPLY %1 %2 %3 %4 %5").arg(quote(e.page), word(e.op)).arg(e.status).arg(quote(e.value), quote(e.error)));
+        config_plugin_reply reply;
+        reply.status = e.status;
+        reply.op = e.op;
+        reply.value = e.value;
+        reply.error = e.error;
+        delivering = true;
+        QPointer<config_plugin_base> w = p->widget;
+        guarded(e.page, "commandReply", [&] { w->commandReply(&reply); });
+        delivering = false;
+        schedule();
+    }
+
+    void setDirty(Page *p, bool dirty)
+    {
+        if (p->markedDirty == dirty)
+            return;
+        p->markedDirty = dirty;
+        log(QStringLiteral("STATE %1 %2").arg(quote(p->key), dirty ? QStringLiteral("dirty") : QStringLiteral("clean")));
+        emit q->dirtyChanged(p->key, dirty);
+    }
+
+    void releaseAll(Page *p)
+    {
+        for (auto it = locks.begin(); it != locks.end();) {
+            if (it->user == opt.user && it->pages.remove(p->key)) {
+                log(QStringLiteral("RELEASE %1 %2").arg(quote(p->key), quote(it.key())));
+                if (it->pages.isEmpty()) {
+                    it = locks.erase(it);
+                    continue;
+                }
+            }
+            ++it;
+        }
+    }
+};
+
+// --- construction ------------------------------------------------------------------
+
+Host::Host(const Options &options, QObject *parent) : QObject(parent), d(new Private(this))
+{
+    d->opt = options;
+    d->opt.repository = QDir(options.repository).absolutePath();
+    d->opt.workingCopy = QDir(options.workingCopy).absolutePath();
+    d->timer.setSingleShot(true);
+    connect(&d->timer, &QTimer::timeout, this, [this] { d->onTimer(); });
+}
+
+Host::~Host()
+{
+    closeAll(Close::Discard);
+    // Pages that refused to close are deleted all the same.
+    for (Page *p : std::as_const(d->pages)) {
+        d->guarded(p->key, "destructor", [&] { delete p->widget.data(); });
+        delete p->link;
+        delete p;
+    }
+    d->pages.clear();
+    for (Plugin *pl : std::as_const(d->plugins)) {
+        d->guarded(pl->shortName, "descriptor destructor", [&] { delete pl->desc; });
+        delete pl->library;   // does not unload: the library stays for the process
+        delete pl;
+    }
+}
+
+const Options &Host::options() const { return d->opt; }
+
+QString Host::pluginDir()
+{
+    const QString env = qEnvironmentVariable("ZELK_PLUGIN_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins")).absolutePath();
+}
+
+QString Host::pluginFile(const QString &name)
+{
+    return pluginDir() + QStringLiteral("/lib") + name + QStringLiteral(".so");
+}
+
+// --- plug-ins --------------------------------------------------------------------
+
+bool Host::loadPlugin(const QString &libraryPath, QString *error)
+{
+    const QString file = QFileInfo(libraryPath).absoluteFilePath();
+    const QString shortName = QFileInfo(file).fileName();
+    auto fail = [&](const QString &why) {
+        d->log(QStringLiteral("ERROR %1 %2").arg(quote(shortName), quote(why)));
+        qWarning("zelk-config: %s: %s", qPrintable(file), qPrintable(why));
+        if (error)
+            *error = why;
+        return false;
+    };
+    for (const Plugin *pl : std::as_const(d->plugins)) {
+        if (pl->file == file)
+            return true;
+    }
+    auto *lib = new QLibrary(file);
+    // Local binding, and the library is never unloaded.
+    lib->setLoadHints(QLibrary::PreventUnloadHint);
+    if (!lib->load()) {
+        const QString why = lib->errorString();
+        delete lib;
+        return fail(QStringLiteral("cannot load: ") + why);
+    }
+    auto entry = reinterpret_cast<load_zelk_config_plugin_desc_fn>(lib->resolve("load_zelk_config_plugin_desc"));
+    if (!entry) {
+        delete lib;
+        return fail(QStringLiteral("no export load_zelk_config_plugin_desc"));
+    }
+    auto debugFn = reinterpret_cast<zelk_config_plugin_debug_fn>(lib->resolve("zelk_config_plugin_debug"));
+    config_plugin_desc_base *desc = nullptr;
+    d->guarded(shortName, "load_zelk_config_plugin_desc", [&] { desc = entry(); });
+    if (!desc) {
+        delete lib;
+        return fail(QStringLiteral("load_zelk_config_plugin_desc gave no descriptor"));
+    }
+    auto *pl = new Plugin;
+    pl->file = file;
+    pl->shortName = shortName;
+    pl->library = lib;
+    pl->desc = desc;
+    d->guarded(shortName, "debug", [&] { pl->debug = debugFn && debugFn(); });
+    d->guarded(shortName, "menuPaths", [&] { pl->menuPaths = desc->menuPaths(); });
+    d->guarded(shortName, "icon", [&] { pl->icon = desc->icon(); });
+    d->plugins << pl;
+    bool any = false;
+    for (const QString &path : std::as_const(pl->menuPaths)) {
+        if (path.isEmpty() || path.contains(QLatin1Char(','))) {
+            d->log(QStringLiteral("WARN %1 %2").arg(quote(shortName), quote(QStringLiteral("menu path refused: ") + path)));
+            continue;
+        }
+        if (d->byMenu.contains(path)) {
+            d->log(QStringLiteral("WARN %1 %2").arg(quote(shortName), quote(QStringLiteral("menu path already taken: ") + path)));
+            continue;
+        }
+        d->byMenu.insert(path, pl);
+        d->menuOrder << path;
+        any = true;
+        d->log(QStringLiteral("LOAD %1 %2%3").arg(quote(shortName), quote(path), pl->debug ? QStringLiteral(" debug") : QString()));
+    }
+    if (!any) {
+        if (error)
+            *error = QStringLiteral("no menu path");
+        d->log(QStringLiteral("ERROR %1 %2").arg(quote(shortName), quote(QStringLiteral("no usable menu path"))));
+        return false;
+    }
+    return true;
+}
+
+int Host::loadPluginDir(const QString &dir, QStringList *errors)
+{
+    QStringList names = QDir(dir).entryList({QStringLiteral("lib*.so")}, QDir::Files);
+    std::sort(names.begin(), names.end());
+    int n = 0;
+    for (const QString &name : names) {
+        QString why;
+        if (loadPlugin(dir + QLatin1Char('/') + name, &why))
+            ++n;
+        else if (errors)
+            *errors << name + QStringLiteral(": ") + why;
+    }
+    return n;
+}
+
+QStringList Host::menuPaths() const { return d->menuOrder; }
+
+QPixmap Host::icon(const QString &menuPath) const
+{
+    const Plugin *pl = d->byMenu.value(menuPath);
+    return pl ? pl->icon : QPixmap();
+}
+
+bool Host::isDebugPlugin(const QString &menuPath) const
+{
+    const Plugin *pl = d->byMenu.value(menuPath);
+    return pl && pl->debug;
+}
+
+// --- pages ---------------------------------------------------------------------------
+
+config_plugin_base *Host::open(const QString &menuPath)
+{
+    if (Page *p = d->pages.value(menuPath))
+        return p->widget;
+    Plugin *pl = d->byMenu.value(menuPath);
+    if (!pl) {
+        d->log(QStringLiteral("ERROR %1 %2").arg(quote(menuPath), quote(QStringLiteral("no plug-in has this menu path"))));
+        return nullptr;
+    }
+    config_plugin_base *w = nullptr;
+    d->guarded(menuPath, "createPlugin", [&] { w = pl->desc->createPlugin(d->opt.workingCopy, menuPath, QString()); });
+    if (!w) {
+        d->log(QStringLiteral("ERROR %1 %2").arg(quote(menuPath), quote(QStringLiteral("createPlugin gave no page"))));
+        return nullptr;
+    }
+    auto *link = new PageLink(this, menuPath);
+    // The signal lives in the concrete page class: connect by its signature.
+    if (!QObject::connect(w, SIGNAL(command(QString,QString)), link, SLOT(command(QString,QString)))) {
+        d->log(QStringLiteral("ERROR %1 %2").arg(quote(menuPath), quote(QStringLiteral("the page has no signal command(QString,QString)"))));
+        qWarning("zelk-config: %s: cannot connect command(QString,QString)", qPrintable(menuPath));
+        delete link;
+        d->guarded(menuPath, "destructor", [&] { delete w; });
+        return nullptr;
+    }
+    auto *p = new Page;
+    p->key = menuPath;
+    p->plugin = pl;
+    p->widget = w;
+    p->link = link;
+    d->pages.insert(menuPath, p);
+    d->log(QStringLiteral("OPEN %1").arg(quote(menuPath)));
+    emit pageOpened(menuPath, w);
+    return w;
+}
+
+config_plugin_base *Host::page(const QString &menuPath) const
+{
+    Page *p = d->pages.value(menuPath);
+    return p ? p->widget.data() : nullptr;
+}
+
+QStringList Host::openPages() const { return d->pages.keys(); }
+
+QString Host::currentPage() const { return d->current; }
+
+config_plugin_base *Host::activate(const QString &menuPath)
+{
+    config_plugin_base *w = open(menuPath);
+    if (!w)
+        return nullptr;
+    if (d->current == menuPath)
+        return w;
+    if (Page *old = d->pages.value(d->current)) {
+        if (old->widget) {
+            d->log(QStringLiteral("ACTIVATE %1 false").arg(quote(old->key)));
+            QPointer<config_plugin_base> ow = old->widget;
+            d->guarded(old->key, "activate", [&] { ow->activate(false); });
+        }
+    }
+    d->current = menuPath;
+    emit currentChanged(menuPath, w);
+    d->log(QStringLiteral("ACTIVATE %1 true").arg(quote(menuPath)));
+    QPointer<config_plugin_base> pw = w;
+    d->guarded(menuPath, "activate", [&] {
+        if (pw)
+            pw->activate(true);
+    });
+    return pw;
+}
+
+bool Host::navigate(const QString &menuPath, const QString &context)
+{
+    if (!d->byMenu.contains(menuPath)) {
+        d->log(QStringLiteral("WARN - %1").arg(quote(QStringLiteral("navigate: no plug-in has the menu path ") + menuPath)));
+        return false;
+    }
+    QPointer<config_plugin_base> w = activate(menuPath);
+    if (!w)
+        return false;
+    d->log(QStringLiteral("NAVIGATETO %1 %2 %3").arg(quote(menuPath), quote(menuPath), quote(context)));
+    d->guarded(menuPath, "navigateTo", [&] {
+        if (w)
+            w->navigateTo(menuPath, context);
+    });
+    return true;
+}
+
+void Host::apply(const QString &menuPath)
+{
+    Page *p = d->pageOf(menuPath);
+    if (!p || !p->widget)
+        return;
+    d->log(QStringLiteral("APPLY %1").arg(quote(p->key)));
+    QPointer<config_plugin_base> w = p->widget;
+    d->guarded(p->key, "apply", [&] { w->apply(); });
+}
+
+bool Host::isDirty(const QString &menuPath)
+{
+    Page *p = d->pageOf(menuPath);
+    if (!p || !p->widget)
+        return false;
+    bool dirty = false;
+    QPointer<config_plugin_base> w = p->widget;
+    d->guarded(p->key, "isDirty", [&] { dirty = w->isDirty(); });
+    return dirty;
+}
+
+bool Host::markedDirty(const QString &menuPath) const
+{
+    Page *p = d->pageOf(menuPath);
+    return p && p->markedDirty;
+}
+
+QString Host::about(const QString &menuPath)
+{
+    Page *p = d->pageOf(menuPath);
+    if (!p || !p->widget)
+        return QString();
+    QString text;
+    QPointer<config_plugin_base> w = p->widget;
+    d->guarded(p->key, "about", [&] { text = w->about(); });
+    d->log(QStringLiteral("ABOUT %1 %2").arg(quote(p->key), quote(text)));
+    return text;
+}
+
+QList<QWidget *> Host::dockWindows(const QString &menuPath)
+{
+    Page *p = d->pageOf(menuPath);
+    QList<QWidget *> out;
+    if (!p || !p->widget)
+        return out;
+    QPointer<config_plugin_base> w = p->widget;
+    d->guarded(p->key, "dockWindows", [&] { out = w->dockWindows(); });
+    out.removeAll(nullptr);
+    return out;
+}
+
+QList<QMenu *> Host::popupMenus(const QString &menuPath)
+{
+    Page *p = d->pageOf(menuPath);
+    QList<QMenu *> out;
+    if (!p || !p->widget)
+        return out;
+    QPointer<config_plugin_base> w = p->widget;
+    d->guarded(p->key, "popupMenus", [&] { out = w->popupMenus(); });
+    out.removeAll(nullptr);
+    return out;
+}
+
+bool Host::invoke(const QString &menuPath, const QString &method, const QStringList &args)
+{
+    Page *p = d->pageOf(menuPath);
+    if (!p || !p->widget || args.size() > 4)
+        return false;
+    QStringList quoted;
+    for (const QString &a : args)
+        quoted << quote(a);
+    d->log(QStringLiteral("INVOKE %1 %2%3").arg(quote(p->key), quote(method),
+                                               quoted.isEmpty() ? QString() : QLatin1Char(' ') + quoted.join(QLatin1Char(' '))));
+    const QByteArray name = method.toLatin1();
+    QPointer<config_plugin_base> w = p->widget;
+    bool ok = false;
+    d->guarded(p->key, "invoke", [&] {
+        const QString a0 = args.value(0), a1 = args.value(1), a2 = args.value(2), a3 = args.value(3);
+        switch (args.size()) {
+        case 0: ok = QMetaObject::invokeMethod(w, name.constData(), Qt::DirectConnection); break;
+        case 1: ok = QMetaObject::invokeMethod(w, name.constData(), Qt::DirectConnection, Q_ARG(QString, a0)); break;
+        case 2: ok = QMetaObject::invokeMethod(w, name.constData(), Qt::DirectConnection, Q_ARG(QString, a0), Q_ARG(QString, a1)); break;
+        case 3: ok = QMetaObject::invokeMethod(w, name.constData(), Qt::DirectConnection, Q_ARG(QString, a0), Q_ARG(QString, a1), Q_ARG(QString, a2)); break;
+        default: ok = QMetaObject::invokeMethod(w, name.constData(), Qt::DirectConnection, Q_ARG(QString, a0), Q_ARG(QString, a1), Q_ARG(QString, a2), Q_ARG(QString, a3)); break;
+        }
+    });
+    if (!ok)
+        d->log(QStringLiteral("WARN %1 %2").arg(quote(p->key), quote(QStringLiteral("no method ") + method + QStringLiteral(" taking ") + QString::number(args.size()) + QStringLiteral(" strings"))));
+    return ok;
+}
+
+bool Host::close(const QString &menuPath, Close how)
+{
+    Page *p = d->pageOf(menuPath);
+    if (!p)
+        return false;
+    const QString key = p->key;
+    if (how != Close::Discard && p->widget && isDirty(key)) {
+        bool applyFirst = how == Close::Apply;
+        if (how == Close::Ask) {
+            const int answer = prompt::choice(p->widget, QStringLiteral("ZELK Configuration"),
+                                              QStringLiteral("The page \"") + key
+                                                  + QStringLiteral("\" has unsaved changes.\nApply them before closing?"),
+                                              {QStringLiteral("Apply"), QStringLiteral("Discard"), QStringLiteral("Cancel")}, 0, 2);
+            if (answer != 0 && answer != 1) {
+                d->log(QStringLiteral("CLOSE %1 cancelled").arg(quote(key)));
+                return false;
+            }
+            applyFirst = answer == 0;
+        }
+        if (applyFirst) {
+            apply(key);
+            pump();
+            if (d->pages.value(key) != p)
+                return true;   // closed meanwhile
+            if (isDirty(key))
+                d->log(QStringLiteral("WARN %1 %2").arg(quote(key), quote(QStringLiteral("still dirty after apply"))));
+        }
+    }
+    if (d->current == key && p->widget) {
+        d->log(QStringLiteral("ACTIVATE %1 false").arg(quote(key)));
+        QPointer<config_plugin_base> w = p->widget;
+        d->guarded(key, "activate", [&] { w->activate(false); });
+    }
+    if (d->current == key)
+        d->current.clear();
+    if (p->widget) {
+        emit pageClosing(key, p->widget);
+        bool accepted = true;
+        QPointer<config_plugin_base> w = p->widget;
+        d->guarded(key, "close", [&] { accepted = w->close(); });
+        if (!accepted && w) {
+            d->log(QStringLiteral("CLOSE %1 refused").arg(quote(key)));
+            return false;
+        }
+        d->guarded(key, "destructor", [&] { delete w.data(); });
+    }
+    d->releaseAll(p);
+    d->pages.remove(key);
+    delete p->link;
+    delete p;
+    d->log(QStringLiteral("CLOSE %1").arg(quote(key)));
+    emit pageClosed(key);
+    return true;
+}
+
+bool Host::closeAll(Close how)
+{
+    bool all = true;
+    // Pages in the reverse order of their menu paths' load order.
+    QStringList keys = d->pages.keys();
+    std::sort(keys.begin(), keys.end(), [this](const QString &a, const QString &b) {
+        return d->menuOrder.indexOf(a) > d->menuOrder.indexOf(b);
+    });
+    for (const QString &key : keys)
+        all = close(key, how) && all;
+    return all;
+}
+
+// --- replies -------------------------------------------------------------------------
+
+void Host::setReplyOrder(ReplyOrder order, quint32 seed)
+{
+    d->order = order;
+    d->rng.seed(seed);
+}
+
+int Host::pump(int limit)
+{
+    if (d->callDepth > 0) {
+        qWarning("zelk-config: pump() inside a call into a page is ignored");
+        return 0;
+    }
+    const int before = d->delivered;
+    for (int rounds = 0; rounds < limit; ++rounds) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (d->queue.isEmpty())
+            break;
+        while (!d->queue.isEmpty() && d->delivered - before < limit)
+            d->deliverNext();
+        if (d->delivered - before >= limit) {
+            d->log(QStringLiteral("WARN - %1").arg(quote(QStringLiteral("pump stopped after %1 events").arg(limit))));
+            break;
+        }
+    }
+    return d->delivered - before;
+}
+
+int Host::pendingEvents() const { return int(d->queue.size()); }
+
+bool Host::deliveringNow() const { return d->delivering; }
+
+// --- locks -----------------------------------------------------------------------------
+
+void Host::seedLock(const QString &path, const QString &user)
+{
+    Lock &l = d->locks[path];
+    l.user = user;
+    l.pages.clear();
+    d->log(QStringLiteral("SEED %1 %2").arg(quote(path), quote(user)));
+}
+
+void Host::removeSeededLock(const QString &path)
+{
+    auto it = d->locks.find(path);
+    if (it != d->locks.end() && it->user != d->opt.user) {
+        d->locks.erase(it);
+        d->log(QStringLiteral("UNSEED %1").arg(quote(path)));
+    }
+}
+
+QString Host::lockOwner(const QString &path) const
+{
+    auto it = d->locks.constFind(path);
+    return it == d->locks.cend() ? QString() : it->user;
+}
+
+QStringList Host::locksOf(const QString &menuPath) const
+{
+    QStringList out;
+    for (auto it = d->locks.cbegin(); it != d->locks.cend(); ++it) {
+        if (it->user == d->opt.user && it->pages.contains(menuPath))
+            out << it.key();
+    }
+    return out;
+}
+
+void Host::injectFault(const Fault &fault) { d->faults << fault; }
+void Host::clearFaults() { d->faults.clear(); }
+
+// --- transcript --------------------------------------------------------------------
+
+QStringList Host::transcript() const { return d->lines; }
+int Host::transcriptSize() const { return int(d->lines.size()); }
+QStringList Host::transcriptSince(int index) const { return d->lines.mid(index); }
+void Host::clearTranscript() { d->lines.clear(); }
+void Host::note(const QString &text) { d->log(QStringLiteral("NOTE ") + quote(text)); }
+void Host::record(const QString &line) { d->log(line); }
+
+prompt::Recorder *Host::recordPrompts()
+{
+    if (!d->recorder) {
+        d->recorder = std::make_unique<prompt::Recorder>();
+        prompt::Recorder *r = d->recorder.get();
+        r->onRecord = [this, r](const QString &) {
+            const prompt::Recorder::Entry &e = r->entries().constLast();
+            QString line = QStringLiteral("PROMPT ")
+                + (d->callingPage.isEmpty() ? QStringLiteral("-") : quote(d->callingPage)) + QLatin1Char(' ')
+                + QString::fromLatin1(prompt::kindName(e.kind)) + QLatin1Char(' ') + quote(e.caption);
+            if (!e.dialogName.isEmpty())
+                line += QStringLiteral(" [") + e.dialogName + QLatin1Char(']');
+            line += QLatin1Char(' ') + quote(e.text);
+            d->log(line);
+        };
+    }
+    return d->recorder.get();
+}
+
+// --- commands -------------------------------------------------------------------------
+
+void Host::onCommand(const QString &pageKey, const QString &w, const QString &arg)
+{
+    d->log(QStringLiteral("CMD %1 %2 %3").arg(quote(pageKey), word(w), quote(arg)));
+    Page *p = d->pages.value(pageKey);
+    if (!p)
+        return;
+    QList<Event> out;
+    auto reply = [&](const QString &op, int status, const QString &value, const QString &error = QString()) {
+        Event e;
+        e.page = pageKey;
+        e.op = op;
+        e.status = status;
+        e.value = value;
+        e.error = error;
+        out << e;
+    };
+
+    if (w == QLatin1String("dirty") || w == QLatin1String("clean")) {
+        if (!arg.isEmpty())
+            d->log(QStringLiteral("WARN %1 %2").arg(quote(pageKey), quote(QStringLiteral("\"") + w + QStringLiteral("\" carries an argument"))));
+        d->setDirty(p, w == QLatin1String("dirty"));
+        return;
+    }
+    if (w == QLatin1String("navigate")) {
+        const int comma = arg.indexOf(QLatin1Char(','));
+        Event e;
+        e.type = Event::Navigate;
+        e.page = pageKey;
+        e.target = comma < 0 ? arg : arg.left(comma);
+        e.context = comma < 0 ? QString() : arg.mid(comma + 1);
+        d->queue << e;
+        d->schedule();
+        return;
+    }
+
+    static const QMap<QString, QString> opOf = {
+        {QStringLiteral("dir"), QStringLiteral("dir")},
+        {QStringLiteral("checkoutFile"), QStringLiteral("download")},
+        {QStringLiteral("checkoutDir"), QStringLiteral("download")},
+        {QStringLiteral("downloadFile"), QStringLiteral("download")},
+        {QStringLiteral("syncDirDownload"), QStringLiteral("download")},
+        {QStringLiteral("syncDirUpload"), QStringLiteral("upload")},
+        {QStringLiteral("uploadFile"), QStringLiteral("upload")},
+        {QStringLiteral("lock"), QStringLiteral("lock")},
+        {QStringLiteral("unlock"), QStringLiteral("unlock")},
+    };
+    if (!opOf.contains(w)) {
+        d->log(QStringLiteral("WARN %1 %2").arg(quote(pageKey), quote(QStringLiteral("unknown command ") + w)));
+        return;
+    }
+    if (!d->pathOk(arg)) {
+        reply(opOf.value(w), 1, arg, QStringLiteral("invalid path"));
+        d->enqueue(out);
+        return;
+    }
+
+    const QString path = arg;
+    if (w == QLatin1String("dir")) {
+        Fault f;
+        if (d->takeFault(Fault::BadListing, path, &f)) {
+            d->log(QStringLiteral("FAULT listing %1").arg(quote(path)));
+            reply(QStringLiteral("dir"), f.status, path, f.text);
+        } else if (!isRealDir(d->repo(path))) {
+            reply(QStringLiteral("dir"), 1, path, QStringLiteral("no such directory"));
+        } else {
+            reply(QStringLiteral("dir"), 0, path, d->listing(path));
+        }
+    } else if (w == QLatin1String("checkoutFile")) {
+        const bool wasHeld = d->held(path);
+        const QString refused = d->refusal(path);
+        out << d->download(pageKey, path, !refused.isEmpty(), wasHeld);
+        if (refused.isEmpty()) {
+            d->grant(pageKey, path);
+            reply(QStringLiteral("lock"), 0, path);
+        } else {
+            reply(QStringLiteral("lock"), 1, path, refused);
+        }
+    } else if (w == QLatin1String("checkoutDir") || w == QLatin1String("syncDirDownload")) {
+        const bool checkout = w == QLatin1String("checkoutDir");
+        const bool wasHeld = d->held(path);
+        const QString refused = checkout ? d->refusal(path) : QString();
+        Fault f;
+        if (d->takeFault(Fault::FailDownload, path, &f)) {
+            d->log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
+            reply(QStringLiteral("download"), 1, path, f.text);
+        } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
+            reply(QStringLiteral("download"), 1, path, QStringLiteral("not a directory"));
+        } else {
+            for (const QString &name : filesIn(d->repo(path))) {
+                const QString file = path + QLatin1Char('/') + name;
+                out << d->download(pageKey, file, !refused.isEmpty(), wasHeld || d->held(file));
+            }
+            reply(QStringLiteral("download"), 3, path);
+            if (checkout) {
+                if (refused.isEmpty()) {
+                    d->grant(pageKey, path);
+                    reply(QStringLiteral("lock"), 0, path);
+                } else {
+                    reply(QStringLiteral("lock"), 1, path, refused);
+                }
+            }
+        }
+    } else if (w == QLatin1String("downloadFile")) {
+        out << d->download(pageKey, path, d->opt.downloadReadOnly, d->held(path));
+    } else if (w == QLatin1String("syncDirUpload")) {
+        Fault f;
+        if (!d->held(path)) {
+            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not locked"));
+        } else if (!isRealDir(d->work(path))) {
+            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not in working copy"));
+        } else if (d->takeFault(Fault::FailUpload, path, &f)) {
+            d->log(QStringLiteral("FAULT fail-upload %1").arg(quote(path)));
+            reply(QStringLiteral("upload"), 1, path, f.text);
+        } else {
+            const QStringList local = filesIn(d->work(path));
+            QString failure;
+            for (const QString &name : local) {
+                const QString file = path + QLatin1Char('/') + name;
+                if (isRegularFile(d->repo(file)) && sameContent(d->work(file), d->repo(file)))
+                    continue;
+                QString why;
+                if (!copyFile(d->work(file), d->repo(file), false, &why)) {
+                    failure = file + QStringLiteral(": ") + why;
+                    break;
+                }
+                d->log(QStringLiteral("REPO %1 put %2").arg(quote(pageKey), quote(file)));
+            }
+            if (failure.isEmpty()) {
+                // The working copy is the truth: files removed there go.
+                for (const QString &name : filesIn(d->repo(path))) {
+                    if (local.contains(name))
+                        continue;
+                    const QString file = path + QLatin1Char('/') + name;
+                    if (!QFile::remove(d->repo(file))) {
+                        failure = file + QStringLiteral(": cannot remove");
+                        break;
+                    }
+                    d->log(QStringLiteral("REPO %1 remove %2").arg(quote(pageKey), quote(file)));
+                }
+            }
+            if (failure.isEmpty())
+                reply(QStringLiteral("upload"), 3, path);
+            else
+                reply(QStringLiteral("upload"), 1, path, failure);
+        }
+    } else if (w == QLatin1String("uploadFile")) {
+        Fault f;
+        if (!d->held(path)) {
+            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not locked"));
+        } else if (!isRegularFile(d->work(path))) {
+            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not in working copy"));
+        } else if (d->takeFault(Fault::FailUpload, path, &f)) {
+            d->log(QStringLiteral("FAULT fail-upload %1").arg(quote(path)));
+            reply(QStringLiteral("upload"), 1, path, f.text);
+        } else {
+            QString why;
+            const bool same = isRegularFile(d->repo(path)) && sameContent(d->work(path), d->repo(path));
+            if (!same && !copyFile(d->work(path), d->repo(path), false, &why)) {
+                reply(QStringLiteral("upload"), 1, path, why);
+            } else {
+                if (!same)
+                    d->log(QStringLiteral("REPO %1 put %2").arg(quote(pageKey), quote(path)));
+                reply(QStringLiteral("upload"), 0, path);
+            }
+        }
+    } else if (w == QLatin1String("lock")) {
+        const QString refused = d->refusal(path);
+        if (refused.isEmpty()) {
+            d->grant(pageKey, path);
+            reply(QStringLiteral("lock"), 0, path);
+        } else {
+            reply(QStringLiteral("lock"), 1, path, refused);
+        }
+    } else if (w == QLatin1String("unlock")) {
+        auto it = d->locks.find(path);
+        if (it != d->locks.end() && it->user == d->opt.user && it->pages.remove(pageKey)) {
+            if (it->pages.isEmpty())
+                d->locks.erase(it);
+            reply(QStringLiteral("unlock"), 0, path);
+        } else {
+            reply(QStringLiteral("unlock"), 1, path, QStringLiteral("not locked"));
+        }
+    }
+    d->enqueue(out);
+}
+
+} // namespace host
+} // namespace zelk
+
+#include "host.moc"

@@ -1,0 +1,284 @@
+#include "script.h"
+
+#include "hostwindow.h"
+#include "prompt/prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zelk {
+namespace host {
+
+ScriptRunner::ScriptRunner(Host *host, HostWindow *window)
+    : m_host(host), m_window(window), m_baseDir(QDir::currentPath())
+{
+}
+
+QStringList ScriptRunner::split(const QString &line, bool *ok)
+{
+    QStringList words;
+    QString cur;
+    bool inWord = false, quoted = false;
+    if (ok)
+        *ok = true;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < line.size()) {
+                const QChar n = line.at(++i);
+                cur += n == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : n;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cur += c;
+            }
+        } else if (c == QLatin1Char('#') && !inWord) {
+            break;   // a comment to the end of the line
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+            inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words << cur;
+            cur.clear();
+            inWord = false;
+        } else {
+            cur += c;
+            inWord = true;
+        }
+    }
+    if (quoted && ok)
+        *ok = false;
+    if (inWord)
+        words << cur;
+    return words;
+}
+
+QString ScriptRunner::resolve(const QString &path) const
+{
+    return QFileInfo(path).isAbsolute() ? path : QDir(m_baseDir).filePath(path);
+}
+
+bool ScriptRunner::run(const QString &script, QString *error)
+{
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString why;
+        if (!runLine(lines.at(i), &why)) {
+            if (error)
+                *error = QStringLiteral("line %1: %2").arg(i + 1).arg(why);
+            return false;
+        }
+    }
+    return true;
+}
+
+static QMessageBox::StandardButton buttonNamed(const QString &name)
+{
+    static const QMap<QString, QMessageBox::StandardButton> buttons = {
+        {QStringLiteral("ok"), QMessageBox::Ok},         {QStringLiteral("cancel"), QMessageBox::Cancel},
+        {QStringLiteral("yes"), QMessageBox::Yes},       {QStringLiteral("no"), QMessageBox::No},
+        {QStringLiteral("apply"), QMessageBox::Apply},   {QStringLiteral("discard"), QMessageBox::Discard},
+        {QStringLiteral("save"), QMessageBox::Save},     {QStringLiteral("close"), QMessageBox::Close},
+        {QStringLiteral("abort"), QMessageBox::Abort},   {QStringLiteral("retry"), QMessageBox::Retry},
+        {QStringLiteral("ignore"), QMessageBox::Ignore}, {QStringLiteral("yestoall"), QMessageBox::YesToAll},
+        {QStringLiteral("notoall"), QMessageBox::NoToAll},
+    };
+    return buttons.value(name.toLower(), QMessageBox::NoButton);
+}
+
+bool ScriptRunner::runLine(const QString &line, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        return true;
+    bool ok = true;
+    const QStringList w = split(trimmed, &ok);
+    if (!ok)
+        return fail(QStringLiteral("unbalanced quote"));
+    const QString action = w.value(0);
+    const int n = int(w.size()) - 1;
+    auto need = [&](int min, int max) { return n >= min && n <= max; };
+
+    if (action == QLatin1String("load") && need(1, 1)) {
+        const QString what = w.at(1);
+        if (what == QLatin1String("all")) {
+            QStringList errors;
+            m_host->loadPluginDir(Host::pluginDir(), &errors);
+        } else {
+            const QString file = what.contains(QLatin1Char('/')) || what.endsWith(QLatin1String(".so"))
+                ? resolve(what)
+                : Host::pluginFile(what);
+            QString why;
+            if (!m_host->loadPlugin(file, &why))
+                return fail(QStringLiteral("cannot load ") + what + QStringLiteral(": ") + why);
+        }
+        if (m_window)
+            m_window->rebuildTree();
+        return true;
+    }
+    if (action == QLatin1String("open") && need(1, 1))
+        return m_host->open(w.at(1)) ? true : fail(QStringLiteral("cannot open ") + w.at(1));
+    if (action == QLatin1String("activate") && need(1, 1))
+        return m_host->activate(w.at(1)) ? true : fail(QStringLiteral("cannot activate ") + w.at(1));
+    if (action == QLatin1String("pump") && need(0, 0)) {
+        m_host->pump();
+        return true;
+    }
+    if (action == QLatin1String("apply") && need(0, 1)) {
+        m_host->apply(w.value(1));
+        return true;
+    }
+    if (action == QLatin1String("about") && need(0, 1)) {
+        m_host->about(w.value(1));
+        return true;
+    }
+    if (action == QLatin1String("dirty") && need(0, 1)) {
+        const QString key = n ? w.at(1) : m_host->currentPage();
+        const bool dirty = m_host->isDirty(key);
+        m_host->record(QStringLiteral("ISDIRTY %1 %2").arg(Host::quote(key), dirty ? QStringLiteral("true") : QStringLiteral("false")));
+        return true;
+    }
+    if (action == QLatin1String("navigate") && need(1, 2))
+        return m_host->navigate(w.at(1), w.value(2)) ? true : fail(QStringLiteral("cannot navigate to ") + w.at(1));
+    if (action == QLatin1String("close") && need(0, 2)) {
+        QString key = m_host->currentPage();
+        Host::Close how = Host::Close::Ask;
+        for (int i = 1; i <= n; ++i) {
+            if (w.at(i) == QLatin1String("ask"))
+                how = Host::Close::Ask;
+            else if (w.at(i) == QLatin1String("apply"))
+                how = Host::Close::Apply;
+            else if (w.at(i) == QLatin1String("discard"))
+                how = Host::Close::Discard;
+            else
+                key = w.at(i);
+        }
+        m_host->close(key, how);
+        return true;
+    }
+    if (action == QLatin1String("invoke") && n >= 2 && n <= 6) {
+        m_host->invoke(w.at(1), w.at(2), w.mid(3));
+        return true;
+    }
+    if (action == QLatin1String("order") && need(1, 2)) {
+        const QString o = w.at(1);
+        const quint32 seed = w.value(2).toUInt();
+        if (o == QLatin1String("natural"))
+            m_host->setReplyOrder(ReplyOrder::Natural);
+        else if (o == QLatin1String("lock-first"))
+            m_host->setReplyOrder(ReplyOrder::LockFirst);
+        else if (o == QLatin1String("shuffle"))
+            m_host->setReplyOrder(ReplyOrder::Shuffle, seed);
+        else
+            return fail(QStringLiteral("unknown order ") + o);
+        return true;
+    }
+    if (action == QLatin1String("seed-lock") && need(1, 2)) {
+        m_host->seedLock(w.at(1), n > 1 ? w.at(2) : QStringLiteral("other"));
+        return true;
+    }
+    if (action == QLatin1String("unseed-lock") && need(1, 1)) {
+        m_host->removeSeededLock(w.at(1));
+        return true;
+    }
+    if (action == QLatin1String("fault") && n >= 2) {
+        const QString kind = w.at(1);
+        const QString path = w.at(2);
+        if (kind == QLatin1String("download") && need(2, 3))
+            m_host->injectFault(n > 2 ? Fault::failDownload(path, w.at(3)) : Fault::failDownload(path));
+        else if (kind == QLatin1String("lock") && need(2, 3))
+            m_host->injectFault(n > 2 ? Fault::refuseLock(path, w.at(3)) : Fault::refuseLock(path));
+        else if (kind == QLatin1String("upload") && need(2, 3))
+            m_host->injectFault(n > 2 ? Fault::failUpload(path, w.at(3)) : Fault::failUpload(path));
+        else if (kind == QLatin1String("status") && need(4, 4))
+            m_host->injectFault(Fault::forceStatus(w.at(2), w.at(3), w.at(4).toInt()));
+        else if (kind == QLatin1String("case") && need(2, 2))
+            m_host->injectFault(Fault::alterCase(path));
+        else if (kind == QLatin1String("listing") && need(3, 3)
+                 && (w.at(3) == QLatin1String("fail") || w.at(3) == QLatin1String("empty") || w.at(3) == QLatin1String("garbage")))
+            m_host->injectFault(Fault::badListing(path, w.at(3)));
+        else
+            return fail(QStringLiteral("bad fault: ") + trimmed);
+        return true;
+    }
+    if (action == QLatin1String("answer") && n >= 2) {
+        prompt::Recorder *r = m_host->recordPrompts();
+        const QString kind = w.at(1);
+        const bool cancel = n > 2 && w.at(3) == QLatin1String("cancel");
+        if (kind == QLatin1String("button") && need(2, 2)) {
+            const auto b = buttonNamed(w.at(2));
+            if (b == QMessageBox::NoButton)
+                return fail(QStringLiteral("unknown button ") + w.at(2));
+            r->answerButton(b);
+        } else if (kind == QLatin1String("choice") && need(2, 2)) {
+            r->answerChoice(w.at(2).toInt());
+        } else if (kind == QLatin1String("item") && need(2, 3)) {
+            r->answerItem(w.at(2), !cancel);
+        } else if (kind == QLatin1String("text") && need(2, 3)) {
+            r->answerText(w.at(2), !cancel);
+        } else {
+            return fail(QStringLiteral("bad answer: ") + trimmed);
+        }
+        return true;
+    }
+    if (action == QLatin1String("tree") && need(1, 2)
+        && (w.at(1) == QLatin1String("repo") || w.at(1) == QLatin1String("work"))) {
+        const bool repo = w.at(1) == QLatin1String("repo");
+        const QString root = repo ? m_host->options().repository : m_host->options().workingCopy;
+        const QString dir = w.value(2);
+        if (!dir.isEmpty() && !Host::isValidRelativePath(dir))
+            return fail(QStringLiteral("bad folder ") + dir);
+        for (const QString &file : listFiles(root, dir)) {
+            const qint64 size = QFileInfo(root + QLatin1Char('/') + file).size();
+            m_host->record(QStringLiteral("TREE %1 %2 %3").arg(w.at(1), Host::quote(file)).arg(size));
+        }
+        return true;
+    }
+    if (action == QLatin1String("screenshot") && need(1, 2)) {
+        if (!m_window)
+            return fail(QStringLiteral("no window to take a picture of"));
+        if (n > 1 && !m_host->activate(w.at(2)))
+            return fail(QStringLiteral("cannot activate ") + w.at(2));
+        m_host->pump();
+        const QString file = resolve(w.at(1));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!m_window->saveScreenshot(file))
+            return fail(QStringLiteral("cannot save ") + file);
+        m_screenshots << file;
+        m_host->record(QStringLiteral("SCREENSHOT %1 %2").arg(Host::quote(m_host->currentPage()), Host::quote(w.at(1))));
+        return true;
+    }
+    if ((action == QLatin1String("write-work") && need(2, 2)) || (action == QLatin1String("remove-work") && need(1, 1))) {
+        // Stands for an edit the user makes in the working copy.
+        const QString path = w.at(1);
+        if (!Host::isValidRelativePath(path))
+            return fail(QStringLiteral("bad path ") + path);
+        const QString file = m_host->options().workingCopy + QLatin1Char('/') + path;
+        if (action == QLatin1String("remove-work")) {
+            if (!QFile::remove(file))
+                return fail(QStringLiteral("cannot remove ") + path);
+        } else {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile f(file);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(w.at(2).toUtf8()) < 0)
+                return fail(QStringLiteral("cannot write ") + path);
+        }
+        m_host->record(QStringLiteral("EDIT %1 %2").arg(action == QLatin1String("remove-work") ? QStringLiteral("remove") : QStringLiteral("write"), Host::quote(path)));
+        return true;
+    }
+    if (action == QLatin1String("echo")) {
+        m_host->note(w.mid(1).join(QLatin1Char(' ')));
+        return true;
+    }
+    return fail(QStringLiteral("unknown or malformed action: ") + trimmed);
+}
+
+} // namespace host
+} // namespace zelk

@@ -1,0 +1,51 @@
+#pragma once
+#include "host.h"
+
+namespace zelk {
+namespace host {
+
+class HostWindow;
+
+// Runs host actions from a script, one per line (see docs/host.md):
+//   load <library|name|all>      open <menu>          activate <menu>
+//   pump                         apply [<menu>]       about [<menu>]
+//   dirty [<menu>]               navigate <menu> [<context>]
+//   close [<menu>] [ask|apply|discard]
+//   invoke <menu> <method> [<string>...]
+//   order natural|lock-first|shuffle [<seed>]
+//   seed-lock <path> [<user>]    unseed-lock <path>
+//   fault download|lock|upload <path> [<text>]
+//   fault status <op> <path> <n> fault case <path>
+//   fault listing <path> fail|empty|garbage
+//   answer button <name>         answer choice <n>
+//   answer item <text> [cancel]  answer text <text> [cancel]
+//   tree repo|work [<dir>]       screenshot <file.png> [<menu>]
+//   write-work <path> <text>     remove-work <path>   (edits in the working copy)
+//   echo <text>
+// Words are separated by blanks; "..." quotes a word (\" and \\ inside).
+// A word starting with "#" starts a comment. Every action's effect shows in the transcript.
+class ZELK_HOST_EXPORT ScriptRunner
+{
+public:
+    ScriptRunner(Host *host, HostWindow *window = nullptr);
+
+    // Relative library and screenshot paths are taken from here.
+    void setBaseDir(const QString &dir) { m_baseDir = dir; }
+    // Runs every line; stops at the first bad line (false, with `error`
+    // naming the line).
+    bool run(const QString &script, QString *error = nullptr);
+    bool runLine(const QString &line, QString *error = nullptr);
+    QStringList screenshots() const { return m_screenshots; }
+
+    static QStringList split(const QString &line, bool *ok = nullptr);
+
+private:
+    QString resolve(const QString &path) const;
+    Host *m_host;
+    HostWindow *m_window;
+    QString m_baseDir;
+    QStringList m_screenshots;
+};
+
+} // namespace host
+} // namespace zelk
