@@ -95,6 +95,7 @@ void ModuleFile::parse(const QByteArray &bytes)
 
     bool haveName = false, haveTool = false, haveModule = false;
     const QLatin1String text(bytes.constData(), bytes.size());
+    TextShare share;
     forEachSection(text, [&](const Latin1Section &s) {
         if (!s.hasHeader) {
             preamble = s.rawLines();
@@ -128,6 +129,7 @@ void ModuleFile::parse(const QByteArray &bytes)
         if (!s.hasKeys)
             return;
         Latin1InputKeys keys;
+        keys.share = &share;
         QStringList comments, others;
         for (const Latin1Line &l : s.lines) {
             if (l.comment)
