@@ -524,7 +524,7 @@ void cInput::lookUpDeviceType(bool logMissing)
         qDebug("ZELK_acq:Instance -NOT FOUND type is NULL!!!");
 }
 
-void cInput::write(QByteArray &out) const
+qsizetype cInput::writeRoom() const
 {
     qsizetype room = kFixedRoom + sectionName.size() + name.size() + instance.size()
         + parameter.size();
@@ -534,10 +534,12 @@ void cInput::write(QByteArray &out) const
         room += t.size() + 1;
     for (const QString &t : commentLines)
         room += t.size() + 1;
-    const qsizetype start = out.size();
-    out.resize(start + room);
-    char *const base = out.data();
-    Cursor c{base + start};
+    return room;
+}
+
+char *cInput::writeInto(char *room) const
+{
+    Cursor c{room};
 
     c.put('[');
     c.latin1(sectionName);
@@ -607,7 +609,15 @@ void cInput::write(QByteArray &out) const
         c.latin1(line);
         c.put('\n');
     }
-    out.truncate(c.p - base);
+    return c.p;
+}
+
+void cInput::write(QByteArray &out) const
+{
+    const qsizetype start = out.size();
+    out.resize(start + writeRoom());
+    char *const base = out.data();
+    out.truncate(writeInto(base + start) - base);
 }
 
 void cInput::write(QString &out) const

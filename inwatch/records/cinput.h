@@ -144,6 +144,10 @@ public:
     void write(QString &text) const;
     // The same as Latin-1 bytes (characters beyond it become "?").
     void write(QByteArray &latin1) const;
+    // For writers of many inputs: the most bytes the section takes, and
+    // writing it into that much room (returns the end of what was written).
+    qsizetype writeRoom() const;
+    char *writeInto(char *room) const;
 
     // The documents through which instance types are looked up; one for
     // all inputs. Null: no look-up.

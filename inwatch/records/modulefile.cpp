@@ -186,7 +186,7 @@ QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
     if (!std::is_sorted(list.begin(), list.end(), byName))
         std::stable_sort(list.begin(), list.end(), byName);
     QByteArray out;
-    out.reserve(1024 + list.size() * 512);
+    out.reserve(1024);
     appendLines(out, preamble);
     out.append("[System]\nModule=");
     out.append(kModuleWord);
@@ -198,8 +198,16 @@ QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
     appendLatin1(out, configTool);
     out.append('\n');
     appendLines(out, systemLines);
+    qsizetype room = 0;
     for (const cInput *input : list)
-        input->write(out);
+        room += input->writeRoom();
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *const base = out.data();
+    char *end = base + start;
+    for (const cInput *input : list)
+        end = input->writeInto(end);
+    out.truncate(end - base);
     for (const QStringList &section : otherSections)
         appendLines(out, section);
     return out;
