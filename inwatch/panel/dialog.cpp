@@ -91,6 +91,9 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     lv_paste->header()->setSortIndicatorShown(true);
     zelk::restoreListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
     lv_paste->setDocuments(documents);
+    // Inputs read from files look their instance's device type up there.
+    if (documents)
+        cInput::setDocuments(documents);
 
     // Field managers, in the order every walk calls them.
     fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
@@ -190,6 +193,8 @@ Dialog::~Dialog()
     }
     deleteAllInputs();
     deleteAllProcesses();
+    if (documents && cInput::documents() == documents)
+        cInput::setDocuments(nullptr);
 }
 
 // ---------------------------------------------------------------------------
