@@ -18,55 +18,68 @@ namespace {
 
 IGetDocuments *s_documents = nullptr;
 
-void appendRaw(QByteArray &out, const char *data, qsizetype n)
+// Writes into room made beforehand (see cInput::write).
+struct Cursor
 {
-    const qsizetype old = out.size();
-    out.resize(old + n);
-    memcpy(out.data() + old, data, size_t(n));
+    char *p;
+
+    void raw(const char *data, qsizetype n)
+    {
+        memcpy(p, data, size_t(n));
+        p += n;
+    }
+    template<size_t N>
+    void put(const char (&text)[N])
+    {
+        raw(text, qsizetype(N - 1));
+    }
+    void put(char c) { *p++ = c; }
+    void latin1(QStringView text)
+    {
+        const char16_t *src = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            p[i] = src[i] < 0x100 ? char(src[i]) : '?';
+        p += text.size();
+    }
+    // "%.1f" of v (C locale, whatever the process locale is): at most 48
+    // characters.
+    void period(float v)
+    {
+        p = std::to_chars(p, p + 48, double(v), std::chars_format::fixed, 1).ptr;
+    }
+    // At most 11 characters.
+    void integer(int v) { p = std::to_chars(p, p + 11, v).ptr; }
+    template<size_t N>
+    void line(const char (&keyAndEquals)[N], QStringView value)
+    {
+        put(keyAndEquals);
+        latin1(value);
+        put('\n');
+    }
+};
+
+// Room for everything of a section but its texts: keys, numbers, line ends.
+constexpr qsizetype kFixedRoom = 400;
+
+char16_t code(QChar c)
+{
+    return c.unicode();
 }
 
-template<size_t N>
-void put(QByteArray &out, const char (&text)[N])
+char16_t code(QLatin1Char c)
 {
-    appendRaw(out, text, qsizetype(N - 1));
-}
-
-void put(QByteArray &out, char c)
-{
-    appendRaw(out, &c, 1);
-}
-
-// Appends "%.1f" of v (C locale, whatever the process locale is).
-void appendPeriod(QByteArray &out, float v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 1);
-    appendRaw(out, buf, r.ptr - buf);
-}
-
-void appendInt(QByteArray &out, int v)
-{
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    appendRaw(out, buf, r.ptr - buf);
-}
-
-template<size_t N>
-void appendLine(QByteArray &out, const char (&keyAndEquals)[N], QStringView value)
-{
-    put(out, keyAndEquals);
-    appendLatin1(out, value);
-    put(out, '\n');
+    return c.unicode();
 }
 
 // The comma-separated field at index (empty pieces count).
-QStringView field(QStringView text, int index)
+template<class View>
+View field(View text, int index)
 {
     qsizetype start = 0;
     for (int i = 0; i < index; ++i) {
         const qsizetype comma = text.indexOf(u',', start);
         if (comma < 0)
-            return QStringView();
+            return View();
         start = comma + 1;
     }
     qsizetype end = text.indexOf(u',', start);
@@ -76,9 +89,14 @@ QStringView field(QStringView text, int index)
 }
 
 // The text cut at ",", empty pieces dropped.
-QStringList stateList(QStringView text)
+template<class View>
+QStringList stateList(View text)
 {
+    qsizetype pieces = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        pieces += code(text[i]) == u',';
     QStringList out;
+    out.reserve(pieces + 1);
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(u',', start);
@@ -93,17 +111,18 @@ QStringList stateList(QStringView text)
 
 // Plain decimal digits with an optional sign: the common case, read
 // without the general number parser. False when the text is anything else.
-bool plainInteger(QStringView text, qint64 &value)
+template<class View>
+bool plainInteger(View text, qint64 &value)
 {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
+    if (i < text.size() && (code(text[i]) == u'-' || code(text[i]) == u'+'))
+        negative = code(text[i++]) == u'-';
     if (i == text.size() || text.size() - i > 9)
         return false;
     qint64 v = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = code(text[i]);
         if (c < u'0' || c > u'9')
             return false;
         v = v * 10 + (c - u'0');
@@ -112,25 +131,18 @@ bool plainInteger(QStringView text, qint64 &value)
     return true;
 }
 
-const char *const kKeyNames[InputKeys::Count] = {
-    "Name", "Source", "SourceInstance", "SourceParameter", "SourceType", "Alarm", "OK",
-    "Holdoff", "ChatterPeriod", "ChatterThreshold", "PulseStretchPeriod",
-    "PulseStretchTrigger"};
-
-} // namespace
-
-float parsePeriod(QStringView text)
+template<class View>
+float periodOf(View text)
 {
     // "12" and "12.5", as the writer writes them, are whole tenths already.
     const qsizetype dot = text.size() >= 3 ? text.size() - 2 : -1;
     qint64 whole = 0, tenth = 0;
-    if (dot > 0 && text[dot] == u'.' && text[dot + 1] != u'-' && text[dot + 1] != u'+'
-        && plainInteger(text.left(dot), whole) && plainInteger(text.mid(dot + 1), tenth)
-        && text[0] != u'+') {
-        const double d = double(whole < 0 || text[0] == u'-' ? whole * 10 - tenth
-                                                              : whole * 10 + tenth)
-            / 10.0;
-        return float(d);
+    if (dot > 0 && code(text[dot]) == u'.' && code(text[0]) != u'+'
+        && code(text[dot + 1]) >= u'0' && code(text[dot + 1]) <= u'9'
+        && plainInteger(text.left(dot), whole)) {
+        tenth = code(text[dot + 1]) - u'0';
+        const bool negative = code(text[0]) == u'-';
+        return float(double(negative ? whole * 10 - tenth : whole * 10 + tenth) / 10.0);
     }
     if (plainInteger(text, whole))
         return float(whole);
@@ -146,7 +158,8 @@ float parsePeriod(QStringView text)
     return std::isfinite(f) ? f : 0.0f;
 }
 
-int parseInteger(QStringView text)
+template<class View>
+int integerOf(View text)
 {
     qint64 plain = 0;
     if (plainInteger(text, plain))
@@ -156,14 +169,38 @@ int parseInteger(QStringView text)
     return ok ? v : 0;
 }
 
+const char *const kKeyNames[InputKeys::Count] = {
+    "Name", "Source", "SourceInstance", "SourceParameter", "SourceType", "Alarm", "OK",
+    "Holdoff", "ChatterPeriod", "ChatterThreshold", "PulseStretchPeriod",
+    "PulseStretchTrigger"};
+
+} // namespace
+
+float parsePeriod(QStringView text)
+{
+    return periodOf(text);
+}
+
+float parsePeriod(QLatin1String text)
+{
+    return periodOf(text);
+}
+
+int parseInteger(QStringView text)
+{
+    return integerOf(text);
+}
+
+int parseInteger(QLatin1String text)
+{
+    return integerOf(text);
+}
+
 void appendLatin1(QByteArray &out, QStringView text)
 {
     const qsizetype old = out.size();
     out.resize(old + text.size());
-    char *dst = out.data() + old;
-    const char16_t *src = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        dst[i] = src[i] < 0x100 ? char(src[i]) : '?';
+    Cursor{out.data() + old}.latin1(text);
 }
 
 InputKeys::InputKeys(const SectionKeys &keys)
@@ -173,41 +210,45 @@ InputKeys::InputKeys(const SectionKeys &keys)
         present[i] = keys.find(keyName(i), &value[i]);
 }
 
-QLatin1String InputKeys::keyName(int index)
+QLatin1String InputKeyNames::keyName(int index)
 {
     return QLatin1String(kKeyNames[index]);
 }
 
-int InputKeys::indexOf(QStringView key)
+namespace {
+
+template<class View>
+int keyIndex(View key)
 {
     int i = -1;
     switch (key.size()) {
-    case 2: i = Ok; break;
-    case 4: i = Name; break;
-    case 5: i = Alarm; break;
-    case 6: i = Source; break;
-    case 7: i = Holdoff; break;
-    case 10: i = SourceType; break;
-    case 13: i = ChatterPeriod; break;
-    case 14: i = SourceInstance; break;
-    case 15: i = SourceParameter; break;
-    case 16: i = ChatterThreshold; break;
-    case 18: i = PulseStretchPeriod; break;
-    case 19: i = PulseStretchTrigger; break;
+    case 2: i = InputKeyNames::Ok; break;
+    case 4: i = InputKeyNames::Name; break;
+    case 5: i = InputKeyNames::Alarm; break;
+    case 6: i = InputKeyNames::Source; break;
+    case 7: i = InputKeyNames::Holdoff; break;
+    case 10: i = InputKeyNames::SourceType; break;
+    case 13: i = InputKeyNames::ChatterPeriod; break;
+    case 14: i = InputKeyNames::SourceInstance; break;
+    case 15: i = InputKeyNames::SourceParameter; break;
+    case 16: i = InputKeyNames::ChatterThreshold; break;
+    case 18: i = InputKeyNames::PulseStretchPeriod; break;
+    case 19: i = InputKeyNames::PulseStretchTrigger; break;
     default: return -1;
     }
     return key == QLatin1String(kKeyNames[i]) ? i : -1;
 }
 
-bool InputKeys::take(QStringView key, QStringView v)
+} // namespace
+
+int InputKeyNames::indexOf(QStringView key)
 {
-    any = true;
-    const int i = indexOf(key);
-    if (i < 0)
-        return false;
-    value[i] = v;
-    present[i] = true;
-    return true;
+    return keyIndex(key);
+}
+
+int InputKeyNames::indexOf(QLatin1String key)
+{
+    return keyIndex(key);
 }
 
 cInput::cInput(const QMap<QString, QString> &keys, const QString &section, int num,
@@ -225,9 +266,22 @@ cInput::cInput(const SectionKeys &keys, const QString &section, int num,
 cInput::cInput(const InputKeys &keys, const QString &section, int num,
                const QStringList &comments)
 {
+    init(keys, section, num, comments);
+}
+
+cInput::cInput(const Latin1InputKeys &keys, const QString &section, int num,
+               const QStringList &comments)
+{
+    init(keys, section, num, comments);
+}
+
+template<class View>
+void cInput::init(const BasicInputKeys<View> &keys, const QString &section, int num,
+                  const QStringList &comments)
+{
     if (!keys.any)
         qDebug("ZELK Acq :Section NULL");
-    if (!read(keys))
+    if (!readKeys(keys))
         qDebug("ZELK Acq :Load Settings Failed");
     number = num;
     sectionName = section;
@@ -317,18 +371,30 @@ bool cInput::read(const SectionKeys &keys)
 
 bool cInput::read(const InputKeys &keys)
 {
-    bool ok = true;
-    auto has = [&keys](InputKeys::Key k) { return keys.present[k]; };
-    auto filled = [&keys](InputKeys::Key k) { return keys.present[k] && !keys.value[k].isEmpty(); };
-    auto val = [&keys](InputKeys::Key k) { return keys.value[k]; };
+    return readKeys(keys);
+}
 
-    if (filled(InputKeys::Name))
-        name = val(InputKeys::Name).toString();
+bool cInput::read(const Latin1InputKeys &keys)
+{
+    return readKeys(keys);
+}
+
+template<class View>
+bool cInput::readKeys(const BasicInputKeys<View> &keys)
+{
+    using K = InputKeyNames;
+    bool ok = true;
+    auto has = [&keys](K::Key k) { return keys.present[k]; };
+    auto filled = [&keys](K::Key k) { return keys.present[k] && !keys.value[k].isEmpty(); };
+    auto val = [&keys](K::Key k) { return keys.value[k]; };
+
+    if (filled(K::Name))
+        name = val(K::Name).toString();
     else
         ok = false;
 
-    if (has(InputKeys::SourceType)) {
-        const QStringView v = val(InputKeys::SourceType);
+    if (has(K::SourceType)) {
+        const View v = val(K::SourceType);
         if (v == QLatin1String("AlarmInput"))
             type = AlarmInput;
         else if (v == QLatin1String("Analogue"))
@@ -337,21 +403,21 @@ bool cInput::read(const InputKeys &keys)
             type = Discrete;
     }
 
-    if (filled(InputKeys::Source)) {
-        const QStringView v = val(InputKeys::Source);
+    if (filled(K::Source)) {
+        const View v = val(K::Source);
         instanceSource = false;
-        const QStringView drv = field(v, 0);
-        driverType = drv.isEmpty() ? QChar() : drv.front();
+        const View drv = field(v, 0);
+        driverType = drv.isEmpty() ? QChar() : QChar(drv.front());
         device = parseInteger(field(v, 1));
         slot = parseInteger(field(v, 2));
     } else {
         instanceSource = true;
-        if (filled(InputKeys::SourceInstance))
-            instance = val(InputKeys::SourceInstance).toString();
+        if (filled(K::SourceInstance))
+            instance = val(K::SourceInstance).toString();
         else
             ok = false;
-        if (filled(InputKeys::SourceParameter))
-            parameter = val(InputKeys::SourceParameter).toString();
+        if (filled(K::SourceParameter))
+            parameter = val(K::SourceParameter).toString();
         else
             ok = false;
         if (!instance.isEmpty())
@@ -359,34 +425,34 @@ bool cInput::read(const InputKeys &keys)
     }
 
     if (type != AlarmInput) {
-        if (has(InputKeys::Alarm)) {
+        if (has(K::Alarm)) {
             signalOn = OnAlarm;
-            states = stateList(val(InputKeys::Alarm));
-        } else if (has(InputKeys::Ok)) {
+            states = stateList(val(K::Alarm));
+        } else if (has(K::Ok)) {
             signalOn = OnOk;
-            states = stateList(val(InputKeys::Ok));
+            states = stateList(val(K::Ok));
         } else {
             signalOn = OnNeither;
         }
     }
 
-    if (filled(InputKeys::Holdoff)) {
-        holdoff = parsePeriod(val(InputKeys::Holdoff));
+    if (filled(K::Holdoff)) {
+        holdoff = parsePeriod(val(K::Holdoff));
         holdoffOn = holdoff > 0.0f;
     }
 
-    if (filled(InputKeys::ChatterPeriod))
-        chatterPeriod = parsePeriod(val(InputKeys::ChatterPeriod));
-    if (filled(InputKeys::ChatterThreshold))
-        chatterThreshold = parseInteger(val(InputKeys::ChatterThreshold));
+    if (filled(K::ChatterPeriod))
+        chatterPeriod = parsePeriod(val(K::ChatterPeriod));
+    if (filled(K::ChatterThreshold))
+        chatterThreshold = parseInteger(val(K::ChatterThreshold));
     chatterOn = chatterPeriod != 0.0f && chatterThreshold != 0;
 
-    if (filled(InputKeys::PulseStretchPeriod)) {
-        pulsePeriod = parsePeriod(val(InputKeys::PulseStretchPeriod));
+    if (filled(K::PulseStretchPeriod)) {
+        pulsePeriod = parsePeriod(val(K::PulseStretchPeriod));
         pulseOn = true;
     }
-    if (filled(InputKeys::PulseStretchTrigger))
-        pulseEdge = val(InputKeys::PulseStretchTrigger) != QLatin1String("negative");
+    if (filled(K::PulseStretchTrigger))
+        pulseEdge = val(K::PulseStretchTrigger) != QLatin1String("negative");
 
     return ok;
 }
@@ -404,74 +470,88 @@ void cInput::lookUpDeviceType(bool logMissing)
 
 void cInput::write(QByteArray &out) const
 {
-    put(out, '[');
-    appendLatin1(out, sectionName);
-    put(out, "]\n");
-    appendLine(out, "Name=", name);
+    qsizetype room = kFixedRoom + sectionName.size() + name.size() + instance.size()
+        + parameter.size();
+    for (const QString &t : states)
+        room += t.size() + 1;
+    for (const QString &t : otherLines)
+        room += t.size() + 1;
+    for (const QString &t : commentLines)
+        room += t.size() + 1;
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *const base = out.data();
+    Cursor c{base + start};
+
+    c.put('[');
+    c.latin1(sectionName);
+    c.put("]\n");
+    c.line("Name=", name);
     if (instanceSource) {
-        appendLine(out, "SourceInstance=", instance);
-        appendLine(out, "SourceParameter=", parameter);
+        c.line("SourceInstance=", instance);
+        c.line("SourceParameter=", parameter);
     } else {
-        put(out, "Source=");
+        c.put("Source=");
         if (!driverType.isNull())
-            appendLatin1(out, QStringView(&driverType, 1));
-        put(out, ',');
-        appendInt(out, device);
-        put(out, ',');
-        appendInt(out, slot);
-        put(out, '\n');
+            c.latin1(QStringView(&driverType, 1));
+        c.put(',');
+        c.integer(device);
+        c.put(',');
+        c.integer(slot);
+        c.put('\n');
     }
     switch (type) {
     case AlarmInput:
-        put(out, "SourceType=AlarmInput\n");
+        c.put("SourceType=AlarmInput\n");
         break;
     case Analogue:
-        put(out, "SourceType=Analogue\n");
+        c.put("SourceType=Analogue\n");
         break;
     default:
-        put(out, "SourceType=Discrete\n");
+        c.put("SourceType=Discrete\n");
         break;
     }
     if (type != AlarmInput) {
         if (signalOn == OnOk)
-            put(out, "OK=");
+            c.put("OK=");
         else
-            put(out, "Alarm=");
+            c.put("Alarm=");
         for (qsizetype i = 0; i < states.size(); ++i) {
             if (i)
-                put(out, ',');
-            appendLatin1(out, states.at(i));
+                c.put(',');
+            c.latin1(states.at(i));
         }
-        put(out, '\n');
+        c.put('\n');
     }
     if (holdoffOn) {
-        put(out, "Holdoff=");
-        appendPeriod(out, holdoff);
-        put(out, '\n');
+        c.put("Holdoff=");
+        c.period(holdoff);
+        c.put('\n');
     }
     if (chatterOn) {
-        put(out, "ChatterPeriod=");
-        appendPeriod(out, chatterPeriod);
-        put(out, "\nChatterThreshold=");
-        appendInt(out, chatterThreshold);
-        put(out, '\n');
+        c.put("ChatterPeriod=");
+        c.period(chatterPeriod);
+        c.put("\nChatterThreshold=");
+        c.integer(chatterThreshold);
+        c.put('\n');
     }
     if (pulseOn) {
-        put(out, "PulseStretchPeriod=");
-        appendPeriod(out, pulsePeriod);
+        c.put("PulseStretchPeriod=");
+        c.period(pulsePeriod);
         if (pulseEdge)
-            put(out, "\nPulseStretchTrigger=positive\n");
+            c.put("\nPulseStretchTrigger=positive\n");
         else
-            put(out, "\nPulseStretchTrigger=negative\n");
+            c.put("\nPulseStretchTrigger=negative\n");
     }
     for (const QString &line : otherLines) {
-        appendLatin1(out, line);
-        put(out, '\n');
+        c.latin1(line);
+        c.put('\n');
     }
     for (const QString &line : commentLines) {
-        appendLatin1(out, line);
-        put(out, '\n');
+        c.latin1(line);
+        c.put('\n');
     }
+    out.truncate(c.p - base);
 }
 
 void cInput::write(QString &out) const

@@ -1,11 +1,11 @@
 #include "proc_dialog.h"
 
-#include "moduleaccess.h"
 #include "rowcolours.h"
 
 #include "cfg_listview.h"
 #include "cfg_table.h"
 #include "control_settings.h"
+#include "modules.h"
 #include "process.h"
 
 #include <QButtonGroup>
@@ -308,7 +308,7 @@ void cProc_dialog::showPage()
 
 void cProc_dialog::showInputPage()
 {
-    const cAcqFileData *module = moduleOfNumber(m_process->block);
+    const cAcqFileData *module = inputModuleCache().module(m_inputsDir, m_process->block);
     const QSignalBlocker blockSlots(inSlot);
     if (!module) {
         showComboText(inBlock, tr("Unknown block"));
@@ -317,10 +317,10 @@ void cProc_dialog::showInputPage()
         inSlot->setCurrentIndex(0);
         return;
     }
-    showComboText(inBlock, moduleDisplayName(module));
+    showComboText(inBlock, module->displayName);
     inSlot->clear();
-    inSlot->addItems(moduleSlotNames(module));
-    const QString slot = moduleSlotName(module, m_process->slot);
+    inSlot->addItems(module->slotNames);
+    const QString slot = module->slotName(m_process->slot);
     showComboText(inSlot, slot.isEmpty() ? tr("Unknown Slot") : slot);
 }
 
@@ -583,26 +583,30 @@ void cProc_dialog::setMask(const QString &name)
     markChanged();
 }
 
+const cAcqFileData *cProc_dialog::moduleNamed(const QString &displayName) const
+{
+    const cAcqFileData *module = inputModuleCache().moduleByName(m_inputsDir, displayName);
+    return module && inputModuleCache().numberOf(module) > 0 ? module : nullptr;
+}
+
 void cProc_dialog::inputBlockChange(const QString &name)
 {
-    int number = 0;
-    const cAcqFileData *module = moduleNamed(name, &number);
-    if (!module || number == 0)
+    const cAcqFileData *module = moduleNamed(name);
+    if (!module)
         return;
     if (!m_process) {
         qDebug("cProc_dialog::inputBlockChange - no process selected");
         return;
     }
-    m_process->block = number;
+    m_process->block = inputModuleCache().numberOf(module);
     showInputPage();
     markChanged();
 }
 
 void cProc_dialog::inputSlotChange(const QString &name)
 {
-    int number = 0;
-    const cAcqFileData *module = moduleNamed(inBlock->currentText(), &number);
-    if (!module || number == 0) {
+    const cAcqFileData *module = moduleNamed(inBlock->currentText());
+    if (!module) {
         qDebug("cProc_dialog::inputSlotChange - Block not valid");
         return;
     }
@@ -610,7 +614,7 @@ void cProc_dialog::inputSlotChange(const QString &name)
         qDebug("cProc_dialog::inputSlotChange - no process selected");
         return;
     }
-    m_process->slot = moduleSlotNumber(module, name);
+    m_process->slot = module->slotNumber(name);
     showInputPage();
     markChanged();
 }
@@ -712,9 +716,8 @@ void cProc_dialog::navOutputModule()
 
 void cProc_dialog::editAcqSlot()
 {
-    int number = 0;
-    const cAcqFileData *module = moduleNamed(inBlock->currentText(), &number);
-    if (!module || number == 0) {
+    const cAcqFileData *module = moduleNamed(inBlock->currentText());
+    if (!module) {
         qDebug() << "cProc_dialog::editAcqSlot - no module named" << inBlock->currentText();
         return;
     }
@@ -723,22 +726,20 @@ void cProc_dialog::editAcqSlot()
         qDebug() << "cProc_dialog::editAcqSlot - no slot chosen in" << inBlock->currentText();
         return;
     }
-    emit navToAck(inSlot->currentText(), inBlock->currentText(), moduleConfigTool(module));
+    emit navToAck(inSlot->currentText(), inBlock->currentText(), module->configTool);
 }
 
 // --- module scans ------------------------------------------------------------
 
 bool cProc_dialog::loadInputModules(const QString &dir)
 {
-    bool ok = false;
-    QStringList names = scanInputModules(dir, &ok);
-    if (!ok)
+    QStringList names;
+    if (!inputModuleCache().scan(dir, &names))
         return false;
-    names.sort();
+    m_inputsDir = dir;
     {
         const QSignalBlocker block(inBlock);
         inBlock->clear();
-        inBlock->addItem(QString());
         inBlock->addItems(names);
     }
     if (m_process && m_process->rule == cProcess::RuleInput)
@@ -750,18 +751,14 @@ bool cProc_dialog::loadOutputModules(const QString &dir)
 {
     const QList<QTreeWidgetItem *> selected = listOutputModules->selectedItems();
     const QString remembered = selected.isEmpty() ? QString() : selected.first()->text(0);
-    bool ok = false;
-    const QList<QStringList> rows = scanOutputModules(dir, &ok);
-    if (!ok) {
-        qDebug().noquote() << "cProc_dialog::loadOutputModules(QString sPath) " + dir
-                                  + " does not exist";
+    QList<OutputModuleRow> rows;
+    if (!scanOutputModules(dir, &rows))
         return false;
-    }
     listOutputModules->clear();
     QTreeWidgetItem *again = nullptr;
-    for (const QStringList &row : rows) {
-        auto *item = new QTreeWidgetItem(listOutputModules, row);
-        if (!again && !remembered.isNull() && row.value(0) == remembered)
+    for (const OutputModuleRow &row : std::as_const(rows)) {
+        auto *item = new QTreeWidgetItem(listOutputModules, { row.displayName, row.configTool });
+        if (!again && !remembered.isNull() && row.displayName == remembered)
             again = item;
     }
     if (again)

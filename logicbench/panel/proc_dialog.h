@@ -104,8 +104,12 @@ private:
     void reconcileTruthTable();
     void markChanged();
     void showName(QLabel *label, const QString &name, bool redText);
+    // The module of the last scanned inputs folder with that display name
+    // and the lowest number; null when none (or numbered 0).
+    const cAcqFileData *moduleNamed(const QString &displayName) const;
 
     QStringList *m_groups;
+    QString m_inputsDir;   // the inputs folder scanned last
     cProcess *m_process = nullptr;
     bool m_changed = false;
     // The shown record's start (end) text is no valid time and the editor

@@ -113,6 +113,7 @@ private slots:
     void fillRowFromInputs();
     void fillLeavesUntouchedCells();
     void pastedRowsAreCheckedAndHandedOn();
+    void replacePasteAndUndoInASortedList();
     void renameReactsToUserEditsOnly();
 
 private:
@@ -611,6 +612,35 @@ void TestInwatchList::pastedRowsAreCheckedAndHandedOn()
     QVERIFY(!bad->isCellValid(ColValid));
     QCOMPARE(bad->text(ColValid), QStringLiteral("NOT VALID"));
     QCOMPARE(bad->treeWidget(), m_list);
+}
+
+void TestInwatchList::replacePasteAndUndoInASortedList()
+{
+    m_list->setColumnCount(16);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    myListViewItem *a = addRow(validNumeric().set(ColName, "A"));
+    myListViewItem *b = addRow(validNumeric().set(ColName, "B"));
+    myListViewItem *c = addRow(validNumeric().set(ColName, "C"));
+    b->setSelected(true);
+    QSignalSpy pasted(m_list, &Calm_ListView::newLinePasted);
+    QApplication::clipboard()->setText(validNumeric().set(ColName, "Z").set(ColDevNo, "0").line());
+    m_list->replaceData();
+    QCOMPARE(pasted.size(), 1);
+    const auto names = [this] {
+        QStringList l;
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+            l << m_list->topLevelItem(i)->text(0);
+        return l;
+    };
+    // The list stays sorted by name; the replaced row is gone.
+    QTRY_COMPARE(names(), (QStringList{"A", "C", "Z"}));
+    auto *z = myListViewItem::from(pasted.at(0).at(0).value<QTreeWidgetItem *>());
+    QVERIFY(z && !z->isCellValid(ColDevNo));
+    QVERIFY(m_list->canUndo());
+    m_list->undoPaste();
+    QTRY_COMPARE(names(), (QStringList{"A", "B", "C"}));
+    QCOMPARE(m_list->topLevelItem(1), static_cast<QTreeWidgetItem *>(b));
+    QVERIFY(a->treeWidget() == m_list && c->treeWidget() == m_list);
 }
 
 void TestInwatchList::renameReactsToUserEditsOnly()

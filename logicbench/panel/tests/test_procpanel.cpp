@@ -3,7 +3,6 @@
 // read-only mode, change reports and the store before clearing.
 
 #include "proc_dialog.h"
-#include "moduleaccess.h"
 
 #include "cfg_listview.h"
 #include "cfg_table.h"
@@ -65,12 +64,6 @@ QStringList column(const cfg_Table *table, int c)
     for (int r = 0; r < table->rowCount(); ++r)
         cells << table->cellText(r, c);
     return cells;
-}
-
-bool modulesAvailable()
-{
-    bool ok = false;
-    return !scanOutputModules(fixtures() + QStringLiteral("/outputs"), &ok).isEmpty();
 }
 
 } // namespace
@@ -278,8 +271,6 @@ void TestProcPanel::ruleChanges()
 
 void TestProcPanel::inputPage()
 {
-    if (!modulesAvailable())
-        QSKIP("the input module cache is not built in yet");
     QVERIFY(m_panel->loadInputModules(fixtures() + QStringLiteral("/inputs")));
     QCOMPARE(comboTexts(m_panel->inBlock),
              (QStringList { "", "Drivers", "Hall sensors", "Hall sensors" }));
@@ -342,20 +333,18 @@ void TestProcPanel::inputPage()
 
 void TestProcPanel::outputModules()
 {
-    if (!modulesAvailable())
-        QSKIP("the output module scan is not built in yet");
     const QString dir = fixtures() + QStringLiteral("/outputs");
     QVERIFY(m_panel->loadOutputModules(dir));
     auto *list = m_panel->listOutputModules;
     QCOMPARE(list->topLevelItemCount(), 2);
-    QVERIFY(!m_panel->editOutputs->isEnabled());
+    QVERIFY(!m_panel->editOutputs->isEnabledTo(m_panel.get()));
     QTreeWidgetItem *log = list->findItems(QStringLiteral("Main log"), Qt::MatchExactly).value(0);
     QVERIFY(log);
     QCOMPARE(log->text(1), QStringLiteral("Home/Alarms/Outputs/Database"));
     QCOMPARE(list->findItems(QStringLiteral("al_out_0002.cfg"), Qt::MatchExactly).size(), 1);
 
     log->setSelected(true);
-    QVERIFY(m_panel->editOutputs->isEnabled());
+    QVERIFY(m_panel->editOutputs->isEnabledTo(m_panel.get()));
     QSignalSpy nav(m_panel.get(), &cProc_dialog::navToOutput);
     m_panel->navOutputModule();
     QCOMPARE(nav.count(), 1);
@@ -366,7 +355,7 @@ void TestProcPanel::outputModules()
     QVERIFY(m_panel->loadOutputModules(dir));
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->selectedItems().first()->text(0), QStringLiteral("Main log"));
-    QVERIFY(m_panel->editOutputs->isEnabled());
+    QVERIFY(m_panel->editOutputs->isEnabledTo(m_panel.get()));
     QVERIFY(!m_panel->loadOutputModules(dir + QStringLiteral("/missing")));
     QCOMPARE(list->topLevelItemCount(), 2);
 }

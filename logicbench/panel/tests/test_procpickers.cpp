@@ -97,6 +97,9 @@ void TestProcPickers::multiDropsInvalidAndDuplicateInputs()
     QVERIFY(picker.buttonOk->isEnabled());
     QVERIFY(!picker.addButton->isEnabled());
     QVERIFY(!picker.removeButton->isEnabled());
+    QVERIFY(!picker.addButton->icon().isNull());
+    QVERIFY(picker.addButton->text().isEmpty());
+    QVERIFY(!picker.removeButton->icon().isNull());
 
     // An invalid row cannot be removed.
     row(picker.inputList, "Ghost")->setSelected(true);
