@@ -1,6 +1,7 @@
 #include "calm_listview.h"
 
 #include "cellcolours.h"
+#include "rename_editor.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -63,18 +64,9 @@ protected:
     {
         // A rename whose editor loses the focus (other than to one of its
         // own pop-ups) is dropped unless the list accepts renames then.
-        if (event->type() == QEvent::FocusOut && m_list
-            && m_list->defaultRenameAction() == Calm_ListView::Reject) {
-            auto *editor = qobject_cast<QWidget *>(object);
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (editor && reason != Qt::PopupFocusReason) {
-                QWidget *focus = QApplication::focusWidget();
-                if (focus && (focus == editor || editor->isAncestorOf(focus)))
-                    return false;
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                return false;
-            }
-        }
+        if (m_list && m_list->defaultRenameAction() == Calm_ListView::Reject
+            && zelk::dropRenameOnFocusLoss(this, object, event))
+            return false;
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
