@@ -142,7 +142,15 @@ inwatch::~inwatch()
     }
     currentModule = nullptr;
     modules.clear();
+    // The panel goes after this body: it must find no documents then.
     loaders.reset();
+    devTypesLoader = nullptr;
+    instancesLoader = nullptr;
+    launchLoader = nullptr;
+    procDefLoader = nullptr;
+    devDescLoader = nullptr;
+    inputsLoader = nullptr;
+    complexLoader = nullptr;
     if (cInput::documents() == static_cast<IGetDocuments *>(this))
         cInput::setDocuments(nullptr);
     // The module list lives in the dock: nothing may reach the page from

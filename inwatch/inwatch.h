@@ -169,6 +169,7 @@ private:
     void addFile(cAcqFile *module, const QString &entry);
     void loadFileList();
     bool createModuleDirectory(const QString &dir);
+    void reportNoFreeName();
     QString inputsDirPath() const;
     QTreeWidgetItem *rowOfName(const QString &name) const;
     cAcqFile *lastModuleNamed(const QString &name) const;

@@ -285,6 +285,13 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     }
 }
 
+void inwatch::reportNoFreeName()
+{
+    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                           QStringLiteral("No free module file name is left in ") + inputsDirPath()
+                               + QStringLiteral("."));
+}
+
 void inwatch::menuNewFile()
 {
     if (!isInputsWritable())
@@ -309,9 +316,7 @@ void inwatch::newFile(QString sFile)
     int number = 0;
     AllocateCfgFileName(entry, path, number);
     if (path.isEmpty()) {
-        zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
-                               QStringLiteral("No free module file name is left in ") + inputsDirPath()
-                                   + QStringLiteral("."));
+        reportNoFreeName();
         return;
     }
 
@@ -347,9 +352,7 @@ void inwatch::menuDuplicateFile()
     int number = 0;
     AllocateCfgFileName(entry, path, number);
     if (path.isEmpty()) {
-        zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
-                               QStringLiteral("No free module file name is left in ") + inputsDirPath()
-                                   + QStringLiteral("."));
+        reportNoFreeName();
         return;
     }
 
@@ -391,9 +394,10 @@ void inwatch::menuRenameFile()
 {
     if (!fileList)
         return;
+    // The page is marked dirty when a rename is confirmed, not when one
+    // starts.
     if (QTreeWidgetItem *row = fileList->currentItem())
         fileList->startRename(row);
-    markDirty();
 }
 
 void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)

@@ -1,5 +1,7 @@
 #include "modulelistview.h"
 
+#include "rename_editor.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -59,17 +61,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         // A rename whose editor loses the focus is dropped.
-        if (event->type() == QEvent::FocusOut && m_list) {
-            auto *editor = qobject_cast<QWidget *>(object);
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (editor && reason != Qt::PopupFocusReason) {
-                QWidget *focus = QApplication::focusWidget();
-                if (focus && (focus == editor || editor->isAncestorOf(focus)))
-                    return false;
-                emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                return false;
-            }
-        }
+        if (m_list && zelk::dropRenameOnFocusLoss(this, object, event))
+            return false;
         return QStyledItemDelegate::eventFilter(object, event);
     }
 

@@ -275,6 +275,16 @@ private slots:
         QCOMPARE(s.prompts->count(zelk::prompt::Kind::Information), 0);
     }
 
+    void navigateToAProcess()
+    {
+        Session s;
+        QVERIFY(s.openA());
+        const int m = s.mark();
+        QVERIFY(s.host->invoke(kPage, QStringLiteral("navigateProc"), {QStringLiteral("P_Pump1")}));
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("navigate Home/Alarms/Processes,P_Pump1")});
+        QVERIFY(!s.host->isDirty(kPage));
+    }
+
     // --- dirty, apply, upload ---------------------------------------------------------
 
     void markDirtyOncePerCleanPeriod_data() { addOrders(); }
