@@ -3,7 +3,9 @@
 // hold them), and writing them again the same bytes.
 
 #include "modulefile.h"
+#include "sections.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -77,5 +79,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (second.toBytes() != written)
         fail("bytes written again");
+
+    // The reader of decoded text and section maps reads the same inputs as
+    // the module file reader of bytes.
+    static const QRegularExpression inputName(QStringLiteral("Input_([0-9]+)"));
+    const QString text = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(data),
+                                                        qsizetype(size)));
+    size_t index = 0;
+    for (const inwatch::Section &s : inwatch::splitSections(text)) {
+        if (!s.hasHeader || !s.hasKeys)
+            continue;
+        const QRegularExpressionMatch m = inputName.match(s.name);
+        if (!m.hasMatch()
+            || s.name.trimmed().compare(QLatin1String("System"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (index >= first.inputs.size())
+            fail("text reader found more inputs");
+        cInput viaText(s, s.name.toString(), m.captured(1).toInt(), s.commentLines());
+        viaText.otherLines = first.inputs[index]->otherLines;
+        if (viaText != *first.inputs[index])
+            fail("text reader reads another input");
+        const cInput viaMap(s.keyMap(), s.name.toString(), m.captured(1).toInt(),
+                            s.commentLines());
+        viaText.otherLines.clear();
+        if (viaMap != viaText)
+            fail("map reader reads another input");
+        ++index;
+    }
+    if (index != first.inputs.size())
+        fail("text reader found fewer inputs");
     return 0;
 }

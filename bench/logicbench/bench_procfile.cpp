@@ -72,17 +72,18 @@ void build(ProcessRegistry &registry, int count)
     }
 }
 
-double medianMs(int rounds, const std::function<void()> &run)
+// The best of the rounds: the machine is shared, so the least disturbed run
+// says most about the code.
+double bestMs(int rounds, const std::function<void()> &run)
 {
-    std::vector<double> ms;
+    double best = 1e300;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
         run();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return best;
 }
 
 void line(const char *what, double ours, const char *baseName, double base)
@@ -122,24 +123,24 @@ int main(int argc, char **argv)
     probe.open(QIODevice::ReadOnly);
     const QByteArray bytes = probe.readAll();
     probe.close();
-    std::printf("%d processes, %lld bytes, %d rounds (median)\n", count,
+    std::printf("%d processes, %lld bytes, %d rounds (best of)\n", count,
                 static_cast<long long>(bytes.size()), rounds);
 
     // Load against reading the same bytes.
     ProcessRegistry loaded;
-    const double load = medianMs(rounds, [&] { loadProcesses(loaded, path); });
+    const double load = bestMs(rounds, [&] { loadProcesses(loaded, path); });
     if (loaded.size() != count) {
         std::fprintf(stderr, "loaded %d of %d\n", loaded.size(), count);
         return 1;
     }
-    const double readBytes = medianMs(rounds, [&] {
+    const double readBytes = bestMs(rounds, [&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         const QByteArray b = f.readAll();
         if (b.size() != bytes.size())
             std::abort();
     });
-    const double readLines = medianMs(rounds, [&] {
+    const double readLines = bestMs(rounds, [&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         const QStringList l = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
@@ -150,19 +151,19 @@ int main(int argc, char **argv)
     line("load", load, "read as Latin-1 text lines", readLines);
 
     // Save against writing the same bytes the same way (atomic, synced).
-    const double save = medianMs(rounds, [&] { saveProcesses(loaded, copy); });
-    const double writeAtomic = medianMs(rounds, [&] {
+    const double save = bestMs(rounds, [&] { saveProcesses(loaded, copy); });
+    const double writeAtomic = bestMs(rounds, [&] {
         QSaveFile f(copy);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         f.commit();
     });
-    const double writePlain = medianMs(rounds, [&] {
+    const double writePlain = bestMs(rounds, [&] {
         QFile f(copy);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);
     });
-    const double format = medianMs(rounds, [&] { (void)processFileText(loaded).toLatin1(); });
+    const double format = bestMs(rounds, [&] { (void)processFileBytes(loaded); });
     line("save", save, "atomic write of the bytes", writeAtomic);
     line("save", save, "plain write of the bytes", writePlain);
     line("  of which making the text", format, "plain write of the bytes", writePlain);
@@ -182,7 +183,7 @@ int main(int argc, char **argv)
         ProcessRegistry r;
         build(r, count * (k + 1));
         const int refs = inputReferences(r);
-        const double ms = medianMs(rounds, [&] { rebuildContributors(r); });
+        const double ms = bestMs(rounds, [&] { rebuildContributors(r); });
         perRef[k] = ms * 1e6 / refs;
         std::printf("%7d processes %8d references  %9.3f ms  %7.1f ns per reference\n",
                     r.size(), refs, ms, perRef[k]);

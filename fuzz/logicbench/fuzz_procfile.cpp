@@ -53,6 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (first.keptSections().size() != second.keptSections().size())
         fail("kept sections lost or added", text1, text2);
 
+    // The file's lines and the record's settings are the same lines.
+    for (const auto &entry : second.records()) {
+        QByteArray bytes;
+        entry.second->appendSettings(bytes);
+        const QStringList lines = entry.second->settings();
+        const QByteArray joined =
+            lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toLatin1();
+        if (bytes != joined)
+            fail("file lines and settings differ", QString::fromLatin1(bytes),
+                 QString::fromLatin1(joined));
+    }
+
     // The derived lists work on whatever was read.
     rebuildContributors(second);
     for (const auto &entry : second.records())

@@ -59,14 +59,25 @@ void appendLine(QByteArray &out, const char (&keyAndEquals)[N], QStringView valu
     put(out, '\n');
 }
 
+char16_t code(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t code(QLatin1Char c)
+{
+    return c.unicode();
+}
+
 // The comma-separated field at index (empty pieces count).
-QStringView field(QStringView text, int index)
+template<class View>
+View field(View text, int index)
 {
     qsizetype start = 0;
     for (int i = 0; i < index; ++i) {
         const qsizetype comma = text.indexOf(u',', start);
         if (comma < 0)
-            return QStringView();
+            return View();
         start = comma + 1;
     }
     qsizetype end = text.indexOf(u',', start);
@@ -76,9 +87,14 @@ QStringView field(QStringView text, int index)
 }
 
 // The text cut at ",", empty pieces dropped.
-QStringList stateList(QStringView text)
+template<class View>
+QStringList stateList(View text)
 {
+    qsizetype pieces = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        pieces += code(text[i]) == u',';
     QStringList out;
+    out.reserve(pieces + 1);
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(u',', start);
@@ -93,17 +109,18 @@ QStringList stateList(QStringView text)
 
 // Plain decimal digits with an optional sign: the common case, read
 // without the general number parser. False when the text is anything else.
-bool plainInteger(QStringView text, qint64 &value)
+template<class View>
+bool plainInteger(View text, qint64 &value)
 {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
+    if (i < text.size() && (code(text[i]) == u'-' || code(text[i]) == u'+'))
+        negative = code(text[i++]) == u'-';
     if (i == text.size() || text.size() - i > 9)
         return false;
     qint64 v = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = code(text[i]);
         if (c < u'0' || c > u'9')
             return false;
         v = v * 10 + (c - u'0');
@@ -112,25 +129,18 @@ bool plainInteger(QStringView text, qint64 &value)
     return true;
 }
 
-const char *const kKeyNames[InputKeys::Count] = {
-    "Name", "Source", "SourceInstance", "SourceParameter", "SourceType", "Alarm", "OK",
-    "Holdoff", "ChatterPeriod", "ChatterThreshold", "PulseStretchPeriod",
-    "PulseStretchTrigger"};
-
-} // namespace
-
-float parsePeriod(QStringView text)
+template<class View>
+float periodOf(View text)
 {
     // "12" and "12.5", as the writer writes them, are whole tenths already.
     const qsizetype dot = text.size() >= 3 ? text.size() - 2 : -1;
     qint64 whole = 0, tenth = 0;
-    if (dot > 0 && text[dot] == u'.' && text[dot + 1] != u'-' && text[dot + 1] != u'+'
-        && plainInteger(text.left(dot), whole) && plainInteger(text.mid(dot + 1), tenth)
-        && text[0] != u'+') {
-        const double d = double(whole < 0 || text[0] == u'-' ? whole * 10 - tenth
-                                                              : whole * 10 + tenth)
-            / 10.0;
-        return float(d);
+    if (dot > 0 && code(text[dot]) == u'.' && code(text[0]) != u'+'
+        && code(text[dot + 1]) >= u'0' && code(text[dot + 1]) <= u'9'
+        && plainInteger(text.left(dot), whole)) {
+        tenth = code(text[dot + 1]) - u'0';
+        const bool negative = code(text[0]) == u'-';
+        return float(double(negative ? whole * 10 - tenth : whole * 10 + tenth) / 10.0);
     }
     if (plainInteger(text, whole))
         return float(whole);
@@ -146,7 +156,8 @@ float parsePeriod(QStringView text)
     return std::isfinite(f) ? f : 0.0f;
 }
 
-int parseInteger(QStringView text)
+template<class View>
+int integerOf(View text)
 {
     qint64 plain = 0;
     if (plainInteger(text, plain))
@@ -154,6 +165,33 @@ int parseInteger(QStringView text)
     bool ok = false;
     const int v = text.toInt(&ok, 10);
     return ok ? v : 0;
+}
+
+const char *const kKeyNames[InputKeys::Count] = {
+    "Name", "Source", "SourceInstance", "SourceParameter", "SourceType", "Alarm", "OK",
+    "Holdoff", "ChatterPeriod", "ChatterThreshold", "PulseStretchPeriod",
+    "PulseStretchTrigger"};
+
+} // namespace
+
+float parsePeriod(QStringView text)
+{
+    return periodOf(text);
+}
+
+float parsePeriod(QLatin1String text)
+{
+    return periodOf(text);
+}
+
+int parseInteger(QStringView text)
+{
+    return integerOf(text);
+}
+
+int parseInteger(QLatin1String text)
+{
+    return integerOf(text);
 }
 
 void appendLatin1(QByteArray &out, QStringView text)
@@ -173,41 +211,45 @@ InputKeys::InputKeys(const SectionKeys &keys)
         present[i] = keys.find(keyName(i), &value[i]);
 }
 
-QLatin1String InputKeys::keyName(int index)
+QLatin1String InputKeyNames::keyName(int index)
 {
     return QLatin1String(kKeyNames[index]);
 }
 
-int InputKeys::indexOf(QStringView key)
+namespace {
+
+template<class View>
+int keyIndex(View key)
 {
     int i = -1;
     switch (key.size()) {
-    case 2: i = Ok; break;
-    case 4: i = Name; break;
-    case 5: i = Alarm; break;
-    case 6: i = Source; break;
-    case 7: i = Holdoff; break;
-    case 10: i = SourceType; break;
-    case 13: i = ChatterPeriod; break;
-    case 14: i = SourceInstance; break;
-    case 15: i = SourceParameter; break;
-    case 16: i = ChatterThreshold; break;
-    case 18: i = PulseStretchPeriod; break;
-    case 19: i = PulseStretchTrigger; break;
+    case 2: i = InputKeyNames::Ok; break;
+    case 4: i = InputKeyNames::Name; break;
+    case 5: i = InputKeyNames::Alarm; break;
+    case 6: i = InputKeyNames::Source; break;
+    case 7: i = InputKeyNames::Holdoff; break;
+    case 10: i = InputKeyNames::SourceType; break;
+    case 13: i = InputKeyNames::ChatterPeriod; break;
+    case 14: i = InputKeyNames::SourceInstance; break;
+    case 15: i = InputKeyNames::SourceParameter; break;
+    case 16: i = InputKeyNames::ChatterThreshold; break;
+    case 18: i = InputKeyNames::PulseStretchPeriod; break;
+    case 19: i = InputKeyNames::PulseStretchTrigger; break;
     default: return -1;
     }
     return key == QLatin1String(kKeyNames[i]) ? i : -1;
 }
 
-bool InputKeys::take(QStringView key, QStringView v)
+} // namespace
+
+int InputKeyNames::indexOf(QStringView key)
 {
-    any = true;
-    const int i = indexOf(key);
-    if (i < 0)
-        return false;
-    value[i] = v;
-    present[i] = true;
-    return true;
+    return keyIndex(key);
+}
+
+int InputKeyNames::indexOf(QLatin1String key)
+{
+    return keyIndex(key);
 }
 
 cInput::cInput(const QMap<QString, QString> &keys, const QString &section, int num,
@@ -225,9 +267,22 @@ cInput::cInput(const SectionKeys &keys, const QString &section, int num,
 cInput::cInput(const InputKeys &keys, const QString &section, int num,
                const QStringList &comments)
 {
+    init(keys, section, num, comments);
+}
+
+cInput::cInput(const Latin1InputKeys &keys, const QString &section, int num,
+               const QStringList &comments)
+{
+    init(keys, section, num, comments);
+}
+
+template<class View>
+void cInput::init(const BasicInputKeys<View> &keys, const QString &section, int num,
+                  const QStringList &comments)
+{
     if (!keys.any)
         qDebug("ZELK Acq :Section NULL");
-    if (!read(keys))
+    if (!readKeys(keys))
         qDebug("ZELK Acq :Load Settings Failed");
     number = num;
     sectionName = section;
@@ -317,18 +372,30 @@ bool cInput::read(const SectionKeys &keys)
 
 bool cInput::read(const InputKeys &keys)
 {
-    bool ok = true;
-    auto has = [&keys](InputKeys::Key k) { return keys.present[k]; };
-    auto filled = [&keys](InputKeys::Key k) { return keys.present[k] && !keys.value[k].isEmpty(); };
-    auto val = [&keys](InputKeys::Key k) { return keys.value[k]; };
+    return readKeys(keys);
+}
 
-    if (filled(InputKeys::Name))
-        name = val(InputKeys::Name).toString();
+bool cInput::read(const Latin1InputKeys &keys)
+{
+    return readKeys(keys);
+}
+
+template<class View>
+bool cInput::readKeys(const BasicInputKeys<View> &keys)
+{
+    using K = InputKeyNames;
+    bool ok = true;
+    auto has = [&keys](K::Key k) { return keys.present[k]; };
+    auto filled = [&keys](K::Key k) { return keys.present[k] && !keys.value[k].isEmpty(); };
+    auto val = [&keys](K::Key k) { return keys.value[k]; };
+
+    if (filled(K::Name))
+        name = val(K::Name).toString();
     else
         ok = false;
 
-    if (has(InputKeys::SourceType)) {
-        const QStringView v = val(InputKeys::SourceType);
+    if (has(K::SourceType)) {
+        const View v = val(K::SourceType);
         if (v == QLatin1String("AlarmInput"))
             type = AlarmInput;
         else if (v == QLatin1String("Analogue"))
@@ -337,21 +404,21 @@ bool cInput::read(const InputKeys &keys)
             type = Discrete;
     }
 
-    if (filled(InputKeys::Source)) {
-        const QStringView v = val(InputKeys::Source);
+    if (filled(K::Source)) {
+        const View v = val(K::Source);
         instanceSource = false;
-        const QStringView drv = field(v, 0);
-        driverType = drv.isEmpty() ? QChar() : drv.front();
+        const View drv = field(v, 0);
+        driverType = drv.isEmpty() ? QChar() : QChar(drv.front());
         device = parseInteger(field(v, 1));
         slot = parseInteger(field(v, 2));
     } else {
         instanceSource = true;
-        if (filled(InputKeys::SourceInstance))
-            instance = val(InputKeys::SourceInstance).toString();
+        if (filled(K::SourceInstance))
+            instance = val(K::SourceInstance).toString();
         else
             ok = false;
-        if (filled(InputKeys::SourceParameter))
-            parameter = val(InputKeys::SourceParameter).toString();
+        if (filled(K::SourceParameter))
+            parameter = val(K::SourceParameter).toString();
         else
             ok = false;
         if (!instance.isEmpty())
@@ -359,34 +426,34 @@ bool cInput::read(const InputKeys &keys)
     }
 
     if (type != AlarmInput) {
-        if (has(InputKeys::Alarm)) {
+        if (has(K::Alarm)) {
             signalOn = OnAlarm;
-            states = stateList(val(InputKeys::Alarm));
-        } else if (has(InputKeys::Ok)) {
+            states = stateList(val(K::Alarm));
+        } else if (has(K::Ok)) {
             signalOn = OnOk;
-            states = stateList(val(InputKeys::Ok));
+            states = stateList(val(K::Ok));
         } else {
             signalOn = OnNeither;
         }
     }
 
-    if (filled(InputKeys::Holdoff)) {
-        holdoff = parsePeriod(val(InputKeys::Holdoff));
+    if (filled(K::Holdoff)) {
+        holdoff = parsePeriod(val(K::Holdoff));
         holdoffOn = holdoff > 0.0f;
     }
 
-    if (filled(InputKeys::ChatterPeriod))
-        chatterPeriod = parsePeriod(val(InputKeys::ChatterPeriod));
-    if (filled(InputKeys::ChatterThreshold))
-        chatterThreshold = parseInteger(val(InputKeys::ChatterThreshold));
+    if (filled(K::ChatterPeriod))
+        chatterPeriod = parsePeriod(val(K::ChatterPeriod));
+    if (filled(K::ChatterThreshold))
+        chatterThreshold = parseInteger(val(K::ChatterThreshold));
     chatterOn = chatterPeriod != 0.0f && chatterThreshold != 0;
 
-    if (filled(InputKeys::PulseStretchPeriod)) {
-        pulsePeriod = parsePeriod(val(InputKeys::PulseStretchPeriod));
+    if (filled(K::PulseStretchPeriod)) {
+        pulsePeriod = parsePeriod(val(K::PulseStretchPeriod));
         pulseOn = true;
     }
-    if (filled(InputKeys::PulseStretchTrigger))
-        pulseEdge = val(InputKeys::PulseStretchTrigger) != QLatin1String("negative");
+    if (filled(K::PulseStretchTrigger))
+        pulseEdge = val(K::PulseStretchTrigger) != QLatin1String("negative");
 
     return ok;
 }

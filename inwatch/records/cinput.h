@@ -13,25 +13,49 @@ namespace inwatch {
 
 class SectionKeys;
 
-// The values of the keys an input reads, looked up once.
-struct InputKeys
+// The keys an input reads and writes.
+struct InputKeyNames
 {
     enum Key {
         Name, Source, SourceInstance, SourceParameter, SourceType, Alarm, Ok, Holdoff,
         ChatterPeriod, ChatterThreshold, PulseStretchPeriod, PulseStretchTrigger, Count
     };
-    QStringView value[Count];
+    // The index of an input key; -1 for any other key.
+    static int indexOf(QStringView key);
+    static int indexOf(QLatin1String key);
+    static QLatin1String keyName(int index);
+};
+
+// The values of the keys an input reads, looked up once.
+template<class View>
+struct BasicInputKeys : InputKeyNames
+{
+    View value[Count];
     bool present[Count] = {};
     bool any = false;  // the section has a key line at all
 
+    // Takes one key line (a later one wins); false when the key is not one
+    // of the input's.
+    bool take(View key, View v)
+    {
+        any = true;
+        const int i = indexOf(key);
+        if (i < 0)
+            return false;
+        value[i] = v;
+        present[i] = true;
+        return true;
+    }
+};
+
+struct InputKeys : BasicInputKeys<QStringView>
+{
     InputKeys() = default;
     explicit InputKeys(const SectionKeys &keys);
-    // Takes one key line; false when the key is not one of the input's.
-    bool take(QStringView key, QStringView value);
-    // The index of an input key; -1 for any other key.
-    static int indexOf(QStringView key);
-    static QLatin1String keyName(int index);
 };
+
+// Keys taken straight from the Latin-1 bytes of a file.
+using Latin1InputKeys = BasicInputKeys<QLatin1String>;
 
 // One alarm input of an input module file: where its state comes from and
 // which filters apply to it. A plain record; the fields are public.
@@ -59,6 +83,8 @@ public:
            const QStringList &commentLines);
     cInput(const InputKeys &keys, const QString &sectionName, int number,
            const QStringList &commentLines);
+    cInput(const Latin1InputKeys &keys, const QString &sectionName, int number,
+           const QStringList &commentLines);
     // A new numeric input without driver type, device 0, slot 0.
     cInput(int number, const QString &name);
     // From the cell texts of an input list row (missing cells read empty).
@@ -84,6 +110,7 @@ public:
     bool read(const QMap<QString, QString> &keys);
     bool read(const SectionKeys &keys);
     bool read(const InputKeys &keys);
+    bool read(const Latin1InputKeys &keys);
     // Writes the input's section: LF after every line.
     void write(QTextStream &out) const;
     // The same, appended to text.
@@ -99,7 +126,7 @@ public:
     // "Input_" and number with at least four digits.
     static QString sectionNameOf(int number);
     // Whether the key is one the input reads and writes itself.
-    static bool isInputKey(QStringView key) { return InputKeys::indexOf(key) >= 0; }
+    static bool isInputKey(QStringView key) { return InputKeyNames::indexOf(key) >= 0; }
 
     bool operator==(const cInput &other) const;
     bool operator!=(const cInput &other) const { return !(*this == other); }
@@ -131,14 +158,21 @@ public:
     QStringList otherLines;
 
 private:
+    template<class View>
+    void init(const BasicInputKeys<View> &keys, const QString &sectionName, int number,
+              const QStringList &commentLines);
+    template<class View>
+    bool readKeys(const BasicInputKeys<View> &keys);
     void lookUpDeviceType(bool logMissing);
 };
 
 // A period in seconds from its text: a finite decimal number rounded to
 // tenths of a second; 0 when the text is not one.
 float parsePeriod(QStringView text);
+float parsePeriod(QLatin1String text);
 // A decimal integer; 0 when the text is not one.
 int parseInteger(QStringView text);
+int parseInteger(QLatin1String text);
 // Appends text as Latin-1 ("?" for characters beyond it).
 void appendLatin1(QByteArray &out, QStringView text);
 

@@ -44,7 +44,7 @@ namespace {
 
 // The input number of a section name holding "Input_" and digits; -1 when
 // it holds none.
-int inputNumberOf(QStringView name)
+int inputNumberOf(QLatin1String name)
 {
     static const QLatin1String tag("Input_");
     qsizetype from = 0;
@@ -61,7 +61,7 @@ int inputNumberOf(QStringView name)
     }
 }
 
-bool isSystem(QStringView name)
+bool isSystem(QLatin1String name)
 {
     if (name.size() < 6)
         return false;
@@ -93,16 +93,16 @@ void ModuleFile::parse(const QByteArray &bytes)
     otherSections.clear();
     inputs.clear();
 
-    const QString text = QString::fromLatin1(bytes);
     bool haveName = false, haveTool = false, haveModule = false;
-    forEachSection(text, [&](const Section &s) {
+    const QLatin1String text(bytes.constData(), bytes.size());
+    forEachSection(text, [&](const Latin1Section &s) {
         if (!s.hasHeader) {
             preamble = s.rawLines();
             return;
         }
         if (isSystem(s.name)) {
-            for (const SectionLine &l : s.lines) {
-                const QStringView key = l.key.trimmed();
+            for (const Latin1Line &l : s.lines) {
+                const QLatin1String key = l.key.trimmed();
                 auto take = [&](QLatin1String k, bool &have, QString &field) {
                     if (key.compare(k, Qt::CaseInsensitive) != 0)
                         return false;
@@ -127,9 +127,9 @@ void ModuleFile::parse(const QByteArray &bytes)
         }
         if (!s.hasKeys)
             return;
-        InputKeys keys;
+        Latin1InputKeys keys;
         QStringList comments, others;
-        for (const SectionLine &l : s.lines) {
+        for (const Latin1Line &l : s.lines) {
             if (l.comment)
                 comments.append(l.raw.toString());
             else if (!keys.take(l.key, l.value))

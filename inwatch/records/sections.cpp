@@ -1,5 +1,7 @@
 #include "sections.h"
 
+#include <type_traits>
+
 namespace inwatch {
 
 QStringView SectionKeys::value(QLatin1String key) const
@@ -66,11 +68,17 @@ QStringList Section::rawLines() const
     return out;
 }
 
-void forEachSection(QStringView text, const std::function<void(const Section &)> &visit)
+namespace {
+
+template<class Char> char16_t code(Char c)
 {
-    Section current;
-    const char16_t *const data = text.utf16();
-    const qsizetype size = text.size();
+    return char16_t(static_cast<std::make_unsigned_t<Char>>(c));
+}
+
+template<class View, class Sec, class Line, class Char>
+void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit)
+{
+    Sec current;
     qsizetype pos = 0;
     while (pos < size) {
         // One pass over the line: its end, its first "[" and "=", its last
@@ -78,7 +86,7 @@ void forEachSection(QStringView text, const std::function<void(const Section &)>
         qsizetype open = -1, close = -1, eq = -1, end = pos;
         bool blank = true;
         for (; end < size; ++end) {
-            const char16_t c = data[end];
+            const char16_t c = code(data[end]);
             if (c > u']') {  // lower-case letters and most text
                 blank = false;
                 continue;
@@ -98,16 +106,16 @@ void forEachSection(QStringView text, const std::function<void(const Section &)>
                 blank = false;
         }
         qsizetype stop = end;
-        while (stop > pos && data[stop - 1] == u'\r')
+        while (stop > pos && data[stop - 1] == Char('\r'))
             --stop;
-        const QStringView line(data + pos, stop - pos);
+        const View line(data + pos, stop - pos);
         const qsizetype start = pos;
         pos = end + 1;
         if (blank)
             continue;
-        SectionLine l;
+        Line l;
         l.raw = line;
-        if (line.front() == u';') {
+        if (data[start] == Char(';')) {
             l.comment = true;
             current.lines.append(l);
             continue;
@@ -131,6 +139,29 @@ void forEachSection(QStringView text, const std::function<void(const Section &)>
         current.hasKeys = true;
     }
     visit(current);
+}
+
+} // namespace
+
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit)
+{
+    scan<QStringView, Section, SectionLine>(text.utf16(), text.size(), visit);
+}
+
+void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit)
+{
+    scan<QLatin1String, Latin1Section, Latin1Line>(text.data(), text.size(), visit);
+}
+
+QStringList Latin1Section::rawLines() const
+{
+    QStringList out;
+    out.reserve(lines.size() + 1);
+    if (hasHeader)
+        out.append(header.toString());
+    for (const Latin1Line &l : lines)
+        out.append(l.raw.toString());
+    return out;
 }
 
 QList<Section> splitSections(QStringView text)

@@ -77,11 +77,32 @@ public:
     QStringList rawLines() const;
 };
 
+// The same reader over Latin-1 bytes, as the module file reader uses it.
+struct Latin1Line
+{
+    bool comment = false;
+    QLatin1String raw;
+    QLatin1String key;
+    QLatin1String value;
+};
+
+struct Latin1Section
+{
+    bool hasHeader = false;
+    QLatin1String header;
+    QLatin1String name;
+    QList<Latin1Line> lines;
+    bool hasKeys = false;
+
+    QStringList rawLines() const;
+};
+
 // Splits text into sections; the first holds the lines above the first
 // header (hasHeader false) and is always there, possibly empty.
 QList<Section> splitSections(QStringView text);
 // The same, one section at a time in file order: the section handed over
 // lives only during the call.
 void forEachSection(QStringView text, const std::function<void(const Section &)> &visit);
+void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit);
 
 } // namespace inwatch

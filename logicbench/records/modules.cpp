@@ -1,5 +1,6 @@
 #include "modules.h"
 
+#include "modulefile.h"
 #include "profile_qt.h"
 
 #include <QDebug>
@@ -16,55 +17,18 @@ namespace logicbench {
 
 bool readInputModule(const QString &path, InputModuleContent *content)
 {
+    // The input plug-in's own reader of its module files: the process
+    // plug-in sees a module exactly as the plug-in that edits it does.
     *content = InputModuleContent();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    inwatch::ModuleFile file;
+    if (!file.load(path))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    const QString text = QString::fromLatin1(bytes);
-
-    enum { Other, System, Input } where = Other;
-    int pendingNumber = 0;
-    QString pendingName;
-    auto record = [&] {
-        if (pendingNumber != 0 && !pendingName.isEmpty())
-            content->slotList.append({pendingName, pendingNumber});
-        pendingNumber = 0;
-        pendingName.clear();
-    };
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            // Every header ends the section before it; an input section's
-            // name is recorded then, and only when the section gave one.
-            record();
-            if (line.startsWith(QLatin1String("[Input_"))) {
-                where = Input;
-                pendingNumber = line.mid(7, line.size() - 8).toInt();
-            } else {
-                where = line == QLatin1String("[System]") ? System : Other;
-            }
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QStringView key = line.left(eq);
-        const QString value = line.mid(eq + 1).toString();
-        if (where == System) {
-            if (key == QLatin1String("Name"))
-                content->displayName = value;
-            else if (key == QLatin1String("ConfigTool"))
-                content->configTool = value;
-            else if (key == QLatin1String("Module"))
-                content->module = value;
-        } else if (where == Input && key == QLatin1String("Name")) {
-            pendingName = value;
-        }
-    }
-    record();
+    content->displayName = file.name;
+    content->configTool = file.configTool;
+    content->module = file.moduleValue;
+    for (const auto &input : file.inputs)
+        if (input->number != 0 && !input->name.isEmpty())
+            content->slotList.append({input->name, input->number});
     return true;
 }
 

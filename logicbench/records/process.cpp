@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 
 namespace logicbench {
 
@@ -264,82 +265,202 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
 
 template <typename Sink> void cProcess::emitSettings(Sink &&sink) const
 {
-    sink(QStringLiteral("Rule"), ruleText);
-    sink(QStringLiteral("Group"), group);
-    const QString one = QStringLiteral("1");
+    const QLatin1String one("1");
+    sink.text("Rule", ruleText);
+    sink.text("Group", group);
     if (latch) {
-        sink(QStringLiteral("Latch"), one);
+        sink.text("Latch", one);
         if (ackOnce)
-            sink(QStringLiteral("AckOnce"), one);
+            sink.text("AckOnce", one);
     }
-    sink(QStringLiteral("Mask"), mask);
+    sink.text("Mask", mask);
     if (retrigger)
-        sink(QStringLiteral("Retrigger"), one);
+        sink.text("Retrigger", one);
     switch (rule) {
     case RuleInput:
-        sink(QStringLiteral("Inputs"), QString::number(block) + QLatin1Char(',') + QString::number(slot));
+        sink.pair("Inputs", block, slot);
         break;
     case RuleAnd:
     case RuleOr:
         if (ignoreIntermediateStates)
-            sink(QStringLiteral("IgnoreIntermediateStates"), one);
-        sink(QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
+            sink.text("IgnoreIntermediateStates", one);
+        sink.joined("Inputs", inputs);
         break;
     case RuleNot:
-        sink(QStringLiteral("Inputs"), inputs.value(0));
+        sink.text("Inputs", inputs.isEmpty() ? QStringView() : QStringView(inputs.first()));
         break;
     case RuleTruth:
-        sink(QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
+        sink.joined("Inputs", inputs);
         for (int i = 1; i <= truthTable.size(); ++i)
-            sink(QLatin1String("Table_") + QString::number(i).rightJustified(4, QLatin1Char('0')),
-                 truthTable.at(i - 1));
+            sink.table(i, truthTable.at(i - 1));
         break;
-    case RuleTime: {
-        sink(QStringLiteral("Start"), start);
-        sink(QStringLiteral("End"), end);
-        QString d;
-        for (int i = 0; i < 7; ++i)
-            if (days[size_t(i)]) {
-                d += QLatin1Char(char('0' + i));
-                d += QLatin1Char(',');
-            }
-        sink(QStringLiteral("Days"), d);
+    case RuleTime:
+        sink.text("Start", start);
+        sink.text("End", end);
+        sink.days("Days", days);
         break;
-    }
     case RuleHoldoff:
-        sink(QStringLiteral("Inputs"), inputs.value(0));
-        sink(QStringLiteral("Holdoff"), holdoff);
+        sink.text("Inputs", inputs.isEmpty() ? QStringView() : QStringView(inputs.first()));
+        sink.text("Holdoff", holdoff);
         break;
     default:
         break;
     }
-    sink(QStringLiteral("Notes"), notes);
+    sink.text("Notes", notes);
 }
+
+namespace {
+
+QString tableKey(int i)
+{
+    return QLatin1String("Table_") + QString::number(i).rightJustified(4, QLatin1Char('0'));
+}
+
+QString daysText(const std::array<bool, 7> &days)
+{
+    QString d;
+    for (int i = 0; i < 7; ++i)
+        if (days[size_t(i)]) {
+            d += QLatin1Char(char('0' + i));
+            d += QLatin1Char(',');
+        }
+    return d;
+}
+
+// Lines as strings, for settings().
+struct ListSink
+{
+    QStringList &list;
+    void add(const QString &key, const QString &value)
+    {
+        if (!key.isEmpty() && !value.isEmpty())
+            list << key + QLatin1Char('=') + oneLine(value);
+    }
+    void text(const char *key, QStringView v) { add(QLatin1String(key), v.toString()); }
+    void text(const char *key, QLatin1String v) { add(QLatin1String(key), v); }
+    void joined(const char *key, const QStringList &l) { add(QLatin1String(key), l.join(QLatin1Char(','))); }
+    void pair(const char *key, int a, int b)
+    {
+        add(QLatin1String(key), QString::number(a) + QLatin1Char(',') + QString::number(b));
+    }
+    void days(const char *key, const std::array<bool, 7> &d) { add(QLatin1String(key), daysText(d)); }
+    void table(int i, QStringView v) { add(tableKey(i), v.toString()); }
+};
+
+// Lines as Latin-1 bytes straight into the file's buffer, each ended by a
+// line feed; characters beyond Latin-1 become "?".
+struct ByteSink
+{
+    QByteArray &out;
+
+    void key(const char *k)
+    {
+        out.append(k);
+        out.append('=');
+    }
+    void value(QStringView v)
+    {
+        const qsizetype at = out.size();
+        out.resize(at + v.size());
+        char *p = out.data() + at;
+        const QChar *c = v.data();
+        const QChar *const e = c + v.size();
+        for (; c != e; ++c) {
+            const char16_t u = c->unicode();
+            if (u == '\r' && c + 1 != e && c[1].unicode() == '\n') {
+                continue;   // CR LF: one "|" for the pair
+            }
+            *p++ = u == '\n' ? '|' : u < 256 ? char(u) : '?';
+        }
+        out.truncate(p - out.constData());
+    }
+    void number(int n)
+    {
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, n);
+        out.append(buf, qsizetype(r.ptr - buf));
+    }
+    void text(const char *k, QStringView v)
+    {
+        if (v.isEmpty())
+            return;
+        key(k);
+        value(v);
+        out.append('\n');
+    }
+    void text(const char *k, QLatin1String v)
+    {
+        if (v.isEmpty())
+            return;
+        key(k);
+        out.append(v.data(), v.size());
+        out.append('\n');
+    }
+    void joined(const char *k, const QStringList &l)
+    {
+        if (l.isEmpty() || (l.size() == 1 && l.first().isEmpty()))
+            return;
+        key(k);
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            if (i)
+                out.append(',');
+            value(l.at(i));
+        }
+        out.append('\n');
+    }
+    void pair(const char *k, int a, int b)
+    {
+        key(k);
+        number(a);
+        out.append(',');
+        number(b);
+        out.append('\n');
+    }
+    void days(const char *k, const std::array<bool, 7> &d)
+    {
+        if (std::none_of(d.begin(), d.end(), [](bool b) { return b; }))
+            return;
+        key(k);
+        for (int i = 0; i < 7; ++i)
+            if (d[size_t(i)]) {
+                out.append(char('0' + i));
+                out.append(',');
+            }
+        out.append('\n');
+    }
+    void table(int i, QStringView v)
+    {
+        if (v.isEmpty())
+            return;
+        out.append("Table_");
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, i);
+        for (qsizetype pad = 4 - (r.ptr - buf); pad > 0; --pad)
+            out.append('0');
+        out.append(buf, qsizetype(r.ptr - buf));
+        out.append('=');
+        value(v);
+        out.append('\n');
+    }
+};
+
+} // namespace
 
 void cProcess::addSetting(QStringList &list, const QString &key, const QString &value)
 {
-    if (!key.isEmpty() && !value.isEmpty())
-        list << key + QLatin1Char('=') + oneLine(value);
+    ListSink {list}.add(key, value);
 }
 
 QStringList cProcess::settings() const
 {
     QStringList list;
-    emitSettings([&list](const QString &key, const QString &value) { addSetting(list, key, value); });
+    emitSettings(ListSink {list});
     return list;
 }
 
-void cProcess::appendSettings(QString &out) const
-{
-    emitSettings([&out](const QString &key, const QString &value) {
-        if (key.isEmpty() || value.isEmpty())
-            return;
-        out += key;
-        out += QLatin1Char('=');
-        out += oneLine(value);
-        out += QLatin1Char('\n');
-    });
-}
+void cProcess::appendSettings(QByteArray &latin1) const { emitSettings(ByteSink {latin1}); }
+
+void appendLatin1Line(QByteArray &latin1, QStringView text) { ByteSink {latin1}.value(text); latin1.append('\n'); }
 
 bool cProcess::hasInputProblem(bool checkEmpty, bool checkUnknown,
                                const ProcessRegistry &registry) const

@@ -2,6 +2,7 @@
 // Process records of the process plug-in: the record `cProcess`, the
 // library-wide process registry and the process name list.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -52,8 +53,9 @@ public:
 
     // The record's lines for the file, each key + "=" + value, in file order.
     QStringList settings() const;
-    // The same lines appended to `out`, each ended by one line feed.
-    void appendSettings(QString &out) const;
+    // The same lines as Latin-1 appended to `latin1`, each ended by one
+    // line feed.
+    void appendSettings(QByteArray &latin1) const;
 
     // AND, OR and TRUTH only: no inputs (checkEmpty) or an input that names
     // no process of the registry (checkUnknown).
@@ -155,6 +157,8 @@ private:
 
 // A value or name as one file line: each line break becomes "|".
 QString oneLine(const QString &value);
+// Appends text as one Latin-1 line (line breaks as "|"), then a line feed.
+void appendLatin1Line(QByteArray &latin1, QStringView text);
 
 // The library-wide registry and name list.
 ProcessRegistry &processRegistry();

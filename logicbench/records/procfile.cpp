@@ -104,12 +104,6 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
     finish(registry, section, entered);
 }
 
-void appendLine(QString &out, const QString &line)
-{
-    out += line;
-    out += QLatin1Char('\n');
-}
-
 QString headerOf(const QString &name)
 {
     return QLatin1Char('[') + oneLine(name) + QLatin1Char(']');
@@ -170,7 +164,7 @@ cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QS
     return enter(registry, section, {});
 }
 
-QString processFileText(const ProcessRegistry &registry)
+QByteArray processFileBytes(const ProcessRegistry &registry)
 {
     // Kept sections go among the records in name order: the lines read
     // before any header first, a repeated name after the record of that name.
@@ -183,30 +177,40 @@ QString processFileText(const ProcessRegistry &registry)
         return a->name < b->name;
     });
     auto next = kept.cbegin();
-    QString out;
-    out.reserve(registry.size() * 96);
+    QByteArray out;
+    out.reserve(registry.size() * 100);
     auto flushKeptBefore = [&](const QString *name) {
         for (; next != kept.cend() && (!(*next)->hasHeader || !name || (*next)->name < *name); ++next)
             for (const QString &line : (*next)->lines)
-                appendLine(out, line);
+                appendLatin1Line(out, line);
     };
+    QString header;
     for (const auto &entry : registry.records()) {
         flushKeptBefore(&entry.first);
         const cProcess &record = *entry.second;
-        appendLine(out, headerOf(record.name()));
+        header.clear();
+        header += QLatin1Char('[');
+        header += record.name();
+        header += QLatin1Char(']');
+        appendLatin1Line(out, header);
         const qsizetype before = out.size();
         record.appendSettings(out);
         if (out.size() == before)
-            out += QLatin1Char('\n');
+            out += '\n';
     }
     flushKeptBefore(nullptr);
     return out;
 }
 
+QString processFileText(const ProcessRegistry &registry)
+{
+    return QString::fromLatin1(processFileBytes(registry));
+}
+
 bool saveProcesses(const ProcessRegistry &registry, const QString &fullPath, QString *error,
                    FileStamp *written)
 {
-    const QByteArray bytes = processFileText(registry).toLatin1();
+    const QByteArray bytes = processFileBytes(registry);
     QSaveFile file(fullPath);
     bool ok = file.open(QIODevice::WriteOnly);
     if (!ok) {

@@ -57,7 +57,8 @@ void readProcessText(ProcessRegistry &registry, const QByteArray &bytes,
 // section is then kept as given, under a "[" + name + "]" header.
 cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines);
 
-// The whole file the writer makes of a registry, as text.
+// The whole file the writer makes of a registry: Latin-1 bytes, and as text.
+QByteArray processFileBytes(const ProcessRegistry &registry);
 QString processFileText(const ProcessRegistry &registry);
 
 // Writes the registry into the file, replacing it atomically. False when the

@@ -26,8 +26,22 @@ QStringList ScriptRunner::split(const QString &line, bool *ok)
         const QChar c = line.at(i);
         if (quoted) {
             if (c == QLatin1Char('\\') && i + 1 < line.size()) {
+                // The escapes Host::quote writes.
                 const QChar n = line.at(++i);
-                cur += n == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : n;
+                bool hex = false;
+                const uint code = n == QLatin1Char('x') && i + 2 < line.size() ? line.mid(i + 1, 2).toUInt(&hex, 16) : 0;
+                if (hex) {
+                    cur += QChar(char16_t(code));
+                    i += 2;
+                } else if (n == QLatin1Char('n')) {
+                    cur += QLatin1Char('\n');
+                } else if (n == QLatin1Char('t')) {
+                    cur += QLatin1Char('\t');
+                } else if (n == QLatin1Char('r')) {
+                    cur += QLatin1Char('\r');
+                } else {
+                    cur += n;
+                }
             } else if (c == QLatin1Char('"')) {
                 quoted = false;
             } else {

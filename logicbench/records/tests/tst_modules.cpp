@@ -105,15 +105,15 @@ void TestModules::moduleReading_data()
     QTest::newRow("an input without Name gives no slot")
         << QByteArray("[Input_0001]\nName=a\n[Input_0002]\nSource=I,1,2\n[Input_0003]\nName=c\n")
         << "" << QStringList {"a", "c"} << "a:1,c:3";
-    QTest::newRow("keys are exact; a value is all after the first =")
-        << QByteArray("[System]\nName = blank\nName=x=y\n[Input_0001]\nName =no\nName=p=q\n")
-        << "x=y" << QStringList {"p=q"} << "p=q:1";
+    QTest::newRow("read as the input plug-in reads its files")
+        << QByteArray("[System]\nname = first\nName=x=y\n[Input_0001]\nName =no\nName=p=q\n")
+        << "first" << QStringList {"p=q"} << "p=q:1";
     QTest::newRow("other sections are no part of the one before")
         << QByteArray("[System]\nName=M\n[Comments]\nName=not the module\n"
                       "[Input_0001]\nName=a\n[Extra]\nName=not an input\n")
         << "M" << QStringList {"a"} << "a:1";
     QTest::newRow("CR LF and blanks around lines")
-        << QByteArray("  [System]  \r\nName=M\r\n[Input_0004]\r\n  Name=d  \r\n")
+        << QByteArray("  [System]  \r\nName=M\r\n  [Input_0004]  \r\nName=d\r\n")
         << "M" << QStringList {"d"} << "d:4";
     QTest::newRow("sorted names")
         << QByteArray("[Input_0001]\nName=b\n[Input_0002]\nName=B\n[Input_0003]\nName=a\n")

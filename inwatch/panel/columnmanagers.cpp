@@ -1,0 +1,522 @@
+#include "columnmanagers.h"
+
+#include "cinput.h"
+#include "document.h"
+#include "interfaces.h"
+#include "mylistviewitem.h"
+
+#include <QDebug>
+#include <QTreeWidgetItem>
+
+namespace inwatch {
+
+namespace {
+
+const QString kNotValid = QStringLiteral("NOT VALID");
+
+QString emptyText()
+{
+    return QStringLiteral("");
+}
+
+bool isDiscreteOrAnalogueInput(const cInput &in)
+{
+    return in.type == 1 || in.type == 2;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Shared terms
+
+namespace rowterms {
+
+bool isDiscreteOrAnalogue(const QTreeWidgetItem *row)
+{
+    const QString t = row->text(ColType).toUpper();
+    return t == QLatin1String("ANALOGUE") || t == QLatin1String("DISCRETE");
+}
+
+bool isInstanceRow(const QTreeWidgetItem *row)
+{
+    return !row->text(ColInstance).isEmpty();
+}
+
+int cellInt(const QTreeWidgetItem *row, int column)
+{
+    return row->text(column).toInt();
+}
+
+double cellNumber(const QTreeWidgetItem *row, int column)
+{
+    return row->text(column).toDouble();
+}
+
+bool chatterNegative(const QTreeWidgetItem *row)
+{
+    return cellNumber(row, ColChatterPeriod) < 0 || cellInt(row, ColChatterThreshold) < 0;
+}
+
+bool chatterFails(const QTreeWidgetItem *row)
+{
+    const double period = cellNumber(row, ColChatterPeriod);
+    const int threshold = cellInt(row, ColChatterThreshold);
+    if (period < 0 || threshold < 0)
+        return true;
+    // Both 0: no chatter filter; both positive: a filter. One alone is not.
+    return (period == 0) != (threshold == 0);
+}
+
+bool pulseFails(const QTreeWidgetItem *row)
+{
+    const double period = cellNumber(row, ColPulsePeriod);
+    const QString edge = row->text(ColPulseEdge).toLower();
+    if (period < 0)
+        return true;
+    if (period > 0)
+        return edge != QLatin1String("negative") && edge != QLatin1String("positive");
+    return !edge.isEmpty();
+}
+
+QString periodText(double seconds)
+{
+    return QString::number(seconds, 'f', 1);
+}
+
+} // namespace rowterms
+
+using namespace rowterms;
+
+// ---------------------------------------------------------------------------
+// Base classes
+
+ColumnManager::ColumnManager(int col, ColumnManagerCallback *cb)
+    : column(col), callback(cb)
+{
+}
+
+ColumnManager::~ColumnManager() = default;
+
+bool ColumnManager::isInapplicable(QTreeWidgetItem *)
+{
+    return false;
+}
+
+void ColumnManager::markRowInvalid(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    row->setText(ColValid, kNotValid);
+    if (myListViewItem *item = myListViewItem::from(row))
+        item->setCellValid(column, false);
+}
+
+void ColumnManager::reportInvalid(QTreeWidgetItem *row, const QString &message)
+{
+    if (!row)
+        return;
+    markRowInvalid(row);
+    if (callback)
+        callback->displayMessage(message);
+    if (myListViewItem *item = myListViewItem::from(row))
+        item->setRowValid(false);
+}
+
+QString DocumentColumnManager::instanceType(QTreeWidgetItem *row) const
+{
+    Document_Instances *inst = documents ? documents->instances() : nullptr;
+    if (!inst)
+        return QString();
+    return inst->typeOfInstance(row->text(ColInstance));
+}
+
+void RuleColumnManager::checkCell(QTreeWidgetItem *row)
+{
+    if (fails(row))
+        markRowInvalid(row);
+}
+
+void RuleColumnManager::validateCell(QTreeWidgetItem *row)
+{
+    if (fails(row))
+        reportInvalid(row, m_message);
+}
+
+// ---------------------------------------------------------------------------
+// 0 Input Name
+
+ColumnManager_Name::ColumnManager_Name(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColName, cb, QStringLiteral("Name NOT VALID"))
+{
+}
+
+bool ColumnManager_Name::fails(QTreeWidgetItem *row) const
+{
+    return row->text(ColName).isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// 1 to 3 instance source
+
+void InstanceColumnManager::checkCell(QTreeWidgetItem *row)
+{
+    if (failures(row) > 0)
+        markRowInvalid(row);
+}
+
+void InstanceColumnManager::validateCell(QTreeWidgetItem *row)
+{
+    for (int n = failures(row); n > 0; --n)
+        reportInvalid(row, m_message);
+}
+
+bool InstanceColumnManager::isInapplicable(QTreeWidgetItem *row)
+{
+    return !isInstanceRow(row);
+}
+
+ColumnManager_SourceInstance::ColumnManager_SourceInstance(ColumnManagerCallback *cb)
+    : InstanceColumnManager(ColInstance, cb, QStringLiteral("Instance Name NOT VALID"))
+{
+}
+
+void ColumnManager_SourceInstance::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    row->setText(ColInstance, in.instanceSource ? in.instance : emptyText());
+}
+
+int ColumnManager_SourceInstance::failures(QTreeWidgetItem *row) const
+{
+    return isDiscreteOrAnalogue(row) && isInstanceRow(row) && instanceType(row).isEmpty() ? 1 : 0;
+}
+
+ColumnManager_SourceDeviceType::ColumnManager_SourceDeviceType(ColumnManagerCallback *cb)
+    : InstanceColumnManager(ColDeviceType, cb, QStringLiteral("Device Type NOT VALID"))
+{
+}
+
+void ColumnManager_SourceDeviceType::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    row->setText(ColDeviceType, in.instanceSource ? in.deviceType : emptyText());
+}
+
+int ColumnManager_SourceDeviceType::failures(QTreeWidgetItem *row) const
+{
+    if (!isDiscreteOrAnalogue(row))
+        return 0;
+    if (isInstanceRow(row)) {
+        // Two tests: the instance has a type, and it is the cell's.
+        const QString type = instanceType(row);
+        return (type.isEmpty() ? 1 : 0) + (type != row->text(ColDeviceType) ? 1 : 0);
+    }
+    return (!row->text(ColDeviceType).isEmpty() || !row->text(ColParameter).isEmpty()) ? 1 : 0;
+}
+
+ColumnManager_SourceParameter::ColumnManager_SourceParameter(ColumnManagerCallback *cb)
+    : InstanceColumnManager(ColParameter, cb, QStringLiteral("Parameter NOT VALID"))
+{
+}
+
+void ColumnManager_SourceParameter::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    row->setText(ColParameter, in.instanceSource ? in.parameter : emptyText());
+}
+
+int ColumnManager_SourceParameter::failures(QTreeWidgetItem *row) const
+{
+    if (!isDiscreteOrAnalogue(row))
+        return 0;
+    if (!isInstanceRow(row))
+        return !row->text(ColDeviceType).isEmpty() || !row->text(ColParameter).isEmpty() ? 1 : 0;
+    const QString type = instanceType(row);
+    if (type.isEmpty())
+        return 1;
+    DocumentSet_DeviceDescription *set = documents ? documents->deviceDescriptions() : nullptr;
+    const Document_DeviceDescription *desc = set ? set->get(type) : nullptr;
+    return !desc || desc->checkParam(row->text(ColParameter)) != 2 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// 4 Input Type
+
+ColumnManager_Type::ColumnManager_Type(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColType, cb, QStringLiteral("Type NOT VALID"))
+{
+}
+
+void ColumnManager_Type::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    switch (in.type) {
+    case 0: row->setText(ColType, QStringLiteral("Alarm Input")); break;
+    case 1: row->setText(ColType, QStringLiteral("Discrete")); break;
+    case 2: row->setText(ColType, QStringLiteral("Analogue")); break;
+    default: break;
+    }
+}
+
+bool ColumnManager_Type::fails(QTreeWidgetItem *row) const
+{
+    return row->text(ColType).isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// 5 Signal On Alarm/OK
+
+ColumnManager_SignalOn::ColumnManager_SignalOn(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColSignalOn, cb, QStringLiteral("Trigger on NOT VALID"))
+{
+}
+
+void ColumnManager_SignalOn::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (!isDiscreteOrAnalogueInput(in))
+        return;
+    if (in.signalOn == 0)
+        row->setText(ColSignalOn, QStringLiteral("Alarm"));
+    else if (in.signalOn == 1)
+        row->setText(ColSignalOn, QStringLiteral("OK"));
+}
+
+bool ColumnManager_SignalOn::fails(QTreeWidgetItem *row) const
+{
+    if (!isDiscreteOrAnalogue(row))
+        return false;
+    const QString s = row->text(ColSignalOn).toUpper();
+    return s != QLatin1String("ALARM") && s != QLatin1String("OK");
+}
+
+// ---------------------------------------------------------------------------
+// 6 State List
+
+ColumnManager_StateList::ColumnManager_StateList(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColStateList, cb, QStringLiteral("State List NOT VALID"))
+{
+}
+
+void ColumnManager_StateList::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (isDiscreteOrAnalogueInput(in) && (in.signalOn == 0 || in.signalOn == 1))
+        row->setText(ColStateList, in.states.join(QLatin1Char(',')));
+}
+
+bool ColumnManager_StateList::fails(QTreeWidgetItem *row) const
+{
+    return isDiscreteOrAnalogue(row) && row->text(ColStateList).isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// 7 Holdoff Period
+
+ColumnManager_Holdoff::ColumnManager_Holdoff(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColHoldoff, cb, QStringLiteral("Holdoff Period NOT VALID"))
+{
+}
+
+void ColumnManager_Holdoff::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.holdoff != 0)
+        row->setText(ColHoldoff, periodText(double(in.holdoff)));
+}
+
+bool ColumnManager_Holdoff::fails(QTreeWidgetItem *row) const
+{
+    return cellInt(row, ColHoldoff) < 0;
+}
+
+// ---------------------------------------------------------------------------
+// 8, 9 Chatter
+
+ColumnManager_ChatterPeriod::ColumnManager_ChatterPeriod(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColChatterPeriod, cb, QStringLiteral("Chatter Period/Threshold NOT VALID"))
+{
+}
+
+void ColumnManager_ChatterPeriod::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.chatterOn)
+        row->setText(ColChatterPeriod, periodText(double(in.chatterPeriod)));
+}
+
+void ColumnManager_ChatterPeriod::checkCell(QTreeWidgetItem *row)
+{
+    if (chatterNegative(row))
+        qDebug() << "ZELK Acq :Both chat freq and period < 0 ";
+    RuleColumnManager::checkCell(row);
+}
+
+bool ColumnManager_ChatterPeriod::fails(QTreeWidgetItem *row) const
+{
+    return chatterFails(row);
+}
+
+ColumnManager_ChatterThreshold::ColumnManager_ChatterThreshold(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColChatterThreshold, cb,
+                        QStringLiteral("Chatter Period/Threshold NOT VALID"))
+{
+}
+
+void ColumnManager_ChatterThreshold::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.chatterOn)
+        row->setText(ColChatterThreshold, QString::number(in.chatterThreshold));
+}
+
+void ColumnManager_ChatterThreshold::checkCell(QTreeWidgetItem *row)
+{
+    if (chatterNegative(row))
+        qDebug() << "ZELK Acq :Both chat freq and period < 0 ";
+    RuleColumnManager::checkCell(row);
+}
+
+bool ColumnManager_ChatterThreshold::fails(QTreeWidgetItem *row) const
+{
+    return chatterFails(row);
+}
+
+// ---------------------------------------------------------------------------
+// 10, 11 Pulse stretch
+
+ColumnManager_PulsePeriod::ColumnManager_PulsePeriod(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColPulsePeriod, cb, QStringLiteral("Pulse Period/Edge NOT VALID"))
+{
+}
+
+void ColumnManager_PulsePeriod::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.pulseOn)
+        row->setText(ColPulsePeriod, periodText(double(in.pulsePeriod)));
+}
+
+bool ColumnManager_PulsePeriod::fails(QTreeWidgetItem *row) const
+{
+    return pulseFails(row);
+}
+
+ColumnManager_PulseEdge::ColumnManager_PulseEdge(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColPulseEdge, cb, QStringLiteral("Pulse Period/Edge NOT VALID"))
+{
+}
+
+void ColumnManager_PulseEdge::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.pulseOn)
+        row->setText(ColPulseEdge, in.pulseEdge ? QStringLiteral("positive")
+                                                : QStringLiteral("negative"));
+}
+
+bool ColumnManager_PulseEdge::fails(QTreeWidgetItem *row) const
+{
+    return pulseFails(row);
+}
+
+// ---------------------------------------------------------------------------
+// 12 Valid
+
+ColumnManager_Valid::ColumnManager_Valid(ColumnManagerCallback *cb)
+    : RuleColumnManager(ColValid, cb, QStringLiteral("Validity NOT VALID"))
+{
+}
+
+bool ColumnManager_Valid::fails(QTreeWidgetItem *row) const
+{
+    return row->text(ColValid).isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// 13 to 15 numeric source
+
+void NumericSourceColumnManager::checkCell(QTreeWidgetItem *row)
+{
+    if (!isInstanceRow(row) && cellFails(row))
+        markRowInvalid(row);
+}
+
+void NumericSourceColumnManager::validateCell(QTreeWidgetItem *row)
+{
+    if (!isInstanceRow(row) && isDiscreteOrAnalogue(row) && cellFails(row))
+        reportInvalid(row, m_message);
+}
+
+bool NumericSourceColumnManager::isInapplicable(QTreeWidgetItem *row)
+{
+    return isInstanceRow(row);
+}
+
+bool NumericSourceColumnManager::resolve(const cInput &in, Resolved &out) const
+{
+    Document_Instances *inst = documents ? documents->instances() : nullptr;
+    return inst
+        && inst->resolveDriverSlot(documents, in.instance, in.parameter, out.device, out.slot,
+                                   out.driverType);
+}
+
+ColumnManager_SourceType::ColumnManager_SourceType(ColumnManagerCallback *cb)
+    : NumericSourceColumnManager(ColDrvType, cb, QStringLiteral("Source Type NOT VALID"))
+{
+}
+
+void ColumnManager_SourceType::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.instanceSource) {
+        row->setText(ColDrvType, emptyText());
+        Resolved r;
+        if (resolve(in, r))
+            row->setText(ColDrvType, r.driverType);
+        return;
+    }
+    row->setText(ColDrvType, in.driverType.isNull() ? emptyText() : QString(in.driverType));
+}
+
+bool ColumnManager_SourceType::cellFails(QTreeWidgetItem *row) const
+{
+    const QString t = row->text(ColDrvType);
+    return t != QLatin1String("I") && t != QLatin1String("R") && t != QLatin1String("G");
+}
+
+ColumnManager_SourceDevNo::ColumnManager_SourceDevNo(ColumnManagerCallback *cb)
+    : NumericSourceColumnManager(ColDevNo, cb, QStringLiteral("Source Device Number NOT VALID"))
+{
+}
+
+void ColumnManager_SourceDevNo::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.instanceSource) {
+        row->setText(ColDevNo, emptyText());
+        Resolved r;
+        if (resolve(in, r) && r.device != -1)
+            row->setText(ColDevNo, QString::number(r.device));
+        return;
+    }
+    row->setText(ColDevNo, QString::number(in.device));
+}
+
+bool ColumnManager_SourceDevNo::cellFails(QTreeWidgetItem *row) const
+{
+    const int v = cellInt(row, ColDevNo);
+    return v < 1 || v > 999;
+}
+
+ColumnManager_SourceSlotNo::ColumnManager_SourceSlotNo(ColumnManagerCallback *cb)
+    : NumericSourceColumnManager(ColSlotNo, cb, QStringLiteral("Source Slot No. NOT VALID"))
+{
+}
+
+void ColumnManager_SourceSlotNo::fillCell(const cInput &in, QTreeWidgetItem *row)
+{
+    if (in.instanceSource) {
+        row->setText(ColSlotNo, emptyText());
+        Resolved r;
+        if (resolve(in, r))
+            row->setText(ColSlotNo, QString::number(r.slot));
+        return;
+    }
+    row->setText(ColSlotNo, QString::number(in.slot));
+}
+
+bool ColumnManager_SourceSlotNo::cellFails(QTreeWidgetItem *row) const
+{
+    const int v = cellInt(row, ColSlotNo);
+    return v < 1 || v > 4096;
+}
+
+} // namespace inwatch

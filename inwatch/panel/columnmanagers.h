@@ -1,0 +1,315 @@
+#pragma once
+// The column managers of the input list: one strategy object per column
+// that fills the cell from an input, checks the cell quietly (pasted rows),
+// checks it and reports what is wrong (loaded, created and edited rows), and
+// says whether the column applies to the row at all.
+
+#include "cinput.h"
+
+#include <QString>
+
+#include <memory>
+
+class IGetDocuments;
+class QTreeWidgetItem;
+
+namespace inwatch {
+
+// Columns of the input list (the numbering the input's row constructor
+// reads).
+enum InputColumn {
+    ColName = cInput::ColName,
+    ColInstance = cInput::ColInstance,
+    ColDeviceType = cInput::ColDeviceType,
+    ColParameter = cInput::ColParameter,
+    ColType = cInput::ColInputType,
+    ColSignalOn = cInput::ColSignalOn,
+    ColStateList = cInput::ColStates,
+    ColHoldoff = cInput::ColHoldoff,
+    ColChatterPeriod = cInput::ColChatterPeriod,
+    ColChatterThreshold = cInput::ColChatterThreshold,
+    ColPulsePeriod = cInput::ColPulsePeriod,
+    ColPulseEdge = cInput::ColPulseEdge,
+    ColValid = cInput::ColValid,
+    ColDrvType = cInput::ColDriverType,
+    ColDevNo = cInput::ColDevice,
+    ColSlotNo = cInput::ColSlot,
+    InputColumnCount = cInput::ColumnCount
+};
+
+// Where column managers report a failed check.
+class ColumnManagerCallback
+{
+public:
+    virtual void displayMessage(const QString &message) = 0;
+
+protected:
+    ~ColumnManagerCallback() = default;
+};
+
+class ColumnManager
+{
+public:
+    ColumnManager(int column, ColumnManagerCallback *callback);
+    virtual ~ColumnManager();
+    ColumnManager(const ColumnManager &) = delete;
+    ColumnManager &operator=(const ColumnManager &) = delete;
+
+    virtual void fillCell(const cInput &input, QTreeWidgetItem *row) = 0;
+    virtual void checkCell(QTreeWidgetItem *row) = 0;
+    virtual void validateCell(QTreeWidgetItem *row) = 0;
+    virtual bool isInapplicable(QTreeWidgetItem *row);
+
+    // "NOT VALID" into the Valid column and this column's cell flag off.
+    void markRowInvalid(QTreeWidgetItem *row);
+    // markRowInvalid, the message to the callback, the row flag off.
+    void reportInvalid(QTreeWidgetItem *row, const QString &message);
+
+    int column;
+    ColumnManagerCallback *callback;
+};
+
+// A manager whose checks look at the device-model documents.
+class DocumentColumnManager : public ColumnManager
+{
+public:
+    using ColumnManager::ColumnManager;
+    void setDocuments(IGetDocuments *docs) { documents = docs; }
+
+    IGetDocuments *documents = nullptr;
+
+protected:
+    // Type of the row's instance (column 1); empty when unknown or when
+    // the instance list is not loaded.
+    QString instanceType(QTreeWidgetItem *row) const;
+};
+
+// Terms the checks share.
+namespace rowterms {
+// Column 4, upper-cased, reads "ANALOGUE" or "DISCRETE".
+bool isDiscreteOrAnalogue(const QTreeWidgetItem *row);
+// Column 1 is not empty.
+bool isInstanceRow(const QTreeWidgetItem *row);
+// The cell's text as a decimal integer or number; 0 when it is not one.
+int cellInt(const QTreeWidgetItem *row, int column);
+double cellNumber(const QTreeWidgetItem *row, int column);
+// The chatter and pulse-stretch rules of columns 8/9 and 10/11.
+bool chatterFails(const QTreeWidgetItem *row);
+bool chatterNegative(const QTreeWidgetItem *row);
+bool pulseFails(const QTreeWidgetItem *row);
+// Periods as the list shows them: seconds with one decimal.
+QString periodText(double seconds);
+} // namespace rowterms
+
+// A column with one rule: checkCell marks and validateCell reports where
+// the rule fails.
+class RuleColumnManager : public ColumnManager
+{
+public:
+    RuleColumnManager(int column, ColumnManagerCallback *callback, QString message)
+        : ColumnManager(column, callback), m_message(std::move(message)) {}
+    void checkCell(QTreeWidgetItem *row) override;
+    void validateCell(QTreeWidgetItem *row) override;
+    const QString &message() const { return m_message; }
+
+protected:
+    virtual bool fails(QTreeWidgetItem *row) const = 0;
+
+private:
+    QString m_message;
+};
+
+class ColumnManager_Name : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_Name(ColumnManagerCallback *cb);
+    void fillCell(const cInput &, QTreeWidgetItem *) override {}
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+// Columns 1 to 3 describe an instance source: they apply to instance rows
+// and check discrete and analogue rows against the device model.
+class InstanceColumnManager : public DocumentColumnManager
+{
+public:
+    InstanceColumnManager(int column, ColumnManagerCallback *cb, QString message)
+        : DocumentColumnManager(column, cb), m_message(std::move(message)) {}
+    void checkCell(QTreeWidgetItem *row) override;
+    void validateCell(QTreeWidgetItem *row) override;
+    bool isInapplicable(QTreeWidgetItem *row) override;
+    const QString &message() const { return m_message; }
+protected:
+    // Number of the column's tests the row fails.
+    virtual int failures(QTreeWidgetItem *row) const = 0;
+private:
+    QString m_message;
+};
+
+class ColumnManager_SourceInstance : public InstanceColumnManager
+{
+public:
+    explicit ColumnManager_SourceInstance(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    int failures(QTreeWidgetItem *row) const override;
+};
+
+// Reports once for each of its tests that fails.
+class ColumnManager_SourceDeviceType : public InstanceColumnManager
+{
+public:
+    explicit ColumnManager_SourceDeviceType(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    int failures(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_SourceParameter : public InstanceColumnManager
+{
+public:
+    explicit ColumnManager_SourceParameter(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    int failures(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_Type : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_Type(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_SignalOn : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_SignalOn(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_StateList : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_StateList(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_Holdoff : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_Holdoff(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_ChatterPeriod : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_ChatterPeriod(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+    void checkCell(QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_ChatterThreshold : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_ChatterThreshold(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+    void checkCell(QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_PulsePeriod : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_PulsePeriod(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_PulseEdge : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_PulseEdge(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_Valid : public RuleColumnManager
+{
+public:
+    explicit ColumnManager_Valid(ColumnManagerCallback *cb);
+    void fillCell(const cInput &, QTreeWidgetItem *) override {}
+protected:
+    bool fails(QTreeWidgetItem *row) const override;
+};
+
+// Columns 13 to 15 describe a numeric source. The quiet check tests numeric
+// rows of every input type; the reporting check only those of discrete and
+// analogue inputs.
+class NumericSourceColumnManager : public DocumentColumnManager
+{
+public:
+    NumericSourceColumnManager(int column, ColumnManagerCallback *cb, QString message)
+        : DocumentColumnManager(column, cb), m_message(std::move(message)) {}
+    void checkCell(QTreeWidgetItem *row) override;
+    void validateCell(QTreeWidgetItem *row) override;
+    bool isInapplicable(QTreeWidgetItem *row) override;
+    const QString &message() const { return m_message; }
+protected:
+    // The cell's own test, for a numeric row.
+    virtual bool cellFails(QTreeWidgetItem *row) const = 0;
+
+    // Where an instance input's parameter lives, through the device model.
+    struct Resolved
+    {
+        int device = 0;
+        int slot = 0;
+        QString driverType;
+    };
+    bool resolve(const cInput &input, Resolved &out) const;
+private:
+    QString m_message;
+};
+
+class ColumnManager_SourceType : public NumericSourceColumnManager
+{
+public:
+    explicit ColumnManager_SourceType(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool cellFails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_SourceDevNo : public NumericSourceColumnManager
+{
+public:
+    explicit ColumnManager_SourceDevNo(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool cellFails(QTreeWidgetItem *row) const override;
+};
+
+class ColumnManager_SourceSlotNo : public NumericSourceColumnManager
+{
+public:
+    explicit ColumnManager_SourceSlotNo(ColumnManagerCallback *cb);
+    void fillCell(const cInput &input, QTreeWidgetItem *row) override;
+protected:
+    bool cellFails(QTreeWidgetItem *row) const override;
+};
+
+} // namespace inwatch
