@@ -392,18 +392,22 @@ void alm_process::commandReply(config_plugin_reply *reply)
     }
 
     if (op == QLatin1String("upload")) {
+        // One answer per upload sent; a failed one leaves its file queued,
+        // so the page stays dirty.
+        m_uploadsSent.removeOne(value);
         if (reply->status != config_plugin_reply::OK)
             return;
-        m_uploadsSent.removeAll(value);
         // A file changed again since it was saved stays queued: only its
         // next save and upload make it clean.
         const bool changedSince = m_unsaved && value == processFile();
+        bool removed = false;
         if (!changedSince && m_uploadList.contains(value)) {
             m_uploadList.removeAll(value);
-            if (m_uploadList.isEmpty() && m_uploadsSent.isEmpty()) {
-                send(QStringLiteral("clean"));
-                m_changed = false;
-            }
+            removed = true;
+        }
+        if ((removed || m_changed) && m_uploadList.isEmpty() && m_uploadsSent.isEmpty()) {
+            send(QStringLiteral("clean"));
+            m_changed = false;
         }
         return;
     }

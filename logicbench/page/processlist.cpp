@@ -69,6 +69,13 @@ bool ProcessListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
 
 void ProcessListView::commitData(QWidget *editor)
 {
+    // The view also commits when the current row changes under the editor;
+    // only Enter renames.
+    auto *delegate = qobject_cast<RenameDelegate *>(itemDelegate());
+    if (delegate && !delegate->takeConfirmed()) {
+        m_editIndex = QPersistentModelIndex();
+        return;
+    }
     QTreeWidget::commitData(editor);
     if (!m_editIndex.isValid())
         return;
@@ -118,7 +125,10 @@ QVariant ProcessListViewItem::data(int column, int role) const
 
 bool RenameDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        m_confirmed = key == Qt::Key_Return || key == Qt::Key_Enter;
+    } else if (event->type() == QEvent::FocusOut) {
         if (auto *editor = qobject_cast<QLineEdit *>(object)) {
             // Only Enter confirms a rename; losing the focus abandons it.
             emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);

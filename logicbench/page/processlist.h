@@ -71,8 +71,19 @@ class RenameDelegate : public SelectionColourDelegate
 public:
     using SelectionColourDelegate::SelectionColourDelegate;
 
+    // Whether the editor was left with Enter since the last call.
+    bool takeConfirmed()
+    {
+        const bool was = m_confirmed;
+        m_confirmed = false;
+        return was;
+    }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    bool m_confirmed = false;
 };
 
 // The Home and End keys: the first (last) row that is shown and selectable
