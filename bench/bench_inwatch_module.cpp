@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using inwatch::ModuleFile;
@@ -54,6 +55,15 @@ bool writeAtomic(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }
 
+// Processor time of this thread, in ms: less sensitive to a busy machine
+// than the wall clock, but blind to the time spent waiting for the disk.
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -79,10 +89,11 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    std::vector<double> ours, base;
+    std::vector<double> ours, base, oursCpu, baseCpu;
     qint64 size = 0;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
+        double c = cpuMs();
         t.start();
         {
             QFile in(source);
@@ -94,7 +105,9 @@ int main(int argc, char **argv)
                 return 1;
         }
         base.push_back(t.nsecsElapsed() / 1e6);
+        baseCpu.push_back(cpuMs() - c);
 
+        c = cpuMs();
         t.start();
         {
             ModuleFile module;
@@ -102,15 +115,18 @@ int main(int argc, char **argv)
                 return 1;
         }
         ours.push_back(t.nsecsElapsed() / 1e6);
+        oursCpu.push_back(cpuMs() - c);
     }
     const double o = median(ours), b = median(base);
     const double oMin = *std::min_element(ours.begin(), ours.end());
     const double bMin = *std::min_element(base.begin(), base.end());
     std::printf("input module file, 10000 inputs, %lld bytes, %d rounds\n",
                 static_cast<long long>(size), rounds);
-    std::printf("                    median      best\n");
-    std::printf("load + save:        %8.2f  %8.2f ms\n", o, oMin);
-    std::printf("read + write bytes: %8.2f  %8.2f ms\n", b, bMin);
-    std::printf("ratio:              %8.2f  %8.2f (goal <= 3)\n", o / b, oMin / bMin);
+    const double oc = median(oursCpu), bc = median(baseCpu);
+    std::printf("                    wall median  wall best  cpu median\n");
+    std::printf("load + save:        %11.2f  %9.2f  %10.2f ms\n", o, oMin, oc);
+    std::printf("read + write bytes: %11.2f  %9.2f  %10.2f ms\n", b, bMin, bc);
+    std::printf("ratio:              %11.2f  %9.2f  %10.2f (goal <= 3)\n", o / b, oMin / bMin,
+                oc / bc);
     return 0;
 }

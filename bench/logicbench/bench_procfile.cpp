@@ -1,6 +1,6 @@
 // Load and save of a process definition file with N processes of every rule,
 // against reading and writing the same bytes; rebuildContributors at N and
-// 2N processes. Prints our time, the baseline's time and their ratio.
+// 2N and 4N processes. Prints our time, the baseline's time and their ratio.
 //   bench_procfile [processes] [rounds]
 #include "procfile.h"
 
@@ -176,18 +176,20 @@ int main(int argc, char **argv)
         }
     }
 
-    // rebuildContributors at N and 2N processes.
+    // rebuildContributors at N, 2N and 4N processes.
     std::printf("\nrebuildContributors\n");
-    double perRef[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
+    double perRef[3] = {0, 0, 0};
+    const int factor[3] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
         ProcessRegistry r;
-        build(r, count * (k + 1));
+        build(r, count * factor[k]);
         const int refs = inputReferences(r);
         const double ms = bestMs(rounds, [&] { rebuildContributors(r); });
         perRef[k] = ms * 1e6 / refs;
         std::printf("%7d processes %8d references  %9.3f ms  %7.1f ns per reference\n",
                     r.size(), refs, ms, perRef[k]);
     }
-    std::printf("per-reference cost at 2N / at N: %.2f (1.00 = linear)\n", perRef[1] / perRef[0]);
+    std::printf("per-reference cost at 2N / at N: %.2f, at 4N / at N: %.2f (1.00 = linear)\n",
+                perRef[1] / perRef[0], perRef[2] / perRef[0]);
     return 0;
 }

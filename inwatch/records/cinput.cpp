@@ -18,46 +18,48 @@ namespace {
 
 IGetDocuments *s_documents = nullptr;
 
-void appendRaw(QByteArray &out, const char *data, qsizetype n)
+// Writes into room made beforehand (see cInput::write).
+struct Cursor
 {
-    const qsizetype old = out.size();
-    out.resize(old + n);
-    memcpy(out.data() + old, data, size_t(n));
-}
+    char *p;
 
-template<size_t N>
-void put(QByteArray &out, const char (&text)[N])
-{
-    appendRaw(out, text, qsizetype(N - 1));
-}
+    void raw(const char *data, qsizetype n)
+    {
+        memcpy(p, data, size_t(n));
+        p += n;
+    }
+    template<size_t N>
+    void put(const char (&text)[N])
+    {
+        raw(text, qsizetype(N - 1));
+    }
+    void put(char c) { *p++ = c; }
+    void latin1(QStringView text)
+    {
+        const char16_t *src = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            p[i] = src[i] < 0x100 ? char(src[i]) : '?';
+        p += text.size();
+    }
+    // "%.1f" of v (C locale, whatever the process locale is): at most 48
+    // characters.
+    void period(float v)
+    {
+        p = std::to_chars(p, p + 48, double(v), std::chars_format::fixed, 1).ptr;
+    }
+    // At most 11 characters.
+    void integer(int v) { p = std::to_chars(p, p + 11, v).ptr; }
+    template<size_t N>
+    void line(const char (&keyAndEquals)[N], QStringView value)
+    {
+        put(keyAndEquals);
+        latin1(value);
+        put('\n');
+    }
+};
 
-void put(QByteArray &out, char c)
-{
-    appendRaw(out, &c, 1);
-}
-
-// Appends "%.1f" of v (C locale, whatever the process locale is).
-void appendPeriod(QByteArray &out, float v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, 1);
-    appendRaw(out, buf, r.ptr - buf);
-}
-
-void appendInt(QByteArray &out, int v)
-{
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    appendRaw(out, buf, r.ptr - buf);
-}
-
-template<size_t N>
-void appendLine(QByteArray &out, const char (&keyAndEquals)[N], QStringView value)
-{
-    put(out, keyAndEquals);
-    appendLatin1(out, value);
-    put(out, '\n');
-}
+// Room for everything of a section but its texts: keys, numbers, line ends.
+constexpr qsizetype kFixedRoom = 400;
 
 char16_t code(QChar c)
 {
@@ -198,10 +200,7 @@ void appendLatin1(QByteArray &out, QStringView text)
 {
     const qsizetype old = out.size();
     out.resize(old + text.size());
-    char *dst = out.data() + old;
-    const char16_t *src = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        dst[i] = src[i] < 0x100 ? char(src[i]) : '?';
+    Cursor{out.data() + old}.latin1(text);
 }
 
 InputKeys::InputKeys(const SectionKeys &keys)
@@ -471,74 +470,88 @@ void cInput::lookUpDeviceType(bool logMissing)
 
 void cInput::write(QByteArray &out) const
 {
-    put(out, '[');
-    appendLatin1(out, sectionName);
-    put(out, "]\n");
-    appendLine(out, "Name=", name);
+    qsizetype room = kFixedRoom + sectionName.size() + name.size() + instance.size()
+        + parameter.size();
+    for (const QString &t : states)
+        room += t.size() + 1;
+    for (const QString &t : otherLines)
+        room += t.size() + 1;
+    for (const QString &t : commentLines)
+        room += t.size() + 1;
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *const base = out.data();
+    Cursor c{base + start};
+
+    c.put('[');
+    c.latin1(sectionName);
+    c.put("]\n");
+    c.line("Name=", name);
     if (instanceSource) {
-        appendLine(out, "SourceInstance=", instance);
-        appendLine(out, "SourceParameter=", parameter);
+        c.line("SourceInstance=", instance);
+        c.line("SourceParameter=", parameter);
     } else {
-        put(out, "Source=");
+        c.put("Source=");
         if (!driverType.isNull())
-            appendLatin1(out, QStringView(&driverType, 1));
-        put(out, ',');
-        appendInt(out, device);
-        put(out, ',');
-        appendInt(out, slot);
-        put(out, '\n');
+            c.latin1(QStringView(&driverType, 1));
+        c.put(',');
+        c.integer(device);
+        c.put(',');
+        c.integer(slot);
+        c.put('\n');
     }
     switch (type) {
     case AlarmInput:
-        put(out, "SourceType=AlarmInput\n");
+        c.put("SourceType=AlarmInput\n");
         break;
     case Analogue:
-        put(out, "SourceType=Analogue\n");
+        c.put("SourceType=Analogue\n");
         break;
     default:
-        put(out, "SourceType=Discrete\n");
+        c.put("SourceType=Discrete\n");
         break;
     }
     if (type != AlarmInput) {
         if (signalOn == OnOk)
-            put(out, "OK=");
+            c.put("OK=");
         else
-            put(out, "Alarm=");
+            c.put("Alarm=");
         for (qsizetype i = 0; i < states.size(); ++i) {
             if (i)
-                put(out, ',');
-            appendLatin1(out, states.at(i));
+                c.put(',');
+            c.latin1(states.at(i));
         }
-        put(out, '\n');
+        c.put('\n');
     }
     if (holdoffOn) {
-        put(out, "Holdoff=");
-        appendPeriod(out, holdoff);
-        put(out, '\n');
+        c.put("Holdoff=");
+        c.period(holdoff);
+        c.put('\n');
     }
     if (chatterOn) {
-        put(out, "ChatterPeriod=");
-        appendPeriod(out, chatterPeriod);
-        put(out, "\nChatterThreshold=");
-        appendInt(out, chatterThreshold);
-        put(out, '\n');
+        c.put("ChatterPeriod=");
+        c.period(chatterPeriod);
+        c.put("\nChatterThreshold=");
+        c.integer(chatterThreshold);
+        c.put('\n');
     }
     if (pulseOn) {
-        put(out, "PulseStretchPeriod=");
-        appendPeriod(out, pulsePeriod);
+        c.put("PulseStretchPeriod=");
+        c.period(pulsePeriod);
         if (pulseEdge)
-            put(out, "\nPulseStretchTrigger=positive\n");
+            c.put("\nPulseStretchTrigger=positive\n");
         else
-            put(out, "\nPulseStretchTrigger=negative\n");
+            c.put("\nPulseStretchTrigger=negative\n");
     }
     for (const QString &line : otherLines) {
-        appendLatin1(out, line);
-        put(out, '\n');
+        c.latin1(line);
+        c.put('\n');
     }
     for (const QString &line : commentLines) {
-        appendLatin1(out, line);
-        put(out, '\n');
+        c.latin1(line);
+        c.put('\n');
     }
+    out.truncate(c.p - base);
 }
 
 void cInput::write(QString &out) const

@@ -184,7 +184,7 @@ QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
     if (!std::is_sorted(list.begin(), list.end(), byName))
         std::stable_sort(list.begin(), list.end(), byName);
     QByteArray out;
-    out.reserve(256 + list.size() * 160);
+    out.reserve(1024 + list.size() * 512);
     appendLines(out, preamble);
     out.append("[System]\nModule=");
     out.append(kModuleWord);

@@ -188,7 +188,7 @@ QByteArray processFileBytes(const ProcessRegistry &registry)
     for (const auto &entry : registry.records()) {
         flushKeptBefore(&entry.first);
         const cProcess &record = *entry.second;
-        header.clear();
+        header.truncate(0);   // keeps the buffer
         header += QLatin1Char('[');
         header += record.name();
         header += QLatin1Char(']');

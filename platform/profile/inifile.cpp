@@ -7,6 +7,10 @@ namespace zelk::profile_detail {
 
 namespace {
 
+// Files with few sections are searched section by section; larger ones get
+// a hash index on first use.
+constexpr size_t kIndexFrom = 24;
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -43,14 +47,14 @@ std::string_view headerName(std::string_view text)
     return trimBlanks(rest);
 }
 
-const char *eolText(Eol e)
+std::string_view eolText(Eol e)
 {
     switch (e) {
     case Eol::Lf: return "\n";
     case Eol::CrLf: return "\r\n";
     case Eol::None: break;
     }
-    return "";
+    return {};
 }
 
 } // namespace
@@ -65,14 +69,6 @@ std::string_view trimBlanks(std::string_view s)
     return s.substr(b, e - b);
 }
 
-std::string lowerAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char &c : out)
-        c = lowerChar(c);
-    return out;
-}
-
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -83,54 +79,135 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+void ContentHash::mix(uint64_t word)
+{
+    m_h ^= word;
+    m_h *= 0x9e3779b97f4a7c15ull;
+    m_h ^= m_h >> 29;
+}
+
+void ContentHash::add(std::string_view s)
+{
+    m_size += s.size();
+    size_t i = 0;
+    if (m_tailLen) {
+        while (m_tailLen < 8 && i < s.size())
+            m_tail[m_tailLen++] = static_cast<unsigned char>(s[i++]);
+        if (m_tailLen < 8)
+            return;
+        uint64_t w;
+        std::memcpy(&w, m_tail, 8);
+        mix(w);
+        m_tailLen = 0;
+    }
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        mix(w);
+    }
+    while (i < s.size())
+        m_tail[m_tailLen++] = static_cast<unsigned char>(s[i++]);
+}
+
+uint64_t ContentHash::result() const
+{
+    uint64_t h = m_h;
+    uint64_t w = 0;
+    std::memcpy(&w, m_tail, m_tailLen);
+    h ^= w;
+    h *= 0x9e3779b97f4a7c15ull;
+    h ^= m_size;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+size_t NoCaseHash::operator()(std::string_view s) const
+{
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (char c : s) {
+        h ^= uint8_t(lowerChar(c));
+        h *= 1099511628211ull;
+    }
+    return size_t(h);
+}
+
+IniFile::IniFile()
+{
+    m_sections.emplace_back();
+}
+
 IniFile::IniFile(std::string bytes)
     : m_source(std::move(bytes))
 {
     m_sections.emplace_back(); // leading lines, no header
-    bool styleKnown = false;
     const char *data = m_source.data();
-    const size_t size = m_source.size();
+    const size_t size = std::min(m_source.size(), kMaxFileSize);
+    // Count lines and headers first, so the lists are allocated once.
+    size_t lines = 0, headers = 0;
+    for (size_t pos = 0; pos < size;) {
+        size_t i = pos;
+        while (i < size && (data[i] == ' ' || data[i] == '\t'))
+            ++i;
+        if (i < size && data[i] == '[')
+            ++headers;
+        const void *nl = std::memchr(data + pos, '\n', size - pos);
+        pos = nl ? size_t(static_cast<const char *>(nl) - data) + 1 : size;
+        ++lines;
+    }
+    m_lines.reserve(lines);
+    m_sections.reserve(headers + 1);
     size_t pos = 0;
     while (pos < size) {
         const void *nl = std::memchr(data + pos, '\n', size - pos);
-        size_t end = nl ? size_t(static_cast<const char *>(nl) - data) : size;
+        const size_t end = nl ? size_t(static_cast<const char *>(nl) - data) : size;
         Line line;
-        line.off = pos;
-        line.len = end - pos;
+        line.off = uint32_t(pos);
+        size_t len = end - pos;
         if (nl) {
-            if (line.len > 0 && data[end - 1] == '\r') {
-                --line.len;
+            if (len > 0 && data[end - 1] == '\r') {
+                --len;
                 line.eol = Eol::CrLf;
             } else {
                 line.eol = Eol::Lf;
             }
-            if (!styleKnown) {
-                m_style = line.eol;
-                styleKnown = true;
-            }
         }
-        std::string_view text(data + line.off, line.len);
+        line.len = uint32_t(len);
+        pos = nl ? end + 1 : size;
+        const std::string_view text(data + line.off, line.len);
         line.kind = classify(text);
         if (line.kind == LineKind::Header) {
+            m_sections.back().end = uint32_t(m_lines.size());
             Section s;
-            s.name = std::string(headerName(text));
+            s.name = headerName(text);
+            s.first = uint32_t(m_lines.size());
             m_sections.push_back(std::move(s));
-            indexSection(m_sections.size() - 1);
         }
-        m_sections.back().lines.push_back(std::move(line));
-        pos = nl ? end + 1 : size;
+        m_lines.push_back(line);
     }
+    m_sections.back().end = uint32_t(m_lines.size());
 }
 
-void IniFile::indexSection(size_t i)
+IniFile::Span IniFile::linesOf(const Section &s) const
 {
-    m_index[lowerAscii(m_sections[i].name)].push_back(i);
+    if (s.own)
+        return {s.own->data(), s.own->data() + s.own->size()};
+    return {m_lines.data() + s.first, m_lines.data() + s.end};
+}
+
+std::vector<Line> &IniFile::materialize(Section &s)
+{
+    if (!s.own) {
+        s.own = std::make_unique<std::vector<Line>>(m_lines.begin() + s.first, m_lines.begin() + s.end);
+        s.own->reserve(s.own->size() + 4);
+    }
+    return *s.own;
 }
 
 std::string_view IniFile::lineText(const Line &line) const
 {
-    if (line.owned)
-        return line.own;
+    if (line.owned != UINT32_MAX)
+        return m_texts[line.owned];
     return std::string_view(m_source.data() + line.off, line.len);
 }
 
@@ -151,15 +228,31 @@ std::string_view IniFile::valueOf(std::string_view text)
     return v;
 }
 
-const Section *IniFile::findSection(std::string_view name) const
+void IniFile::buildIndex() const
 {
-    auto it = m_index.find(lowerAscii(trimBlanks(name)));
-    if (it == m_index.end() || it->second.empty())
-        return nullptr;
-    return &m_sections[it->second.front()];
+    m_index.reserve(m_sections.size());
+    for (size_t i = 1; i < m_sections.size(); ++i)
+        if (!m_sections[i].dead)
+            m_index.emplace(m_sections[i].name, uint32_t(i)); // keeps the first of a name
+    m_indexed = true;
 }
 
-Section *IniFile::sectionFor(std::string_view name)
+const Section *IniFile::findSection(std::string_view name) const
+{
+    name = trimBlanks(name);
+    if (!m_indexed && m_sections.size() > kIndexFrom)
+        buildIndex();
+    if (m_indexed) {
+        auto it = m_index.find(name);
+        return it == m_index.end() ? nullptr : &m_sections[it->second];
+    }
+    for (size_t i = 1; i < m_sections.size(); ++i)
+        if (!m_sections[i].dead && equalsNoCase(m_sections[i].name, name))
+            return &m_sections[i];
+    return nullptr;
+}
+
+Section *IniFile::mutableSection(std::string_view name)
 {
     return const_cast<Section *>(findSection(name));
 }
@@ -167,15 +260,17 @@ Section *IniFile::sectionFor(std::string_view name)
 const Line *IniFile::findKey(const Section &section, std::string_view key) const
 {
     key = trimBlanks(key);
-    for (const Line &l : section.lines)
-        if (l.kind == LineKind::Key && equalsNoCase(keyOf(lineText(l)), key))
-            return &l;
+    const Span span = linesOf(section);
+    for (const Line *l = span.begin; l != span.end; ++l)
+        if (l->kind == LineKind::Key && equalsNoCase(keyOf(lineText(*l)), key))
+            return l;
     return nullptr;
 }
 
 std::vector<std::string_view> IniFile::sectionNames() const
 {
     std::vector<std::string_view> out;
+    out.reserve(m_sections.size());
     for (size_t i = 1; i < m_sections.size(); ++i)
         if (!m_sections[i].dead && !m_sections[i].name.empty())
             out.push_back(m_sections[i].name);
@@ -185,24 +280,41 @@ std::vector<std::string_view> IniFile::sectionNames() const
 std::vector<std::string_view> IniFile::keyNames(const Section &section) const
 {
     std::vector<std::string_view> out;
-    for (const Line &l : section.lines) {
-        if (l.kind != LineKind::Key)
+    const Span span = linesOf(section);
+    for (const Line *l = span.begin; l != span.end; ++l) {
+        if (l->kind != LineKind::Key)
             continue;
-        std::string_view k = keyOf(lineText(l));
+        std::string_view k = keyOf(lineText(*l));
         if (!k.empty())
             out.push_back(k);
     }
     return out;
 }
 
-Line IniFile::makeLine(std::string text) const
+// The file's line-end style: that of its first line end; CR LF when it has
+// none (a new or empty file).
+Eol IniFile::style() const
+{
+    for (const Section &s : m_sections) {
+        if (s.dead)
+            continue;
+        const Span span = linesOf(s);
+        for (const Line *l = span.begin; l != span.end; ++l)
+            if (l->eol != Eol::None)
+                return l->eol;
+    }
+    return Eol::CrLf;
+}
+
+Line IniFile::ownedLine(std::string text)
 {
     Line l;
     l.kind = classify(text);
-    l.len = text.size();
-    l.own = std::move(text);
-    l.owned = true;
-    l.eol = m_style;
+    l.len = uint32_t(text.size());
+    m_extra += text.size() + 2;
+    m_texts.push_back(std::move(text));
+    l.owned = uint32_t(m_texts.size() - 1);
+    l.eol = Eol::None; // the caller sets it
     return l;
 }
 
@@ -210,40 +322,59 @@ Line *IniFile::lastLine()
 {
     for (size_t i = m_sections.size(); i-- > 0;) {
         Section &s = m_sections[i];
-        if (!s.dead && !s.lines.empty())
-            return &s.lines.back();
+        if (s.dead)
+            continue;
+        if (s.own) {
+            if (!s.own->empty())
+                return &s.own->back();
+        } else if (s.end > s.first) {
+            return &m_lines[s.end - 1];
+        }
     }
     return nullptr;
 }
 
 bool IniFile::removeSection(std::string_view name)
 {
-    auto it = m_index.find(lowerAscii(trimBlanks(name)));
-    if (it == m_index.end() || it->second.empty())
+    Section *s = mutableSection(name);
+    if (!s)
         return false;
-    Section &s = m_sections[it->second.front()];
-    it->second.erase(it->second.begin());
-    if (it->second.empty())
-        m_index.erase(it);
-    s.dead = true;
-    s.lines.clear();
-    s.lines.shrink_to_fit();
+    const size_t i = size_t(s - m_sections.data());
+    s->dead = true;
+    s->own.reset();
+    if (m_indexed) {
+        auto it = m_index.find(s->name);
+        if (it != m_index.end() && it->second == i) {
+            // The next section of the same name, if any, takes its place.
+            size_t next = i + 1;
+            while (next < m_sections.size()
+                   && (m_sections[next].dead || !equalsNoCase(m_sections[next].name, s->name)))
+                ++next;
+            if (next < m_sections.size())
+                it->second = uint32_t(next);
+            else
+                m_index.erase(it);
+        }
+    }
     return true;
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key)
 {
-    Section *s = sectionFor(section);
+    Section *s = mutableSection(section);
     if (!s)
         return false;
-    const Line *l = findKey(*s, key);
-    if (!l)
+    const Line *found = findKey(*s, key);
+    if (!found)
         return false;
-    size_t at = size_t(l - s->lines.data());
-    // A last line without a line end keeps the file's end as it was.
-    if (at + 1 == s->lines.size() && at > 0 && s->lines[at].eol == Eol::None && lastLine() == &s->lines[at])
-        s->lines[at - 1].eol = Eol::None;
-    s->lines.erase(s->lines.begin() + std::ptrdiff_t(at));
+    const Span span = linesOf(*s);
+    const size_t at = size_t(found - span.begin);
+    const bool wasLast = lastLine() == found;
+    std::vector<Line> &lines = materialize(*s);
+    // A file that ended without a line end keeps ending without one.
+    if (wasLast && lines[at].eol == Eol::None && at > 0)
+        lines[at - 1].eol = Eol::None;
+    lines.erase(lines.begin() + std::ptrdiff_t(at));
     return true;
 }
 
@@ -251,69 +382,94 @@ bool IniFile::setValue(std::string_view section, std::string_view key, std::stri
 {
     section = trimBlanks(section);
     key = trimBlanks(key);
-    Section *s = sectionFor(section);
+    const Eol eolStyle = style();
+    Section *s = mutableSection(section);
     if (!s) {
         if (Line *last = lastLine(); last && last->eol == Eol::None)
-            last->eol = m_style;
-        Section ns;
-        ns.name = std::string(section);
+            last->eol = eolStyle;
         std::string header;
         header.reserve(section.size() + 2);
         header.append("[").append(section).append("]");
-        ns.lines.push_back(makeLine(std::move(header)));
+        Section ns;
+        ns.own = std::make_unique<std::vector<Line>>();
+        ns.own->push_back(ownedLine(std::move(header)));
+        ns.own->back().eol = eolStyle;
+        ns.name = headerName(m_texts.back());
         std::string text;
+        text.reserve(key.size() + 1 + value.size());
         text.append(key).append("=").append(value);
-        ns.lines.push_back(makeLine(std::move(text)));
-        m_extra += section.size() + key.size() + value.size() + 8;
+        ns.own->push_back(ownedLine(std::move(text)));
+        ns.own->back().eol = eolStyle;
         m_sections.push_back(std::move(ns));
-        indexSection(m_sections.size() - 1);
+        if (m_indexed)
+            m_index.emplace(m_sections.back().name, uint32_t(m_sections.size() - 1));
         return true;
     }
     if (const Line *found = findKey(*s, key)) {
-        Line &l = const_cast<Line &>(*found);
-        std::string_view old = lineText(l);
-        std::string_view fileKey = keyOf(old);
+        const std::string_view old = lineText(*found);
+        const std::string_view fileKey = keyOf(old);
         std::string text;
         text.reserve(fileKey.size() + 1 + value.size());
         text.append(fileKey).append("=").append(value);
         if (text == old)
             return false;
-        m_extra += text.size();
-        l.own = std::move(text);
-        l.len = l.own.size();
-        l.owned = true;
+        const size_t at = size_t(found - linesOf(*s).begin);
+        Line &l = materialize(*s)[at];
+        const Eol eol = l.eol;
+        l = ownedLine(std::move(text));
+        l.eol = eol;
         return true;
     }
     // A new key goes after the section's last key line (after the header
     // when the section has none), before trailing comments and blank lines.
-    size_t at = s->lines.empty() ? 0 : 1;
-    for (size_t i = s->lines.size(); i-- > 0;) {
-        if (s->lines[i].kind == LineKind::Key) {
+    std::vector<Line> &lines = materialize(*s);
+    size_t at = lines.empty() ? 0 : 1;
+    for (size_t i = lines.size(); i-- > 0;) {
+        if (lines[i].kind == LineKind::Key) {
             at = i + 1;
             break;
         }
     }
-    if (at > 0 && s->lines[at - 1].eol == Eol::None)
-        s->lines[at - 1].eol = m_style;
+    if (at > 0 && lines[at - 1].eol == Eol::None)
+        lines[at - 1].eol = eolStyle;
     std::string text;
+    text.reserve(key.size() + 1 + value.size());
     text.append(key).append("=").append(value);
-    m_extra += text.size() + 2;
-    s->lines.insert(s->lines.begin() + std::ptrdiff_t(at), makeLine(std::move(text)));
+    Line l = ownedLine(std::move(text));
+    l.eol = eolStyle;
+    lines.insert(lines.begin() + std::ptrdiff_t(at), l);
     return true;
+}
+
+bool IniFile::writeTo(const std::function<bool(std::string_view)> &sink, size_t chunk) const
+{
+    std::string buffer;
+    buffer.reserve(std::min(chunk, m_source.size() + m_extra) + 1024);
+    for (const Section &s : m_sections) {
+        if (s.dead)
+            continue;
+        const Span span = linesOf(s);
+        for (const Line *l = span.begin; l != span.end; ++l) {
+            buffer.append(lineText(*l));
+            buffer.append(eolText(l->eol));
+            if (buffer.size() >= chunk) {
+                if (!sink(buffer))
+                    return false;
+                buffer.clear();
+            }
+        }
+    }
+    return buffer.empty() || sink(buffer);
 }
 
 std::string IniFile::serialize() const
 {
     std::string out;
-    out.reserve(estimatedSize() + 16);
-    for (const Section &s : m_sections) {
-        if (s.dead)
-            continue;
-        for (const Line &l : s.lines) {
-            out.append(lineText(l));
-            out.append(eolText(l.eol));
-        }
-    }
+    out.reserve(m_source.size() + m_extra + 16);
+    writeTo([&out](std::string_view part) {
+        out.append(part);
+        return true;
+    });
     return out;
 }
 

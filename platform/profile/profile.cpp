@@ -85,6 +85,11 @@ bool stampsSettled(const Signature &sig, int64_t takenAt)
 
 struct Entry {
     std::unique_ptr<IniFile> doc;
+    // Size and hash of the bytes last written, when doc was edited since it
+    // was read (then doc->source() is no longer the file's content).
+    bool hasWritten = false;
+    uint64_t writtenSize = 0;
+    uint64_t writtenHash = 0;
     Signature sig;
     bool onDisk = false;     // sig describes the file the doc was read from / written to
     bool settled = false;
@@ -126,11 +131,17 @@ ReadResult readWhole(const std::string &path, std::string &bytes, Signature &sig
         ::close(fd);
         return ReadResult::Failed;
     }
+    if (uint64_t(st.st_size) > zelk::profile_detail::kMaxFileSize) {
+        ::close(fd);
+        return ReadResult::Failed;
+    }
     sig = signatureOf(st);
     bytes.clear();
     bytes.resize(size_t(st.st_size));
     size_t got = 0;
     for (;;) {
+        if (got == size_t(st.st_size) && got > 0)
+            break; // all the size said; a file still growing changes its stamps
         if (got == bytes.size())
             bytes.resize(bytes.size() + 4096);
         ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
@@ -169,11 +180,20 @@ void evictIfNeeded()
 void takeParsed(Entry &e, std::string bytes, const Signature &sig, int64_t takenAt)
 {
     e.doc = std::make_unique<IniFile>(std::move(bytes));
+    e.hasWritten = false;
     ++g_stats.parses;
     e.sig = sig;
     e.onDisk = true;
     e.pending = false;
     e.settled = stampsSettled(sig, takenAt);
+}
+
+// Whether bytes are what the parsed copy stands for.
+bool sameContent(const Entry &e, const std::string &bytes)
+{
+    if (e.hasWritten)
+        return bytes.size() == e.writtenSize && zelk::profile_detail::ContentHash::of(bytes) == e.writtenHash;
+    return bytes == e.doc->source();
 }
 
 // The parsed copy of path, current with the disk (or with the batch's
@@ -183,30 +203,25 @@ Entry *acquire(const std::string &key, ReadResult &result)
 {
     result = ReadResult::Ok;
     auto it = g_cache.find(key);
-    if (it != g_cache.end() && it->second.pending) {
-        it->second.lastUse = ++g_useClock;
-        return &it->second;
-    }
-    struct stat st{};
-    if (::stat(key.c_str(), &st) != 0) {
-        result = (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
-        if (it != g_cache.end())
+    bool same = false;
+    if (it != g_cache.end()) {
+        Entry &e = it->second;
+        e.lastUse = ++g_useClock;
+        if (e.pending)
+            return &e;
+        struct stat st{};
+        const int rc = ::stat(key.c_str(), &st);
+        if (rc != 0 || !S_ISREG(st.st_mode)) {
+            const bool missing = rc != 0 && (errno == ENOENT || errno == ENOTDIR);
+            result = missing ? ReadResult::Missing : ReadResult::Failed;
             g_cache.erase(it);
-        return nullptr;
+            return nullptr;
+        }
+        same = e.onDisk && e.sig == signatureOf(st);
+        if (same && e.settled)
+            return &e;
     }
-    if (!S_ISREG(st.st_mode)) {
-        result = ReadResult::Failed;
-        if (it != g_cache.end())
-            g_cache.erase(it);
-        return nullptr;
-    }
-    const Signature now = signatureOf(st);
-    const bool same = it != g_cache.end() && it->second.onDisk && it->second.sig == now;
-    if (same && it->second.settled) {
-        it->second.lastUse = ++g_useClock;
-        return &it->second;
-    }
-    // Unknown, changed, or stamps too recent to tell: read the bytes; an
+    // Not known, changed, or stamps too recent to tell: read the bytes; an
     // unchanged content keeps the parsed copy.
     const int64_t takenAt = nowNanos();
     std::string bytes;
@@ -217,9 +232,8 @@ Entry *acquire(const std::string &key, ReadResult &result)
             g_cache.erase(it);
         return nullptr;
     }
-    if (same && sig == it->second.sig && bytes == it->second.doc->source()) {
+    if (same && sig == it->second.sig && sameContent(it->second, bytes)) {
         it->second.settled = stampsSettled(sig, takenAt);
-        it->second.lastUse = ++g_useClock;
         return &it->second;
     }
     Entry &e = g_cache[key];
@@ -231,13 +245,17 @@ Entry *acquire(const std::string &key, ReadResult &result)
 
 bool writeEntry(const std::string &key, Entry &e)
 {
-    const std::string bytes = e.doc->serialize();
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(key)));
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok && file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+    uint64_t size = 0;
+    zelk::profile_detail::ContentHash hash;
+    bool ok = file.open(QIODevice::WriteOnly)
+        && e.doc->writeTo([&](std::string_view part) {
+               size += part.size();
+               hash.add(part);
+               return file.write(part.data(), qint64(part.size())) == qint64(part.size());
+           });
+    if (!ok && file.isOpen())
         file.cancelWriting();
-        ok = false;
-    }
     if (ok)
         ok = file.commit();
     if (!ok) {
@@ -245,8 +263,10 @@ bool writeEntry(const std::string &key, Entry &e)
         return false;
     }
     ++g_stats.fileWrites;
-    g_stats.bytesWritten += bytes.size();
-    e.doc = std::make_unique<IniFile>(bytes);
+    g_stats.bytesWritten += size;
+    e.writtenSize = size;
+    e.writtenHash = hash.result();
+    e.hasWritten = true;
     e.pending = false;
     struct stat st{};
     if (::stat(key.c_str(), &st) == 0) {

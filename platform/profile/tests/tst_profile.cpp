@@ -621,6 +621,14 @@ void ProfileTest::cacheSeesSameSizeRewriteInSameTick()
     rewriteInPlace(path, "[S]\nK=dddd\n", true);
     QCOMPARE(WritePrivateProfileStringA("S", "L", "1", name), 1);
     QCOMPARE(fileBytes(path), QByteArray("[S]\nK=dddd\nL=1\n"));
+    // Right after our own write, a same-size rewrite by someone else.
+    rewriteInPlace(path, "[S]\nK=eeee\nL=1\n", true);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("eeee"));
+    // Our own write read back needs no parse.
+    QCOMPARE(WritePrivateProfileStringA("S", "L", "2", name), 1);
+    zelk::resetProfileStats();
+    QCOMPARE(readString(name, "S", "L"), QByteArray("2"));
+    QCOMPARE(zelk::profileStats().parses, 0u);
 }
 
 void ProfileTest::cacheSeesReplacedFile()

@@ -1,0 +1,47 @@
+// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N]
+// Writes a synthetic alarm configuration tree under ROOT.
+#include "tree_gen.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    zelk::benchgen::TreeOptions o;
+    QString root;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        auto next = [&]() { return i + 1 < args.size() ? args.at(++i) : QString(); };
+        if (a == QLatin1String("--system"))
+            o.system = next();
+        else if (a == QLatin1String("--modules"))
+            o.modules = next().toInt();
+        else if (a == QLatin1String("--inputs"))
+            o.inputsPerModule = next().toInt();
+        else if (a == QLatin1String("--processes"))
+            o.processes = next().toInt();
+        else if (root.isEmpty() && !a.startsWith(QLatin1String("--")))
+            root = a;
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
+            return 2;
+        }
+    }
+    if (root.isEmpty()) {
+        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N]\n");
+        return 2;
+    }
+    const QStringList written = zelk::benchgen::writeTree(root, o);
+    if (written.isEmpty() && o.modules > 0) {
+        std::fprintf(stderr, "cannot write the tree under %s\n", qPrintable(root));
+        return 1;
+    }
+    std::printf("%lld module files and proc_def.cfg of %d processes under %s\n",
+                static_cast<long long>(written.size()), o.processes,
+                qPrintable(zelk::benchgen::systemDir(root, o)));
+    return 0;
+}

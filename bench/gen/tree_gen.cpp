@@ -1,0 +1,174 @@
+#include "tree_gen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <vector>
+
+namespace zelk::benchgen {
+
+namespace {
+
+const char *const kStates[] = {"On", "Off", "Running", "Stopped", "Fault", "Local", "Remote", "Tripped"};
+const char *const kGroups[] = {"Pumps", "Valves", "Power", "HVAC", "Fire", "Access", "Comms"};
+
+QByteArray num(long long v)
+{
+    return QByteArray::number(v);
+}
+
+QByteArray fourDigits(int v)
+{
+    return QByteArray::number(v).rightJustified(4, '0');
+}
+
+QByteArray tenths(int t)
+{
+    return QByteArray::number(t / 10) + "." + QByteArray::number(t % 10);
+}
+
+} // namespace
+
+QByteArray moduleFile(int number, int inputs)
+{
+    QByteArray out;
+    out.reserve(inputs * 170 + 128);
+    out += "[System]\n";
+    out += number % 17 == 0 ? "Module=inwatchdb\n" : "Module=inwatch\n";
+    out += "Name=Module " + fourDigits(number) + " - Plant area " + num(number % 40) + "\n";
+    out += "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n";
+    // Input names sort in input order, so sections come out in name order.
+    for (int i = 1; i <= inputs; ++i) {
+        const int seed = number * 131 + i * 17;
+        out += "[Input_" + fourDigits(i) + "]\n";
+        out += "Name=M" + fourDigits(number) + "_In" + fourDigits(i) + "\n";
+        const bool instance = seed % 3 != 0;
+        if (instance) {
+            out += "SourceInstance=inst_" + num(seed % 5000) + "\n";
+            out += "SourceParameter=status_" + num(seed % 12) + "\n";
+        } else {
+            const char driver = "IRG"[seed % 3];
+            out += QByteArray("Source=") + driver + "," + num(100 + seed % 400) + "," + num(seed % 4096) + "\n";
+        }
+        const int type = seed % 7 == 0 ? 0 : (seed % 11 == 0 ? 2 : 1);
+        out += type == 0 ? "SourceType=AlarmInput\n" : (type == 2 ? "SourceType=Analogue\n" : "SourceType=Discrete\n");
+        if (type != 0) {
+            out += seed % 2 ? "Alarm=" : "OK=";
+            const int n = 1 + seed % 3;
+            for (int s = 0; s < n; ++s)
+                out += QByteArray(s ? "," : "") + kStates[(seed + s) % 8];
+            out += "\n";
+        }
+        if (seed % 4 == 0)
+            out += "Holdoff=" + tenths(5 + seed % 100) + "\n";
+        if (seed % 9 == 0)
+            out += "ChatterPeriod=" + tenths(10 + seed % 50) + "\nChatterThreshold=" + num(2 + seed % 5) + "\n";
+        if (seed % 13 == 0)
+            out += "PulseStretchPeriod=" + tenths(seed % 30) + "\nPulseStretchTrigger="
+                   + (seed % 2 ? "positive" : "negative") + "\n";
+        if (seed % 10 == 0)
+            out += "; checked on site " + num(2000 + seed % 25) + "\n";
+    }
+    return out;
+}
+
+QByteArray processName(int i)
+{
+    return "Proc_" + QByteArray::number(i).rightJustified(6, '0');
+}
+
+QByteArray processFile(int count, int modules, int inputsPerModule)
+{
+    QByteArray out;
+    out.reserve(qsizetype(count) * 70);
+    for (int i = 0; i < count; ++i) {
+        const int kind = i % 20; // 0-11 INPUT, 12-15 OR, 16 AND, 17 NOT, 18 TRUTH/TIME, 19 HOLDOFF
+        out += "[" + processName(i) + "]\n";
+        QByteArrayList lines;
+        auto earlier = [&](int k) { return processName(std::max(0, i - 1 - (k * 7 + i) % std::max(1, i))); };
+        if (kind < 12) {
+            lines << "Rule=INPUT";
+        } else if (kind < 16) {
+            lines << "Rule=OR";
+        } else if (kind == 16) {
+            lines << "Rule=AND";
+        } else if (kind == 17) {
+            lines << "Rule=NOT";
+        } else if (kind == 18) {
+            lines << (i % 40 == 18 ? "Rule=TRUTH" : "Rule=TIME");
+        } else {
+            lines << "Rule=HOLDOFF";
+        }
+        if (i % 3 != 2)
+            lines << "Group=" + QByteArray(kGroups[i % 7]);
+        if (i % 8 == 0) {
+            lines << "Latch=1";
+            if (i % 16 == 0)
+                lines << "AckOnce=1";
+        }
+        if (i % 50 == 5 && i > 0)
+            lines << "Mask=" + processName(i - 1);
+        if (i % 97 == 0)
+            lines << "Retrigger=1";
+        if (kind < 12) {
+            lines << "Inputs=" + num(1 + i % std::max(1, modules)) + "," + num(1 + (i / 7) % std::max(1, inputsPerModule));
+        } else if (kind < 17 || (kind == 18 && i % 40 == 18)) {
+            if (kind == 13)
+                lines << "IgnoreIntermediateStates=1";
+            QByteArray inputs;
+            const int n = 2 + i % 4;
+            for (int k = 0; k < n && i > 0; ++k)
+                inputs += (k ? "," : "") + earlier(k);
+            if (!inputs.isEmpty())
+                lines << "Inputs=" + inputs;
+            if (kind == 18) {
+                for (int c = 1; c <= 4; ++c)
+                    lines << "Table_" + fourDigits(c) + "=" + QByteArray(c % 2 ? "1010" : "0110");
+            }
+        } else if (kind == 17 || kind == 19) {
+            if (i > 0)
+                lines << "Inputs=" + earlier(0);
+            if (kind == 19)
+                lines << "Holdoff=" + num(5 + i % 60);
+        } else {
+            lines << "Start=07:00" << "End=18:30" << "Days=1,2,3,4,5,";
+        }
+        if (i % 25 == 3)
+            lines << "Notes=Checked " + num(2000 + i % 25) + "|see drawing " + num(i);
+        out += lines.join('\n');
+        out += "\n";
+    }
+    return out;
+}
+
+QString systemDir(const QString &root, const TreeOptions &options)
+{
+    return root + QStringLiteral("/config/alarms/") + options.system;
+}
+
+QStringList writeTree(const QString &root, const TreeOptions &options)
+{
+    const QString sys = systemDir(root, options);
+    if (!QDir().mkpath(sys + QStringLiteral("/inputs")) || !QDir().mkpath(sys + QStringLiteral("/outputs")))
+        return {};
+    auto save = [](const QString &path, const QByteArray &bytes) {
+        QSaveFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    };
+    QStringList paths;
+    const int modules = std::min(options.modules, 9999);
+    for (int m = 1; m <= modules; ++m) {
+        const QString path = sys + QStringLiteral("/inputs/al_acq_%1.cfg").arg(m, 4, 10, QLatin1Char('0'));
+        if (!save(path, moduleFile(m, options.inputsPerModule)))
+            return {};
+        paths << path;
+    }
+    if (!save(sys + QStringLiteral("/proc_def.cfg"),
+              processFile(options.processes, modules, options.inputsPerModule)))
+        return {};
+    return paths;
+}
+
+} // namespace zelk::benchgen

@@ -1,0 +1,41 @@
+#pragma once
+// Generator of large, realistic alarm configuration trees for benchmarks:
+// input module files (al_acq_NNNN.cfg, as the device-input plug-in writes
+// them) and process definition files (proc_def.cfg, as the process plug-in
+// writes them). Output is deterministic for given options.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zelk::benchgen {
+
+struct TreeOptions {
+    QString system = QStringLiteral("North"); // config/alarms/<system>/
+    int modules = 2000;          // input module files, numbered from 1 (at most 9999)
+    int inputsPerModule = 20;    // input sections per module file
+    int processes = 10000;       // sections of proc_def.cfg
+};
+
+// One input module file: "[System]" (Module, Name, ConfigTool), then the
+// input sections in name order. Line feeds only, no blank lines.
+QByteArray moduleFile(int number, int inputs);
+
+// The name of process i (0-based) of processFile(); names sort in index order.
+QByteArray processName(int i);
+
+// A process definition file of count processes in name order: INPUT
+// processes naming module and input numbers, OR and AND gates over earlier
+// processes, NOT, TRUTH tables, TIME windows and HOLDOFF, with groups, latch,
+// masks and notes here and there. Line feeds only.
+QByteArray processFile(int count, int modules = 2000, int inputsPerModule = 20);
+
+// Writes the tree under root: config/alarms/<system>/inputs/al_acq_NNNN.cfg
+// and config/alarms/<system>/proc_def.cfg. Returns the written module paths
+// (absolute), in number order; empty on a write failure.
+QStringList writeTree(const QString &root, const TreeOptions &options);
+
+// The system folder of a tree written by writeTree.
+QString systemDir(const QString &root, const TreeOptions &options);
+
+} // namespace zelk::benchgen
