@@ -53,6 +53,16 @@ struct Session
         loaded = host.loadPlugin(Host::pluginFile(QStringLiteral("logicbench")), &error);
     }
 
+    // The page activated on `system` with every reply delivered.
+    bool start(const QString &system)
+    {
+        setCurrentSystem(system);
+        if (!loaded || !host.activate(kPage))
+            return false;
+        host.pump();
+        return true;
+    }
+
     config_plugin_base *page() const { return host.page(kPage); }
     QDockWidget *dock()
     {
@@ -451,11 +461,8 @@ void TestProcPage::selectSystemTable()
     QFETCH(bool, editable);
 
     for (ReplyOrder order : { ReplyOrder::Natural, ReplyOrder::LockFirst }) {
-        setCurrentSystem(QStringLiteral("North"));
         Session s(order);
-        QVERIFY2(s.loaded, qPrintable(s.error));
-        QVERIFY(s.host.activate(kPage));
-        s.host.pump();
+        QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
         s.selectOnly(QStringLiteral("Hall_Door"));
         const int before = s.host.transcriptSize();
         QVERIFY(s.host.invoke(kPage, QStringLiteral("selectSystem"), { system }));
@@ -483,11 +490,8 @@ void TestProcPage::systemChangeKeepsFilesApart()
 {
     QFETCH(int, order);
     QFETCH(quint32, seed);
-    setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
 
     // An unsaved edit, then another system: the edit is saved into North's
     // file first, and South's file gets nothing of North.
@@ -527,11 +531,8 @@ void TestProcPage::latchAckOnThreeRows()
 {
     QFETCH(int, order);
     QFETCH(quint32, seed);
-    setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
 
     const QStringList three { "Door_Open", "Hall_Door", "Pump_Trip" };
     s.selectOnly(QStringLiteral("Door_Open"));
@@ -596,11 +597,8 @@ void TestProcPage::latchAckOnThreeRows()
 
 void TestProcPage::homeAndEnd()
 {
-    setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
     QTreeWidget *list = s.list();
     // Rows the filter hides are not selectable: the keys skip them.
     s.row(QStringLiteral("Broken_And"))->setHidden(true);
@@ -619,11 +617,8 @@ void TestProcPage::homeAndEnd()
 
 void TestProcPage::pickersChangeInputs()
 {
-    setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
 
     // The AND process drops its unknown input through the multiple picker
     // and becomes valid.
@@ -656,11 +651,8 @@ void TestProcPage::pickersChangeInputs()
 
 void TestProcPage::navigationToModules()
 {
-    setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
     s.selectOnly(QStringLiteral("Door_Open"));
     const int before = s.host.transcriptSize();
     QVERIFY(s.host.invoke(kPage, QStringLiteral("navToAck"),
