@@ -532,18 +532,14 @@ bool Dialog::applyCurrentInput()
 
 void Dialog::resetNumericFields()
 {
-    {
-        const QSignalBlocker b1(TypeCombo);
-        const QSignalBlocker b2(DeviceSpin);
-        const QSignalBlocker b3(SlotSpin);
-        const QSignalBlocker b4(AlarmState);
-        TypeCombo->setCurrentIndex(0);
-        DeviceSpin->setValue(0);
-        SlotSpin->setValue(0);
-        AlarmState->clear();
+    // Driver type, device, slot and states reset quietly, the holdoff with
+    // its report, the driver type shown as "NULL".
+    for (const auto &manager : fieldManagers) {
+        if (dynamic_cast<DialogFieldManager_NumericInputGroup *>(manager.get())
+            || dynamic_cast<DialogFieldManager_SignalParameters *>(manager.get())
+            || dynamic_cast<DialogFieldManager_Holdoff *>(manager.get()))
+            manager->ClearFields();
     }
-    m_qSpinHoldoff->setValue(0);
-    TypeCombo->setCurrentText(QStringLiteral("NULL"));
 }
 
 QTreeWidgetItem *Dialog::rowOfName(const QString &name) const
@@ -622,20 +618,15 @@ void Dialog::selectInput()
 
 QStringList Dialog::processesOfInput(int module, int input)
 {
-    QStringList found;
-    if (processes.isEmpty()) {
-        qDebug("ZELK Acq :NO PROCS LOADED!!! - none to find");
-        return found;
-    }
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        if (it.value()->isInput(module, input))
-            found.append(it.key());
-    }
-    procsListBox->addItems(found);
-    return found;
+    return listProcesses([&](const cProcess &p) { return p.isInput(module, input); });
 }
 
 QStringList Dialog::processesOfInputs(int module, const QSet<int> &numbers)
+{
+    return listProcesses([&](const cProcess &p) { return p.usesInputs(module, numbers); });
+}
+
+QStringList Dialog::listProcesses(const std::function<bool(const cProcess &)> &uses)
 {
     QStringList found;
     if (processes.isEmpty()) {
@@ -643,7 +634,7 @@ QStringList Dialog::processesOfInputs(int module, const QSet<int> &numbers)
         return found;
     }
     for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        if (it.value()->usesInputs(module, numbers))
+        if (uses(*it.value()))
             found.append(it.key());
     }
     procsListBox->addItems(found);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,9 @@ signals:
 
 private:
     void addProcessFromSection(const Section &section);
+    // The processes that uses accepts, in map order, also listed in
+    // procsListBox.
+    QStringList listProcesses(const std::function<bool(const cProcess &)> &uses);
     // Drops every input record and forgets the shown one.
     void deleteAllInputs();
 

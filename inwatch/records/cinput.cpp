@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <cmath>
 
 #include "document.h"
@@ -201,6 +202,61 @@ void appendLatin1(QByteArray &out, QStringView text)
     const qsizetype old = out.size();
     out.resize(old + text.size());
     Cursor{out.data() + old}.latin1(text);
+}
+
+namespace {
+
+quint32 hashOf(QLatin1String v)
+{
+    quint32 h = 2166136261u;
+    for (char c : v) {
+        h ^= uchar(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+QString shared(const BasicInputKeys<QStringView> &, QStringView v)
+{
+    return v.toString();
+}
+
+QString shared(const Latin1InputKeys &keys, QLatin1String v)
+{
+    return keys.share ? keys.share->text(v) : v.toString();
+}
+
+QStringList sharedStates(const BasicInputKeys<QStringView> &, QStringView v)
+{
+    return stateList(v);
+}
+
+QStringList sharedStates(const Latin1InputKeys &keys, QLatin1String v)
+{
+    return keys.share ? keys.share->states(v) : stateList(v);
+}
+
+} // namespace
+
+QString TextShare::text(QLatin1String v)
+{
+    TextSlot &slot = m_texts[hashOf(v) % std::size(m_texts)];
+    if (!slot.used || slot.text != v) {
+        slot.text = v.toString();
+        slot.used = true;
+    }
+    return slot.text;
+}
+
+QStringList TextShare::states(QLatin1String v)
+{
+    StatesSlot &slot = m_states[hashOf(v) % std::size(m_states)];
+    if (!slot.used || slot.text != v) {
+        slot.text = v.toString();
+        slot.states = stateList(v);
+        slot.used = true;
+    }
+    return slot.states;
 }
 
 InputKeys::InputKeys(const SectionKeys &keys)
@@ -413,11 +469,11 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys)
     } else {
         instanceSource = true;
         if (filled(K::SourceInstance))
-            instance = val(K::SourceInstance).toString();
+            instance = shared(keys, val(K::SourceInstance));
         else
             ok = false;
         if (filled(K::SourceParameter))
-            parameter = val(K::SourceParameter).toString();
+            parameter = shared(keys, val(K::SourceParameter));
         else
             ok = false;
         if (!instance.isEmpty())
@@ -427,10 +483,10 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys)
     if (type != AlarmInput) {
         if (has(K::Alarm)) {
             signalOn = OnAlarm;
-            states = stateList(val(K::Alarm));
+            states = sharedStates(keys, val(K::Alarm));
         } else if (has(K::Ok)) {
             signalOn = OnOk;
-            states = stateList(val(K::Ok));
+            states = sharedStates(keys, val(K::Ok));
         } else {
             signalOn = OnNeither;
         }
@@ -468,7 +524,7 @@ void cInput::lookUpDeviceType(bool logMissing)
         qDebug("ZELK_acq:Instance -NOT FOUND type is NULL!!!");
 }
 
-void cInput::write(QByteArray &out) const
+qsizetype cInput::writeRoom() const
 {
     qsizetype room = kFixedRoom + sectionName.size() + name.size() + instance.size()
         + parameter.size();
@@ -478,10 +534,12 @@ void cInput::write(QByteArray &out) const
         room += t.size() + 1;
     for (const QString &t : commentLines)
         room += t.size() + 1;
-    const qsizetype start = out.size();
-    out.resize(start + room);
-    char *const base = out.data();
-    Cursor c{base + start};
+    return room;
+}
+
+char *cInput::writeInto(char *room) const
+{
+    Cursor c{room};
 
     c.put('[');
     c.latin1(sectionName);
@@ -551,7 +609,15 @@ void cInput::write(QByteArray &out) const
         c.latin1(line);
         c.put('\n');
     }
-    out.truncate(c.p - base);
+    return c.p;
+}
+
+void cInput::write(QByteArray &out) const
+{
+    const qsizetype start = out.size();
+    out.resize(start + writeRoom());
+    char *const base = out.data();
+    out.truncate(writeInto(base + start) - base);
 }
 
 void cInput::write(QString &out) const

@@ -26,6 +26,32 @@ struct InputKeyNames
     static QLatin1String keyName(int index);
 };
 
+// Hands out equal texts of one read as one shared string (implicit
+// sharing), so inputs that repeat states, instances and parameters, as most
+// modules do, cost no allocation for them. A small cache: a text it does not
+// hold is made anew.
+class TextShare
+{
+public:
+    QString text(QLatin1String v);
+    QStringList states(QLatin1String v);
+
+private:
+    struct TextSlot
+    {
+        QString text;
+        bool used = false;
+    };
+    struct StatesSlot
+    {
+        QString text;
+        QStringList states;
+        bool used = false;
+    };
+    TextSlot m_texts[64];
+    StatesSlot m_states[16];
+};
+
 // The values of the keys an input reads, looked up once.
 template<class View>
 struct BasicInputKeys : InputKeyNames
@@ -33,6 +59,7 @@ struct BasicInputKeys : InputKeyNames
     View value[Count];
     bool present[Count] = {};
     bool any = false;  // the section has a key line at all
+    TextShare *share = nullptr;  // Latin-1 keys only: shared texts
 
     // Takes one key line (a later one wins); false when the key is not one
     // of the input's.
@@ -117,6 +144,10 @@ public:
     void write(QString &text) const;
     // The same as Latin-1 bytes (characters beyond it become "?").
     void write(QByteArray &latin1) const;
+    // For writers of many inputs: the most bytes the section takes, and
+    // writing it into that much room (returns the end of what was written).
+    qsizetype writeRoom() const;
+    char *writeInto(char *room) const;
 
     // The documents through which instance types are looked up; one for
     // all inputs. Null: no look-up.

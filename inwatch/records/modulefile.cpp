@@ -95,6 +95,7 @@ void ModuleFile::parse(const QByteArray &bytes)
 
     bool haveName = false, haveTool = false, haveModule = false;
     const QLatin1String text(bytes.constData(), bytes.size());
+    TextShare share;
     forEachSection(text, [&](const Latin1Section &s) {
         if (!s.hasHeader) {
             preamble = s.rawLines();
@@ -128,6 +129,7 @@ void ModuleFile::parse(const QByteArray &bytes)
         if (!s.hasKeys)
             return;
         Latin1InputKeys keys;
+        keys.share = &share;
         QStringList comments, others;
         for (const Latin1Line &l : s.lines) {
             if (l.comment)
@@ -184,7 +186,7 @@ QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
     if (!std::is_sorted(list.begin(), list.end(), byName))
         std::stable_sort(list.begin(), list.end(), byName);
     QByteArray out;
-    out.reserve(1024 + list.size() * 512);
+    out.reserve(1024);
     appendLines(out, preamble);
     out.append("[System]\nModule=");
     out.append(kModuleWord);
@@ -196,8 +198,16 @@ QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
     appendLatin1(out, configTool);
     out.append('\n');
     appendLines(out, systemLines);
+    qsizetype room = 0;
     for (const cInput *input : list)
-        input->write(out);
+        room += input->writeRoom();
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *const base = out.data();
+    char *end = base + start;
+    for (const cInput *input : list)
+        end = input->writeInto(end);
+    out.truncate(end - base);
     for (const QStringList &section : otherSections)
         appendLines(out, section);
     return out;

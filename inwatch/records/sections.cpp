@@ -117,7 +117,7 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
         l.raw = line;
         if (data[start] == Char(';')) {
             l.comment = true;
-            current.lines.append(l);
+            current.lines.push_back(l);
             continue;
         }
         if (open >= 0 && close > open) {
@@ -135,7 +135,7 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
             l.key = line.left(eq - start);
             l.value = line.mid(eq + 1 - start);
         }
-        current.lines.append(l);
+        current.lines.push_back(l);
         current.hasKeys = true;
     }
     visit(current);
@@ -156,7 +156,7 @@ void forEachSection(QLatin1String text, const std::function<void(const Latin1Sec
 QStringList Latin1Section::rawLines() const
 {
     QStringList out;
-    out.reserve(lines.size() + 1);
+    out.reserve(qsizetype(lines.size()) + 1);
     if (hasHeader)
         out.append(header.toString());
     for (const Latin1Line &l : lines)

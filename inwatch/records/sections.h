@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <vector>
 
 namespace inwatch {
 
@@ -91,7 +92,7 @@ struct Latin1Section
     bool hasHeader = false;
     QLatin1String header;
     QLatin1String name;
-    QList<Latin1Line> lines;
+    std::vector<Latin1Line> lines;
     bool hasKeys = false;
 
     QStringList rawLines() const;

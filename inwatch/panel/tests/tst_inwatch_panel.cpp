@@ -621,33 +621,31 @@ void TestInwatchPanel::navigateToInput()
     QCOMPARE(panel->currentInput, panel->inputs.value("RackA_Temp"));
 }
 
+// A new input as the editing operations make one: the next free number,
+// which becomes where the next search starts.
+static int makeInput(Panel &panel)
+{
+    const int n = panel->nextInputNumber();
+    panel->numberSearchStart = n;
+    panel.add(new cInput(n, QString("In_%1").arg(n)), false);
+    return n;
+}
+
 void TestInwatchPanel::inputNumbers()
 {
     Panel panel;
-    auto make = [&panel] {
-        const int n = panel->nextInputNumber();
-        panel->numberSearchStart = n;
-        panel.add(new cInput(n, QString("In_%1").arg(n)), false);
-        return n;
-    };
     for (int n : {1, 2, 4})
         panel.add(new cInput(n, QString("In_%1").arg(n)), false);
-    QCOMPARE(make(), 3);
-    QCOMPARE(make(), 5);
+    QCOMPARE(makeInput(panel), 3);
+    QCOMPARE(makeInput(panel), 5);
 
     Panel second;
-    auto makeSecond = [&second] {
-        const int n = second->nextInputNumber();
-        second->numberSearchStart = n;
-        second.add(new cInput(n, QString("In_%1").arg(n)), false);
-        return n;
-    };
     for (int i = 0; i < 5; ++i)
-        makeSecond();
+        makeInput(second);
     QVERIFY(second->deleteInputOfRow(second->rowOfName("In_2")));
     QCOMPARE(second->numberSearchStart, 2);
-    QCOMPARE(makeSecond(), 2);
-    QCOMPARE(makeSecond(), 6);
+    QCOMPARE(makeInput(second), 2);
+    QCOMPARE(makeInput(second), 6);
 }
 
 QTEST_MAIN(TestInwatchPanel)

@@ -87,6 +87,7 @@ private slots:
     void loadMissingFile();
     void acqFileRecord();
     void acqFileFromDeliveredFile();
+    void repeatedTextsAreShared();
     void deviceTypeLookedUp();
 };
 
@@ -649,6 +650,22 @@ void TestModuleFile::acqFileFromDeliveredFile()
     QCOMPARE(keys.name, QStringLiteral("Drivers"));
     QCOMPARE(keys.module, QStringLiteral("linkguard"));
     QVERIFY(!keys.isDb());
+}
+
+void TestModuleFile::repeatedTextsAreShared()
+{
+    ModuleFile module;
+    module.parse(withHead("[Input_1]\nName=A\nSourceInstance=R\nSourceParameter=T\nOK=a,b\n"
+                          "[Input_2]\nName=B\nSourceInstance=R\nSourceParameter=T\nOK=a,b\n"));
+    QCOMPARE(module.inputs.size(), size_t(2));
+    cInput &a = *module.inputs[0];
+    cInput &b = *module.inputs[1];
+    QVERIFY(a.states.isSharedWith(b.states));
+    // Editing one input leaves the other as it was.
+    a.states.append(QStringLiteral("c"));
+    a.parameter.append(u'x');
+    QCOMPARE(b.states, (QStringList{"a", "b"}));
+    QCOMPARE(b.parameter, QStringLiteral("T"));
 }
 
 void TestModuleFile::deviceTypeLookedUp()
