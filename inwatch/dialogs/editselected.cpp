@@ -1,5 +1,7 @@
 #include "editselected.h"
 
+#include "formparts.h"
+
 #include "calm_listview.h"
 #include "cinput.h"
 
@@ -23,12 +25,7 @@ namespace inwatch {
 
 namespace {
 
-template<class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using formparts::named;
 
 QGroupBox *frameless(QWidget *parent, const char *name)
 {
@@ -160,17 +157,8 @@ editSelectedBase::editSelectedBase(QWidget *parent, const char *name, bool modal
     grid->addWidget(m_qLabelPulseEdge, 1, 0);
     grid->addWidget(comboPulseEdge, 1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttonOk = named(new QPushButton(this), "buttonOk");
-    buttonOk->setDefault(true);
-    buttonOk->setAutoDefault(true);
+    formparts::addOkCancel(this, top, buttonOk, buttonCancel);
     buttonOk->setEnabled(false);
-    buttonCancel = named(new QPushButton(this), "buttonCancel");
-    buttonCancel->setAutoDefault(true);
-    buttons->addWidget(buttonOk);
-    buttons->addWidget(buttonCancel);
-    top->addLayout(buttons);
 
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(518, 539)));
@@ -178,8 +166,6 @@ editSelectedBase::editSelectedBase(QWidget *parent, const char *name, bool modal
     connect(checkStatesChange, &QCheckBox::toggled, m_buttonGroupInputType, &QWidget::setEnabled);
     connect(checkStatesChange, &QCheckBox::toggled, buttonGroupSignalOn, &QWidget::setEnabled);
     connect(checkStatesChange, &QCheckBox::toggled, m_qButtonGroupStates, &QWidget::setEnabled);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 editSelectedBase::~editSelectedBase() = default;

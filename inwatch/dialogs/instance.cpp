@@ -1,5 +1,7 @@
 #include "instance.h"
 
+#include "formparts.h"
+
 #include "control_settings.h"
 #include "document.h"
 #include "interfaces.h"
@@ -18,12 +20,7 @@ namespace inwatch {
 
 namespace {
 
-template<class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using formparts::named;
 
 QTableWidget *table(QWidget *parent, const char *name, const QStringList &columns)
 {
@@ -109,20 +106,11 @@ instanceBase::instanceBase(QWidget *parent, const char *name, bool modal, Qt::Wi
     tabWidgettab->addTab(tab_2, QString());
     top->addWidget(tabWidgettab, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttonOk = named(new QPushButton(this), "buttonOk");
-    buttonOk->setDefault(true);
-    buttonCancel = named(new QPushButton(this), "buttonCancel");
-    buttons->addWidget(buttonOk);
-    buttons->addWidget(buttonCancel);
-    top->addLayout(buttons);
+    formparts::addOkCancel(this, top, buttonOk, buttonCancel);
 
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(560, 520)));
 
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 instanceBase::~instanceBase() = default;

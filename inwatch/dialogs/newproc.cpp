@@ -1,5 +1,7 @@
 #include "newproc.h"
 
+#include "formparts.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,12 +16,7 @@ namespace inwatch {
 
 namespace {
 
-template<class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using formparts::named;
 
 // One overall box: a titled frame holding the check box and a frameless
 // inner box with the name and group rows, enabled by the check box.
@@ -138,22 +135,11 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
     top->addWidget(buttonGroup4);
     top->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttonOk = named(new QPushButton(this), "buttonOk");
-    buttonOk->setDefault(true);
-    buttonOk->setAutoDefault(true);
-    buttonCancel = named(new QPushButton(this), "buttonCancel");
-    buttonCancel->setAutoDefault(true);
-    buttons->addWidget(buttonOk);
-    buttons->addWidget(buttonCancel);
-    top->addLayout(buttons);
+    formparts::addOkCancel(this, top, buttonOk, buttonCancel);
 
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(453, 641)));
 
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 newProcBase::~newProcBase() = default;

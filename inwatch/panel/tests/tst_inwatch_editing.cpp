@@ -39,35 +39,11 @@ using Recorder = zelk::prompt::Recorder;
 const QString kDeleteQuestion =
     "choice Alarms ZELK Acquisition: Do you want to delete associated input processes too?\\n";
 
-// Input 1 of module 3 has P_Pump1, input 4 has P_Old; Pump_Overall is an
-// OR process with more keys than this plug-in knows.
-const QByteArray kProcDef = "[Pump_Overall]\n"
-                            "Rule=OR\n"
-                            "Group=Pumps\n"
-                            "Latch=1\n"
-                            "Inputs=P_Pump1\n"
-                            "Notes=check weekly\n"
-                            "[P_Pump1]\n"
-                            "Rule=Input\n"
-                            "Group=G\n"
-                            "Inputs=3,1\n"
-                            "[P_Old]\n"
-                            "Rule=Input\n"
-                            "Group=G\n"
-                            "Inputs=3,4\n";
 
 QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
-}
-
-QStringList listed(QListWidget *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
 }
 
 // An input from a spec "Name" (numeric, device 12, slot 5) or
