@@ -42,28 +42,6 @@ QStringList rowNames(QTreeWidget *list)
     return names;
 }
 
-QStringList listed(QListWidget *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
-const QByteArray kProcDef = "[Pump_Overall]\n"
-                            "Rule=OR\n"
-                            "Group=Pumps\n"
-                            "Latch=1\n"
-                            "Inputs=P_Pump1\n"
-                            "Notes=check weekly\n"
-                            "[P_Pump1]\n"
-                            "Rule=Input\n"
-                            "Group=G\n"
-                            "Inputs=3,1\n"
-                            "[P_Old]\n"
-                            "Rule=Input\n"
-                            "Group=G\n"
-                            "Inputs=3,4\n";
 
 void touch(const QString &path, const QDateTime &time)
 {
@@ -441,7 +419,7 @@ void TestInwatchPanel::saveProcessesUpdatesInPlace()
     panel->removedProcesses << "P_Old";
     panel->processes.insert("P_RackA_Temp", new cProcess(3, 2, "G", "P_RackA_Temp"));
     panel->processes.value("Pump_Overall")->addInput("P_RackA_Temp");
-    panel->addedProcesses << "P_RackA_Temp" << "Pump_Overall" << "Gone";
+    panel->addedProcesses << "P_RackA_Temp" << "Pump_Overall" << "Gone" << "Pump_Overall";
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     QCOMPARE(readFile(path("proc_def.cfg")),
              QByteArray("[Pump_Overall]\n"
