@@ -5,6 +5,7 @@
 // Usage: bench_inwatch_module [rounds]
 
 #include "modulefile.h"
+#include "module_generator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,34 +21,6 @@
 using inwatch::ModuleFile;
 
 namespace {
-
-QByteArray makeModule(int count)
-{
-    QByteArray out = "[System]\nModule=inwatch\nName=Bench\n"
-                     "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n";
-    for (int i = 1; i <= count; ++i) {
-        // Numbers and names run in different orders, so the writer sorts.
-        const int n = (i * 7919) % count + 1;
-        out += "[Input_" + QByteArray::number(n).rightJustified(4, '0') + "]\n";
-        out += "Name=Plant_" + QByteArray::number(i) + "_Signal\n";
-        if (i % 3 == 0) {
-            out += "SourceInstance=Rack" + QByteArray::number(i % 97)
-                + "\nSourceParameter=Temperature\nSourceType=Analogue\nOK=<40,>90\n";
-        } else {
-            out += "Source=I," + QByteArray::number(i % 250) + "," + QByteArray::number(i % 4096)
-                + "\nSourceType=Discrete\nAlarm=1,3\n";
-        }
-        if (i % 2 == 0)
-            out += "Holdoff=2.5\n";
-        if (i % 5 == 0)
-            out += "ChatterPeriod=10.0\nChatterThreshold=3\n";
-        if (i % 7 == 0)
-            out += "PulseStretchPeriod=1.5\nPulseStretchTrigger=negative\n";
-        if (i % 11 == 0)
-            out += ";checked " + QByteArray::number(i) + "\n";
-    }
-    return out;
-}
 
 bool writeAtomic(const QString &path, const QByteArray &bytes)
 {
@@ -84,7 +57,7 @@ int main(int argc, char **argv)
     // Start from the writer's own form so both sides move the same bytes.
     {
         ModuleFile seed;
-        seed.parse(makeModule(10000));
+        seed.parse(makeInputModule(10000));
         if (!writeAtomic(source, seed.toBytes()))
             return 1;
     }

@@ -7,6 +7,11 @@ target_compile_definitions(zelk_build_options INTERFACE
 if(ZELK_WERROR)
   target_compile_options(zelk_build_options INTERFACE -Werror)
 endif()
+if(ZELK_FUZZ)
+  # Coverage counters in every library, so a fuzz target that links a
+  # library is guided by that library's code too.
+  target_compile_options(zelk_build_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(ZELK_SANITIZE)
   target_compile_options(zelk_build_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

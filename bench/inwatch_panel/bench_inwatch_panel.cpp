@@ -1,0 +1,220 @@
+// The input editor panel at scale.
+//
+// 1. Opening a module of 10,000 inputs in the panel (records read, rows
+//    made, filled and validated, the first input shown) against reading the
+//    same file into records (and, for scale, against reading its bytes).
+// 2. saveProcesses adding processes for 1,000 inputs (an INPUT process for
+//    each, and each added to one overall OR process, as the process creation
+//    for selected inputs does) to a proc_def.cfg of 10,000 processes, against
+//    one whole write of the resulting file.
+//
+// Usage: bench_inwatch_panel [rounds]
+
+#include "../module_generator.h"
+
+#include "calm_listview.h"
+#include "cprocess.h"
+#include "dialog.h"
+#include "document.h"
+#include "interfaces.h"
+#include "modulefile.h"
+#include "profile_qt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class Host final : public IGetDocuments, public DialogCallbacks
+{
+public:
+    DocumentSet_DeviceDescription *deviceDescriptions() override { return &descriptions; }
+    Document_Instances *instances() override { return &instanceList; }
+    Document_Launch *launch() override { return nullptr; }
+    Document_Devicetypes *deviceTypes() override { return nullptr; }
+    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
+    int currentFileAcq() override { return 1; }
+
+    DocumentSet_DeviceDescription descriptions;
+    Document_Instances instanceList;
+};
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray makeProcDef(int count)
+{
+    QByteArray out;
+    for (int i = 1; i <= count; ++i) {
+        if (i % 10 == 0) {
+            out += "[Area_" + QByteArray::number(i) + "]\nRule=OR\nGroup=Areas\nLatch=1\n"
+                   "Inputs=P_" + QByteArray::number(i - 1) + ",P_" + QByteArray::number(i - 2)
+                + "\nNotes=checked weekly\n";
+        } else {
+            out += "[P_" + QByteArray::number(i) + "]\nRule=INPUT\nGroup=G\nInputs=1,"
+                + QByteArray::number(i) + "\n";
+        }
+    }
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double best(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+void report(const char *what, const char *baseName, const std::vector<double> &ours,
+            const std::vector<double> &base, double goal)
+{
+    std::printf("                      median      best\n");
+    std::printf("%-20s %8.2f  %8.2f ms\n", what, median(ours), best(ours));
+    std::printf("%-20s %8.2f  %8.2f ms\n", baseName, median(base), best(base));
+    std::printf("%-20s %8.2f  %8.2f (goal <= %.0f)\n", "ratio", median(ours) / median(base),
+                best(ours) / best(base), goal);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    // The device model the instance inputs point at.
+    QByteArray instances = "<instances>\n";
+    for (int r = 0; r < 97; ++r)
+        instances += "  <instance id=\"Rack" + QByteArray::number(r)
+            + "\" type=\"TempRack\" composite=\"no\" ref=\"device=" + QByteArray::number(r + 1)
+            + ",offset=0\"/>\n";
+    instances += "</instances>\n";
+    if (!writeBytes(root.filePath("config/instances.xml"), instances)
+        || !writeBytes(root.filePath("config/devicetypes/TempRack.xml"),
+                       "<device_description drivertype=\"INFODRIVER\">\n"
+                       "  <param name=\"Temperature\" slot=\"1\" class=\"analogue\"/>\n"
+                       "</device_description>\n"))
+        return 1;
+    Document::setRootDirectory(root.path());
+
+    Host host;
+    host.instanceList.load();
+    inwatch::Dialog panel(&host, &host);
+    panel.resize(1200, 900);
+
+    // --- 1. Opening a module ------------------------------------------------
+    const QString module = root.filePath("al_acq_0001.cfg");
+    {
+        inwatch::ModuleFile seed;
+        seed.parse(makeInputModule(10000));
+        if (!writeBytes(module, seed.toBytes()))
+            return 1;
+    }
+    std::vector<double> open, records, bytes;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray raw = readBytes(module);
+        bytes.push_back(t.nsecsElapsed() / 1e6);
+        if (raw.isEmpty())
+            return 1;
+
+        t.start();
+        {
+            inwatch::ModuleFile file;
+            if (!file.load(module) || file.inputs.size() != 10000)
+                return 1;
+        }
+        records.push_back(t.nsecsElapsed() / 1e6);
+
+        panel.clearModule();
+        panel.setEnableLevel(2);
+        t.start();
+        if (!panel.loadFile(module) || panel.lv_paste->topLevelItemCount() != 10000
+            || !panel.currentInput)
+            return 1;
+        open.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("opening a module of 10000 inputs (%lld bytes), %d rounds\n",
+                static_cast<long long>(QFileInfo(module).size()), rounds);
+    report("open in the panel:", "read into records:", open, records, 5);
+    std::printf("%-20s %8.2f  %8.2f ms (bytes only, for scale)\n\n", "read the bytes:",
+                median(bytes), best(bytes));
+
+    // --- 2. Adding processes to proc_def.cfg --------------------------------
+    const QString procDef = root.filePath("proc_def.cfg");
+    const QByteArray original = makeProcDef(10000);
+    std::vector<double> save, whole;
+    qint64 written = 0, writes = 0, finalSize = 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (!writeBytes(procDef, original))
+            return 1;
+        panel.clearModule();
+        panel.processesLoaded = false;
+        if (!panel.loadProcesses(procDef) || panel.processes.size() != 10000)
+            return 1;
+        panel.processes.insert("Overall", new inwatch::cProcess("Overall", "All", "P_1"));
+        panel.addedProcesses << "Overall";
+        for (int i = 1; i <= 1000; ++i) {
+            const QString name = QStringLiteral("N_%1").arg(i);
+            panel.processes.insert(name, new inwatch::cProcess(1, 10000 + i, "New", name));
+            panel.processes.value("Overall")->addInput(name);
+            panel.addedProcesses << name << "Overall";
+        }
+
+        zelk::resetProfileStats();
+        QElapsedTimer t;
+        t.start();
+        if (!panel.saveProcesses(procDef))
+            return 1;
+        save.push_back(t.nsecsElapsed() / 1e6);
+        const zelk::ProfileStats stats = zelk::profileStats();
+        written = qint64(stats.bytesWritten);
+        writes = qint64(stats.fileWrites);
+
+        const QByteArray result = readBytes(procDef);
+        finalSize = result.size();
+        t.start();
+        if (!writeBytes(procDef, result))
+            return 1;
+        whole.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("saveProcesses: 1000 new INPUT processes and one overall OR process "
+                "(2001 sections named, 6003 keys) into a file of 10000 processes "
+                "(%lld bytes before, %lld after), %d rounds\n",
+                static_cast<long long>(original.size()), static_cast<long long>(finalSize),
+                rounds);
+    report("saveProcesses:", "one whole write:", save, whole, 3);
+    std::printf("%-20s %lld bytes in %lld file write(s)\n", "written by save:",
+                static_cast<long long>(written), static_cast<long long>(writes));
+    return 0;
+}

@@ -1,0 +1,782 @@
+#include "dialog.h"
+
+#include "calm_listview.h"
+#include "cacqfile.h"
+#include "cinput.h"
+#include "cprocess.h"
+#include "fieldmanagers.h"
+#include "mylistviewitem.h"
+#include "sections.h"
+
+#include "buttongroupbox.h"
+#include "control_settings.h"
+#include "glyphbank.h"
+#include "interfaces.h"
+#include "names.h"
+#include "profile_qt.h"
+#include "prompt/prompt.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace inwatch {
+
+const char Dialog::kListLayoutKey[] = "Home/Alarms/Inputs/cZELK acquisition/ListView";
+
+namespace {
+
+QIcon glyph(const char *name)
+{
+    return QIcon(QPixmap(fnGlyphbank(name)));
+}
+
+// The first line of clipboard text that holds anything.
+QString firstLine(const QString &text)
+{
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        QStringView l = line;
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+        if (!l.isEmpty())
+            return l.toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent,
+               const char *name, Qt::WindowFlags flags)
+    : dialogBase(parent, name, flags), documents(documents), callbacks(callbacks)
+{
+    // Columns.
+    const QStringList titles = {
+        QStringLiteral("Input Name"),     QStringLiteral("Instance"),
+        QStringLiteral("Device Type"),    QStringLiteral("Parameter"),
+        QStringLiteral("Input Type"),     QStringLiteral("Signal On Alarm/OK"),
+        QStringLiteral("State List"),     QStringLiteral("Holdoff Period"),
+        QStringLiteral("Chatter Period"), QStringLiteral("Chatter Threshold"),
+        QStringLiteral("Pulse Period"),   QStringLiteral("Pulse Edge"),
+        QStringLiteral("Valid"),          QStringLiteral("Drv Type"),
+        QStringLiteral("Dev No."),        QStringLiteral("Slot No.")};
+    lv_paste->setColumnCount(int(titles.size()));
+    lv_paste->setHeaderLabels(titles);
+
+    QSizePolicy policy = lv_paste->sizePolicy();
+    policy.setHeightForWidth(false);
+    lv_paste->setSizePolicy(policy);
+    lv_paste->setAllColumnsShowFocus(true);
+    lv_paste->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv_paste->setDefaultRenameAction(Calm_ListView::Reject);
+    lv_paste->header()->setSortIndicatorShown(true);
+    zelk::restoreListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    lv_paste->setDocuments(documents);
+    // Inputs read from files look their instance's device type up there.
+    if (documents)
+        cInput::setDocuments(documents);
+
+    // Field managers, in the order every walk calls them.
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_NumericInputGroup>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_InstanceInputGroup>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_InputType>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_MainTabDialog>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_SignalParameters>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_Holdoff>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_Chatter>(this));
+    fieldManagers.push_back(std::make_unique<DialogFieldManager_PulseStretch>(this));
+    for (const auto &manager : fieldManagers)
+        connect(manager.get(), &DialogFieldManager::itemChanged, this,
+                qOverload<>(&Dialog::itemChanged));
+
+    m_qGroupNumeric->setEnabled(false);
+    m_qGroupInstance->setEnabled(false);
+    pushEditSelected->setEnabled(false);
+
+    m_qPushNewNumericInput->setIcon(glyph("filenew"));
+    m_qPushDuplicate->setIcon(glyph("duplicate"));
+    m_qPushDelete->setIcon(glyph("filedelete"));
+
+    connect(m_qPushCopyToClipboard, &QPushButton::clicked, lv_paste,
+            &zelk::cfg_ListView::copyToClipboard);
+    connect(lv_paste, &zelk::cfg_ListView::clipboardDataValid, m_qPushPasteFromClipboard,
+            &QWidget::setEnabled);
+    connect(lv_paste, &Calm_ListView::displayMessage, this, &Dialog::showMessage);
+    connect(edFilter, &QLineEdit::textChanged, this, &Dialog::filterChange);
+    connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::enableProcEditControls);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &Dialog::clipboardDataChange);
+
+    // Actions of the panel; added to the panel so their shortcuts work
+    // while the focus is inside it.
+    auto makeAction = [this](const QString &text, const char *icon, const QString &menuText,
+                             const QKeySequence &key, const char *objectName) {
+        auto *action = new QAction(glyph(icon), menuText, this);
+        action->setToolTip(text);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setObjectName(QLatin1String(objectName));
+        addAction(action);
+        return action;
+    };
+    renameAction = makeAction(QStringLiteral("Rename Input"), "filenew",
+                              QStringLiteral("&Rename ZELK Input"), QKeySequence(Qt::Key_F2),
+                              "rename");
+    connect(renameAction, &QAction::triggered, this, &Dialog::startRenameInput);
+    renameAction->setEnabled(false);
+    pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
+                             QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
+    connect(pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
+    copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
+                            QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
+    connect(copyAction, &QAction::triggered, lv_paste, &zelk::cfg_ListView::copyToClipboard);
+
+    // The list's selection: one signal, which shows the input when exactly
+    // one row is selected.
+    connect(lv_paste, &QTreeWidget::itemSelectionChanged, this, qOverload<>(&Dialog::selectInput));
+    connect(lv_paste, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *row, int) { inputDoubleClicked(row); });
+    lv_paste->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lv_paste, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QTreeWidgetItem *row = lv_paste->itemAt(pos);
+        InputListContextMenu(row, lv_paste->viewport()->mapToGlobal(pos),
+                             row ? lv_paste->columnAt(pos.x()) : -1);
+    });
+    connect(lv_paste, &Calm_ListView::itemRenamed, this, &Dialog::applyInputRename);
+    connect(m_qPushRename, &QPushButton::clicked, this, &Dialog::startRenameInput);
+    connect(m_qPushNewNumericInput, &QPushButton::clicked, this, &Dialog::NewInput);
+    connect(m_qPushDelete, &QPushButton::clicked, this, &Dialog::DeleteSelectedInputs);
+    connect(m_qPushDuplicate, &QPushButton::clicked, this, &Dialog::DuplicateSelectedInputs);
+    connect(m_qPushDeleteProc, &QPushButton::clicked, this, &Dialog::DeleteSelProc);
+    connect(m_qPushEditProc, &QPushButton::clicked, this, &Dialog::EditProc);
+    connect(m_qPushCreateSelectedInputProcs, &QPushButton::clicked, this,
+            &Dialog::CreateProcsForSelectedInputs);
+    connect(lv_paste, &Calm_ListView::newLinePasted, this, &Dialog::pasteNewInputFromRow);
+    connect(m_qPushPasteFromClipboard, &QPushButton::clicked, this, &Dialog::pasteOptions);
+    connect(m_qPushNewInputFromInstances, &QPushButton::clicked, this, &Dialog::SelectInstance);
+    connect(pushEditSelected, &QPushButton::clicked, this, &Dialog::editSelectedInputs);
+
+    // Every change an editing operation reports is a change of the module.
+    connect(this, &Dialog::markDirty, this, [this] { moduleChanged = true; });
+
+    resetInputList();
+    updateInputCount();
+    clipboardDataChange();
+}
+
+Dialog::~Dialog()
+{
+    zelk::saveListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    {
+        const QSignalBlocker blocker(lv_paste);
+        resetInputList();
+    }
+    deleteAllInputs();
+    deleteAllProcesses();
+    if (documents && cInput::documents() == documents)
+        cInput::setDocuments(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Enable levels and clearing
+
+void Dialog::setEnableLevel(int level)
+{
+    switch (level) {
+    case 0:
+        setEnabled(false);
+        break;
+    case 1:
+        setEnabled(true);
+        m_qTabDialogMain->setEnabled(false);
+        m_qGroupDependantInputProcesses->setEnabled(false);
+        break;
+    case 2:
+        setEnabled(true);
+        m_qTabDialogMain->setEnabled(true);
+        m_qGroupDependantInputProcesses->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dialog::disablecontrols()
+{
+    m_qPushNewNumericInput->setEnabled(false);
+    m_qPushRename->setEnabled(false);
+    m_qPushDuplicate->setEnabled(false);
+    m_qPushDelete->setEnabled(false);
+    m_qGroupDependantInputProcesses->setEnabled(false);
+    m_qTabDialogMain->setEnabled(false);
+}
+
+void Dialog::resetInputList()
+{
+    lv_paste->clear();
+    const QSignalBlocker blocker(TypeCombo);
+    TypeCombo->clear();
+    TypeCombo->addItems({QStringLiteral("Infodriver"), QStringLiteral("GPI"),
+                         QStringLiteral("Router"), QStringLiteral("NULL")});
+}
+
+void Dialog::deleteAllInputs()
+{
+    currentInput = nullptr;
+    qDeleteAll(inputs);
+    inputs.clear();
+    qDeleteAll(shadowedInputs);
+    shadowedInputs.clear();
+}
+
+void Dialog::clearModule()
+{
+    resetInputList();
+    lv_paste->clear();
+    procsListBox->clear();
+    deleteAllInputs();
+    numberSearchStart = 1;
+    inputNumbers.clear();
+    addedProcesses.clear();
+    removedProcesses.clear();
+    moduleFile = ModuleFile();
+    moduleChanged = false;
+    updateInputCount();
+}
+
+// ---------------------------------------------------------------------------
+// Module file
+
+bool Dialog::loadFile(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+
+    if (!QFileInfo(path).isFile()) {
+        qDebug().noquote() << "ZELK Acq :File not valid - " + path;
+        return false;
+    }
+
+    ModuleFile file;
+    if (!file.load(path)) {
+        // Shown empty it would be saved over with nothing: keep it closed.
+        qWarning().noquote() << "ZELK Acq :File could not be read - " + path;
+        clearModule();
+        labelFile->setText(QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>")
+                               .arg(QFileInfo(path).fileName().toHtmlEscaped()));
+        unreadablePath = path;
+        setEnableLevel(0);
+        return false;
+    }
+    unreadablePath.clear();
+
+    labelFile->setText(
+        QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>").arg(file.name.toHtmlEscaped()));
+
+    resetInputList();
+    deleteAllInputs();
+    inputNumbers.clear();
+    numberSearchStart = 1;
+
+    // Rows are made outside the list and handed over in one go, sorted
+    // once; the row checks' messages are shown once at the end.
+    std::vector<std::unique_ptr<cInput>> records = file.takeInputs();
+    moduleFile = std::move(file);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(qsizetype(records.size()));
+    inputNumbers.reserve(qsizetype(records.size()));
+    m_deferMessages = true;
+    m_pendingMessage.clear();
+    for (auto &record : records) {
+        cInput *input = record.release();
+        if (inputs.contains(input->name))
+            shadowedInputs.append(input);
+        else
+            inputs.insert(input->name, input);
+        inputNumbers.append(input->number);
+
+        auto *row = new myListViewItem(nullptr, input->name);
+        row->setRenameEnabled(ColName, true);
+        lv_paste->fillRow(*input, row);
+        lv_paste->revalidateRow(row);
+        rows.append(row);
+    }
+    m_deferMessages = false;
+    {
+        const bool sorting = lv_paste->isSortingEnabled();
+        lv_paste->setSortingEnabled(false);
+        lv_paste->addTopLevelItems(rows);
+        lv_paste->setSortingEnabled(sorting);
+    }
+    labelErrors->setText(m_pendingMessage);
+
+    // Columns are at least as wide as what they show.
+    for (int c = 0; c < lv_paste->columnCount(); ++c) {
+        const int width = lv_paste->columnWidth(c);
+        lv_paste->resizeColumnToContents(c);
+        if (lv_paste->columnWidth(c) < width)
+            lv_paste->setColumnWidth(c, width);
+    }
+
+    resetNumericFields();
+
+    if (QTreeWidgetItem *first = lv_paste->topLevelItem(0)) {
+        lv_paste->setCurrentItem(first);
+        first->setSelected(true);
+    }
+
+    updateInputCount();
+    moduleChanged = false;
+    const qint64 ms = timer.elapsed();
+    qDebug("Load File took %d (%d)", int(ms / 1000), int(ms));
+    return true;
+}
+
+bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &configTool, bool dirty)
+{
+    if (!module || module->fileName().isEmpty())
+        return false;
+    const QString path = dir + QLatin1Char('/') + module->fileName();
+
+    // What the user typed for the shown input reaches its record first.
+    applyToInput(currentInput);
+
+    const bool write =
+        dirty && (moduleChanged || module->isModified() || !QFileInfo::exists(path));
+    if (write) {
+        if (path == unreadablePath) {
+            qWarning().noquote() << "ZELK Acq :File was not read, not saved over - " + path;
+            return false;
+        }
+        moduleFile.name = module->name();
+        moduleFile.configTool = configTool;
+        moduleFile.db = module->isDb();
+        QList<const cInput *> list;
+        list.reserve(inputs.size() + shadowedInputs.size());
+        for (const cInput *input : std::as_const(inputs))
+            list.append(input);
+        for (const cInput *input : std::as_const(shadowedInputs))
+            list.append(input);
+        if (!moduleFile.save(path, list)) {
+            qWarning().noquote() << "ZELK Acq :File could not be written - " + path;
+            return false;
+        }
+        moduleChanged = false;
+    }
+    module->setLastModified(path);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Process definition file
+
+void Dialog::deleteAllProcesses()
+{
+    qDeleteAll(processes);
+    processes.clear();
+}
+
+void Dialog::addProcessFromSection(const Section &section)
+{
+    if (section.isEmpty())
+        return;
+    const QString name = section.name.toString();
+    if (processes.contains(name))
+        return;
+    processes.insert(name, new cProcess(section));
+}
+
+bool Dialog::loadProcesses(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        qDebug().noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
+        return false;
+    }
+    const QString absolute = info.absoluteFilePath();
+    if (processesLoaded && absolute == processFilePath && info.size() == processFileSize
+        && info.lastModified() == processFileTime)
+        return true;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "ZELK ACQ::File could not be read - " + path;
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    processFilePath = absolute;
+    processFileSize = info.size();
+    processFileTime = info.lastModified();
+    procsListBox->clear();
+    addedProcesses.clear();
+    removedProcesses.clear();
+    deleteAllProcesses();
+
+    const QString text = QString::fromLatin1(bytes);
+    forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
+
+    processesLoaded = true;
+    if (processes.isEmpty())
+        qDebug("ZELK ACQ :NO procs in list");
+    const qint64 ms = timer.elapsed();
+    qDebug("Load Processes took %d (%d)", int(ms / 1000), int(ms));
+    return true;
+}
+
+bool Dialog::saveProcesses(const QString &path)
+{
+    if (path.isEmpty()) {
+        qDebug("ZELK Acq :no process file to save to");
+        return false;
+    }
+    if (!hasProcessChanges())
+        return true;
+
+    const QByteArray file = QFile::encodeName(path);
+    zelk::ProfileWriteBatch batch(path);
+
+    // Only whether the file holds any section matters.
+    QByteArray names(10000, '\0');
+    const unsigned long count =
+        GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()), file.constData());
+
+    if (!removedProcesses.isEmpty() && count != 0) {
+        for (const QString &name : std::as_const(removedProcesses))
+            WritePrivateProfileStringA(name.toLatin1().constData(), nullptr, nullptr,
+                                       file.constData());
+    }
+
+    for (const QString &name : std::as_const(addedProcesses)) {
+        qDebug().noquote() << "ZELK Acq :Section to add is " + name;
+        const cProcess *process = processes.value(name);
+        if (!process)
+            continue;
+        cProcess::KeyList keys;
+        if (!process->write(keys))
+            continue;
+        const QByteArray section = name.toLatin1();
+        for (const auto &key : std::as_const(keys)) {
+            if (!WritePrivateProfileStringA(section.constData(), key.first.toLatin1().constData(),
+                                            key.second.toLatin1().constData(),
+                                            file.constData()))
+                qWarning().noquote()
+                    << "ZELK Acq :Key not written " + name + "/" + key.first + " in " + path;
+        }
+    }
+
+    if (!batch.commit()) {
+        qWarning().noquote() << "ZELK Acq :Process file could not be written - " + path;
+        return false;
+    }
+    // Written: a later save must not write these sections again over
+    // changes another page made to them meanwhile.
+    addedProcesses.clear();
+    removedProcesses.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Showing, applying, selecting
+
+void Dialog::showInput(cInput *input)
+{
+    if (!input)
+        return;
+    currentInput = input;
+    for (const auto &manager : fieldManagers)
+        manager->ClearFields();
+    m_qLabelInput->setText(
+        QStringLiteral("<h3> ZELK Input - %1</h3>").arg(input->name.toHtmlEscaped()));
+    for (const auto &manager : fieldManagers)
+        manager->ShowInput(*input);
+}
+
+bool Dialog::applyToInput(cInput *input)
+{
+    if (!input)
+        return false;
+    for (const auto &manager : fieldManagers)
+        manager->ApplyInput(*input);
+    return true;
+}
+
+bool Dialog::applyCurrentInput()
+{
+    return applyToInput(currentInput);
+}
+
+void Dialog::resetNumericFields()
+{
+    // Driver type, device, slot and states reset quietly, the holdoff with
+    // its report, the driver type shown as "NULL".
+    for (const auto &manager : fieldManagers) {
+        if (dynamic_cast<DialogFieldManager_NumericInputGroup *>(manager.get())
+            || dynamic_cast<DialogFieldManager_SignalParameters *>(manager.get())
+            || dynamic_cast<DialogFieldManager_Holdoff *>(manager.get()))
+            manager->ClearFields();
+    }
+}
+
+QTreeWidgetItem *Dialog::rowOfName(const QString &name) const
+{
+    const int count = lv_paste->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *row = lv_paste->topLevelItem(i);
+        if (row->text(ColName) == name)
+            return row;
+    }
+    return nullptr;
+}
+
+int Dialog::currentModuleNumber() const
+{
+    return callbacks ? callbacks->currentFileAcq() : -1;
+}
+
+void Dialog::selectInput(QTreeWidgetItem *row)
+{
+    if (!row) {
+        pushEditSelected->setEnabled(false);
+        qDebug("ZELK ACQ: SELECT INPUT - No ITEM Selected");
+        return;
+    }
+    const QString name = row->text(ColName);
+    showingInput = true;
+    lv_paste->scrollToItem(row);
+    pushEditSelected->setEnabled(true);
+    m_qTabDialogMain->setEnabled(true);
+    m_qLabelInput->setEnabled(true);
+    m_qGroupDependantInputProcesses->setEnabled(true);
+    m_qGroupMain->setEnabled(true);
+    m_qPushDeleteProc->setEnabled(false);
+    m_qPushEditProc->setEnabled(false);
+    procsListBox->clear();
+
+    if (currentInput) {
+        lv_paste->revalidateRow(rowOfName(currentInput->name));
+        applyToInput(currentInput);
+    }
+
+    cInput *input = inputs.value(name);
+    if (!input) {
+        qDebug().noquote() << "ZELK Acq :name not found " + name;
+    } else {
+        // The field managers write into the current row: make it this one.
+        if (lv_paste->currentItem() != row)
+            lv_paste->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+        currentInput = input;
+        lv_paste->revalidateRow(row);
+        showInput(input);
+        processesOfInput(currentModuleNumber(), input->number);
+    }
+    showingInput = false;
+}
+
+void Dialog::selectInput()
+{
+    const QList<QTreeWidgetItem *> selected = lv_paste->selectedItems();
+    if (selected.size() == 1) {
+        selectInput(selected.first());
+        return;
+    }
+    QSet<int> numbers;
+    for (QTreeWidgetItem *row : selected) {
+        if (const cInput *input = inputs.value(row->text(ColName)))
+            numbers.insert(input->number);
+    }
+    m_qTabDialogMain->setEnabled(false);
+    m_qLabelInput->setEnabled(false);
+    m_qLabelInput->setText(QStringLiteral("<h3> ZELK Input - %1 selected</h3>").arg(selected.size()));
+    procsListBox->clear();
+    processesOfInputs(currentModuleNumber(), numbers);
+}
+
+QStringList Dialog::processesOfInput(int module, int input)
+{
+    return listProcesses([&](const cProcess &p) { return p.isInput(module, input); });
+}
+
+QStringList Dialog::processesOfInputs(int module, const QSet<int> &numbers)
+{
+    return listProcesses([&](const cProcess &p) { return p.usesInputs(module, numbers); });
+}
+
+QStringList Dialog::listProcesses(const std::function<bool(const cProcess &)> &uses)
+{
+    QStringList found;
+    if (processes.isEmpty()) {
+        qDebug("ZELK Acq :NO PROCS LOADED!!! - none to find");
+        return found;
+    }
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
+        if (uses(*it.value()))
+            found.append(it.key());
+    }
+    procsListBox->addItems(found);
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// Rows and numbers
+
+bool Dialog::addRowForInput(cInput *input)
+{
+    if (!input)
+        return false;
+    auto *row = new myListViewItem(lv_paste, input->name);
+    row->setRenameEnabled(ColName, true);
+    lv_paste->fillRow(*input, row);
+    lv_paste->revalidateRow(row);
+    return true;
+}
+
+void Dialog::updateInputCount()
+{
+    labelNumberInputs->setText(QString::number(inputs.size()));
+}
+
+int Dialog::nextInputNumber()
+{
+    if (inputNumbers.isEmpty())
+        qDebug("ZELK Acq :NO numbers in list!!!");
+    const QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
+    int number = std::max(numberSearchStart, 1);
+    while (used.contains(number))
+        ++number;
+    return number;
+}
+
+bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
+{
+    if (!row) {
+        qDebug("ZELK Acq :No item selected");
+        return false;
+    }
+    const QString name = row->text(ColName);
+    cInput *input = inputs.value(name);
+    if (!input) {
+        qDebug("ZELK Acq :Item to be deleted not found in map");
+        return false;
+    }
+    // Edits of the shown input survive the deletion of another one.
+    if (currentInput && currentInput != input)
+        applyToInput(currentInput);
+    else
+        currentInput = nullptr;
+
+    inputNumbers.removeOne(input->number);
+    if (input->number < numberSearchStart)
+        numberSearchStart = input->number;
+    inputs.remove(name);
+    delete input;
+    // A second input of that name read from the file takes its place.
+    for (int i = 0; i < shadowedInputs.size(); ++i) {
+        if (shadowedInputs.at(i)->name == name) {
+            inputs.insert(name, shadowedInputs.takeAt(i));
+            break;
+        }
+    }
+    updateInputCount();
+    delete row;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reports, filter, clipboard, navigation
+
+void Dialog::showMessage(const QString &text)
+{
+    if (m_deferMessages) {
+        m_pendingMessage = text;
+        return;
+    }
+    labelErrors->setText(text);
+}
+
+void Dialog::dummy()
+{
+}
+
+void Dialog::itemChanged()
+{
+    if (showingInput)
+        return;
+    moduleChanged = true;
+    emit itemsChanged();
+}
+
+void Dialog::itemChanged(const QString &)
+{
+    itemChanged();
+}
+
+void Dialog::filterChange(const QString &text)
+{
+    lv_paste->clearSelection();
+    // A match anywhere in the name.
+    const QRegularExpression rx =
+        zelk::wildcardRegex(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseSensitive);
+    const int count = lv_paste->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *row = lv_paste->topLevelItem(i);
+        const bool shown = rx.match(row->text(ColName)).hasMatch();
+        row->setHidden(!shown);
+        row->setFlags(shown ? row->flags() | Qt::ItemIsSelectable
+                            : row->flags() & ~Qt::ItemIsSelectable);
+    }
+}
+
+void Dialog::clipboardDataChange()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    const QString line = firstLine(text);
+    m_qPushPasteFromClipboard->setEnabled(!line.isEmpty()
+                                          && line.split(QLatin1Char('\t')).size() >= 3);
+}
+
+void Dialog::navigateToInput(const QString &name)
+{
+    QTreeWidgetItem *row = rowOfName(name);
+    if (!row) {
+        zelk::prompt::information(this, QStringLiteral("Input"),
+                                  QStringLiteral("Input: ") + name + QStringLiteral(" - ")
+                                      + QStringLiteral("Input not found"));
+        return;
+    }
+    if (row->isHidden())
+        edFilter->clear();
+    {
+        const QSignalBlocker blocker(lv_paste);
+        lv_paste->clearSelection();
+        lv_paste->setCurrentItem(row);
+        row->setSelected(true);
+    }
+    selectInput(row);
+}
+
+} // namespace inwatch

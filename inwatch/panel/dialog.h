@@ -1,0 +1,202 @@
+#pragma once
+// The input editor panel of the device-input plug-in: the page's central
+// widget. It owns the inputs of the open input module and the processes of
+// the current alarm system as this plug-in sees them; it reads a module file
+// into its list and writes it back, reads the system's proc_def.cfg, and
+// writes the processes it created or deleted back into that file key by
+// key. It keeps the input list, the detail widgets and the list of
+// dependent processes in step as the user selects inputs.
+
+#include "dialogbase.h"
+#include "modulefile.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DialogCallbacks;
+class IGetDocuments;
+class QAction;
+class QListWidgetItem;
+class QPoint;
+class QTreeWidgetItem;
+
+namespace inwatch {
+
+class DialogFieldManager;
+class cAcqFile;
+class cInput;
+class cProcess;
+class Section;
+
+class Dialog : public dialogBase
+{
+    Q_OBJECT
+
+public:
+    // The settings key of the input list's layout.
+    static const char kListLayoutKey[];
+
+    // The main widget passes itself as both interfaces and as parent.
+    Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent = nullptr,
+           const char *name = nullptr, Qt::WindowFlags flags = {});
+    ~Dialog() override;
+
+    Q_DISABLE_COPY_MOVE(Dialog)
+
+    // --- Operations of the main widget and its loaders -------------------
+
+    // Opens the module file at path. False, panel unchanged, when no file
+    // is there; false, panel emptied and disabled, when it cannot be read
+    // (such a module is never saved over).
+    bool loadFile(const QString &path);
+    // Writes the open module to dir + "/" + the module's fileName, with
+    // ConfigTool configTool. The shown input's widgets are stored into it
+    // first. The file is written only when dirty is set and the module
+    // changed since it was loaded (or is marked modified, or has no file
+    // yet); otherwise only the module's time is refreshed. Atomic; false
+    // when it could not be written (the old file then stays).
+    bool saveFile(cAcqFile *module, const QString &dir, const QString &configTool, bool dirty);
+    // Reads proc_def.cfg at path (not again while path, size and time are
+    // unchanged). False when the file is missing or unreadable; the
+    // processes held then stay.
+    bool loadProcesses(const QString &path);
+    // Deletes the sections of removedProcesses and writes Rule, Group and
+    // Inputs of addedProcesses into proc_def.cfg at path, in one write.
+    // Both lists are emptied when it succeeds. An empty path writes nothing.
+    bool saveProcesses(const QString &path);
+    // Empties the panel (inputs, list, pending process changes); the
+    // processes of the system stay.
+    void clearModule();
+    // Clears the input list and refills the driver-type choice.
+    void resetInputList();
+    // 0 panel disabled; 1 enabled without the detail and process groups
+    // (a new, empty module); 2 all enabled (an opened module).
+    void setEnableLevel(int level);
+    // Stores the detail widgets into the shown input.
+    bool applyCurrentInput();
+    // Selects the input named (letter case counts); an "Input" box when
+    // there is none.
+    void navigateToInput(const QString &name);
+
+    // Whether the open module changed since it was loaded or saved.
+    bool isModuleChanged() const { return moduleChanged; }
+    // Whether process changes wait for saveProcesses.
+    bool hasProcessChanges() const
+    {
+        return !addedProcesses.isEmpty() || !removedProcesses.isEmpty();
+    }
+
+    // --- Internal operations, shared with the editing operations --------
+
+    void showInput(cInput *input);
+    bool applyToInput(cInput *input);
+    void resetNumericFields();
+    int nextInputNumber();
+    void updateInputCount();
+    bool addRowForInput(cInput *input);
+    QStringList processesOfInput(int module, int input);
+    QStringList processesOfInputs(int module, const QSet<int> &inputs);
+    void deleteAllProcesses();
+    // Deletes the input of row and the row; the shown input's widgets are
+    // stored first when another input is deleted.
+    bool deleteInputOfRow(QTreeWidgetItem *row);
+    // The row whose column 0 is name exactly; null when none.
+    QTreeWidgetItem *rowOfName(const QString &name) const;
+    // The module number of the open module; -1 when none is open.
+    int currentModuleNumber() const;
+
+    // --- State ------------------------------------------------------------
+
+    // True while a newly selected input is being shown; edits reported
+    // meanwhile are not changes.
+    bool showingInput = false;
+    // The nine field managers, in the order every walk calls them.
+    std::vector<std::unique_ptr<DialogFieldManager>> fieldManagers;
+    IGetDocuments *documents;
+    int numberSearchStart = 1;
+    bool processesLoaded = false;
+    // What the process definition file was when it was last read.
+    QString processFilePath;
+    qint64 processFileSize = -1;
+    QDateTime processFileTime;
+    // Owned; keyed by section name.
+    QMap<QString, cProcess *> processes;
+    // Owned; keyed by input name.
+    QMap<QString, cInput *> inputs;
+    // Inputs of the file whose name an earlier input already has: not
+    // edited, but written back so a save loses nothing. Owned.
+    QList<cInput *> shadowedInputs;
+    QList<int> inputNumbers;
+    QStringList addedProcesses;
+    QStringList removedProcesses;
+    QAction *renameAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *copyAction = nullptr;
+    cInput *currentInput = nullptr;
+    DialogCallbacks *callbacks;
+    // The open module changed since it was loaded or last saved.
+    bool moduleChanged = false;
+    // A module file that could not be read; it is not saved over.
+    QString unreadablePath;
+    // What the open module's file holds besides its inputs.
+    ModuleFile moduleFile;
+
+public slots:
+    void clipboardDataChange();
+    void dummy();
+    void showMessage(const QString &text);
+    void enableProcEditControls(QListWidgetItem *item);
+    void disablecontrols();
+    void itemChanged();
+    void itemChanged(const QString &text);
+    void filterChange(const QString &text);
+    void startRenameInput();
+    void pasteOptions();
+    void selectInput();
+    void selectInput(QTreeWidgetItem *row);
+    void inputDoubleClicked(QTreeWidgetItem *row);
+    void InputListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int column);
+    void applyInputRename(QTreeWidgetItem *row, int column, const QString &text);
+    void NewInput();
+    void DeleteSelectedInputs();
+    void DuplicateSelectedInputs();
+    void DeleteSelProc();
+    void EditProc();
+    void CreateProcsForSelectedInputs();
+    void pasteNewInputFromRow(QTreeWidgetItem *row);
+    void SelectInstance();
+    void editSelectedInputs();
+
+signals:
+    // A field manager reported an edit (not while an input is being shown).
+    void itemsChanged();
+    // An editing operation changed inputs or processes.
+    void markDirty();
+    // Processes were created or deleted.
+    void setProcsChanged();
+    // The user asks to edit a process.
+    void navigateProc(const QString &name);
+
+private:
+    void addProcessFromSection(const Section &section);
+    // The processes that uses accepts, in map order, also listed in
+    // procsListBox.
+    QStringList listProcesses(const std::function<bool(const cProcess &)> &uses);
+    // Drops every input record and forgets the shown one.
+    void deleteAllInputs();
+
+    // While a module loads, messages of the row checks are kept and only
+    // the last one is shown at the end.
+    bool m_deferMessages = false;
+    QString m_pendingMessage;
+};
+
+} // namespace inwatch

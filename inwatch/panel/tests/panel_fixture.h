@@ -1,0 +1,123 @@
+#pragma once
+// What the panel's tests share: a small device model (RackA and RackB of
+// type TempRack, whose Temperature sits at slot 1 of an infodriver), a main
+// widget stand-in that names the open module, and a panel built on both.
+
+#include "calm_listview.h"
+#include "cinput.h"
+#include "dialog.h"
+#include "document.h"
+#include "fieldmanagers.h"
+#include "interfaces.h"
+#include "owned_documents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace panelfixture {
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the device model under root and points the documents there.
+inline bool writeDeviceModel(const QString &root)
+{
+    Document::setRootDirectory(root);
+    return writeFile(root + "/config/instances.xml",
+                     "<instances>\n"
+                     "  <instance id=\"RackA\" type=\"TempRack\" composite=\"no\" "
+                     "ref=\"device=12,offset=300\"/>\n"
+                     "  <instance id=\"RackB\" type=\"TempRack\" composite=\"no\" "
+                     "ref=\"device=13,offset=0\"/>\n"
+                     "</instances>\n")
+        && writeFile(root + "/config/devicetypes/TempRack.xml",
+                     "<device_description drivertype=\"INFODRIVER\">\n"
+                     "  <param name=\"Temperature\" slot=\"1\" class=\"analogue\"/>\n"
+                     "  <param name=\"Fan\" slot=\"2\"/>\n"
+                     "</device_description>\n");
+}
+
+// The main widget as the panel sees it.
+class Host final : public OwnedDocuments, public DialogCallbacks
+{
+public:
+    int currentFileAcq() override { return module; }
+    int module = 3;
+};
+
+// The module file a writer produces for three inputs, in name order.
+inline QByteArray threeInputs()
+{
+    return "[System]\n"
+           "Module=inwatch\n"
+           "Name=Boiler House\n"
+           "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
+           "[Input_0002]\n"
+           "Name=Boiler1_Pressure\n"
+           "Source=I,12,301\n"
+           "SourceType=Discrete\n"
+           "Alarm=1,3\n"
+           "Holdoff=2.5\n"
+           "ChatterPeriod=10.0\n"
+           "ChatterThreshold=3\n"
+           ";re-rated after the 2004 overhaul\n"
+           "[Input_0001]\n"
+           "Name=RackA_Temp\n"
+           "SourceInstance=RackA\n"
+           "SourceParameter=Temperature\n"
+           "SourceType=Analogue\n"
+           "OK=<40\n"
+           "PulseStretchPeriod=1.5\n"
+           "PulseStretchTrigger=negative\n"
+           "[Input_0003]\n"
+           "Name=Upstream_Fault\n"
+           "Source=,7,9\n"
+           "SourceType=AlarmInput\n";
+}
+
+// A panel on a fresh device model, enabled as for an opened module.
+struct Panel
+{
+    Panel()
+    {
+        host.instanceList.load();
+        dialog = std::make_unique<inwatch::Dialog>(&host, &host);
+        dialog->setEnableLevel(2);
+    }
+    inwatch::Dialog *operator->() const { return dialog.get(); }
+
+    // Puts input into the panel with its row and selects the row, as the
+    // panel does for an input it loaded.
+    QTreeWidgetItem *add(inwatch::cInput *input, bool select = true)
+    {
+        dialog->inputs.insert(input->name, input);
+        dialog->inputNumbers.append(input->number);
+        dialog->addRowForInput(input);
+        QTreeWidgetItem *row = dialog->rowOfName(input->name);
+        if (select) {
+            dialog->lv_paste->clearSelection();
+            dialog->lv_paste->setCurrentItem(row);
+        }
+        return row;
+    }
+
+    Host host;
+    std::unique_ptr<inwatch::Dialog> dialog;
+};
+
+} // namespace panelfixture
