@@ -209,7 +209,7 @@ int main(int argc, char **argv)
         whole.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("saveProcesses: 1000 new INPUT processes and one overall OR process "
-                "(2001 sections named, 6003 keys) into a file of 10000 processes "
+                "(2001 names on the added list, 1001 distinct) into a file of 10000 processes "
                 "(%lld bytes before, %lld after), %d rounds\n",
                 static_cast<long long>(original.size()), static_cast<long long>(finalSize),
                 rounds);

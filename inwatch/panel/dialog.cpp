@@ -330,13 +330,17 @@ bool Dialog::loadFile(const QString &path)
     }
     labelErrors->setText(m_pendingMessage);
 
-    // Columns are at least as wide as what they show.
+    // Columns are at least as wide as what the rows in sight show.
+    QHeaderView *header = lv_paste->header();
+    const int precision = header->resizeContentsPrecision();
+    header->setResizeContentsPrecision(0);
     for (int c = 0; c < lv_paste->columnCount(); ++c) {
         const int width = lv_paste->columnWidth(c);
         lv_paste->resizeColumnToContents(c);
         if (lv_paste->columnWidth(c) < width)
             lv_paste->setColumnWidth(c, width);
     }
+    header->setResizeContentsPrecision(precision);
 
     resetNumericFields();
 
@@ -471,7 +475,14 @@ bool Dialog::saveProcesses(const QString &path)
                                        file.constData());
     }
 
+    // A name may repeat (an overall process gains one input per created
+    // process); its keys come from the record as it is now, so writing it
+    // once, where it first appears, gives the same file.
+    QSet<QString> written;
     for (const QString &name : std::as_const(addedProcesses)) {
+        if (written.contains(name))
+            continue;
+        written.insert(name);
         qDebug().noquote() << "ZELK Acq :Section to add is " + name;
         const cProcess *process = processes.value(name);
         if (!process)

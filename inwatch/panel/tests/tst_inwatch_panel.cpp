@@ -441,7 +441,7 @@ void TestInwatchPanel::saveProcessesUpdatesInPlace()
     panel->removedProcesses << "P_Old";
     panel->processes.insert("P_RackA_Temp", new cProcess(3, 2, "G", "P_RackA_Temp"));
     panel->processes.value("Pump_Overall")->addInput("P_RackA_Temp");
-    panel->addedProcesses << "P_RackA_Temp" << "Pump_Overall" << "Gone";
+    panel->addedProcesses << "P_RackA_Temp" << "Pump_Overall" << "Gone" << "Pump_Overall";
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     QCOMPARE(readFile(path("proc_def.cfg")),
              QByteArray("[Pump_Overall]\n"
