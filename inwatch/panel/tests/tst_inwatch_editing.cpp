@@ -148,6 +148,8 @@ private slots:
 
     void naming_data();
     void naming();
+    void templates_data();
+    void templates();
     void newInput();
     void rename_data();
     void rename();
@@ -225,6 +227,9 @@ void TestInwatchEditing::naming_data()
     QTest::newRow("copy of copy_1 takes the next number")
         << "duplicate" << QStringList{"copy_1_of_Pump"} << QStringList{"copy_1_of_Pump"} << ""
         << QStringList{"copy_2_of_Pump", "copy_3_of_Pump"};
+    QTest::newRow("percent sign in the name")
+        << "duplicate" << QStringList{"A%1"} << QStringList{"A%1"} << ""
+        << QStringList{"copy_1_of_A%1", "copy_2_of_A%1"};
     QTest::newRow("copy_ without _of_ keeps the whole name")
         << "duplicate" << QStringList{"copy_Pump"} << QStringList{"copy_Pump"} << ""
         << QStringList{"copy_1_of_copy_Pump", "copy_2_of_copy_Pump"};
@@ -301,6 +306,29 @@ void TestInwatchEditing::naming()
     QCOMPARE(numbers.size(), panel->inputs.size());
     QCOMPARE(panel->labelNumberInputs->text(), QString::number(panel->inputs.size()));
     QCOMPARE(recorder.count(zelk::prompt::Kind::Critical), 0);
+}
+
+void TestInwatchEditing::templates_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("expanded");
+
+    QTest::newRow("all three") << "%1/%2/%3 Overall" << "RackA" << "RackA/TempRack/G Overall";
+    QTest::newRow("repeated") << "%1_%1" << "RackA" << "RackA_RackA";
+    QTest::newRow("no placeholder") << "Overall" << "RackA" << "Overall";
+    QTest::newRow("other percent signs") << "100%_%4_%" << "RackA" << "100%_%4_%";
+    // A placeholder inside a value is not expanded again.
+    QTest::newRow("value holding a placeholder") << "%1_%2" << "R%2" << "R%2_TempRack";
+    QTest::newRow("numeric input") << "%1 Overall" << "" << " Overall";
+}
+
+void TestInwatchEditing::templates()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, instance);
+    QFETCH(QString, expanded);
+    QCOMPARE(Dialog::expandProcessTemplate(pattern, instance, "TempRack", "G"), expanded);
 }
 
 void TestInwatchEditing::newInput()
