@@ -13,10 +13,10 @@ echo "Sample repository and working copy: $state"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are unset): running the host headless over the sample tree."
   # The pictures show the sample's alarm system North, with the device-input
-  # page open on the module "Hall sensors".
+  # page open on the module "Hall Sensors".
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state" \
     --screenshots "$state/screenshots" --system North \
-    --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall sensors;Front_Door" "$@"
+    --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" "$@"
   echo "The pictures of the pages are in $state/screenshots"
   exit 0
 fi

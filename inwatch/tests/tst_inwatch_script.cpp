@@ -84,7 +84,7 @@ private slots:
                     "answer item North                      # the selector's chooser\n"
                     "click \"Home/Alarms/Inputs/cZELK acquisition\" buttonChange\n"
                     "pump\n"
-                    "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Pump Room;Pump_A_Fault\"\n"
+                    "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"\n"
                     "pump\n"
                     "set \"Home/Alarms/Inputs/cZELK acquisition\" m_qSpinHoldoff 45   # 4.5 s\n"
                     "dirty\n"
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(readFile(repo + sys + QStringLiteral("proc_def.cfg")),
                  readFile(sample() + QStringLiteral("/config/alarms/North/proc_def.cfg")));
         // The other modules of the folder are as they were.
-        for (const char *other : {"al_acq_0001.cfg", "al_acq_0002.cfg", "al_acq_0004.cfg"})
+        for (const char *other : {"al_acq_0001.cfg", "al_acq_0002.cfg"})
             QCOMPARE(readFile(repo + sys + QStringLiteral("inputs/") + QLatin1String(other)),
                      readFile(sample() + QStringLiteral("/config/alarms/North/inputs/") + QLatin1String(other)));
     }
@@ -149,7 +149,7 @@ private slots:
         QFile runSh(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
         QVERIFY(runSh.open(QIODevice::ReadOnly));
         const QByteArray text = runSh.readAll();
-        const QByteArray navigate = "Home/Alarms/Inputs/cZELK acquisition,Hall sensors;Front_Door";
+        const QByteArray navigate = "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact";
         QVERIFY(text.contains("--system North"));
         QVERIFY(text.contains("--navigate \"" + navigate + "\""));
 
@@ -169,7 +169,7 @@ private slots:
         // Taken with North chosen and the module open on its input.
         const QStringList &t = run.transcript;
         QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Inputs/cZELK acquisition\" checkoutDir \"config/alarms/North/inputs\"")));
-        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Inputs/cZELK acquisition\" \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall sensors;Front_Door\"")));
+        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Inputs/cZELK acquisition\" \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"")));
         QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
         QVERIFY(t.filter(QStringLiteral("\"Input\"")).isEmpty());
     }

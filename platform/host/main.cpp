@@ -6,10 +6,6 @@
 #include "hostwindow.h"
 #include "script.h"
 
-#ifdef ZELK_HOST_HAS_SITEPICK
-#include "sitepick.h"
-#endif
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -71,8 +67,8 @@ int main(int argc, char **argv)
     const QCommandLineOption dateOpt(QStringLiteral("listing-date"), QStringLiteral("Give every file of a listing this date (yyyy-MM-ddTHH:mm:ss)."), QStringLiteral("date"));
     const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("The name this session locks under (default \"me\")."), QStringLiteral("name"));
     const QCommandLineOption roOpt(QStringLiteral("read-only-copies"), QStringLiteral("Make files that come read only unwritable (0444)."));
-    const QCommandLineOption systemOpt(QStringLiteral("system"), QStringLiteral("Start with this alarm system chosen in the selectors of the alarm pages."), QStringLiteral("name"));
-    const QCommandLineOption navigateOpt(QStringLiteral("navigate"), QStringLiteral("Headless tour: first open this page on this item (\"<menu path>,<context>\")."), QStringLiteral("target"));
+    const QCommandLineOption systemOpt(QStringLiteral("system"), QStringLiteral("Headless tour: first choose this alarm system in the first page that offers a choice."), QStringLiteral("name"));
+    const QCommandLineOption navigateOpt(QStringLiteral("navigate"), QStringLiteral("Headless tour: then open this page on this item (\"<menu path>,<context>\")."), QStringLiteral("target"));
     parser.addOptions({repoOpt, workOpt, sampleOpt, stateOpt, pluginsOpt, pluginOpt, headlessOpt, scriptOpt,
                        shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt, navigateOpt});
     parser.process(app);
@@ -132,22 +128,6 @@ int main(int argc, char **argv)
             err << "zelk-config: bad --listing-date\n";
             return 2;
         }
-    }
-
-    if (parser.isSet(systemOpt)) {
-        // The selector library holds one current system for the process;
-        // every alarm page loaded later starts with it.
-        const QString system = parser.value(systemOpt);
-#ifdef ZELK_HOST_HAS_SITEPICK
-        if (!sitepick::isValidSystemName(system)) {
-            err << "zelk-config: not an alarm system name: " << system << "\n";
-            return 2;
-        }
-        sitepick::CSitepick selector;
-        selector.setSystem(system);
-#else
-        err << "zelk-config: built without the selector library; --system " << system << " ignored\n";
-#endif
     }
 
     if (parser.isSet(pluginsOpt))
@@ -236,6 +216,25 @@ int main(int argc, char **argv)
             QDir().mkpath(dir);
             const QStringList paths = host.menuPaths();
             QStringList lines;
+            if (parser.isSet(systemOpt)) {
+                // As a user would: the first page with an alarm system
+                // selector, its "Change" button, the system in the chooser.
+                bool chosen = false;
+                runner.runLine(QStringLiteral("answer item ") + Host::quote(parser.value(systemOpt)));
+                for (const QString &path : paths) {
+                    if (!host.activate(path))
+                        continue;
+                    host.pump();
+                    QString why;
+                    if (!runner.runLine(QStringLiteral("click %1 buttonChange").arg(Host::quote(path)), &why)
+                        && why.startsWith(QLatin1String("no widget")))
+                        continue;
+                    chosen = true;
+                    break;
+                }
+                if (!chosen)
+                    err << "zelk-config: no page offers a choice of alarm system\n";
+            }
             if (parser.isSet(navigateOpt)) {
                 const QString target = parser.value(navigateOpt);
                 const int comma = target.indexOf(QLatin1Char(','));
