@@ -97,6 +97,7 @@ private:
 
     std::vector<std::unique_ptr<ColumnManager>> m_managers;
     std::array<DocumentColumnManager *, 6> m_documentManagers{};
+    NumericSourceColumnManager::ResolveMemo m_resolveMemo;
     RenameAction m_renameAction = Reject;
     InputListDelegate *m_delegate = nullptr;
 };
