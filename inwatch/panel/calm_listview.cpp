@@ -27,6 +27,8 @@ public:
         myListViewItem *row = m_list ? myListViewItem::from(m_list->rowOf(index)) : nullptr;
         if (!row || !row->renameEnabled(index.column()))
             return nullptr;
+        m_list->m_renameRow = row;
+        m_list->m_renameOriginal = row->text(index.column());
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
 
@@ -35,8 +37,11 @@ public:
     {
         QStyledItemDelegate::setModelData(editor, model, index);
         QTreeWidgetItem *row = m_list ? m_list->rowOf(index) : nullptr;
-        if (row)
+        if (row) {
             emit m_list->itemRenamed(row, index.column(), row->text(index.column()));
+            if (m_list->m_renameRow == row)
+                m_list->m_renameRow = nullptr;
+        }
     }
 
 protected:
@@ -239,6 +244,8 @@ QTreeWidgetItem *Calm_ListView::newItem(QTreeWidget *, QTreeWidgetItem *)
 
 int Calm_ListView::validateRow(QTreeWidgetItem *item)
 {
+    if (acceptPastedRow && !acceptPastedRow(item))
+        return 1;
     checkRow(item);
     emit newLinePasted(item);
     return 0;

@@ -11,6 +11,7 @@
 #include "mylistviewitem.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,18 @@ public:
     void setDefaultRenameAction(RenameAction action) { m_renameAction = action; }
     RenameAction defaultRenameAction() const { return m_renameAction; }
 
+    // The text the cell had when the rename editor of row last opened; a
+    // null string when no rename of that row was started.
+    QString renameOriginalText(QTreeWidgetItem *row) const
+    {
+        return row && row == m_renameRow ? m_renameOriginal : QString();
+    }
+
+    // Asked for each pasted row before it is taken (and newLinePasted is
+    // emitted); a row it refuses is dropped from the paste. None: every
+    // row is taken.
+    std::function<bool(QTreeWidgetItem *)> acceptPastedRow;
+
     // The row of a model index of this list (for its item delegate).
     QTreeWidgetItem *rowOf(const QModelIndex &index) const { return itemFromIndex(index); }
 
@@ -99,6 +112,9 @@ private:
     std::array<DocumentColumnManager *, 6> m_documentManagers{};
     NumericSourceColumnManager::ResolveMemo m_resolveMemo;
     RenameAction m_renameAction = Reject;
+    // The row whose rename editor opened last, and its text then.
+    QTreeWidgetItem *m_renameRow = nullptr;
+    QString m_renameOriginal;
     InputListDelegate *m_delegate = nullptr;
 };
 

@@ -676,7 +676,16 @@ int Dialog::nextInputNumber()
 {
     if (inputNumbers.isEmpty())
         qDebug("ZELK Acq :NO numbers in list!!!");
-    const QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
+    QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
+    // A number an INPUT process of this module still names stays taken: a
+    // new input must not inherit the processes of a deleted one.
+    const int module = currentModuleNumber();
+    if (module >= 0) {
+        for (const cProcess *process : std::as_const(processes)) {
+            if (process->rule() == QLatin1String("INPUT") && process->module() == module)
+                used.insert(process->input());
+        }
+    }
     int number = std::max(numberSearchStart, 1);
     while (used.contains(number))
         ++number;

@@ -25,6 +25,7 @@ class DialogCallbacks;
 class IGetDocuments;
 class QAction;
 class QListWidgetItem;
+class QMenu;
 class QPoint;
 class QTreeWidgetItem;
 
@@ -34,6 +35,7 @@ class DialogFieldManager;
 class cAcqFile;
 class cInput;
 class cProcess;
+class newProc;
 class Section;
 
 class Dialog : public dialogBase
@@ -112,6 +114,43 @@ public:
     QTreeWidgetItem *rowOfName(const QString &name) const;
     // The module number of the open module; -1 when none is open.
     int currentModuleNumber() const;
+
+    // --- Editing operations (dialogediting.cpp) ----------------------------
+
+    // Copies the input of row under the next number and a free name; the
+    // copy's slot is moved by slotOffset and its instance replaced by
+    // newInstance when that is not empty.
+    bool duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString &newInstance);
+    // Pastes the clipboard rows, each replacing the input of the same name.
+    // False when nothing was pasted.
+    bool pasteReplacingSameNames();
+    // Makes the input instance + "_" + namePart of a device parameter.
+    bool addInstanceInput(const QString &instance, const QString &deviceType,
+                          const QString &parameter, const QString &namePart, bool alarm,
+                          const QStringList &states);
+    void fillInputRow(cInput *input, QTreeWidgetItem *row);
+    // The INPUT process of input and its overall processes as the dialog
+    // asks. False when no process was made.
+    bool createProcessesForInput(cInput *input, newProc *dialog);
+    bool createInputProcess(cInput *input, const QString &prefix, const QString &group,
+                            cProcess *&process);
+    // Adds inputProcess to the OR process named by nameTemplate, made when
+    // missing. A process of that name with another rule is left alone.
+    bool addToOverallProcess(cProcess *inputProcess, cInput *input, const QString &nameTemplate,
+                             const QString &groupTemplate);
+    bool removeProcess(const QString &name);
+    // The items of the input list's context menu (ids 0 New, 1 Duplicate,
+    // 2 Delete, 3 Rename; 1 to 3 disabled without a row), and what an id
+    // does.
+    QList<QAction *> addInputListMenuItems(QMenu *menu, bool onRow);
+    void inputListMenuItem(int id);
+    // The selected rows in list order.
+    QList<QTreeWidgetItem *> selectedRows() const;
+
+    // Names the editing operations make.
+    static QString duplicateBaseName(const QString &name);
+    static QString expandProcessTemplate(const QString &pattern, const QString &instance,
+                                         const QString &deviceType, const QString &group);
 
     // --- State ------------------------------------------------------------
 
@@ -192,6 +231,13 @@ private:
     QStringList listProcesses(const std::function<bool(const cProcess &)> &uses);
     // Drops every input record and forgets the shown one.
     void deleteAllInputs();
+
+    // Names refused or not written by the running operation, told to the
+    // user once at its end.
+    QStringList m_refusedNames;
+    QStringList m_processProblems;
+    void reportRefusedNames(const QString &what);
+    void reportProcessProblems();
 
     // While a module loads, messages of the row checks are kept and only
     // the last one is shown at the end.

@@ -1,100 +1,780 @@
 // The editing operations of the input editor panel: new, rename, delete,
 // duplicate, paste, inputs from instances, editing many inputs, and the
 // processes of inputs. Each reports its changes through markDirty() and
-// setProcsChanged().
-//
-// Until the operations are filled in, each slot only notes that it was
-// asked.
+// setProcsChanged(); nothing here writes a file.
 
 #include "dialog.h"
 
+#include "calm_listview.h"
+#include "cinput.h"
+#include "cprocess.h"
+#include "document.h"
+#include "duplicatebase.h"
+#include "editselected.h"
+#include "instance.h"
+#include "mylistviewitem.h"
+#include "newproc.h"
+
+#include "buttongroupbox.h"
+#include "interfaces.h"
+#include "names.h"
+#include "prompt/prompt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDebug>
-#include <QListWidgetItem>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPoint>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidgetItem>
+
+#include <memory>
 
 namespace inwatch {
 
 namespace {
-void notYet(const char *what)
+
+const QString kCaption = QStringLiteral("ZELK Acquisition");
+const QString kQuestionCaption = QStringLiteral("Alarms ZELK Acquisition");
+const QLatin1String kSystemSection("System");
+const QLatin1String kOrRule("OR");
+
+template<class Taken>
+QString firstFree(const Taken &taken, const QString &before, const QString &after)
 {
-    qDebug("ZELK Acq :%s is not available yet", what);
+    for (int n = 1;; ++n) {
+        const QString name = before + QString::number(n) + after;
+        if (!taken(name))
+            return name;
+    }
 }
+
 } // namespace
 
-void Dialog::enableProcEditControls(QListWidgetItem *)
+// ---------------------------------------------------------------------------
+// Names and helpers
+
+QString Dialog::duplicateBaseName(const QString &name)
 {
-    notYet("enableProcEditControls");
+    // A copy of a copy is named after the original: copy_1_of_Pump gives
+    // Pump. A name that begins with "copy_" without "_of_" is kept whole.
+    if (name.startsWith(QLatin1String("copy_"))) {
+        const int of = name.indexOf(QLatin1String("_of_"));
+        if (of >= 0)
+            return name.mid(of + 4);
+    }
+    return name;
 }
 
-void Dialog::startRenameInput()
+QString Dialog::expandProcessTemplate(const QString &pattern, const QString &instance,
+                                      const QString &deviceType, const QString &group)
 {
-    notYet("startRenameInput");
+    // One pass, so a "%2" inside an instance name is not replaced again.
+    QString out;
+    out.reserve(pattern.size() + instance.size() + group.size());
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar d = pattern.at(i + 1);
+            if (d == QLatin1Char('1') || d == QLatin1Char('2') || d == QLatin1Char('3')) {
+                out += d == QLatin1Char('1') ? instance
+                     : d == QLatin1Char('2') ? deviceType
+                                             : group;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
-void Dialog::pasteOptions()
+QList<QTreeWidgetItem *> Dialog::selectedRows() const
 {
-    notYet("pasteOptions");
+    QList<QTreeWidgetItem *> rows;
+    const int count = lv_paste->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *row = lv_paste->topLevelItem(i);
+        if (row->isSelected())
+            rows.append(row);
+    }
+    return rows;
 }
 
-void Dialog::inputDoubleClicked(QTreeWidgetItem *)
+void Dialog::fillInputRow(cInput *input, QTreeWidgetItem *row)
 {
-    notYet("inputDoubleClicked");
+    if (input && row)
+        lv_paste->fillRow(*input, row);
 }
 
-void Dialog::InputListContextMenu(QTreeWidgetItem *, const QPoint &, int)
+void Dialog::reportRefusedNames(const QString &what)
 {
-    notYet("InputListContextMenu");
+    if (m_refusedNames.isEmpty())
+        return;
+    QString text = what;
+    for (const QString &name : std::as_const(m_refusedNames))
+        text += QLatin1String("\n\"") + name + QLatin1Char('"');
+    m_refusedNames.clear();
+    zelk::prompt::critical(this, kCaption, text);
 }
 
-void Dialog::applyInputRename(QTreeWidgetItem *, int, const QString &)
+void Dialog::reportProcessProblems()
 {
-    notYet("applyInputRename");
+    if (m_processProblems.isEmpty())
+        return;
+    const QString text = m_processProblems.join(QLatin1Char('\n'));
+    m_processProblems.clear();
+    zelk::prompt::warning(this, QStringLiteral("Process"), text);
 }
+
+// ---------------------------------------------------------------------------
+// New input
 
 void Dialog::NewInput()
 {
-    notYet("NewInput");
+    qDebug("ZELK Acq :NEW INPUT");
+    if (currentInput)
+        applyToInput(currentInput);
+
+    m_qTabDialogMain->setEnabled(true);
+    TypeCombo->setCurrentText(QStringLiteral("NULL"));
+    m_qGroupDependantInputProcesses->setEnabled(true);
+
+    cInput *input = nullptr;
+    {
+        const QSignalBlocker blocker(lv_paste);
+        lv_paste->clearSelection();
+
+        const QString name = firstFree([this](const QString &n) { return inputs.contains(n); },
+                                       QStringLiteral("New_Input_"), QString());
+        const int number = nextInputNumber();
+        numberSearchStart = number;
+        input = new cInput(number, name);
+        inputs.insert(name, input);
+        inputNumbers.append(number);
+        currentInput = input;
+
+        auto *row = new myListViewItem(lv_paste, name);
+        row->setRenameEnabled(ColName, true);
+        lv_paste->setCurrentItem(row);
+        row->setSelected(true);
+
+        showInput(input);
+        fillInputRow(input, row);
+        lv_paste->revalidateRow(row);
+        selectInput(row);
+        lv_paste->startRename(row, ColName);
+        updateInputCount();
+    }
+    applyToInput(input);
+    // The new input is a change of the module even when its rename is
+    // dropped: it must reach the file.
+    emit markDirty();
 }
+
+// ---------------------------------------------------------------------------
+// Renaming
+
+void Dialog::startRenameInput()
+{
+    lv_paste->startRename(lv_paste->currentItem(), ColName);
+}
+
+void Dialog::inputDoubleClicked(QTreeWidgetItem *row)
+{
+    if (row)
+        lv_paste->startRename(row, ColName);
+}
+
+void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &text)
+{
+    if (!row || column != ColName)
+        return;
+
+    // The edited row's input: the one named as the row was when its rename
+    // began; without a rename of that row, the shown input.
+    QString oldName;
+    cInput *input = nullptr;
+    const QString origin = lv_paste->renameOriginalText(row);
+    if (!origin.isNull()) {
+        oldName = origin;
+        input = inputs.value(oldName);
+        if (!input) {
+            qDebug("ZELK Acq :entry not found");
+            return;
+        }
+    } else if (currentInput) {
+        oldName = currentInput->name;
+        input = currentInput;
+    } else {
+        qDebug("ZELK Acq :no current input");
+        qDebug("ZELK Acq :no input to change name of");
+        return;
+    }
+
+    if (text == oldName) {
+        row->setText(ColName, oldName);
+        return;
+    }
+
+    QString message;
+    QString why;
+    if (inputs.contains(text) || text == kSystemSection) {
+        qDebug("ZELK Acq :Name %s already used - old %s !!!", qPrintable(text),
+               qPrintable(oldName));
+        message = QStringLiteral("New name already exists.");
+    } else if (!zelk::isValidItemName(text, &why)) {
+        message = QStringLiteral("New name is not valid.\n") + why;
+    }
+    if (!message.isEmpty()) {
+        zelk::prompt::critical(this, kCaption, message);
+        row->setText(ColName, oldName);
+        // Started again once the finished editor has closed.
+        QTimer::singleShot(0, this, [this, oldName] {
+            if (QTreeWidgetItem *again = rowOfName(oldName))
+                lv_paste->startRename(again, ColName);
+        });
+        return;
+    }
+
+    inputs.remove(oldName);
+    input->name = text;
+    inputs.insert(text, input);
+    if (input == currentInput)
+        m_qLabelInput->setText(
+            QStringLiteral("<h3> ZELK Input - %1</h3>").arg(input->name.toHtmlEscaped()));
+    lv_paste->revalidateRow(row);
+    emit markDirty();
+}
+
+// ---------------------------------------------------------------------------
+// Deleting
 
 void Dialog::DeleteSelectedInputs()
 {
-    notYet("DeleteSelectedInputs");
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (rows.isEmpty()) {
+        qDebug("ZELK Acq :No item selected");
+        return;
+    }
+    const int answer = zelk::prompt::choice(
+        this, kQuestionCaption, QStringLiteral("Do you want to delete associated input processes too?\n"),
+        {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, 0, 2);
+    if (answer != 0 && answer != 1)
+        return;
+
+    const int module = currentModuleNumber();
+    bool changed = false;
+    for (QTreeWidgetItem *row : rows) {
+        if (answer == 0) {
+            if (const cInput *input = inputs.value(row->text(ColName))) {
+                const QStringList names = processesOfInput(module, input->number);
+                for (const QString &name : names)
+                    changed = removeProcess(name) || changed;
+            }
+        }
+        changed = deleteInputOfRow(row) || changed;
+    }
+    if (changed)
+        emit markDirty();
 }
+
+bool Dialog::removeProcess(const QString &name)
+{
+    if (!removedProcesses.contains(name))
+        removedProcesses.append(name);
+    addedProcesses.removeAll(name);
+    delete processes.take(name);
+    procsListBox->clear();
+    emit setProcsChanged();
+    emit markDirty();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Duplicating
 
 void Dialog::DuplicateSelectedInputs()
 {
-    notYet("DuplicateSelectedInputs");
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+
+    // The instance all selected inputs share; inputs without one before the
+    // first that has one do not count.
+    QString common;
+    bool differ = false;
+    for (QTreeWidgetItem *row : rows) {
+        const cInput *input = inputs.value(row->text(ColName));
+        const QString instance = input ? input->instance : QString();
+        if (common.isEmpty())
+            common = instance;
+        else if (instance != common)
+            differ = true;
+    }
+
+    duplicateBase dialog(this);
+    dialog.cbInstance->insertItem(0, QString());
+    if (!differ && !common.isEmpty()) {
+        dialog.cbInstance->setEnabled(true);
+        dialog.txtInstance->setEnabled(true);
+        if (const Document_Instances *list = documents ? documents->instances() : nullptr)
+            dialog.cbInstance->addItems(list->instancesOfType(list->typeOfInstance(common)));
+    }
+    if (zelk::prompt::exec(&dialog) == QDialog::Rejected)
+        return;
+
+    const int offset = dialog.sbOffset->value();
+    const QString newInstance = dialog.cbInstance->currentText();
+    const int count = dialog.m_qSpinNumberOfDuplications->value();
+    for (int pass = 0; pass < count; ++pass) {
+        for (QTreeWidgetItem *row : rows)
+            duplicateInput(row, offset, newInstance);
+    }
+}
+
+bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString &newInstance)
+{
+    if (!row)
+        return false;
+    const QString name = row->text(ColName);
+    cInput *source = nullptr;
+    QString copyName;
+    {
+        const QSignalBlocker blocker(lv_paste);
+        source = inputs.value(name);
+        if (!source) {
+            qDebug().noquote() << "ZELK Acq :Duplicate - Name not found " + name;
+            return false;
+        }
+        const int number = nextInputNumber();
+        numberSearchStart = number;
+
+        auto taken = [this](const QString &n) { return inputs.contains(n); };
+        const QString base = duplicateBaseName(source->name);
+        if (!newInstance.isEmpty() && !source->instance.isEmpty()
+            && base.contains(source->instance)) {
+            QString replaced = base;
+            replaced.replace(source->instance, newInstance);
+            copyName = taken(replaced) ? firstFree(taken, replaced + QLatin1Char('_'), QString())
+                                       : replaced;
+        } else {
+            copyName = firstFree(taken, QStringLiteral("copy_"), QLatin1String("_of_") + base);
+        }
+
+        auto *copy = new cInput(number, *source, newInstance, copyName, slotOffset);
+        inputs.insert(copyName, copy);
+        inputNumbers.append(number);
+        updateInputCount();
+
+        auto *copyRow = new myListViewItem(lv_paste, copyName);
+        copyRow->setRenameEnabled(ColName, true);
+        fillInputRow(copy, copyRow);
+        lv_paste->revalidateRow(copyRow);
+    }
+    emit markDirty();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Pasting
+
+void Dialog::pasteOptions()
+{
+    const int answer = zelk::prompt::choice(
+        this, kQuestionCaption, QStringLiteral("Do you want to Append to List or Paste Over?\n"),
+        {QStringLiteral("&Append"), QStringLiteral("&Replace Same Name"),
+         QStringLiteral("&Cancel")},
+        0, 2);
+    const qsizetype before = inputs.size();
+    const QList<int> numbersBefore = inputNumbers;
+    if (answer == 0) {
+        showingInput = false;
+        m_refusedNames.clear();
+        // Names of pasted rows become section contents and list items.
+        lv_paste->acceptPastedRow = [this](QTreeWidgetItem *row) {
+            const QString name = row->text(ColName);
+            if (zelk::isValidItemName(name))
+                return true;
+            m_refusedNames.append(name);
+            return false;
+        };
+        lv_paste->insertData();
+        lv_paste->acceptPastedRow = nullptr;
+        if (inputs.size() != before)
+            emit markDirty();
+        reportRefusedNames(QStringLiteral("Rows not pasted, their names are not valid:"));
+    } else if (answer == 1) {
+        showingInput = false;
+        if (pasteReplacingSameNames() || inputNumbers != numbersBefore)
+            emit markDirty();
+    }
+}
+
+void Dialog::pasteNewInputFromRow(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    const int number = nextInputNumber();
+    numberSearchStart = number;
+    QStringList cells;
+    cells.reserve(cInput::ColumnCount);
+    for (int c = 0; c < cInput::ColumnCount; ++c)
+        cells.append(row->text(c));
+    auto *input = new cInput(number, cells);
+    if (inputs.contains(input->name)) {
+        while (inputs.contains(input->name))
+            input->name.prepend(QLatin1String("New_of_"));
+        row->setText(ColName, input->name);
+    }
+    if (myListViewItem *item = myListViewItem::from(row))
+        item->setRenameEnabled(ColName, true);
+    inputs.insert(input->name, input);
+    inputNumbers.append(number);
+    updateInputCount();
+}
+
+bool Dialog::pasteReplacingSameNames()
+{
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return false;
+    text.remove(QLatin1Char('\r'));
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return false;
+
+    m_refusedNames.clear();
+    bool pasted = false;
+    const int columns = lv_paste->columnCount();
+    for (const QString &line : lines) {
+        const QStringList pieces = line.split(QLatin1Char('\t'));
+        const QString name = pieces.value(0);
+        if (!zelk::isValidItemName(name)) {
+            m_refusedNames.append(name);
+            continue;
+        }
+        if (QTreeWidgetItem *old = rowOfName(name))
+            deleteInputOfRow(old);
+        auto *row = new myListViewItem(lv_paste);
+        for (int c = 0; c < columns; ++c)
+            row->setText(c, c < pieces.size() ? pieces.at(c) : QString(QLatin1String("")));
+        row->setRenameEnabled(ColName, true);
+        lv_paste->revalidateRow(row);
+        pasteNewInputFromRow(row);
+        pasted = true;
+    }
+    reportRefusedNames(QStringLiteral("Rows not pasted, their names are not valid:"));
+    return pasted;
+}
+
+// ---------------------------------------------------------------------------
+// Context menu
+
+QList<QAction *> Dialog::addInputListMenuItems(QMenu *menu, bool onRow)
+{
+    const QStringList texts = {QStringLiteral("&New"), QStringLiteral("&Duplicate"),
+                               QStringLiteral("&Delete"), QStringLiteral("&Rename")};
+    QList<QAction *> actions;
+    for (int id = 0; id < texts.size(); ++id) {
+        QAction *action = menu->addAction(texts.at(id));
+        action->setData(id);
+        action->setEnabled(id == 0 || onRow);
+        actions.append(action);
+    }
+    return actions;
+}
+
+void Dialog::inputListMenuItem(int id)
+{
+    switch (id) {
+    case 0: NewInput(); break;
+    case 1: DuplicateSelectedInputs(); break;
+    case 2: DeleteSelectedInputs(); break;
+    case 3: startRenameInput(); break;
+    default: break;
+    }
+}
+
+void Dialog::InputListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int)
+{
+    QMenu menu(this);
+    addInputListMenuItems(&menu, row != nullptr);
+    if (QAction *chosen = menu.exec(pos))
+        inputListMenuItem(chosen->data().toInt());
+}
+
+// ---------------------------------------------------------------------------
+// Dependent processes
+
+void Dialog::enableProcEditControls(QListWidgetItem *item)
+{
+    const bool on = item || !procsListBox->selectedItems().isEmpty();
+    m_qPushDeleteProc->setEnabled(on);
+    m_qPushEditProc->setEnabled(on);
 }
 
 void Dialog::DeleteSelProc()
 {
-    notYet("DeleteSelProc");
+    const QList<QListWidgetItem *> selected = procsListBox->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QListWidgetItem *item = selected.first();
+    const QString name = item->text();
+    if (!removedProcesses.contains(name))
+        removedProcesses.append(name);
+    addedProcesses.removeAll(name);
+    delete processes.take(name);
+    delete item;
+    enableProcEditControls(nullptr);
+    emit setProcsChanged();
+    emit markDirty();
 }
 
 void Dialog::EditProc()
 {
-    notYet("EditProc");
+    const QList<QListWidgetItem *> selected = procsListBox->selectedItems();
+    if (!selected.isEmpty())
+        emit navigateProc(selected.first()->text());
 }
+
+// ---------------------------------------------------------------------------
+// Creating processes for inputs
 
 void Dialog::CreateProcsForSelectedInputs()
 {
-    notYet("CreateProcsForSelectedInputs");
+    auto dialog = std::make_unique<newProc>(this);
+    if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
+        return;
+
+    // What is typed becomes section names and values of proc_def.cfg.
+    QString why;
+    const QString prefix = dialog->m_pqEditProcessPrefix->text();
+    const QString group = dialog->m_pqEditProcessGroup->text();
+    QString refused;
+    if (!prefix.isEmpty() && !zelk::isValidItemName(prefix + QLatin1Char('x'), &why))
+        refused = QStringLiteral("Process name prefix is not valid.\n") + why;
+    else if (!group.isEmpty() && !zelk::isValidItemName(group, &why))
+        refused = QStringLiteral("Group name is not valid.\n") + why;
+    if (!refused.isEmpty()) {
+        zelk::prompt::critical(this, kCaption, refused);
+        return;
+    }
+
+    QList<cInput *> chosen;
+    if (dialog->radioSelected->isChecked()) {
+        for (QTreeWidgetItem *row : selectedRows()) {
+            qDebug("ZELK Acq :to create %s", qPrintable(row->text(ColName)));
+            if (cInput *input = inputs.value(row->text(ColName)))
+                chosen.append(input);
+        }
+    } else {
+        for (cInput *input : std::as_const(inputs))
+            chosen.append(input);
+    }
+
+    m_processProblems.clear();
+    bool created = false;
+    for (cInput *input : std::as_const(chosen))
+        created = createProcessesForInput(input, dialog.get()) || created;
+    dialog.reset();
+    if (created) {
+        emit setProcsChanged();
+        emit markDirty();
+    }
+    reportProcessProblems();
 }
 
-void Dialog::pasteNewInputFromRow(QTreeWidgetItem *)
+bool Dialog::createProcessesForInput(cInput *input, newProc *dialog)
 {
-    notYet("pasteNewInputFromRow");
+    if (!input || !dialog)
+        return false;
+    cProcess *process = nullptr;
+    if (!createInputProcess(input, dialog->m_pqEditProcessPrefix->text(),
+                            dialog->m_pqEditProcessGroup->text(), process))
+        return false;
+    if (dialog->m_pqCheckAddInstanceOverall->isChecked())
+        addToOverallProcess(process, input, dialog->m_pqEditInstanceProcessName->text(),
+                            dialog->m_pqEditInstanceGroupName->text());
+    if (dialog->m_pqCheckAddGroupOverall->isChecked())
+        addToOverallProcess(process, input, dialog->m_pqEditGroupProcessName->text(),
+                            dialog->m_pqEditGroupGroupName->text());
+    if (dialog->m_pqCheckAddGlobalOverall->isChecked())
+        addToOverallProcess(process, input, dialog->m_pqEditGlobalProcessName->text(),
+                            dialog->m_pqEditGlobalGroupName->text());
+    return true;
 }
+
+bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QString &group,
+                                cProcess *&process)
+{
+    process = nullptr;
+    if (!input)
+        return false;
+    const int module = currentModuleNumber();
+    if (module < 0) {
+        qDebug("ZELK Acq :no module open - no process made");
+        return false;
+    }
+    const QString wanted = prefix + input->name;
+    QString why;
+    if (!zelk::isValidItemName(wanted, &why)) {
+        m_processProblems.append(QStringLiteral("Process \"") + wanted
+                                 + QStringLiteral("\" not made: ") + why);
+        return false;
+    }
+    if (processes.isEmpty())
+        qDebug("ZELK Acq :PROC LIST EMPTY!!!");
+    const QString name =
+        processes.contains(wanted)
+            ? firstFree([this](const QString &n) { return processes.contains(n); },
+                        QStringLiteral("Copy"), QLatin1String("_of_") + wanted)
+            : wanted;
+
+    process = new cProcess(module, input->number, group, name);
+    processes.insert(name, process);
+    if (!addedProcesses.contains(name))
+        addedProcesses.append(name);
+    procsListBox->addItem(name);
+    return true;
+}
+
+bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
+                                 const QString &nameTemplate, const QString &groupTemplate)
+{
+    if (!inputProcess || !input)
+        return false;
+    const QString name = expandProcessTemplate(nameTemplate, input->instance, input->deviceType,
+                                               inputProcess->group());
+    const QString group = expandProcessTemplate(groupTemplate, input->instance,
+                                                input->deviceType, inputProcess->group());
+    QString why;
+    if (!zelk::isValidItemName(name, &why)) {
+        m_processProblems.append(QStringLiteral("Overall process \"") + name
+                                 + QStringLiteral("\" of ") + inputProcess->name()
+                                 + QStringLiteral(" not made: ") + why);
+        return false;
+    }
+    if (!group.isEmpty() && !zelk::isValidItemName(group, &why)) {
+        m_processProblems.append(QStringLiteral("Overall process \"") + name
+                                 + QStringLiteral("\" not made, its group \"") + group
+                                 + QStringLiteral("\" is not valid: ") + why);
+        return false;
+    }
+
+    cProcess *overall = processes.value(name);
+    if (!overall) {
+        processes.insert(name, new cProcess(name, group, inputProcess->name()));
+    } else if (overall->rule() == kOrRule) {
+        overall->addInput(inputProcess->name());
+    } else {
+        // Only an OR process gathers other processes; anything else of
+        // that name stays as it is.
+        const QString problem = QStringLiteral("Process \"") + name
+                              + QStringLiteral("\" exists and is not an OR process: input "
+                                               "processes were not added to it.");
+        if (!m_processProblems.contains(problem))
+            m_processProblems.append(problem);
+        return false;
+    }
+    if (!addedProcesses.contains(name))
+        addedProcesses.append(name);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Inputs from device instances
 
 void Dialog::SelectInstance()
 {
-    notYet("SelectInstance");
+    auto dialog = std::make_unique<instance>(documents, this);
+    m_refusedNames.clear();
+    if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
+        const QString deviceType = dialog->deviceType();
+        QStringList instances;
+        dialog->selectedInstances(instances);
+        const DeviceTemplate &templ = dialog->deviceTemplate;
+        for (const QString &id : std::as_const(instances)) {
+            if (templ.paramCount() == 0)
+                continue;
+            const QMap<QString, ParamTemplate *> &params = templ.paramTemplates();
+            for (auto p = params.cbegin(); p != params.cend(); ++p) {
+                for (const ParamTemplateLine *line : std::as_const(p.value()->lines))
+                    addInstanceInput(id, deviceType, p.key(), line->name,
+                                     line->signalOnAlarm != 0, line->states);
+            }
+        }
+    }
+    dialog.reset();
+    updateInputCount();
+    reportRefusedNames(QStringLiteral("Inputs not made, their names are not valid:"));
 }
+
+bool Dialog::addInstanceInput(const QString &instance, const QString &deviceType,
+                              const QString &parameter, const QString &namePart, bool alarm,
+                              const QStringList &states)
+{
+    const QString wanted = instance + QLatin1Char('_') + namePart;
+    if (!zelk::isValidItemName(wanted)) {
+        m_refusedNames.append(wanted);
+        return false;
+    }
+    const int number = nextInputNumber();
+    numberSearchStart = number;
+    auto *input = new cInput(number, instance, deviceType, parameter, namePart, alarm, states);
+    while (inputs.contains(input->name))
+        input->name.prepend(QLatin1String("New_of_"));
+    inputs.insert(input->name, input);
+    inputNumbers.append(number);
+    addRowForInput(input);
+    updateInputCount();
+    emit markDirty();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Editing many inputs at once
 
 void Dialog::editSelectedInputs()
 {
-    notYet("editSelectedInputs");
+    // What the user typed for the shown input reaches its record first, so
+    // showing it again below loses nothing.
+    applyToInput(currentInput);
+
+    auto dialog = std::make_unique<EditSelected>(documents, lv_paste->currentItem(), this);
+    if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
+        return;
+
+    bool changed = false;
+    for (QTreeWidgetItem *row : selectedRows()) {
+        cInput *input = inputs.value(row->text(ColName));
+        if (!input)
+            continue;
+        Q_ASSERT_X(myListViewItem::from(row), "dialogimpl", "input row of another kind");
+        if (!myListViewItem::from(row))
+            continue;
+        dialog->applyToRow(*input, row);
+        lv_paste->revalidateRow(row);
+        changed = true;
+    }
+    if (QTreeWidgetItem *current = lv_paste->currentItem()) {
+        if (cInput *input = inputs.value(current->text(ColName))) {
+            showingInput = true;
+            showInput(input);
+            showingInput = false;
+        }
+    }
+    if (changed)
+        emit markDirty();
 }
 
 } // namespace inwatch

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +89,33 @@ inline QByteArray threeInputs()
            "Name=Upstream_Fault\n"
            "Source=,7,9\n"
            "SourceType=AlarmInput\n";
+}
+
+// A proc_def.cfg as the process plug-in writes it: input 1 of module 3 has
+// P_Pump1, input 4 has P_Old; Pump_Overall is an OR process with keys this
+// plug-in does not know.
+inline const QByteArray kProcDef = "[Pump_Overall]\n"
+                                   "Rule=OR\n"
+                                   "Group=Pumps\n"
+                                   "Latch=1\n"
+                                   "Inputs=P_Pump1\n"
+                                   "Notes=check weekly\n"
+                                   "[P_Pump1]\n"
+                                   "Rule=Input\n"
+                                   "Group=G\n"
+                                   "Inputs=3,1\n"
+                                   "[P_Old]\n"
+                                   "Rule=Input\n"
+                                   "Group=G\n"
+                                   "Inputs=3,4\n";
+
+// The texts of a list box's items, in order.
+inline QStringList listed(QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
 }
 
 // A panel on a fresh device model, enabled as for an opened module.

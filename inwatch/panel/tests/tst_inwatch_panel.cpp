@@ -42,28 +42,6 @@ QStringList rowNames(QTreeWidget *list)
     return names;
 }
 
-QStringList listed(QListWidget *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
-const QByteArray kProcDef = "[Pump_Overall]\n"
-                            "Rule=OR\n"
-                            "Group=Pumps\n"
-                            "Latch=1\n"
-                            "Inputs=P_Pump1\n"
-                            "Notes=check weekly\n"
-                            "[P_Pump1]\n"
-                            "Rule=Input\n"
-                            "Group=G\n"
-                            "Inputs=3,1\n"
-                            "[P_Old]\n"
-                            "Rule=Input\n"
-                            "Group=G\n"
-                            "Inputs=3,4\n";
 
 void touch(const QString &path, const QDateTime &time)
 {

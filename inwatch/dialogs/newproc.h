@@ -1,0 +1,88 @@
+#pragma once
+// "Create Process for Selected Inputs": which inputs, the prefix and group of
+// their INPUT processes, and up to three overall OR processes (per instance,
+// per group, global) with name and group patterns, in which "%1" stands for
+// the input's instance, "%2" for its device type and "%3" for the group of
+// its process. The input editor reads the widgets after an accepted run.
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace inwatch {
+
+class newProcBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit newProcBase(QWidget *parent = nullptr, const char *name = nullptr,
+                         bool modal = false, Qt::WindowFlags fl = {});
+    ~newProcBase() override;
+
+    Q_DISABLE_COPY_MOVE(newProcBase)
+
+    QGroupBox *buttonGroup2;
+    QRadioButton *radioAll;
+    QRadioButton *radioSelected;
+    QGroupBox *buttonGroup1;
+    QLabel *textLabel2;
+    QLabel *textLabel1;
+    QLineEdit *m_pqEditProcessPrefix;
+    QLabel *textLabel3;
+    QLabel *textLabel1_2;
+    QLineEdit *m_pqEditProcessGroup;
+    QLabel *textLabel3_2;
+    QLabel *textLabel4;
+    QGroupBox *buttonGroup3;
+    QCheckBox *m_pqCheckAddInstanceOverall;
+    QGroupBox *m_pqGroupInstanceOverall;
+    QLabel *textLabel5;
+    QLabel *textLabel1_3;
+    QLineEdit *m_pqEditInstanceProcessName;
+    QLineEdit *m_pqEditInstanceGroupName;
+    QGroupBox *buttonGroup19;
+    QCheckBox *m_pqCheckAddGroupOverall;
+    QGroupBox *m_pqGroupGroupOverall;
+    QLabel *textLabel1_4;
+    QLabel *textLabel2_3;
+    QLineEdit *m_pqEditGroupProcessName;
+    QLineEdit *m_pqEditGroupGroupName;
+    QGroupBox *buttonGroup4;
+    QCheckBox *m_pqCheckAddGlobalOverall;
+    QGroupBox *m_pqGroupGlobalOverall;
+    QLabel *textLabel6;
+    QLabel *textLabel2_2;
+    QLineEdit *m_pqEditGlobalProcessName;
+    QLineEdit *m_pqEditGlobalGroupName;
+    QPushButton *buttonOk;
+    QPushButton *buttonCancel;
+
+protected slots:
+    virtual void languageChange();
+};
+
+class newProc : public newProcBase
+{
+    Q_OBJECT
+
+public:
+    // Puts back what the last dialog of this plug-in held (prefix, group,
+    // the per-instance and global boxes with their patterns).
+    explicit newProc(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
+                     Qt::WindowFlags fl = {});
+    // Remembers those values for the next dialog (in memory only).
+    ~newProc() override;
+
+    Q_DISABLE_COPY_MOVE(newProc)
+
+    // Forgets the remembered values (the next dialog opens with defaults).
+    static void forgetRemembered();
+};
+
+} // namespace inwatch

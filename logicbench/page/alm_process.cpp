@@ -1,0 +1,969 @@
+#include "alm_process.h"
+
+#include "latchack.h"
+#include "modules.h"
+#include "multiinput.h"
+#include "proc_dialog.h"
+#include "process.h"
+#include "processlist.h"
+#include "singleinput.h"
+
+#include "cfg_listview.h"
+#include "control_settings.h"
+#include "prompt/prompt.h"
+#include "reply_messages.h"
+#include "sitepick.h"
+
+#ifdef LOGICBENCH_HAVE_GLYPHBANK
+#include "glyphbank.h"
+#endif
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDebug>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace logicbench {
+
+namespace {
+
+const char kListKey[] = "Home/Alarms/Processes/ProcList";
+
+// "New &Gate": two boxes joined into one (3 colours).
+const char *const gateXpm[] = {
+    "16 16 3 1",
+    ". c None",
+    "# c #000080",
+    "o c #FFD700",
+    "................",
+    ".#####..........",
+    ".#ooo#..........",
+    ".#ooo#####......",
+    ".#####...#......",
+    ".........#......",
+    ".........######.",
+    ".........#....#.",
+    ".........#oooo#.",
+    ".........#....#.",
+    ".........######.",
+    ".........#......",
+    ".#####...#......",
+    ".#ooo#####......",
+    ".#ooo#..........",
+    ".#####..........",
+};
+
+// "&Check Process contributions": a list with a tick (4 colours).
+const char *const checkXpm[] = {
+    "16 16 4 1",
+    ". c None",
+    "# c #404040",
+    "w c #FFFFFF",
+    "g c #008000",
+    "................",
+    ".##########.....",
+    ".#wwwwwwww#.....",
+    ".#w##w###w#.....",
+    ".#wwwwwwww#.....",
+    ".#w###w##w#.....",
+    ".#wwwwwwww#...g.",
+    ".#w##w###w#..gg.",
+    ".#wwwwwwww#.ggg.",
+    ".#w###w##wggg...",
+    ".#wwwwwwwggg....",
+    ".#w##w###gg.....",
+    ".#wwwwwwww#.....",
+    ".##########.....",
+    "................",
+    "................",
+};
+
+QIcon glyph(const char *name)
+{
+#ifdef LOGICBENCH_HAVE_GLYPHBANK
+    return QIcon(QPixmap(fnGlyphbank(name)));
+#else
+    Q_UNUSED(name);
+    return QIcon();
+#endif
+}
+
+} // namespace
+
+// --- construction -------------------------------------------------------------
+
+alm_process::alm_process(const QString &rootDir, const QString &name, const QString &reservedText)
+    : config_plugin_base(rootDir, name, reservedText)
+{
+    // One page per library: it starts from an empty registry.
+    processRegistry().clear();
+
+    m_groups << QString();
+    m_panel = new cProc_dialog(&m_groups, this, "procDialog");
+    m_panel->show();
+    m_panel->setGeometry(rect());
+
+    m_processMenu = new QMenu;
+    m_processMenu->setObjectName(QStringLiteral("&Process"));
+    m_groupMenu = new QMenu;
+    m_groupMenu->setObjectName(QStringLiteral("&Groups"));
+    m_toolbar = new QToolBar;
+    m_toolbar->setObjectName(name + QStringLiteral("/Processtoolbar"));
+
+    buildActions();
+    buildDock();
+
+    connect(m_panel->maskChangeInput, &QPushButton::clicked, this, &alm_process::changeMask);
+    for (QPushButton *b : { m_panel->andAddInput, m_panel->orAddInput, m_panel->truthAddInput })
+        connect(b, &QPushButton::clicked, this, &alm_process::addMultiInputs);
+    for (QPushButton *b : { m_panel->notChangeInput, m_panel->holdoffChangeInput })
+        connect(b, &QPushButton::clicked, this, &alm_process::addSingleInputs);
+    connect(m_panel, &cProc_dialog::updateProc, this, &alm_process::updateProcList);
+    connect(m_panel, &cProc_dialog::itemsChanged, this, &alm_process::markDirty);
+    connect(m_panel, &cProc_dialog::navToProc, this,
+            qOverload<QString>(&alm_process::selectProcess));
+    connect(m_panel, &cProc_dialog::navToOutput, this, &alm_process::navToOutput);
+    connect(m_panel, &cProc_dialog::navToAck, this, &alm_process::navToAck);
+    // The selector has no command signal; nothing reaches sysCommand.
+
+    m_panel->clearPanel(true, false);
+    updateEditing();
+}
+
+void alm_process::buildActions()
+{
+    struct Spec
+    {
+        const char *menuText;
+        const char *text;
+        QIcon icon;
+        QKeySequence key;
+        const char *objectName;
+        void (alm_process::*slot)();
+    };
+    const Spec specs[ProcessActionCount] = {
+        { "&New Process", "New Process", glyph("filenew"), QKeySequence(Qt::CTRL | Qt::Key_N), "new",
+          &alm_process::newProcess },
+        { "&Duplicate Process", "Duplicate Process", glyph("duplicate"),
+          QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate", &alm_process::duplicateProcess },
+        { "Copy Process Using &Template", "Copy Process Using Template", glyph("duplicate"),
+          QKeySequence(Qt::CTRL | Qt::Key_T), "template", &alm_process::copyProcessUsingTemplate },
+        { "Delete Process", "Delete Process", glyph("filedelete"), QKeySequence(Qt::Key_Delete),
+          "delete", &alm_process::deleteProcess },
+        { "Rename Process", "Rename Process", glyph("filenew"), QKeySequence(Qt::CTRL | Qt::Key_R),
+          "rename", &alm_process::startRenameProc },
+        { "Set Group", "Set Group", glyph("filenew"), QKeySequence(), "set Group",
+          &alm_process::setProcessGroup },
+        { "Clear Mask", "Clear mask", glyph("filenew"), QKeySequence(), "Clear Mask",
+          &alm_process::clearMask },
+        { "Set Mask", "Set mask", glyph("filenew"), QKeySequence(), "set Mask", &alm_process::setMask },
+        { "&Latch / Ack", "Latch / Ack", glyph("filenew"), QKeySequence(Qt::CTRL | Qt::Key_L),
+          "Latch / Ack", &alm_process::setLatchAck },
+        { "New &Gate (logic process) from selected processes",
+          "New logic process from selected processes", QIcon(QPixmap(gateXpm)),
+          QKeySequence(Qt::CTRL | Qt::Key_G), "newGate", &alm_process::newGate },
+        { "&Check Process contributions", "Check Process contributions", QIcon(QPixmap(checkXpm)),
+          QKeySequence(), "checkProcessContributors", &alm_process::checkProcessContributors },
+    };
+    for (int i = 0; i < ProcessActionCount; ++i) {
+        const Spec &s = specs[i];
+        auto *action = new QAction(s.icon, QString::fromLatin1(s.menuText), this);
+        action->setIconText(QString::fromLatin1(s.text));
+        action->setToolTip(QString::fromLatin1(s.text));
+        action->setObjectName(QString::fromLatin1(s.objectName));
+        action->setCheckable(false);
+        if (!s.key.isEmpty())
+            action->setShortcut(s.key);
+        connect(action, &QAction::triggered, this, s.slot);
+        action->setEnabled(false);
+        m_processMenu->addAction(action);
+        m_toolbar->addAction(action);
+        m_actions[std::size_t(i)] = action;
+    }
+
+    const Spec groups[3] = {
+        { "&New Group", "New Group", QIcon(), QKeySequence(), "newGroup", &alm_process::newGroup },
+        { "&Rename Group", "Rename Group", QIcon(), QKeySequence(), "renameGroup",
+          &alm_process::renameGroup },
+        { "&Delete Group", "Delete Group", QIcon(), QKeySequence(), "deleteGroup",
+          &alm_process::deleteGroup },
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto *action = new QAction(QString::fromLatin1(groups[i].menuText), this);
+        action->setIconText(QString::fromLatin1(groups[i].text));
+        action->setToolTip(QString::fromLatin1(groups[i].text));
+        action->setObjectName(QString::fromLatin1(groups[i].objectName));
+        connect(action, &QAction::triggered, this, groups[i].slot);
+        m_groupMenu->addAction(action);
+        m_groupActions[std::size_t(i)] = action;
+    }
+}
+
+void alm_process::buildDock()
+{
+    m_dock = new QDockWidget;
+    m_dock->setObjectName(name() + QStringLiteral("/procBrowser"));
+    m_dock->setWindowTitle(QStringLiteral("Process List"));
+    m_dock->setFeatures(QDockWidget::DockWidgetMovable);
+    m_dock->setFloating(false);
+
+    auto *tabs = new QTabWidget(m_dock);
+    tabs->setObjectName(QStringLiteral("procTabs"));
+    auto *page = new QWidget(tabs);
+    page->setObjectName(QStringLiteral("processListPage"));
+    auto *box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+
+    m_selector = new sitepick::CSitepick(page, "SystemSelect");
+    box->addWidget(m_selector);
+
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("Filter"), page);
+    label->setObjectName(QStringLiteral("filterLabel"));
+    row->addWidget(label);
+    row->addStretch(1);
+    m_checkFilterButton = new QPushButton(QStringLiteral("Check Process Filter"), page);
+    m_checkFilterButton->setObjectName(QStringLiteral("checkFilterButton"));
+    row->addWidget(m_checkFilterButton);
+    m_clearFilterButton = new QPushButton(QStringLiteral("Clear Filter"), page);
+    m_clearFilterButton->setObjectName(QStringLiteral("clearFilterButton"));
+    row->addWidget(m_clearFilterButton);
+    box->addLayout(row);
+
+    m_filterEdit = new QLineEdit(page);
+    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    box->addWidget(m_filterEdit);
+
+    m_list = new ProcessListView(page, "procList");
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Rule"),
+                              QStringLiteral("Valid") });
+    m_list->header()->setStretchLastSection(true);
+    for (int c = 0; c < 4; ++c)
+        m_list->resizeColumnToContents(c);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->header()->setSortIndicatorShown(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    zelk::restoreListViewState(m_list, QString::fromLatin1(kListKey));
+    m_list->setSortingEnabled(true);
+    m_list->sortByColumn(0, Qt::AscendingOrder);
+    box->addWidget(m_list, 1);
+
+    tabs->addTab(page, QStringLiteral("Process List"));
+    m_dock->setWidget(tabs);
+
+    connect(m_filterEdit, &QLineEdit::textChanged, this, &alm_process::filterChange);
+    connect(m_checkFilterButton, &QPushButton::clicked, this, &alm_process::checkProcessContributors);
+    connect(m_clearFilterButton, &QPushButton::clicked, this, &alm_process::clearFilter);
+    connect(m_selector, &sitepick::CSitepick::sysChanged, this, &alm_process::selectSystem);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this,
+            qOverload<>(&alm_process::selectProcess));
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *row, int) { startRename(row); });
+    connect(m_list, &ProcessListView::itemRenamed, this, &alm_process::renameProcess);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &alm_process::listContextMenuAt);
+}
+
+alm_process::~alm_process()
+{
+    if (m_list)
+        zelk::saveListViewState(m_list, QString::fromLatin1(kListKey));
+    // The panel may still show a record; it must not store into it later.
+    m_panel->clearPanel(true, false);
+    delete m_processMenu.data();
+    delete m_groupMenu.data();
+    delete m_toolbar.data();
+    delete m_dock.data();
+}
+
+// --- host operations ----------------------------------------------------------
+
+QDockWindowList alm_process::dockWindows()
+{
+    QDockWindowList list;
+    if (m_toolbar)
+        list << m_toolbar.data();
+    if (m_dock)
+        list << m_dock.data();
+    return list;
+}
+
+QPopupMenuList alm_process::popupMenus()
+{
+    QPopupMenuList list;
+    if (m_processMenu)
+        list << m_processMenu.data();
+    if (m_groupMenu)
+        list << m_groupMenu.data();
+    return list;
+}
+
+bool alm_process::isDirty()
+{
+    return !m_uploadList.isEmpty() || m_changed;
+}
+
+void alm_process::activate(bool shown)
+{
+    if (shown) {
+        send(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        const QString system = m_selector->getSystemName();
+        if (!system.isEmpty())
+            selectSystem(system);
+    } else if (m_changed) {
+        saveProcesses(processFile());
+    }
+}
+
+void alm_process::navigateTo(const QString &target, const QString &context)
+{
+    Q_UNUSED(target);
+    if (!context.trimmed().isEmpty())
+        selectProcess(context);
+}
+
+void alm_process::commandReply(config_plugin_reply *reply)
+{
+    if (!reply)
+        return;
+    const QString &op = reply->op;
+    const QString &value = reply->value;
+
+    if (op == QLatin1String("download")) {
+        qDebug().noquote() << QStringLiteral("File downloaded - ") + value;
+        switch (reply->status) {
+        case config_plugin_reply::OK:
+        case config_plugin_reply::READONLY:
+            if (!m_system.isEmpty() && value == processFile()) {
+                m_checkoutsSent.removeAll(value);
+                m_loadedSystems << m_system;
+                loadProcesses(value);
+            }
+            break;
+        case config_plugin_reply::FAIL:
+            zelk::reportDownloadError(this, *reply);
+            break;
+        case config_plugin_reply::DONE:
+            if (m_system.isEmpty())
+                break;
+            if (value == systemPath(QStringLiteral("inputs"))) {
+                m_panel->loadInputModules(rootDir() + QLatin1Char('/') + value);
+                if (!m_syncedInputs.contains(value))
+                    m_syncedInputs << value;
+            } else if (value == systemPath(QStringLiteral("outputs"))) {
+                m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + value);
+                if (!m_syncedOutputs.contains(value))
+                    m_syncedOutputs << value;
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    if (op == QLatin1String("lock")) {
+        m_checkoutsSent.removeAll(value);
+        if (zelk::lockGranted(*reply)) {
+            m_heldFiles << value;
+        } else {
+            zelk::reportLockRefused(this, *reply);
+        }
+        updateEditing();
+        return;
+    }
+
+    if (op == QLatin1String("upload")) {
+        // One answer per upload sent; a failed one leaves its file queued,
+        // so the page stays dirty.
+        m_uploadsSent.removeOne(value);
+        if (reply->status != config_plugin_reply::OK)
+            return;
+        // A file changed again since it was saved stays queued: only its
+        // next save and upload make it clean.
+        const bool changedSince = m_unsaved && value == processFile();
+        bool removed = false;
+        if (!changedSince && m_uploadList.contains(value)) {
+            m_uploadList.removeAll(value);
+            removed = true;
+        }
+        if ((removed || m_changed) && m_uploadList.isEmpty() && m_uploadsSent.isEmpty()) {
+            send(QStringLiteral("clean"));
+            m_changed = false;
+        }
+        return;
+    }
+
+    if (op == QLatin1String("dir")) {
+        if (reply->status == config_plugin_reply::OK)
+            m_selector->setSystemNames(reply->error);
+        return;
+    }
+
+    qDebug().noquote() << QStringLiteral("Response ") + op + QStringLiteral(" on ") + value;
+}
+
+void alm_process::apply()
+{
+    bool saveFailed = false;
+    if (m_changed && isEditable())
+        saveFailed = !saveProcesses(processFile());
+    QStringList sent;
+    for (const QString &path : std::as_const(m_heldFiles)) {
+        if (sent.contains(path) || (saveFailed && path == processFile()))
+            continue;
+        sent << path;
+        m_uploadsSent << path;
+        send(QStringLiteral("uploadFile"), path);
+    }
+}
+
+QString alm_process::about()
+{
+    return QStringLiteral("<nobr><h3>Alarm Process configuration</h3></nobr>")
+        + QStringLiteral("<p>Process count = %1</p>").arg(processRegistry().size());
+}
+
+void alm_process::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    if (m_panel)
+        m_panel->setGeometry(rect());
+}
+
+void alm_process::closeEvent(QCloseEvent *event)
+{
+    // Whatever the user typed reaches the record (the host asked about
+    // unsaved changes before closing).
+    if (m_panel->shownProcess())
+        m_panel->storeProcess();
+    for (const QString &path : std::as_const(m_heldFiles))
+        send(QStringLiteral("unlock"), path);
+    event->accept();
+}
+
+// --- paths and state -----------------------------------------------------------
+
+QString alm_process::processFileOf(const QString &system) const
+{
+    if (!sitepick::isValidSystemName(system))
+        return QString();
+    return QStringLiteral("config/alarms/") + system + QStringLiteral("/proc_def.cfg");
+}
+
+QString alm_process::processFile() const
+{
+    return processFileOf(m_system);
+}
+
+QString alm_process::systemPath(const QString &sub) const
+{
+    if (!sitepick::isValidSystemName(m_system))
+        return QString();
+    return QStringLiteral("config/alarms/") + m_system + QLatin1Char('/') + sub;
+}
+
+bool alm_process::isFileHeld() const
+{
+    const QString file = processFile();
+    return !file.isEmpty() && m_heldFiles.contains(file);
+}
+
+bool alm_process::isEditable() const
+{
+    return isFileHeld() && m_shownSystem == m_system;
+}
+
+QString alm_process::currentProcessName() const
+{
+    return m_current ? m_current->name() : QString();
+}
+
+void alm_process::send(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+void alm_process::sysCommand(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+void alm_process::dummy() {}
+
+void alm_process::updateEditing()
+{
+    const bool editable = isEditable();
+    m_actions[ActNew]->setEnabled(editable);
+    if (!editable) {
+        for (QAction *action : m_actions)
+            action->setEnabled(false);
+    }
+    for (QAction *action : m_groupActions)
+        action->setEnabled(editable);
+    m_panel->textNotes->setReadOnly(!editable);
+    if (!editable)
+        m_panel->setReadOnly(true);
+}
+
+// --- system changes ------------------------------------------------------------
+
+void alm_process::selectSystem(const QString &system)
+{
+    qDebug().noquote() << QStringLiteral("Selected the following system - ") + system;
+    QString next = system;
+    if (!next.isEmpty() && !sitepick::isValidSystemName(next)) {
+        qWarning().noquote() << QStringLiteral("alm_process::selectSystem - not a valid alarm system name: ")
+                                    + next;
+        next.clear();
+    }
+
+    if (m_unsaved)
+        saveProcesses(processFile());
+
+    if (next != m_system) {
+        m_current = nullptr;
+        m_pendingProcess.clear();
+        clearProcesses(true);
+    }
+    m_system = next;
+    m_unsaved = false;
+
+    if (!m_system.isEmpty()) {
+        const QString file = processFile();
+        if (m_loadedSystems.contains(m_system)) {
+            loadProcesses(file);
+        } else if (!m_checkoutsSent.contains(file)) {
+            m_checkoutsSent << file;
+            send(QStringLiteral("checkoutFile"), file);
+        }
+
+        const QString inputs = systemPath(QStringLiteral("inputs"));
+        if (m_syncedInputs.contains(inputs))
+            m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
+        else
+            send(QStringLiteral("syncDirDownload"), inputs);
+
+        const QString outputs = systemPath(QStringLiteral("outputs"));
+        if (m_syncedOutputs.contains(outputs))
+            m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
+        else
+            send(QStringLiteral("syncDirDownload"), outputs);
+    }
+
+    m_filterEdit->setText(QString());
+    updateEditing();
+}
+
+void alm_process::clearProcesses(bool storeFirst)
+{
+    m_panel->clearPanel(true, storeFirst);
+    {
+        const QSignalBlocker block(m_list);
+        m_list->clear();
+    }
+    m_panel->clearPanel(true, false);
+    processRegistry().clear();
+    m_stamp = FileStamp();
+    m_shownSystem.clear();
+    m_groups = QStringList { QString() };
+    m_panel->refillGroups();
+    m_panel->setProcessCount(0);
+}
+
+// --- the process file ----------------------------------------------------------
+
+bool alm_process::saveProcesses(const QString &relPath)
+{
+    if (relPath.isEmpty() || relPath != processFile() || !isEditable()) {
+        qDebug().noquote() << QStringLiteral("alm_process::saveProcesses - not saved, the page does not hold ")
+                                  + (relPath.isEmpty() ? QStringLiteral("a process file") : relPath);
+        return false;
+    }
+    m_panel->storeProcess();
+    QString error;
+    FileStamp written;
+    if (!logicbench::saveProcesses(processRegistry(), rootDir() + QLatin1Char('/') + relPath, &error,
+                                   &written)) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nCould not save ") + relPath
+                                   + QStringLiteral(": ") + error);
+        return false;
+    }
+    m_stamp = written;
+    m_lastRead = written.modified;
+    if (!m_uploadList.contains(relPath))
+        m_uploadList << relPath;
+    m_unsaved = false;
+    return true;
+}
+
+void alm_process::loadProcesses(const QString &relPath)
+{
+    QElapsedTimer timer;
+    timer.start();
+    updateEditing();
+    if (relPath.isEmpty() || relPath != processFile())
+        return;
+
+    const QString full = rootDir() + QLatin1Char('/') + relPath;
+    const FileStamp now = FileStamp::of(full);
+    const bool sameRecords = m_shownSystem == m_system && now == m_stamp;
+    if (now.isNull() || sameRecords) {
+        if (now.isNull())
+            qDebug().noquote() << QStringLiteral("File '%1' does not exist").arg(full);
+        if (sameRecords && !m_pendingProcess.isEmpty())
+            selectProcess(m_pendingProcess);
+        updateEditing();
+        return;
+    }
+
+    // The file is read again: the list and the panel let go of the records.
+    const QString remembered = m_current ? m_current->name() : QString();
+    m_current = nullptr;
+    m_panel->clearPanel(m_list->selectedItems().isEmpty(), true);
+    m_list->blockSignals(true);
+    m_list->setSortingEnabled(false);
+    m_list->clear();
+    m_panel->clearPanel(true, false);
+
+    QStringList groups { QString() };
+    const LoadResult result = logicbench::loadProcesses(
+        processRegistry(), full, &m_stamp, [this, &groups](cProcess *process) {
+            addRow(process);
+            if (!groups.contains(process->group))
+                groups << process->group;
+        });
+    if (result == LoadResult::Loaded) {
+        m_groups = groups;
+        m_shownSystem = m_system;
+        m_lastRead = m_stamp.modified;
+        m_changed = false;
+    } else {
+        // Nothing was read: the registry is as it was. Its rows come back
+        // when they are this system's processes; otherwise the page stays
+        // empty and read only until the file can be read.
+        qWarning().noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
+        if (m_shownSystem == m_system) {
+            for (const auto &entry : processRegistry().records())
+                addRow(entry.second.get());
+        }
+    }
+
+    updateValidity();
+    std::sort(m_groups.begin(), m_groups.end());
+    m_panel->refillGroups();
+    m_list->blockSignals(false);
+    m_list->setSortingEnabled(true);
+    m_list->sortByColumn(0, Qt::AscendingOrder);
+    m_panel->setProcessCount(processRegistry().size());
+    updateEditing();
+
+    if (!m_pendingProcess.isEmpty()) {
+        selectProcess(m_pendingProcess);
+    } else if (!remembered.isEmpty() && rowOf(remembered)) {
+        // A process that is gone after the reload is not reported: nobody
+        // asked for it.
+        selectProcess(remembered);
+    }
+
+    const qint64 ms = timer.elapsed();
+    qDebug().noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
+    qDebug().noquote() << QStringLiteral("Done processes");
+}
+
+// --- changes, saving, uploading --------------------------------------------------
+
+void alm_process::markDirty()
+{
+    if (!isEditable()) {
+        qDebug().noquote() << QStringLiteral(
+            "alm_process::markDirty - the process file is not held: nothing is marked");
+        return;
+    }
+    const QString file = processFile();
+    if (!m_uploadList.contains(file))
+        m_uploadList << file;
+    m_unsaved = true;
+    if (!m_changed) {
+        m_changed = true;
+        send(QStringLiteral("dirty"));
+    }
+}
+
+// --- the list --------------------------------------------------------------------
+
+ProcessListViewItem *alm_process::addRow(cProcess *process)
+{
+    return new ProcessListViewItem(m_list, process);
+}
+
+QTreeWidgetItem *alm_process::rowOf(const QString &name) const
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        if (item->text(0) == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QList<QTreeWidgetItem *> alm_process::selectedRows() const
+{
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        if (item->isSelected())
+            rows << item;
+    }
+    return rows;
+}
+
+int alm_process::countSelected(QTreeWidgetItem **last) const
+{
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (last)
+        *last = rows.isEmpty() ? nullptr : rows.last();
+    return int(rows.size());
+}
+
+void alm_process::updateValidity()
+{
+    const ProcessRegistry &registry = processRegistry();
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        auto *row = dynamic_cast<ProcessListViewItem *>(m_list->topLevelItem(i));
+        if (!row)
+            continue;
+        const cProcess *process = registry.find(row->text(0));
+        row->setValid(!process || !process->hasInputProblem(true, true, registry));
+    }
+    m_list->viewport()->update();
+}
+
+void alm_process::updateProcList(cProcess *process)
+{
+    if (!process)
+        return;
+    if (QTreeWidgetItem *row = rowOf(process->name())) {
+        row->setText(2, process->ruleText);
+        row->setText(1, process->group);
+    }
+}
+
+void alm_process::listContextMenuAt(const QPoint &pos)
+{
+    QTreeWidgetItem *row = m_list->itemAt(pos);
+    const int column = m_list->header()->logicalIndexAt(pos.x());
+    procListContextMenu(row, m_list->viewport()->mapToGlobal(pos), column);
+}
+
+// --- showing a process -------------------------------------------------------------
+
+void alm_process::selectProcess()
+{
+    qDebug().noquote() << QStringLiteral("selectProcess()");
+    QTreeWidgetItem *last = nullptr;
+    const int count = countSelected(&last);
+    if (count == 1)
+        selectProcess(last);
+    else
+        m_panel->clearPanel(count == 0);
+}
+
+void alm_process::selectProcess(QTreeWidgetItem *row)
+{
+    qDebug().noquote() << QStringLiteral("selectProcess(lvi)");
+    if (!row)
+        return;
+    m_list->scrollToItem(row);
+    const QString text = row->text(0);
+    cProcess *process = processRegistry().find(text);
+    if (!process) {
+        qDebug().noquote() << QStringLiteral("Process unknown - ") + text;
+        return;
+    }
+    m_current = process;
+    if (process->name() != text) {
+        qDebug().noquote() << QStringLiteral("Process does not match listbox name - ") + text;
+        m_current = nullptr;
+        return;
+    }
+    if (m_panel->isChanged())
+        markDirty();
+    m_panel->showProcess(process, true);
+    fillContributesTo(text);
+
+    const bool editable = isEditable();
+    m_panel->setReadOnly(!editable);
+    for (QAction *action : m_actions)
+        action->setEnabled(editable);
+    updateEditing();
+}
+
+void alm_process::fillContributesTo(const QString &name)
+{
+    zelk::cfg_ListView *list = m_panel->listOutputs;
+    list->clear();
+    for (const auto &entry : processRegistry().records()) {
+        const cProcess *p = entry.second.get();
+        bool uses = false;
+        switch (p->rule) {
+        case cProcess::RuleAnd:
+        case cProcess::RuleOr:
+        case cProcess::RuleTruth:
+            uses = p->inputs.contains(name);
+            break;
+        case cProcess::RuleNot:
+        case cProcess::RuleHoldoff:
+            uses = !p->inputs.isEmpty() && p->inputs.first() == name;
+            break;
+        default:
+            break;
+        }
+        if (uses)
+            new QTreeWidgetItem(list, { p->name(), p->group });
+        if (p->mask == name)
+            new QTreeWidgetItem(list, { p->name(), p->group });
+    }
+    list->sortItems(0, Qt::AscendingOrder);
+}
+
+void alm_process::selectProcess(QString name)
+{
+    if (m_system.isEmpty() || m_shownSystem != m_system) {
+        m_pendingProcess = name;
+        qDebug().noquote() << QStringLiteral(
+            "alm_process::selectProcess We need to wait before navigating");
+        return;
+    }
+    m_pendingProcess.clear();
+    QTreeWidgetItem *row = rowOf(name);
+    if (!row) {
+        zelk::prompt::warning(this, QStringLiteral("Process Configuration"),
+                              name + QStringLiteral(" does not exist.\n"));
+        return;
+    }
+    m_list->clearSelection();
+    row->setSelected(true);
+    m_list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    // Selecting a row that was already the only selected one changes no
+    // selection; show it all the same.
+    if (m_current != processRegistry().find(name) || !m_panel->shownProcess())
+        selectProcess(row);
+}
+
+// --- navigation ----------------------------------------------------------------------
+
+void alm_process::navToOutput(QString moduleName, QString configTool)
+{
+    if (!m_current)
+        return;
+    if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
+        qDebug().noquote() << QStringLiteral("alm_process::navToOutput - not an alarm module: ")
+                                  + configTool + QStringLiteral(",") + moduleName;
+        return;
+    }
+    send(QStringLiteral("navigate"),
+         configTool + QLatin1Char(',') + moduleName + QLatin1Char(';') + m_current->name());
+}
+
+void alm_process::navToAck(QString slotName, QString moduleName, QString configTool)
+{
+    if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
+        qDebug().noquote() << QStringLiteral("alm_process::navToAck - not an alarm module: ")
+                                  + configTool + QStringLiteral(",") + moduleName;
+        return;
+    }
+    send(QStringLiteral("navigate"),
+         configTool + QLatin1Char(',') + moduleName + QLatin1Char(';') + slotName);
+}
+
+// --- the input pickers and Latch / Ack -------------------------------------------------
+
+void alm_process::addMultiInputs()
+{
+    cProcess *shown = m_panel->shownProcess();
+    if (!shown || !isEditable())
+        return;
+    {
+        multiInput picker(processRegistry(), shown, this);
+        if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
+            picker.applyInputs(shown);
+            m_panel->showInputs();
+            markDirty();
+        }
+    }
+    updateValidity();
+}
+
+void alm_process::addSingleInputs()
+{
+    cProcess *shown = m_panel->shownProcess();
+    if (!shown || !isEditable())
+        return;
+    {
+        singleInput picker(processRegistry(), shown, singleInput::InputMode, this);
+        if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
+            if (picker.applyInput(shown))
+                m_panel->showInputs();
+            else
+                qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
+            markDirty();
+        }
+    }
+    updateValidity();
+}
+
+void alm_process::setLatchAck()
+{
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (rows.isEmpty() || !isEditable())
+        return;
+    bool latch = false;
+    bool ackOnce = false;
+    {
+        LatchAckDialog dialog;
+        dialog.cbAckOnce->setEnabled(false);
+        if (m_current) {
+            dialog.cbLatch->setChecked(m_current->latch);
+            dialog.cbAckOnce->setChecked(m_current->ackOnce);
+        }
+        if (zelk::prompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        latch = dialog.cbLatch->isChecked();
+        ackOnce = latch && dialog.cbAckOnce->isChecked();
+    }
+    for (QTreeWidgetItem *row : rows) {
+        selectProcess(row);
+        cProcess *process = processRegistry().find(row->text(0));
+        if (!process)
+            continue;
+        process->latch = latch;
+        process->ackOnce = ackOnce;
+        // The panel shows the new values, so that showing the next row does
+        // not store the old ones back.
+        if (process == m_panel->shownProcess())
+            m_panel->showLatchAck(latch, ackOnce);
+    }
+    markDirty();
+}
+
+} // namespace logicbench

@@ -1,0 +1,219 @@
+#pragma once
+// The main widget of the process page "Home/Alarms/Processes": the process
+// list in its dock window, the process editor panel that fills the page, the
+// "&Process" and "&Groups" menus with the tool bar, and the host protocol for
+// the selected alarm system's process file and its inputs and outputs
+// folders.
+
+#include "config_plugin_base.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+
+#include "procfile.h"
+
+class QAction;
+class QDockWidget;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QTreeWidgetItem;
+
+namespace sitepick {
+class CSitepick;
+}
+
+namespace logicbench {
+
+class cProc_dialog;
+class cProcess;
+class ProcessListView;
+class ProcessListViewItem;
+
+class alm_process : public config_plugin_base
+{
+    Q_OBJECT
+    // Read-only views of the page's state, for the host's scripts and tests
+    // (the class itself is hidden inside the plug-in library).
+    Q_PROPERTY(QString currentSystem READ currentSystem)
+    Q_PROPERTY(QStringList heldFiles READ heldFiles)
+    Q_PROPERTY(QStringList loadedSystems READ loadedSystems)
+    Q_PROPERTY(QStringList uploadList READ uploadList)
+    Q_PROPERTY(QString pendingProcess READ pendingProcess)
+    Q_PROPERTY(QString currentProcessName READ currentProcessName)
+    Q_PROPERTY(QStringList groupList READ groupList)
+    Q_PROPERTY(bool changed READ isChangedFlag)
+    Q_PROPERTY(bool unsaved READ isUnsaved)
+    Q_PROPERTY(bool fileHeld READ isFileHeld)
+    Q_PROPERTY(bool editable READ isEditable)
+
+public:
+    // Indexes of the eleven process actions.
+    enum ProcessAction {
+        ActNew,
+        ActDuplicate,
+        ActTemplate,
+        ActDelete,
+        ActRename,
+        ActSetGroup,
+        ActClearMask,
+        ActSetMask,
+        ActLatchAck,
+        ActNewGate,
+        ActCheckContributors,
+        ProcessActionCount
+    };
+
+    alm_process(const QString &rootDir, const QString &name, const QString &reservedText);
+    ~alm_process() override;
+
+    // Host-called operations.
+    QDockWindowList dockWindows() override;
+    QPopupMenuList popupMenus() override;
+    bool isDirty() override;
+    void activate(bool shown) override;
+    void navigateTo(const QString &target, const QString &context) override;
+    void commandReply(config_plugin_reply *reply) override;
+    void apply() override;
+    QString about() override;
+
+    // --- page side of the process file -------------------------------------
+    // Writes the registry into a process file (relative path). Refused (false)
+    // unless the page holds the current system's file and that is the path.
+    bool saveProcesses(const QString &relPath);
+    // Reads a process file (relative path) into the list, the registry and
+    // the panel; see docs/procpage.md for what a failed read leaves.
+    void loadProcesses(const QString &relPath);
+
+    // --- the process list ---------------------------------------------------
+    void updateValidity();
+    // The number of selected rows; the last of them in `last` (null when none).
+    int countSelected(QTreeWidgetItem **last) const;
+    // The selected rows, top to bottom.
+    QList<QTreeWidgetItem *> selectedRows() const;
+    // The row whose name column is `name` (exact), or null.
+    QTreeWidgetItem *rowOf(const QString &name) const;
+    // A new row for a record.
+    ProcessListViewItem *addRow(cProcess *process);
+    // Shows the process of a row in the panel (it becomes current).
+    void selectProcess(QTreeWidgetItem *row);
+
+    // --- state ----------------------------------------------------------------
+    QString currentSystem() const { return m_system; }
+    QStringList heldFiles() const { return m_heldFiles; }
+    QStringList loadedSystems() const { return m_loadedSystems; }
+    QStringList uploadList() const { return m_uploadList; }
+    QString pendingProcess() const { return m_pendingProcess; }
+    QString currentProcessName() const;
+    QStringList groupList() const { return m_groups; }
+    bool isChangedFlag() const { return m_changed; }
+    bool isUnsaved() const { return m_unsaved; }
+    // `config/alarms/<system>/proc_def.cfg` of the current system; empty
+    // without a valid system.
+    QString processFile() const;
+    QString processFileOf(const QString &system) const;
+    // The page holds the lock of the current system's process file.
+    bool isFileHeld() const;
+    // The current system's file is held and its processes are the ones shown.
+    bool isEditable() const;
+
+    cProc_dialog *panel() const { return m_panel; }
+    ProcessListView *processList() const { return m_list; }
+    QAction *processAction(int index) const { return m_actions.at(std::size_t(index)); }
+    cProcess *currentProcess() const { return m_current; }
+
+public slots:
+    void dummy();
+    void filterChange(const QString &text);
+    void clearFilter();
+    void copyProcessUsingTemplate();
+    void changeMask();
+    void deleteProcess();
+    void duplicateProcess();
+    void newGate();
+    void deleteGroup();
+    void renameGroup();
+    void newGroup();
+    void newProcess();
+    void updateProcList(cProcess *process);
+    void addSingleInputs();
+    void addMultiInputs();
+    void selectProcess();
+    void markDirty();
+    void sysCommand(const QString &word, const QString &arg);
+    void selectSystem(const QString &system);
+    void setProcessGroup();
+    void clearMask();
+    void setMask();
+    void setLatchAck();
+    void startRenameProc();
+    void procListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int column);
+    void startRename(QTreeWidgetItem *row);
+    void renameProcess(QTreeWidgetItem *row, int column, const QString &text);
+    void navToOutput(QString moduleName, QString configTool);
+    void navToAck(QString slotName, QString moduleName, QString configTool);
+    void selectProcess(QString name);
+    void checkProcessContributors();
+
+signals:
+    void command(QString word, QString arg);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void listContextMenuAt(const QPoint &pos);
+
+private:
+    void buildActions();
+    void buildDock();
+    void send(const QString &word, const QString &arg = QString());
+    // Empties the list, the registry and the panel (the shown record is
+    // stored first when `storeFirst`).
+    void clearProcesses(bool storeFirst);
+    // Enables the process actions, the group actions, the panel's notes and
+    // group box from the held state of the current system's file.
+    void updateEditing();
+    void fillContributesTo(const QString &name);
+    // The current system's folder "config/alarms/<system>/" + sub.
+    QString systemPath(const QString &sub) const;
+
+    // Fields, in the order of the design.
+    bool m_unsaved = false;
+    QString m_system;
+    QStringList m_heldFiles;
+    QString m_pendingProcess;
+    QStringList m_groups;
+    cProcess *m_current = nullptr;
+    sitepick::CSitepick *m_selector = nullptr;
+    QPointer<QMenu> m_processMenu;
+    QPointer<QMenu> m_groupMenu;
+    QPointer<QToolBar> m_toolbar;
+    QPointer<QDockWidget> m_dock;
+    std::array<QAction *, ProcessActionCount> m_actions {};
+    ProcessListView *m_list = nullptr;
+    QLineEdit *m_filterEdit = nullptr;
+    QPushButton *m_clearFilterButton = nullptr;
+    QPushButton *m_checkFilterButton = nullptr;
+    cProc_dialog *m_panel = nullptr;
+    QStringList m_syncedInputs;
+    QStringList m_syncedOutputs;
+    QStringList m_loadedSystems;
+    bool m_changed = false;
+    QStringList m_uploadList;
+    QDateTime m_lastRead;
+
+    // Beyond the design.
+    std::array<QAction *, 3> m_groupActions {};
+    FileStamp m_stamp;        // the process file read last (path, size, time)
+    QString m_shownSystem;    // the system whose processes the list shows
+    QStringList m_uploadsSent; // paths sent with "uploadFile" and not yet answered
+    QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
+};
+
+} // namespace logicbench

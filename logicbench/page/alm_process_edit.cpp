@@ -1,0 +1,558 @@
+// The list-editing slots of the process page: new process, gate, duplicate,
+// delete, rename, groups, masks, the filter, the context menu, copy by
+// template and the contributor check. What they do to the processes lives
+// in logicbench/editing/; here rows are turned into names, the user is
+// asked and the list and the panel are redrawn.
+
+#include "alm_process.h"
+
+#include "checkcont.h"
+#include "config_mb4.h"
+#include "listediting.h"
+#include "proc_dialog.h"
+#include "process.h"
+#include "processlist.h"
+#include "singleinput.h"
+#include "template_dialog.h"
+
+#include "names.h"
+#include "prompt/prompt.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+
+namespace logicbench {
+
+namespace {
+
+const QString kProcessCaption = QStringLiteral("Process");
+
+// Suspends the list's sorting while rows are added, and puts back the sort
+// column and order in force before.
+class SortingPause
+{
+public:
+    explicit SortingPause(QTreeWidget *list)
+        : m_list(list)
+        , m_enabled(list->isSortingEnabled())
+        , m_column(list->header()->sortIndicatorSection())
+        , m_order(list->header()->sortIndicatorOrder())
+    {
+        m_list->setSortingEnabled(false);
+    }
+    ~SortingPause()
+    {
+        m_list->setSortingEnabled(m_enabled);
+        if (m_enabled)
+            m_list->sortByColumn(m_column, m_order);
+    }
+    SortingPause(const SortingPause &) = delete;
+    SortingPause &operator=(const SortingPause &) = delete;
+
+private:
+    QTreeWidget *m_list;
+    bool m_enabled;
+    int m_column;
+    Qt::SortOrder m_order;
+};
+
+// A row that a filter leaves out is hidden and cannot be selected.
+void showRow(QTreeWidgetItem *row, bool shown)
+{
+    row->setHidden(!shown);
+    if (shown)
+        row->setFlags(row->flags() | Qt::ItemIsSelectable);
+    else
+        row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+}
+
+// A group chosen from the group list (not editable), the current process's
+// group preselected (else the first); empty when cancelled.
+QString askGroup(QWidget *parent, const QString &caption, const QString &label,
+                 const QStringList &groups, const cProcess *current)
+{
+    int at = current ? int(groups.indexOf(current->group)) : -1;
+    if (at < 0)
+        at = 0;
+    bool ok = false;
+    const QString group = zelk::prompt::getItem(parent, caption, label, groups, at, false, &ok);
+    return ok ? group : QString();
+}
+
+// The row of a new process becomes the only selected and the current row.
+void takeNewRow(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    list->clearSelection();
+    row->setSelected(true);
+    list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    list->scrollToItem(row);
+}
+
+// A record about to be destroyed: the panel stops showing it, it stops
+// being current, and its row goes (without a selection change showing it).
+void letGo(cProcess *record, cProc_dialog *panel, cProcess *&current, QTreeWidget *list,
+           QTreeWidgetItem *row)
+{
+    if (panel->shownProcess() == record)
+        panel->clearPanel(true, false);
+    if (current == record)
+        current = nullptr;
+    if (row) {
+        const QSignalBlocker block(list);
+        delete row;
+    }
+}
+
+} // namespace
+
+// --- new, gate, duplicate ---------------------------------------------------------
+
+void alm_process::newProcess()
+{
+    if (!isEditable())
+        return;
+    ProcessRegistry &registry = processRegistry();
+    QString why;
+    cProcess *process = addNewProcess(registry, newProcessName(registry), &why);
+    if (!process) {
+        zelk::prompt::warning(this, kProcessCaption, why);
+        return;
+    }
+    QTreeWidgetItem *row = addRow(process);
+    takeNewRow(m_list, row);
+    m_panel->setProcessCount(registry.size());
+    startRename(row);
+    markDirty();
+}
+
+void alm_process::newGate()
+{
+    if (!isEditable())
+        return;
+    ProcessRegistry &registry = processRegistry();
+    QStringList names;
+    for (QTreeWidgetItem *row : selectedRows())
+        names << row->text(0);
+    QString why;
+    cProcess *gate = addGate(registry, names, &why);
+    if (!gate) {
+        zelk::prompt::warning(this, kProcessCaption, why);
+        return;
+    }
+    QTreeWidgetItem *row = addRow(gate);
+    takeNewRow(m_list, row);
+    m_panel->setProcessCount(registry.size());
+    startRename(row);
+    markDirty();
+    updateValidity();
+}
+
+void alm_process::duplicateProcess()
+{
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (rows.isEmpty() || !isEditable())
+        return;
+    ProcessRegistry &registry = processRegistry();
+    QStringList refused;
+    {
+        SortingPause pause(m_list);
+        for (QTreeWidgetItem *row : rows) {
+            selectProcess(row);
+            const QString name = row->text(0);
+            if (!registry.contains(name))
+                continue;
+            QString why;
+            if (cProcess *copy = addDuplicate(registry, name, &why))
+                addRow(copy);
+            else
+                refused << why;
+        }
+    }
+    m_panel->setProcessCount(registry.size());
+    markDirty();
+    updateValidity();
+    if (!refused.isEmpty())
+        zelk::prompt::warning(this, kProcessCaption, refused.join(QLatin1Char('\n')));
+}
+
+// --- delete ----------------------------------------------------------------------------
+
+void alm_process::deleteProcess()
+{
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (rows.isEmpty() || !isEditable())
+        return;
+    ProcessRegistry &registry = processRegistry();
+    QStringList names;
+    for (QTreeWidgetItem *row : rows)
+        names << row->text(0);
+
+    DeleteSteps steps;
+    steps.show = [this](const QString &name) {
+        if (QTreeWidgetItem *row = rowOf(name))
+            selectProcess(row);
+    };
+    steps.ask = [](const QString &name) {
+        config_mb4 box(4, nullptr);
+        box.setWindowTitle(QStringLiteral("delete Process"));
+        box.setText(QStringLiteral("Process ") + name
+                    + QStringLiteral(" is used by other processes, these will not be altered\n\n"
+                                     "Do you wish to continue?"));
+        return box.exec();
+    };
+    steps.removed = [this](cProcess *record) {
+        letGo(record, m_panel, m_current, m_list, rowOf(record->name()));
+    };
+    std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
+
+    QTreeWidgetItem *next = m_list->currentItem();
+    if (!next)
+        next = m_list->topLevelItem(0);
+    if (next) {
+        selectProcess(next);
+    } else {
+        m_current = nullptr;
+        m_panel->clearPanel(true, false);
+    }
+    for (const auto &record : taken)
+        letGo(record.get(), m_panel, m_current, m_list, nullptr);
+    taken.clear();
+
+    m_panel->setProcessCount(registry.size());
+    markDirty();
+    updateValidity();
+}
+
+// --- rename ----------------------------------------------------------------------------
+
+void alm_process::startRename(QTreeWidgetItem *row)
+{
+    if (!row || !isEditable())
+        return;
+    m_list->editItem(row, 0);
+}
+
+void alm_process::startRenameProc()
+{
+    startRename(m_list->currentItem());
+}
+
+void alm_process::renameProcess(QTreeWidgetItem *row, int column, const QString &text)
+{
+    if (!row || column != 0)
+        return;
+    ProcessRegistry &registry = processRegistry();
+    const QString oldName = m_list->editOriginalText();
+    auto setBack = [this, row, &oldName] {
+        const QSignalBlocker block(m_list);
+        row->setText(0, oldName);
+    };
+    if (!isEditable() || !registry.contains(oldName)) {
+        setBack();
+        return;
+    }
+    if (text == oldName)
+        return;
+    // The panel's edits of the process go in under its old name.
+    if (m_panel->shownProcess() == registry.find(oldName))
+        m_panel->storeProcess();
+    QString why;
+    if (!logicbench::renameProcess(registry, oldName, text, &why)) {
+        setBack();
+        qDebug().noquote() << QStringLiteral("alm_process::renameProcess - ") + why;
+        if (!zelk::isValidItemName(text))
+            zelk::prompt::warning(this, kProcessCaption, why);
+        return;
+    }
+    markDirty();
+    if (!usersOf(registry, oldName).isEmpty()) {
+        const auto answer = zelk::prompt::question(
+            this, QStringLiteral("Update dependencies"),
+            QStringLiteral("Do you want the processes that ") + text
+                + QStringLiteral(" is an input to updated?"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            updateDependencies(registry, oldName, text);
+    }
+    if (QTreeWidgetItem *renamed = rowOf(text)) {
+        m_current = nullptr;   // shown again under its new name
+        selectProcess(renamed);
+    }
+    updateValidity();
+}
+
+// --- groups ----------------------------------------------------------------------------
+
+void alm_process::newGroup()
+{
+    if (!isEditable())
+        return;
+    bool ok = false;
+    const QString text = zelk::prompt::getText(this, QStringLiteral("New Group"),
+                                               QStringLiteral("Enter new Group:"), QString(), &ok);
+    if (ok && !text.isEmpty()) {
+        QString why;
+        if (!zelk::isValidItemName(text, &why))
+            zelk::prompt::warning(this, kProcessCaption, why);
+        else if (addGroup(m_groups, text))
+            m_panel->refillGroups();
+    }
+    markDirty();
+}
+
+void alm_process::renameGroup()
+{
+    if (!isEditable())
+        return;
+    m_panel->storeProcess();
+    const QString oldName = askGroup(this, QStringLiteral("Rename Group"),
+                                     QStringLiteral("Select Group to rename"), m_groups, m_current);
+    if (oldName.isEmpty())
+        return;
+    bool ok = false;
+    const QString newName = zelk::prompt::getText(this, QStringLiteral("New Group"),
+                                                  QStringLiteral("Enter new Group:"), oldName, &ok);
+    if (!ok || newName.isEmpty())
+        return;
+    QString why;
+    if (!zelk::isValidItemName(newName, &why)) {
+        zelk::prompt::warning(this, kProcessCaption, why);
+        return;
+    }
+    if (m_groups.contains(newName)) {
+        zelk::prompt::warning(this, QStringLiteral("Rename Process"),
+                              QStringLiteral("%1 already exists, so %2 will not be renamed")
+                                  .arg(newName, oldName));
+        return;
+    }
+    QStringList changed;
+    logicbench::renameGroup(m_groups, processRegistry(), oldName, newName, &changed);
+    m_panel->refillGroups();
+    for (const QString &name : std::as_const(changed))
+        updateProcList(processRegistry().find(name));
+    if (const cProcess *shown = m_panel->shownProcess())
+        if (shown->group == newName)
+            m_panel->showGroup(newName);
+    markDirty();
+}
+
+void alm_process::deleteGroup()
+{
+    if (!isEditable())
+        return;
+    m_panel->storeProcess();
+    const QString name = askGroup(
+        this, QStringLiteral("Delete Group"),
+        QStringLiteral("Select Group to delete \nNote that all references will be removed"),
+        m_groups, m_current);
+    if (name.isEmpty())
+        return;
+    const cProcess *shown = m_panel->shownProcess();
+    const bool shownHadIt = shown && shown->group == name;
+    QStringList changed;
+    logicbench::deleteGroup(m_groups, processRegistry(), name, &changed);
+    m_panel->refillGroups();
+    for (const QString &member : std::as_const(changed))
+        updateProcList(processRegistry().find(member));
+    if (shownHadIt)
+        m_panel->showGroup(QString());
+    markDirty();
+}
+
+void alm_process::setProcessGroup()
+{
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (rows.isEmpty() || !isEditable())
+        return;
+    const QString group = askGroup(this, QStringLiteral("Re-group Processes"),
+                                   QStringLiteral("Select Group to add processes to"), m_groups,
+                                   m_current);
+    if (group.isEmpty())
+        return;
+    for (QTreeWidgetItem *row : rows) {
+        selectProcess(row);
+        cProcess *process = processRegistry().find(row->text(0));
+        if (!process)
+            continue;
+        process->group = group;
+        row->setText(1, group);
+        // The panel shows the new group, so that showing the next row does
+        // not store the old one back.
+        if (process == m_panel->shownProcess())
+            m_panel->showGroup(group);
+    }
+    markDirty();
+}
+
+// --- masks -------------------------------------------------------------------------------
+
+void alm_process::setMask()
+{
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (rows.isEmpty() || !isEditable())
+        return;
+    {
+        singleInput picker(processRegistry(), m_panel->shownProcess(), singleInput::MaskMode, this);
+        if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
+            const QList<QTreeWidgetItem *> chosen = picker.unusedProcs->selectedItems();
+            if (chosen.isEmpty()) {
+                qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
+            } else {
+                const QString mask = chosen.first()->text(0);
+                for (QTreeWidgetItem *row : rows) {
+                    selectProcess(row);
+                    cProcess *process = processRegistry().find(row->text(0));
+                    if (!process)
+                        continue;
+                    process->mask = mask;
+                    if (process == m_panel->shownProcess())
+                        m_panel->setMask(mask);
+                }
+            }
+            markDirty();
+        }
+    }
+    updateValidity();
+}
+
+void alm_process::changeMask()
+{
+    if (!m_panel->shownProcess() || !isEditable())
+        return;
+    {
+        singleInput picker(processRegistry(), m_panel->shownProcess(), singleInput::MaskMode, this);
+        if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
+            if (!picker.applyMask(m_panel))
+                qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
+            markDirty();
+        }
+    }
+    updateValidity();
+}
+
+void alm_process::clearMask()
+{
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    if (rows.isEmpty() || !isEditable())
+        return;
+    for (QTreeWidgetItem *row : rows) {
+        selectProcess(row);
+        cProcess *process = processRegistry().find(row->text(0));
+        if (!process)
+            continue;
+        process->mask.clear();
+        if (process == m_panel->shownProcess())
+            m_panel->setMask(QString());
+    }
+    markDirty();
+    updateValidity();
+}
+
+// --- the filter and the context menu -------------------------------------------------------
+
+void alm_process::filterChange(const QString &text)
+{
+    m_list->clearSelection();
+    const QRegularExpression filter = nameFilter(text);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        showRow(row, text.isEmpty() || nameFilterMatches(filter, row->text(0)));
+    }
+}
+
+void alm_process::clearFilter()
+{
+    if (m_filterEdit->text().isEmpty())
+        filterChange(QString());   // rows a check hid come back too
+    else
+        m_filterEdit->clear();
+}
+
+void alm_process::procListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int column)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    if (m_processMenu)
+        m_processMenu->popup(pos);
+}
+
+// --- copy by template ------------------------------------------------------------------------
+
+void alm_process::copyProcessUsingTemplate()
+{
+    if (!isEditable())
+        return;
+    m_panel->storeProcess();
+    ProcessRegistry &registry = processRegistry();
+    QList<cProcess *> sources;
+    QStringList names;
+    for (QTreeWidgetItem *row : selectedRows())
+        if (cProcess *process = registry.find(row->text(0))) {
+            sources << process;
+            names << process->name();
+        }
+    if (sources.isEmpty())
+        return;
+
+    template_dialog dialog(sources, this);
+    if (zelk::prompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    {
+        SortingPause pause(m_list);
+        TemplateSteps steps;
+        steps.replacing = [this](cProcess *record) {
+            letGo(record, m_panel, m_current, m_list, rowOf(record->name()));
+        };
+        steps.created = [this](cProcess *record) { addRow(record); };
+        dialog.createCopies(names, registry, steps);
+    }
+    m_panel->setProcessCount(registry.size());
+    markDirty();
+    updateValidity();
+}
+
+// --- the contributor check --------------------------------------------------------------------
+
+void alm_process::checkProcessContributors()
+{
+    CheckChoices choices = CheckChoices::read();
+    {
+        CheckContDialog dialog;
+        dialog.setChoices(choices);
+        if (zelk::prompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        choices = dialog.choices();
+    }
+    const ProcessRegistry &registry = processRegistry();
+    if (choices.inputDiag) {
+        m_list->clearSelection();
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = m_list->topLevelItem(i);
+            const cProcess *process = registry.find(row->text(0));
+            showRow(row, process && passesInputDiagnostics(*process, choices, registry));
+        }
+    } else if (choices.contribDiag) {
+        rebuildContributors(registry);
+        m_list->clearSelection();
+        const QRegularExpression filter = nameFilter(m_filterEdit->text());
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = m_list->topLevelItem(i);
+            const cProcess *process = registry.find(row->text(0));
+            showRow(row, process && passesContributionFilter(*process, choices, filter));
+        }
+    }
+    const QString note = checkNote(choices);
+    if (!note.isEmpty()) {
+        // The note goes into the field without filtering the list again.
+        disconnect(m_filterEdit, &QLineEdit::textChanged, this, &alm_process::filterChange);
+        m_filterEdit->end(false);
+        m_filterEdit->insert(note);
+        connect(m_filterEdit, &QLineEdit::textChanged, this, &alm_process::filterChange);
+    }
+    choices.store();
+}
+
+} // namespace logicbench
