@@ -13,7 +13,7 @@ echo "Sample repository and working copy: $state"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are unset): running the host headless over the sample tree."
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state" \
-    --screenshots "$state/screenshots" --system North "$@"
+    --screenshots "$state/screenshots" "$@"
   echo "The pictures of the pages are in $state/screenshots"
   exit 0
 fi

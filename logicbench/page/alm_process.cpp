@@ -674,6 +674,11 @@ void alm_process::loadProcesses(const QString &relPath)
     m_list->blockSignals(false);
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(0, Qt::AscendingOrder);
+    // Columns sized by their contents, unless the user's widths are stored.
+    if (zelk::readControlSetting(QString::fromLatin1(kListKey)).isNull()) {
+        for (int c = 0; c < 3; ++c)
+            m_list->resizeColumnToContents(c);
+    }
     m_panel->setProcessCount(processRegistry().size());
     updateEditing();
 

@@ -6,10 +6,6 @@
 #include "hostwindow.h"
 #include "script.h"
 
-#ifdef ZELK_HOST_HAS_SITEPICK
-#include "sitepick.h"
-#endif
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -71,9 +67,8 @@ int main(int argc, char **argv)
     const QCommandLineOption dateOpt(QStringLiteral("listing-date"), QStringLiteral("Give every file of a listing this date (yyyy-MM-ddTHH:mm:ss)."), QStringLiteral("date"));
     const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("The name this session locks under (default \"me\")."), QStringLiteral("name"));
     const QCommandLineOption roOpt(QStringLiteral("read-only-copies"), QStringLiteral("Make files that come read only unwritable (0444)."));
-    const QCommandLineOption systemOpt(QStringLiteral("system"), QStringLiteral("Start with this alarm system chosen in the selectors of the alarm pages."), QStringLiteral("name"));
     parser.addOptions({repoOpt, workOpt, sampleOpt, stateOpt, pluginsOpt, pluginOpt, headlessOpt, scriptOpt,
-                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt});
+                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -131,22 +126,6 @@ int main(int argc, char **argv)
             err << "zelk-config: bad --listing-date\n";
             return 2;
         }
-    }
-
-    if (parser.isSet(systemOpt)) {
-        // The selector library holds one current system for the process;
-        // every alarm page loaded later starts with it.
-        const QString system = parser.value(systemOpt);
-#ifdef ZELK_HOST_HAS_SITEPICK
-        if (!sitepick::isValidSystemName(system)) {
-            err << "zelk-config: not an alarm system name: " << system << "\n";
-            return 2;
-        }
-        sitepick::CSitepick selector;
-        selector.setSystem(system);
-#else
-        err << "zelk-config: built without the selector library; --system " << system << " ignored\n";
-#endif
     }
 
     if (parser.isSet(pluginsOpt))

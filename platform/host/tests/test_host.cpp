@@ -8,6 +8,7 @@
 
 #include <QDockWidget>
 #include <QImage>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -321,14 +322,14 @@ private slots:
         QVERIFY(proc.waitForFinished(120000));
         const QString err = QString::fromUtf8(proc.readAllStandardError());
         QCOMPARE(proc.exitCode(), 0);
-        // Pictures are numbered in menu order; other plug-ins of the build
-        // may come before the probe's pages.
-        const QDir shotDir(temp.filePath(QStringLiteral("shots")));
-        const QStringList probe = shotDir.entryList({QStringLiteral("*-Home_Test_Probe.png")});
+        // Pictures are numbered in load order; other plug-ins of the build
+        // may come before the probe.
+        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots"))).entryList({QStringLiteral("*.png")});
+        const QStringList probe = shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Probe\\.png$")));
         QVERIFY2(probe.size() == 1, qPrintable(err));
-        QCOMPARE(shotDir.entryList({QStringLiteral("*-Home_Test_Second_Probe.png")}).size(), 1);
-        QVERIFY(err.contains(shotDir.filePath(probe.first())));
-        QVERIFY(!QImage(shotDir.filePath(probe.first())).isNull());
+        QCOMPARE(shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Second_Probe\\.png$"))).size(), 1);
+        QVERIFY(err.contains(temp.filePath(QStringLiteral("shots/") + probe.first())));
+        QVERIFY(!QImage(temp.filePath(QStringLiteral("shots/") + probe.first())).isNull());
         // The working copy was filled by the pages' checkouts.
         QVERIFY(QFileInfo::exists(temp.filePath(QStringLiteral("state/work/config/alarms/North/proc_def.cfg"))));
         // The sample's ".keep" markers become empty folders.
