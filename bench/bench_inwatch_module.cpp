@@ -5,7 +5,7 @@
 // Usage: bench_inwatch_module [rounds]
 
 #include "modulefile.h"
-#include "module_generator.h"
+#include "tree_gen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     // Start from the writer's own form so both sides move the same bytes.
     {
         ModuleFile seed;
-        seed.parse(makeInputModule(10000));
+        seed.parse(zelk::benchgen::unsortedModuleFile(10000));
         if (!writeAtomic(source, seed.toBytes()))
             return 1;
     }

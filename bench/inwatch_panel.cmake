@@ -3,5 +3,5 @@
 # 10,000 processes against one whole write of that file.
 if(TARGET inwatch_panel)
   add_executable(bench_inwatch_panel ${CMAKE_CURRENT_LIST_DIR}/inwatch_panel/bench_inwatch_panel.cpp)
-  target_link_libraries(bench_inwatch_panel PRIVATE zelk_build_options inwatch_panel)
+  target_link_libraries(bench_inwatch_panel PRIVATE zelk_build_options inwatch_panel zelk_bench_gen)
 endif()

@@ -74,6 +74,32 @@ QByteArray moduleFile(int number, int inputs)
     return out;
 }
 
+QByteArray unsortedModuleFile(int count)
+{
+    QByteArray out = "[System]\nModule=inwatch\nName=Bench\n"
+                     "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n";
+    for (int i = 1; i <= count; ++i) {
+        const int n = (i * 7919) % count + 1;
+        out += "[Input_" + fourDigits(n) + "]\n";
+        out += "Name=Plant_" + num(i) + "_Signal\n";
+        if (i % 3 == 0) {
+            out += "SourceInstance=Rack" + num(i % 97)
+                + "\nSourceParameter=Temperature\nSourceType=Analogue\nOK=<40,>90\n";
+        } else {
+            out += "Source=I," + num(i % 250) + "," + num(i % 4096) + "\nSourceType=Discrete\nAlarm=1,3\n";
+        }
+        if (i % 2 == 0)
+            out += "Holdoff=2.5\n";
+        if (i % 5 == 0)
+            out += "ChatterPeriod=10.0\nChatterThreshold=3\n";
+        if (i % 7 == 0)
+            out += "PulseStretchPeriod=1.5\nPulseStretchTrigger=negative\n";
+        if (i % 11 == 0)
+            out += ";checked " + num(i) + "\n";
+    }
+    return out;
+}
+
 QByteArray processName(int i)
 {
     return "Proc_" + QByteArray::number(i).rightJustified(6, '0');

@@ -21,6 +21,12 @@ struct TreeOptions {
 // input sections in name order. Line feeds only, no blank lines.
 QByteArray moduleFile(int number, int inputs);
 
+// A module file of count inputs whose numbers and names run in different
+// orders (a writer has to sort them): a third on instances "Rack0".."Rack96"
+// (parameter Temperature), the rest numeric infodriver inputs, with holdoff,
+// chatter, pulse stretch and comments here and there. Line feeds only.
+QByteArray unsortedModuleFile(int count);
+
 // The name of process i (0-based) of processFile(); names sort in index order.
 QByteArray processName(int i);
 

@@ -10,7 +10,7 @@
 //
 // Usage: bench_inwatch_panel [rounds]
 
-#include "../module_generator.h"
+#include "tree_gen.h"
 
 #include "calm_listview.h"
 #include "cprocess.h"
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     const QString module = root.filePath("al_acq_0001.cfg");
     {
         inwatch::ModuleFile seed;
-        seed.parse(makeInputModule(10000));
+        seed.parse(zelk::benchgen::unsortedModuleFile(10000));
         if (!writeBytes(module, seed.toBytes()))
             return 1;
     }

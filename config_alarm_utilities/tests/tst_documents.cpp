@@ -115,6 +115,8 @@ private slots:
     void encoding_data();
     void encoding();
 
+    void sampleTreeReads();
+
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_root;
@@ -687,6 +689,41 @@ void TestDocuments::encoding()
     const QString sued = QString::fromUtf8("S\u00fcd\u20ac");
     QCOMPARE(doc.allInstances(), QStringList{sued});
     QCOMPARE(doc.typeOfInstance(sued), QString::fromUtf8("P\u00e4ge"));
+}
+
+// The sample tree the run command opens holds the same formats: every
+// document in it loads, every listed type has a description, and the
+// complex instance resolves through its specification.
+void TestDocuments::sampleTreeReads()
+{
+    Document::setRootDirectory(qEnvironmentVariable("ZELK_SOURCE_DIR") + "/examples/site");
+    Docs docs;
+    QVERIFY(docs.instanceList.load());
+    QVERIFY(docs.typeList.load());
+    QVERIFY(docs.launchList.load());
+    QVERIFY(!docs.typeList.types().isEmpty());
+    for (const QString &type : docs.typeList.types()) {
+        Document_DeviceDescription *d = docs.descriptions.get(type);
+        QVERIFY2(d && d->isLoaded(), qPrintable(type));
+        QVERIFY2(!d->paramList().isEmpty(), qPrintable(type));
+        QVERIFY2(!d->driverType().isEmpty(), qPrintable(type));
+    }
+    QVERIFY(!docs.instanceList.allInstances().isEmpty());
+    for (const QString &id : docs.instanceList.allInstances()) {
+        const QString type = docs.instanceList.typeOfInstance(id);
+        QVERIFY2(docs.typeList.types().contains(type), qPrintable(id + " " + type));
+    }
+    QString type, driverType;
+    QStringList *params = nullptr;
+    int device = -1, slot = -1;
+    QCOMPARE(docs.instanceList.checkInstanceParam(&docs, "quad1", "Fault", type, params,
+                                                  driverType, device, slot),
+             2);
+    QCOMPARE(type, QString("Quad"));
+    QVERIFY(device > 0 && slot >= 0);
+    WorkstationList stations;
+    docs.launchList.workstationsOf("Infodriver", "4", stations);
+    QCOMPARE(stations.numbers(), QList<int>{3});
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
