@@ -160,17 +160,17 @@ bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &i
 
     // A complex instance hands the question on to the instance and
     // parameter its specification names; follow the chain in a loop and
-    // stop when it comes back to a pair already asked.
+    // stop when it comes back to a pair already asked. Only pairs handed on
+    // are remembered, so a plain instance costs no set.
     QString inst = instance;
     QString par = param;
     QSet<QPair<QString, QString>> asked;
     for (;;) {
-        if (asked.contains(qMakePair(inst, par))) {
+        if (!asked.isEmpty() && asked.contains(qMakePair(inst, par))) {
             qDebug().noquote() << "Document: complex instances of" << instance
                                << "lead back to" << inst << par;
             return false;
         }
-        asked.insert(qMakePair(inst, par));
 
         const Instance *rec = this->instance(inst);
         if (!rec)
@@ -185,6 +185,7 @@ bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &i
             Document_ComplexSpec *spec = specs ? specs->get(rec->complex) : nullptr;
             QString subInstance, subParam;
             if (spec && spec->lookup(inst, par, subInstance, subParam)) {
+                asked.insert(qMakePair(inst, par));
                 inst = subInstance;
                 par = subParam;
                 continue;

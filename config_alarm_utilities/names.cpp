@@ -53,18 +53,22 @@ QRegularExpression wildcardRegex(const QString &pattern, Qt::CaseSensitivity cs)
         } else if (c == QLatin1Char('?')) {
             rx += QLatin1Char('.');
         } else if (c == QLatin1Char('[')) {
-            const int close = pattern.indexOf(QLatin1Char(']'), i + 2);
+            // "[...]" holds at least one character; a "]" right after "[" or
+            // "[!" is a member, not the end.
+            int start = i + 1;
+            const bool negated = start < pattern.size()
+                && (pattern.at(start) == QLatin1Char('!') || pattern.at(start) == QLatin1Char('^'));
+            if (negated)
+                ++start;
+            const int close = pattern.indexOf(QLatin1Char(']'), start + 1);
             if (close < 0) {
                 rx += QLatin1String("\\[");
                 continue;
             }
-            QString set = pattern.mid(i + 1, close - i - 1);
             rx += QLatin1Char('[');
-            if (set.startsWith(QLatin1Char('!')) || set.startsWith(QLatin1Char('^'))) {
+            if (negated)
                 rx += QLatin1Char('^');
-                set.remove(0, 1);
-            }
-            for (QChar s : set) {
+            for (QChar s : pattern.mid(start, close - start)) {
                 if (s == QLatin1Char('\\') || s == QLatin1Char('[') || s == QLatin1Char(']')
                     || s == QLatin1Char('^'))
                     rx += QLatin1Char('\\');

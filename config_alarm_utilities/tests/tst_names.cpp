@@ -77,6 +77,10 @@ private slots:
         QTest::newRow("regex chars are plain") << "a.b+(c)" << "a.b+(c)" << true;
         QTest::newRow("dot is plain") << "a.b" << "axb" << false;
         QTest::newRow("unclosed bracket is plain") << "a[b" << "a[b" << true;
+        QTest::newRow("negated bracket alone is plain") << "[!]" << "[!]" << true;
+        QTest::newRow("bracket first in set") << "[]a]" << "]" << true;
+        QTest::newRow("bracket first in negated set") << "[!]a]" << "b" << true;
+        QTest::newRow("bracket first in negated set excludes") << "[!]a]" << "]" << false;
         QTest::newRow("star matches newline") << "a*b" << "a\nb" << true;
     }
     void wildcards()
@@ -85,6 +89,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, matches);
         QCOMPARE(wildcardMatch(pattern, text), matches);
+    }
+
+    void wildcardPatternsAlwaysCompile()
+    {
+        for (const char *p : {"[", "[!", "[!]", "[]", "[^]", "a[]]b", "[\\]", "*[?"})
+            QVERIFY2(wildcardRegex(QString::fromLatin1(p)).isValid(), p);
     }
 
     void wildcardIgnoringCase()

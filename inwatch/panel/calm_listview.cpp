@@ -106,6 +106,9 @@ Calm_ListView::Calm_ListView(QWidget *parent, const char *name)
     auto *slotNo = new ColumnManager_SourceSlotNo(this);
     m_managers[ColSlotNo].reset(slotNo);
     m_documentManagers = {instance, deviceType, parameter, sourceType, devNo, slotNo};
+    sourceType->setResolveMemo(&m_resolveMemo);
+    devNo->setResolveMemo(&m_resolveMemo);
+    slotNo->setResolveMemo(&m_resolveMemo);
 
     setRootIsDecorated(false);
     m_delegate = new InputListDelegate(this);
@@ -149,10 +152,17 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
 {
     if (!row)
         return;
+    // A new row gets all its columns at once rather than one by one.
+    if (row->columnCount() < InputColumnCount)
+        row->setText(InputColumnCount - 1, row->text(InputColumnCount - 1));
+    // The numeric columns resolve the input's instance parameter once.
+    m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
+    m_resolveMemo.active = true;
     for (int c = 0; c < columnCount(); ++c) {
         if (ColumnManager *m = manager(c))
             m->fillCell(input, row);
     }
+    m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
 }
 
 int Calm_ListView::checkRow(QTreeWidgetItem *row)
@@ -172,7 +182,7 @@ int Calm_ListView::checkRow(QTreeWidgetItem *row)
             m->checkCell(row);
     }
     if (item) {
-        if (row->text(ColValid) == QLatin1String("NOT VALID")) {
+        if (item->cellText(ColValid) == QLatin1String("NOT VALID")) {
             item->setRowValid(false);
             item->setCellValid(ColValid, false);
         } else {

@@ -110,6 +110,7 @@ private:
 
     std::vector<std::unique_ptr<ColumnManager>> m_managers;
     std::array<DocumentColumnManager *, 6> m_documentManagers{};
+    NumericSourceColumnManager::ResolveMemo m_resolveMemo;
     RenameAction m_renameAction = Reject;
     // The row whose rename editor opened last, and its text then.
     QTreeWidgetItem *m_renameRow = nullptr;

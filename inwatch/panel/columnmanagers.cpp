@@ -12,6 +12,37 @@ namespace inwatch {
 
 namespace {
 
+QString textOf(const QTreeWidgetItem *row, int column)
+{
+    return myListViewItem::textOf(row, column);
+}
+
+bool isAscii(const QString &s)
+{
+    for (const QChar ch : s) {
+        if (ch.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// s.toUpper() == word (word upper case) without building the upper-cased
+// copy when s is plain ASCII.
+bool upperEquals(const QString &s, QLatin1String word)
+{
+    if (isAscii(s))
+        return s.compare(word, Qt::CaseInsensitive) == 0;
+    return s.toUpper() == word;
+}
+
+// s.toLower() == word (word lower case), likewise.
+bool lowerEquals(const QString &s, QLatin1String word)
+{
+    if (isAscii(s))
+        return s.compare(word, Qt::CaseInsensitive) == 0;
+    return s.toLower() == word;
+}
+
 const QString kNotValid = QStringLiteral("NOT VALID");
 
 QString emptyText()
@@ -33,23 +64,23 @@ namespace rowterms {
 
 bool isDiscreteOrAnalogue(const QTreeWidgetItem *row)
 {
-    const QString t = row->text(ColType).toUpper();
-    return t == QLatin1String("ANALOGUE") || t == QLatin1String("DISCRETE");
+    const QString t = textOf(row, ColType);
+    return upperEquals(t, QLatin1String("ANALOGUE")) || upperEquals(t, QLatin1String("DISCRETE"));
 }
 
 bool isInstanceRow(const QTreeWidgetItem *row)
 {
-    return !row->text(ColInstance).isEmpty();
+    return !textOf(row, ColInstance).isEmpty();
 }
 
 int cellInt(const QTreeWidgetItem *row, int column)
 {
-    return row->text(column).toInt();
+    return textOf(row, column).toInt();
 }
 
 double cellNumber(const QTreeWidgetItem *row, int column)
 {
-    return row->text(column).toDouble();
+    return textOf(row, column).toDouble();
 }
 
 bool chatterNegative(const QTreeWidgetItem *row)
@@ -70,11 +101,12 @@ bool chatterFails(const QTreeWidgetItem *row)
 bool pulseFails(const QTreeWidgetItem *row)
 {
     const double period = cellNumber(row, ColPulsePeriod);
-    const QString edge = row->text(ColPulseEdge).toLower();
+    const QString edge = textOf(row, ColPulseEdge);
     if (period < 0)
         return true;
     if (period > 0)
-        return edge != QLatin1String("negative") && edge != QLatin1String("positive");
+        return !lowerEquals(edge, QLatin1String("negative"))
+            && !lowerEquals(edge, QLatin1String("positive"));
     return !edge.isEmpty();
 }
 
@@ -127,7 +159,7 @@ QString DocumentColumnManager::instanceType(QTreeWidgetItem *row) const
     Document_Instances *inst = documents ? documents->instances() : nullptr;
     if (!inst)
         return QString();
-    return inst->typeOfInstance(row->text(ColInstance));
+    return inst->typeOfInstance(textOf(row, ColInstance));
 }
 
 void RuleColumnManager::checkCell(QTreeWidgetItem *row)
@@ -152,7 +184,7 @@ ColumnManager_Name::ColumnManager_Name(ColumnManagerCallback *cb)
 
 bool ColumnManager_Name::fails(QTreeWidgetItem *row) const
 {
-    return row->text(ColName).isEmpty();
+    return textOf(row, ColName).isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -207,9 +239,9 @@ int ColumnManager_SourceDeviceType::failures(QTreeWidgetItem *row) const
     if (isInstanceRow(row)) {
         // Two tests: the instance has a type, and it is the cell's.
         const QString type = instanceType(row);
-        return (type.isEmpty() ? 1 : 0) + (type != row->text(ColDeviceType) ? 1 : 0);
+        return (type.isEmpty() ? 1 : 0) + (type != textOf(row, ColDeviceType) ? 1 : 0);
     }
-    return (!row->text(ColDeviceType).isEmpty() || !row->text(ColParameter).isEmpty()) ? 1 : 0;
+    return (!textOf(row, ColDeviceType).isEmpty() || !textOf(row, ColParameter).isEmpty()) ? 1 : 0;
 }
 
 ColumnManager_SourceParameter::ColumnManager_SourceParameter(ColumnManagerCallback *cb)
@@ -227,13 +259,13 @@ int ColumnManager_SourceParameter::failures(QTreeWidgetItem *row) const
     if (!isDiscreteOrAnalogue(row))
         return 0;
     if (!isInstanceRow(row))
-        return !row->text(ColDeviceType).isEmpty() || !row->text(ColParameter).isEmpty() ? 1 : 0;
+        return !textOf(row, ColDeviceType).isEmpty() || !textOf(row, ColParameter).isEmpty() ? 1 : 0;
     const QString type = instanceType(row);
     if (type.isEmpty())
         return 1;
     DocumentSet_DeviceDescription *set = documents ? documents->deviceDescriptions() : nullptr;
     const Document_DeviceDescription *desc = set ? set->get(type) : nullptr;
-    return !desc || desc->checkParam(row->text(ColParameter)) != 2 ? 1 : 0;
+    return !desc || desc->checkParam(textOf(row, ColParameter)) != 2 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -256,7 +288,7 @@ void ColumnManager_Type::fillCell(const cInput &in, QTreeWidgetItem *row)
 
 bool ColumnManager_Type::fails(QTreeWidgetItem *row) const
 {
-    return row->text(ColType).isEmpty();
+    return textOf(row, ColType).isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -281,8 +313,8 @@ bool ColumnManager_SignalOn::fails(QTreeWidgetItem *row) const
 {
     if (!isDiscreteOrAnalogue(row))
         return false;
-    const QString s = row->text(ColSignalOn).toUpper();
-    return s != QLatin1String("ALARM") && s != QLatin1String("OK");
+    const QString s = textOf(row, ColSignalOn);
+    return !upperEquals(s, QLatin1String("ALARM")) && !upperEquals(s, QLatin1String("OK"));
 }
 
 // ---------------------------------------------------------------------------
@@ -301,7 +333,7 @@ void ColumnManager_StateList::fillCell(const cInput &in, QTreeWidgetItem *row)
 
 bool ColumnManager_StateList::fails(QTreeWidgetItem *row) const
 {
-    return isDiscreteOrAnalogue(row) && row->text(ColStateList).isEmpty();
+    return isDiscreteOrAnalogue(row) && textOf(row, ColStateList).isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -419,7 +451,7 @@ ColumnManager_Valid::ColumnManager_Valid(ColumnManagerCallback *cb)
 
 bool ColumnManager_Valid::fails(QTreeWidgetItem *row) const
 {
-    return row->text(ColValid).isEmpty();
+    return textOf(row, ColValid).isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -444,10 +476,20 @@ bool NumericSourceColumnManager::isInapplicable(QTreeWidgetItem *row)
 
 bool NumericSourceColumnManager::resolve(const cInput &in, Resolved &out) const
 {
+    if (m_memo && m_memo->active && m_memo->known) {
+        out = m_memo->resolved;
+        return m_memo->ok;
+    }
     Document_Instances *inst = documents ? documents->instances() : nullptr;
-    return inst
+    const bool ok = inst
         && inst->resolveDriverSlot(documents, in.instance, in.parameter, out.device, out.slot,
                                    out.driverType);
+    if (m_memo && m_memo->active) {
+        m_memo->resolved = out;
+        m_memo->ok = ok;
+        m_memo->known = true;
+    }
+    return ok;
 }
 
 ColumnManager_SourceType::ColumnManager_SourceType(ColumnManagerCallback *cb)
@@ -458,10 +500,8 @@ ColumnManager_SourceType::ColumnManager_SourceType(ColumnManagerCallback *cb)
 void ColumnManager_SourceType::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
-        row->setText(ColDrvType, emptyText());
         Resolved r;
-        if (resolve(in, r))
-            row->setText(ColDrvType, r.driverType);
+        row->setText(ColDrvType, resolve(in, r) ? r.driverType : emptyText());
         return;
     }
     row->setText(ColDrvType, in.driverType.isNull() ? emptyText() : QString(in.driverType));
@@ -469,7 +509,7 @@ void ColumnManager_SourceType::fillCell(const cInput &in, QTreeWidgetItem *row)
 
 bool ColumnManager_SourceType::cellFails(QTreeWidgetItem *row) const
 {
-    const QString t = row->text(ColDrvType);
+    const QString t = textOf(row, ColDrvType);
     return t != QLatin1String("I") && t != QLatin1String("R") && t != QLatin1String("G");
 }
 
@@ -481,10 +521,9 @@ ColumnManager_SourceDevNo::ColumnManager_SourceDevNo(ColumnManagerCallback *cb)
 void ColumnManager_SourceDevNo::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
-        row->setText(ColDevNo, emptyText());
         Resolved r;
-        if (resolve(in, r) && r.device != -1)
-            row->setText(ColDevNo, QString::number(r.device));
+        row->setText(ColDevNo, resolve(in, r) && r.device != -1 ? QString::number(r.device)
+                                                                : emptyText());
         return;
     }
     row->setText(ColDevNo, QString::number(in.device));
@@ -504,10 +543,8 @@ ColumnManager_SourceSlotNo::ColumnManager_SourceSlotNo(ColumnManagerCallback *cb
 void ColumnManager_SourceSlotNo::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
-        row->setText(ColSlotNo, emptyText());
         Resolved r;
-        if (resolve(in, r))
-            row->setText(ColSlotNo, QString::number(r.slot));
+        row->setText(ColSlotNo, resolve(in, r) ? QString::number(r.slot) : emptyText());
         return;
     }
     row->setText(ColSlotNo, QString::number(in.slot));

@@ -273,6 +273,7 @@ protected:
     // The cell's own test, for a numeric row.
     virtual bool cellFails(QTreeWidgetItem *row) const = 0;
 
+public:
     // Where an instance input's parameter lives, through the device model.
     struct Resolved
     {
@@ -280,9 +281,22 @@ protected:
         int slot = 0;
         QString driverType;
     };
+    // While active, the first resolve is kept and handed to the other
+    // managers sharing the memo: the list fills one row at a time, and its
+    // three numeric columns look up the same instance parameter.
+    struct ResolveMemo
+    {
+        bool active = false;
+        bool known = false;
+        bool ok = false;
+        Resolved resolved;
+    };
+    void setResolveMemo(ResolveMemo *memo) { m_memo = memo; }
+protected:
     bool resolve(const cInput &input, Resolved &out) const;
 private:
     QString m_message;
+    ResolveMemo *m_memo = nullptr;
 };
 
 class ColumnManager_SourceType : public NumericSourceColumnManager

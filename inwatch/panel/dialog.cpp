@@ -315,9 +315,10 @@ bool Dialog::loadFile(const QString &path)
             inputs.insert(input->name, input);
         inputNumbers.append(input->number);
 
-        auto *row = new myListViewItem(nullptr, input->name);
-        row->setRenameEnabled(ColName, true);
+        auto *row = new myListViewItem(nullptr);
         lv_paste->fillRow(*input, row);
+        row->setText(ColName, input->name);
+        row->setRenameEnabled(ColName, true);
         lv_paste->revalidateRow(row);
         rows.append(row);
     }

@@ -71,13 +71,33 @@ long long myListViewItem::leadingNumber(const QString &text)
     return n;
 }
 
+void myListViewItem::setData(int column, int role, const QVariant &value)
+{
+    QTreeWidgetItem::setData(column, role, value);
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < kColumns)
+        m_texts[size_t(column)] = value.toString();  // what text(column) now reads
+}
+
+QString myListViewItem::cellText(int column) const
+{
+    if (column >= 0 && column < kColumns)
+        return m_texts[size_t(column)];
+    return text(column);
+}
+
+QString myListViewItem::textOf(const QTreeWidgetItem *row, int column)
+{
+    const myListViewItem *item = from(row);
+    return item ? item->cellText(column) : row->text(column);
+}
+
 int myListViewItem::compare(const QTreeWidgetItem *other, int column, bool) const
 {
     if (!other)
         return 0;
     const auto byNumber = [&](int col) {
-        const long long a = leadingNumber(text(col));
-        const long long b = leadingNumber(other->text(col));
+        const long long a = leadingNumber(cellText(col));
+        const long long b = leadingNumber(textOf(other, col));
         return a < b ? -1 : (a > b ? 1 : 0);
     };
     if (column == kDeviceColumn) {
@@ -86,7 +106,7 @@ int myListViewItem::compare(const QTreeWidgetItem *other, int column, bool) cons
     }
     if (column == kSlotColumn)
         return byNumber(kSlotColumn);
-    return text(column).localeAwareCompare(other->text(column));
+    return cellText(column).localeAwareCompare(textOf(other, column));
 }
 
 bool myListViewItem::operator<(const QTreeWidgetItem &other) const
@@ -99,6 +119,11 @@ bool myListViewItem::operator<(const QTreeWidgetItem &other) const
 myListViewItem *myListViewItem::from(QTreeWidgetItem *item)
 {
     return item && item->type() == Type ? static_cast<myListViewItem *>(item) : nullptr;
+}
+
+const myListViewItem *myListViewItem::from(const QTreeWidgetItem *item)
+{
+    return item && item->type() == Type ? static_cast<const myListViewItem *>(item) : nullptr;
 }
 
 } // namespace inwatch

@@ -46,16 +46,26 @@ public:
     int compare(const QTreeWidgetItem *other, int column, bool ascending = true) const;
     bool operator<(const QTreeWidgetItem &other) const override;
 
+    // Keeps a plain copy of each shown text beside the item's own store, so
+    // the checks and the sort read texts without going through QVariant.
+    void setData(int column, int role, const QVariant &value) override;
+    // The text of column; the same as text(column), but cheaper.
+    QString cellText(int column) const;
+    // text(column) of any row, through cellText for rows of this kind.
+    static QString textOf(const QTreeWidgetItem *row, int column);
+
     // The leading decimal digits of text as a number, 0 when there are none.
     static long long leadingNumber(const QString &text);
 
     // The row as a myListViewItem, or null for another kind of row.
     static myListViewItem *from(QTreeWidgetItem *item);
+    static const myListViewItem *from(const QTreeWidgetItem *item);
 
 private:
     bool m_rowValid = false;
     std::array<bool, kColumns> m_cellValid;
     unsigned m_renameColumns = 0;
+    std::array<QString, kColumns> m_texts;
 };
 
 } // namespace inwatch

@@ -520,8 +520,14 @@ void alm_process::updateEditing()
     for (QAction *action : m_groupActions)
         action->setEnabled(editable);
     m_panel->textNotes->setReadOnly(!editable);
-    if (!editable)
+    if (!editable) {
         m_panel->setReadOnly(true);
+    } else if (m_panel->shownProcess()) {
+        // A process shown before the lock was granted becomes editable now.
+        m_panel->setReadOnly(false);
+        for (QAction *action : m_actions)
+            action->setEnabled(true);
+    }
 }
 
 // --- system changes ------------------------------------------------------------

@@ -397,6 +397,11 @@ void TestProcPage::navigateBeforeArrival()
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first()->text(0), QStringLiteral("Hall_Door"));
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Warning), 0);
+    // Shown while the lock may not have been granted yet: editable once it is.
+    QVERIFY(s.property("editable").toBool());
+    QVERIFY(s.panelWidget<QCheckBox>("latch")->isEnabled());
+    QVERIFY(!s.panelWidget<QPlainTextEdit>("textNotes")->isReadOnly());
+    QVERIFY(s.action("delete")->isEnabled());
 
     // A context of blanks selects nothing; another name moves the selection.
     QVERIFY(s.host.navigate(kPage, QStringLiteral("   ")));
