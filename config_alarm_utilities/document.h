@@ -143,7 +143,7 @@ public:
 
     // Device number and slot of a parameter of an instance, through its
     // device description and, for complex instances, the instance and
-    // parameter its specification names. A chain that comes back to a
+    // parameter its spec names. A chain that comes back to a
     // parameter already visited ends with false.
     bool resolveDriverSlot(IGetDocuments *docs, const QString &instance,
                            const QString &param, int &device, int &slot,

@@ -159,7 +159,7 @@ bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &i
         return false;
 
     // A complex instance hands the question on to the instance and
-    // parameter its specification names; follow the chain in a loop and
+    // parameter its spec names; follow the chain in a loop and
     // stop when it comes back to a pair already asked. Only pairs handed on
     // are remembered, so a plain instance costs no set.
     QString inst = instance;

@@ -5,7 +5,7 @@
 namespace zelk {
 
 // A name from outside that becomes one segment of a path (alarm system,
-// device type, complex specification): not empty, not "." or "..", and free
+// device type, complex spec): not empty, not "." or "..", and free
 // of "/", "\", ":" and control characters.
 bool isPlainPathSegment(const QString &name);
 

@@ -693,7 +693,7 @@ void TestDocuments::encoding()
 
 // The sample tree the run command opens holds the same formats: every
 // document in it loads, every listed type has a description, and the
-// complex instance resolves through its specification.
+// complex instance resolves through its spec.
 void TestDocuments::sampleTreeReads()
 {
     Document::setRootDirectory(qEnvironmentVariable("ZELK_SOURCE_DIR") + "/examples/site");

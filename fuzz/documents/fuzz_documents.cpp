@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the device-model readers. The first byte picks
 // the reader; the rest is the file. Mode 5 splits the rest at NUL bytes
-// into an instance list, a complex specification and a device description
+// into an instance list, a complex spec and a device description
 // and resolves every instance parameter across them.
 #include "document.h"
 #include "interfaces.h"

@@ -285,6 +285,31 @@ private slots:
         QVERIFY(!s.host->isDirty(kPage));
     }
 
+    void navigationBetweenTheInputAndProcessPages()
+    {
+        // Both pages of the sample tree, one current system for both.
+        Session s;
+        if (!QFileInfo::exists(Host::pluginFile(QStringLiteral("logicbench"))))
+            QSKIP("the process page is not built");
+        QVERIFY(s.host->loadPlugin(Host::pluginFile(QStringLiteral("logicbench"))));
+        setCurrentSystem(QStringLiteral("North"));
+        QVERIFY(s.open());
+        s.host->pump();
+        QVERIFY(s.host->invoke(kPage, QStringLiteral("navigateProc"), {QStringLiteral("Door_Open")}));
+        s.host->pump();
+        const QString procs = QStringLiteral("Home/Alarms/Processes");
+        QCOMPARE(s.host->currentPage(), procs);
+        QVERIFY(s.host->transcript().contains(
+            QStringLiteral("NAVIGATETO \"Home/Alarms/Processes\" \"Home/Alarms/Processes\" \"Door_Open\"")));
+        // And back: the input page opens the module and its input.
+        QVERIFY(s.host->navigate(kPage, QStringLiteral("Hall Sensors;Door_Contact")));
+        s.host->pump();
+        QCOMPARE(s.host->currentPage(), kPage);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Hall Sensors"));
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->currentItem()->text(0), QStringLiteral("Door_Contact"));
+        QVERIFY(s.prompted().filter(QStringLiteral("\"File\"")).isEmpty());
+    }
+
     // --- dirty, apply, upload ---------------------------------------------------------
 
     void markDirtyOncePerCleanPeriod_data() { addOrders(); }

@@ -29,7 +29,7 @@ static QIcon glyph(const char *name)
 HostWindow::HostWindow(Host *host, QWidget *parent) : QMainWindow(parent), m_host(host)
 {
     setObjectName(QStringLiteral("zelkConfigWindow"));
-    resize(1100, 720);
+    resize(1600, 1000);   // room for the editor forms beside the menu tree
 
     m_stack = new QStackedWidget(this);
     m_welcome = new QLabel(tr("Choose a page in the plug-in tree."), m_stack);
