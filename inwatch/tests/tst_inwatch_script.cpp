@@ -2,13 +2,13 @@
 // tree: a scripted session as a user would have it, and the tour that the
 // README's first command runs.
 
+#include "apprun.h"
 #include "host.h"
 #include "script.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,26 +29,11 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QStringList transcript;
-    QString err;
-};
+using Run = AppRun;
 
 Run runHost(const QStringList &args)
 {
-    QProcess proc;
-    proc.setProgram(qEnvironmentVariable("ZELK_BIN_DIR") + QStringLiteral("/zelk-config"));
-    proc.setArguments(args);
-    proc.start();
-    Run run;
-    if (!proc.waitForFinished(240000))
-        return run;
-    run.exitCode = proc.exitCode();
-    run.err = QString::fromUtf8(proc.readAllStandardError());
-    run.transcript = QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
+    return runHostApplication(args);
 }
 
 // "word arg" of the page's commands, in order.

@@ -2,11 +2,11 @@
 // beside the device-input page: from an input's process to the process page
 // and back to the input, as a user would go.
 
+#include "apprun.h"
 #include "host.h"
 #include "script.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,26 +17,11 @@ namespace {
 const QString kInputs = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
 const QString kProcesses = QStringLiteral("Home/Alarms/Processes");
 
-struct Run
-{
-    int exitCode = -1;
-    QStringList transcript;
-    QString err;
-};
+using Run = AppRun;
 
 Run runHost(const QStringList &args)
 {
-    QProcess proc;
-    proc.setProgram(qEnvironmentVariable("ZELK_BIN_DIR") + QStringLiteral("/zelk-config"));
-    proc.setArguments(args);
-    proc.start();
-    Run run;
-    if (!proc.waitForFinished(240000))
-        return run;
-    run.exitCode = proc.exitCode();
-    run.err = QString::fromUtf8(proc.readAllStandardError());
-    run.transcript = QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
+    return runHostApplication(args);
 }
 
 // The transcript lines of one tag, as fields.
