@@ -170,6 +170,9 @@ private slots:
     void listContextMenuAt(const QPoint &pos);
 
 private:
+    // Lists a process just made by a list operation, selects it and starts
+    // its rename; the page goes dirty.
+    QTreeWidgetItem *showNewProcess(cProcess *process);
     void buildActions();
     void buildDock();
     void send(const QString &word, const QString &arg = QString());

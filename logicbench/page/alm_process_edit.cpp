@@ -121,11 +121,17 @@ void alm_process::newProcess()
         zelk::prompt::warning(this, kProcessCaption, why);
         return;
     }
+    showNewProcess(process);
+}
+
+QTreeWidgetItem *alm_process::showNewProcess(cProcess *process)
+{
     QTreeWidgetItem *row = addRow(process);
     takeNewRow(m_list, row);
-    m_panel->setProcessCount(registry.size());
+    m_panel->setProcessCount(processRegistry().size());
     startRename(row);
     markDirty();
+    return row;
 }
 
 void alm_process::newGate()
@@ -142,11 +148,7 @@ void alm_process::newGate()
         zelk::prompt::warning(this, kProcessCaption, why);
         return;
     }
-    QTreeWidgetItem *row = addRow(gate);
-    takeNewRow(m_list, row);
-    m_panel->setProcessCount(registry.size());
-    startRename(row);
-    markDirty();
+    showNewProcess(gate);
     updateValidity();
 }
 
