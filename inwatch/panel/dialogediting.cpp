@@ -332,6 +332,8 @@ void Dialog::DuplicateSelectedInputs()
     }
     if (zelk::prompt::exec(&dialog) == QDialog::Rejected)
         return;
+    // A copy of the shown input has what its row shows.
+    applyToInput(currentInput);
 
     const int offset = dialog.sbOffset->value();
     const QString newInstance = dialog.cbInstance->currentText();
@@ -569,6 +571,10 @@ void Dialog::CreateProcsForSelectedInputs()
         zelk::prompt::critical(this, kCaption, refused);
         return;
     }
+
+    // The names and groups made from the shown input use what its row
+    // shows.
+    applyToInput(currentInput);
 
     QList<cInput *> chosen;
     if (dialog->radioSelected->isChecked()) {

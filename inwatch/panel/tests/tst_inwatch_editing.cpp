@@ -158,6 +158,7 @@ private slots:
     void deleteAnswers();
     void deleteWithoutSelectionAsksNothing();
     void duplicateOptions();
+    void operationsTakeShownEdits();
     void pasteAppend();
     void pasteReplaceSameName();
     void pastedNamesAreChecked();
@@ -974,6 +975,43 @@ void TestInwatchEditing::inputsFromInstances()
     QCOMPARE(panel->inputs.size(), 5);
 }
 
+void TestInwatchEditing::operationsTakeShownEdits()
+{
+    // Edits the user made to the shown input, not yet stored by a change of
+    // selection, are what a copy of it and its processes' names are made of.
+    Recorder recorder;
+    Panel panel;
+    QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
+    fill(panel, {"Pump", "Temp@RackA"});
+    selectRows(panel, {"Pump"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("Pump"));
+    QCOMPARE(panel->currentInput, panel->inputs.value("Pump"));
+    panel->HoldoffCheck->setChecked(true);
+    panel->m_qSpinHoldoff->setValue(25);
+    QCOMPARE(panel->rowOfName("Pump")->text(7), QString("2.5"));
+
+    recorder.answerDialog(::duplicateOptions(1, 0, ""));
+    panel->DuplicateSelectedInputs();
+    const cInput *copy = panel->inputs.value("copy_1_of_Pump");
+    QVERIFY(copy);
+    QVERIFY(copy->holdoffOn);
+    QCOMPARE(copy->holdoff, 2.5f);
+    QCOMPARE(panel->rowOfName("copy_1_of_Pump")->text(7), QString("2.5"));
+
+    selectRows(panel, {"Temp"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("Temp"));
+    panel->lineInstance->setText("RackB");
+    QCOMPARE(panel->rowOfName("Temp")->text(1), QString("RackB"));
+    ProcOptions options;
+    options.prefix = "P_";
+    options.instance = true;
+    options.instanceName = "%1_Overall";
+    recorder.answerDialog(processOptions(options));
+    panel->CreateProcsForSelectedInputs();
+    QVERIFY(panel->processes.contains("RackB_Overall"));
+    QVERIFY(!panel->processes.contains("RackA_Overall"));
+}
+
 void TestInwatchEditing::editSelected()
 {
     Recorder recorder;
@@ -1005,6 +1043,38 @@ void TestInwatchEditing::editSelected()
     }
     QVERIFY(!panel->inputs.value("B")->holdoffOn);
     QCOMPARE(panel->inputs.value("B")->states, QStringList{"1"});
+
+    // Filters switched off leave nothing in the cells of a row that is not
+    // the shown one.
+    cInput *a = panel->inputs.value("A");
+    a->chatterOn = true;
+    a->chatterPeriod = 1.0f;
+    a->chatterThreshold = 3;
+    a->pulseOn = true;
+    a->pulsePeriod = 1.5f;
+    a->pulseEdge = false;
+    QTreeWidgetItem *rowA = panel->rowOfName("A");
+    panel->fillInputRow(a, rowA);
+    QCOMPARE(rowA->text(8), QString("1.0"));
+    selectRows(panel, {"A"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("C"), 0, QItemSelectionModel::NoUpdate);
+    recorder.answerDialog([](QDialog *d) {
+        auto *dialog = qobject_cast<EditSelected *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (QCheckBox *change : {dialog->checkHoldoffChange, dialog->checkChatterChange,
+                                  dialog->checkPulseChange})
+            change->setChecked(true);
+        for (QCheckBox *option : {dialog->checkHoldoff, dialog->checkChatter, dialog->checkPulse})
+            option->setChecked(false);
+        return int(QDialog::Accepted);
+    });
+    panel->editSelectedInputs();
+    QVERIFY(!a->holdoffOn && !a->chatterOn && !a->pulseOn);
+    QCOMPARE(a->holdoff, 0.0f);
+    for (int column = 7; column <= 11; ++column)
+        QVERIFY2(rowA->text(column).isEmpty(), qPrintable(rowA->text(column)));
+    QCOMPARE(rowA->text(12), QString("VALID"));
 }
 
 void TestInwatchEditing::contextMenu()
