@@ -164,6 +164,7 @@ private slots:
     void pastedNamesAreChecked();
     void createProcessesFile();
     void overallOnlyExtendsOrProcesses();
+    void processNamesIgnoreLetterCase();
     void createProcessesRefusesBadNames();
     void createProcessesCancelled();
     void createProcessesForAllInputs();
@@ -778,6 +779,61 @@ void TestInwatchEditing::overallOnlyExtendsOrProcesses()
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     const QByteArray text = readFile(path("proc_def.cfg"));
     QVERIFY(text.contains("[P_Pump1]\nRule=Input\nGroup=G\nInputs=3,1\n[P_Old]"));
+}
+
+void TestInwatchEditing::processNamesIgnoreLetterCase()
+{
+    // proc_def.cfg does not tell section names apart by letter case: a
+    // process made for an input, or an overall process named in another
+    // case, must not write into a process of the file.
+    Recorder recorder;
+    Panel panel;
+    QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
+    panel.add(makeInput(6, "old"), false);
+    panel.add(makeInput(7, "new"), false);
+    selectRows(panel, {"old", "new"});
+    ProcOptions options;
+    options.prefix = "P_";
+    options.global = true;
+    options.globalName = "PUMP_OVERALL";
+    recorder.answerDialog(processOptions(options));
+    panel->CreateProcsForSelectedInputs();
+
+    QCOMPARE(panel->addedProcesses,
+             QStringList({"P_new", "Pump_Overall", "Copy1_of_P_old"}));
+    QVERIFY(!panel->processes.contains("PUMP_OVERALL"));
+    QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
+    QCOMPARE(readFile(path("proc_def.cfg")),
+             QByteArray("[Pump_Overall]\n"
+                        "Rule=OR\n"
+                        "Group=Pumps\n"
+                        "Latch=1\n"
+                        "Inputs=P_Pump1,P_new,Copy1_of_P_old\n"
+                        "Notes=check weekly\n"
+                        "[P_Pump1]\n"
+                        "Rule=Input\n"
+                        "Group=G\n"
+                        "Inputs=3,1\n"
+                        "[P_Old]\n"
+                        "Rule=Input\n"
+                        "Group=G\n"
+                        "Inputs=3,4\n"
+                        "[P_new]\n"
+                        "Rule=INPUT\n"
+                        "Group=\n"
+                        "Inputs=3,7\n"
+                        "[Copy1_of_P_old]\n"
+                        "Rule=INPUT\n"
+                        "Group=\n"
+                        "Inputs=3,6\n"));
+
+    // Of another rule, the process of that name in any case is left alone.
+    selectRows(panel, {"new"});
+    options.globalName = "p_pump1";
+    recorder.answerDialog(processOptions(options));
+    panel->CreateProcsForSelectedInputs();
+    QVERIFY(!panel->processes.contains("p_pump1"));
+    QVERIFY(recorder.log().last().contains("\"p_pump1\" exists and is not an OR process"));
 }
 
 void TestInwatchEditing::createProcessesRefusesBadNames()
