@@ -135,14 +135,43 @@ uint64_t ContentHash::result() const
     return h;
 }
 
+namespace {
+
+// Eight bytes at once with A-Z made lower case; other bytes stay.
+uint64_t lowerWord(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    const uint64_t low7 = w & (0x7f * ones);
+    const uint64_t atLeastA = low7 + (0x80 - 'A') * ones;    // top bit: byte >= 'A'
+    const uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones;  // top bit: byte > 'Z'
+    const uint64_t upper = atLeastA & ~aboveZ & ~w & (0x80 * ones);
+    return w | (upper >> 2);
+}
+
+uint64_t mixWord(uint64_t h, uint64_t w)
+{
+    h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+
+} // namespace
+
 uint64_t hashNoCase(std::string_view s)
 {
-    uint64_t h = 1469598103934665603ull; // FNV-1a
-    for (char c : s) {
-        h ^= uint8_t(lowerChar(c));
-        h *= 1099511628211ull;
+    uint64_t h = 0x243f6a8885a308d3ull ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = mixWord(h, lowerWord(w));
     }
-    return h;
+    if (i < s.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        h = mixWord(h, lowerWord(w));
+    }
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 32);
 }
 
 std::string_view TextStore::add(std::string_view a, std::string_view b, std::string_view c,
@@ -172,6 +201,28 @@ std::string_view TextStore::add(std::string_view a, std::string_view b, std::str
     return std::string_view(out, len);
 }
 
+// The line starting at p, in bytes that end at end; next is where the
+// following line starts.
+Line lineAt(const char *p, const char *end, const char *&next)
+{
+    Line line;
+    line.text = p;
+    const void *nl = std::memchr(p, '\n', size_t(end - p));
+    const char *stop = nl ? static_cast<const char *>(nl) : end;
+    next = nl ? stop + 1 : end;
+    if (nl) {
+        if (stop > p && stop[-1] == '\r') {
+            --stop;
+            line.eol = Eol::CrLf;
+        } else {
+            line.eol = Eol::Lf;
+        }
+    }
+    line.len = uint32_t(stop - p);
+    line.kind = classify(std::string_view(p, line.len));
+    return line;
+}
+
 IniFile::IniFile()
 {
     m_sections.emplace_back();
@@ -181,72 +232,77 @@ IniFile::IniFile(std::string bytes)
     : m_source(std::move(bytes))
 {
     m_sections.emplace_back(); // leading lines, no header
-    const char *data = m_source.data();
+    const char *const data = m_source.data();
     const size_t size = std::min(m_source.size(), kMaxFileSize);
-    // Count lines and headers first, so the lists are allocated once.
-    size_t lines = 0, headers = 0;
-    for (size_t pos = 0; pos < size;) {
-        size_t i = pos;
-        while (i < size && (data[i] == ' ' || data[i] == '\t'))
-            ++i;
-        if (i < size && data[i] == '[')
-            ++headers;
-        const void *nl = std::memchr(data + pos, '\n', size - pos);
-        pos = nl ? size_t(static_cast<const char *>(nl) - data) + 1 : size;
-        ++lines;
-    }
-    m_lines.reserve(lines);
-    m_sections.reserve(headers + 1 + headers / 8);
-    size_t pos = 0;
-    while (pos < size) {
-        const void *nl = std::memchr(data + pos, '\n', size - pos);
-        const size_t end = nl ? size_t(static_cast<const char *>(nl) - data) : size;
-        Line line;
-        line.text = data + pos;
-        size_t len = end - pos;
-        if (nl) {
-            if (len > 0 && data[end - 1] == '\r') {
-                --len;
-                line.eol = Eol::CrLf;
-            } else {
-                line.eol = Eol::Lf;
+    const char *const end = data + size;
+    // Only the headers are looked for: a "[" with nothing but blanks before
+    // it on its line.
+    size_t brackets = 0;
+    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '[', size_t(end - p))));
+         ++p)
+        ++brackets;
+    m_sections.reserve(brackets + 1);
+    const char *p = data;
+    while (const void *hit = std::memchr(p, '[', size_t(end - p))) {
+        const char *bracket = static_cast<const char *>(hit);
+        const char *start = bracket;
+        while (start > data && start[-1] != '\n' && isBlank(start[-1]))
+            --start;
+        const void *nl = std::memchr(bracket, '\n', size_t(end - bracket));
+        const char *next = nl ? static_cast<const char *>(nl) + 1 : end;
+        if (start == data || start[-1] == '\n') {
+            const char *stop = next;
+            if (nl) {
+                --stop;
+                if (stop > bracket && stop[-1] == '\r')
+                    --stop;
             }
-        }
-        line.len = uint32_t(len);
-        pos = nl ? end + 1 : size;
-        const std::string_view text(line.text, line.len);
-        line.kind = classify(text);
-        if (line.kind == LineKind::Header) {
-            m_sections.back().end = uint32_t(m_lines.size());
+            m_sections.back().end = uint32_t(start - data);
             Section &s = m_sections.emplace_back();
-            s.name = headerName(text);
-            s.first = uint32_t(m_lines.size());
+            s.name = headerName(std::string_view(start, size_t(stop - start)));
+            s.tag = tagOf(s.name);
+            s.begin = uint32_t(start - data);
         }
-        m_lines.push_back(line);
+        p = next;
     }
-    m_sections.back().end = uint32_t(m_lines.size());
+    m_sections.back().end = uint32_t(size);
 }
 
-IniFile::Span IniFile::linesOf(const Section &s) const
+// Calls f(line, i) for the section's lines in order until it returns true;
+// gives the index of that line, or the count of lines.
+template <class F>
+size_t IniFile::scanLines(const Section &s, F &&f) const
 {
-    if (s.edited)
-        return {s.own.data(), s.own.data() + s.own.size()};
-    return {m_lines.data() + s.first, m_lines.data() + s.end};
+    if (s.edited) {
+        for (size_t i = 0; i < s.own.size(); ++i)
+            if (f(s.own[i], i))
+                return i;
+        return s.own.size();
+    }
+    const char *p = m_source.data() + s.begin;
+    const char *const end = m_source.data() + s.end;
+    size_t i = 0;
+    while (p < end) {
+        if (f(lineAt(p, end, p), i))
+            return i;
+        ++i;
+    }
+    return i;
 }
 
 std::vector<Line> &IniFile::materialize(Section &s)
 {
     if (!s.edited) {
-        s.own.reserve(s.end - s.first + 4);
-        s.own.assign(m_lines.begin() + s.first, m_lines.begin() + s.end);
+        std::vector<Line> lines;
+        scanLines(s, [&lines](const Line &l, size_t) {
+            lines.push_back(l);
+            return false;
+        });
+        lines.reserve(lines.size() + 4);
+        s.own = std::move(lines);
         s.edited = true;
     }
     return s.own;
-}
-
-std::string_view IniFile::lineText(const Line &line) const
-{
-    return std::string_view(line.text, line.len);
 }
 
 std::string_view IniFile::keyOf(std::string_view text)
@@ -268,10 +324,7 @@ std::string_view IniFile::valueOf(std::string_view text)
 
 uint32_t IniFile::tagOf(std::string_view name)
 {
-    uint64_t h = hashNoCase(name);
-    h ^= h >> 32;
-    h *= 0x9e3779b97f4a7c15ull;
-    return uint32_t(h >> 32);
+    return uint32_t(hashNoCase(name));
 }
 
 // The slot holding name, or the free slot where it would go.
@@ -342,23 +395,35 @@ void IniFile::buildIndex() const
     m_slotsUsed = 0;
     for (size_t i = 1; i < m_sections.size(); ++i)
         if (!m_sections[i].dead)
-            indexInsert(tagOf(m_sections[i].name), uint32_t(i));
+            indexInsert(m_sections[i].tag, uint32_t(i));
     m_indexed = true;
 }
 
 const Section *IniFile::findSection(std::string_view name) const
 {
     name = trimBlanks(name);
+    // Runs of calls name the same section: the last one found is tried
+    // first. It stays the first live section of its name while it lives, as
+    // sections are only ever added after it.
+    if (m_lastFound != 0) {
+        const Section &last = m_sections[m_lastFound];
+        if (!last.dead && equalsNoCase(last.name, name))
+            return &last;
+    }
     if (!m_indexed && m_sections.size() > kIndexFrom)
         buildIndex();
+    uint32_t found = 0;
     if (m_indexed) {
-        const uint32_t section = uint32_t(m_slots[indexSlot(name, tagOf(name))]);
-        return section == 0 ? nullptr : &m_sections[section];
+        found = uint32_t(m_slots[indexSlot(name, tagOf(name))]);
+    } else {
+        for (size_t i = 1; i < m_sections.size() && found == 0; ++i)
+            if (!m_sections[i].dead && equalsNoCase(m_sections[i].name, name))
+                found = uint32_t(i);
     }
-    for (size_t i = 1; i < m_sections.size(); ++i)
-        if (!m_sections[i].dead && equalsNoCase(m_sections[i].name, name))
-            return &m_sections[i];
-    return nullptr;
+    if (found == 0)
+        return nullptr;
+    m_lastFound = found;
+    return &m_sections[found];
 }
 
 Section *IniFile::mutableSection(std::string_view name)
@@ -366,14 +431,17 @@ Section *IniFile::mutableSection(std::string_view name)
     return const_cast<Section *>(findSection(name));
 }
 
-const Line *IniFile::findKey(const Section &section, std::string_view key) const
+std::optional<std::string_view> IniFile::findKey(const Section &section, std::string_view key) const
 {
     key = trimBlanks(key);
-    const Span span = linesOf(section);
-    for (const Line *l = span.begin; l != span.end; ++l)
-        if (l->kind == LineKind::Key && equalsNoCase(keyOf(lineText(*l)), key))
-            return l;
-    return nullptr;
+    std::optional<std::string_view> found;
+    scanLines(section, [&](const Line &l, size_t) {
+        if (l.kind != LineKind::Key || !equalsNoCase(keyOf(l.view()), key))
+            return false;
+        found = l.view();
+        return true;
+    });
+    return found;
 }
 
 std::vector<std::string_view> IniFile::sectionNames() const
@@ -389,14 +457,14 @@ std::vector<std::string_view> IniFile::sectionNames() const
 std::vector<std::string_view> IniFile::keyNames(const Section &section) const
 {
     std::vector<std::string_view> out;
-    const Span span = linesOf(section);
-    for (const Line *l = span.begin; l != span.end; ++l) {
-        if (l->kind != LineKind::Key)
-            continue;
-        std::string_view k = keyOf(lineText(*l));
-        if (!k.empty())
-            out.push_back(k);
-    }
+    scanLines(section, [&out](const Line &l, size_t) {
+        if (l.kind == LineKind::Key) {
+            const std::string_view k = keyOf(l.view());
+            if (!k.empty())
+                out.push_back(k);
+        }
+        return false;
+    });
     return out;
 }
 
@@ -407,10 +475,18 @@ Eol IniFile::style() const
     for (const Section &s : m_sections) {
         if (s.dead)
             continue;
-        const Span span = linesOf(s);
-        for (const Line *l = span.begin; l != span.end; ++l)
-            if (l->eol != Eol::None)
-                return l->eol;
+        if (s.edited) {
+            for (const Line &l : s.own)
+                if (l.eol != Eol::None)
+                    return l.eol;
+            continue;
+        }
+        // The section starts a line, so its first line end ends a line of it.
+        const char *begin = m_source.data() + s.begin;
+        if (const void *nl = std::memchr(begin, '\n', s.end - s.begin)) {
+            const char *at = static_cast<const char *>(nl);
+            return at > begin && at[-1] == '\r' ? Eol::CrLf : Eol::Lf;
+        }
     }
     return Eol::CrLf;
 }
@@ -428,20 +504,31 @@ Line IniFile::addedLine(std::string_view a, std::string_view b, std::string_view
     return l;
 }
 
-Line *IniFile::lastLine()
+bool IniFile::hasLines(const Section &s) const
 {
-    for (size_t i = m_sections.size(); i-- > 0;) {
-        Section &s = m_sections[i];
-        if (s.dead)
-            continue;
-        if (s.edited) {
-            if (!s.own.empty())
-                return &s.own.back();
-        } else if (s.end > s.first) {
-            return &m_lines[s.end - 1];
-        }
-    }
+    return !s.dead && (s.edited ? !s.own.empty() : s.end > s.begin);
+}
+
+// The section holding the file's last line; null for an empty file.
+const Section *IniFile::lastWithLines() const
+{
+    for (size_t i = m_sections.size(); i-- > 0;)
+        if (hasLines(m_sections[i]))
+            return &m_sections[i];
     return nullptr;
+}
+
+// Gives the file's last line a line end when it has none.
+void IniFile::endLastLine(Eol eol)
+{
+    Section *s = const_cast<Section *>(lastWithLines());
+    if (!s)
+        return;
+    if (!s->edited && m_source[s->end - 1] == '\n')
+        return;
+    Line &last = materialize(*s).back();
+    if (last.eol == Eol::None)
+        last.eol = eol;
 }
 
 bool IniFile::removeSection(std::string_view name)
@@ -453,7 +540,7 @@ bool IniFile::removeSection(std::string_view name)
     s->dead = true;
     std::vector<Line>().swap(s->own);
     if (m_indexed) {
-        const size_t slot = indexSlot(s->name, tagOf(s->name));
+        const size_t slot = indexSlot(s->name, s->tag);
         if (uint32_t(m_slots[slot]) == i) {
             // The next section of the same name, if any, takes its place.
             size_t next = i + 1;
@@ -474,13 +561,15 @@ bool IniFile::removeKey(std::string_view section, std::string_view key)
     Section *s = mutableSection(section);
     if (!s)
         return false;
-    const Line *found = findKey(*s, key);
+    key = trimBlanks(key);
+    bool found = false;
+    const size_t at = scanLines(*s, [key, &found](const Line &l, size_t) {
+        return found = l.kind == LineKind::Key && equalsNoCase(keyOf(l.view()), key);
+    });
     if (!found)
         return false;
-    const Span span = linesOf(*s);
-    const size_t at = size_t(found - span.begin);
-    const bool wasLast = lastLine() == found;
     std::vector<Line> &lines = materialize(*s);
+    const bool wasLast = lastWithLines() == s && at + 1 == lines.size();
     // A file that ended without a line end keeps ending without one.
     if (wasLast && lines[at].eol == Eol::None && at > 0)
         lines[at - 1].eol = Eol::None;
@@ -495,27 +584,35 @@ bool IniFile::setValue(std::string_view section, std::string_view key, std::stri
     const Eol eolStyle = style();
     Section *s = mutableSection(section);
     if (!s) {
-        if (Line *last = lastLine(); last && last->eol == Eol::None)
-            last->eol = eolStyle;
+        endLastLine(eolStyle);
         Section &ns = m_sections.emplace_back();
         ns.edited = true;
         ns.own.reserve(4);
         ns.own.push_back(addedLine("[", section, "]", eolStyle));
-        ns.name = headerName(lineText(ns.own.back()));
+        ns.name = headerName(ns.own.back().view());
+        ns.tag = tagOf(ns.name);
         ns.own.push_back(addedLine(key, "=", value, eolStyle));
+        m_lastFound = uint32_t(m_sections.size() - 1);
         if (m_indexed)
-            indexInsert(tagOf(ns.name), uint32_t(m_sections.size() - 1));
+            indexInsert(ns.tag, m_lastFound);
         return true;
     }
-    if (const Line *found = findKey(*s, key)) {
-        const std::string_view old = lineText(*found);
+    std::string_view old;
+    bool found = false;
+    const size_t foundAt = scanLines(*s, [&](const Line &l, size_t) {
+        if (l.kind != LineKind::Key || !equalsNoCase(keyOf(l.view()), key))
+            return false;
+        old = l.view();
+        return found = true;
+    });
+    if (found) {
+        // The key keeps its spelling in the file.
         const std::string_view fileKey = keyOf(old);
         if (old.size() == fileKey.size() + 1 + value.size()
             && old.compare(0, fileKey.size(), fileKey) == 0 && old[fileKey.size()] == '='
             && old.compare(fileKey.size() + 1, value.size(), value) == 0)
             return false;
-        const size_t at = size_t(found - linesOf(*s).begin);
-        Line &l = materialize(*s)[at];
+        Line &l = materialize(*s)[foundAt];
         l = addedLine(fileKey, "=", value, l.eol);
         return true;
     }
@@ -610,36 +707,29 @@ bool IniFile::writeTo(const std::function<bool(std::string_view)> &sink, size_t 
     Writer out(sink, chunk, m_source.size() + m_extra);
     const char *const sourceBegin = m_source.data();
     const char *const sourceEnd = sourceBegin + m_source.size();
-    // A line's text and line end; one piece when the bytes after the text
-    // are its line end (always so for lines read from disk, and for added
-    // ones, which are stored with theirs, unless the line end was changed).
-    auto line = [&](const Line &l) {
-        const std::string_view eol = eolText(l.eol);
-        const char *after = l.text + l.len;
-        const bool inSource = std::less_equal<const char *>()(sourceBegin, l.text)
-            && std::less_equal<const char *>()(after, sourceEnd);
-        const bool room = !inSource || size_t(sourceEnd - after) >= eol.size();
-        if (room && (eol.empty() || std::memcmp(after, eol.data(), eol.size()) == 0)) {
-            out.piece(l.text, after + eol.size());
-        } else {
-            out.piece(l.text, after);
-            out.piece(eol.data(), eol.data() + eol.size());
-        }
-    };
     for (const Section &s : m_sections) {
         if (s.dead)
             continue;
-        const Span span = linesOf(s);
-        if (span.begin == span.end)
-            continue;
         if (!s.edited) {
-            // The lines of an untouched section lie one after the other in
-            // the bytes read; only its last line may have gained a line end.
-            out.piece(span.begin->text, (span.end - 1)->text);
-            line(*(span.end - 1));
-        } else {
-            for (const Line *l = span.begin; l != span.end; ++l)
-                line(*l);
+            // An untouched section is its bytes as read.
+            out.piece(sourceBegin + s.begin, sourceBegin + s.end);
+            continue;
+        }
+        for (const Line &l : s.own) {
+            // One piece when the bytes after the text are its line end:
+            // always so for lines read from disk, and for added ones (stored
+            // with theirs), unless the line end was changed.
+            const std::string_view eol = eolText(l.eol);
+            const char *after = l.text + l.len;
+            const bool inSource = std::less_equal<const char *>()(sourceBegin, l.text)
+                && std::less_equal<const char *>()(after, sourceEnd);
+            const bool room = !inSource || size_t(sourceEnd - after) >= eol.size();
+            if (room && (eol.empty() || std::memcmp(after, eol.data(), eol.size()) == 0)) {
+                out.piece(l.text, after + eol.size());
+            } else {
+                out.piece(l.text, after);
+                out.piece(eol.data(), eol.data() + eol.size());
+            }
         }
         if (!out.ok())
             return false;

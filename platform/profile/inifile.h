@@ -1,19 +1,20 @@
 #pragma once
 // The parsed copy of one profile file, kept by the profile functions.
 //
-// A file is held as one flat list of lines, and its sections as ranges of
-// that list; the lines before the first header form a leading section
-// without a name. A line points into the bytes read from disk until it is
-// edited; a section gets a list of its own lines the first time it is edited,
-// so an edit costs time in the size of its section, never of the file. Each
-// line keeps its own line end, so every byte an edit does not touch is
-// written back as it was read; runs of lines that lie next to each other in
-// memory are written as one piece.
+// A file is held as the bytes read from disk and its sections as ranges of
+// those bytes; the lines before the first header form a leading section
+// without a name. Reading a file only finds its headers: the lines of a
+// section are looked at when it is read, and a section gets a list of its
+// own lines the first time it is edited, so an edit costs time in the size
+// of its section, never of the file. Each line keeps its own line end, so
+// every byte an edit does not touch is written back as it was read; runs of
+// lines that lie next to each other in memory are written as one piece.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,11 +36,13 @@ struct Line {
     uint32_t len = 0;
     Eol eol = Eol::None;
     LineKind kind = LineKind::Blank;
+    std::string_view view() const { return std::string_view(text, len); }
 };
 
 struct Section {
     std::string_view name;          // as in the header, blanks trimmed
-    uint32_t first = 0, end = 0;    // range of the flat lines, until edited
+    uint32_t begin = 0, end = 0;    // range of the bytes read, until edited
+    uint32_t tag = 0;               // hash of the name, for the index
     std::vector<Line> own;          // its lines once edited
     bool edited = false;
     bool dead = false;
@@ -98,8 +101,8 @@ public:
 
     // Lookups. Names are compared without case, after trimming blanks.
     const Section *findSection(std::string_view name) const;
-    const Line *findKey(const Section &section, std::string_view key) const;
-    std::string_view lineText(const Line &line) const;
+    // The text of the section's first line with that key; null when none.
+    std::optional<std::string_view> findKey(const Section &section, std::string_view key) const;
     static std::string_view keyOf(std::string_view text);   // trimmed name before "="
     static std::string_view valueOf(std::string_view text); // trimmed, one pair of quotes off
 
@@ -118,14 +121,13 @@ public:
     const std::string &source() const { return m_source; }
 
 private:
-    struct Span {
-        const Line *begin;
-        const Line *end;
-    };
-    Span linesOf(const Section &s) const;
+    template <class F>
+    size_t scanLines(const Section &s, F &&f) const;
     std::vector<Line> &materialize(Section &s);
     Section *mutableSection(std::string_view name);
-    Line *lastLine();
+    bool hasLines(const Section &s) const;
+    const Section *lastWithLines() const;
+    void endLastLine(Eol eol);
     Eol style() const;
     Line addedLine(std::string_view a, std::string_view b, std::string_view c, Eol eol);
 
@@ -141,12 +143,12 @@ private:
     void buildIndex() const;
 
     std::string m_source;
-    std::vector<Line> m_lines;
     std::vector<Section> m_sections;         // [0] is the leading section
     TextStore m_texts;                       // edited line texts and new section names
     mutable std::vector<uint64_t> m_slots;
     mutable size_t m_slotsUsed = 0;
     mutable bool m_indexed = false;
+    mutable uint32_t m_lastFound = 0;        // the section found last, 0 for none
     size_t m_extra = 0;
 };
 

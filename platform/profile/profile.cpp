@@ -358,8 +358,8 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
             if (const auto *section = doc->findSection(lpAppName)) {
                 if (!lpKeyName)
                     return copyList(doc->keyNames(*section), lpReturnedString, nSize);
-                if (const auto *line = doc->findKey(*section, lpKeyName))
-                    return copyString(IniFile::valueOf(doc->lineText(*line)), lpReturnedString, nSize);
+                if (const auto line = doc->findKey(*section, lpKeyName))
+                    return copyString(IniFile::valueOf(*line), lpReturnedString, nSize);
             }
         }
         std::string_view def = lpDefault ? std::string_view(lpDefault) : std::string_view();
