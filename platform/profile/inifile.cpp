@@ -158,16 +158,27 @@ uint64_t mixWord(uint64_t h, uint64_t w)
 
 uint64_t hashNoCase(std::string_view s)
 {
-    uint64_t h = 0x243f6a8885a308d3ull ^ s.size();
-    size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
+    // Whole words, then the last eight bytes (overlapping the words before)
+    // or, for short names, their first and last bytes.
+    const char *p = s.data();
+    const size_t n = s.size();
+    uint64_t h = 0x243f6a8885a308d3ull ^ n;
+    if (n >= 8) {
         uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            h = mixWord(h, lowerWord(w));
+        }
+        std::memcpy(&w, p + n - 8, 8);
         h = mixWord(h, lowerWord(w));
-    }
-    if (i < s.size()) {
-        uint64_t w = 0;
-        std::memcpy(&w, s.data() + i, s.size() - i);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        h = mixWord(h, lowerWord(a | uint64_t(b) << 32));
+    } else if (n > 0) {
+        const uint64_t w = uint8_t(p[0]) | uint64_t(uint8_t(p[n / 2])) << 8
+            | uint64_t(uint8_t(p[n - 1])) << 16;
         h = mixWord(h, lowerWord(w));
     }
     h *= 0xff51afd7ed558ccdull;
@@ -241,7 +252,7 @@ IniFile::IniFile(std::string bytes)
     for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '[', size_t(end - p))));
          ++p)
         ++brackets;
-    m_sections.reserve(brackets + 1);
+    m_sections.reserve(brackets + 1 + brackets / 8); // room for some new sections
     const char *p = data;
     while (const void *hit = std::memchr(p, '[', size_t(end - p))) {
         const char *bracket = static_cast<const char *>(hit);

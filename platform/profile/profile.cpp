@@ -105,19 +105,31 @@ std::unordered_map<std::string, int> g_batches; // path -> nesting depth
 uint64_t g_useClock = 0;
 zelk::ProfileStats g_stats;
 
+// The cache key of path: the path made absolute against the working
+// directory, written into out.
+void absoluteKeyInto(const char *path, std::string &out)
+{
+    out.clear();
+    if (path[0] != '/') {
+        char buf[4096];
+        if (getcwd(buf, sizeof buf)) {
+            out.append(buf);
+            out.push_back('/');
+        }
+    }
+    out.append(path);
+}
+
 std::string absoluteKey(const char *path)
 {
-    std::string p(path);
-    if (!p.empty() && p[0] == '/')
-        return p;
-    char buf[4096];
-    if (!getcwd(buf, sizeof buf))
-        return p;
-    std::string out(buf);
-    out.push_back('/');
-    out.append(p);
+    std::string out;
+    absoluteKeyInto(path, out);
     return out;
 }
+
+// The key of the file of the current call, kept across calls so that runs
+// of calls allocate nothing for it (used under g_mutex only).
+std::string g_callKey;
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -348,7 +360,8 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
         Entry *e = nullptr;
         if (lpFileName && *lpFileName) {
             ReadResult r;
-            e = acquire(absoluteKey(lpFileName), r);
+            absoluteKeyInto(lpFileName, g_callKey);
+            e = acquire(g_callKey, r);
         }
         const IniFile *doc = e ? e->doc.get() : nullptr;
         if (!lpAppName)
@@ -397,7 +410,8 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
     }
     try {
         std::lock_guard<std::mutex> lock(g_mutex);
-        const std::string key = absoluteKey(lpFileName);
+        absoluteKeyInto(lpFileName, g_callKey);
+        const std::string &key = g_callKey;
         ReadResult r;
         Entry *e = acquire(key, r);
         if (r == ReadResult::Failed)
