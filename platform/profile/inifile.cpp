@@ -246,13 +246,11 @@ IniFile::IniFile(std::string bytes)
     const char *const data = m_source.data();
     const size_t size = std::min(m_source.size(), kMaxFileSize);
     const char *const end = data + size;
+    // Room for a section per 32 bytes (the list grows past that if need
+    // be; pages of room never used cost nothing).
+    m_sections.reserve(size / 32 + 2);
     // Only the headers are looked for: a "[" with nothing but blanks before
     // it on its line.
-    size_t brackets = 0;
-    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '[', size_t(end - p))));
-         ++p)
-        ++brackets;
-    m_sections.reserve(brackets + 1 + brackets / 8); // room for some new sections
     const char *p = data;
     while (const void *hit = std::memchr(p, '[', size_t(end - p))) {
         const char *bracket = static_cast<const char *>(hit);
