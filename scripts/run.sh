@@ -6,8 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${ZELK_RUN_BUILD:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BENCH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BENCH=OFF -DZELK_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
+# Probe plug-ins of the tests, left by an earlier build of this folder with
+# tests, would show beside the alarm plug-ins.
+rm -f "$build"/plugins/libzelkprobe*.so "$build"/plugins/libzelkbroken*.so
 state=$(mktemp -d "${TMPDIR:-/tmp}/zelk-config-XXXXXX")
 echo "Sample repository and working copy: $state"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

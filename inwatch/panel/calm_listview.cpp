@@ -106,6 +106,10 @@ Calm_ListView::Calm_ListView(QWidget *parent, const char *name)
     auto *slotNo = new ColumnManager_SourceSlotNo(this);
     m_managers[ColSlotNo].reset(slotNo);
     m_documentManagers = {instance, deviceType, parameter, sourceType, devNo, slotNo};
+    for (const auto &m : m_managers) {
+        if (m)
+            m->setRowMemo(&m_rowMemo);
+    }
     sourceType->setResolveMemo(&m_resolveMemo);
     devNo->setResolveMemo(&m_resolveMemo);
     slotNo->setResolveMemo(&m_resolveMemo);
@@ -121,6 +125,23 @@ Calm_ListView::Calm_ListView(QWidget *parent, const char *name)
     setSortingEnabled(true);
     sortByColumn(0, Qt::AscendingOrder);
 }
+
+class Calm_ListView::RowMemoScope
+{
+public:
+    RowMemoScope(Calm_ListView *list, const QTreeWidgetItem *row)
+        : m_memo(list->m_rowMemo), m_saved(std::move(list->m_rowMemo))
+    {
+        m_memo = ColumnManager::RowMemo();
+        m_memo.row = row;
+    }
+    ~RowMemoScope() { m_memo = std::move(m_saved); }
+    Q_DISABLE_COPY_MOVE(RowMemoScope)
+
+private:
+    ColumnManager::RowMemo &m_memo;
+    ColumnManager::RowMemo m_saved;  // a check this one runs inside
+};
 
 Calm_ListView::~Calm_ListView()
 {
@@ -152,8 +173,9 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
 {
     if (!row)
         return;
-    // A new row gets all its columns at once rather than one by one.
-    if (row->columnCount() < InputColumnCount)
+    // A new row of another kind gets all its columns at once rather than
+    // one by one (a myListViewItem keeps its texts itself).
+    if (!myListViewItem::from(row) && row->columnCount() < InputColumnCount)
         row->setText(InputColumnCount - 1, row->text(InputColumnCount - 1));
     // The numeric columns resolve the input's instance parameter once.
     m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
@@ -177,6 +199,7 @@ int Calm_ListView::checkRow(QTreeWidgetItem *row)
         for (int c = 0; c < InputColumnCount; ++c)
             item->setCellValid(c, true);
     }
+    const RowMemoScope memo(this, row);
     for (int c = 0; c < InputColumnCount; ++c) {
         if (ColumnManager *m = manager(c))
             m->checkCell(row);
@@ -189,7 +212,8 @@ int Calm_ListView::checkRow(QTreeWidgetItem *row)
             item->setRowValid(true);
         }
     }
-    viewport()->update();
+    if (row->treeWidget() == this)
+        viewport()->update();
     return 0;
 }
 
@@ -204,12 +228,14 @@ int Calm_ListView::revalidateRow(QTreeWidgetItem *row)
         for (int c = 0; c < InputColumnCount; ++c)
             item->setCellValid(c, true);
     }
+    const RowMemoScope memo(this, row);
     for (int c = 0; c < InputColumnCount; ++c) {
         if (ColumnManager *m = manager(c))
             m->validateCell(row);
     }
     // The row's colours follow its new flags.
-    viewport()->update();
+    if (row->treeWidget() == this)
+        viewport()->update();
     return 0;
 }
 

@@ -111,6 +111,9 @@ private:
     std::vector<std::unique_ptr<ColumnManager>> m_managers;
     std::array<DocumentColumnManager *, 6> m_documentManagers{};
     NumericSourceColumnManager::ResolveMemo m_resolveMemo;
+    ColumnManager::RowMemo m_rowMemo;
+    // Keeps what one row's checks look up, for the length of the check.
+    class RowMemoScope;
     RenameAction m_renameAction = Reject;
     // The row whose rename editor opened last, and its text then.
     QTreeWidgetItem *m_renameRow = nullptr;

@@ -8,13 +8,24 @@
 #include <QDebug>
 #include <QTreeWidgetItem>
 
+#include <array>
+#include <cmath>
+
 namespace inwatch {
 
 namespace {
 
-QString textOf(const QTreeWidgetItem *row, int column)
+CellText textOf(const QTreeWidgetItem *row, int column)
 {
-    return myListViewItem::textOf(row, column);
+    return CellText(row, column);
+}
+
+void setCell(QTreeWidgetItem *row, int column, const QString &text)
+{
+    if (myListViewItem *item = myListViewItem::from(row))
+        item->setCellText(column, text);
+    else
+        row->setText(column, text);
 }
 
 bool isAscii(const QString &s)
@@ -50,6 +61,35 @@ QString emptyText()
     return QStringLiteral("");
 }
 
+// Texts of the numbers a module repeats on many rows (devices, slots,
+// thresholds, periods in tenths), made once and shared by the rows. The list
+// is a widget, so this runs on the GUI thread only.
+constexpr int kSharedNumbers = 4097;
+
+QString numberText(int n)
+{
+    if (n < 0 || n >= kSharedNumbers)
+        return QString::number(n);
+    static std::array<QString, kSharedNumbers> texts;
+    QString &text = texts[size_t(n)];
+    if (text.isNull())
+        text = QString::number(n);
+    return text;
+}
+
+// rowterms::periodText(double(seconds)); seconds are kept in tenths.
+QString periodCellText(float seconds)
+{
+    const double tenths = std::nearbyint(double(seconds) * 10.0);
+    if (std::signbit(seconds) || !(tenths < kSharedNumbers) || float(tenths / 10.0) != seconds)
+        return rowterms::periodText(double(seconds));
+    static std::array<QString, kSharedNumbers> texts;
+    QString &text = texts[size_t(tenths)];
+    if (text.isNull())
+        text = rowterms::periodText(double(seconds));
+    return text;
+}
+
 bool isDiscreteOrAnalogueInput(const cInput &in)
 {
     return in.type == 1 || in.type == 2;
@@ -64,33 +104,65 @@ namespace rowterms {
 
 bool isDiscreteOrAnalogue(const QTreeWidgetItem *row)
 {
-    const QString t = textOf(row, ColType);
-    return upperEquals(t, QLatin1String("ANALOGUE")) || upperEquals(t, QLatin1String("DISCRETE"));
+    const CellText t = textOf(row, ColType);
+    return upperEquals(*t, QLatin1String("ANALOGUE")) || upperEquals(*t, QLatin1String("DISCRETE"));
 }
 
 bool isInstanceRow(const QTreeWidgetItem *row)
 {
-    return !textOf(row, ColInstance).isEmpty();
+    return !textOf(row, ColInstance)->isEmpty();
 }
 
 int cellInt(const QTreeWidgetItem *row, int column)
 {
-    return textOf(row, column).toInt();
+    const CellText text = textOf(row, column);
+    return text->isEmpty() ? 0 : text->toInt();  // most cells are empty
 }
 
 double cellNumber(const QTreeWidgetItem *row, int column)
 {
-    return textOf(row, column).toDouble();
+    const CellText text = textOf(row, column);
+    return text->isEmpty() ? 0.0 : text->toDouble();
+}
+
+// The sign (-1, 0, 1) of cellNumber(row, column); plain decimal texts are
+// read without the full number parser.
+int cellSign(const QTreeWidgetItem *row, int column)
+{
+    const CellText text = textOf(row, column);
+    const qsizetype size = text->size();
+    if (size == 0)
+        return 0;
+    if (size <= 20) {  // too short to overflow or underflow
+        const QChar *c = text->constData();
+        const bool negative = c[0] == QLatin1Char('-');
+        bool digit = false, nonZero = false, point = false, plain = true;
+        for (qsizetype i = negative ? 1 : 0; i < size && plain; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u >= u'0' && u <= u'9') {
+                digit = true;
+                nonZero = nonZero || u != u'0';
+            } else if (u == u'.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && digit)
+            return nonZero ? (negative ? -1 : 1) : 0;
+    }
+    const double value = text->toDouble();
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
 bool chatterNegative(const QTreeWidgetItem *row)
 {
-    return cellNumber(row, ColChatterPeriod) < 0 || cellInt(row, ColChatterThreshold) < 0;
+    return cellSign(row, ColChatterPeriod) < 0 || cellInt(row, ColChatterThreshold) < 0;
 }
 
 bool chatterFails(const QTreeWidgetItem *row)
 {
-    const double period = cellNumber(row, ColChatterPeriod);
+    const int period = cellSign(row, ColChatterPeriod);
     const int threshold = cellInt(row, ColChatterThreshold);
     if (period < 0 || threshold < 0)
         return true;
@@ -100,14 +172,14 @@ bool chatterFails(const QTreeWidgetItem *row)
 
 bool pulseFails(const QTreeWidgetItem *row)
 {
-    const double period = cellNumber(row, ColPulsePeriod);
-    const QString edge = textOf(row, ColPulseEdge);
+    const int period = cellSign(row, ColPulsePeriod);
+    const CellText edge = textOf(row, ColPulseEdge);
     if (period < 0)
         return true;
     if (period > 0)
-        return !lowerEquals(edge, QLatin1String("negative"))
-            && !lowerEquals(edge, QLatin1String("positive"));
-    return !edge.isEmpty();
+        return !lowerEquals(*edge, QLatin1String("negative"))
+            && !lowerEquals(*edge, QLatin1String("positive"));
+    return !edge->isEmpty();
 }
 
 QString periodText(double seconds)
@@ -138,7 +210,7 @@ void ColumnManager::markRowInvalid(QTreeWidgetItem *row)
 {
     if (!row)
         return;
-    row->setText(ColValid, kNotValid);
+    setCell(row, ColValid, kNotValid);
     if (myListViewItem *item = myListViewItem::from(row))
         item->setCellValid(column, false);
 }
@@ -154,12 +226,44 @@ void ColumnManager::reportInvalid(QTreeWidgetItem *row, const QString &message)
         item->setRowValid(false);
 }
 
+bool ColumnManager::remembered(const QTreeWidgetItem *row, signed char RowMemo::*slot,
+                               bool (*term)(const QTreeWidgetItem *)) const
+{
+    RowMemo *memo = memoFor(row);
+    if (!memo)
+        return term(row);
+    if (memo->*slot < 0)
+        memo->*slot = term(row) ? 1 : 0;
+    return memo->*slot == 1;
+}
+
+bool ColumnManager::discreteOrAnalogue(const QTreeWidgetItem *row) const
+{
+    return remembered(row, &RowMemo::discreteOrAnalogue, &isDiscreteOrAnalogue);
+}
+
+bool ColumnManager::memoChatterFails(const QTreeWidgetItem *row) const
+{
+    return remembered(row, &RowMemo::chatterFails, &chatterFails);
+}
+
+bool ColumnManager::memoPulseFails(const QTreeWidgetItem *row) const
+{
+    return remembered(row, &RowMemo::pulseFails, &pulseFails);
+}
+
 QString DocumentColumnManager::instanceType(QTreeWidgetItem *row) const
 {
+    RowMemo *memo = memoFor(row);
+    if (memo && memo->typeKnown)
+        return memo->instanceType;
     Document_Instances *inst = documents ? documents->instances() : nullptr;
-    if (!inst)
-        return QString();
-    return inst->typeOfInstance(textOf(row, ColInstance));
+    const QString type = inst ? inst->typeOfInstance(*textOf(row, ColInstance)) : QString();
+    if (memo) {
+        memo->instanceType = type;
+        memo->typeKnown = true;
+    }
+    return type;
 }
 
 void RuleColumnManager::checkCell(QTreeWidgetItem *row)
@@ -184,7 +288,7 @@ ColumnManager_Name::ColumnManager_Name(ColumnManagerCallback *cb)
 
 bool ColumnManager_Name::fails(QTreeWidgetItem *row) const
 {
-    return textOf(row, ColName).isEmpty();
+    return textOf(row, ColName)->isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -214,12 +318,12 @@ ColumnManager_SourceInstance::ColumnManager_SourceInstance(ColumnManagerCallback
 
 void ColumnManager_SourceInstance::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
-    row->setText(ColInstance, in.instanceSource ? in.instance : emptyText());
+    setCell(row, ColInstance, in.instanceSource ? in.instance : emptyText());
 }
 
 int ColumnManager_SourceInstance::failures(QTreeWidgetItem *row) const
 {
-    return isDiscreteOrAnalogue(row) && isInstanceRow(row) && instanceType(row).isEmpty() ? 1 : 0;
+    return discreteOrAnalogue(row) && isInstanceRow(row) && instanceType(row).isEmpty() ? 1 : 0;
 }
 
 ColumnManager_SourceDeviceType::ColumnManager_SourceDeviceType(ColumnManagerCallback *cb)
@@ -229,19 +333,19 @@ ColumnManager_SourceDeviceType::ColumnManager_SourceDeviceType(ColumnManagerCall
 
 void ColumnManager_SourceDeviceType::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
-    row->setText(ColDeviceType, in.instanceSource ? in.deviceType : emptyText());
+    setCell(row, ColDeviceType, in.instanceSource ? in.deviceType : emptyText());
 }
 
 int ColumnManager_SourceDeviceType::failures(QTreeWidgetItem *row) const
 {
-    if (!isDiscreteOrAnalogue(row))
+    if (!discreteOrAnalogue(row))
         return 0;
     if (isInstanceRow(row)) {
         // Two tests: the instance has a type, and it is the cell's.
         const QString type = instanceType(row);
-        return (type.isEmpty() ? 1 : 0) + (type != textOf(row, ColDeviceType) ? 1 : 0);
+        return (type.isEmpty() ? 1 : 0) + (type != *textOf(row, ColDeviceType) ? 1 : 0);
     }
-    return (!textOf(row, ColDeviceType).isEmpty() || !textOf(row, ColParameter).isEmpty()) ? 1 : 0;
+    return (!textOf(row, ColDeviceType)->isEmpty() || !textOf(row, ColParameter)->isEmpty()) ? 1 : 0;
 }
 
 ColumnManager_SourceParameter::ColumnManager_SourceParameter(ColumnManagerCallback *cb)
@@ -251,21 +355,21 @@ ColumnManager_SourceParameter::ColumnManager_SourceParameter(ColumnManagerCallba
 
 void ColumnManager_SourceParameter::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
-    row->setText(ColParameter, in.instanceSource ? in.parameter : emptyText());
+    setCell(row, ColParameter, in.instanceSource ? in.parameter : emptyText());
 }
 
 int ColumnManager_SourceParameter::failures(QTreeWidgetItem *row) const
 {
-    if (!isDiscreteOrAnalogue(row))
+    if (!discreteOrAnalogue(row))
         return 0;
     if (!isInstanceRow(row))
-        return !textOf(row, ColDeviceType).isEmpty() || !textOf(row, ColParameter).isEmpty() ? 1 : 0;
+        return !textOf(row, ColDeviceType)->isEmpty() || !textOf(row, ColParameter)->isEmpty() ? 1 : 0;
     const QString type = instanceType(row);
     if (type.isEmpty())
         return 1;
     DocumentSet_DeviceDescription *set = documents ? documents->deviceDescriptions() : nullptr;
     const Document_DeviceDescription *desc = set ? set->get(type) : nullptr;
-    return !desc || desc->checkParam(textOf(row, ColParameter)) != 2 ? 1 : 0;
+    return !desc || desc->checkParam(*textOf(row, ColParameter)) != 2 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -279,16 +383,16 @@ ColumnManager_Type::ColumnManager_Type(ColumnManagerCallback *cb)
 void ColumnManager_Type::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     switch (in.type) {
-    case 0: row->setText(ColType, QStringLiteral("Alarm Input")); break;
-    case 1: row->setText(ColType, QStringLiteral("Discrete")); break;
-    case 2: row->setText(ColType, QStringLiteral("Analogue")); break;
+    case 0: setCell(row, ColType, QStringLiteral("Alarm Input")); break;
+    case 1: setCell(row, ColType, QStringLiteral("Discrete")); break;
+    case 2: setCell(row, ColType, QStringLiteral("Analogue")); break;
     default: break;
     }
 }
 
 bool ColumnManager_Type::fails(QTreeWidgetItem *row) const
 {
-    return textOf(row, ColType).isEmpty();
+    return textOf(row, ColType)->isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -304,17 +408,17 @@ void ColumnManager_SignalOn::fillCell(const cInput &in, QTreeWidgetItem *row)
     if (!isDiscreteOrAnalogueInput(in))
         return;
     if (in.signalOn == 0)
-        row->setText(ColSignalOn, QStringLiteral("Alarm"));
+        setCell(row, ColSignalOn, QStringLiteral("Alarm"));
     else if (in.signalOn == 1)
-        row->setText(ColSignalOn, QStringLiteral("OK"));
+        setCell(row, ColSignalOn, QStringLiteral("OK"));
 }
 
 bool ColumnManager_SignalOn::fails(QTreeWidgetItem *row) const
 {
-    if (!isDiscreteOrAnalogue(row))
+    if (!discreteOrAnalogue(row))
         return false;
-    const QString s = textOf(row, ColSignalOn);
-    return !upperEquals(s, QLatin1String("ALARM")) && !upperEquals(s, QLatin1String("OK"));
+    const CellText s = textOf(row, ColSignalOn);
+    return !upperEquals(*s, QLatin1String("ALARM")) && !upperEquals(*s, QLatin1String("OK"));
 }
 
 // ---------------------------------------------------------------------------
@@ -328,12 +432,13 @@ ColumnManager_StateList::ColumnManager_StateList(ColumnManagerCallback *cb)
 void ColumnManager_StateList::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (isDiscreteOrAnalogueInput(in) && (in.signalOn == 0 || in.signalOn == 1))
-        row->setText(ColStateList, in.states.join(QLatin1Char(',')));
+        setCell(row, ColStateList, in.states.size() == 1 ? in.states.constFirst()
+                                                         : in.states.join(QLatin1Char(',')));
 }
 
 bool ColumnManager_StateList::fails(QTreeWidgetItem *row) const
 {
-    return isDiscreteOrAnalogue(row) && textOf(row, ColStateList).isEmpty();
+    return discreteOrAnalogue(row) && textOf(row, ColStateList)->isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -347,7 +452,7 @@ ColumnManager_Holdoff::ColumnManager_Holdoff(ColumnManagerCallback *cb)
 void ColumnManager_Holdoff::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.holdoff != 0)
-        row->setText(ColHoldoff, periodText(double(in.holdoff)));
+        setCell(row, ColHoldoff, periodCellText(in.holdoff));
 }
 
 bool ColumnManager_Holdoff::fails(QTreeWidgetItem *row) const
@@ -366,7 +471,7 @@ ColumnManager_ChatterPeriod::ColumnManager_ChatterPeriod(ColumnManagerCallback *
 void ColumnManager_ChatterPeriod::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.chatterOn)
-        row->setText(ColChatterPeriod, periodText(double(in.chatterPeriod)));
+        setCell(row, ColChatterPeriod, periodCellText(in.chatterPeriod));
 }
 
 void ColumnManager_ChatterPeriod::checkCell(QTreeWidgetItem *row)
@@ -378,7 +483,7 @@ void ColumnManager_ChatterPeriod::checkCell(QTreeWidgetItem *row)
 
 bool ColumnManager_ChatterPeriod::fails(QTreeWidgetItem *row) const
 {
-    return chatterFails(row);
+    return memoChatterFails(row);
 }
 
 ColumnManager_ChatterThreshold::ColumnManager_ChatterThreshold(ColumnManagerCallback *cb)
@@ -390,7 +495,7 @@ ColumnManager_ChatterThreshold::ColumnManager_ChatterThreshold(ColumnManagerCall
 void ColumnManager_ChatterThreshold::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.chatterOn)
-        row->setText(ColChatterThreshold, QString::number(in.chatterThreshold));
+        setCell(row, ColChatterThreshold, numberText(in.chatterThreshold));
 }
 
 void ColumnManager_ChatterThreshold::checkCell(QTreeWidgetItem *row)
@@ -402,7 +507,7 @@ void ColumnManager_ChatterThreshold::checkCell(QTreeWidgetItem *row)
 
 bool ColumnManager_ChatterThreshold::fails(QTreeWidgetItem *row) const
 {
-    return chatterFails(row);
+    return memoChatterFails(row);
 }
 
 // ---------------------------------------------------------------------------
@@ -416,12 +521,12 @@ ColumnManager_PulsePeriod::ColumnManager_PulsePeriod(ColumnManagerCallback *cb)
 void ColumnManager_PulsePeriod::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.pulseOn)
-        row->setText(ColPulsePeriod, periodText(double(in.pulsePeriod)));
+        setCell(row, ColPulsePeriod, periodCellText(in.pulsePeriod));
 }
 
 bool ColumnManager_PulsePeriod::fails(QTreeWidgetItem *row) const
 {
-    return pulseFails(row);
+    return memoPulseFails(row);
 }
 
 ColumnManager_PulseEdge::ColumnManager_PulseEdge(ColumnManagerCallback *cb)
@@ -432,13 +537,13 @@ ColumnManager_PulseEdge::ColumnManager_PulseEdge(ColumnManagerCallback *cb)
 void ColumnManager_PulseEdge::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.pulseOn)
-        row->setText(ColPulseEdge, in.pulseEdge ? QStringLiteral("positive")
+        setCell(row, ColPulseEdge, in.pulseEdge ? QStringLiteral("positive")
                                                 : QStringLiteral("negative"));
 }
 
 bool ColumnManager_PulseEdge::fails(QTreeWidgetItem *row) const
 {
-    return pulseFails(row);
+    return memoPulseFails(row);
 }
 
 // ---------------------------------------------------------------------------
@@ -451,7 +556,7 @@ ColumnManager_Valid::ColumnManager_Valid(ColumnManagerCallback *cb)
 
 bool ColumnManager_Valid::fails(QTreeWidgetItem *row) const
 {
-    return textOf(row, ColValid).isEmpty();
+    return textOf(row, ColValid)->isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -465,7 +570,7 @@ void NumericSourceColumnManager::checkCell(QTreeWidgetItem *row)
 
 void NumericSourceColumnManager::validateCell(QTreeWidgetItem *row)
 {
-    if (!isInstanceRow(row) && isDiscreteOrAnalogue(row) && cellFails(row))
+    if (!isInstanceRow(row) && discreteOrAnalogue(row) && cellFails(row))
         reportInvalid(row, m_message);
 }
 
@@ -501,16 +606,16 @@ void ColumnManager_SourceType::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
         Resolved r;
-        row->setText(ColDrvType, resolve(in, r) ? r.driverType : emptyText());
+        setCell(row, ColDrvType, resolve(in, r) ? r.driverType : emptyText());
         return;
     }
-    row->setText(ColDrvType, in.driverType.isNull() ? emptyText() : QString(in.driverType));
+    setCell(row, ColDrvType, in.driverType.isNull() ? emptyText() : QString(in.driverType));
 }
 
 bool ColumnManager_SourceType::cellFails(QTreeWidgetItem *row) const
 {
-    const QString t = textOf(row, ColDrvType);
-    return t != QLatin1String("I") && t != QLatin1String("R") && t != QLatin1String("G");
+    const CellText t = textOf(row, ColDrvType);
+    return *t != QLatin1String("I") && *t != QLatin1String("R") && *t != QLatin1String("G");
 }
 
 ColumnManager_SourceDevNo::ColumnManager_SourceDevNo(ColumnManagerCallback *cb)
@@ -522,11 +627,11 @@ void ColumnManager_SourceDevNo::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
         Resolved r;
-        row->setText(ColDevNo, resolve(in, r) && r.device != -1 ? QString::number(r.device)
+        setCell(row, ColDevNo, resolve(in, r) && r.device != -1 ? numberText(r.device)
                                                                 : emptyText());
         return;
     }
-    row->setText(ColDevNo, QString::number(in.device));
+    setCell(row, ColDevNo, numberText(in.device));
 }
 
 bool ColumnManager_SourceDevNo::cellFails(QTreeWidgetItem *row) const
@@ -544,10 +649,10 @@ void ColumnManager_SourceSlotNo::fillCell(const cInput &in, QTreeWidgetItem *row
 {
     if (in.instanceSource) {
         Resolved r;
-        row->setText(ColSlotNo, resolve(in, r) ? QString::number(r.slot) : emptyText());
+        setCell(row, ColSlotNo, resolve(in, r) ? numberText(r.slot) : emptyText());
         return;
     }
-    row->setText(ColSlotNo, QString::number(in.slot));
+    setCell(row, ColSlotNo, numberText(in.slot));
 }
 
 bool ColumnManager_SourceSlotNo::cellFails(QTreeWidgetItem *row) const

@@ -60,6 +60,20 @@ public:
     virtual void validateCell(QTreeWidgetItem *row) = 0;
     virtual bool isInapplicable(QTreeWidgetItem *row);
 
+    // What the checks of one row look up more than once, kept while the
+    // list checks that row (the checks change only the Valid column and
+    // the row's flags, never what these depend on).
+    struct RowMemo
+    {
+        const QTreeWidgetItem *row = nullptr;  // null: nothing kept
+        signed char discreteOrAnalogue = -1;   // -1: not looked up yet
+        signed char chatterFails = -1;
+        signed char pulseFails = -1;
+        bool typeKnown = false;
+        QString instanceType;
+    };
+    void setRowMemo(RowMemo *memo) { m_rowMemo = memo; }
+
     // "NOT VALID" into the Valid column and this column's cell flag off.
     void markRowInvalid(QTreeWidgetItem *row);
     // markRowInvalid, the message to the callback, the row flag off.
@@ -67,6 +81,24 @@ public:
 
     int column;
     ColumnManagerCallback *callback;
+
+protected:
+    // rowterms::isDiscreteOrAnalogue, through the row memo.
+    bool discreteOrAnalogue(const QTreeWidgetItem *row) const;
+    // rowterms::chatterFails and pulseFails, through the row memo.
+    bool memoChatterFails(const QTreeWidgetItem *row) const;
+    bool memoPulseFails(const QTreeWidgetItem *row) const;
+    // term(row), kept in the memo's slot while the memo holds row.
+    bool remembered(const QTreeWidgetItem *row, signed char RowMemo::*slot,
+                    bool (*term)(const QTreeWidgetItem *)) const;
+    // The memo when it holds row, else null.
+    RowMemo *memoFor(const QTreeWidgetItem *row) const
+    {
+        return m_rowMemo && m_rowMemo->row == row ? m_rowMemo : nullptr;
+    }
+
+private:
+    RowMemo *m_rowMemo = nullptr;
 };
 
 // A manager whose checks look at the device-model documents.
@@ -93,6 +125,7 @@ bool isInstanceRow(const QTreeWidgetItem *row);
 // The cell's text as a decimal integer or number; 0 when it is not one.
 int cellInt(const QTreeWidgetItem *row, int column);
 double cellNumber(const QTreeWidgetItem *row, int column);
+int cellSign(const QTreeWidgetItem *row, int column);
 // The chatter and pulse-stretch rules of columns 8/9 and 10/11.
 bool chatterFails(const QTreeWidgetItem *row);
 bool chatterNegative(const QTreeWidgetItem *row);

@@ -310,15 +310,21 @@ bool Dialog::loadFile(const QString &path)
     m_pendingMessage.clear();
     for (auto &record : records) {
         cInput *input = record.release();
-        if (inputs.contains(input->name))
-            shadowedInputs.append(input);
-        else
-            inputs.insert(input->name, input);
+        // Modules list their inputs in name order, so most names go last.
+        if (inputs.isEmpty() || inputs.lastKey() < input->name) {
+            inputs.insert(inputs.cend(), input->name, input);
+        } else {
+            const auto at = inputs.lowerBound(input->name);
+            if (at != inputs.end() && at.key() == input->name)
+                shadowedInputs.append(input);
+            else
+                inputs.insert(at, input->name, input);
+        }
         inputNumbers.append(input->number);
 
         auto *row = new myListViewItem(nullptr);
         lv_paste->fillRow(*input, row);
-        row->setText(ColName, input->name);
+        row->setCellText(ColName, input->name);
         row->setRenameEnabled(ColName, true);
         lv_paste->revalidateRow(row);
         rows.append(row);
@@ -326,6 +332,8 @@ bool Dialog::loadFile(const QString &path)
     m_deferMessages = false;
     {
         const bool sorting = lv_paste->isSortingEnabled();
+        if (sorting)
+            myListViewItem::rankRows(rows, lv_paste->sortColumn());
         lv_paste->setSortingEnabled(false);
         lv_paste->addTopLevelItems(rows);
         lv_paste->setSortingEnabled(sorting);

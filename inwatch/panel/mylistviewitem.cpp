@@ -1,6 +1,8 @@
 #include "mylistviewitem.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace inwatch {
 
@@ -71,17 +73,64 @@ long long myListViewItem::leadingNumber(const QString &text)
     return n;
 }
 
+QVariant myListViewItem::data(int column, int role) const
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (const QString *text = cellTextPointer(column))
+            return *text;
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
 void myListViewItem::setData(int column, int role, const QVariant &value)
 {
-    QTreeWidgetItem::setData(column, role, value);
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < kColumns)
-        m_texts[size_t(column)] = value.toString();  // what text(column) now reads
+    if (!(role == Qt::DisplayRole || role == Qt::EditRole) || column < 0 || column >= kColumns
+        || value.metaType().id() != QMetaType::QString) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            m_rankPass = 0;
+            if (column >= 0 && column < kColumns) {
+                m_textColumns &= ~(1u << column);
+                m_texts[size_t(column)] = QString();
+            }
+        }
+        QTreeWidgetItem::setData(column, role, value);
+        return;
+    }
+    if (!storeText(column, *static_cast<const QString *>(value.constData())) || !treeWidget())
+        return;  // unchanged, or no view to tell
+    // In a view, QTreeWidgetItem's own copy (set from here only) carries the
+    // change to the view, and to a re-sort when the list sorts by column.
+    if (QTreeWidgetItem::data(column, Qt::DisplayRole) != value)
+        QTreeWidgetItem::setData(column, role, value);
+    else
+        emitDataChanged();  // its copy is stale from a time outside a view
+}
+
+void myListViewItem::setCellText(int column, const QString &text)
+{
+    if (treeWidget() || column < 0 || column >= kColumns) {
+        setText(column, text);
+        return;
+    }
+    storeText(column, text);
+}
+
+bool myListViewItem::storeText(int column, const QString &text)
+{
+    const unsigned bit = 1u << column;
+    QString &mine = m_texts[size_t(column)];
+    if ((m_textColumns & bit) && mine == text && mine.isNull() == text.isNull())
+        return false;
+    mine = text;
+    m_textColumns |= bit;
+    m_rankPass = 0;
+    return true;
 }
 
 QString myListViewItem::cellText(int column) const
 {
-    if (column >= 0 && column < kColumns)
-        return m_texts[size_t(column)];
+    if (const QString *text = cellTextPointer(column))
+        return *text;
     return text(column);
 }
 
@@ -100,13 +149,63 @@ int myListViewItem::compare(const QTreeWidgetItem *other, int column, bool) cons
         const long long b = leadingNumber(textOf(other, col));
         return a < b ? -1 : (a > b ? 1 : 0);
     };
+    const myListViewItem *ranked = from(other);
+    if (m_rankPass != 0 && ranked && ranked->m_rankPass == m_rankPass
+        && m_rankColumn == column && ranked->m_rankColumn == column)
+        return m_rank < ranked->m_rank ? -1 : (m_rank > ranked->m_rank ? 1 : 0);
     if (column == kDeviceColumn) {
         const int r = byNumber(kDeviceColumn);
         return r != 0 ? r : byNumber(kSlotColumn);
     }
     if (column == kSlotColumn)
         return byNumber(kSlotColumn);
+    const myListViewItem *peer = from(other);
+    const QString *mine = cellTextPointer(column);
+    const QString *theirs = peer ? peer->cellTextPointer(column) : nullptr;
+    if (mine && theirs)
+        return mine->localeAwareCompare(*theirs);
     return cellText(column).localeAwareCompare(textOf(other, column));
+}
+
+void myListViewItem::rankRows(QList<QTreeWidgetItem *> &rows, int column)
+{
+    if (column < 0 || rows.size() > std::numeric_limits<int>::max())
+        return;
+    std::vector<myListViewItem *> items;
+    items.reserve(size_t(rows.size()));
+    for (QTreeWidgetItem *row : rows) {
+        myListViewItem *item = from(row);
+        if (!item)
+            return;
+        item->m_rankPass = 0;
+        items.push_back(item);
+    }
+    // Modules list their inputs in name order: check before sorting.
+    std::vector<int> order(items.size() > 0 ? items.size() - 1 : 0);
+    bool sorted = true;
+    for (size_t i = 1; i < items.size() && sorted; ++i) {
+        order[i - 1] = items[i - 1]->compare(items[i], column);
+        sorted = order[i - 1] <= 0;
+    }
+    if (!sorted) {
+        std::stable_sort(items.begin(), items.end(),
+                         [column](const myListViewItem *a, const myListViewItem *b) {
+                             return a->compare(b, column) < 0;
+                         });
+        for (size_t i = 1; i < items.size(); ++i)
+            order[i - 1] = items[i - 1]->compare(items[i], column);
+    }
+    static quint64 passes = 0;  // the list is a widget: GUI thread only
+    const quint64 pass = ++passes;
+    int rank = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0 && order[i - 1] != 0)
+            rank = int(i);
+        items[i]->m_rank = rank;
+        items[i]->m_rankColumn = column;
+        items[i]->m_rankPass = pass;
+        rows[qsizetype(i)] = items[i];
+    }
 }
 
 bool myListViewItem::operator<(const QTreeWidgetItem &other) const

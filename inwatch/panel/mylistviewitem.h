@@ -4,6 +4,9 @@
 // orders the device and slot columns by number.
 
 #include <QTreeWidgetItem>
+#include <QVariant>
+
+#include <QList>
 
 #include <array>
 
@@ -46,13 +49,34 @@ public:
     int compare(const QTreeWidgetItem *other, int column, bool ascending = true) const;
     bool operator<(const QTreeWidgetItem &other) const override;
 
-    // Keeps a plain copy of each shown text beside the item's own store, so
-    // the checks and the sort read texts without going through QVariant.
+    // The shown texts of columns 0..kColumns-1 live in the item itself:
+    // while the row is outside a list, setting one costs no more than the
+    // assignment (a list being opened fills thousands of rows); once the row
+    // is in a list, a change also goes through QTreeWidgetItem, so the view
+    // hears of it exactly as it would of any item's change.
+    QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant &value) override;
+    // setText(column, text), without the trip through QVariant while the
+    // row is outside a list.
+    void setCellText(int column, const QString &text);
     // The text of column; the same as text(column), but cheaper.
     QString cellText(int column) const;
+    // The text of a column that holds a string here, or null (then
+    // text(column) tells).
+    const QString *cellTextPointer(int column) const
+    {
+        return column >= 0 && column < kColumns && ((m_textColumns >> column) & 1u)
+            ? &m_texts[size_t(column)] : nullptr;
+    }
     // text(column) of any row, through cellText for rows of this kind.
     static QString textOf(const QTreeWidgetItem *row, int column);
+
+    // Puts rows in the order compare() gives them by column and hands each
+    // a rank there (rows that compare equal share one), which compare()
+    // then reads in place of the texts while neither row changed: a list
+    // opening thousands of rows sorts them by ranks. Rows of another kind
+    // leave rows as they are.
+    static void rankRows(QList<QTreeWidgetItem *> &rows, int column);
 
     // The leading decimal digits of text as a number, 0 when there are none.
     static long long leadingNumber(const QString &text);
@@ -65,7 +89,45 @@ private:
     bool m_rowValid = false;
     std::array<bool, kColumns> m_cellValid;
     unsigned m_renameColumns = 0;
+    // Bit c: column c shows m_texts[c]. Other values (not strings) stay
+    // with QTreeWidgetItem.
+    unsigned m_textColumns = 0;
     std::array<QString, kColumns> m_texts;
+    // Keeps text as column's shown text (column in range); false when the
+    // column showed it already.
+    bool storeText(int column, const QString &text);
+
+    // The rank from rankRows: pass 0 is none. Ranks of one pass only are
+    // comparable.
+    quint64 m_rankPass = 0;
+    int m_rankColumn = -1;
+    int m_rank = 0;
+
+};
+
+// The text of a cell of any row, read without a copy from the list's own
+// rows (a copy for rows of another kind).
+class CellText
+{
+public:
+    CellText(const QTreeWidgetItem *row, int column)
+    {
+        const myListViewItem *item = myListViewItem::from(row);
+        m_text = item ? item->cellTextPointer(column) : nullptr;
+        if (!m_text) {
+            m_copy = row->text(column);
+            m_text = &m_copy;
+        }
+    }
+    CellText(const CellText &) = delete;
+    CellText &operator=(const CellText &) = delete;
+
+    const QString &operator*() const { return *m_text; }
+    const QString *operator->() const { return m_text; }
+
+private:
+    const QString *m_text = nullptr;
+    QString m_copy;
 };
 
 } // namespace inwatch

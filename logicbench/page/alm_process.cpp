@@ -593,6 +593,9 @@ void alm_process::clearProcesses(bool storeFirst)
     m_groups = QStringList { QString() };
     m_panel->refillGroups();
     m_panel->setProcessCount(0);
+    // The modules of the old system's folders are not the new system's; a
+    // new system may have no inputs or outputs folder at all.
+    m_panel->forgetModules();
 }
 
 // --- the process file ----------------------------------------------------------

@@ -258,8 +258,10 @@ void alm_process::renameProcess(QTreeWidgetItem *row, int column, const QString 
     }
     if (text == oldName)
         return;
-    // The panel's edits of the process go in under its old name.
-    if (m_panel->shownProcess() == registry.find(oldName))
+    // The panel's edits go into the record it shows before any record
+    // changes (the renamed one, under its old name, or one that uses it).
+    cProcess *shown = m_panel->shownProcess();
+    if (shown)
         m_panel->storeProcess();
     QString why;
     if (!logicbench::renameProcess(registry, oldName, text, &why)) {
@@ -276,8 +278,13 @@ void alm_process::renameProcess(QTreeWidgetItem *row, int column, const QString 
             QStringLiteral("Do you want the processes that ") + text
                 + QStringLiteral(" is an input to updated?"),
             QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes)
+        if (answer == QMessageBox::Yes) {
             updateDependencies(registry, oldName, text);
+            // The panel shows the updated record, so that showing the
+            // renamed row does not store the old names back into it.
+            if (shown && m_panel->shownProcess() == shown)
+                m_panel->showProcess(shown, false);
+        }
     }
     if (QTreeWidgetItem *renamed = rowOf(text)) {
         m_current = nullptr;   // shown again under its new name

@@ -308,7 +308,8 @@ void cProc_dialog::showPage()
 
 void cProc_dialog::showInputPage()
 {
-    const cAcqFileData *module = inputModuleCache().module(m_inputsDir, m_process->block);
+    const cAcqFileData *module =
+        m_inputsDir.isEmpty() ? nullptr : inputModuleCache().module(m_inputsDir, m_process->block);
     const QSignalBlocker blockSlots(inSlot);
     if (!module) {
         showComboText(inBlock, tr("Unknown block"));
@@ -585,6 +586,8 @@ void cProc_dialog::setMask(const QString &name)
 
 const cAcqFileData *cProc_dialog::moduleNamed(const QString &displayName) const
 {
+    if (m_inputsDir.isEmpty())
+        return nullptr;
     const cAcqFileData *module = inputModuleCache().moduleByName(m_inputsDir, displayName);
     return module && inputModuleCache().numberOf(module) > 0 ? module : nullptr;
 }
@@ -745,6 +748,20 @@ bool cProc_dialog::loadInputModules(const QString &dir)
     if (m_process && m_process->rule == cProcess::RuleInput)
         showInputPage();
     return true;
+}
+
+void cProc_dialog::forgetModules()
+{
+    m_inputsDir.clear();
+    {
+        const QSignalBlocker block(inBlock);
+        inBlock->clear();
+        inBlock->addItem(QString());
+    }
+    if (m_process && m_process->rule == cProcess::RuleInput)
+        showInputPage();
+    listOutputModules->clear();
+    editOutputs->setEnabled(false);
 }
 
 bool cProc_dialog::loadOutputModules(const QString &dir)

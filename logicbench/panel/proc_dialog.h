@@ -66,6 +66,9 @@ public:
     // Rescan a system's inputs and outputs folder (full local paths).
     bool loadInputModules(const QString &dir);
     bool loadOutputModules(const QString &dir);
+    // Another system is chosen: the modules of the folders scanned so far
+    // are no longer offered or looked up until the next scan.
+    void forgetModules();
 
 public slots:
     void editAcqSlot();

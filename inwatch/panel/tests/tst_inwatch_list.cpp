@@ -115,6 +115,11 @@ private slots:
     void pastedRowsAreCheckedAndHandedOn();
     void replacePasteAndUndoInASortedList();
     void renameReactsToUserEditsOnly();
+    void textsSetOutsideTheListReachTheView();
+    void rankedRowsSortAsTheirTexts_data();
+    void rankedRowsSortAsTheirTexts();
+    void periodSignAgreesWithTheNumberParser_data();
+    void periodSignAgreesWithTheNumberParser();
 
 private:
     myListViewItem *addRow(const Row &row);
@@ -693,6 +698,141 @@ void TestInwatchList::renameReactsToUserEditsOnly()
     QCOMPARE(renamed.size(), 1);
     QCOMPARE(row->text(0), QStringLiteral("Pump2_Run"));
     QCOMPARE(other->text(0), QStringLiteral("Other"));
+}
+
+void TestInwatchList::textsSetOutsideTheListReachTheView()
+{
+    QAbstractItemModel *model = m_list->model();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    // Filled outside the list, then handed over.
+    auto *row = new myListViewItem(nullptr);
+    row->setCellText(ColName, QStringLiteral("Pump1_Run"));
+    row->setText(ColType, QStringLiteral("Discrete"));
+    row->setData(ColHoldoff, Qt::DisplayRole, 5);  // not a text: kept as given
+    m_list->addTopLevelItem(row);
+    const QModelIndex name = model->index(0, ColName);
+    QCOMPARE(model->data(name).toString(), QStringLiteral("Pump1_Run"));
+    QCOMPARE(model->data(model->index(0, ColType), Qt::EditRole).toString(),
+             QStringLiteral("Discrete"));
+    QCOMPARE(model->data(model->index(0, ColHoldoff)), QVariant(5));
+    QVERIFY(!model->data(model->index(0, ColParameter)).isValid());  // never set
+    QCOMPARE(row->cellText(ColType), QStringLiteral("Discrete"));
+
+    // In the list, a change tells the view which cell changed; setting the
+    // same text again tells nothing.
+    changed.clear();
+    row->setCellText(ColType, QStringLiteral("Analogue"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), model->index(0, ColType));
+    row->setText(ColType, QStringLiteral("Analogue"));
+    QCOMPARE(changed.size(), 1);
+
+    // Taken out, changed, put back and changed back: the view hears of the
+    // last change although the text is one it saw before.
+    QTreeWidgetItem *taken = m_list->takeTopLevelItem(0);
+    QCOMPARE(taken, static_cast<QTreeWidgetItem *>(row));
+    row->setCellText(ColType, QStringLiteral("Alarm Input"));
+    m_list->addTopLevelItem(row);
+    QCOMPARE(model->data(model->index(0, ColType)).toString(), QStringLiteral("Alarm Input"));
+    changed.clear();
+    row->setText(ColType, QStringLiteral("Analogue"));
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(model->data(model->index(0, ColType)).toString(), QStringLiteral("Analogue"));
+
+    // An edit through the view lands in the row.
+    QVERIFY(model->setData(name, QStringLiteral("Pump2_Run")));
+    QCOMPARE(row->text(ColName), QStringLiteral("Pump2_Run"));
+    QCOMPARE(row->cellText(ColName), QStringLiteral("Pump2_Run"));
+}
+
+void TestInwatchList::rankedRowsSortAsTheirTexts_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("name, ascending") << int(ColName) << Qt::AscendingOrder;
+    QTest::newRow("type, with ties") << int(ColType) << Qt::AscendingOrder;
+    QTest::newRow("device, descending") << int(ColDevNo) << Qt::DescendingOrder;
+    QTest::newRow("slot") << int(ColSlotNo) << Qt::AscendingOrder;
+}
+
+void TestInwatchList::rankedRowsSortAsTheirTexts()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    const QStringList types{"Discrete", "Analogue", "Alarm Input"};
+    const auto makeRows = [&] {
+        QList<QTreeWidgetItem *> rows;
+        for (int i = 0; i < 60; ++i) {
+            auto *row = new myListViewItem(nullptr);
+            const int n = (i * 37) % 60;  // neither sorted nor reversed
+            row->setCellText(ColName, QStringLiteral("In_%1").arg(n % 45));  // some names twice
+            row->setCellText(ColType, types.at(n % 3));
+            row->setCellText(ColDevNo, QString::number(n % 7));
+            row->setCellText(ColSlotNo, QString::number(n % 11));
+            row->setCellText(ColValid, QString::number(i));  // tells the rows apart
+            rows << row;
+        }
+        return rows;
+    };
+    const auto order_of = [](QTreeWidget *list) {
+        QStringList got;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            got << list->topLevelItem(i)->text(ColValid);
+        return got;
+    };
+
+    // The same rows, sorted by their texts in one list and by ranks in the
+    // other, come out in the same order (ties in the order given).
+    Calm_ListView plain;
+    plain.setHeaderLabels(kTitles);
+    plain.sortByColumn(column, order);
+    plain.setSortingEnabled(false);
+    plain.addTopLevelItems(makeRows());
+    plain.setSortingEnabled(true);
+
+    m_list->sortByColumn(column, order);
+    QList<QTreeWidgetItem *> rows = makeRows();
+    myListViewItem::rankRows(rows, m_list->sortColumn());
+    m_list->setSortingEnabled(false);
+    m_list->addTopLevelItems(rows);
+    m_list->setSortingEnabled(true);
+    QCOMPARE(order_of(m_list), order_of(&plain));
+
+    // A changed row drops its rank and moves by its new text.
+    auto *moved = static_cast<myListViewItem *>(m_list->topLevelItem(0));
+    auto *twin = static_cast<myListViewItem *>(plain.topLevelItem(0));
+    QCOMPARE(moved->text(ColValid), twin->text(ColValid));
+    const bool up = order == Qt::AscendingOrder;  // the first row goes last
+    for (myListViewItem *row : {moved, twin}) {
+        row->setText(ColName, up ? QStringLiteral("In_99") : QStringLiteral("A"));
+        row->setText(ColType, up ? QStringLiteral("Zzz") : QStringLiteral("A"));
+        row->setText(ColDevNo, up ? QStringLiteral("99") : QStringLiteral("0"));
+        row->setText(ColSlotNo, up ? QStringLiteral("99") : QStringLiteral("0"));
+    }
+    m_list->sortByColumn(column, order);
+    plain.sortByColumn(column, order);
+    QCOMPARE(order_of(m_list), order_of(&plain));
+    QVERIFY(m_list->indexOfTopLevelItem(moved) > 0);
+}
+
+void TestInwatchList::periodSignAgreesWithTheNumberParser_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *t : {"", "0", "0.0", "-0", "-0.0", "0.5", "-0.5", "12", "007", ".5", "5.",
+                          ".", "-", "--1", "1e1", "-1e1", "1e-400", " 0.5", "0.5 ", "1.2.3",
+                          "abc", "0x10", "+1", "1,5", "00000000000000000001",
+                          "0.000000000000000000001", "99999999999999999999999"})
+        QTest::newRow(t[0] ? t : "empty") << QString::fromLatin1(t);
+}
+
+void TestInwatchList::periodSignAgreesWithTheNumberParser()
+{
+    QFETCH(QString, text);
+    auto *row = new myListViewItem(m_list);
+    row->setText(ColChatterPeriod, text);
+    const double value = text.toDouble();
+    QCOMPARE(rowterms::cellSign(row, ColChatterPeriod), value < 0 ? -1 : (value > 0 ? 1 : 0));
 }
 
 QTEST_MAIN(TestInwatchList)

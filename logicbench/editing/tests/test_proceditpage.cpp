@@ -262,6 +262,31 @@ private slots:
         QCOMPARE(p.section("Watch"), watch);
     }
 
+    // The users updated by a rename keep the new name when the panel shows
+    // one of them: Truth is shown while the current row, moved with
+    // Ctrl+arrow (which selects nothing), is renamed.
+    void renameUpdatesShownUser()
+    {
+        Page p;
+        p.select({"Truth"});
+        QCOMPARE(p.current(), QStringLiteral("Truth"));
+        p.list()->setCurrentItem(p.row("Hall_Window"), 0, QItemSelectionModel::NoUpdate);
+        QVERIFY(p.invoke("startRenameProc"));
+        auto *editor = p.list()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Hall_X"));
+        p.prompts->answerButton(QMessageBox::Yes);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(p.current(), QStringLiteral("Hall_X"));
+        p.select({"Fan"});
+        p.written();
+        QCOMPARE(p.section("Truth"),
+                 QByteArray("[Truth]\nRule=Truth\nInputs=Hall_Door,Hall_X,Fan\nTable_0001=101\n"));
+        QCOMPARE(p.section("Watch"),
+                 QByteArray("[Watch]\nRule=OR\nMask=Hall_X\nInputs=Hall_Door,Fan,Hall_X\n"));
+    }
+
     // Taken and invalid names are refused; the row shows the old name.
     void renameRefused_data()
     {

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -200,6 +201,7 @@ private slots:
     void selectSystemTable();
     void systemChangeKeepsFilesApart_data() { addOrders(); }
     void systemChangeKeepsFilesApart();
+    void newSystemShowsNoOtherModules();
     void latchAckOnThreeRows_data() { addOrders(); }
     void latchAckOnThreeRows();
     void homeAndEnd();
@@ -530,6 +532,30 @@ void TestProcPage::systemChangeKeepsFilesApart()
     QStringList unlocks = s.commandsSince(closing);
     unlocks.sort();
     QCOMPARE(unlocks, (QStringList { cmd("unlock", kNorthFile), cmd("unlock", kSouthFile) }));
+}
+
+// A new system has no inputs or outputs folder: its page offers none of
+// the previous system's modules, and its INPUT process names no block.
+void TestProcPage::newSystemShowsNoOtherModules()
+{
+    Session s(ReplyOrder::Natural);
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    s.selectOnly(QStringLiteral("Door_Open"));
+    auto *block = s.panelWidget<QComboBox>("inBlock");
+    auto *outputs = s.panelWidget<QTreeWidget>("listOutputModules");
+    QVERIFY(block && outputs);
+    QCOMPARE(block->currentText(), QStringLiteral("Hall sensors"));
+    QCOMPARE(outputs->topLevelItemCount(), 1);
+
+    QVERIFY(s.fx.writeRepository(QStringLiteral("config/alarms/East/proc_def.cfg"),
+                                 "[Tank_Low]\nRule=INPUT\nInputs=1,2\n"));
+    QVERIFY(s.host.invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("East") }));
+    s.host.pump();
+    s.selectOnly(QStringLiteral("Tank_Low"));
+    QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Tank_Low"));
+    QCOMPARE(block->currentText(), QStringLiteral("Unknown block"));
+    QVERIFY(block->findText(QStringLiteral("Hall sensors")) < 0);
+    QCOMPARE(outputs->topLevelItemCount(), 0);
 }
 
 void TestProcPage::latchAckOnThreeRows()
