@@ -246,9 +246,9 @@ IniFile::IniFile(std::string bytes)
     const char *const data = m_source.data();
     const size_t size = std::min(m_source.size(), kMaxFileSize);
     const char *const end = data + size;
-    // Room for a section per 32 bytes (the list grows past that if need
-    // be; pages of room never used cost nothing).
-    m_sections.reserve(size / 32 + 2);
+    // Room for a section per 32 bytes, up to 64K sections (the list grows
+    // past that if need be; pages of room never used cost nothing).
+    m_sections.reserve(std::min<size_t>(size / 32, 65536) + 2);
     // Only the headers are looked for: a "[" with nothing but blanks before
     // it on its line.
     const char *p = data;
