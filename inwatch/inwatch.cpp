@@ -332,6 +332,11 @@ void inwatch::clearPage()
     dialog->clearModule();
     dialog->setEnableLevel(0);
     enableModuleActions(false);
+    // The processes held are the system's left (their changes were saved
+    // before): the next system's inputs must not be shown with them or
+    // joined to them, even when its proc_def.cfg never arrives.
+    dialog->deleteAllProcesses();
+    dialog->processesLoaded = false;
 }
 
 void inwatch::navigateTo(const QString &menuPath, const QString &context)

@@ -764,6 +764,38 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("[Pumps]\nRule=OR\nGroup=G\nLatch=1\nInputs=P_Pump1\n"));
     }
+
+    void anotherSystemStartsWithoutTheOldProcesses()
+    {
+        // System B has no proc_def.cfg yet: its inputs depend on none of
+        // A's processes, and processes made for them are not joined to A's.
+        Session s;
+        QVERIFY(QFile::remove(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg")));
+        s.fx.writeRepository(QStringLiteral("config/alarms/B/inputs/al_acq_0003.cfg"),
+                             moduleText(QStringLiteral("Boiler B"), kTool, kBoilerInputs));
+        QVERIFY(s.openA());
+        s.pick(QStringLiteral("B"));
+        s.host->pump();
+        s.openModule(QStringLiteral("Boiler B"), QStringLiteral("Pump1"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler B"));
+        auto *procs = s.panel<QListWidget>("procsListBox");
+        QCOMPARE(procs->count(), 0);
+
+        s.prompts->answerDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditProcessPrefix"))->setText(QStringLiteral("P_"));
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditProcessGroup"))->setText(QStringLiteral("G"));
+            d->findChild<QAbstractButton *>(QStringLiteral("m_pqCheckAddGlobalOverall"))->setChecked(true);
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditGlobalProcessName"))->setText(QStringLiteral("Pumps"));
+            return int(QDialog::Accepted);
+        });
+        s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->click();
+        s.host->apply(kPage);
+        s.host->pump();
+        QFile file(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[P_Pump1]\r\nRule=INPUT\r\nGroup=G\r\nInputs=3,1\r\n"
+                                            "[Pumps]\r\nRule=OR\r\nGroup=Global\r\nInputs=P_Pump1\r\n"));
+    }
 };
 
 QTEST_MAIN(TestInwatchPage)
