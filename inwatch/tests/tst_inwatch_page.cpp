@@ -408,6 +408,38 @@ private slots:
         }
     }
 
+    void failedLocalSaveIsNotUploaded()
+    {
+        // The module file cannot be written (here a folder stands in its
+        // way): the page says so, does not upload the old file, and stays
+        // dirty, so the edit is neither lost nor reported done.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
+        QVERIFY(QFile::remove(local));
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        const QByteArray before = s.fx.readRepository(module);
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
+        QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+        QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
+        QVERIFY(s.host->isDirty(kPage));
+        QCOMPARE(s.fx.readRepository(module), before);
+
+        // Once the file can be written, the next apply saves and uploads it.
+        QVERIFY(QDir(local).removeRecursively());
+        const int again = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
+        QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
     void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
     void refusedLocksAreNotSavedUploadedOrUnlocked()
     {
