@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace inwatch {
 
@@ -266,19 +267,33 @@ bool EditSelected::applyToRow(cInput &input, QTreeWidgetItem *row)
         }
         input.states = states;
     }
+    // A page switched off empties its cells: the row shows what the input
+    // now holds, as a new row of it would.
+    const auto clearCells = [row](std::initializer_list<int> columns) {
+        if (row) {
+            for (const int c : columns)
+                row->setText(c, QString(QLatin1String("")));
+        }
+    };
     if (checkHoldoffChange->isChecked()) {
         input.holdoffOn = checkHoldoff->isChecked();
-        input.holdoff = seconds(m_qSpinHoldoff->value());
+        input.holdoff = input.holdoffOn ? seconds(m_qSpinHoldoff->value()) : 0.0f;
+        if (!input.holdoffOn)
+            clearCells({cInput::ColHoldoff});
     }
     if (checkChatterChange->isChecked()) {
         input.chatterOn = checkChatter->isChecked();
         input.chatterPeriod = seconds(m_qSpinChatPeriod->value());
         input.chatterThreshold = m_qSpinChatThreshold->value();
+        if (!input.chatterOn)
+            clearCells({cInput::ColChatterPeriod, cInput::ColChatterThreshold});
     }
     if (checkPulseChange->isChecked()) {
         input.pulseOn = checkPulse->isChecked();
         input.pulsePeriod = seconds(m_qSpinPulsePeriod->value());
         input.pulseEdge = comboPulseEdge->currentIndex() == 0;
+        if (!input.pulseOn)
+            clearCells({cInput::ColPulsePeriod, cInput::ColPulseEdge});
     }
     if (auto *list = row ? qobject_cast<Calm_ListView *>(row->treeWidget()) : nullptr)
         list->fillRow(input, row);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -487,23 +488,35 @@ bool Dialog::saveProcesses(const QString &path)
     // A name may repeat (an overall process gains one input per created
     // process); its keys come from the record as it is now, so writing it
     // once, where it first appears, gives the same file.
+    const bool logging = QLoggingCategory::defaultCategory()->isDebugEnabled();
+    // Latin-1 as QString::toLatin1 gives it ("?" for other characters),
+    // into buffers kept across the calls.
+    auto latin1 = [](const QString &text, std::string &out) -> const char * {
+        out.resize(size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            out[size_t(i)] = c > 0xff ? '?' : char(c);
+        }
+        return out.c_str();
+    };
+    std::string section, keyName, keyValue;
     QSet<QString> written;
+    cProcess::KeyList keys;
     for (const QString &name : std::as_const(addedProcesses)) {
         if (written.contains(name))
             continue;
         written.insert(name);
-        qDebug().noquote() << "ZELK Acq :Section to add is " + name;
+        if (logging)
+            qDebug().noquote() << "ZELK Acq :Section to add is " + name;
         const cProcess *process = processes.value(name);
         if (!process)
             continue;
-        cProcess::KeyList keys;
         if (!process->write(keys))
             continue;
-        const QByteArray section = name.toLatin1();
+        latin1(name, section);
         for (const auto &key : std::as_const(keys)) {
-            if (!WritePrivateProfileStringA(section.constData(), key.first.toLatin1().constData(),
-                                            key.second.toLatin1().constData(),
-                                            file.constData()))
+            if (!WritePrivateProfileStringA(section.c_str(), latin1(key.first, keyName),
+                                            latin1(key.second, keyValue), file.constData()))
                 qWarning().noquote()
                     << "ZELK Acq :Key not written " + name + "/" + key.first + " in " + path;
         }

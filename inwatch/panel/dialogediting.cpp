@@ -60,6 +60,29 @@ QString firstFree(const Taken &taken, const QString &before, const QString &afte
     }
 }
 
+// proc_def.cfg tells section names apart without regard to ASCII letter
+// case: the name of the held process whose section name reaches, or a null
+// text when there is none.
+QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name)
+{
+    if (processes.contains(name))
+        return name;
+    const auto fold = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    };
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
+        const QString &held = it.key();
+        if (held.size() != name.size())
+            continue;
+        qsizetype i = 0;
+        while (i < name.size() && fold(held.at(i).unicode()) == fold(name.at(i).unicode()))
+            ++i;
+        if (i == name.size())
+            return held;
+    }
+    return QString();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -332,6 +355,8 @@ void Dialog::DuplicateSelectedInputs()
     }
     if (zelk::prompt::exec(&dialog) == QDialog::Rejected)
         return;
+    // A copy of the shown input has what its row shows.
+    applyToInput(currentInput);
 
     const int offset = dialog.sbOffset->value();
     const QString newInstance = dialog.cbInstance->currentText();
@@ -570,6 +595,10 @@ void Dialog::CreateProcsForSelectedInputs()
         return;
     }
 
+    // The names and groups made from the shown input use what its row
+    // shows.
+    applyToInput(currentInput);
+
     QList<cInput *> chosen;
     if (dialog->radioSelected->isChecked()) {
         for (QTreeWidgetItem *row : selectedRows()) {
@@ -634,11 +663,12 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
     }
     if (processes.isEmpty())
         qDebug("ZELK Acq :PROC LIST EMPTY!!!");
+    const auto taken = [this](const QString &n) {
+        return !processSectionOf(processes, n).isNull();
+    };
     const QString name =
-        processes.contains(wanted)
-            ? firstFree([this](const QString &n) { return processes.contains(n); },
-                        QStringLiteral("Copy"), QLatin1String("_of_") + wanted)
-            : wanted;
+        taken(wanted) ? firstFree(taken, QStringLiteral("Copy"), QLatin1String("_of_") + wanted)
+                      : wanted;
 
     process = new cProcess(module, input->number, group, name);
     processes.insert(name, process);
@@ -653,8 +683,8 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
 {
     if (!inputProcess || !input)
         return false;
-    const QString name = expandProcessTemplate(nameTemplate, input->instance, input->deviceType,
-                                               inputProcess->group());
+    QString name = expandProcessTemplate(nameTemplate, input->instance, input->deviceType,
+                                         inputProcess->group());
     const QString group = expandProcessTemplate(groupTemplate, input->instance,
                                                 input->deviceType, inputProcess->group());
     QString why;
@@ -671,11 +701,14 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
         return false;
     }
 
-    cProcess *overall = processes.value(name);
+    // A process of that name in another letter case is the same section.
+    const QString held = processSectionOf(processes, name);
+    cProcess *overall = held.isNull() ? nullptr : processes.value(held);
     if (!overall) {
         processes.insert(name, new cProcess(name, group, inputProcess->name()));
     } else if (overall->rule() == kOrRule) {
         overall->addInput(inputProcess->name());
+        name = held;
     } else {
         // Only an OR process gathers other processes; anything else of
         // that name stays as it is.

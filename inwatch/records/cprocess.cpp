@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <charconv>
+
 namespace inwatch {
 
 namespace {
@@ -79,7 +81,11 @@ bool cProcess::write(KeyList &keys) const
     if (m_rule == kInputRule) {
         keys.append({QStringLiteral("Rule"), QStringLiteral("INPUT")});
         keys.append({QStringLiteral("Group"), m_group});
-        keys.append({QStringLiteral("Inputs"), QString::asprintf("%d,%d", m_module, m_input)});
+        char inputs[32];
+        char *end = std::to_chars(inputs, inputs + 16, m_module).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, inputs + sizeof inputs, m_input).ptr;
+        keys.append({QStringLiteral("Inputs"), QString::fromLatin1(inputs, end - inputs)});
         return true;
     }
     if (m_rule == kOrRule) {

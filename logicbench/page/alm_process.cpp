@@ -740,6 +740,23 @@ QTreeWidgetItem *alm_process::rowOf(const QString &name) const
     return nullptr;
 }
 
+QStringList alm_process::selectedNames() const
+{
+    QStringList names;
+    for (const QTreeWidgetItem *row : selectedRows())
+        names << row->text(0);
+    return names;
+}
+
+QList<QTreeWidgetItem *> alm_process::rowsNamed(const QStringList &names) const
+{
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &name : names)
+        if (QTreeWidgetItem *row = rowOf(name))
+            rows << row;
+    return rows;
+}
+
 QList<QTreeWidgetItem *> alm_process::selectedRows() const
 {
     QList<QTreeWidgetItem *> rows;
@@ -917,9 +934,15 @@ void alm_process::addMultiInputs()
     cProcess *shown = m_panel->shownProcess();
     if (!shown || !isEditable())
         return;
+    const QString name = shown->name();
     {
         multiInput picker(processRegistry(), shown, this);
-        if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
+        const bool accepted = zelk::prompt::exec(&picker) == QDialog::Accepted;
+        // A host reply handled while the picker was open may have read the
+        // processes again: the inputs go to the process shown now, if it is
+        // still the one they were picked for.
+        shown = m_panel->shownProcess();
+        if (accepted && shown && shown->name() == name && isEditable()) {
             picker.applyInputs(shown);
             m_panel->showInputs();
             markDirty();
@@ -933,9 +956,12 @@ void alm_process::addSingleInputs()
     cProcess *shown = m_panel->shownProcess();
     if (!shown || !isEditable())
         return;
+    const QString name = shown->name();
     {
         singleInput picker(processRegistry(), shown, singleInput::InputMode, this);
-        if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
+        const bool accepted = zelk::prompt::exec(&picker) == QDialog::Accepted;
+        shown = m_panel->shownProcess();   // as for the multi picker
+        if (accepted && shown && shown->name() == name && isEditable()) {
             if (picker.applyInput(shown))
                 m_panel->showInputs();
             else
@@ -948,8 +974,8 @@ void alm_process::addSingleInputs()
 
 void alm_process::setLatchAck()
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
-    if (rows.isEmpty() || !isEditable())
+    const QStringList names = selectedNames();
+    if (names.isEmpty() || !isEditable())
         return;
     bool latch = false;
     bool ackOnce = false;
@@ -965,7 +991,9 @@ void alm_process::setLatchAck()
         latch = dialog.cbLatch->isChecked();
         ackOnce = latch && dialog.cbAckOnce->isChecked();
     }
-    for (QTreeWidgetItem *row : rows) {
+    if (!isEditable())
+        return;
+    for (QTreeWidgetItem *row : rowsNamed(names)) {
         selectProcess(row);
         cProcess *process = processRegistry().find(row->text(0));
         if (!process)

@@ -97,6 +97,12 @@ public:
     QList<QTreeWidgetItem *> selectedRows() const;
     // The row whose name column is `name` (exact), or null.
     QTreeWidgetItem *rowOf(const QString &name) const;
+    // The names of the selected rows, top to bottom.
+    QStringList selectedNames() const;
+    // The rows of those names that are still listed, in the names' order
+    // (a host reply handled while a box was open may have read the list
+    // again, or emptied it).
+    QList<QTreeWidgetItem *> rowsNamed(const QStringList &names) const;
     // A new row for a record.
     ProcessListViewItem *addRow(cProcess *process);
     // Shows the process of a row in the panel (it becomes current).

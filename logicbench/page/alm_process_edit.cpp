@@ -373,15 +373,15 @@ void alm_process::deleteGroup()
 
 void alm_process::setProcessGroup()
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
-    if (rows.isEmpty() || !isEditable())
+    const QStringList names = selectedNames();
+    if (names.isEmpty() || !isEditable())
         return;
     const QString group = askGroup(this, QStringLiteral("Re-group Processes"),
                                    QStringLiteral("Select Group to add processes to"), m_groups,
                                    m_current);
-    if (group.isEmpty())
+    if (group.isEmpty() || !isEditable())
         return;
-    for (QTreeWidgetItem *row : rows) {
+    for (QTreeWidgetItem *row : rowsNamed(names)) {
         selectProcess(row);
         cProcess *process = processRegistry().find(row->text(0));
         if (!process)
@@ -400,18 +400,18 @@ void alm_process::setProcessGroup()
 
 void alm_process::setMask()
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
-    if (rows.isEmpty() || !isEditable())
+    const QStringList names = selectedNames();
+    if (names.isEmpty() || !isEditable())
         return;
     {
         singleInput picker(processRegistry(), m_panel->shownProcess(), singleInput::MaskMode, this);
-        if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
+        if (zelk::prompt::exec(&picker) == QDialog::Accepted && isEditable()) {
             const QList<QTreeWidgetItem *> chosen = picker.unusedProcs->selectedItems();
             if (chosen.isEmpty()) {
                 qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
             } else {
                 const QString mask = chosen.first()->text(0);
-                for (QTreeWidgetItem *row : rows) {
+                for (QTreeWidgetItem *row : rowsNamed(names)) {
                     selectProcess(row);
                     cProcess *process = processRegistry().find(row->text(0));
                     if (!process)

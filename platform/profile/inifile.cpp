@@ -79,57 +79,159 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-void ContentHash::mix(uint64_t word)
+// Four lanes of 8-byte words, so the multiplications of one 32-byte block
+// run side by side.
+void ContentHash::block(const unsigned char *p)
 {
-    m_h ^= word;
-    m_h *= 0x9e3779b97f4a7c15ull;
-    m_h ^= m_h >> 29;
+    for (int k = 0; k < 4; ++k) {
+        uint64_t w;
+        std::memcpy(&w, p + 8 * k, 8);
+        uint64_t h = (m_h[k] ^ w) * 0x9e3779b97f4a7c15ull;
+        m_h[k] = h ^ (h >> 29);
+    }
 }
 
 void ContentHash::add(std::string_view s)
 {
     m_size += s.size();
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
     size_t i = 0;
     if (m_tailLen) {
-        while (m_tailLen < 8 && i < s.size())
-            m_tail[m_tailLen++] = static_cast<unsigned char>(s[i++]);
-        if (m_tailLen < 8)
+        const size_t take = std::min(s.size(), sizeof m_tail - m_tailLen);
+        if (take)
+            std::memcpy(m_tail + m_tailLen, p, take);
+        m_tailLen += take;
+        i = take;
+        if (m_tailLen < sizeof m_tail)
             return;
-        uint64_t w;
-        std::memcpy(&w, m_tail, 8);
-        mix(w);
+        block(m_tail);
         m_tailLen = 0;
     }
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        mix(w);
+    for (; i + 32 <= s.size(); i += 32)
+        block(p + i);
+    if (i < s.size()) {
+        std::memcpy(m_tail, p + i, s.size() - i);
+        m_tailLen = s.size() - i;
     }
-    while (i < s.size())
-        m_tail[m_tailLen++] = static_cast<unsigned char>(s[i++]);
 }
 
 uint64_t ContentHash::result() const
 {
-    uint64_t h = m_h;
-    uint64_t w = 0;
-    std::memcpy(&w, m_tail, m_tailLen);
-    h ^= w;
-    h *= 0x9e3779b97f4a7c15ull;
-    h ^= m_size;
+    uint64_t h = m_size * 0xff51afd7ed558ccdull;
+    for (int k = 0; k < 4; ++k) {
+        h ^= m_h[k];
+        h *= 0x9e3779b97f4a7c15ull;
+        h ^= h >> 31;
+    }
+    for (size_t i = 0; i < m_tailLen; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, m_tail + i, std::min<size_t>(8, m_tailLen - i));
+        h ^= w;
+        h *= 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
     return h;
 }
 
-size_t NoCaseHash::operator()(std::string_view s) const
+namespace {
+
+// Eight bytes at once with A-Z made lower case; other bytes stay.
+uint64_t lowerWord(uint64_t w)
 {
-    uint64_t h = 1469598103934665603ull; // FNV-1a
-    for (char c : s) {
-        h ^= uint8_t(lowerChar(c));
-        h *= 1099511628211ull;
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    const uint64_t low7 = w & (0x7f * ones);
+    const uint64_t atLeastA = low7 + (0x80 - 'A') * ones;    // top bit: byte >= 'A'
+    const uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones;  // top bit: byte > 'Z'
+    const uint64_t upper = atLeastA & ~aboveZ & ~w & (0x80 * ones);
+    return w | (upper >> 2);
+}
+
+uint64_t mixWord(uint64_t h, uint64_t w)
+{
+    h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+
+} // namespace
+
+uint64_t hashNoCase(std::string_view s)
+{
+    // Whole words, then the last eight bytes (overlapping the words before)
+    // or, for short names, their first and last bytes.
+    const char *p = s.data();
+    const size_t n = s.size();
+    uint64_t h = 0x243f6a8885a308d3ull ^ n;
+    if (n >= 8) {
+        uint64_t w;
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            h = mixWord(h, lowerWord(w));
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        h = mixWord(h, lowerWord(w));
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        h = mixWord(h, lowerWord(a | uint64_t(b) << 32));
+    } else if (n > 0) {
+        const uint64_t w = uint8_t(p[0]) | uint64_t(uint8_t(p[n / 2])) << 8
+            | uint64_t(uint8_t(p[n - 1])) << 16;
+        h = mixWord(h, lowerWord(w));
     }
-    return size_t(h);
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 32);
+}
+
+std::string_view TextStore::add(std::string_view a, std::string_view b, std::string_view c,
+                                std::string_view tail)
+{
+    // Two bytes after every text are readable: its line end, or spare.
+    const size_t len = a.size() + b.size() + c.size();
+    const size_t need = len + std::max<size_t>(tail.size(), 2);
+    if (need > m_room) {
+        const size_t size = std::max(need, m_nextBlock);
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_free = m_blocks.back().get();
+        m_room = size;
+        m_nextBlock = std::min<size_t>(m_nextBlock * 2, 256 * 1024);
+    }
+    char *out = m_free;
+    char *p = out;
+    for (std::string_view part : {a, b, c, tail}) {
+        if (!part.empty())
+            std::memcpy(p, part.data(), part.size());
+        p += part.size();
+    }
+    if (tail.size() < 2)
+        std::memset(p, 0, 2 - tail.size());
+    m_free += need;
+    m_room -= need;
+    return std::string_view(out, len);
+}
+
+// The line starting at p, in bytes that end at end; next is where the
+// following line starts.
+Line lineAt(const char *p, const char *end, const char *&next)
+{
+    Line line;
+    line.text = p;
+    const void *nl = std::memchr(p, '\n', size_t(end - p));
+    const char *stop = nl ? static_cast<const char *>(nl) : end;
+    next = nl ? stop + 1 : end;
+    if (nl) {
+        if (stop > p && stop[-1] == '\r') {
+            --stop;
+            line.eol = Eol::CrLf;
+        } else {
+            line.eol = Eol::Lf;
+        }
+    }
+    line.len = uint32_t(stop - p);
+    line.kind = classify(std::string_view(p, line.len));
+    return line;
 }
 
 IniFile::IniFile()
@@ -141,74 +243,75 @@ IniFile::IniFile(std::string bytes)
     : m_source(std::move(bytes))
 {
     m_sections.emplace_back(); // leading lines, no header
-    const char *data = m_source.data();
+    const char *const data = m_source.data();
     const size_t size = std::min(m_source.size(), kMaxFileSize);
-    // Count lines and headers first, so the lists are allocated once.
-    size_t lines = 0, headers = 0;
-    for (size_t pos = 0; pos < size;) {
-        size_t i = pos;
-        while (i < size && (data[i] == ' ' || data[i] == '\t'))
-            ++i;
-        if (i < size && data[i] == '[')
-            ++headers;
-        const void *nl = std::memchr(data + pos, '\n', size - pos);
-        pos = nl ? size_t(static_cast<const char *>(nl) - data) + 1 : size;
-        ++lines;
-    }
-    m_lines.reserve(lines);
-    m_sections.reserve(headers + 1);
-    size_t pos = 0;
-    while (pos < size) {
-        const void *nl = std::memchr(data + pos, '\n', size - pos);
-        const size_t end = nl ? size_t(static_cast<const char *>(nl) - data) : size;
-        Line line;
-        line.off = uint32_t(pos);
-        size_t len = end - pos;
-        if (nl) {
-            if (len > 0 && data[end - 1] == '\r') {
-                --len;
-                line.eol = Eol::CrLf;
-            } else {
-                line.eol = Eol::Lf;
+    const char *const end = data + size;
+    // Room for a section per 32 bytes, up to 64K sections (the list grows
+    // past that if need be; pages of room never used cost nothing).
+    m_sections.reserve(std::min<size_t>(size / 32, 65536) + 2);
+    // Only the headers are looked for: a "[" with nothing but blanks before
+    // it on its line.
+    const char *p = data;
+    while (const void *hit = std::memchr(p, '[', size_t(end - p))) {
+        const char *bracket = static_cast<const char *>(hit);
+        const char *start = bracket;
+        while (start > data && start[-1] != '\n' && isBlank(start[-1]))
+            --start;
+        const void *nl = std::memchr(bracket, '\n', size_t(end - bracket));
+        const char *next = nl ? static_cast<const char *>(nl) + 1 : end;
+        if (start == data || start[-1] == '\n') {
+            const char *stop = next;
+            if (nl) {
+                --stop;
+                if (stop > bracket && stop[-1] == '\r')
+                    --stop;
             }
+            m_sections.back().end = uint32_t(start - data);
+            Section &s = m_sections.emplace_back();
+            s.name = headerName(std::string_view(start, size_t(stop - start)));
+            s.tag = tagOf(s.name);
+            s.begin = uint32_t(start - data);
         }
-        line.len = uint32_t(len);
-        pos = nl ? end + 1 : size;
-        const std::string_view text(data + line.off, line.len);
-        line.kind = classify(text);
-        if (line.kind == LineKind::Header) {
-            m_sections.back().end = uint32_t(m_lines.size());
-            Section s;
-            s.name = headerName(text);
-            s.first = uint32_t(m_lines.size());
-            m_sections.push_back(std::move(s));
-        }
-        m_lines.push_back(line);
+        p = next;
     }
-    m_sections.back().end = uint32_t(m_lines.size());
+    m_sections.back().end = uint32_t(size);
 }
 
-IniFile::Span IniFile::linesOf(const Section &s) const
+// Calls f(line, i) for the section's lines in order until it returns true;
+// gives the index of that line, or the count of lines.
+template <class F>
+size_t IniFile::scanLines(const Section &s, F &&f) const
 {
-    if (s.own)
-        return {s.own->data(), s.own->data() + s.own->size()};
-    return {m_lines.data() + s.first, m_lines.data() + s.end};
+    if (s.edited) {
+        for (size_t i = 0; i < s.own.size(); ++i)
+            if (f(s.own[i], i))
+                return i;
+        return s.own.size();
+    }
+    const char *p = m_source.data() + s.begin;
+    const char *const end = m_source.data() + s.end;
+    size_t i = 0;
+    while (p < end) {
+        if (f(lineAt(p, end, p), i))
+            return i;
+        ++i;
+    }
+    return i;
 }
 
 std::vector<Line> &IniFile::materialize(Section &s)
 {
-    if (!s.own) {
-        s.own = std::make_unique<std::vector<Line>>(m_lines.begin() + s.first, m_lines.begin() + s.end);
-        s.own->reserve(s.own->size() + 4);
+    if (!s.edited) {
+        std::vector<Line> lines;
+        scanLines(s, [&lines](const Line &l, size_t) {
+            lines.push_back(l);
+            return false;
+        });
+        lines.reserve(lines.size() + 4);
+        s.own = std::move(lines);
+        s.edited = true;
     }
-    return *s.own;
-}
-
-std::string_view IniFile::lineText(const Line &line) const
-{
-    if (line.owned != UINT32_MAX)
-        return m_texts[line.owned];
-    return std::string_view(m_source.data() + line.off, line.len);
+    return s.own;
 }
 
 std::string_view IniFile::keyOf(std::string_view text)
@@ -228,28 +331,108 @@ std::string_view IniFile::valueOf(std::string_view text)
     return v;
 }
 
+uint32_t IniFile::tagOf(std::string_view name)
+{
+    return uint32_t(hashNoCase(name));
+}
+
+// The slot holding name, or the free slot where it would go.
+size_t IniFile::indexSlot(std::string_view name, uint32_t tag) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = tag & mask;; i = (i + 1) & mask) {
+        const uint64_t slot = m_slots[i];
+        const uint32_t section = uint32_t(slot);
+        if (section == 0)
+            return i;
+        if (uint32_t(slot >> 32) == tag && equalsNoCase(m_sections[section].name, name))
+            return i;
+    }
+}
+
+void IniFile::indexGrow(size_t capacity) const
+{
+    std::vector<uint64_t> old(capacity, 0);
+    old.swap(m_slots);
+    const size_t mask = capacity - 1;
+    for (uint64_t slot : old) {
+        if (uint32_t(slot) == 0)
+            continue;
+        size_t i = size_t(slot >> 32) & mask;
+        while (m_slots[i] != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+// Adds section under tag unless a section of that name is indexed already
+// (the first of a name is the one found).
+void IniFile::indexInsert(uint32_t tag, uint32_t section) const
+{
+    if ((m_slotsUsed + 1) * 2 > m_slots.size())
+        indexGrow(std::max<size_t>(64, m_slots.size() * 2));
+    const size_t i = indexSlot(m_sections[section].name, tag);
+    if (uint32_t(m_slots[i]) != 0)
+        return;
+    m_slots[i] = (uint64_t(tag) << 32) | section;
+    ++m_slotsUsed;
+}
+
+// Frees a slot; later entries of its probe run move back over it.
+void IniFile::indexErase(size_t slot)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = slot;
+    for (size_t i = (slot + 1) & mask; m_slots[i] != 0; i = (i + 1) & mask) {
+        const size_t home = size_t(m_slots[i] >> 32) & mask;
+        // Entry i may fill the hole when its home is not in (hole, i].
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            m_slots[hole] = m_slots[i];
+            hole = i;
+        }
+    }
+    m_slots[hole] = 0;
+    --m_slotsUsed;
+}
+
 void IniFile::buildIndex() const
 {
-    m_index.reserve(m_sections.size());
+    size_t capacity = 64;
+    while (capacity < m_sections.size() * 2)
+        capacity *= 2;
+    m_slots.assign(capacity, 0);
+    m_slotsUsed = 0;
     for (size_t i = 1; i < m_sections.size(); ++i)
         if (!m_sections[i].dead)
-            m_index.emplace(m_sections[i].name, uint32_t(i)); // keeps the first of a name
+            indexInsert(m_sections[i].tag, uint32_t(i));
     m_indexed = true;
 }
 
 const Section *IniFile::findSection(std::string_view name) const
 {
     name = trimBlanks(name);
+    // Runs of calls name the same section: the last one found is tried
+    // first. It stays the first live section of its name while it lives, as
+    // sections are only ever added after it.
+    if (m_lastFound != 0) {
+        const Section &last = m_sections[m_lastFound];
+        if (!last.dead && equalsNoCase(last.name, name))
+            return &last;
+    }
     if (!m_indexed && m_sections.size() > kIndexFrom)
         buildIndex();
+    uint32_t found = 0;
     if (m_indexed) {
-        auto it = m_index.find(name);
-        return it == m_index.end() ? nullptr : &m_sections[it->second];
+        found = uint32_t(m_slots[indexSlot(name, tagOf(name))]);
+    } else {
+        for (size_t i = 1; i < m_sections.size() && found == 0; ++i)
+            if (!m_sections[i].dead && equalsNoCase(m_sections[i].name, name))
+                found = uint32_t(i);
     }
-    for (size_t i = 1; i < m_sections.size(); ++i)
-        if (!m_sections[i].dead && equalsNoCase(m_sections[i].name, name))
-            return &m_sections[i];
-    return nullptr;
+    if (found == 0)
+        return nullptr;
+    m_lastFound = found;
+    return &m_sections[found];
 }
 
 Section *IniFile::mutableSection(std::string_view name)
@@ -257,14 +440,17 @@ Section *IniFile::mutableSection(std::string_view name)
     return const_cast<Section *>(findSection(name));
 }
 
-const Line *IniFile::findKey(const Section &section, std::string_view key) const
+std::optional<std::string_view> IniFile::findKey(const Section &section, std::string_view key) const
 {
     key = trimBlanks(key);
-    const Span span = linesOf(section);
-    for (const Line *l = span.begin; l != span.end; ++l)
-        if (l->kind == LineKind::Key && equalsNoCase(keyOf(lineText(*l)), key))
-            return l;
-    return nullptr;
+    std::optional<std::string_view> found;
+    scanLines(section, [&](const Line &l, size_t) {
+        if (l.kind != LineKind::Key || !equalsNoCase(keyOf(l.view()), key))
+            return false;
+        found = l.view();
+        return true;
+    });
+    return found;
 }
 
 std::vector<std::string_view> IniFile::sectionNames() const
@@ -280,14 +466,14 @@ std::vector<std::string_view> IniFile::sectionNames() const
 std::vector<std::string_view> IniFile::keyNames(const Section &section) const
 {
     std::vector<std::string_view> out;
-    const Span span = linesOf(section);
-    for (const Line *l = span.begin; l != span.end; ++l) {
-        if (l->kind != LineKind::Key)
-            continue;
-        std::string_view k = keyOf(lineText(*l));
-        if (!k.empty())
-            out.push_back(k);
-    }
+    scanLines(section, [&out](const Line &l, size_t) {
+        if (l.kind == LineKind::Key) {
+            const std::string_view k = keyOf(l.view());
+            if (!k.empty())
+                out.push_back(k);
+        }
+        return false;
+    });
     return out;
 }
 
@@ -298,40 +484,60 @@ Eol IniFile::style() const
     for (const Section &s : m_sections) {
         if (s.dead)
             continue;
-        const Span span = linesOf(s);
-        for (const Line *l = span.begin; l != span.end; ++l)
-            if (l->eol != Eol::None)
-                return l->eol;
+        if (s.edited) {
+            for (const Line &l : s.own)
+                if (l.eol != Eol::None)
+                    return l.eol;
+            continue;
+        }
+        // The section starts a line, so its first line end ends a line of it.
+        const char *begin = m_source.data() + s.begin;
+        if (const void *nl = std::memchr(begin, '\n', s.end - s.begin)) {
+            const char *at = static_cast<const char *>(nl);
+            return at > begin && at[-1] == '\r' ? Eol::CrLf : Eol::Lf;
+        }
     }
     return Eol::CrLf;
 }
 
-Line IniFile::ownedLine(std::string text)
+// A line of added text a + b + c, stored with its line end.
+Line IniFile::addedLine(std::string_view a, std::string_view b, std::string_view c, Eol eol)
 {
     Line l;
-    l.kind = classify(text);
+    l.eol = eol;
+    const std::string_view text = m_texts.add(a, b, c, eolText(eol));
+    l.text = text.data();
     l.len = uint32_t(text.size());
+    l.kind = classify(text);
     m_extra += text.size() + 2;
-    m_texts.push_back(std::move(text));
-    l.owned = uint32_t(m_texts.size() - 1);
-    l.eol = Eol::None; // the caller sets it
     return l;
 }
 
-Line *IniFile::lastLine()
+bool IniFile::hasLines(const Section &s) const
 {
-    for (size_t i = m_sections.size(); i-- > 0;) {
-        Section &s = m_sections[i];
-        if (s.dead)
-            continue;
-        if (s.own) {
-            if (!s.own->empty())
-                return &s.own->back();
-        } else if (s.end > s.first) {
-            return &m_lines[s.end - 1];
-        }
-    }
+    return !s.dead && (s.edited ? !s.own.empty() : s.end > s.begin);
+}
+
+// The section holding the file's last line; null for an empty file.
+const Section *IniFile::lastWithLines() const
+{
+    for (size_t i = m_sections.size(); i-- > 0;)
+        if (hasLines(m_sections[i]))
+            return &m_sections[i];
     return nullptr;
+}
+
+// Gives the file's last line a line end when it has none.
+void IniFile::endLastLine(Eol eol)
+{
+    Section *s = const_cast<Section *>(lastWithLines());
+    if (!s)
+        return;
+    if (!s->edited && m_source[s->end - 1] == '\n')
+        return;
+    Line &last = materialize(*s).back();
+    if (last.eol == Eol::None)
+        last.eol = eol;
 }
 
 bool IniFile::removeSection(std::string_view name)
@@ -341,19 +547,19 @@ bool IniFile::removeSection(std::string_view name)
         return false;
     const size_t i = size_t(s - m_sections.data());
     s->dead = true;
-    s->own.reset();
+    std::vector<Line>().swap(s->own);
     if (m_indexed) {
-        auto it = m_index.find(s->name);
-        if (it != m_index.end() && it->second == i) {
+        const size_t slot = indexSlot(s->name, s->tag);
+        if (uint32_t(m_slots[slot]) == i) {
             // The next section of the same name, if any, takes its place.
             size_t next = i + 1;
             while (next < m_sections.size()
                    && (m_sections[next].dead || !equalsNoCase(m_sections[next].name, s->name)))
                 ++next;
             if (next < m_sections.size())
-                it->second = uint32_t(next);
+                m_slots[slot] = (m_slots[slot] & ~uint64_t(UINT32_MAX)) | next;
             else
-                m_index.erase(it);
+                indexErase(slot);
         }
     }
     return true;
@@ -364,13 +570,15 @@ bool IniFile::removeKey(std::string_view section, std::string_view key)
     Section *s = mutableSection(section);
     if (!s)
         return false;
-    const Line *found = findKey(*s, key);
+    key = trimBlanks(key);
+    bool found = false;
+    const size_t at = scanLines(*s, [key, &found](const Line &l, size_t) {
+        return found = l.kind == LineKind::Key && equalsNoCase(keyOf(l.view()), key);
+    });
     if (!found)
         return false;
-    const Span span = linesOf(*s);
-    const size_t at = size_t(found - span.begin);
-    const bool wasLast = lastLine() == found;
     std::vector<Line> &lines = materialize(*s);
+    const bool wasLast = lastWithLines() == s && at + 1 == lines.size();
     // A file that ended without a line end keeps ending without one.
     if (wasLast && lines[at].eol == Eol::None && at > 0)
         lines[at - 1].eol = Eol::None;
@@ -385,39 +593,36 @@ bool IniFile::setValue(std::string_view section, std::string_view key, std::stri
     const Eol eolStyle = style();
     Section *s = mutableSection(section);
     if (!s) {
-        if (Line *last = lastLine(); last && last->eol == Eol::None)
-            last->eol = eolStyle;
-        std::string header;
-        header.reserve(section.size() + 2);
-        header.append("[").append(section).append("]");
-        Section ns;
-        ns.own = std::make_unique<std::vector<Line>>();
-        ns.own->push_back(ownedLine(std::move(header)));
-        ns.own->back().eol = eolStyle;
-        ns.name = headerName(m_texts.back());
-        std::string text;
-        text.reserve(key.size() + 1 + value.size());
-        text.append(key).append("=").append(value);
-        ns.own->push_back(ownedLine(std::move(text)));
-        ns.own->back().eol = eolStyle;
-        m_sections.push_back(std::move(ns));
+        endLastLine(eolStyle);
+        Section &ns = m_sections.emplace_back();
+        ns.edited = true;
+        ns.own.reserve(4);
+        ns.own.push_back(addedLine("[", section, "]", eolStyle));
+        ns.name = headerName(ns.own.back().view());
+        ns.tag = tagOf(ns.name);
+        ns.own.push_back(addedLine(key, "=", value, eolStyle));
+        m_lastFound = uint32_t(m_sections.size() - 1);
         if (m_indexed)
-            m_index.emplace(m_sections.back().name, uint32_t(m_sections.size() - 1));
+            indexInsert(ns.tag, m_lastFound);
         return true;
     }
-    if (const Line *found = findKey(*s, key)) {
-        const std::string_view old = lineText(*found);
-        const std::string_view fileKey = keyOf(old);
-        std::string text;
-        text.reserve(fileKey.size() + 1 + value.size());
-        text.append(fileKey).append("=").append(value);
-        if (text == old)
+    std::string_view old;
+    bool found = false;
+    const size_t foundAt = scanLines(*s, [&](const Line &l, size_t) {
+        if (l.kind != LineKind::Key || !equalsNoCase(keyOf(l.view()), key))
             return false;
-        const size_t at = size_t(found - linesOf(*s).begin);
-        Line &l = materialize(*s)[at];
-        const Eol eol = l.eol;
-        l = ownedLine(std::move(text));
-        l.eol = eol;
+        old = l.view();
+        return found = true;
+    });
+    if (found) {
+        // The key keeps its spelling in the file.
+        const std::string_view fileKey = keyOf(old);
+        if (old.size() == fileKey.size() + 1 + value.size()
+            && old.compare(0, fileKey.size(), fileKey) == 0 && old[fileKey.size()] == '='
+            && old.compare(fileKey.size() + 1, value.size(), value) == 0)
+            return false;
+        Line &l = materialize(*s)[foundAt];
+        l = addedLine(fileKey, "=", value, l.eol);
         return true;
     }
     // A new key goes after the section's last key line (after the header
@@ -432,34 +637,113 @@ bool IniFile::setValue(std::string_view section, std::string_view key, std::stri
     }
     if (at > 0 && lines[at - 1].eol == Eol::None)
         lines[at - 1].eol = eolStyle;
-    std::string text;
-    text.reserve(key.size() + 1 + value.size());
-    text.append(key).append("=").append(value);
-    Line l = ownedLine(std::move(text));
-    l.eol = eolStyle;
-    lines.insert(lines.begin() + std::ptrdiff_t(at), l);
+    lines.insert(lines.begin() + std::ptrdiff_t(at), addedLine(key, "=", value, eolStyle));
     return true;
 }
 
+namespace {
+
+// Gathers the file's bytes for a sink: pieces that follow each other in
+// memory are joined into one run; long runs go to the sink as they are,
+// short ones and line ends are copied into a buffer.
+class Writer {
+public:
+    Writer(const std::function<bool(std::string_view)> &sink, size_t chunk, size_t total)
+        : m_sink(sink), m_chunk(std::max<size_t>(chunk, 1))
+    {
+        m_buffer.reserve(std::min(m_chunk, total) + 1024);
+    }
+
+    void piece(const char *begin, const char *end)
+    {
+        if (begin == m_end && m_end) {
+            m_end = end;
+            return;
+        }
+        flushRun();
+        m_begin = begin;
+        m_end = end;
+    }
+
+    bool finish()
+    {
+        flushRun();
+        if (m_ok && !m_buffer.empty())
+            m_ok = m_sink(m_buffer);
+        return m_ok;
+    }
+
+    bool ok() const { return m_ok; }
+
+private:
+    static constexpr size_t kCopyBelow = 4096;
+
+    void flushRun()
+    {
+        if (!m_ok || m_begin == m_end) {
+            m_begin = m_end = nullptr;
+            return;
+        }
+        const size_t size = size_t(m_end - m_begin);
+        if (size < kCopyBelow && m_buffer.size() + size <= m_chunk) {
+            m_buffer.append(m_begin, size);
+        } else {
+            if (!m_buffer.empty()) {
+                m_ok = m_sink(m_buffer);
+                m_buffer.clear();
+            }
+            for (const char *p = m_begin; m_ok && p < m_end;) {
+                const size_t n = std::min(m_chunk, size_t(m_end - p));
+                m_ok = m_sink(std::string_view(p, n));
+                p += n;
+            }
+        }
+        m_begin = m_end = nullptr;
+    }
+
+    const std::function<bool(std::string_view)> &m_sink;
+    const size_t m_chunk;
+    std::string m_buffer;
+    const char *m_begin = nullptr;
+    const char *m_end = nullptr;
+    bool m_ok = true;
+};
+
+} // namespace
+
 bool IniFile::writeTo(const std::function<bool(std::string_view)> &sink, size_t chunk) const
 {
-    std::string buffer;
-    buffer.reserve(std::min(chunk, m_source.size() + m_extra) + 1024);
+    Writer out(sink, chunk, m_source.size() + m_extra);
+    const char *const sourceBegin = m_source.data();
+    const char *const sourceEnd = sourceBegin + m_source.size();
     for (const Section &s : m_sections) {
         if (s.dead)
             continue;
-        const Span span = linesOf(s);
-        for (const Line *l = span.begin; l != span.end; ++l) {
-            buffer.append(lineText(*l));
-            buffer.append(eolText(l->eol));
-            if (buffer.size() >= chunk) {
-                if (!sink(buffer))
-                    return false;
-                buffer.clear();
+        if (!s.edited) {
+            // An untouched section is its bytes as read.
+            out.piece(sourceBegin + s.begin, sourceBegin + s.end);
+            continue;
+        }
+        for (const Line &l : s.own) {
+            // One piece when the bytes after the text are its line end:
+            // always so for lines read from disk, and for added ones (stored
+            // with theirs), unless the line end was changed.
+            const std::string_view eol = eolText(l.eol);
+            const char *after = l.text + l.len;
+            const bool inSource = std::less_equal<const char *>()(sourceBegin, l.text)
+                && std::less_equal<const char *>()(after, sourceEnd);
+            const bool room = !inSource || size_t(sourceEnd - after) >= eol.size();
+            if (room && (eol.empty() || std::memcmp(after, eol.data(), eol.size()) == 0)) {
+                out.piece(l.text, after + eol.size());
+            } else {
+                out.piece(l.text, after);
+                out.piece(eol.data(), eol.data() + eol.size());
             }
         }
+        if (!out.ok())
+            return false;
     }
-    return buffer.empty() || sink(buffer);
+    return out.finish();
 }
 
 std::string IniFile::serialize() const

@@ -1,22 +1,22 @@
 #pragma once
 // The parsed copy of one profile file, kept by the profile functions.
 //
-// A file is held as one flat list of lines, and its sections as ranges of
-// that list; the lines before the first header form a leading section
-// without a name. A line points into the bytes read from disk until it is
-// edited; a section gets a list of its own lines the first time it is edited,
-// so an edit costs time in the size of its section, never of the file. Each
-// line keeps its own line end, so every byte an edit does not touch is
-// written back as it was read.
+// A file is held as the bytes read from disk and its sections as ranges of
+// those bytes; the lines before the first header form a leading section
+// without a name. Reading a file only finds its headers: the lines of a
+// section are looked at when it is read, and a section gets a list of its
+// own lines the first time it is edited, so an edit costs time in the size
+// of its section, never of the file. Each line keeps its own line end, so
+// every byte an edit does not touch is written back as it was read; runs of
+// lines that lie next to each other in memory are written as one piece.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zelk::profile_detail {
@@ -25,22 +25,42 @@ enum class Eol : uint8_t { None, Lf, CrLf };
 enum class LineKind : uint8_t { Blank, Comment, Header, Key };
 
 // Files are held whole in memory; the profile functions refuse files of 4 GB
-// and more, so offsets fit 32 bits.
+// and more, so lengths fit 32 bits.
 constexpr size_t kMaxFileSize = UINT32_MAX - 1;
 
+// A line's text, without its line end. It points into the bytes read from
+// disk, or into the file's store of added texts; either stays where it is
+// for the life of the file.
 struct Line {
-    uint32_t off = 0;               // into the source
+    const char *text = nullptr;
     uint32_t len = 0;
-    uint32_t owned = UINT32_MAX;    // index of an owned text, or none
     Eol eol = Eol::None;
     LineKind kind = LineKind::Blank;
+    std::string_view view() const { return std::string_view(text, len); }
 };
 
 struct Section {
     std::string_view name;          // as in the header, blanks trimmed
-    uint32_t first = 0, end = 0;    // range of the flat lines, until edited
-    std::unique_ptr<std::vector<Line>> own; // its lines once edited
+    uint32_t begin = 0, end = 0;    // range of the bytes read, until edited
+    uint32_t tag = 0;               // hash of the name, for the index
+    std::vector<Line> own;          // its lines once edited
+    bool edited = false;
     bool dead = false;
+};
+
+// Texts added by edits, kept in blocks that never move, so lines and names
+// can point at them. Each text is followed by its line end (or two spare
+// bytes), so that a writer may look two bytes past any text.
+class TextStore {
+public:
+    std::string_view add(std::string_view a, std::string_view b = {}, std::string_view c = {},
+                         std::string_view tail = {});
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_free = nullptr;
+    size_t m_room = 0;
+    size_t m_nextBlock = 4096;
 };
 
 // ASCII helpers: the profile functions compare names without regard to
@@ -61,19 +81,16 @@ public:
     }
 
 private:
-    void mix(uint64_t word);
-    uint64_t m_h = 0x243f6a8885a308d3ull;
+    void block(const unsigned char *p);
+    uint64_t m_h[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull,
+                       0x082efa98ec4e6c89ull};
     uint64_t m_size = 0;
-    unsigned char m_tail[8] = {};
+    unsigned char m_tail[32] = {};
     size_t m_tailLen = 0;
 };
 
-struct NoCaseHash {
-    size_t operator()(std::string_view s) const;
-};
-struct NoCaseEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }
-};
+// A hash of a name that ignores ASCII letter case.
+uint64_t hashNoCase(std::string_view s);
 
 class IniFile {
 public:
@@ -84,8 +101,8 @@ public:
 
     // Lookups. Names are compared without case, after trimming blanks.
     const Section *findSection(std::string_view name) const;
-    const Line *findKey(const Section &section, std::string_view key) const;
-    std::string_view lineText(const Line &line) const;
+    // The text of the section's first line with that key; null when none.
+    std::optional<std::string_view> findKey(const Section &section, std::string_view key) const;
     static std::string_view keyOf(std::string_view text);   // trimmed name before "="
     static std::string_view valueOf(std::string_view text); // trimmed, one pair of quotes off
 
@@ -104,25 +121,34 @@ public:
     const std::string &source() const { return m_source; }
 
 private:
-    struct Span {
-        const Line *begin;
-        const Line *end;
-    };
-    Span linesOf(const Section &s) const;
+    template <class F>
+    size_t scanLines(const Section &s, F &&f) const;
     std::vector<Line> &materialize(Section &s);
     Section *mutableSection(std::string_view name);
-    Line *lastLine();
+    bool hasLines(const Section &s) const;
+    const Section *lastWithLines() const;
+    void endLastLine(Eol eol);
     Eol style() const;
-    Line ownedLine(std::string text);
+    Line addedLine(std::string_view a, std::string_view b, std::string_view c, Eol eol);
+
+    // The section index: an open-addressing table (linear probing) of
+    // slots holding a name's 32-bit hash (high half) and the index of the
+    // first live section of that name (low half; 0, the leading section,
+    // marks a free slot). Built on first use.
+    static uint32_t tagOf(std::string_view name);
+    size_t indexSlot(std::string_view name, uint32_t tag) const;
+    void indexInsert(uint32_t tag, uint32_t section) const;
+    void indexErase(size_t slot);
+    void indexGrow(size_t capacity) const;
     void buildIndex() const;
 
     std::string m_source;
-    std::vector<Line> m_lines;
     std::vector<Section> m_sections;         // [0] is the leading section
-    std::deque<std::string> m_texts;         // owned line texts and new section names
-    // name -> first live section of that name; built on first use
-    mutable std::unordered_map<std::string_view, uint32_t, NoCaseHash, NoCaseEqual> m_index;
+    TextStore m_texts;                       // edited line texts and new section names
+    mutable std::vector<uint64_t> m_slots;
+    mutable size_t m_slotsUsed = 0;
     mutable bool m_indexed = false;
+    mutable uint32_t m_lastFound = 0;        // the section found last, 0 for none
     size_t m_extra = 0;
 };
 

@@ -105,19 +105,31 @@ std::unordered_map<std::string, int> g_batches; // path -> nesting depth
 uint64_t g_useClock = 0;
 zelk::ProfileStats g_stats;
 
+// The cache key of path: the path made absolute against the working
+// directory, written into out.
+void absoluteKeyInto(const char *path, std::string &out)
+{
+    out.clear();
+    if (path[0] != '/') {
+        char buf[4096];
+        if (getcwd(buf, sizeof buf)) {
+            out.append(buf);
+            out.push_back('/');
+        }
+    }
+    out.append(path);
+}
+
 std::string absoluteKey(const char *path)
 {
-    std::string p(path);
-    if (!p.empty() && p[0] == '/')
-        return p;
-    char buf[4096];
-    if (!getcwd(buf, sizeof buf))
-        return p;
-    std::string out(buf);
-    out.push_back('/');
-    out.append(p);
+    std::string out;
+    absoluteKeyInto(path, out);
     return out;
 }
+
+// The key of the file of the current call, kept across calls so that runs
+// of calls allocate nothing for it (used under g_mutex only).
+std::string g_callKey;
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -188,12 +200,46 @@ void takeParsed(Entry &e, std::string bytes, const Signature &sig, int64_t taken
     e.settled = stampsSettled(sig, takenAt);
 }
 
-// Whether bytes are what the parsed copy stands for.
-bool sameContent(const Entry &e, const std::string &bytes)
+// Whether the file at path holds what the parsed copy stands for, read
+// piece by piece (the file is not copied whole); sig gets its signature.
+// False also when it cannot be read: the caller then reads it afresh.
+bool sameContentOnDisk(const std::string &path, const Entry &e, Signature &sig)
 {
-    if (e.hasWritten)
-        return bytes.size() == e.writtenSize && zelk::profile_detail::ContentHash::of(bytes) == e.writtenHash;
-    return bytes == e.doc->source();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    const uint64_t expected = e.hasWritten ? e.writtenSize : e.doc->source().size();
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) != expected) {
+        ::close(fd);
+        return false;
+    }
+    sig = signatureOf(st);
+    static char piece[64 * 1024]; // used under g_mutex only
+    zelk::profile_detail::ContentHash hash;
+    const char *source = e.doc->source().data();
+    uint64_t got = 0;
+    bool same = true;
+    while (same) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0;
+            break;
+        }
+        if (got + uint64_t(n) > expected) {
+            same = false;
+        } else if (e.hasWritten) {
+            hash.add(std::string_view(piece, size_t(n)));
+        } else {
+            same = std::memcmp(source + got, piece, size_t(n)) == 0;
+        }
+        got += uint64_t(n);
+    }
+    ::close(fd);
+    ++g_stats.fileReads;
+    return same && got == expected && (!e.hasWritten || hash.result() == e.writtenHash);
 }
 
 // The parsed copy of path, current with the disk (or with the batch's
@@ -203,7 +249,6 @@ Entry *acquire(const std::string &key, ReadResult &result)
 {
     result = ReadResult::Ok;
     auto it = g_cache.find(key);
-    bool same = false;
     if (it != g_cache.end()) {
         Entry &e = it->second;
         e.lastUse = ++g_useClock;
@@ -217,12 +262,20 @@ Entry *acquire(const std::string &key, ReadResult &result)
             g_cache.erase(it);
             return nullptr;
         }
-        same = e.onDisk && e.sig == signatureOf(st);
-        if (same && e.settled)
-            return &e;
+        if (e.onDisk && e.sig == signatureOf(st)) {
+            if (e.settled)
+                return &e;
+            // Stamps too recent to tell: an unchanged content keeps the
+            // parsed copy.
+            const int64_t takenAt = nowNanos();
+            Signature sig;
+            if (sameContentOnDisk(key, e, sig) && sig == e.sig) {
+                e.settled = stampsSettled(sig, takenAt);
+                return &e;
+            }
+        }
     }
-    // Not known, changed, or stamps too recent to tell: read the bytes; an
-    // unchanged content keeps the parsed copy.
+    // Not known or changed: read and parse the bytes.
     const int64_t takenAt = nowNanos();
     std::string bytes;
     Signature sig;
@@ -231,10 +284,6 @@ Entry *acquire(const std::string &key, ReadResult &result)
         if (it != g_cache.end())
             g_cache.erase(it);
         return nullptr;
-    }
-    if (same && sig == it->second.sig && sameContent(it->second, bytes)) {
-        it->second.settled = stampsSettled(sig, takenAt);
-        return &it->second;
     }
     Entry &e = g_cache[key];
     takeParsed(e, std::move(bytes), sig, takenAt);
@@ -348,7 +397,8 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
         Entry *e = nullptr;
         if (lpFileName && *lpFileName) {
             ReadResult r;
-            e = acquire(absoluteKey(lpFileName), r);
+            absoluteKeyInto(lpFileName, g_callKey);
+            e = acquire(g_callKey, r);
         }
         const IniFile *doc = e ? e->doc.get() : nullptr;
         if (!lpAppName)
@@ -358,8 +408,8 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
             if (const auto *section = doc->findSection(lpAppName)) {
                 if (!lpKeyName)
                     return copyList(doc->keyNames(*section), lpReturnedString, nSize);
-                if (const auto *line = doc->findKey(*section, lpKeyName))
-                    return copyString(IniFile::valueOf(doc->lineText(*line)), lpReturnedString, nSize);
+                if (const auto line = doc->findKey(*section, lpKeyName))
+                    return copyString(IniFile::valueOf(*line), lpReturnedString, nSize);
             }
         }
         std::string_view def = lpDefault ? std::string_view(lpDefault) : std::string_view();
@@ -397,7 +447,8 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
     }
     try {
         std::lock_guard<std::mutex> lock(g_mutex);
-        const std::string key = absoluteKey(lpFileName);
+        absoluteKeyInto(lpFileName, g_callKey);
+        const std::string &key = g_callKey;
         ReadResult r;
         Entry *e = acquire(key, r);
         if (r == ReadResult::Failed)
@@ -422,7 +473,8 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
             changed = e->doc->setValue(lpAppName, lpKeyName, lpString);
         if (!changed)
             return 1;
-        if (g_batches.count(key)) {
+        // Pending changes mean a batch for the file is open.
+        if (e->pending || g_batches.count(key)) {
             e->pending = true;
             return 1;
         }

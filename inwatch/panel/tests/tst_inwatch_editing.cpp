@@ -158,11 +158,13 @@ private slots:
     void deleteAnswers();
     void deleteWithoutSelectionAsksNothing();
     void duplicateOptions();
+    void operationsTakeShownEdits();
     void pasteAppend();
     void pasteReplaceSameName();
     void pastedNamesAreChecked();
     void createProcessesFile();
     void overallOnlyExtendsOrProcesses();
+    void processNamesIgnoreLetterCase();
     void createProcessesRefusesBadNames();
     void createProcessesCancelled();
     void createProcessesForAllInputs();
@@ -779,6 +781,61 @@ void TestInwatchEditing::overallOnlyExtendsOrProcesses()
     QVERIFY(text.contains("[P_Pump1]\nRule=Input\nGroup=G\nInputs=3,1\n[P_Old]"));
 }
 
+void TestInwatchEditing::processNamesIgnoreLetterCase()
+{
+    // proc_def.cfg does not tell section names apart by letter case: a
+    // process made for an input, or an overall process named in another
+    // case, must not write into a process of the file.
+    Recorder recorder;
+    Panel panel;
+    QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
+    panel.add(makeInput(6, "old"), false);
+    panel.add(makeInput(7, "new"), false);
+    selectRows(panel, {"old", "new"});
+    ProcOptions options;
+    options.prefix = "P_";
+    options.global = true;
+    options.globalName = "PUMP_OVERALL";
+    recorder.answerDialog(processOptions(options));
+    panel->CreateProcsForSelectedInputs();
+
+    QCOMPARE(panel->addedProcesses,
+             QStringList({"P_new", "Pump_Overall", "Copy1_of_P_old"}));
+    QVERIFY(!panel->processes.contains("PUMP_OVERALL"));
+    QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
+    QCOMPARE(readFile(path("proc_def.cfg")),
+             QByteArray("[Pump_Overall]\n"
+                        "Rule=OR\n"
+                        "Group=Pumps\n"
+                        "Latch=1\n"
+                        "Inputs=P_Pump1,P_new,Copy1_of_P_old\n"
+                        "Notes=check weekly\n"
+                        "[P_Pump1]\n"
+                        "Rule=Input\n"
+                        "Group=G\n"
+                        "Inputs=3,1\n"
+                        "[P_Old]\n"
+                        "Rule=Input\n"
+                        "Group=G\n"
+                        "Inputs=3,4\n"
+                        "[P_new]\n"
+                        "Rule=INPUT\n"
+                        "Group=\n"
+                        "Inputs=3,7\n"
+                        "[Copy1_of_P_old]\n"
+                        "Rule=INPUT\n"
+                        "Group=\n"
+                        "Inputs=3,6\n"));
+
+    // Of another rule, the process of that name in any case is left alone.
+    selectRows(panel, {"new"});
+    options.globalName = "p_pump1";
+    recorder.answerDialog(processOptions(options));
+    panel->CreateProcsForSelectedInputs();
+    QVERIFY(!panel->processes.contains("p_pump1"));
+    QVERIFY(recorder.log().last().contains("\"p_pump1\" exists and is not an OR process"));
+}
+
 void TestInwatchEditing::createProcessesRefusesBadNames()
 {
     Recorder recorder;
@@ -974,6 +1031,43 @@ void TestInwatchEditing::inputsFromInstances()
     QCOMPARE(panel->inputs.size(), 5);
 }
 
+void TestInwatchEditing::operationsTakeShownEdits()
+{
+    // Edits the user made to the shown input, not yet stored by a change of
+    // selection, are what a copy of it and its processes' names are made of.
+    Recorder recorder;
+    Panel panel;
+    QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
+    fill(panel, {"Pump", "Temp@RackA"});
+    selectRows(panel, {"Pump"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("Pump"));
+    QCOMPARE(panel->currentInput, panel->inputs.value("Pump"));
+    panel->HoldoffCheck->setChecked(true);
+    panel->m_qSpinHoldoff->setValue(25);
+    QCOMPARE(panel->rowOfName("Pump")->text(7), QString("2.5"));
+
+    recorder.answerDialog(::duplicateOptions(1, 0, ""));
+    panel->DuplicateSelectedInputs();
+    const cInput *copy = panel->inputs.value("copy_1_of_Pump");
+    QVERIFY(copy);
+    QVERIFY(copy->holdoffOn);
+    QCOMPARE(copy->holdoff, 2.5f);
+    QCOMPARE(panel->rowOfName("copy_1_of_Pump")->text(7), QString("2.5"));
+
+    selectRows(panel, {"Temp"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("Temp"));
+    panel->lineInstance->setText("RackB");
+    QCOMPARE(panel->rowOfName("Temp")->text(1), QString("RackB"));
+    ProcOptions options;
+    options.prefix = "P_";
+    options.instance = true;
+    options.instanceName = "%1_Overall";
+    recorder.answerDialog(processOptions(options));
+    panel->CreateProcsForSelectedInputs();
+    QVERIFY(panel->processes.contains("RackB_Overall"));
+    QVERIFY(!panel->processes.contains("RackA_Overall"));
+}
+
 void TestInwatchEditing::editSelected()
 {
     Recorder recorder;
@@ -1005,6 +1099,38 @@ void TestInwatchEditing::editSelected()
     }
     QVERIFY(!panel->inputs.value("B")->holdoffOn);
     QCOMPARE(panel->inputs.value("B")->states, QStringList{"1"});
+
+    // Filters switched off leave nothing in the cells of a row that is not
+    // the shown one.
+    cInput *a = panel->inputs.value("A");
+    a->chatterOn = true;
+    a->chatterPeriod = 1.0f;
+    a->chatterThreshold = 3;
+    a->pulseOn = true;
+    a->pulsePeriod = 1.5f;
+    a->pulseEdge = false;
+    QTreeWidgetItem *rowA = panel->rowOfName("A");
+    panel->fillInputRow(a, rowA);
+    QCOMPARE(rowA->text(8), QString("1.0"));
+    selectRows(panel, {"A"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("C"), 0, QItemSelectionModel::NoUpdate);
+    recorder.answerDialog([](QDialog *d) {
+        auto *dialog = qobject_cast<EditSelected *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (QCheckBox *change : {dialog->checkHoldoffChange, dialog->checkChatterChange,
+                                  dialog->checkPulseChange})
+            change->setChecked(true);
+        for (QCheckBox *option : {dialog->checkHoldoff, dialog->checkChatter, dialog->checkPulse})
+            option->setChecked(false);
+        return int(QDialog::Accepted);
+    });
+    panel->editSelectedInputs();
+    QVERIFY(!a->holdoffOn && !a->chatterOn && !a->pulseOn);
+    QCOMPARE(a->holdoff, 0.0f);
+    for (int column = 7; column <= 11; ++column)
+        QVERIFY2(rowA->text(column).isEmpty(), qPrintable(rowA->text(column)));
+    QCOMPARE(rowA->text(12), QString("VALID"));
 }
 
 void TestInwatchEditing::contextMenu()

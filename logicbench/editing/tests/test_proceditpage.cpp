@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +145,33 @@ template <typename T> T *child(QDialog *d, const char *name)
 {
     return d->findChild<T *>(QString::fromLatin1(name));
 }
+
+// Hands the page a host reply while its first box or dialog is open, as a
+// host does when its answer arrives during a modal box, then answers
+// through the recorder.
+class ReplyDuringPrompt : public zelk::prompt::Handler
+{
+public:
+    ReplyDuringPrompt(config_plugin_base *page, const config_plugin_reply &reply)
+        : m_page(page), m_reply(reply), m_previous(zelk::prompt::setHandler(this))
+    {
+    }
+    ~ReplyDuringPrompt() override { zelk::prompt::setHandler(m_previous); }
+    zelk::prompt::Answer ask(const zelk::prompt::Request &request) override
+    {
+        if (!m_sent) {
+            m_sent = true;
+            m_page->commandReply(&m_reply);
+        }
+        return m_previous->ask(request);
+    }
+
+private:
+    config_plugin_base *m_page;
+    config_plugin_reply m_reply;
+    zelk::prompt::Handler *m_previous;
+    bool m_sent = false;
+};
 
 } // namespace
 
@@ -501,6 +529,54 @@ private slots:
         p.written();
         QCOMPARE(p.section("Truth"), QByteArray("[Truth]\nRule=Truth\nMask=Fan\nInputs=Hall_Door,"
                                                 "Hall_Window,Fan\nTable_0001=101\n"));
+    }
+
+    // The listing that the page asked for on activation arrives while a box
+    // is open and no longer holds the system: the page empties itself, and
+    // the operation that opened the box changes nothing when it goes on.
+    void systemGoneDuringPrompt_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("latch / ack") << "setLatchAck" << QStringList {"Fan", "Hall_Door", "Watch"};
+        QTest::newRow("set group") << "setProcessGroup" << QStringList {"Fan", "Hall_Door"};
+        QTest::newRow("set mask") << "setMask" << QStringList {"Fan", "Hall_Door"};
+        QTest::newRow("inputs") << "addMultiInputs" << QStringList {"Watch"};
+        QTest::newRow("one input") << "addSingleInputs" << QStringList {"Watch"};
+    }
+
+    void systemGoneDuringPrompt()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QStringList, selected);
+        Page p;
+        if (slot == QLatin1String("addSingleInputs")) {
+            // A NOT process shown, so that its input button is the one.
+            p.select({"Watch"});
+            p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("NOT"));
+        }
+        p.select(selected);
+        p.prompts->answerItem(QStringLiteral("Air"));
+        p.prompts->answerDialog([](QDialog *d) {
+            if (auto *latch = child<QCheckBox>(d, "cbLatch"))
+                latch->setChecked(true);
+            if (auto *list = child<QTreeWidget>(d, "unusedProcs"))
+                if (list->topLevelItemCount() > 0)
+                    list->topLevelItem(0)->setSelected(true);
+            return int(QDialog::Accepted);
+        });
+        config_plugin_reply listing;
+        listing.op = QStringLiteral("dir");
+        listing.value = QStringLiteral("config/alarms");
+        listing.error = QStringLiteral("<dir><entry name=\"Other\"/></dir>");
+        {
+            ReplyDuringPrompt during(p.page(), listing);
+            QVERIFY(p.invoke(slot.toLatin1().constData()));
+        }
+        QCOMPARE(p.rows(), QStringList());
+        QCOMPARE(p.current(), QString());
+        QVERIFY(!p.page()->property("editable").toBool());
+        QCOMPARE(p.fx.readWorkingCopy(kFile).contains("Latch"), false);
     }
 
     // The context menu is the "&Process" menu, wherever the list is clicked.

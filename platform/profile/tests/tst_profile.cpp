@@ -65,6 +65,39 @@ QByteArray readString(const QByteArray &file, const char *section, const char *k
     return QByteArray(buf.constData(), int(n));
 }
 
+// The section names of a file as a plain line-by-line reading finds them:
+// a line (its line end and one CR before it off) whose first character
+// that is not a blank (space, tab, CR, VT, FF) is "[" names the text up to
+// its last "]", blanks trimmed; empty names are not listed.
+QByteArrayList namesLineByLine(const QByteArray &file)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    auto trim = [&](QByteArray t) {
+        while (!t.isEmpty() && blank(t.front()))
+            t.remove(0, 1);
+        while (!t.isEmpty() && blank(t.back()))
+            t.chop(1);
+        return t;
+    };
+    QByteArrayList names;
+    QByteArrayList lines = file.split('\n');
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QByteArray t = trim(line);
+        if (!t.startsWith('['))
+            continue;
+        QByteArray rest = t.mid(1);
+        const int close = rest.lastIndexOf(']');
+        if (close >= 0)
+            rest.truncate(close);
+        rest = trim(rest);
+        if (!rest.isEmpty())
+            names << rest;
+    }
+    return names;
+}
+
 } // namespace
 
 class ProfileTest : public QObject {
@@ -100,6 +133,10 @@ private slots:
     void cacheForgetsDeletedFile();
     void systemKey_data();
     void systemKey();
+    void headerLines_data();
+    void headerLines();
+    void manySections();
+    void largeWriteReadBack();
 };
 
 void ProfileTest::read_data()
@@ -685,6 +722,134 @@ void ProfileTest::systemKey()
     if (!file.isNull())
         QVERIFY(putFile(path, file));
     QCOMPARE(zelk::readSystemKey(path, key, QStringLiteral("<default>")), expected);
+}
+
+void ProfileTest::headerLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("blanks before the bracket") << QByteArray("\v\f \t[A]\nK=1\n[B]\n");
+    QTest::newRow("cr before the bracket") << QByteArray("\r[A]\r\nK=1\r\n\r [B]\r\n");
+    QTest::newRow("bracket in a key line") << QByteArray("[A]\nK=[x]\n x[y]\n[B]\n");
+    QTest::newRow("cr inside a line") << QByteArray("[A]\na\r[x]\n[B]\n");
+    QTest::newRow("bracket in a comment") << QByteArray(";[x]\n[A]\n; [y]\n");
+    QTest::newRow("no closing bracket") << QByteArray("[A\n[B]]x]\n[ C \r\n");
+    QTest::newRow("brackets after the name") << QByteArray("[A][B]\n[C] [D] x\n");
+    QTest::newRow("no final line end") << QByteArray("[A]\nK=1\n[B]");
+    QTest::newRow("lone bracket at the end") << QByteArray("[A]\n[");
+    QTest::newRow("empty names") << QByteArray("[]\n[ ]\n[A]\n");
+    QTest::newRow("two crs before the line end") << QByteArray("x\n\t[A]\r\r\n[B]\r\r");
+    QTest::newRow("bracket first in the file") << QByteArray("[A]");
+    QTest::newRow("keys only") << QByteArray("K=1\nL=[2]\n");
+}
+
+// The headers a file's parse finds are those a line-by-line reading finds,
+// and keys are read from the right section.
+void ProfileTest::headerLines()
+{
+    QFETCH(QByteArray, file);
+    const QString path = freshPath();
+    QVERIFY(putFile(path, file));
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray expected;
+    for (const QByteArray &n : namesLineByLine(file))
+        expected += n + '\0';
+    QCOMPARE(readString(name, nullptr, nullptr, "", 1024), expected);
+    if (file.contains("[A]\nK=1") || file.contains("[A]\r\nK=1"))
+        QCOMPARE(readString(name, "A", "K"), QByteArray("1"));
+    // A new section goes after everything, the bytes before kept.
+    QCOMPARE(WritePrivateProfileStringA("Z", "K", "9", name), 1);
+    const QByteArray after = fileBytes(path);
+    QVERIFY(after.startsWith(file));
+    QVERIFY(after.endsWith("[Z]\r\nK=9\r\n") || after.endsWith("[Z]\nK=9\n"));
+}
+
+// Files with many sections find them through an index: lookups, deletions
+// (the next section of the same name takes a deleted one's place), and
+// sections made again, in and out of a batch.
+void ProfileTest::manySections()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    auto section = [](const char *prefix, int i) { return prefix + QByteArray::number(i); };
+    QByteArray file;
+    for (int i = 0; i < 300; ++i)
+        file += "[" + section("P_", i) + "]\nK=" + QByteArray::number(i) + "\n";
+    file += "[p_5]\nK=second\n";
+    QVERIFY(putFile(path, file));
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(readString(name, section("p_", i), "K"), QByteArray::number(i));
+
+    QCOMPARE(WritePrivateProfileStringA("P_5", nullptr, nullptr, name), 1);
+    QCOMPARE(readString(name, "P_5", "K"), QByteArray("second"));
+    QCOMPARE(WritePrivateProfileStringA("P_5", nullptr, nullptr, name), 1);
+    QCOMPARE(readString(name, "P_5", "K", "gone"), QByteArray("gone"));
+    {
+        zelk::ProfileWriteBatch batch(path);
+        for (int i = 0; i < 300; i += 3)
+            QCOMPARE(WritePrivateProfileStringA(section("P_", i), nullptr, nullptr, name), 1);
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray expected = i % 3 == 0 || i == 5 ? QByteArray("gone") : QByteArray::number(i);
+            QCOMPARE(readString(name, section("P_", i), "K", "gone"), expected);
+        }
+        for (int i = 0; i < 300; i += 3) {
+            QCOMPARE(WritePrivateProfileStringA(section("p_", i), "K", section("n", i), name), 1);
+            QCOMPARE(WritePrivateProfileStringA(section("P_", i), "L", "x", name), 1);
+        }
+        QVERIFY(batch.commit());
+    }
+    QByteArray expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 != 0 && i != 5)
+            expected += "[" + section("P_", i) + "]\nK=" + QByteArray::number(i) + "\n";
+    }
+    for (int i = 0; i < 300; i += 3)
+        expected += "[" + section("p_", i) + "]\nK=" + section("n", i) + "\nL=x\n";
+    QCOMPARE(fileBytes(path), expected);
+    for (bool fresh : {false, true}) {
+        if (fresh)
+            zelk::clearProfileCache();
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray value = i % 3 == 0 ? section("n", i) : i == 5 ? QByteArray("gone")
+                                                                           : QByteArray::number(i);
+            QCOMPARE(readString(name, section("P_", i), "K", "gone"), value);
+        }
+    }
+}
+
+// A file of several hundred kilobytes written through the functions is
+// read back without a parse (its size and hash match, however the bytes
+// were cut when written and when read), and a same-size change made right
+// after is still seen.
+void ProfileTest::largeWriteReadBack()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray file;
+    for (int i = 0; i < 8000; ++i)
+        file += "[S_" + QByteArray::number(i) + "]\r\nRule=INPUT\r\nInputs=1," + QByteArray::number(i) + "\r\n";
+    QVERIFY(putFile(path, file));
+    {
+        zelk::ProfileWriteBatch batch(path);
+        for (int i = 0; i < 8000; i += 7)
+            QCOMPARE(WritePrivateProfileStringA(("S_" + QByteArray::number(i)).constData(), "Group",
+                                                QByteArray(i % 50, 'g').constData(), name),
+                     1);
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(WritePrivateProfileStringA(("N_" + QByteArray::number(i)).constData(), "Rule", "OR", name), 1);
+        QVERIFY(batch.commit());
+    }
+    const QByteArray written = fileBytes(path);
+    QVERIFY(written.size() > 300 * 1024);
+    zelk::resetProfileStats();
+    QCOMPARE(readString(name, "S_7", "Group"), QByteArray(7, 'g'));
+    QCOMPARE(readString(name, "N_499", "Rule"), QByteArray("OR"));
+    QCOMPARE(zelk::profileStats().parses, 0u);
+    QByteArray changed = written;
+    const int at = changed.indexOf("Inputs=1,4000\r\n");
+    QVERIFY(at > 0);
+    changed[at + 7] = '2';
+    rewriteInPlace(path, changed, true);
+    QCOMPARE(readString(name, "S_4000", "Inputs"), QByteArray("2,4000"));
 }
 
 QTEST_GUILESS_MAIN(ProfileTest)
