@@ -299,8 +299,10 @@ void inwatch::selectSystem(const QString &sSystem)
     Q_ASSERT_X(procDefLoader && inputsLoader, "inwatch", "a current system has its loaders");
     if (!loadedDirs.contains(dir)) {
         // The records go with the list; the panel must not keep showing a
-        // module the page no longer lists (its edits were saved above).
+        // module the page no longer lists (its edits were saved above, its
+        // process changes are saved here).
         if (currentModule) {
+            saveProcesses();
             dialog->clearModule();
             dialog->setEnableLevel(0);
         }

@@ -205,6 +205,8 @@ void inwatch::loadFileList()
     }
     for (cAcqFile *module : gone) {
         if (module == currentModule) {
+            // Process changes made meanwhile go into the file first.
+            saveProcesses();
             dialog->clearModule();
             dialog->setEnableLevel(0);
         }
@@ -238,6 +240,7 @@ void inwatch::loadFileList()
             } else {
                 const bool wasCurrent = module == currentModule;
                 if (wasCurrent) {
+                    saveProcesses();
                     dialog->clearModule();
                     dialog->setEnableLevel(0);
                 }

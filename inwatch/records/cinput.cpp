@@ -35,11 +35,13 @@ struct Cursor
         raw(text, qsizetype(N - 1));
     }
     void put(char c) { *p++ = c; }
+    // A line break cannot be part of a value (it would start another key
+    // or section): like a character beyond Latin-1 it is written as "?".
     void latin1(QStringView text)
     {
         const char16_t *src = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i)
-            p[i] = src[i] < 0x100 ? char(src[i]) : '?';
+            p[i] = src[i] < 0x100 && src[i] != u'\n' ? char(src[i]) : '?';
         p += text.size();
     }
     // "%.1f" of v (C locale, whatever the process locale is): at most 48
@@ -54,8 +56,23 @@ struct Cursor
     void line(const char (&keyAndEquals)[N], QStringView value)
     {
         put(keyAndEquals);
+        char *const start = p;
         latin1(value);
+        keepKeyLine(start);
         put('\n');
+    }
+    // A line holding "[" and, after it, "]" reads as a section header: the
+    // "["s of the value written since start that come before its last "]"
+    // are written as "?".
+    void keepKeyLine(char *start)
+    {
+        char *close = p;
+        while (close > start && close[-1] != ']')
+            --close;
+        for (char *q = start; q + 1 < close; ++q) {
+            if (*q == '[')
+                *q = '?';
+        }
     }
 };
 
@@ -202,6 +219,16 @@ void appendLatin1(QByteArray &out, QStringView text)
     const qsizetype old = out.size();
     out.resize(old + text.size());
     Cursor{out.data() + old}.latin1(text);
+}
+
+void appendLatin1Value(QByteArray &out, QStringView text)
+{
+    const qsizetype old = out.size();
+    out.resize(old + text.size());
+    char *const start = out.data() + old;
+    Cursor c{start};
+    c.latin1(text);
+    c.keepKeyLine(start);
 }
 
 namespace {
@@ -574,11 +601,13 @@ char *cInput::writeInto(char *room) const
             c.put("OK=");
         else
             c.put("Alarm=");
+        char *const start = c.p;
         for (qsizetype i = 0; i < states.size(); ++i) {
             if (i)
                 c.put(',');
             c.latin1(states.at(i));
         }
+        c.keepKeyLine(start);
         c.put('\n');
     }
     if (holdoffOn) {

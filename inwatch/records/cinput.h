@@ -204,7 +204,12 @@ float parsePeriod(QLatin1String text);
 // A decimal integer; 0 when the text is not one.
 int parseInteger(QStringView text);
 int parseInteger(QLatin1String text);
-// Appends text as Latin-1 ("?" for characters beyond it).
+// Appends text as Latin-1 ("?" for characters beyond it and for line
+// feeds).
 void appendLatin1(QByteArray &out, QStringView text);
+// Appends text as the value of a key line: as appendLatin1, with the "["s
+// that a "]" follows written as "?", so the line never reads as a section
+// header.
+void appendLatin1Value(QByteArray &out, QStringView text);
 
 } // namespace inwatch

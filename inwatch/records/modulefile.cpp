@@ -193,9 +193,9 @@ QByteArray ModuleFile::toBytes(QList<const cInput *> list) const
     if (db)
         out.append("db");
     out.append("\nName=");
-    appendLatin1(out, name);
+    appendLatin1Value(out, name);
     out.append("\nConfigTool=");
-    appendLatin1(out, configTool);
+    appendLatin1Value(out, configTool);
     out.append('\n');
     appendLines(out, systemLines);
     qsizetype room = 0;

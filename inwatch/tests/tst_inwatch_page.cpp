@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QSignalSpy>
 
 using namespace inwatchtest;
@@ -722,6 +723,46 @@ private slots:
         // The open module's file went: the panel is empty.
         QCOMPARE(s.prop("currentModuleFile"), QString());
         QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
+    }
+
+    void processChangesOutliveTheOpenModule()
+    {
+        // A module opened while its folder still arrives, a process deleted
+        // for one of its inputs, then the same system chosen again: the
+        // deletion reaches proc_def.cfg.
+        Session s;
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        QTreeWidgetItem *boiler = nullptr;
+        for (int i = 0; i < 100 && !boiler; ++i) {
+            s.host->pump(1);
+            const QList<QTreeWidgetItem *> rows = s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly);
+            boiler = rows.value(0);
+        }
+        QVERIFY(boiler);
+        QVERIFY(!s.list("loadedDirs").contains(kInputsA));
+        boiler->setSelected(true);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        auto *inputs = s.panel<QTreeWidget>("lv_paste");
+        const QList<QTreeWidgetItem *> pump1 = inputs->findItems(QStringLiteral("Pump1"), Qt::MatchExactly);
+        QCOMPARE(pump1.size(), 1);
+        inputs->clearSelection();
+        pump1.first()->setSelected(true);
+        auto *procs = s.panel<QListWidget>("procsListBox");
+        const QList<QListWidgetItem *> found = procs->findItems(QStringLiteral("P_Pump1"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        found.first()->setSelected(true);
+        emit procs->itemPressed(found.first());
+        s.panel<QPushButton>("m_qPushDeleteProc")->click();
+        QCOMPARE(procs->count(), 0);
+
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        s.host->apply(kPage);
+        s.host->pump();
+        QFile file(s.fx.repository() + QLatin1Char('/') + kProcDefA);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Pumps]\nRule=OR\nGroup=G\nLatch=1\nInputs=P_Pump1\n"));
     }
 };
 

@@ -178,7 +178,18 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
         }
     }
 
+    // The keys of every rule are taken first: a section without a rule can
+    // still stand for a process saved before it was given one.
     group = value[KGroup].toString();
+    if (isOne(value[KLatch]))
+        latch = true;
+    if (isOne(value[KAckOnce]))
+        ackOnce = true;
+    if (isOne(value[KRetrigger]))
+        retrigger = true;
+    mask = value[KMask].toString();
+    notes = value[KNotes].toString();
+
     const QStringView ruleWord = value[KRule];
     if (ruleWord.isEmpty())
         return false;
@@ -190,14 +201,6 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
     }
     rule = number;
     ruleText = ruleWord.toString();
-
-    if (isOne(value[KLatch]))
-        latch = true;
-    if (isOne(value[KAckOnce]))
-        ackOnce = true;
-    if (isOne(value[KRetrigger]))
-        retrigger = true;
-    mask = value[KMask].toString();
 
     const QStringView in = value[KInputs];
     if (rule == RuleInput) {
@@ -221,7 +224,6 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
                 inputs << part.toString();
         }
     }
-    notes = value[KNotes].toString();
 
     switch (rule) {
     case RuleOr:

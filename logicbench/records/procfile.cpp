@@ -44,10 +44,33 @@ void keep(ProcessRegistry &registry, const Section &section)
     registry.addKeptSection(std::move(kept));
 }
 
+// A section that names no rule and holds exactly the lines the writer makes
+// of a process without a rule (one saved before it was given a rule, or set
+// back to none: "Rule= "). Such a record writes the section back as it was
+// read, so it is entered and listed rather than kept out of sight, where its
+// name could neither be used nor its section deleted.
+bool isProcessWithoutRule(cProcess &record, const Section &section)
+{
+    if (!section.hasHeader || record.rule != cProcess::NoRule)
+        return false;
+    for (const QString &ruleText : {QString(), QStringLiteral(" ")}) {
+        record.ruleText = ruleText;
+        QStringList lines = record.settings();
+        if (lines.isEmpty())
+            lines << QString();   // the writer's empty line under the header
+        if (lines.size() == qsizetype(section.rawLines.size())
+            && std::equal(lines.cbegin(), lines.cend(), section.rawLines.cbegin(),
+                          [](const QString &a, QStringView b) { return a == b; }))
+            return true;
+    }
+    record.ruleText.clear();
+    return false;
+}
+
 cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered)
 {
     auto record = std::make_unique<cProcess>(section.name);
-    if (!record->LoadSettings(section.lines)) {
+    if (!record->LoadSettings(section.lines) && !isProcessWithoutRule(*record, section)) {
         qDebug().noquote() << "Failed to load settings for " + section.name;
         record.reset();
         keep(registry, section);

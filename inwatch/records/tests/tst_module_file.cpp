@@ -70,6 +70,7 @@ private slots:
     void roundTrip();
     void writtenFileReadsBackIdentical();
     void newModuleAndNewInput();
+    void valuesStayKeyLines();
     void sectionNames_data();
     void sectionNames();
     void readFields_data();
@@ -256,6 +257,55 @@ void TestModuleFile::newModuleAndNewInput()
                         "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
                         "[Input_0007]\nName=P1\nSource=,0,0\nSourceType=Discrete\nOK=\n"));
     QCOMPARE(cInput::sectionNameOf(12345), QStringLiteral("Input_12345"));
+}
+
+void TestModuleFile::valuesStayKeyLines()
+{
+    // Typed or pasted texts may hold line breaks, or a "[" with a "]" after
+    // it; written as they are they would start new keys or sections of the
+    // file. Texts the format can hold are written as they are.
+    ModuleFile module;
+    module.name = QStringLiteral("Pumps\n[Input_0001]");
+    auto numeric = std::make_unique<cInput>(7, QStringLiteral("P1"));
+    numeric->signalOn = cInput::OnAlarm;
+    numeric->states = QStringList{QStringLiteral("1\n[Input_0009]\nName=Evil"), QStringLiteral("2")};
+    module.inputs.push_back(std::move(numeric));
+    auto instance = std::make_unique<cInput>(8, QStringLiteral("P2"));
+    instance->instanceSource = true;
+    instance->instance = QStringLiteral("RackA\nHoldoff=9");
+    instance->parameter = QStringLiteral("Temp\r\nX");
+    module.inputs.push_back(std::move(instance));
+
+    auto brackets = std::make_unique<cInput>(9, QStringLiteral("P3"));
+    brackets->signalOn = cInput::OnOk;
+    brackets->states = QStringList{QStringLiteral("a[x"), QStringLiteral("y]"), QStringLiteral("[z]")};
+    brackets->holdoffOn = true;
+    brackets->holdoff = 1.5f;
+    module.inputs.push_back(std::move(brackets));
+    auto plain = std::make_unique<cInput>(10, QStringLiteral("P4"));
+    plain->signalOn = cInput::OnOk;
+    plain->states = QStringList{QStringLiteral("]a["), QStringLiteral("b=c")};
+    module.inputs.push_back(std::move(plain));
+
+    const QByteArray bytes = module.toBytes();
+    QCOMPARE(bytes,
+             QByteArray("[System]\nModule=inwatch\nName=Pumps??Input_0001]\n"
+                        "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
+                        "[Input_0007]\nName=P1\nSource=,0,0\nSourceType=Discrete\n"
+                        "Alarm=1??Input_0009]?Name=Evil,2\n"
+                        "[Input_0008]\nName=P2\nSourceInstance=RackA?Holdoff=9\n"
+                        "SourceParameter=Temp\r?X\nSourceType=Discrete\nOK=\n"
+                        "[Input_0009]\nName=P3\nSource=,0,0\nSourceType=Discrete\n"
+                        "OK=a?x,y],?z]\nHoldoff=1.5\n"
+                        "[Input_0010]\nName=P4\nSource=,0,0\nSourceType=Discrete\n"
+                        "OK=]a[,b=c\n"));
+    ModuleFile back;
+    back.parse(bytes);
+    QCOMPARE(back.name, QStringLiteral("Pumps??Input_0001]"));
+    QCOMPARE(int(back.inputs.size()), 4);
+    QVERIFY(back.otherSections.isEmpty());
+    QVERIFY(back.inputs.at(2)->holdoffOn);
+    QCOMPARE(back.inputs.at(3)->states, QStringList({"]a[", "b=c"}));
 }
 
 void TestModuleFile::sectionNames_data()

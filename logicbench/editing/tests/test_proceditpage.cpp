@@ -315,6 +315,43 @@ private slots:
                  QByteArray("[Watch]\nRule=OR\nMask=Hall_X\nInputs=Hall_Door,Fan,Hall_X\n"));
     }
 
+    // A process saved before it was given a rule is listed again after the
+    // file is read again, so it can still be given a rule, renamed or
+    // deleted (and its name is not refused as taken by a process no row
+    // shows).
+    void rulelessProcessListedAfterReload()
+    {
+        Page p;
+        QVERIFY(p.invoke("newProcess"));
+        QCOMPARE(p.current(), QStringLiteral("New_Proc_1"));
+        QVERIFY(p.renameRow("New_Proc_1", "Spare"));
+        p.select({"Truth"});
+        p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("- - -"));
+        const QByteArray file = p.written();
+        QVERIFY(file.contains("[Spare]\n\n"));
+        QVERIFY(file.contains("[Truth]\nRule= \n[Watch]"));
+
+        // Away to another system and back: the file is read again.
+        QVERIFY(p.fx.writeRepository(QStringLiteral("config/alarms/Other/proc_def.cfg"),
+                                     "[Q]\nRule=OR\n"));
+        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host.pump();
+        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Plant")}));
+        p.host.pump();
+        QVERIFY(p.row("Spare"));
+        QVERIFY(p.row("Truth"));
+        QCOMPARE(p.row("Truth")->text(2), QStringLiteral(" "));
+
+        // Given a rule again, and deleted: both reach the file.
+        p.select({"Truth"});
+        p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("AND process"));
+        p.select({"Spare"});
+        QVERIFY(p.invoke("deleteProcess"));
+        p.written();
+        QVERIFY(p.section("Truth").startsWith("[Truth]\nRule=AND\n"));
+        QCOMPARE(p.section("Spare"), QByteArray());
+    }
+
     // Taken and invalid names are refused; the row shows the old name.
     void renameRefused_data()
     {

@@ -103,11 +103,12 @@ private slots:
         QCOMPARE(r.section(expected), want);
     }
 
-    // A process saved without a rule stays in the file as a section the
-    // reader keeps; a generated name never takes it a second time.
+    // A section the reader keeps (no rule and a key it does not know, an
+    // unknown rule word) stays in the file; a generated name never takes it
+    // a second time.
     void generatedNamesAvoidKeptSections()
     {
-        Registry r("[New_Proc_1]\n\n[Tank_Overall]\nRule=XOR\n[Tank]\nRule=OR\n");
+        Registry r("[New_Proc_1]\nColour=red\n[Tank_Overall]\nRule=XOR\n[Tank]\nRule=OR\n");
         QCOMPARE(r.registry.size(), 1);
         QCOMPARE(newProcessName(r.registry), QStringLiteral("New_Proc_2"));
         QCOMPARE(gateName(r.registry, {"Tank"}), QStringLiteral("Tank_Overall_1"));

@@ -112,12 +112,13 @@ void TestProcFile::fullFixtureRoundTrip()
     QCOMPARE(loadProcesses(registry, path, nullptr,
                            [&entered](cProcess *p) { entered << p->name(); }),
              LoadResult::Loaded);
+    // New_Proc_1, saved before it was given a rule, is a record without one.
     QCOMPARE(registry.names(),
-             QStringList({"Door_Open", "Hall_Door", "Hall_Overall", "Night_Time", "Pump_Logic",
-                          "Pump_Trip", "Zone_All", "a_lower"}));
+             QStringList({"Door_Open", "Hall_Door", "Hall_Overall", "New_Proc_1", "Night_Time",
+                          "Pump_Logic", "Pump_Trip", "Zone_All", "a_lower"}));
     QCOMPARE(entered, registry.names());
-    QVERIFY(debug.lines().contains(QStringLiteral("Failed to load settings for New_Proc_1")));
-    QCOMPARE(int(registry.keptSections().size()), 1);
+    QCOMPARE(registry.find("New_Proc_1")->rule, int(cProcess::NoRule));
+    QCOMPARE(int(registry.keptSections().size()), 0);
 
     QCOMPARE(dump(*registry.find("Door_Open")),
              QStringLiteral("rule=1 text=INPUT group=Hall latch=0 ack=0 retrig=0 ign=0 mask= inputs=[] "
@@ -156,14 +157,17 @@ void TestProcFile::readerTable_data()
         << QStringList {"cProcess::LoadSettings  -----  Rule not valid XOR",
                         "Failed to load settings for Tank"};
     QTest::newRow("missing rule kept, blanks around = are not the key")
-        << QByteArray("[a]\nRule = AND\n[b]\nGroup=G\nNotes=x\n")
+        << QByteArray("[a]\nRule = AND\n[c]\nGroup=G\nColour=red\n[d]\n Group=G\n")
         << QStringList()
-        << QByteArray("[a]\nRule = AND\n[b]\nGroup=G\nNotes=x\n")
-        << QStringList {"Failed to load settings for a", "Failed to load settings for b"};
-    QTest::newRow("rule set back to nothing is kept")
-        << QByteArray("[New_Proc_1]\n\n[x]\nRule= \n") << QStringList()
-        << QByteArray("[New_Proc_1]\n\n[x]\nRule= \n")
-        << QStringList {"Failed to load settings for New_Proc_1", "Failed to load settings for x"};
+        << QByteArray("[a]\nRule = AND\n[c]\nGroup=G\nColour=red\n[d]\n Group=G\n")
+        << QStringList {"Failed to load settings for a", "Failed to load settings for c",
+                        "Failed to load settings for d"};
+    // What the writer makes of a process without a rule reads back as one.
+    QTest::newRow("process saved without a rule, or set back to none")
+        << QByteArray("[New_Proc_1]\n\n[b]\nGroup=G\nLatch=1\nNotes=x\n[x]\nRule= \n")
+        << QStringList {"New_Proc_1", "b", "x"}
+        << QByteArray("[New_Proc_1]\n\n[b]\nGroup=G\nLatch=1\nNotes=x\n[x]\nRule= \n")
+        << QStringList();
     QTest::newRow("duplicate section: first loads, later kept after it")
         << QByteArray("[T]\nRule=NOT\nInputs=q\n[A]\nRule=AND\n[T]\nRule=OR\n")
         << QStringList {"A", "T"}
@@ -235,7 +239,7 @@ void TestProcFile::crlfReadsLikeLf()
     ProcessRegistry a, b;
     QCOMPARE(loadText(a, crlf), LoadResult::Loaded);
     QCOMPARE(loadText(b, lf), LoadResult::Loaded);
-    QCOMPARE(a.names(), QStringList({"", " Spaced ", "Twice"}));
+    QCOMPARE(a.names(), QStringList({"", " Spaced ", "Other", "Twice"}));
     QCOMPARE(processFileText(a), processFileText(b));
     QVERIFY(!processFileText(a).contains(QLatin1Char('\r')));
     const cProcess &twice = *a.find("Twice");
