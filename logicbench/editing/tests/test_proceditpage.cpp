@@ -580,6 +580,7 @@ private slots:
         QTest::newRow("set mask") << "setMask" << QStringList {"Fan", "Hall_Door"};
         QTest::newRow("inputs") << "addMultiInputs" << QStringList {"Watch"};
         QTest::newRow("one input") << "addSingleInputs" << QStringList {"Watch"};
+        QTest::newRow("delete a used one") << "deleteProcess" << QStringList {"Fan", "MainPump"};
     }
 
     void systemGoneDuringPrompt()
@@ -593,6 +594,7 @@ private slots:
             p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("NOT"));
         }
         p.select(selected);
+        p.prompts->answerChoice(0);
         p.prompts->answerItem(QStringLiteral("Air"));
         p.prompts->answerDialog([](QDialog *d) {
             if (auto *latch = child<QCheckBox>(d, "cbLatch"))
