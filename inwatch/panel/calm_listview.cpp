@@ -115,6 +115,9 @@ Calm_ListView::Calm_ListView(QWidget *parent, const char *name)
     slotNo->setResolveMemo(&m_resolveMemo);
 
     setRootIsDecorated(false);
+    // Every row is one line of text: the view need not measure each one
+    // (a module may have thousands).
+    setUniformRowHeights(true);
     m_delegate = new InputListDelegate(this);
     setItemDelegate(m_delegate);
     // Renames start from the panel (double-click, F2, button) or by a click

@@ -23,7 +23,16 @@ myListViewItem::myListViewItem(QTreeWidget *view, const QString &t0, const QStri
         setText(c, texts[c]);
 }
 
-myListViewItem::~myListViewItem() = default;
+myListViewItem::~myListViewItem()
+{
+    // Leave the list while still whole: what the list does as a row goes
+    // (a new current row, a layout) may ask this row for its texts and
+    // flags, which would be gone once QTreeWidgetItem's destructor runs.
+    if (QTreeWidgetItem *above = parent())
+        above->removeChild(this);
+    else if (QTreeWidget *view = treeWidget())
+        view->takeTopLevelItem(view->indexOfTopLevelItem(this));
+}
 
 bool myListViewItem::isCellValid(int column) const
 {

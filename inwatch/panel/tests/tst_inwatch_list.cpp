@@ -120,6 +120,7 @@ private slots:
     void rankedRowsSortAsTheirTexts();
     void periodSignAgreesWithTheNumberParser_data();
     void periodSignAgreesWithTheNumberParser();
+    void deletedRowLeavesTheListWhole();
 
 private:
     myListViewItem *addRow(const Row &row);
@@ -833,6 +834,25 @@ void TestInwatchList::periodSignAgreesWithTheNumberParser()
     row->setText(ColChatterPeriod, text);
     const double value = text.toDouble();
     QCOMPARE(rowterms::cellSign(row, ColChatterPeriod), value < 0 ? -1 : (value > 0 ? 1 : 0));
+}
+
+void TestInwatchList::deletedRowLeavesTheListWhole()
+{
+    // What the list does as a row goes (a new current row, a layout) may
+    // read the row; it must still be whole then.
+    addRow(validNumeric().set(ColName, "Other"));
+    myListViewItem *row = addRow(validNumeric());
+    m_list->setCurrentItem(row);
+    QString seen;
+    connect(m_list->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [&](const QModelIndex &, int first, int) {
+                const myListViewItem *going = myListViewItem::from(m_list->topLevelItem(first));
+                seen = going ? going->cellText(ColName) : QStringLiteral("(not a row)");
+            });
+    delete row;
+    QCOMPARE(seen, QStringLiteral("Pump1_Run"));
+    QCOMPARE(m_list->topLevelItemCount(), 1);
+    QCOMPARE(m_list->topLevelItem(0)->text(ColName), QStringLiteral("Other"));
 }
 
 QTEST_MAIN(TestInwatchList)
