@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -580,6 +581,7 @@ private slots:
         QTest::newRow("set mask") << "setMask" << QStringList {"Fan", "Hall_Door"};
         QTest::newRow("inputs") << "addMultiInputs" << QStringList {"Watch"};
         QTest::newRow("one input") << "addSingleInputs" << QStringList {"Watch"};
+        QTest::newRow("delete a used one") << "deleteProcess" << QStringList {"Fan", "MainPump"};
     }
 
     void systemGoneDuringPrompt()
@@ -593,6 +595,7 @@ private slots:
             p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("NOT"));
         }
         p.select(selected);
+        p.prompts->answerChoice(0);
         p.prompts->answerItem(QStringLiteral("Air"));
         p.prompts->answerDialog([](QDialog *d) {
             if (auto *latch = child<QCheckBox>(d, "cbLatch"))
@@ -614,6 +617,30 @@ private slots:
         QCOMPARE(p.current(), QString());
         QVERIFY(!p.page()->property("editable").toBool());
         QCOMPARE(p.fx.readWorkingCopy(kFile).contains("Latch"), false);
+    }
+
+    // The process file is read again while "Update dependencies" is asked:
+    // the processes read from the file still name the old process, which
+    // the file still holds, so nothing is pointed at the new name.
+    void renameWhileFileReadAgain()
+    {
+        Page p;
+        QVERIFY(p.fx.writeWorkingCopy(kFile, p.fx.readWorkingCopy(kFile) + "[Spare]\nRule=OR\n"));
+        config_plugin_reply download;
+        download.op = QStringLiteral("download");
+        download.value = kFile;
+        p.prompts->answerButton(QMessageBox::Yes);
+        {
+            ReplyDuringPrompt during(p.page(), download);
+            QVERIFY(p.renameRow("Hall_Window", "Hall_X"));
+        }
+        QVERIFY(p.row("Spare") && p.row("Hall_Window") && !p.row("Hall_X"));
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("edited"));
+        p.written();
+        QCOMPARE(p.section("Watch"),
+                 QByteArray("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
+        QVERIFY(p.section("Truth").contains("Inputs=Hall_Door,Hall_Window,Fan\n"));
     }
 
     // The context menu is the "&Process" menu, wherever the list is clicked.
