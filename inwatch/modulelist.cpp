@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QTimer>
 
 namespace inwatch {
@@ -270,10 +271,18 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
         return;
+    // Numbers of the files there, whatever their letter case or owner: a
+    // number is read from a name without regard to case.
+    QSet<int> used;
+    const QStringList entries = QDir(rootDir() + QLatin1Char('/') + dir)
+                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                               | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        used.insert(moduleNumberOfEntry(entry));
     for (int n = 1; n <= 9999; ++n) {
         const QString entry = moduleEntryName(n);
         const QString path = dir + QLatin1Char('/') + entry;
-        if (QFileInfo::exists(rootDir() + QLatin1Char('/') + path))
+        if (used.contains(n))
             continue;
         // A module not yet written keeps its number too.
         bool taken = false;

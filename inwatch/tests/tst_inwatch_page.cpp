@@ -635,6 +635,19 @@ private slots:
         QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0001.cfg")), moduleText(QStringLiteral("Drivers"), kDriverTool));
     }
 
+    void newModulesSkipNumbersInAnyLetterCase()
+    {
+        // Module numbers are read from file names without regard to letter
+        // case: another plug-in's AL_ACQ_0002.CFG holds number 2, and a
+        // second file of that name in other letters would clash with it.
+        Session s;
+        s.fx.writeRepository(kInputsA + QStringLiteral("/AL_ACQ_0002.CFG"),
+                             moduleText(QStringLiteral("Drivers 2"), kDriverTool));
+        QVERIFY(s.openA());
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
     void duplicateNaming_data() { addOrders(); }
     void duplicateNaming()
     {
