@@ -573,8 +573,15 @@ void alm_process::selectSystem(const QString &system)
         next.clear();
     }
 
-    if (m_unsaved)
-        saveProcesses(processFile());
+    if (m_unsaved && isEditable() && !saveProcesses(processFile()) && next != m_system) {
+        // The edits of the system shown could not be saved (the "Error" box
+        // said why): the page stays on that system rather than dropping them.
+        // Choosing the other system again once the file can be written saves
+        // them and moves on.
+        qWarning().noquote() << QStringLiteral("alm_process::selectSystem - the processes of ") + m_system
+                                    + QStringLiteral(" could not be saved; the page stays on them");
+        return;
+    }
 
     if (next != m_system) {
         m_current = nullptr;
