@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -641,6 +643,37 @@ private slots:
         QCOMPARE(p.section("Watch"),
                  QByteArray("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
         QVERIFY(p.section("Truth").contains("Inputs=Hall_Door,Hall_Window,Fan\n"));
+    }
+
+    // The process file cannot be written when another system is chosen: the
+    // page stays on its system with the edit rather than dropping it, and
+    // saves it once the file can be written.
+    void failedSaveKeepsSystem()
+    {
+        Page p;
+        QVERIFY(p.fx.writeRepository(QStringLiteral("config/alarms/Other/proc_def.cfg"),
+                                     "[Q]\nRule=OR\n"));
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("keep me"));
+        const QString path = p.fx.workingCopy() + QLatin1Char('/') + kFile;
+        const QByteArray before = p.fx.readWorkingCopy(kFile);
+        // A folder where the file was: the save cannot replace it.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        p.prompts->clear();
+        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host.pump();
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Critical), 1);
+        QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Plant"));
+        QVERIFY(p.row("Fan"));
+
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(p.fx.writeWorkingCopy(kFile, before));
+        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host.pump();
+        QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Other"));
+        QVERIFY(p.fx.readWorkingCopy(kFile).contains("[Fan]\nRule=INPUT\nGroup=Air\nInputs=1,1\n"
+                                                      "Notes=keep me\n"));
     }
 
     // The context menu is the "&Process" menu, wherever the list is clicked.
