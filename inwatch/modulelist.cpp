@@ -5,6 +5,7 @@
 #include "inwatch.h"
 
 #include "cacqfile.h"
+#include "cprocess.h"
 #include "dialog.h"
 #include "inwatch_loaders.h"
 #include "modulefile.h"
@@ -279,6 +280,12 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
                                                | QDir::Hidden | QDir::System);
     for (const QString &entry : entries)
         used.insert(moduleNumberOfEntry(entry));
+    // A number an INPUT process still names stays taken too: a new module
+    // must not inherit the processes of a deleted one.
+    for (const cProcess *process : std::as_const(dialog->processes)) {
+        if (process->rule() == QLatin1String("INPUT"))
+            used.insert(process->module());
+    }
     for (int n = 1; n <= 9999; ++n) {
         const QString entry = moduleEntryName(n);
         const QString path = dir + QLatin1Char('/') + entry;

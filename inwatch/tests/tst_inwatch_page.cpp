@@ -648,6 +648,22 @@ private slots:
         QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
     }
 
+    void newModulesSkipNumbersOfInputProcesses()
+    {
+        // Boiler (module 3) deleted, P_Pump1 still watches input 1 of module
+        // 3: a new module must not take number 3 and hand that process to
+        // its own input 1.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        s.action("delete")->trigger();
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
     void duplicateNaming_data() { addOrders(); }
     void duplicateNaming()
     {
