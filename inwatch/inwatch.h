@@ -176,8 +176,10 @@ private:
     void clearModules();
     void removeModule(cAcqFile *module);
     // Enables duplicate, delete and rename while a module is open that the
-    // page may change.
+    // page may change (only delete for a module whose file it could not read).
     void enableModuleActions(bool moduleOpen);
+    // Whether the panel refused the module's file as unreadable.
+    bool isModuleUnread(const cAcqFile *module) const;
     // "New ZELK Input Module": exactly while the current system's inputs
     // folder is locked for this page.
     void updateNewAction();

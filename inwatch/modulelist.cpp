@@ -124,12 +124,20 @@ void inwatch::removeModule(cAcqFile *module)
     }
 }
 
+bool inwatch::isModuleUnread(const cAcqFile *module) const
+{
+    return module && dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName();
+}
+
 void inwatch::enableModuleActions(bool moduleOpen)
 {
     const bool on = moduleOpen && currentModule && isModuleWritable(currentModule->fileName());
-    duplicateModuleAction->setEnabled(on);
+    // A module that could not be read may go, but a copy of it would be
+    // empty and a new name of it could never be saved.
+    const bool read = on && !isModuleUnread(currentModule);
+    duplicateModuleAction->setEnabled(read);
     deleteModuleAction->setEnabled(on);
-    renameModuleAction->setEnabled(on);
+    renameModuleAction->setEnabled(read);
 }
 
 void inwatch::updateNewAction()
@@ -363,7 +371,8 @@ void inwatch::newFile(QString sFile)
 
 void inwatch::menuDuplicateFile()
 {
-    if (!currentModule || !isModuleWritable(currentModule->fileName()))
+    if (!currentModule || !isModuleWritable(currentModule->fileName())
+        || isModuleUnread(currentModule))
         return;
     saveCurrentFile(currentModule);
 
@@ -434,6 +443,16 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     }
     if (text == currentModule->name())
         return;
+    if (isModuleUnread(currentModule)) {
+        {
+            const QSignalBlocker blocker(fileList);
+            item->setText(0, currentModule->name());
+        }
+        zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                               QStringLiteral("The module file could not be read: the module is "
+                                              "not renamed."));
+        return;
+    }
     int clashes = 0;
     for (const auto &module : modules) {
         if (module.get() != currentModule && module->name() == text)
@@ -519,7 +538,8 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     if (module) {
         dialog->setEnableLevel(2);
         enableModuleActions(true);
-        dialog->loadFile(rootDir() + QLatin1Char('/') + module->fileName());
+        if (!dialog->loadFile(rootDir() + QLatin1Char('/') + module->fileName()))
+            enableModuleActions(true);   // as far as an unread module allows
     } else {
         qDebug("ZELK Acq :No file found");
         enableModuleActions(false);

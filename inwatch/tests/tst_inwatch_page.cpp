@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace inwatchtest;
 
 namespace {
@@ -662,6 +665,50 @@ private slots:
         QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
         s.action("new")->trigger();
         QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
+    void unreadableModuleIsNotDuplicatedOrRenamed()
+    {
+        // A module the page could not read shows nothing: a copy of it would
+        // be empty, and a new name could never be saved.
+        if (geteuid() != 0)
+            QSKIP("needs to read as another user");
+        Session s;
+        QVERIFY(s.openA());
+        const QString file = s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        // Folders of the fixture (and only those) open to the other user.
+        const QString top = QFileInfo(s.fx.workingCopy()).absolutePath();
+        QVERIFY(top.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        for (QString dir = QFileInfo(file).absolutePath(); dir.startsWith(top);
+             dir = QFileInfo(dir).absolutePath())
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+        QVERIFY(seteuid(65534) == 0);
+        s.openModule(QStringLiteral("Boiler"));
+        QVERIFY(seteuid(0) == 0);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QVERIFY(!s.panel<QWidget>("lv_paste")->isEnabled());
+        QVERIFY(!s.action("duplicate")->isEnabled());
+        QVERIFY(!s.action("rename")->isEnabled());
+        QVERIFY(s.action("delete")->isEnabled());
+        const QStringList before = s.modules();
+        s.prompts->clear();
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.modules(), before);
+        // Renamed in place after a double click: refused.
+        QTreeWidgetItem *row = s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly).value(0);
+        QVERIFY(row);
+        emit s.fileList()->itemDoubleClicked(row, 0);
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Boiler 2"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QCOMPARE(row->text(0), QStringLiteral("Boiler"));
+        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("critical ZELK Acquisition: The module file "
+                                                              "could not be read: the module is not renamed.")});
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
     void duplicateNaming_data() { addOrders(); }
