@@ -375,9 +375,15 @@ bool Dialog::loadFile(const QString &path)
 
     resetNumericFields();
 
-    if (QTreeWidgetItem *first = lv_paste->topLevelItem(0)) {
+    // The first row the user could select (not that of a second input of
+    // a name, which another sort order may put first).
+    for (int i = 0; i < lv_paste->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *first = lv_paste->topLevelItem(i);
+        if (!(first->flags() & Qt::ItemIsSelectable))
+            continue;
         lv_paste->setCurrentItem(first);
         first->setSelected(true);
+        break;
     }
 
     updateInputCount();

@@ -635,6 +635,35 @@ private slots:
         QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0001.cfg")), moduleText(QStringLiteral("Drivers"), kDriverTool));
     }
 
+    void newModulesSkipNumbersInAnyLetterCase()
+    {
+        // Module numbers are read from file names without regard to letter
+        // case: another plug-in's AL_ACQ_0002.CFG holds number 2, and a
+        // second file of that name in other letters would clash with it.
+        Session s;
+        s.fx.writeRepository(kInputsA + QStringLiteral("/AL_ACQ_0002.CFG"),
+                             moduleText(QStringLiteral("Drivers 2"), kDriverTool));
+        QVERIFY(s.openA());
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
+    void newModulesSkipNumbersOfInputProcesses()
+    {
+        // Boiler (module 3) deleted, P_Pump1 still watches input 1 of module
+        // 3: a new module must not take number 3 and hand that process to
+        // its own input 1.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        s.action("delete")->trigger();
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
     void duplicateNaming_data() { addOrders(); }
     void duplicateNaming()
     {

@@ -257,6 +257,12 @@ void TestInwatchPanel::secondInputOfANameIsNotEdited()
     QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem *>{first});
     QVERIFY(!panel->lv_paste->startRename(second, 0));
     QVERIFY(!panel->deleteInputOfRow(second));
+    // Current (a click on it makes it so), it does not take the first
+    // input's values when the panel shows that input again.
+    list->setCurrentItem(second, 0, QItemSelectionModel::NoUpdate);
+    zelk::prompt::Recorder recorder;
+    recorder.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
+    panel->editSelectedInputs();
     QCOMPARE(second->text(15), QString("2"));
     QCOMPARE(panel->inputs.value("Seven")->slot, 1);
 
@@ -269,6 +275,17 @@ void TestInwatchPanel::secondInputOfANameIsNotEdited()
     QCOMPARE(panel->currentInput, panel->inputs.value("Seven"));
     QCOMPARE(panel->SlotSpin->value(), 2);
     QCOMPARE(second->text(15), QString("2"));
+
+    // Sorted by slot, descending, the second input's row comes first: a
+    // load selects and shows the first input.
+    list->sortByColumn(15, Qt::DescendingOrder);
+    open(panel, "al_acq_0004.cfg");
+    QCOMPARE(list->topLevelItem(0)->text(15), QString("2"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(15), QString("1"));
+    QCOMPARE(panel->currentInput, panel->inputs.value("Seven"));
+    QCOMPARE(list->topLevelItem(0)->text(15), QString("2"));
+    list->sortByColumn(0, Qt::AscendingOrder);
 }
 
 void TestInwatchPanel::saveByteForByte()
