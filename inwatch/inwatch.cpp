@@ -332,6 +332,11 @@ void inwatch::clearPage()
     dialog->clearModule();
     dialog->setEnableLevel(0);
     enableModuleActions(false);
+    // The processes held are the system's left (their changes were saved
+    // before): the next system's inputs must not be shown with them or
+    // joined to them, even when its proc_def.cfg never arrives.
+    dialog->deleteAllProcesses();
+    dialog->processesLoaded = false;
 }
 
 void inwatch::navigateTo(const QString &menuPath, const QString &context)
@@ -390,18 +395,31 @@ void inwatch::setProcsChanged()
 void inwatch::apply()
 {
     dialog->applyCurrentInput();
-    if (currentModule)
-        saveCurrentFile(currentModule);
+    // A file that could not be written locally (the user was told) is not
+    // uploaded: the repository would get the old file and the page would
+    // go clean with the changes unsaved. The page stays dirty instead.
+    QString unsavedDir;
+    if (currentModule && !saveCurrentFile(currentModule)
+        && isModuleWritable(currentModule->fileName())
+        && dialog->unreadablePath != rootDir() + QLatin1Char('/') + currentModule->fileName())
+        unsavedDir = currentModule->fileName().section(QLatin1Char('/'), 0, -2);
 
     appliedChangeCount = changeCount;
-    uploadFailed = false;
+    uploadFailed = !unsavedDir.isEmpty();
     for (const QString &dir : std::as_const(lockedDirs)) {
+        if (dir == unsavedDir)
+            continue;
         pendingUploads.insert(dir);
         sendCommand(QStringLiteral("syncDirUpload"), dir);
     }
-    if (processesChanged)
-        saveProcesses();
+    QString unsavedFile;
+    if (processesChanged && isProcFileWritable() && !saveProcesses()) {
+        unsavedFile = procDefLoader->fileName();
+        uploadFailed = true;
+    }
     for (const QString &file : std::as_const(lockedFiles)) {
+        if (file == unsavedFile)
+            continue;
         pendingUploads.insert(file);
         sendCommand(QStringLiteral("uploadFile"), file);
     }

@@ -5,6 +5,7 @@
 #include "inwatch.h"
 
 #include "cacqfile.h"
+#include "cprocess.h"
 #include "dialog.h"
 #include "inwatch_loaders.h"
 #include "modulefile.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QTimer>
 
 namespace inwatch {
@@ -270,10 +272,24 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
         return;
+    // Numbers of the files there, whatever their letter case or owner: a
+    // number is read from a name without regard to case.
+    QSet<int> used;
+    const QStringList entries = QDir(rootDir() + QLatin1Char('/') + dir)
+                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                               | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        used.insert(moduleNumberOfEntry(entry));
+    // A number an INPUT process still names stays taken too: a new module
+    // must not inherit the processes of a deleted one.
+    for (const cProcess *process : std::as_const(dialog->processes)) {
+        if (process->rule() == QLatin1String("INPUT"))
+            used.insert(process->module());
+    }
     for (int n = 1; n <= 9999; ++n) {
         const QString entry = moduleEntryName(n);
         const QString path = dir + QLatin1Char('/') + entry;
-        if (QFileInfo::exists(rootDir() + QLatin1Char('/') + path))
+        if (used.contains(n))
             continue;
         // A module not yet written keeps its number too.
         bool taken = false;

@@ -48,6 +48,17 @@ QIcon glyph(const char *name)
     return QIcon(QPixmap(fnGlyphbank(name)));
 }
 
+// On the row of an input whose name an earlier input of the file already
+// has (an input of shadowedInputs): that input, which the panel does not
+// edit. Such a row is neither selected nor renamed, and is not the row of
+// its name: selecting, editing or deleting it would act on the other input.
+constexpr int kShadowedRole = Qt::UserRole + 1;
+
+bool isShadowedRow(const QTreeWidgetItem *row)
+{
+    return row->data(ColName, kShadowedRole).isValid();
+}
+
 // The first line of clipboard text that holds anything.
 QString firstLine(const QString &text)
 {
@@ -310,12 +321,14 @@ bool Dialog::loadFile(const QString &path)
     m_pendingMessage.clear();
     for (auto &record : records) {
         cInput *input = record.release();
+        bool shadowed = false;
         // Modules list their inputs in name order, so most names go last.
         if (inputs.isEmpty() || inputs.lastKey() < input->name) {
             inputs.insert(inputs.cend(), input->name, input);
         } else {
             const auto at = inputs.lowerBound(input->name);
-            if (at != inputs.end() && at.key() == input->name)
+            shadowed = at != inputs.end() && at.key() == input->name;
+            if (shadowed)
                 shadowedInputs.append(input);
             else
                 inputs.insert(at, input->name, input);
@@ -325,7 +338,15 @@ bool Dialog::loadFile(const QString &path)
         auto *row = new myListViewItem(nullptr);
         lv_paste->fillRow(*input, row);
         row->setCellText(ColName, input->name);
-        row->setRenameEnabled(ColName, true);
+        if (shadowed) {
+            row->setData(ColName, kShadowedRole, QVariant::fromValue(quintptr(input)));
+            row->setData(ColName, Qt::ToolTipRole,
+                         QStringLiteral("Another input has this name: delete or rename it to "
+                                        "edit this one."));
+            row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+        } else {
+            row->setRenameEnabled(ColName, true);
+        }
         lv_paste->revalidateRow(row);
         rows.append(row);
     }
@@ -354,9 +375,15 @@ bool Dialog::loadFile(const QString &path)
 
     resetNumericFields();
 
-    if (QTreeWidgetItem *first = lv_paste->topLevelItem(0)) {
+    // The first row the user could select (not that of a second input of
+    // a name, which another sort order may put first).
+    for (int i = 0; i < lv_paste->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *first = lv_paste->topLevelItem(i);
+        if (!(first->flags() & Qt::ItemIsSelectable))
+            continue;
         lv_paste->setCurrentItem(first);
         first->setSelected(true);
+        break;
     }
 
     updateInputCount();
@@ -580,7 +607,7 @@ QTreeWidgetItem *Dialog::rowOfName(const QString &name) const
     const int count = lv_paste->topLevelItemCount();
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem *row = lv_paste->topLevelItem(i);
-        if (row->text(ColName) == name)
+        if (row->text(ColName) == name && !isShadowedRow(row))
             return row;
     }
     return nullptr;
@@ -721,7 +748,7 @@ bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
     }
     const QString name = row->text(ColName);
     cInput *input = inputs.value(name);
-    if (!input) {
+    if (!input || isShadowedRow(row)) {
         qDebug("ZELK Acq :Item to be deleted not found in map");
         return false;
     }
@@ -736,10 +763,25 @@ bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
         numberSearchStart = input->number;
     inputs.remove(name);
     delete input;
-    // A second input of that name read from the file takes its place.
+    // A second input of that name read from the file takes its place, and
+    // its row becomes the name's row.
     for (int i = 0; i < shadowedInputs.size(); ++i) {
         if (shadowedInputs.at(i)->name == name) {
-            inputs.insert(name, shadowedInputs.takeAt(i));
+            cInput *next = shadowedInputs.takeAt(i);
+            inputs.insert(name, next);
+            const QVariant mark = QVariant::fromValue(quintptr(next));
+            for (int r = 0; r < lv_paste->topLevelItemCount(); ++r) {
+                QTreeWidgetItem *other = lv_paste->topLevelItem(r);
+                if (other->data(ColName, kShadowedRole) != mark)
+                    continue;
+                other->setData(ColName, kShadowedRole, QVariant());
+                other->setData(ColName, Qt::ToolTipRole, QVariant());
+                if (!other->isHidden())
+                    other->setFlags(other->flags() | Qt::ItemIsSelectable);
+                if (myListViewItem *item = myListViewItem::from(other))
+                    item->setRenameEnabled(ColName, true);
+                break;
+            }
             break;
         }
     }
@@ -788,8 +830,8 @@ void Dialog::filterChange(const QString &text)
         QTreeWidgetItem *row = lv_paste->topLevelItem(i);
         const bool shown = rx.match(row->text(ColName)).hasMatch();
         row->setHidden(!shown);
-        row->setFlags(shown ? row->flags() | Qt::ItemIsSelectable
-                            : row->flags() & ~Qt::ItemIsSelectable);
+        row->setFlags(shown && !isShadowedRow(row) ? row->flags() | Qt::ItemIsSelectable
+                                                   : row->flags() & ~Qt::ItemIsSelectable);
     }
 }
 

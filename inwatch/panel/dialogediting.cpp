@@ -128,8 +128,10 @@ QList<QTreeWidgetItem *> Dialog::selectedRows() const
     QList<QTreeWidgetItem *> rows;
     const int count = lv_paste->topLevelItemCount();
     for (int i = 0; i < count; ++i) {
+        // A row that cannot be selected is not (an item keeps the selected
+        // mark it was given even where the list refused it).
         QTreeWidgetItem *row = lv_paste->topLevelItem(i);
-        if (row->isSelected())
+        if (row->isSelected() && (row->flags() & Qt::ItemIsSelectable))
             rows.append(row);
     }
     return rows;
@@ -799,7 +801,10 @@ void Dialog::editSelectedInputs()
         lv_paste->revalidateRow(row);
         changed = true;
     }
-    if (QTreeWidgetItem *current = lv_paste->currentItem()) {
+    // The shown input's widgets write into the current row: only the row
+    // of that input's name (not the row of a second input of the name).
+    QTreeWidgetItem *current = lv_paste->currentItem();
+    if (current && rowOfName(current->text(ColName)) == current) {
         if (cInput *input = inputs.value(current->text(ColName))) {
             showingInput = true;
             showInput(input);

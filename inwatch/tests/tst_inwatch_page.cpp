@@ -408,6 +408,38 @@ private slots:
         }
     }
 
+    void failedLocalSaveIsNotUploaded()
+    {
+        // The module file cannot be written (here a folder stands in its
+        // way): the page says so, does not upload the old file, and stays
+        // dirty, so the edit is neither lost nor reported done.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
+        QVERIFY(QFile::remove(local));
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        const QByteArray before = s.fx.readRepository(module);
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
+        QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+        QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
+        QVERIFY(s.host->isDirty(kPage));
+        QCOMPARE(s.fx.readRepository(module), before);
+
+        // Once the file can be written, the next apply saves and uploads it.
+        QVERIFY(QDir(local).removeRecursively());
+        const int again = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
+        QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
     void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
     void refusedLocksAreNotSavedUploadedOrUnlocked()
     {
@@ -603,6 +635,35 @@ private slots:
         QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0001.cfg")), moduleText(QStringLiteral("Drivers"), kDriverTool));
     }
 
+    void newModulesSkipNumbersInAnyLetterCase()
+    {
+        // Module numbers are read from file names without regard to letter
+        // case: another plug-in's AL_ACQ_0002.CFG holds number 2, and a
+        // second file of that name in other letters would clash with it.
+        Session s;
+        s.fx.writeRepository(kInputsA + QStringLiteral("/AL_ACQ_0002.CFG"),
+                             moduleText(QStringLiteral("Drivers 2"), kDriverTool));
+        QVERIFY(s.openA());
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
+    void newModulesSkipNumbersOfInputProcesses()
+    {
+        // Boiler (module 3) deleted, P_Pump1 still watches input 1 of module
+        // 3: a new module must not take number 3 and hand that process to
+        // its own input 1.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        s.action("delete")->trigger();
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
     void duplicateNaming_data() { addOrders(); }
     void duplicateNaming()
     {
@@ -763,6 +824,38 @@ private slots:
         QFile file(s.fx.repository() + QLatin1Char('/') + kProcDefA);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("[Pumps]\nRule=OR\nGroup=G\nLatch=1\nInputs=P_Pump1\n"));
+    }
+
+    void anotherSystemStartsWithoutTheOldProcesses()
+    {
+        // System B has no proc_def.cfg yet: its inputs depend on none of
+        // A's processes, and processes made for them are not joined to A's.
+        Session s;
+        QVERIFY(QFile::remove(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg")));
+        s.fx.writeRepository(QStringLiteral("config/alarms/B/inputs/al_acq_0003.cfg"),
+                             moduleText(QStringLiteral("Boiler B"), kTool, kBoilerInputs));
+        QVERIFY(s.openA());
+        s.pick(QStringLiteral("B"));
+        s.host->pump();
+        s.openModule(QStringLiteral("Boiler B"), QStringLiteral("Pump1"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler B"));
+        auto *procs = s.panel<QListWidget>("procsListBox");
+        QCOMPARE(procs->count(), 0);
+
+        s.prompts->answerDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditProcessPrefix"))->setText(QStringLiteral("P_"));
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditProcessGroup"))->setText(QStringLiteral("G"));
+            d->findChild<QAbstractButton *>(QStringLiteral("m_pqCheckAddGlobalOverall"))->setChecked(true);
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditGlobalProcessName"))->setText(QStringLiteral("Pumps"));
+            return int(QDialog::Accepted);
+        });
+        s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->click();
+        s.host->apply(kPage);
+        s.host->pump();
+        QFile file(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[P_Pump1]\r\nRule=INPUT\r\nGroup=G\r\nInputs=3,1\r\n"
+                                            "[Pumps]\r\nRule=OR\r\nGroup=Global\r\nInputs=P_Pump1\r\n"));
     }
 };
 

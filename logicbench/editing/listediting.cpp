@@ -236,7 +236,12 @@ std::vector<std::unique_ptr<cProcess>> deleteProcesses(ProcessRegistry &registry
             else if (answer != DeleteYes)
                 break;   // no other answer deletes anything
         }
-        taken.push_back(registry.take(name));
+        // The question runs an event loop: a host reply handled meanwhile may
+        // have read the processes again or emptied them.
+        std::unique_ptr<cProcess> record = registry.take(name);
+        if (!record)
+            continue;
+        taken.push_back(std::move(record));
         if (steps.removed)
             steps.removed(taken.back().get());
     }

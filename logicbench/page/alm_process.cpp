@@ -94,6 +94,28 @@ const char *const checkXpm[] = {
     "................",
 };
 
+// The host may name a file in another letter case than the page asked
+// for: reply paths are matched without regard to case.
+bool samePath(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The page's own spelling of a reply path: the entry of `asked` that names
+// it, else the reply's path.
+QString askedPath(const QStringList &asked, const QString &value)
+{
+    for (const QString &path : asked)
+        if (samePath(path, value))
+            return path;
+    return value;
+}
+
+void removePath(QStringList &paths, const QString &path)
+{
+    paths.removeIf([&path](const QString &p) { return samePath(p, path); });
+}
+
 QIcon glyph(const char *name)
 {
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
@@ -351,29 +373,34 @@ void alm_process::commandReply(config_plugin_reply *reply)
         qDebug().noquote() << QStringLiteral("File downloaded - ") + value;
         switch (reply->status) {
         case config_plugin_reply::OK:
-        case config_plugin_reply::READONLY:
-            if (!m_system.isEmpty() && value == processFile()) {
-                m_checkoutsSent.removeAll(value);
+        case config_plugin_reply::READONLY: {
+            const QString file = processFile();
+            if (!m_system.isEmpty() && samePath(value, file)) {
+                removePath(m_checkoutsSent, file);
                 m_loadedSystems << m_system;
-                loadProcesses(value);
+                loadProcesses(file);
             }
             break;
+        }
         case config_plugin_reply::FAIL:
             zelk::reportDownloadError(this, *reply);
             break;
-        case config_plugin_reply::DONE:
+        case config_plugin_reply::DONE: {
             if (m_system.isEmpty())
                 break;
-            if (value == systemPath(QStringLiteral("inputs"))) {
-                m_panel->loadInputModules(rootDir() + QLatin1Char('/') + value);
-                if (!m_syncedInputs.contains(value))
-                    m_syncedInputs << value;
-            } else if (value == systemPath(QStringLiteral("outputs"))) {
-                m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + value);
-                if (!m_syncedOutputs.contains(value))
-                    m_syncedOutputs << value;
+            const QString inputs = systemPath(QStringLiteral("inputs"));
+            const QString outputs = systemPath(QStringLiteral("outputs"));
+            if (samePath(value, inputs)) {
+                m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
+                if (!m_syncedInputs.contains(inputs))
+                    m_syncedInputs << inputs;
+            } else if (samePath(value, outputs)) {
+                m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
+                if (!m_syncedOutputs.contains(outputs))
+                    m_syncedOutputs << outputs;
             }
             break;
+        }
         default:
             break;
         }
@@ -381,9 +408,10 @@ void alm_process::commandReply(config_plugin_reply *reply)
     }
 
     if (op == QLatin1String("lock")) {
-        m_checkoutsSent.removeAll(value);
+        const QString path = askedPath(m_checkoutsSent + QStringList { processFile() }, value);
+        removePath(m_checkoutsSent, path);
         if (zelk::lockGranted(*reply)) {
-            m_heldFiles << value;
+            m_heldFiles << path;
         } else {
             zelk::reportLockRefused(this, *reply);
         }
@@ -394,15 +422,16 @@ void alm_process::commandReply(config_plugin_reply *reply)
     if (op == QLatin1String("upload")) {
         // One answer per upload sent; a failed one leaves its file queued,
         // so the page stays dirty.
-        m_uploadsSent.removeOne(value);
+        const QString path = askedPath(m_uploadsSent, value);
+        m_uploadsSent.removeOne(path);
         if (reply->status != config_plugin_reply::OK)
             return;
         // A file changed again since it was saved stays queued: only its
         // next save and upload make it clean.
-        const bool changedSince = m_unsaved && value == processFile();
+        const bool changedSince = m_unsaved && samePath(path, processFile());
         bool removed = false;
-        if (!changedSince && m_uploadList.contains(value)) {
-            m_uploadList.removeAll(value);
+        if (!changedSince && m_uploadList.contains(path)) {
+            m_uploadList.removeAll(path);
             removed = true;
         }
         if ((removed || m_changed) && m_uploadList.isEmpty() && m_uploadsSent.isEmpty()) {
@@ -484,7 +513,9 @@ QString alm_process::systemPath(const QString &sub) const
 bool alm_process::isFileHeld() const
 {
     const QString file = processFile();
-    return !file.isEmpty() && m_heldFiles.contains(file);
+    return !file.isEmpty()
+        && std::any_of(m_heldFiles.cbegin(), m_heldFiles.cend(),
+                       [&file](const QString &held) { return samePath(held, file); });
 }
 
 bool alm_process::isEditable() const
@@ -542,8 +573,15 @@ void alm_process::selectSystem(const QString &system)
         next.clear();
     }
 
-    if (m_unsaved)
-        saveProcesses(processFile());
+    if (m_unsaved && isEditable() && !saveProcesses(processFile()) && next != m_system) {
+        // The edits of the system shown could not be saved (the "Error" box
+        // said why): the page stays on that system rather than dropping them.
+        // Choosing the other system again once the file can be written saves
+        // them and moves on.
+        qWarning().noquote() << QStringLiteral("alm_process::selectSystem - the processes of ") + m_system
+                                    + QStringLiteral(" could not be saved; the page stays on them");
+        return;
+    }
 
     if (next != m_system) {
         m_current = nullptr;

@@ -278,7 +278,9 @@ void alm_process::renameProcess(QTreeWidgetItem *row, int column, const QString 
             QStringLiteral("Do you want the processes that ") + text
                 + QStringLiteral(" is an input to updated?"),
             QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) {
+        // The box runs an event loop: when the processes were read again
+        // meanwhile, the renamed one is gone and nothing is pointed at it.
+        if (answer == QMessageBox::Yes && registry.contains(text)) {
             updateDependencies(registry, oldName, text);
             // The panel shows the updated record, so that showing the
             // renamed row does not store the old names back into it.

@@ -65,6 +65,7 @@ private slots:
     void loadThreeInputs();
     void missingFileChangesNothing();
     void inputSectionsOddities();
+    void secondInputOfANameIsNotEdited();
     void saveByteForByte();
     void saveWithoutChangesWritesNothing();
     void saveStoresShownEditsFirst();
@@ -227,6 +228,64 @@ void TestInwatchPanel::inputSectionsOddities()
     QVERIFY(saved.contains("[Input_7]\nName=Seven\nSource=I,1,1\n"));
     QVERIFY(saved.contains("[Input_0008]\nName=Seven\nSource=I,1,2\n"));
     QVERIFY(!saved.contains("Input_0012"));
+}
+
+void TestInwatchPanel::secondInputOfANameIsNotEdited()
+{
+    // The panel edits the first input of a name; the second one's row is
+    // shown but neither selected nor deleted in its place, until the first
+    // one goes.
+    QVERIFY(writeFile(path("al_acq_0004.cfg"),
+                      "[System]\nModule=inwatch\nName=Odd\nConfigTool=" + kTool.toLatin1() + "\n"
+                      "[Input_7]\nName=Seven\nSource=I,1,1\nSourceType=Discrete\nAlarm=1\n"
+                      "[Input_0008]\nName=Seven\nSource=I,1,2\nSourceType=Discrete\nAlarm=2\n"));
+    Panel panel;
+    open(panel, "al_acq_0004.cfg");
+    QTreeWidgetItem *first = panel->rowOfName("Seven");
+    QVERIFY(first);
+    QCOMPARE(first->text(15), QString("1"));
+    QTreeWidget *list = panel->lv_paste;
+    QTreeWidgetItem *second = list->topLevelItem(list->indexOfTopLevelItem(first) == 0 ? 1 : 0);
+    QCOMPARE(second->text(15), QString("2"));
+
+    list->clearSelection();
+    second->setSelected(true);
+    list->selectAll();
+    QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem *>{first});
+    panel->filterChange("Sev");
+    list->selectAll();
+    QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem *>{first});
+    QVERIFY(!panel->lv_paste->startRename(second, 0));
+    QVERIFY(!panel->deleteInputOfRow(second));
+    // Current (a click on it makes it so), it does not take the first
+    // input's values when the panel shows that input again.
+    list->setCurrentItem(second, 0, QItemSelectionModel::NoUpdate);
+    zelk::prompt::Recorder recorder;
+    recorder.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
+    panel->editSelectedInputs();
+    QCOMPARE(second->text(15), QString("2"));
+    QCOMPARE(panel->inputs.value("Seven")->slot, 1);
+
+    // The first one deleted, the second is the input of its row.
+    QVERIFY(panel->deleteInputOfRow(first));
+    QCOMPARE(panel->rowOfName("Seven"), second);
+    QCOMPARE(panel->inputs.value("Seven")->slot, 2);
+    list->clearSelection();
+    second->setSelected(true);
+    QCOMPARE(panel->currentInput, panel->inputs.value("Seven"));
+    QCOMPARE(panel->SlotSpin->value(), 2);
+    QCOMPARE(second->text(15), QString("2"));
+
+    // Sorted by slot, descending, the second input's row comes first: a
+    // load selects and shows the first input.
+    list->sortByColumn(15, Qt::DescendingOrder);
+    open(panel, "al_acq_0004.cfg");
+    QCOMPARE(list->topLevelItem(0)->text(15), QString("2"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(15), QString("1"));
+    QCOMPARE(panel->currentInput, panel->inputs.value("Seven"));
+    QCOMPARE(list->topLevelItem(0)->text(15), QString("2"));
+    list->sortByColumn(0, Qt::AscendingOrder);
 }
 
 void TestInwatchPanel::saveByteForByte()
@@ -625,6 +684,7 @@ void TestInwatchPanel::inputNumbers()
     QCOMPARE(makeInput(second), 2);
     QCOMPARE(makeInput(second), 6);
 }
+
 
 QTEST_MAIN(TestInwatchPanel)
 #include "tst_inwatch_panel.moc"

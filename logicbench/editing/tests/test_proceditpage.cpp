@@ -11,10 +11,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -580,6 +583,7 @@ private slots:
         QTest::newRow("set mask") << "setMask" << QStringList {"Fan", "Hall_Door"};
         QTest::newRow("inputs") << "addMultiInputs" << QStringList {"Watch"};
         QTest::newRow("one input") << "addSingleInputs" << QStringList {"Watch"};
+        QTest::newRow("delete a used one") << "deleteProcess" << QStringList {"Fan", "MainPump"};
     }
 
     void systemGoneDuringPrompt()
@@ -593,6 +597,7 @@ private slots:
             p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("NOT"));
         }
         p.select(selected);
+        p.prompts->answerChoice(0);
         p.prompts->answerItem(QStringLiteral("Air"));
         p.prompts->answerDialog([](QDialog *d) {
             if (auto *latch = child<QCheckBox>(d, "cbLatch"))
@@ -614,6 +619,61 @@ private slots:
         QCOMPARE(p.current(), QString());
         QVERIFY(!p.page()->property("editable").toBool());
         QCOMPARE(p.fx.readWorkingCopy(kFile).contains("Latch"), false);
+    }
+
+    // The process file is read again while "Update dependencies" is asked:
+    // the processes read from the file still name the old process, which
+    // the file still holds, so nothing is pointed at the new name.
+    void renameWhileFileReadAgain()
+    {
+        Page p;
+        QVERIFY(p.fx.writeWorkingCopy(kFile, p.fx.readWorkingCopy(kFile) + "[Spare]\nRule=OR\n"));
+        config_plugin_reply download;
+        download.op = QStringLiteral("download");
+        download.value = kFile;
+        p.prompts->answerButton(QMessageBox::Yes);
+        {
+            ReplyDuringPrompt during(p.page(), download);
+            QVERIFY(p.renameRow("Hall_Window", "Hall_X"));
+        }
+        QVERIFY(p.row("Spare") && p.row("Hall_Window") && !p.row("Hall_X"));
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("edited"));
+        p.written();
+        QCOMPARE(p.section("Watch"),
+                 QByteArray("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
+        QVERIFY(p.section("Truth").contains("Inputs=Hall_Door,Hall_Window,Fan\n"));
+    }
+
+    // The process file cannot be written when another system is chosen: the
+    // page stays on its system with the edit rather than dropping it, and
+    // saves it once the file can be written.
+    void failedSaveKeepsSystem()
+    {
+        Page p;
+        QVERIFY(p.fx.writeRepository(QStringLiteral("config/alarms/Other/proc_def.cfg"),
+                                     "[Q]\nRule=OR\n"));
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("keep me"));
+        const QString path = p.fx.workingCopy() + QLatin1Char('/') + kFile;
+        const QByteArray before = p.fx.readWorkingCopy(kFile);
+        // A folder where the file was: the save cannot replace it.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        p.prompts->clear();
+        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host.pump();
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Critical), 1);
+        QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Plant"));
+        QVERIFY(p.row("Fan"));
+
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(p.fx.writeWorkingCopy(kFile, before));
+        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host.pump();
+        QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Other"));
+        QVERIFY(p.fx.readWorkingCopy(kFile).contains("[Fan]\nRule=INPUT\nGroup=Air\nInputs=1,1\n"
+                                                      "Notes=keep me\n"));
     }
 
     // The context menu is the "&Process" menu, wherever the list is clicked.

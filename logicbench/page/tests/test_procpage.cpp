@@ -191,6 +191,8 @@ private slots:
     void chooseSystemAndLoad();
     void editApplyClean_data() { addOrders(); }
     void editApplyClean();
+    void replyPathsInOtherCase_data() { addOrders(); }
+    void replyPathsInOtherCase();
     void lockRefused_data() { addOrders(); }
     void lockRefused();
     void navigateBeforeArrival_data() { addOrders(); }
@@ -340,6 +342,36 @@ void TestProcPage::editApplyClean()
     QVERIFY2(tail.endsWith(cmd("unlock", kNorthFile)), qPrintable(tail.join(" / ")));
     QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=third\n"));
     QCOMPARE(s.host.locksOf(kPage), QStringList());
+}
+
+// The host may name a file or folder in another letter case than the page
+// asked for: replies are matched without regard to case, and the page
+// keeps using its own paths.
+void TestProcPage::replyPathsInOtherCase()
+{
+    QFETCH(int, order);
+    QFETCH(quint32, seed);
+    Session s(ReplyOrder(order), seed);
+    for (const QString &path : { kNorthFile, QStringLiteral("config/alarms/North/inputs") }) {
+        Fault upper = Fault::alterCase(path);
+        upper.times = -1;
+        s.host.injectFault(upper);
+    }
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QCOMPARE(s.rows(), kNorthRows);
+    QVERIFY(s.property("editable").toBool());
+    QCOMPARE(s.property("heldFiles").toStringList(), QStringList { kNorthFile });
+    s.selectOnly(QStringLiteral("Door_Open"));
+    QCOMPARE(s.panelWidget<QComboBox>("inBlock")->currentText(), QStringLiteral("Hall sensors"));
+
+    s.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("upper"));
+    s.host.apply(kPage);
+    s.host.pump();
+    QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=upper\n"));
+    QVERIFY(!s.host.isDirty(kPage));
+    const int closing = s.host.transcriptSize();
+    QVERIFY(s.host.close(kPage));
+    QCOMPARE(s.commandsSince(closing), QStringList { cmd("unlock", kNorthFile) });
 }
 
 void TestProcPage::lockRefused()
