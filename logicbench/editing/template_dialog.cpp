@@ -123,11 +123,19 @@ int createTemplateCopies(const TemplateSettings &settings, const QStringList &so
         if (keptBlock != 0)
             copy->block = keptBlock;
         if (settings.maintainRelationships) {
+            // A name belongs to the copied family when it begins with the
+            // prefix to replace. Every name begins with an empty one (sources
+            // that share no prefix): then only the sources' names do, the
+            // names the run makes copies of.
+            const auto related = [&](const QString &name) {
+                return prefixLength > 0 ? name.startsWith(settings.oldPrefix)
+                                        : sourceSet.contains(name);
+            };
             const QString prefix = settings.newPrefix(p.copy);
             for (QString &input : copy->inputs)
-                if (input.startsWith(settings.oldPrefix))
+                if (related(input))
                     input = prefix + input.mid(prefixLength);
-            if (!copy->mask.isEmpty() && copy->mask.startsWith(settings.oldPrefix))
+            if (!copy->mask.isEmpty() && related(copy->mask))
                 copy->mask = prefix + copy->mask.mid(prefixLength);
         }
         cProcess *entered = registry.add(std::move(copy));

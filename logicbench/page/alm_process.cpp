@@ -102,9 +102,11 @@ bool samePath(const QString &a, const QString &b)
 }
 
 // The page's own spelling of a reply path: the entry of `asked` that names
-// it, else the reply's path.
+// it (spelt the same first), else the reply's path.
 QString askedPath(const QStringList &asked, const QString &value)
 {
+    if (asked.contains(value))
+        return value;
     for (const QString &path : asked)
         if (samePath(path, value))
             return path;

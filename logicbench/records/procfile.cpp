@@ -46,20 +46,23 @@ void keep(ProcessRegistry &registry, const Section &section)
 
 // A section that names no rule and holds exactly the lines the writer makes
 // of a process without a rule (one saved before it was given a rule, or set
-// back to none: "Rule= "). Such a record writes the section back as it was
-// read, so it is entered and listed rather than kept out of sight, where its
-// name could neither be used nor its section deleted.
+// back to none: "Rule= "), blank lines apart, as for any record. Such a
+// record writes the section back as it was read, so it is entered and
+// listed rather than kept out of sight, where its name could neither be
+// used nor its section deleted.
 bool isProcessWithoutRule(cProcess &record, const Section &section)
 {
     if (!section.hasHeader || record.rule != cProcess::NoRule)
         return false;
+    std::vector<QStringView> read;
+    for (QStringView raw : section.rawLines)
+        if (!raw.trimmed().isEmpty())
+            read.push_back(raw);
     for (const QString &ruleText : {QString(), QStringLiteral(" ")}) {
         record.ruleText = ruleText;
-        QStringList lines = record.settings();
-        if (lines.isEmpty())
-            lines << QString();   // the writer's empty line under the header
-        if (lines.size() == qsizetype(section.rawLines.size())
-            && std::equal(lines.cbegin(), lines.cend(), section.rawLines.cbegin(),
+        const QStringList lines = record.settings();
+        if (lines.size() == qsizetype(read.size())
+            && std::equal(lines.cbegin(), lines.cend(), read.cbegin(),
                           [](const QString &a, QStringView b) { return a == b; }))
             return true;
     }

@@ -124,6 +124,23 @@ private slots:
         QCOMPARE(r.written(), expected);
     }
 
+    // Sources that share no prefix: "Maintain Relationships" points the
+    // copies' inputs and masks at the copies of the sources they name, and
+    // leaves the other names alone (each of them begins with the empty
+    // prefix, but no copy of theirs is made).
+    void relationshipsWithoutPrefix()
+    {
+        Registry r("[Fan]\nRule=INPUT\nInputs=1,1\n"
+                   "[Watch]\nRule=OR\nMask=Fan\nInputs=Fan,Hall_Door\n"
+                   "[Yard]\nRule=NOT\nMask=Night\nInputs=Watch\n");
+        const TemplateSettings s = numbered("", "B", 1, 1, "_");
+        QCOMPARE(createTemplateCopies(s, {"Fan", "Watch", "Yard"}, r.registry, {}), 3);
+        QCOMPARE(r.section("B1_Watch"), QByteArray("[B1_Watch]\nRule=OR\nMask=B1_Fan\n"
+                                                   "Inputs=B1_Fan,Hall_Door\n"));
+        QCOMPARE(r.section("B1_Yard"), QByteArray("[B1_Yard]\nRule=NOT\nMask=Night\n"
+                                                  "Inputs=B1_Watch\n"));
+    }
+
     // A replaced INPUT process hands its non-zero block and slot to the copy;
     // a zero one leaves the source's.
     void replacementKeepsBlockAndSlot()

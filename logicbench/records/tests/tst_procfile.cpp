@@ -164,7 +164,7 @@ void TestProcFile::readerTable_data()
                         "Failed to load settings for d"};
     // What the writer makes of a process without a rule reads back as one.
     QTest::newRow("process saved without a rule, or set back to none")
-        << QByteArray("[New_Proc_1]\n\n[b]\nGroup=G\nLatch=1\nNotes=x\n[x]\nRule= \n")
+        << QByteArray("[New_Proc_1]\n\n[b]\nGroup=G\nLatch=1\nNotes=x\n[x]\nRule= \n\n  \n")
         << QStringList {"New_Proc_1", "b", "x"}
         << QByteArray("[New_Proc_1]\n\n[b]\nGroup=G\nLatch=1\nNotes=x\n[x]\nRule= \n")
         << QStringList();
