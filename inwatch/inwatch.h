@@ -157,6 +157,11 @@ private:
     // Writes the process changes into the current system's proc_def.cfg
     // (only when that file is locked for this page).
     bool saveProcesses();
+    // saveCurrentFile of the open module and saveProcesses, false only when
+    // the page may write the file and could not (an "Error" box said so):
+    // the edits are then only in the panel, which must keep them.
+    bool saveOpenModule();
+    bool saveProcessChanges();
     // Whether the page may write into the folder of this module file.
     bool isModuleWritable(const QString &fileName) const;
     bool isInputsWritable() const;

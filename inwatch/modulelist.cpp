@@ -323,9 +323,10 @@ void inwatch::menuNewFile()
 {
     if (!isInputsWritable())
         return;
-    if (currentModule)
-        saveCurrentFile(currentModule);
-    saveProcesses();
+    // The open module and the process changes stay when they could not be
+    // saved.
+    if (!saveOpenModule() || !saveProcessChanges())
+        return;
     newFile(QString());
 }
 
@@ -374,7 +375,8 @@ void inwatch::menuDuplicateFile()
     if (!currentModule || !isModuleWritable(currentModule->fileName())
         || isModuleUnread(currentModule))
         return;
-    saveCurrentFile(currentModule);
+    if (!saveOpenModule())
+        return;   // its edits would go into the copy only
 
     QString entry, path;
     int number = 0;
@@ -489,6 +491,10 @@ void inwatch::menuDeleteFile()
 {
     if (!currentModule || !isModuleWritable(currentModule->fileName()))
         return;
+    // Process changes made for the module are kept before the panel
+    // empties; when they cannot be, the module stays.
+    if (!saveProcessChanges())
+        return;
     const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
     if (QFileInfo::exists(local) && !QFile::remove(local)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -496,8 +502,6 @@ void inwatch::menuDeleteFile()
                                    + QStringLiteral(" could not be removed."));
         return;
     }
-    // Process changes made for the module are kept before the panel empties.
-    saveProcesses();
     cAcqFile *module = currentModule;
     const bool listed = moduleOfPath(modules, module->fileName()) == module;
     if (listed)
@@ -528,9 +532,16 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(true);
         return;
     }
-    if (currentModule) {
-        saveCurrentFile(currentModule);
-        saveProcesses();
+    if (currentModule && (!saveOpenModule() || !saveProcessChanges())) {
+        // Not saved (the "Error" box said why): the module stays open with
+        // its edits, and its row selected.
+        if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule)) {
+            const QSignalBlocker blocker(fileList);
+            fileList->clearSelection();
+            fileList->setCurrentItem(row);
+            row->setSelected(true);
+        }
+        return;
     }
     currentModule = module;
     loadingModule = true;

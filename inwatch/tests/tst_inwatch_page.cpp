@@ -443,6 +443,55 @@ private slots:
         QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
     }
 
+    void failedLocalSaveKeepsTheModuleOpen_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"open another module", "new module", "duplicate", "other system"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void failedLocalSaveKeepsTheModuleOpen()
+    {
+        // The open module cannot be written: the step that would let it go
+        // (and its edit with it) does not happen; once the file can be
+        // written, the same step saves the edit and goes ahead.
+        QFETCH(QString, step);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
+        QVERIFY(QFile::remove(local));
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        const QStringList modules = s.modules();
+        const auto act = [&] {
+            if (step == QLatin1String("open another module")) {
+                s.fileList()->clearSelection();
+                s.fileList()->findItems(QStringLiteral("Upper"), Qt::MatchExactly).value(0)->setSelected(true);
+            } else if (step == QLatin1String("new module")) {
+                s.action("new")->trigger();
+            } else if (step == QLatin1String("duplicate")) {
+                s.action("duplicate")->trigger();
+            } else {
+                s.pick(QStringLiteral("B"));
+            }
+            s.host->pump();
+        };
+        const int m = s.mark();
+        act();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
+        QCOMPARE(s.prop("currentSystem"), QStringLiteral("A"));
+        QCOMPARE(s.prop("currentModuleFile"), module);
+        QCOMPARE(s.modules(), modules);
+        QCOMPARE(s.panel<QSpinBox>("m_qSpinHoldoff")->value(), 45);
+        QCOMPARE(s.fileList()->selectedItems().value(0)->text(0), QStringLiteral("Boiler"));
+
+        QVERIFY(QDir(local).removeRecursively());
+        act();
+        QVERIFY(s.prop("currentModuleFile") != module);
+        QVERIFY(s.fx.readWorkingCopy(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
     void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
     void refusedLocksAreNotSavedUploadedOrUnlocked()
     {
