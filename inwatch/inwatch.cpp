@@ -406,9 +406,11 @@ void inwatch::apply()
     // A file that could not be written locally (the user was told) is not
     // uploaded: the repository would get the old file and the page would
     // go clean with the changes unsaved. The page stays dirty instead.
+    const QString openDir =
+        currentModule ? currentModule->fileName().section(QLatin1Char('/'), 0, -2) : QString();
     QString unsavedDir;
     if (!saveOpenModule())
-        unsavedDir = currentModule->fileName().section(QLatin1Char('/'), 0, -2);
+        unsavedDir = openDir;
 
     appliedChangeCount = changeCount;
     uploadFailed = !unsavedDir.isEmpty();

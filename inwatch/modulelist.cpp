@@ -375,7 +375,7 @@ void inwatch::menuDuplicateFile()
     if (!currentModule || !isModuleWritable(currentModule->fileName())
         || isModuleUnread(currentModule))
         return;
-    if (!saveOpenModule())
+    if (!saveOpenModule() || !currentModule)
         return;   // its edits would go into the copy only
 
     QString entry, path;
@@ -473,10 +473,12 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     }
     if (text.isEmpty())
         return;
-    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
-                           QStringLiteral("New name clashes with another module."));
+    // Taken before the box: while it is open the host's replies may let the
+    // module go.
     QPointer<ModuleListView> list = fileList;
     const QString file = currentModule->fileName();
+    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                           QStringLiteral("New name clashes with another module."));
     QTimer::singleShot(0, this, [this, list, file] {
         if (!list || !currentModule || currentModule->fileName() != file)
             return;
@@ -493,8 +495,8 @@ void inwatch::menuDeleteFile()
         return;
     // Process changes made for the module are kept before the panel
     // empties; when they cannot be, the module stays.
-    if (!saveProcessChanges())
-        return;
+    if (!saveProcessChanges() || !currentModule)
+        return;   // (a box of the save let the host's replies in)
     const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
     if (QFileInfo::exists(local) && !QFile::remove(local)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -532,6 +534,9 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(true);
         return;
     }
+    // The saves below may open boxes, while which the host's replies are
+    // handled: the module to open is found again by its file after them.
+    const QString wanted = module ? module->fileName() : QString();
     if (currentModule && (!saveOpenModule() || !saveProcessChanges())) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
@@ -543,6 +548,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         }
         return;
     }
+    module = wanted.isEmpty() ? nullptr : moduleOfPath(modules, wanted);
     currentModule = module;
     loadingModule = true;
     dialog->clearModule();

@@ -818,6 +818,32 @@ private slots:
             "[System]\nModule=inwatch\nName=Boiler House\n"));
     }
 
+    void moduleLetGoDuringTheRenameBox()
+    {
+        // While the clash box is open the host's replies are handled; one
+        // that empties the page (the system left the listing) must not leave
+        // the rename holding a module that is gone.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        const auto transcript = s.prompts->onRecord;
+        bool once = false;
+        s.prompts->onRecord = [&](const QString &line) {
+            if (transcript)
+                transcript(line);
+            if (!once) {
+                once = true;
+                deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+                        QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
+            }
+        };
+        QVERIFY(s.rename(QStringLiteral("Upper")));
+        s.prompts->onRecord = transcript;
+        QCOMPARE(s.prop("currentSystem"), QString());
+        QCOMPARE(s.prop("currentModuleFile"), QString());
+        QCoreApplication::processEvents();
+    }
+
     void deleteModule_data() { addOrders(); }
     void deleteModule()
     {
