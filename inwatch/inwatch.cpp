@@ -339,6 +339,7 @@ void inwatch::clearPage()
     listedSizes.clear();
     dialog->clearModule();
     dialog->setEnableLevel(0);
+    showModuleTitle();
     enableModuleActions(false);
     // The processes held are the system's left (their changes were saved
     // before): the next system's inputs must not be shown with them or
