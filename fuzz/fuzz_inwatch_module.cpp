@@ -36,6 +36,13 @@ cInput stored(const cInput &in)
     }
     if (out.type != cInput::AlarmInput && out.signalOn == cInput::OnNeither)
         out.signalOn = cInput::OnAlarm;
+    // A line end cannot hold carriage returns: those ending the last state
+    // are written as "?".
+    if (!out.states.isEmpty()) {
+        QString &last = out.states.last();
+        for (qsizetype i = last.size(); i > 0 && last.at(i - 1) == QLatin1Char('\r'); --i)
+            last[i - 1] = QLatin1Char('?');
+    }
     return out;
 }
 

@@ -63,9 +63,12 @@ struct Cursor
     }
     // A line holding "[" and, after it, "]" reads as a section header: the
     // "["s of the value written since start that come before its last "]"
-    // are written as "?".
+    // are written as "?". Carriage returns that would end the line are
+    // taken for its line end by the reader: they are written as "?" too.
     void keepKeyLine(char *start)
     {
+        for (char *q = p; q > start && q[-1] == '\r'; --q)
+            q[-1] = '?';
         char *close = p;
         while (close > start && close[-1] != ']')
             --close;

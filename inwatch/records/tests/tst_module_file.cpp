@@ -263,7 +263,8 @@ void TestModuleFile::valuesStayKeyLines()
 {
     // Typed or pasted texts may hold line breaks, or a "[" with a "]" after
     // it; written as they are they would start new keys or sections of the
-    // file. Texts the format can hold are written as they are.
+    // file. Carriage returns ending a line would be read as its line end.
+    // Texts the format can hold are written as they are.
     ModuleFile module;
     module.name = QStringLiteral("Pumps\n[Input_0001]");
     auto numeric = std::make_unique<cInput>(7, QStringLiteral("P1"));
@@ -284,7 +285,7 @@ void TestModuleFile::valuesStayKeyLines()
     module.inputs.push_back(std::move(brackets));
     auto plain = std::make_unique<cInput>(10, QStringLiteral("P4"));
     plain->signalOn = cInput::OnOk;
-    plain->states = QStringList{QStringLiteral("]a["), QStringLiteral("b=c")};
+    plain->states = QStringList{QStringLiteral("]a["), QStringLiteral("b=c"), QStringLiteral("d\r\r")};
     module.inputs.push_back(std::move(plain));
 
     const QByteArray bytes = module.toBytes();
@@ -298,14 +299,14 @@ void TestModuleFile::valuesStayKeyLines()
                         "[Input_0009]\nName=P3\nSource=,0,0\nSourceType=Discrete\n"
                         "OK=a?x,y],?z]\nHoldoff=1.5\n"
                         "[Input_0010]\nName=P4\nSource=,0,0\nSourceType=Discrete\n"
-                        "OK=]a[,b=c\n"));
+                        "OK=]a[,b=c,d??\n"));
     ModuleFile back;
     back.parse(bytes);
     QCOMPARE(back.name, QStringLiteral("Pumps??Input_0001]"));
     QCOMPARE(int(back.inputs.size()), 4);
     QVERIFY(back.otherSections.isEmpty());
     QVERIFY(back.inputs.at(2)->holdoffOn);
-    QCOMPARE(back.inputs.at(3)->states, QStringList({"]a[", "b=c"}));
+    QCOMPARE(back.inputs.at(3)->states, QStringList({"]a[", "b=c", "d??"}));
 }
 
 void TestModuleFile::sectionNames_data()
