@@ -242,13 +242,21 @@ void inwatch::selectSystem(const QString &sSystem)
         return;
     }
 
-    if (currentModule)
-        saveCurrentFile(currentModule);
+    bool saved = saveOpenModule();
 
     // The processes created or deleted for the system left are written into
     // its own file before the panel forgets them.
     if (sSystem != currentSystem && !currentSystem.isEmpty())
-        saveProcesses();
+        saved = saveProcessChanges() && saved;
+    if (!saved && sSystem != currentSystem) {
+        // What could not be saved (the "Error" box said why) stays: the page
+        // stays on its system, while the selector shows the other one.
+        // Choosing that system again once the file can be written saves and
+        // moves on.
+        qWarning().noquote() << "ZELK Acq :Changes of " + currentSystem
+                                    + " could not be saved; the page stays on them";
+        return;
+    }
 
     newModuleAction->setEnabled(false);
 
@@ -399,9 +407,7 @@ void inwatch::apply()
     // uploaded: the repository would get the old file and the page would
     // go clean with the changes unsaved. The page stays dirty instead.
     QString unsavedDir;
-    if (currentModule && !saveCurrentFile(currentModule)
-        && isModuleWritable(currentModule->fileName())
-        && dialog->unreadablePath != rootDir() + QLatin1Char('/') + currentModule->fileName())
+    if (!saveOpenModule())
         unsavedDir = currentModule->fileName().section(QLatin1Char('/'), 0, -2);
 
     appliedChangeCount = changeCount;
@@ -413,7 +419,7 @@ void inwatch::apply()
         sendCommand(QStringLiteral("syncDirUpload"), dir);
     }
     QString unsavedFile;
-    if (processesChanged && isProcFileWritable() && !saveProcesses()) {
+    if (processesChanged && !saveProcessChanges()) {
         unsavedFile = procDefLoader->fileName();
         uploadFailed = true;
     }

@@ -157,6 +157,11 @@ private:
     // Writes the process changes into the current system's proc_def.cfg
     // (only when that file is locked for this page).
     bool saveProcesses();
+    // saveCurrentFile of the open module and saveProcesses, false only when
+    // the page may write the file and could not (an "Error" box said so):
+    // the edits are then only in the panel, which must keep them.
+    bool saveOpenModule();
+    bool saveProcessChanges();
     // Whether the page may write into the folder of this module file.
     bool isModuleWritable(const QString &fileName) const;
     bool isInputsWritable() const;
@@ -176,8 +181,10 @@ private:
     void clearModules();
     void removeModule(cAcqFile *module);
     // Enables duplicate, delete and rename while a module is open that the
-    // page may change.
+    // page may change (only delete for a module whose file it could not read).
     void enableModuleActions(bool moduleOpen);
+    // Whether the panel refused the module's file as unreadable.
+    bool isModuleUnread(const cAcqFile *module) const;
     // "New ZELK Input Module": exactly while the current system's inputs
     // folder is locked for this page.
     void updateNewAction();

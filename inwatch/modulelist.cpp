@@ -124,12 +124,20 @@ void inwatch::removeModule(cAcqFile *module)
     }
 }
 
+bool inwatch::isModuleUnread(const cAcqFile *module) const
+{
+    return module && dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName();
+}
+
 void inwatch::enableModuleActions(bool moduleOpen)
 {
     const bool on = moduleOpen && currentModule && isModuleWritable(currentModule->fileName());
-    duplicateModuleAction->setEnabled(on);
+    // A module that could not be read may go, but a copy of it would be
+    // empty and a new name of it could never be saved.
+    const bool read = on && !isModuleUnread(currentModule);
+    duplicateModuleAction->setEnabled(read);
     deleteModuleAction->setEnabled(on);
-    renameModuleAction->setEnabled(on);
+    renameModuleAction->setEnabled(read);
 }
 
 void inwatch::updateNewAction()
@@ -315,9 +323,10 @@ void inwatch::menuNewFile()
 {
     if (!isInputsWritable())
         return;
-    if (currentModule)
-        saveCurrentFile(currentModule);
-    saveProcesses();
+    // The open module and the process changes stay when they could not be
+    // saved.
+    if (!saveOpenModule() || !saveProcessChanges())
+        return;
     newFile(QString());
 }
 
@@ -363,9 +372,11 @@ void inwatch::newFile(QString sFile)
 
 void inwatch::menuDuplicateFile()
 {
-    if (!currentModule || !isModuleWritable(currentModule->fileName()))
+    if (!currentModule || !isModuleWritable(currentModule->fileName())
+        || isModuleUnread(currentModule))
         return;
-    saveCurrentFile(currentModule);
+    if (!saveOpenModule())
+        return;   // its edits would go into the copy only
 
     QString entry, path;
     int number = 0;
@@ -434,6 +445,16 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     }
     if (text == currentModule->name())
         return;
+    if (isModuleUnread(currentModule)) {
+        {
+            const QSignalBlocker blocker(fileList);
+            item->setText(0, currentModule->name());
+        }
+        zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                               QStringLiteral("The module file could not be read: the module is "
+                                              "not renamed."));
+        return;
+    }
     int clashes = 0;
     for (const auto &module : modules) {
         if (module.get() != currentModule && module->name() == text)
@@ -470,6 +491,10 @@ void inwatch::menuDeleteFile()
 {
     if (!currentModule || !isModuleWritable(currentModule->fileName()))
         return;
+    // Process changes made for the module are kept before the panel
+    // empties; when they cannot be, the module stays.
+    if (!saveProcessChanges())
+        return;
     const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
     if (QFileInfo::exists(local) && !QFile::remove(local)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -477,8 +502,6 @@ void inwatch::menuDeleteFile()
                                    + QStringLiteral(" could not be removed."));
         return;
     }
-    // Process changes made for the module are kept before the panel empties.
-    saveProcesses();
     cAcqFile *module = currentModule;
     const bool listed = moduleOfPath(modules, module->fileName()) == module;
     if (listed)
@@ -509,9 +532,16 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(true);
         return;
     }
-    if (currentModule) {
-        saveCurrentFile(currentModule);
-        saveProcesses();
+    if (currentModule && (!saveOpenModule() || !saveProcessChanges())) {
+        // Not saved (the "Error" box said why): the module stays open with
+        // its edits, and its row selected.
+        if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule)) {
+            const QSignalBlocker blocker(fileList);
+            fileList->clearSelection();
+            fileList->setCurrentItem(row);
+            row->setSelected(true);
+        }
+        return;
     }
     currentModule = module;
     loadingModule = true;
@@ -519,7 +549,8 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     if (module) {
         dialog->setEnableLevel(2);
         enableModuleActions(true);
-        dialog->loadFile(rootDir() + QLatin1Char('/') + module->fileName());
+        if (!dialog->loadFile(rootDir() + QLatin1Char('/') + module->fileName()))
+            enableModuleActions(true);   // as far as an unread module allows
     } else {
         qDebug("ZELK Acq :No file found");
         enableModuleActions(false);

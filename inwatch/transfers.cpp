@@ -360,6 +360,17 @@ bool inwatch::saveCurrentFile(cAcqFile *module)
     return true;
 }
 
+bool inwatch::saveOpenModule()
+{
+    return !currentModule || saveCurrentFile(currentModule)
+        || !isModuleWritable(currentModule->fileName()) || isModuleUnread(currentModule);
+}
+
+bool inwatch::saveProcessChanges()
+{
+    return saveProcesses() || !isProcFileWritable();
+}
+
 bool inwatch::saveProcesses()
 {
     if (!procDefLoader)

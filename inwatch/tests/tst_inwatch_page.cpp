@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace inwatchtest;
 
 namespace {
@@ -440,6 +443,55 @@ private slots:
         QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
     }
 
+    void failedLocalSaveKeepsTheModuleOpen_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"open another module", "new module", "duplicate", "other system"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void failedLocalSaveKeepsTheModuleOpen()
+    {
+        // The open module cannot be written: the step that would let it go
+        // (and its edit with it) does not happen; once the file can be
+        // written, the same step saves the edit and goes ahead.
+        QFETCH(QString, step);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
+        QVERIFY(QFile::remove(local));
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        const QStringList modules = s.modules();
+        const auto act = [&] {
+            if (step == QLatin1String("open another module")) {
+                s.fileList()->clearSelection();
+                s.fileList()->findItems(QStringLiteral("Upper"), Qt::MatchExactly).value(0)->setSelected(true);
+            } else if (step == QLatin1String("new module")) {
+                s.action("new")->trigger();
+            } else if (step == QLatin1String("duplicate")) {
+                s.action("duplicate")->trigger();
+            } else {
+                s.pick(QStringLiteral("B"));
+            }
+            s.host->pump();
+        };
+        const int m = s.mark();
+        act();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
+        QCOMPARE(s.prop("currentSystem"), QStringLiteral("A"));
+        QCOMPARE(s.prop("currentModuleFile"), module);
+        QCOMPARE(s.modules(), modules);
+        QCOMPARE(s.panel<QSpinBox>("m_qSpinHoldoff")->value(), 45);
+        QCOMPARE(s.fileList()->selectedItems().value(0)->text(0), QStringLiteral("Boiler"));
+
+        QVERIFY(QDir(local).removeRecursively());
+        act();
+        QVERIFY(s.prop("currentModuleFile") != module);
+        QVERIFY(s.fx.readWorkingCopy(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
     void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
     void refusedLocksAreNotSavedUploadedOrUnlocked()
     {
@@ -662,6 +714,50 @@ private slots:
         QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
         s.action("new")->trigger();
         QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
+    void unreadableModuleIsNotDuplicatedOrRenamed()
+    {
+        // A module the page could not read shows nothing: a copy of it would
+        // be empty, and a new name could never be saved.
+        if (geteuid() != 0)
+            QSKIP("needs to read as another user");
+        Session s;
+        QVERIFY(s.openA());
+        const QString file = s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        // Folders of the fixture (and only those) open to the other user.
+        const QString top = QFileInfo(s.fx.workingCopy()).absolutePath();
+        QVERIFY(top.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        for (QString dir = QFileInfo(file).absolutePath(); dir.startsWith(top);
+             dir = QFileInfo(dir).absolutePath())
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+        QVERIFY(seteuid(65534) == 0);
+        s.openModule(QStringLiteral("Boiler"));
+        QVERIFY(seteuid(0) == 0);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QVERIFY(!s.panel<QWidget>("lv_paste")->isEnabled());
+        QVERIFY(!s.action("duplicate")->isEnabled());
+        QVERIFY(!s.action("rename")->isEnabled());
+        QVERIFY(s.action("delete")->isEnabled());
+        const QStringList before = s.modules();
+        s.prompts->clear();
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.modules(), before);
+        // Renamed in place after a double click: refused.
+        QTreeWidgetItem *row = s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly).value(0);
+        QVERIFY(row);
+        emit s.fileList()->itemDoubleClicked(row, 0);
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Boiler 2"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QCOMPARE(row->text(0), QStringLiteral("Boiler"));
+        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("critical ZELK Acquisition: The module file "
+                                                              "could not be read: the module is not renamed.")});
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
     void duplicateNaming_data() { addOrders(); }

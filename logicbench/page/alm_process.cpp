@@ -426,6 +426,14 @@ void alm_process::commandReply(config_plugin_reply *reply)
         // so the page stays dirty.
         const QString path = askedPath(m_uploadsSent, value);
         m_uploadsSent.removeOne(path);
+        if (reply->status == config_plugin_reply::FAIL) {
+            // Not a silent failure: the user applied and must know the file
+            // is not in the repository.
+            zelk::prompt::warning(this, QStringLiteral("Error"),
+                                  QStringLiteral("Error:\nUpload of ") + path + QStringLiteral(" failed - ")
+                                      + reply->error
+                                      + QStringLiteral("\nThe changes stay; apply again to upload them."));
+        }
         if (reply->status != config_plugin_reply::OK)
             return;
         // A file changed again since it was saved stays queued: only its

@@ -172,7 +172,14 @@ LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath, Fil
 void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const RecordEntered &entered)
 {
     registry.clear();
-    const QString text = QString::fromLatin1(bytes);
+    // An editor's UTF-8 byte-order mark is no part of the first line: left
+    // there, it would keep the first header from being one and give its
+    // process the empty name. The writer does not write it back.
+    const QByteArrayView bom("\xef\xbb\xbf");
+    QByteArrayView body(bytes);
+    while (body.startsWith(bom))
+        body = body.sliced(bom.size());
+    const QString text = QString::fromLatin1(body);
     parse(registry, text, entered);
 }
 

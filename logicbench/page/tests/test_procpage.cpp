@@ -193,6 +193,7 @@ private slots:
     void editApplyClean();
     void replyPathsInOtherCase_data() { addOrders(); }
     void replyPathsInOtherCase();
+    void failedUploadReported();
     void lockRefused_data() { addOrders(); }
     void lockRefused();
     void navigateBeforeArrival_data() { addOrders(); }
@@ -372,6 +373,30 @@ void TestProcPage::replyPathsInOtherCase()
     const int closing = s.host.transcriptSize();
     QVERIFY(s.host.close(kPage));
     QCOMPARE(s.commandsSince(closing), QStringList { cmd("unlock", kNorthFile) });
+}
+
+// An upload the host could not carry out is told to the user (the page
+// stays dirty and keeps the file queued); applying again uploads it.
+void TestProcPage::failedUploadReported()
+{
+    Session s(ReplyOrder::Natural);
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    s.selectOnly(QStringLiteral("Door_Open"));
+    s.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("not yet up"));
+    s.host.injectFault(Fault::failUpload(kNorthFile, QStringLiteral("server gone")));
+    s.prompts->clear();
+    s.host.apply(kPage);
+    s.host.pump();
+    QCOMPARE(s.prompts->log(),
+             QStringList { "warning Error: Error:\\nUpload of " + kNorthFile
+                           + " failed - server gone\\nThe changes stay; apply again to upload them." });
+    QVERIFY(s.host.isDirty(kPage));
+    QVERIFY(!s.fx.readRepository(kNorthFile).contains("Notes=not yet up\n"));
+
+    s.host.apply(kPage);
+    s.host.pump();
+    QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=not yet up\n"));
+    QVERIFY(!s.host.isDirty(kPage));
 }
 
 void TestProcPage::lockRefused()

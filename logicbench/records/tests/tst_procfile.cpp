@@ -186,6 +186,12 @@ void TestProcFile::readerTable_data()
         << QByteArray("; written by hand\n\n[z]\nRule=NOT\n") << QStringList {"z"}
         << QByteArray("; written by hand\n\n[z]\nRule=NOT\n")
         << QStringList {"Failed to load settings for "};
+    // A file saved by an editor as UTF-8 with a byte-order mark (or two): the mark is
+    // no part of the first header, which would otherwise not be one and
+    // hand its process to the empty name.
+    QTest::newRow("byte-order mark before the first header")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf[Door]\nRule=NOT\n[z]\nRule=OR\n") << QStringList {"Door", "z"}
+        << QByteArray("[Door]\nRule=NOT\n[z]\nRule=OR\n") << QStringList();
     QTest::newRow("blanks inside brackets kept, outside dropped")
         << QByteArray("  [ Spaced ]  \nRule=or\nInputs=,x,,y,\n") << QStringList {" Spaced "}
         << QByteArray("[ Spaced ]\nRule=or\nInputs=x,y\n") << QStringList();
