@@ -339,6 +339,7 @@ void inwatch::clearPage()
     listedSizes.clear();
     dialog->clearModule();
     dialog->setEnableLevel(0);
+    showModuleTitle();
     enableModuleActions(false);
     // The processes held are the system's left (their changes were saved
     // before): the next system's inputs must not be shown with them or
@@ -406,9 +407,11 @@ void inwatch::apply()
     // A file that could not be written locally (the user was told) is not
     // uploaded: the repository would get the old file and the page would
     // go clean with the changes unsaved. The page stays dirty instead.
+    const QString openDir =
+        currentModule ? currentModule->fileName().section(QLatin1Char('/'), 0, -2) : QString();
     QString unsavedDir;
     if (!saveOpenModule())
-        unsavedDir = currentModule->fileName().section(QLatin1Char('/'), 0, -2);
+        unsavedDir = openDir;
 
     appliedChangeCount = changeCount;
     uploadFailed = !unsavedDir.isEmpty();

@@ -183,6 +183,8 @@ private:
     // Enables duplicate, delete and rename while a module is open that the
     // page may change (only delete for a module whose file it could not read).
     void enableModuleActions(bool moduleOpen);
+    // The panel's title names the open module ("<h1>Module</h1>" without).
+    void showModuleTitle();
     // Whether the panel refused the module's file as unreadable.
     bool isModuleUnread(const cAcqFile *module) const;
     // "New ZELK Input Module": exactly while the current system's inputs

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QSet>
 #include <QTimer>
@@ -97,6 +98,7 @@ void inwatch::clearModules()
     }
     currentModule = nullptr;
     modules.clear();
+    showModuleTitle();
 }
 
 void inwatch::removeModule(cAcqFile *module)
@@ -113,8 +115,10 @@ void inwatch::removeModule(cAcqFile *module)
         }
         delete row;
     }
-    if (module == currentModule)
+    if (module == currentModule) {
         currentModule = nullptr;
+        showModuleTitle();
+    }
     listedSizes.remove(module->fileName());
     for (auto it = modules.begin(); it != modules.end(); ++it) {
         if (it->get() == module) {
@@ -127,6 +131,14 @@ void inwatch::removeModule(cAcqFile *module)
 bool inwatch::isModuleUnread(const cAcqFile *module) const
 {
     return module && dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName();
+}
+
+void inwatch::showModuleTitle()
+{
+    dialog->labelFile->setText(
+        currentModule ? QStringLiteral("<h1>ZELK Acquisition Module - ")
+                + currentModule->name().toHtmlEscaped() + QStringLiteral("</h1>")
+                      : QStringLiteral("<h1>Module</h1>"));
 }
 
 void inwatch::enableModuleActions(bool moduleOpen)
@@ -181,6 +193,8 @@ void inwatch::fileArrived(const QString &path)
         // Delivered again: the listed record takes the file's keys.
         listed->setName(record->name());
         listed->setConfigTool(record->configTool());
+        if (listed == currentModule)
+            showModuleTitle();
         listed->setLastModified(rootDir() + QLatin1Char('/') + path);
         noteListed(listed);
         if (QTreeWidgetItem *row = rowOfModule(fileList, listed)) {
@@ -238,6 +252,8 @@ void inwatch::loadFileList()
             if (keys.configTool == name()) {
                 module->setName(keys.name);
                 module->setConfigTool(keys.configTool);
+                if (module == currentModule)
+                    showModuleTitle();
                 module->clearModified();
                 module->setLastModified(local);
                 noteListed(module);
@@ -354,6 +370,7 @@ void inwatch::newFile(QString sFile)
     auto *module = new cAcqFile(path, entry, number, name(), false);
     addFile(module, entry);
     currentModule = module;
+    showModuleTitle();
     enableModuleActions(true);
     saveCurrentFile(module);
 
@@ -375,7 +392,7 @@ void inwatch::menuDuplicateFile()
     if (!currentModule || !isModuleWritable(currentModule->fileName())
         || isModuleUnread(currentModule))
         return;
-    if (!saveOpenModule())
+    if (!saveOpenModule() || !currentModule)
         return;   // its edits would go into the copy only
 
     QString entry, path;
@@ -398,6 +415,7 @@ void inwatch::menuDuplicateFile()
     copy->setModified();
     addFile(copy, entry);
     currentModule = copy;
+    showModuleTitle();
     // The panel's inputs (those of the module copied) go into the copy.
     saveCurrentFile(copy);
 
@@ -462,6 +480,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     }
     if (clashes == 0 && !text.isEmpty()) {
         currentModule->setName(text);
+        showModuleTitle();
         // The new name reaches the file with the next save.
         currentModule->setModified();
         markDirty();
@@ -473,10 +492,12 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     }
     if (text.isEmpty())
         return;
-    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
-                           QStringLiteral("New name clashes with another module."));
+    // Taken before the box: while it is open the host's replies may let the
+    // module go.
     QPointer<ModuleListView> list = fileList;
     const QString file = currentModule->fileName();
+    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+                           QStringLiteral("New name clashes with another module."));
     QTimer::singleShot(0, this, [this, list, file] {
         if (!list || !currentModule || currentModule->fileName() != file)
             return;
@@ -493,8 +514,8 @@ void inwatch::menuDeleteFile()
         return;
     // Process changes made for the module are kept before the panel
     // empties; when they cannot be, the module stays.
-    if (!saveProcessChanges())
-        return;
+    if (!saveProcessChanges() || !currentModule)
+        return;   // (a box of the save let the host's replies in)
     const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
     if (QFileInfo::exists(local) && !QFile::remove(local)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -511,6 +532,7 @@ void inwatch::menuDeleteFile()
     currentModule = nullptr;
     dialog->clearModule();
     dialog->setEnableLevel(0);
+    showModuleTitle();
     enableModuleActions(false);
     markDirty();
 }
@@ -532,6 +554,9 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(true);
         return;
     }
+    // The saves below may open boxes, while which the host's replies are
+    // handled: the module to open is found again by its file after them.
+    const QString wanted = module ? module->fileName() : QString();
     if (currentModule && (!saveOpenModule() || !saveProcessChanges())) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
@@ -543,6 +568,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         }
         return;
     }
+    module = wanted.isEmpty() ? nullptr : moduleOfPath(modules, wanted);
     currentModule = module;
     loadingModule = true;
     dialog->clearModule();
@@ -556,6 +582,9 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(false);
         dialog->setEnableLevel(0);
     }
+    // The title names the module the panel now edits, whether or not its
+    // file could be read.
+    showModuleTitle();
     loadingModule = false;
 }
 

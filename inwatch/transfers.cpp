@@ -362,8 +362,13 @@ bool inwatch::saveCurrentFile(cAcqFile *module)
 
 bool inwatch::saveOpenModule()
 {
-    return !currentModule || saveCurrentFile(currentModule)
-        || !isModuleWritable(currentModule->fileName()) || isModuleUnread(currentModule);
+    if (!currentModule)
+        return true;
+    // Decided before the save: its box lets the host's replies in, which
+    // may let the module go.
+    const bool mayWrite =
+        isModuleWritable(currentModule->fileName()) && !isModuleUnread(currentModule);
+    return saveCurrentFile(currentModule) || !mayWrite;
 }
 
 bool inwatch::saveProcessChanges()

@@ -263,8 +263,10 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
         message = QStringLiteral("New name is not valid.\n") + why;
     }
     if (!message.isEmpty()) {
-        zelk::prompt::critical(this, kCaption, message);
+        // The old name first: while the box is open the host's replies may
+        // change the list.
         row->setText(ColName, oldName);
+        zelk::prompt::critical(this, kCaption, message);
         // Started again once the finished editor has closed.
         QTimer::singleShot(0, this, [this, oldName] {
             if (QTreeWidgetItem *again = rowOfName(oldName))
@@ -293,6 +295,11 @@ void Dialog::DeleteSelectedInputs()
         qDebug("ZELK Acq :No item selected");
         return;
     }
+    // While the question is open the host's replies are handled and may
+    // change the list: the rows are found again by name after it.
+    QStringList names;
+    for (QTreeWidgetItem *row : rows)
+        names << row->text(ColName);
     const int answer = zelk::prompt::choice(
         this, kQuestionCaption, QStringLiteral("Do you want to delete associated input processes too?\n"),
         {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, 0, 2);
@@ -301,7 +308,10 @@ void Dialog::DeleteSelectedInputs()
 
     const int module = currentModuleNumber();
     bool changed = false;
-    for (QTreeWidgetItem *row : rows) {
+    for (const QString &name : std::as_const(names)) {
+        QTreeWidgetItem *row = rowOfName(name);
+        if (!row)
+            continue;
         if (answer == 0) {
             if (const cInput *input = inputs.value(row->text(ColName))) {
                 const QStringList names = processesOfInput(module, input->number);
@@ -347,6 +357,10 @@ void Dialog::DuplicateSelectedInputs()
             differ = true;
     }
 
+    QStringList names;
+    for (QTreeWidgetItem *row : rows)
+        names << row->text(ColName);
+
     duplicateBase dialog(this);
     dialog.cbInstance->insertItem(0, QString());
     if (!differ && !common.isEmpty()) {
@@ -364,8 +378,12 @@ void Dialog::DuplicateSelectedInputs()
     const QString newInstance = dialog.cbInstance->currentText();
     const int count = dialog.m_qSpinNumberOfDuplications->value();
     for (int pass = 0; pass < count; ++pass) {
-        for (QTreeWidgetItem *row : rows)
-            duplicateInput(row, offset, newInstance);
+        // Found by name: the host's replies handled while the dialog was
+        // open may have changed the list.
+        for (const QString &name : std::as_const(names)) {
+            if (QTreeWidgetItem *row = rowOfName(name))
+                duplicateInput(row, offset, newInstance);
+        }
     }
 }
 

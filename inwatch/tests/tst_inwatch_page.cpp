@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 
@@ -816,6 +817,56 @@ private slots:
         s.host->pump();
         QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg")).startsWith(
             "[System]\nModule=inwatch\nName=Boiler House\n"));
+    }
+
+    void moduleLetGoDuringTheRenameBox()
+    {
+        // While the clash box is open the host's replies are handled; one
+        // that empties the page (the system left the listing) must not leave
+        // the rename holding a module that is gone.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        const auto transcript = s.prompts->onRecord;
+        bool once = false;
+        s.prompts->onRecord = [&](const QString &line) {
+            if (transcript)
+                transcript(line);
+            if (!once) {
+                once = true;
+                deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+                        QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
+            }
+        };
+        QVERIFY(s.rename(QStringLiteral("Upper")));
+        s.prompts->onRecord = transcript;
+        QCOMPARE(s.prop("currentSystem"), QString());
+        QCOMPARE(s.prop("currentModuleFile"), QString());
+        QCoreApplication::processEvents();
+    }
+
+    void titleNamesTheOpenModule()
+    {
+        // The panel's title follows the module it edits: opened, new,
+        // renamed, copied, deleted.
+        Session s;
+        QVERIFY(s.openA());
+        auto *title = s.panel<QLabel>("labelFile");
+        QVERIFY(title);
+        s.openModule(QStringLiteral("Boiler"));
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - Boiler</h1>"));
+        s.action("new")->trigger();
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - al_acq_0002.cfg</h1>"));
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Fresh <1>"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - Fresh &lt;1&gt;</h1>"));
+        s.action("duplicate")->trigger();
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - Copy 1 of Fresh &lt;1&gt;</h1>"));
+        s.action("delete")->trigger();
+        QCOMPARE(title->text(), QStringLiteral("<h1>Module</h1>"));
     }
 
     void deleteModule_data() { addOrders(); }

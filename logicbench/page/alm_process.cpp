@@ -844,6 +844,10 @@ void alm_process::updateProcList(cProcess *process)
     if (QTreeWidgetItem *row = rowOf(process->name())) {
         row->setText(2, process->ruleText);
         row->setText(1, process->group);
+        // A rule change can make the inputs usable or not (an AND without
+        // inputs); other rows do not depend on this one's rule.
+        if (auto *item = dynamic_cast<ProcessListViewItem *>(row))
+            item->setValid(!process->hasInputProblem(true, true, processRegistry()));
     }
 }
 

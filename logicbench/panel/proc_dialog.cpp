@@ -507,10 +507,20 @@ bool cProc_dialog::storeProcess()
         if (!m_endUnset)
             p->end = timeEnd->time().toString(QLatin1String(kTimeFormat));
         break;
-    case cProcess::RuleHoldoff:
+    case cProcess::RuleHoldoff: {
         p->inputs = QStringList { holdoffInput->text() };
-        p->holdoff = holdoffDelay->text();
+        // Text the validator lets stand only while typing ("", "-", a value
+        // out of range) is no delay: the record keeps the last one that was.
+        QString delay = holdoffDelay->text();
+        int at = 0;
+        const QValidator *validator = holdoffDelay->validator();
+        if (!validator || validator->validate(delay, at) == QValidator::Acceptable)
+            p->holdoff = holdoffDelay->text();
+        else
+            qDebug().noquote() << QStringLiteral("cProc_dialog::storeProcess - holdoff '%1' is not a delay, kept '%2'")
+                                      .arg(holdoffDelay->text(), p->holdoff);
         break;
+    }
     default:
         break;
     }

@@ -157,6 +157,7 @@ private slots:
     void deleteAnswers_data();
     void deleteAnswers();
     void deleteWithoutSelectionAsksNothing();
+    void moduleLetGoDuringAQuestion();
     void duplicateOptions();
     void operationsTakeShownEdits();
     void pasteAppend();
@@ -524,6 +525,35 @@ void TestInwatchEditing::deleteWithoutSelectionAsksNothing()
 }
 
 // ---------------------------------------------------------------------------
+
+void TestInwatchEditing::moduleLetGoDuringAQuestion()
+{
+    // While a question or dialog is open the host's replies are handled, and
+    // one may let the module go (its file left the folder, its system left
+    // the listing): the rows chosen before are gone, and nothing is deleted
+    // or copied; a refused rename tells so without its row.
+    for (const char *step : {"delete", "duplicate", "rename"}) {
+        Recorder recorder;
+        Panel panel;
+        fill(panel, {"A", "B"});
+        selectRows(panel, {"A", "B"});
+        Dialog *dialog = panel.dialog.get();
+        recorder.onRecord = [dialog](const QString &) { dialog->clearModule(); };
+        if (step == QLatin1String("duplicate")) {
+            recorder.answerDialog(::duplicateOptions(1, 0, ""));
+            panel->DuplicateSelectedInputs();
+        } else if (step == QLatin1String("delete")) {
+            recorder.answerChoice(1);
+            panel->DeleteSelectedInputs();
+        } else {
+            panel->applyInputRename(panel->rowOfName("A"), 0, "B");
+            QCOMPARE(recorder.log().size(), 1);
+        }
+        recorder.onRecord = nullptr;
+        QCOMPARE(panel->inputs.size(), 0);
+        QCOMPARE(panel->lv_paste->topLevelItemCount(), 0);
+    }
+}
 
 void TestInwatchEditing::duplicateOptions()
 {

@@ -355,6 +355,20 @@ private slots:
         QCOMPARE(p.section("Spare"), QByteArray());
     }
 
+    // A rule change marks the row at once: an INPUT process turned into an
+    // AND has no inputs yet.
+    void ruleChangeMarksValidity()
+    {
+        Page p;
+        p.select({"Fan"});
+        QCOMPARE(p.row("Fan")->text(3), QStringLiteral("Valid"));
+        p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("AND process"));
+        QCOMPARE(p.row("Fan")->text(2), QStringLiteral("AND"));
+        QCOMPARE(p.row("Fan")->text(3), QStringLiteral("Not Valid"));
+        p.panelWidget<QComboBox>("comboRule")->textActivated(QStringLiteral("Time of Day"));
+        QCOMPARE(p.row("Fan")->text(3), QStringLiteral("Valid"));
+    }
+
     // Taken and invalid names are refused; the row shows the old name.
     void renameRefused_data()
     {

@@ -480,6 +480,13 @@ void TestProcPanel::holdoffValidator()
     QCOMPARE(record->holdoff, QStringLiteral("2.50"));
     QVERIFY(m_panel->storeProcess());
     QCOMPARE(record->holdoff, QStringLiteral("7"));
+    // Text the validator only lets stand while typing is not a delay: the
+    // record keeps the last one that was.
+    for (const char *partial : { "-", "", "9999" }) {
+        m_panel->holdoffDelay->setText(QString::fromLatin1(partial));
+        QVERIFY(m_panel->storeProcess());
+        QCOMPARE(record->holdoff, QStringLiteral("7"));
+    }
 }
 
 // The fields of the shown process reach its record whatever comes next: a
