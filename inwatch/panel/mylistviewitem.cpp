@@ -1,5 +1,7 @@
 #include "mylistviewitem.h"
 
+#include <QCollator>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -196,13 +198,34 @@ void myListViewItem::rankRows(QList<QTreeWidgetItem *> &rows, int column)
         order[i - 1] = items[i - 1]->compare(items[i], column);
         sorted = order[i - 1] <= 0;
     }
+    const auto checkOrder = [&] {
+        sorted = true;
+        for (size_t i = 1; i < items.size(); ++i) {
+            order[i - 1] = items[i - 1]->compare(items[i], column);
+            sorted = sorted && order[i - 1] <= 0;
+        }
+    };
+    if (!sorted && column != kDeviceColumn && column != kSlotColumn) {
+        // Texts compare by the locale's collation; its sort keys cost one
+        // pass over each text where comparisons cost one per pair. The
+        // order they give is then checked against compare() itself.
+        std::vector<std::pair<QCollatorSortKey, myListViewItem *>> keyed;
+        keyed.reserve(items.size());
+        for (myListViewItem *item : items)
+            keyed.emplace_back(QCollator::defaultSortKey(item->cellText(column)), item);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+            return a.first.compare(b.first) < 0;
+        });
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = keyed[i].second;
+        checkOrder();
+    }
     if (!sorted) {
         std::stable_sort(items.begin(), items.end(),
                          [column](const myListViewItem *a, const myListViewItem *b) {
                              return a->compare(b, column) < 0;
                          });
-        for (size_t i = 1; i < items.size(); ++i)
-            order[i - 1] = items[i - 1]->compare(items[i], column);
+        checkOrder();
     }
     static quint64 passes = 0;  // the list is a widget: GUI thread only
     const quint64 pass = ++passes;

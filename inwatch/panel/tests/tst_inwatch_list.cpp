@@ -767,7 +767,11 @@ void TestInwatchList::rankedRowsSortAsTheirTexts()
         for (int i = 0; i < 60; ++i) {
             auto *row = new myListViewItem(nullptr);
             const int n = (i * 37) % 60;  // neither sorted nor reversed
-            row->setCellText(ColName, QStringLiteral("In_%1").arg(n % 45));  // some names twice
+            // Some names twice; case and "_" order the names one way by
+            // code and another by most collations.
+            row->setCellText(ColName, QStringLiteral("%1n_%2")
+                                          .arg(n % 2 ? QStringLiteral("I") : QStringLiteral("i"))
+                                          .arg(n % 45));
             row->setCellText(ColType, types.at(n % 3));
             row->setCellText(ColDevNo, QString::number(n % 7));
             row->setCellText(ColSlotNo, QString::number(n % 11));
