@@ -257,42 +257,6 @@ QStringList splitLines(QString text)
     return lines;
 }
 
-// Whether two nodes hold the same: kind, name, value, attributes and, in
-// order, the same children. Iterative, so deep trees cannot exhaust the stack.
-bool sameTree(const QDomNode &a, const QDomNode &b)
-{
-    std::vector<std::pair<QDomNode, QDomNode>> todo{{a, b}};
-    while (!todo.empty()) {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        if (x.nodeType() != y.nodeType() || x.nodeName() != y.nodeName()
-            || x.nodeValue() != y.nodeValue())
-            return false;
-        if (x.isElement()) {
-            const QDomNamedNodeMap ax = x.attributes();
-            const QDomNamedNodeMap ay = y.attributes();
-            if (ax.count() != ay.count())
-                return false;
-            for (int i = 0; i < ax.count(); ++i) {
-                const QDomAttr attr = ax.item(i).toAttr();
-                const QDomNode other = ay.namedItem(attr.name());
-                if (other.isNull() || other.nodeValue() != attr.value())
-                    return false;
-            }
-        }
-        QDomNode cx = x.firstChild();
-        QDomNode cy = y.firstChild();
-        while (!cx.isNull() && !cy.isNull()) {
-            todo.emplace_back(cx, cy);
-            cx = cx.nextSibling();
-            cy = cy.nextSibling();
-        }
-        if (!cx.isNull() || !cy.isNull())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ListFileEdit::Element::hasAttribute(const QString &name) const
@@ -689,7 +653,7 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     size_t next = 0;
     for (QDomElement c = root.firstChildElement(); !c.isNull() && next < kept.size();
          c = c.nextSiblingElement()) {
-        if (sameTree(c, kept[next]))
+        if (sameXmlTree(c, kept[next]))
             ++next;
     }
     if (next < kept.size())

@@ -121,7 +121,7 @@ QString synthesiseDoctype(const QDomDocumentType &type)
     return out;
 }
 
-enum class Ctx { Attribute, Text, Comment, Pi, CData, Raw };
+enum class Ctx { Attribute, Text, Comment, Pi, CData, Raw, Prologue };
 
 // Turns a DOM tree into the writer's text.
 class Writer
@@ -218,6 +218,10 @@ void Writer::chars(QStringView s, Ctx ctx)
         }
         if (!isXmlChar(c)) {
             flush(start);
+            if (ctx == Ctx::Prologue)
+                fail(QStringLiteral("the declarations before the root hold a character XML "
+                                    "cannot carry (U+%1)")
+                         .arg(uint(c), 4, 16, QLatin1Char('0')));
             ++m_dropped;
             run = i;
             continue;
@@ -927,13 +931,13 @@ QString serialise(const XmlDocument &doc, int indent, const TextEncoding *enc, Q
     if (root.isNull())
         w.fail(QStringLiteral("the document has no root element"));
     if (!declaration.isEmpty()) {
-        w.chars(declaration, Ctx::Raw);
+        w.chars(declaration, Ctx::Prologue);
         w.out += QLatin1Char('\n');
     }
     const QString doctype
         = doc.doctype().isEmpty() ? synthesiseDoctype(dom.doctype()) : doc.doctype();
     if (!doctype.isEmpty()) {
-        w.chars(doctype, Ctx::Raw);
+        w.chars(doctype, Ctx::Prologue);
         w.out += QLatin1Char('\n');
     }
     for (QDomNode n = dom.firstChild(); !n.isNull() && w.ok(); n = n.nextSibling()) {
@@ -1010,7 +1014,73 @@ bool XmlDocument::save(const QString &path, QString *error, bool *written, int i
     return saveFileBytes(path, bytes, error, written);
 }
 
-// --- parsing and saving ----------------------------------------------------
+// --- comparing, parsing and saving ----------------------------------------
+
+namespace {
+
+// The children compare() looks at.
+std::vector<QDomNode> comparedChildren(const QDomNode &n, bool asWritten)
+{
+    std::vector<QDomNode> out;
+    for (QDomNode c = n.firstChild(); !c.isNull(); c = c.nextSibling()) {
+        if (asWritten
+            && ((c.nodeType() == QDomNode::TextNode && isBlankText(c.nodeValue()))
+                || isXmlDeclarationNode(c)))
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+QString writtenValue(const QDomNode &n)
+{
+    int dropped = 0;
+    const QString value = keptChars(n.nodeValue(), &dropped);
+    return n.nodeType() == QDomNode::TextNode ? trimmedXml(value) : value;
+}
+
+} // namespace
+
+bool sameXmlTree(const QDomNode &a, const QDomNode &b, bool asWritten)
+{
+    // Iterative, so deep trees cannot exhaust the stack.
+    std::vector<std::pair<QDomNode, QDomNode>> todo{{a, b}};
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x.nodeType() != y.nodeType() || x.nodeName() != y.nodeName())
+            return false;
+        if (asWritten ? writtenValue(x) != (y.isText() && !y.isCDATASection()
+                                                ? trimmedXml(y.nodeValue())
+                                                : y.nodeValue())
+                      : x.nodeValue() != y.nodeValue())
+            return false;
+        if (x.isElement()) {
+            const QDomNamedNodeMap ax = x.attributes();
+            const QDomNamedNodeMap ay = y.attributes();
+            if (ax.count() != ay.count())
+                return false;
+            for (int i = 0; i < ax.count(); ++i) {
+                const QDomNode attr = ax.item(i);
+                const QDomNode other = ay.namedItem(attr.nodeName());
+                if (other.isNull())
+                    return false;
+                int dropped = 0;
+                const QString value = asWritten ? keptChars(attr.nodeValue(), &dropped)
+                                                : attr.nodeValue();
+                if (other.nodeValue() != value)
+                    return false;
+            }
+        }
+        const std::vector<QDomNode> cx = comparedChildren(x, asWritten);
+        const std::vector<QDomNode> cy = comparedChildren(y, asWritten);
+        if (cx.size() != cy.size())
+            return false;
+        for (size_t i = 0; i < cx.size(); ++i)
+            todo.emplace_back(cx[i], cy[i]);
+    }
+    return true;
+}
 
 bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 {

@@ -151,6 +151,13 @@ private:
     QString m_doctype;
 };
 
+// Whether two nodes hold the same: kind, name, value, attributes (in any
+// order) and, in order, the same children. With asWritten, a is taken as
+// the writer writes it and b as read back: characters XML cannot carry
+// left out of a's values, text compared without its surrounding blanks,
+// blank text and the XML declaration's node skipped.
+bool sameXmlTree(const QDomNode &a, const QDomNode &b, bool asWritten = false);
+
 // Parses as Document::parseContent does; on failure error (when given) gets
 // the parser's message with its line and column.
 bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullptr);
