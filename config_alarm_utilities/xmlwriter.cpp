@@ -542,6 +542,7 @@ TextEncoding::TextEncoding(const QString &name) : m_name(name)
     const std::optional<QStringConverter::Encoding> known
         = QStringConverter::encodingForName(name.toLatin1().constData());
     if (known) {
+        m_utf8 = *known == QStringConverter::Utf8;
         switch (*known) {
         case QStringConverter::Utf16:
         case QStringConverter::Utf32:
@@ -580,6 +581,22 @@ bool TextEncoding::isAsciiCompatible() const
     return !m_bom && encoded == ascii && decoded == QString::fromLatin1(ascii);
 }
 
+QStringEncoder &TextEncoding::encoder() const
+{
+    if (!m_encoder)
+        m_encoder = std::make_shared<QStringEncoder>(m_name.toLatin1().constData(),
+                                                     QStringConverter::Flag::Stateless);
+    return *m_encoder;
+}
+
+QStringDecoder &TextEncoding::decoder() const
+{
+    if (!m_decoder)
+        m_decoder = std::make_shared<QStringDecoder>(m_name.toLatin1().constData(),
+                                                     QStringConverter::Flag::Stateless);
+    return *m_decoder;
+}
+
 bool TextEncoding::canEncode(char32_t c) const
 {
     if (c < 0x80 || m_unicode)
@@ -587,7 +604,8 @@ bool TextEncoding::canEncode(char32_t c) const
     if (!m_valid)
         return false;
     auto probe = [this](char32_t cp) {
-        QStringEncoder enc(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        QStringEncoder &enc = encoder();
+        enc.resetState();
         const QByteArray bytes = enc.encode(QString::fromUcs4(&cp, 1));
         return !enc.hasError() && !bytes.isEmpty();
     };
@@ -633,11 +651,11 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     }
     QByteArray bytes;
     bool good = true;
-    if (m_unicode && QStringConverter::encodingForName(m_name.toLatin1().constData())
-                         == QStringConverter::Utf8) {
+    if (m_utf8) {
         bytes = text.toUtf8();
     } else {
-        QStringEncoder enc(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        QStringEncoder &enc = encoder();
+        enc.resetState();
         bytes = enc.encode(text);
         good = !enc.hasError();
     }
@@ -653,7 +671,8 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
             *ok = false;
         return QString();
     }
-    QStringDecoder dec(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder &dec = decoder();
+    dec.resetState();
     QString text = dec.decode(bytes);
     if (ok)
         *ok = !dec.hasError();

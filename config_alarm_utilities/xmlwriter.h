@@ -18,6 +18,8 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <memory>
@@ -77,8 +79,15 @@ private:
     QString m_name;
     bool m_valid = false;
     bool m_unicode = false;   // UTF-8, -16, -32: every code point
+    bool m_utf8 = false;
     bool m_bom = false;       // UTF-16/UTF-32 by their plain names
     mutable std::vector<quint8> m_bmp;   // 0 unknown, 1 yes, 2 no
+    // Opening a converter costs far more than a short conversion: one of
+    // each, made on first use (stateless, so copies may share them).
+    mutable std::shared_ptr<QStringEncoder> m_encoder;
+    mutable std::shared_ptr<QStringDecoder> m_decoder;
+    QStringEncoder &encoder() const;
+    QStringDecoder &decoder() const;
 };
 
 // A device-model XML document with what Qt's DOM does not keep: the text of
