@@ -72,7 +72,7 @@ inline void addOrders(bool withShuffle = true)
 // Makes the process-wide current alarm system null or the given name.
 inline void setCurrentSystem(const QString &name)
 {
-    sitepick::CSitepick picker;
+    CSitepick picker;
     picker.setSystem(name);
 }
 

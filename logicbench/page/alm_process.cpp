@@ -12,6 +12,7 @@
 #include "control_settings.h"
 #include "prompt/prompt.h"
 #include "reply_messages.h"
+#include "names.h"
 #include "sitepick.h"
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
@@ -254,7 +255,7 @@ void alm_process::buildDock()
     auto *box = new QVBoxLayout(page);
     box->setContentsMargins(0, 0, 0, 0);
 
-    m_selector = new sitepick::CSitepick(page, "SystemSelect");
+    m_selector = new CSitepick(page, "SystemSelect");
     box->addWidget(m_selector);
 
     auto *row = new QHBoxLayout;
@@ -297,7 +298,7 @@ void alm_process::buildDock()
     connect(m_filterEdit, &QLineEdit::textChanged, this, &alm_process::filterChange);
     connect(m_checkFilterButton, &QPushButton::clicked, this, &alm_process::checkProcessContributors);
     connect(m_clearFilterButton, &QPushButton::clicked, this, &alm_process::clearFilter);
-    connect(m_selector, &sitepick::CSitepick::sysChanged, this, &alm_process::selectSystem);
+    connect(m_selector, &CSitepick::sysChanged, this, &alm_process::selectSystem);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             qOverload<>(&alm_process::selectProcess));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
@@ -503,7 +504,7 @@ void alm_process::closeEvent(QCloseEvent *event)
 
 QString alm_process::processFileOf(const QString &system) const
 {
-    if (!sitepick::isValidSystemName(system))
+    if (!zelk::isValidSystemName(system))
         return QString();
     return QStringLiteral("config/alarms/") + system + QStringLiteral("/proc_def.cfg");
 }
@@ -515,7 +516,7 @@ QString alm_process::processFile() const
 
 QString alm_process::systemPath(const QString &sub) const
 {
-    if (!sitepick::isValidSystemName(m_system))
+    if (!zelk::isValidSystemName(m_system))
         return QString();
     return QStringLiteral("config/alarms/") + m_system + QLatin1Char('/') + sub;
 }
@@ -577,7 +578,7 @@ void alm_process::selectSystem(const QString &system)
 {
     qDebug().noquote() << QStringLiteral("Selected the following system - ") + system;
     QString next = system;
-    if (!next.isEmpty() && !sitepick::isValidSystemName(next)) {
+    if (!next.isEmpty() && !zelk::isValidSystemName(next)) {
         qWarning().noquote() << QStringLiteral("alm_process::selectSystem - not a valid alarm system name: ")
                                     + next;
         next.clear();
@@ -903,7 +904,7 @@ void alm_process::selectProcess(QTreeWidgetItem *row)
 
 void alm_process::fillContributesTo(const QString &name)
 {
-    zelk::cfg_ListView *list = m_panel->listOutputs;
+    cfg_ListView *list = m_panel->listOutputs;
     list->clear();
     for (const auto &entry : processRegistry().records()) {
         const cProcess *p = entry.second.get();

@@ -41,7 +41,7 @@ struct Page
         , host(fx.options())
     {
         {
-            sitepick::CSitepick selector;
+            CSitepick selector;
             selector.setSystem(QStringLiteral("Plant"));
         }
         prompts = host.recordPrompts();

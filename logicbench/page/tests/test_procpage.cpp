@@ -38,7 +38,7 @@ QString fixtureTree()
 // test starts from a known one.
 void setCurrentSystem(const QString &system)
 {
-    sitepick::CSitepick selector;
+    CSitepick selector;
     selector.setSystem(system);
 }
 
