@@ -595,8 +595,9 @@ void alm_process::selectSystem(const QString &system)
     }
 
     if (next != m_system) {
+        // A process that navigation asked for stays pending: it is selected
+        // (or reported missing) once a system's file has arrived.
         m_current = nullptr;
-        m_pendingProcess.clear();
         clearProcesses(true);
     }
     m_system = next;

@@ -198,6 +198,8 @@ private slots:
     void lockRefused();
     void navigateBeforeArrival_data() { addOrders(); }
     void navigateBeforeArrival();
+    void navigateBeforeAnySystem_data();
+    void navigateBeforeAnySystem();
     void unknownName_data() { addOrders(); }
     void unknownName();
     void selectSystemTable_data();
@@ -468,6 +470,50 @@ void TestProcPage::navigateBeforeArrival()
     QVERIFY(s.host.navigate(kPage, QStringLiteral("Pump_Trip")));
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Pump_Trip"));
     QCOMPARE(s.list()->selectedItems().size(), 1);
+}
+
+void TestProcPage::navigateBeforeAnySystem_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("prompts");
+    const QStringList none;
+    const QStringList missing { "warning Process Configuration: Ghost does not exist.\\n" };
+    QTest::newRow("listed, natural") << int(ReplyOrder::Natural) << "Hall_Door" << none;
+    QTest::newRow("listed, lock first") << int(ReplyOrder::LockFirst) << "Hall_Door" << none;
+    QTest::newRow("missing, natural") << int(ReplyOrder::Natural) << "Ghost" << missing;
+    QTest::newRow("missing, shuffled") << int(ReplyOrder::Shuffle) << "Ghost" << missing;
+}
+
+// A navigation that comes before the user has chosen any system is kept
+// through the choice and carried out when the chosen system's file arrives.
+void TestProcPage::navigateBeforeAnySystem()
+{
+    QFETCH(int, order);
+    QFETCH(QString, name);
+    QFETCH(QStringList, prompts);
+    Session s(ReplyOrder(order), 5);
+    QVERIFY2(s.loaded, qPrintable(s.error));
+    QVERIFY(s.host.activate(kPage));
+    s.host.pump();
+    QVERIFY(s.host.navigate(kPage, name));
+    QCOMPARE(s.property("pendingProcess").toString(), name);
+
+    s.prompts->answerItem(QStringLiteral("North"));
+    s.dock()->findChild<QPushButton *>(QStringLiteral("buttonChange"))->click();
+    QCOMPARE(s.property("pendingProcess").toString(), name);
+    QCOMPARE(s.prompts->count(zelk::prompt::Kind::Warning), 0);
+    s.host.pump();
+
+    QCOMPARE(s.property("pendingProcess").toString(), QString());
+    QStringList warnings;
+    for (const QString &line : s.prompts->log())
+        if (line.startsWith(QLatin1String("warning ")))
+            warnings << line;
+    QCOMPARE(warnings, prompts);
+    const bool listed = prompts.isEmpty();
+    QCOMPARE(s.property("currentProcessName").toString(), listed ? name : QString());
+    QCOMPARE(s.list()->selectedItems().size(), listed ? 1 : 0);
 }
 
 void TestProcPage::unknownName()
