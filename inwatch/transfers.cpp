@@ -9,6 +9,7 @@
 #include "names.h"
 #include "prompt/prompt.h"
 #include "reply_messages.h"
+#include "reply_paths.h"
 #include "sitepick.h"
 
 #include <QAction>
@@ -206,6 +207,7 @@ void inwatch::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
+    zelk::logReply(*reply);
     if (reply->op == QLatin1String("download"))
         downloadReply(*reply);
     else if (reply->op == QLatin1String("lock"))
@@ -255,8 +257,14 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
         return;
     }
     zelk::FileLoad *const files[] = {procDefLoader, devTypesLoader, instancesLoader, launchLoader};
+    QStringList asked;
     for (zelk::FileLoad *load : files) {
-        if (load && load->matches(value)) {
+        if (load)
+            asked << load->fileName();
+    }
+    const QString path = zelk::replyFilePath(asked, value);
+    for (zelk::FileLoad *load : files) {
+        if (load && !path.isNull() && load->fileName() == path) {
             load->fileArrived(value);
             return;
         }
@@ -279,16 +287,30 @@ void inwatch::lockReply(const config_plugin_reply &reply)
 
 void inwatch::uploadReply(const config_plugin_reply &reply)
 {
-    if (!pendingUploads.remove(reply.value)) {
+    // A folder's upload is answered under the folder's own spelling; a
+    // file's may spell it in another letter case.
+    QString path;
+    if (pendingUploads.contains(reply.value)) {
+        path = reply.value;
+    } else {
+        QStringList files;
+        for (const QString &pending : std::as_const(pendingUploads)) {
+            if (!lockedDirs.contains(pending))
+                files << pending;
+        }
+        files.sort();
+        path = zelk::replyFilePath(files, reply.value);
+    }
+    if (path.isNull() || !pendingUploads.remove(path)) {
         qDebug("ZELK Acq :Upload reply for '%s' that was not asked for", qUtf8Printable(reply.value));
         return;
     }
     const bool ok = reply.status == config_plugin_reply::DONE || reply.status == config_plugin_reply::OK;
     if (!ok) {
         uploadFailed = true;
-        qWarning().noquote() << "ZELK Acq :Upload failed - " + reply.value + " - " + reply.error;
+        qWarning().noquote() << "ZELK Acq :Upload failed - " + path + " - " + reply.error;
         zelk::prompt::warning(this, QStringLiteral("Error"),
-                              QStringLiteral("Error:\nUpload of ") + reply.value
+                              QStringLiteral("Error:\nUpload of ") + path
                                   + QStringLiteral(" failed - ") + reply.error
                                   + QStringLiteral("\nThe changes stay; apply again to upload them."));
     }

@@ -2,7 +2,21 @@
 
 #include "prompt/prompt.h"
 
+#include <QDebug>
+
 namespace zelk {
+
+QString replyDebugLine(const config_plugin_reply &reply)
+{
+    return QStringLiteral("Reply: op=") + reply.op + QStringLiteral(" - textStatus=")
+        + QLatin1String(reply.statusName()) + QStringLiteral(" - value=") + reply.value
+        + QStringLiteral(" - error=") + reply.error;
+}
+
+void logReply(const config_plugin_reply &reply)
+{
+    qDebug().noquote() << replyDebugLine(reply);
+}
 
 void reportDownloadError(QWidget *parent, const config_plugin_reply &reply)
 {

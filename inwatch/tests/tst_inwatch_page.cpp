@@ -412,6 +412,40 @@ private slots:
         }
     }
 
+    // The host answers an upload in another letter case: a file's answer
+    // still ends its upload; a folder is named only as the page spells it.
+    // Every reply is written to the debug output as it arrives.
+    void uploadAnsweredInOtherCase_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("clean");
+        QTest::newRow("process file") << kProcDefA << 0 << true;
+        QTest::newRow("inputs folder") << kInputsA << 3 << false;
+    }
+    void uploadAnsweredInOtherCase()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(bool, clean);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        s.host->injectFault(Fault::alterCase(path));
+        const int m = s.mark();
+        s.host->apply(kPage);
+        QTest::ignoreMessage(QtDebugMsg,
+                             qPrintable(QStringLiteral("Reply: op=upload - textStatus=%1 - value=%2 - error=")
+                                            .arg(QLatin1String(config_plugin_reply::statusName(status)),
+                                                 path.toUpper())));
+        s.host->pump();
+        QCOMPARE(s.commands(m).contains(QStringLiteral("clean")), clean);
+        QCOMPARE(s.host->isDirty(kPage), !clean);
+        QCOMPARE(s.page->property("pendingUploads").toInt(), clean ? 0 : 1);
+        QCOMPARE(s.prompted(m), QStringList());
+    }
+
     void failedLocalSaveIsNotUploaded()
     {
         // The module file cannot be written (here a folder stands in its

@@ -13,6 +13,7 @@
 #include "prompt/prompt.h"
 #include "reply_messages.h"
 #include "names.h"
+#include "reply_paths.h"
 #include "sitepick.h"
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
@@ -95,28 +96,12 @@ const char *const checkXpm[] = {
     "................",
 };
 
-// The host may name a file in another letter case than the page asked
-// for: reply paths are matched without regard to case.
-bool samePath(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The page's own spelling of a reply path: the entry of `asked` that names
-// it (spelt the same first), else the reply's path.
+// The page's own spelling of the file a reply names (zelk::replyFilePath),
+// else the reply's path as it stands.
 QString askedPath(const QStringList &asked, const QString &value)
 {
-    if (asked.contains(value))
-        return value;
-    for (const QString &path : asked)
-        if (samePath(path, value))
-            return path;
-    return value;
-}
-
-void removePath(QStringList &paths, const QString &path)
-{
-    paths.removeIf([&path](const QString &p) { return samePath(p, path); });
+    const QString path = zelk::replyFilePath(asked, value);
+    return path.isNull() ? value : path;
 }
 
 QIcon glyph(const char *name)
@@ -369,6 +354,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
+    zelk::logReply(*reply);
     const QString &op = reply->op;
     const QString &value = reply->value;
 
@@ -378,8 +364,9 @@ void alm_process::commandReply(config_plugin_reply *reply)
         case config_plugin_reply::OK:
         case config_plugin_reply::READONLY: {
             const QString file = processFile();
-            if (!m_system.isEmpty() && samePath(value, file)) {
-                removePath(m_checkoutsSent, file);
+            if (!m_system.isEmpty()
+                && zelk::replyFilePath(m_checkoutsSent + QStringList { file }, value) == file) {
+                m_checkoutsSent.removeAll(file);
                 m_loadedSystems << m_system;
                 loadProcesses(file);
             }
@@ -393,11 +380,11 @@ void alm_process::commandReply(config_plugin_reply *reply)
                 break;
             const QString inputs = systemPath(QStringLiteral("inputs"));
             const QString outputs = systemPath(QStringLiteral("outputs"));
-            if (samePath(value, inputs)) {
+            if (zelk::replyNamesDirectory(inputs, value)) {
                 m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
                 if (!m_syncedInputs.contains(inputs))
                     m_syncedInputs << inputs;
-            } else if (samePath(value, outputs)) {
+            } else if (zelk::replyNamesDirectory(outputs, value)) {
                 m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
                 if (!m_syncedOutputs.contains(outputs))
                     m_syncedOutputs << outputs;
@@ -412,7 +399,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
     if (op == QLatin1String("lock")) {
         const QString path = askedPath(m_checkoutsSent + QStringList { processFile() }, value);
-        removePath(m_checkoutsSent, path);
+        m_checkoutsSent.removeAll(path);
         if (zelk::lockGranted(*reply)) {
             m_heldFiles << path;
         } else {
@@ -439,7 +426,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
             return;
         // A file changed again since it was saved stays queued: only its
         // next save and upload make it clean.
-        const bool changedSince = m_unsaved && samePath(path, processFile());
+        const bool changedSince = m_unsaved && path == processFile();
         bool removed = false;
         if (!changedSince && m_uploadList.contains(path)) {
             m_uploadList.removeAll(path);
@@ -524,9 +511,7 @@ QString alm_process::systemPath(const QString &sub) const
 bool alm_process::isFileHeld() const
 {
     const QString file = processFile();
-    return !file.isEmpty()
-        && std::any_of(m_heldFiles.cbegin(), m_heldFiles.cend(),
-                       [&file](const QString &held) { return samePath(held, file); });
+    return !file.isEmpty() && m_heldFiles.contains(file);
 }
 
 bool alm_process::isEditable() const

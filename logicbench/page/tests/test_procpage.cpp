@@ -193,6 +193,7 @@ private slots:
     void editApplyClean();
     void replyPathsInOtherCase_data() { addOrders(); }
     void replyPathsInOtherCase();
+    void folderNamedInOtherCase();
     void failedUploadReported();
     void lockRefused_data() { addOrders(); }
     void lockRefused();
@@ -355,11 +356,14 @@ void TestProcPage::replyPathsInOtherCase()
     QFETCH(int, order);
     QFETCH(quint32, seed);
     Session s(ReplyOrder(order), seed);
-    for (const QString &path : { kNorthFile, QStringLiteral("config/alarms/North/inputs") }) {
-        Fault upper = Fault::alterCase(path);
-        upper.times = -1;
-        s.host.injectFault(upper);
-    }
+    // Every reply for the process file (download, lock, upload) names it in
+    // capitals: each still reaches the file, which the page goes on naming
+    // as it asked for it.
+    Fault upper = Fault::alterCase(kNorthFile);
+    upper.times = -1;
+    s.host.injectFault(upper);
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable("Reply: op=lock - textStatus=OK - value=" + kNorthFile.toUpper() + " - error="));
     QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
     QCOMPARE(s.rows(), kNorthRows);
     QVERIFY(s.property("editable").toBool());
@@ -375,6 +379,31 @@ void TestProcPage::replyPathsInOtherCase()
     const int closing = s.host.transcriptSize();
     QVERIFY(s.host.close(kPage));
     QCOMPARE(s.commandsSince(closing), QStringList { cmd("unlock", kNorthFile) });
+}
+
+// A folder is named only as the page spells it: a completion in capitals
+// is not the inputs folder's (and is written to the debug output).
+void TestProcPage::folderNamedInOtherCase()
+{
+    Session s(ReplyOrder::Natural);
+    const QString inputs = QStringLiteral("config/alarms/North/inputs");
+    s.host.injectFault(Fault::alterCase(inputs));
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable("Reply: op=download - textStatus=DONE - value=" + inputs.toUpper() + " - error="));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QCOMPARE(s.rows(), kNorthRows);
+    auto *block = s.panelWidget<QComboBox>("inBlock");
+    QCOMPARE(block->count(), 1);
+
+    // The completion as the page spells it scans the folder.
+    config_plugin_reply done;
+    done.op = QStringLiteral("download");
+    done.status = config_plugin_reply::DONE;
+    done.value = inputs;
+    s.page()->commandReply(&done);
+    QVERIFY(block->count() > 1);
+    s.selectOnly(QStringLiteral("Door_Open"));
+    QCOMPARE(block->currentText(), QStringLiteral("Hall sensors"));
 }
 
 // An upload the host could not carry out is told to the user (the page
