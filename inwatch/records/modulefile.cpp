@@ -82,7 +82,7 @@ ModuleFile::ModuleFile() : configTool(QLatin1String(kConfigTool)) {}
 
 ModuleFile::~ModuleFile() = default;
 
-void ModuleFile::parse(const QByteArray &bytes)
+void ModuleFile::parse(const QByteArray &bytes, Reading reading)
 {
     name.clear();
     configTool.clear();
@@ -128,6 +128,15 @@ void ModuleFile::parse(const QByteArray &bytes)
         }
         if (!s.hasKeys)
             return;
+        if (reading == Reading::NamesOnly) {
+            QLatin1String inputName;
+            for (const Latin1Line &l : s.lines) {
+                if (!l.comment && l.key == QLatin1String("Name"))
+                    inputName = l.value;   // a later line wins, as in a whole read
+            }
+            inputs.push_back(std::make_unique<cInput>(number, inputName.toString()));
+            return;
+        }
         Latin1InputKeys keys;
         keys.share = &share;
         QStringList comments, others;
@@ -144,7 +153,7 @@ void ModuleFile::parse(const QByteArray &bytes)
     db = moduleValue.endsWith(QLatin1String("db"));
 }
 
-bool ModuleFile::load(const QString &path)
+bool ModuleFile::load(const QString &path, Reading reading)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -156,7 +165,7 @@ bool ModuleFile::load(const QString &path)
         qDebug().noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
         return false;
     }
-    parse(bytes);
+    parse(bytes, reading);
     return true;
 }
 

@@ -17,11 +17,13 @@ namespace logicbench {
 
 bool readInputModule(const QString &path, InputModuleContent *content)
 {
-    // The input plug-in's own reader of its module files: the process
-    // plug-in sees a module exactly as the plug-in that edits it does.
+    // The input plug-ins' reader of their module files, for the [System]
+    // keys and each input's number and Name only: the process plug-in sees
+    // the modules of every input plug-in as they do, and nothing else of
+    // an input (whose keys differ by flavour) is looked at.
     *content = InputModuleContent();
     inwatch::ModuleFile file;
-    if (!file.load(path))
+    if (!file.load(path, inwatch::ModuleFile::Reading::NamesOnly))
         return false;
     content->displayName = file.name;
     content->configTool = file.configTool;
