@@ -223,8 +223,21 @@ void ProfileTest::read_data()
     // Enumeration: a null key lists the section's keys, a null section the
     // section names; each name NUL-terminated, then a final NUL.
     const QByteArray keys = "[S]\r\nA=1\r\n;c=3\r\n B =2\r\n\r\nC\r\n[T]\r\nD=4\r\n";
+    // Only lines holding "=" are keys of the list (the line "C" is not).
     QTest::newRow("key list") << keys << QByteArray("S") << kNull << QByteArray("d") << 256u
-                              << QByteArray("A\0B\0C\0", 6) << 6u;
+                              << QByteArray("A\0B\0", 4) << 4u;
+    QTest::newRow("key list: lines without = left out")
+        << QByteArray("[S]\nLone\nK=1\n  Other  \nL=\n=v\n") << QByteArray("S") << kNull << QByteArray("d")
+        << 256u << QByteArray("K\0L\0", 4) << 4u;
+    QTest::newRow("key list of lines without =") << QByteArray("[S]\nLone\n[T]\nK=1\n") << QByteArray("S")
+                                                 << kNull << QByteArray("d") << 256u << QByteArray("") << 0u;
+    // A list that fills the buffer exactly counts as cut: size-2.
+    QTest::newRow("key list fills the buffer") << QByteArray("[S]\nAlpha=1\nBeta=2\n") << QByteArray("S")
+                                               << kNull << QByteArray("") << 12u
+                                               << QByteArray("Alpha\0Beta\0\0", 10) << 10u;
+    QTest::newRow("key list one byte more") << QByteArray("[S]\nAlpha=1\nBeta=2\n") << QByteArray("S")
+                                            << kNull << QByteArray("") << 13u
+                                            << QByteArray("Alpha\0Beta\0", 11) << 11u;
     QTest::newRow("key list cut") << keys << QByteArray("S") << kNull << QByteArray("d") << 5u
                                   << QByteArray("A\0B", 3) << 3u;
     QTest::newRow("key list cut in a name") << QByteArray("[S]\nAlpha=1\nBeta=2\n") << QByteArray("S") << kNull
@@ -277,7 +290,10 @@ void ProfileTest::sectionNames_data()
 
     const QByteArray two = "; process definitions\n[Pump1]\nRule=INPUT\n\n[All]\nRule=OR\n";
     QTest::newRow("fits") << two << 256u << QByteArray("Pump1\0All\0\0", 11) << 10u;
-    QTest::newRow("fits exactly") << two << 11u << QByteArray("Pump1\0All\0\0", 11) << 10u;
+    QTest::newRow("one byte more than the list") << two << 12u << QByteArray("Pump1\0All\0\0", 11) << 10u;
+    // The list with its final NUL fills the buffer: counted as cut, as on
+    // the platform; every name is there.
+    QTest::newRow("fills the buffer: size-2") << two << 11u << QByteArray("Pump1\0All\0\0", 11) << 9u;
     QTest::newRow("one short: size-2") << two << 10u << QByteArray("Pump1\0Al\0\0", 10) << 8u;
     QTest::newRow("cut at a name end") << two << 8u << QByteArray("Pump1\0\0\0", 8) << 6u;
     QTest::newRow("size two") << two << 2u << QByteArray("\0\0", 2) << 0u;
