@@ -3,6 +3,7 @@
 // apply and uploads, close, reply routing and the module list.
 
 #include "inwatch_session.h"
+#include "other_user.h"
 
 #include "config_plugin_reply.h"
 
@@ -757,6 +758,9 @@ private slots:
         // be empty, and a new name could never be saved.
         if (geteuid() != 0)
             QSKIP("needs to read as another user");
+        // The fixture where the other user can reach it.
+        const OtherUserTempDir tmp;
+        QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
         Session s;
         QVERIFY(s.openA());
         const QString file = s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg");
@@ -767,7 +771,7 @@ private slots:
              dir = QFileInfo(dir).absolutePath())
             QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
         QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-        QVERIFY(seteuid(65534) == 0);
+        QVERIFY(seteuid(kOtherUser) == 0);
         s.openModule(QStringLiteral("Boiler"));
         QVERIFY(seteuid(0) == 0);
         QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));

@@ -3,6 +3,7 @@
 // processes, the filter, the paste button, navigation and input numbers.
 
 #include "panel_fixture.h"
+#include "other_user.h"
 
 #include "cacqfile.h"
 #include "cprocess.h"
@@ -373,6 +374,8 @@ void TestInwatchPanel::failedSaveReportsFalse()
 void TestInwatchPanel::unreadableModuleIsNotSavedOver()
 {
     // A folder anyone may enter, holding a file its reader may not read.
+    const inwatchtest::OtherUserTempDir tmp;
+    QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
     QTemporaryDir dir(QDir::tempPath() + "/inwatch-unreadable-XXXXXX");
     QVERIFY(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -389,7 +392,7 @@ void TestInwatchPanel::unreadableModuleIsNotSavedOver()
     bool loaded = true;
     if (geteuid() == 0) {
         // The super-user reads everything: read as nobody.
-        QVERIFY(seteuid(65534) == 0);
+        QVERIFY(seteuid(inwatchtest::kOtherUser) == 0);
         loaded = panel->loadFile(file);
         QVERIFY(seteuid(0) == 0);
     } else {
