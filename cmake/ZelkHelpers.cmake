@@ -1,6 +1,9 @@
 # Build settings and small helpers shared by every folder of the tree.
 
 add_library(zelk_build_options INTERFACE)
+# A header of another folder is included with its path from the top of the
+# tree ("inwatch/constants.h"); a header of the same folder bare.
+target_include_directories(zelk_build_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(zelk_build_options INTERFACE -Wall -Wextra)
 target_compile_definitions(zelk_build_options INTERFACE
   QT_DISABLE_DEPRECATED_UP_TO=0x050F00)
