@@ -3,6 +3,9 @@
 
 #include "inwatch.h"
 
+#include "alarmpaths.h"
+#include "inwatch/constants.h"
+
 #include "control_settings.h"
 #include "dialog.h"
 #include "document.h"
@@ -27,7 +30,6 @@
 
 namespace inwatch {
 
-const char inwatch::kFileListKey[] = "Home/Alarms/Inputs/cZELK acquisition/FileList";
 const char inwatch::kAboutTitle[] = "Alarm System ZELK Acquisition";
 
 namespace {
@@ -54,7 +56,7 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
     // The browser dock: one tab holding the selector above the module list.
     // The host places and owns it once it has it; until then the page does.
     dockWindow = new QDockWidget();
-    dockWindow->setObjectName(name + QStringLiteral("/browser"));
+    dockWindow->setObjectName(name + docks::kBrowser);
     dockWindow->setWindowTitle(QStringLiteral("ZELK Acquisition"));
     dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto *tabs = new QTabWidget(dockWindow);
@@ -72,11 +74,11 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
     fileList->header()->setStretchLastSection(true);
     fileList->setSortingEnabled(true);
     fileList->sortByColumn(0, Qt::AscendingOrder);
-    zelk::restoreListViewState(fileList, QString::fromLatin1(kFileListKey));
+    zelk::restoreListViewState(fileList, settings::kFileList);
     // The dock's widget stays the tab widget: the list lives on its tab.
 
     toolBar = new QToolBar();
-    toolBar->setObjectName(name + QStringLiteral("/ZELK Acquisition"));
+    toolBar->setObjectName(name + docks::kToolBar);
     toolBar->setWindowTitle(QStringLiteral("ZELK Acquisition"));
 
     popupMenu = new QMenu();
@@ -136,7 +138,7 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
 inwatch::~inwatch()
 {
     if (fileList) {
-        zelk::saveListViewState(fileList, QString::fromLatin1(kFileListKey));
+        zelk::saveListViewState(fileList, settings::kFileList);
         const QSignalBlocker blocker(fileList);
         fileList->clear();
     }
@@ -198,7 +200,7 @@ void inwatch::activate(bool shown)
 {
     if (shown) {
         qDebug("ZELK Acq:- ACTIVATE ME - reload files \n");
-        sendCommand(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        sendCommand(QStringLiteral("dir"), zelk::kAlarmsDir);
         const QString system = sitepick->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
@@ -281,12 +283,11 @@ void inwatch::selectSystem(const QString &sSystem)
     }
 
     currentSystem = sSystem;
-    const QString systemDir = QStringLiteral("config/alarms/") + sSystem + QLatin1Char('/');
 
     // The process file.
     if (procDefLoader)
         loaders->removeFileLoad(procDefLoader);
-    procDefLoader = new FileLoad_ProcDef(systemDir + QStringLiteral("proc_def.cfg"), this);
+    procDefLoader = new FileLoad_ProcDef(zelk::processFilePath(sSystem), this);
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
     if (!heldFiles.contains(procPath)) {
@@ -297,7 +298,7 @@ void inwatch::selectSystem(const QString &sSystem)
     }
 
     // The inputs folder.
-    const QString dir = systemDir + QStringLiteral("inputs");
+    const QString dir = zelk::inputsDirPath(sSystem);
     if (!inputsLoader) {
         inputsLoader = new DirLoad_Inputs(dir, this);
         loaders->addDirLoad(inputsLoader);
@@ -382,7 +383,7 @@ void inwatch::navigateTo(const QString &menuPath, const QString &context)
 
 void inwatch::navigateProc(const QString &dProcess)
 {
-    sendCommand(QStringLiteral("navigate"), QStringLiteral("Home/Alarms/Processes,") + dProcess);
+    sendCommand(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, dProcess));
 }
 
 void inwatch::markDirty()

@@ -1,5 +1,7 @@
 #include "dialog.h"
 
+#include "inwatch/constants.h"
+
 #include "calm_listview.h"
 #include "cacqfile.h"
 #include "cinput.h"
@@ -39,7 +41,6 @@
 
 namespace inwatch {
 
-const char Dialog::kListLayoutKey[] = "Home/Alarms/Inputs/cZELK acquisition/ListView";
 
 namespace {
 
@@ -101,7 +102,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     lv_paste->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv_paste->setDefaultRenameAction(Calm_ListView::Reject);
     lv_paste->header()->setSortIndicatorShown(true);
-    zelk::restoreListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    zelk::restoreListViewState(lv_paste, settings::kInputList);
     lv_paste->setDocuments(documents);
     // Inputs read from files look their instance's device type up there.
     if (documents)
@@ -198,7 +199,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
 
 Dialog::~Dialog()
 {
-    zelk::saveListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    zelk::saveListViewState(lv_paste, settings::kInputList);
     {
         const QSignalBlocker blocker(lv_paste);
         resetInputList();

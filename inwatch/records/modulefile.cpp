@@ -1,5 +1,8 @@
 #include "modulefile.h"
 
+#include "alarmpaths.h"
+#include "inwatch/constants.h"
+
 #include "sections.h"
 
 #include <QDebug>
@@ -10,7 +13,6 @@
 
 namespace inwatch {
 
-const char kConfigTool[] = "Home/Alarms/Inputs/cZELK acquisition";
 const char kModuleWord[] = "inwatch";
 
 int moduleNumberOfEntry(const QString &entry)
@@ -36,8 +38,8 @@ QString moduleEntryName(int number)
 
 QString moduleFilePath(const QString &system, int number)
 {
-    return QLatin1String("config/alarms/") + system + QLatin1String("/inputs/")
-        + moduleEntryName(number);
+    const QString dir = zelk::inputsDirPath(system);
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + moduleEntryName(number);
 }
 
 namespace {
@@ -78,7 +80,7 @@ void appendLines(QByteArray &out, const QStringList &lines)
 
 } // namespace
 
-ModuleFile::ModuleFile() : configTool(QLatin1String(kConfigTool)) {}
+ModuleFile::ModuleFile() : configTool(kMenuPath) {}
 
 ModuleFile::~ModuleFile() = default;
 

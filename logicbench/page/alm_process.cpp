@@ -1,5 +1,8 @@
 #include "alm_process.h"
 
+#include "alarmpaths.h"
+#include "logicbench/constants.h"
+
 #include "latchack.h"
 #include "modules.h"
 #include "multiinput.h"
@@ -43,7 +46,6 @@ namespace logicbench {
 
 namespace {
 
-const char kListKey[] = "Home/Alarms/Processes/ProcList";
 
 // "New &Gate": two boxes joined into one (3 colours).
 const char *const gateXpm[] = {
@@ -148,7 +150,7 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
     m_groupMenu = new QMenu;
     m_groupMenu->setObjectName(QStringLiteral("&Groups"));
     m_toolbar = new QToolBar;
-    m_toolbar->setObjectName(name + QStringLiteral("/Processtoolbar"));
+    m_toolbar->setObjectName(name + docks::kToolBar);
 
     buildActions();
     buildDock();
@@ -242,7 +244,7 @@ void alm_process::buildActions()
 void alm_process::buildDock()
 {
     m_dock = new QDockWidget;
-    m_dock->setObjectName(name() + QStringLiteral("/procBrowser"));
+    m_dock->setObjectName(name() + docks::kBrowser);
     m_dock->setWindowTitle(QStringLiteral("Process List"));
     m_dock->setFeatures(QDockWidget::DockWidgetMovable);
     m_dock->setFloating(false);
@@ -286,7 +288,7 @@ void alm_process::buildDock()
     m_list->header()->setSortIndicatorShown(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    zelk::restoreListViewState(m_list, QString::fromLatin1(kListKey));
+    zelk::restoreListViewState(m_list, settings::kProcessList);
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(0, Qt::AscendingOrder);
     box->addWidget(m_list, 1);
@@ -309,7 +311,7 @@ void alm_process::buildDock()
 alm_process::~alm_process()
 {
     if (m_list)
-        zelk::saveListViewState(m_list, QString::fromLatin1(kListKey));
+        zelk::saveListViewState(m_list, settings::kProcessList);
     // The panel may still show a record; it must not store into it later.
     m_panel->clearPanel(true, false);
     delete m_processMenu.data();
@@ -348,7 +350,7 @@ bool alm_process::isDirty()
 void alm_process::activate(bool shown)
 {
     if (shown) {
-        send(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        send(QStringLiteral("dir"), zelk::kAlarmsDir);
         const QString system = m_selector->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
@@ -503,9 +505,7 @@ void alm_process::closeEvent(QCloseEvent *event)
 
 QString alm_process::processFileOf(const QString &system) const
 {
-    if (!sitepick::isValidSystemName(system))
-        return QString();
-    return QStringLiteral("config/alarms/") + system + QStringLiteral("/proc_def.cfg");
+    return zelk::processFilePath(system);
 }
 
 QString alm_process::processFile() const
@@ -515,9 +515,7 @@ QString alm_process::processFile() const
 
 QString alm_process::systemPath(const QString &sub) const
 {
-    if (!sitepick::isValidSystemName(m_system))
-        return QString();
-    return QStringLiteral("config/alarms/") + m_system + QLatin1Char('/') + sub;
+    return zelk::alarmSystemPath(m_system, sub);
 }
 
 bool alm_process::isFileHeld() const
@@ -732,7 +730,7 @@ void alm_process::loadProcesses(const QString &relPath)
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(0, Qt::AscendingOrder);
     // Columns sized by their contents, unless the user's widths are stored.
-    if (zelk::readControlSetting(QString::fromLatin1(kListKey)).isNull()) {
+    if (zelk::readControlSetting(settings::kProcessList).isNull()) {
         for (int c = 0; c < 3; ++c)
             m_list->resizeColumnToContents(c);
     }

@@ -1,5 +1,7 @@
 #include "proc_dialog.h"
 
+#include "logicbench/constants.h"
+
 #include "rowcolours.h"
 
 #include "cfg_listview.h"
@@ -30,9 +32,6 @@ namespace logicbench {
 
 namespace {
 
-const char kOutputsKey[] = "Home/Alarms/Processes/Outputs";
-const char kOutputModulesKey[] = "Home/Alarms/Processes/OutputModules";
-const char kSplitterKey[] = "Home/Alarms/Processes/Splitter";
 const char kTimeFormat[] = "hh:mm";
 
 // Marks a combo box entry that stands only for a value the list lacks
@@ -133,9 +132,9 @@ cProc_dialog::cProc_dialog(QStringList *groups, QWidget *parent, const char *nam
         list->setSortingEnabled(true);
         list->sortByColumn(0, Qt::AscendingOrder);
     }
-    zelk::restoreListViewState(listOutputs, QLatin1String(kOutputsKey));
-    zelk::restoreListViewState(listOutputModules, QLatin1String(kOutputModulesKey));
-    zelk::restoreSplitterState(splitter1, QLatin1String(kSplitterKey));
+    zelk::restoreListViewState(listOutputs, settings::kOutputs);
+    zelk::restoreListViewState(listOutputModules, settings::kOutputModules);
+    zelk::restoreSplitterState(splitter1, settings::kSplitter);
 
     refillGroups();
 
@@ -169,9 +168,9 @@ cProc_dialog::cProc_dialog(QStringList *groups, QWidget *parent, const char *nam
 
 cProc_dialog::~cProc_dialog()
 {
-    zelk::saveListViewState(listOutputs, QLatin1String(kOutputsKey));
-    zelk::saveListViewState(listOutputModules, QLatin1String(kOutputModulesKey));
-    zelk::saveSplitterState(splitter1, QLatin1String(kSplitterKey));
+    zelk::saveListViewState(listOutputs, settings::kOutputs);
+    zelk::saveListViewState(listOutputModules, settings::kOutputModules);
+    zelk::saveSplitterState(splitter1, settings::kSplitter);
 }
 
 void cProc_dialog::refillGroups()

@@ -1,6 +1,7 @@
 #include "singleinput.h"
 
 #include "pickerparts.h"
+#include "widgets/formparts.h"
 #include "proc_dialog.h"
 #include "process.h"
 
@@ -28,7 +29,7 @@ singleInputBase::singleInputBase(QWidget *parent, const char *name, bool modal,
     unusedProcs = new QTreeWidget(this);
     unusedProcs->setObjectName(QStringLiteral("unusedProcs"));
     auto *bottom = new QHBoxLayout;
-    makeOkCancel(this, &buttonOk, &buttonCancel);
+    zelk::formparts::makeOkCancel(this, buttonOk, buttonCancel);
     bottom->addStretch(1);
     bottom->addWidget(buttonOk);
     bottom->addWidget(buttonCancel);

@@ -1,5 +1,7 @@
 #include "modules.h"
 
+#include "alarmpaths.h"
+
 #include "modulefile.h"
 #include "profile_qt.h"
 
@@ -212,12 +214,9 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 
 bool isAlarmModuleTool(const QString &configTool)
 {
-    static const QStringList tools = {
-        QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"),
-        QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status"),
-        QStringLiteral("Home/Alarms/Outputs/Zelk Output"),
-        QStringLiteral("Home/Alarms/Outputs/Database")};
-    return tools.contains(configTool);
+    using namespace zelk::menu;
+    return configTool == kDeviceInputs || configTool == kDriverStatus || configTool == kDeviceOutputs
+        || configTool == kDatabaseOutputs;
 }
 
 } // namespace logicbench
