@@ -62,9 +62,20 @@ function(zelk_add_plugin name)
 endfunction()
 
 # A Qt Test executable run by CTest headless, with a private settings and
-# temp location. LABELS names the test group.
+# temp location. LABEL names the deliverable the test belongs to (one label
+# per deliverable: `ctest -L inwatch`); the test is named
+# tst_<deliverable>_<area> and its source tst_<area>.cpp.
 function(zelk_add_test name)
   cmake_parse_arguments(A "" "LABEL;WORKDIR" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
+  if(NOT A_LABEL OR NOT name MATCHES "^tst_${A_LABEL}_[a-z0-9_]+$")
+    message(FATAL_ERROR "test ${name}: name it tst_<deliverable>_<area> with LABEL <deliverable>")
+  endif()
+  foreach(src IN LISTS A_SOURCES)
+    get_filename_component(file ${src} NAME)
+    if(file MATCHES "\\.cpp$" AND NOT file MATCHES "^tst_[a-z0-9_]+\\.cpp$")
+      message(FATAL_ERROR "test ${name}: its source ${file} is not named tst_<area>.cpp")
+    endif()
+  endforeach()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zelk_build_options Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

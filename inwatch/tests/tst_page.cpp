@@ -4,7 +4,8 @@
 
 #include "inwatch_session.h"
 
-#include "config_plugin_reply.h"
+#include "sdk/config_plugin_reply.h"
+#include "sitepick/sitepick.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,16 +38,7 @@ ReplyOrder orderOf(int order)
     return static_cast<ReplyOrder>(order);
 }
 
-void deliver(config_plugin_base *page, const QString &op, int status, const QString &value,
-             const QString &error = QString())
-{
-    config_plugin_reply reply;
-    reply.op = op;
-    reply.status = status;
-    reply.value = value;
-    reply.error = error;
-    page->commandReply(&reply);
-}
+using zelk::testsupport::deliverReply;
 
 } // namespace
 
@@ -176,7 +168,7 @@ private slots:
         if (how.startsWith(QLatin1String("invoke")))
             s.host->invoke(kPage, QStringLiteral("selectSystem"), {system});
         else if (how == QLatin1String("listing"))
-            deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+            deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
                     QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
         else
             s.pick(system);
@@ -590,7 +582,7 @@ private slots:
         QVERIFY(s.open());
         // The page asked; no reply has come. Now the reply under test.
         s.prompts->clear();
-        deliver(s.page, op, status, value, QStringLiteral("no route"));
+        deliverReply(s.page, op, status, value, QStringLiteral("no route"));
         if (what == QLatin1String("requests")) {
             const int m = s.mark();
             s.page->activate(true);
@@ -617,9 +609,9 @@ private slots:
         QVERIFY(picker);
         QCOMPARE(picker->systemNames(), QStringList({QStringLiteral("A"), QStringLiteral("B"),
                                                      QStringLiteral("Harbour"), QStringLiteral("North")}));
-        deliver(s.page, QStringLiteral("dir"), 1, QStringLiteral("config/alarms"), QString());
+        deliverReply(s.page, QStringLiteral("dir"), 1, QStringLiteral("config/alarms"), QString());
         QCOMPARE(picker->systemNames().size(), 4);
-        deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"), QString());
+        deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"), QString());
         QCOMPARE(picker->systemNames(), QStringList());
     }
 
@@ -637,7 +629,7 @@ private slots:
         QCOMPARE(s.fileList()->topLevelItemCount(), 2);
         QVERIFY(QFileInfo(s.fx.workingCopy() + QStringLiteral("/config/alarms/A/inputs")).isDir());
         // A file delivered twice is listed once.
-        deliver(s.page, QStringLiteral("download"), 0, kInputsA + QStringLiteral("/al_acq_0003.cfg"));
+        deliverReply(s.page, QStringLiteral("download"), 0, kInputsA + QStringLiteral("/al_acq_0003.cfg"));
         QCOMPARE(s.fileList()->topLevelItemCount(), 2);
         QCOMPARE(s.list("modules").size(), 2);
     }
@@ -834,7 +826,7 @@ private slots:
                 transcript(line);
             if (!once) {
                 once = true;
-                deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+                deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
                         QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
             }
         };
@@ -1007,4 +999,4 @@ private slots:
 };
 
 QTEST_MAIN(TestInwatchPage)
-#include "tst_inwatch_page.moc"
+#include "tst_page.moc"

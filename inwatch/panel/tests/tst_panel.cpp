@@ -687,4 +687,4 @@ void TestInwatchPanel::inputNumbers()
 
 
 QTEST_MAIN(TestInwatchPanel)
-#include "tst_inwatch_panel.moc"
+#include "tst_panel.moc"
