@@ -15,11 +15,11 @@ namespace zelk {
 inline constexpr QLatin1String kAlarmsDir("config/alarms");
 
 // "config/alarms/<system>" + "/" + sub (sub may be empty: the folder
-// itself). Empty when `system` is not a plain path segment (see
-// isPlainPathSegment), so a name from outside never leaves its folder.
+// itself). Empty when `system` is not a valid system name (see
+// isValidSystemName), so a name from outside never leaves its folder.
 inline QString alarmSystemPath(const QString &system, const QString &sub = QString())
 {
-    if (!isPlainPathSegment(system))
+    if (!isValidSystemName(system))
         return QString();
     QString path = kAlarmsDir + QLatin1Char('/') + system;
     if (!sub.isEmpty())

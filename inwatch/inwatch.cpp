@@ -15,6 +15,7 @@
 #include "cacqfile.h"
 #include "cinput.h"
 #include "prompt/prompt.h"
+#include "names.h"
 #include "sitepick.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
     tabs->addTab(tab, QStringLiteral("Alarm ZELK Acquisition modules"));
     auto *box = new QVBoxLayout(tab);
     box->setContentsMargins(0, 0, 0, 0);
-    sitepick = new sitepick::CSitepick(tab);
+    sitepick = new CSitepick(tab);
     box->addWidget(sitepick);
     fileList = new ModuleListView(tab);
     box->addWidget(fileList);
@@ -128,7 +129,7 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
     connect(fileList, &ModuleListView::itemRenamed, this, &inwatch::renameModule);
     connect(fileList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item, int) { fileDoubleClicked(item); });
-    connect(sitepick, &sitepick::CSitepick::sysChanged, this, &inwatch::selectSystem);
+    connect(sitepick, &CSitepick::sysChanged, this, &inwatch::selectSystem);
     connect(dialog, &Dialog::itemsChanged, this, &inwatch::markDirty);
     connect(dialog, &Dialog::markDirty, this, &inwatch::markDirty);
     connect(dialog, &Dialog::setProcsChanged, this, &inwatch::setProcsChanged);
@@ -239,7 +240,7 @@ void inwatch::activate(bool shown)
 
 void inwatch::selectSystem(const QString &sSystem)
 {
-    if (!sSystem.isEmpty() && !sitepick::isValidSystemName(sSystem)) {
+    if (!sSystem.isEmpty() && !zelk::isValidSystemName(sSystem)) {
         qWarning().noquote() << "ZELK Acq :Not an alarm system name - " + sSystem;
         return;
     }

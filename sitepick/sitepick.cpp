@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace sitepick {
+using sitepick::sys_selectBase;
 
 // Null while the library is loaded and nothing set it.
 QString CSitepick::sCurrentSystem;
@@ -34,11 +34,6 @@ QString labelText(const QString &system)
 }
 
 } // namespace
-
-bool isValidSystemName(const QString &name)
-{
-    return zelk::isPlainPathSegment(name);
-}
 
 CSitepick::CSitepick(QWidget *parent, const char *name)
     : QWidget(parent)
@@ -88,7 +83,7 @@ bool CSitepick::setSystemNames(const QString &xml)
             if (!e.attribute(QStringLiteral("date")).isEmpty())
                 continue;   // files carry a date, system folders do not
             const QString name = e.attribute(QStringLiteral("name"));
-            if (isValidSystemName(name))
+            if (zelk::isValidSystemName(name))
                 systems.append(name);
         }
     } else {
@@ -132,5 +127,3 @@ void CSitepick::selectSystem()
     emit sysChanged(sCurrentSystem);
     showSystem(sCurrentSystem);
 }
-
-} // namespace sitepick

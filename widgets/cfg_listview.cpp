@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace zelk {
-
 cfg_ListView::cfg_ListView(QWidget *parent, const char *name)
     : QTreeWidget(parent)
 {
@@ -312,5 +310,3 @@ void cfg_ListView::undoPaste()
         insertTopLevelItem(std::clamp(r.index, 0, topLevelItemCount()), r.item);
     }
 }
-
-} // namespace zelk

@@ -188,3 +188,7 @@ int cfg_Table::validateRow(int)
     qDebug() << "int cfg_Table::validateRow(int iRow) can be overriden to check data";
     return 2;
 }
+
+// The meta-object code goes with the class, so a deliverable that does not
+// use the table does not carry it.
+#include "moc_cfg_table.cpp"

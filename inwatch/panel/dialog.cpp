@@ -131,8 +131,8 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     m_qPushDelete->setIcon(glyph("filedelete"));
 
     connect(m_qPushCopyToClipboard, &QPushButton::clicked, lv_paste,
-            &zelk::cfg_ListView::copyToClipboard);
-    connect(lv_paste, &zelk::cfg_ListView::clipboardDataValid, m_qPushPasteFromClipboard,
+            &cfg_ListView::copyToClipboard);
+    connect(lv_paste, &cfg_ListView::clipboardDataValid, m_qPushPasteFromClipboard,
             &QWidget::setEnabled);
     connect(lv_paste, &Calm_ListView::displayMessage, this, &Dialog::showMessage);
     connect(edFilter, &QLineEdit::textChanged, this, &Dialog::filterChange);
@@ -162,7 +162,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     connect(pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
     copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
                             QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
-    connect(copyAction, &QAction::triggered, lv_paste, &zelk::cfg_ListView::copyToClipboard);
+    connect(copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
 
     // The list's selection: one signal, which shows the input when exactly
     // one row is selected.

@@ -605,7 +605,7 @@ private slots:
         Session s;
         QVERIFY(s.open());
         s.host->pump();
-        auto *picker = s.dock()->findChild<sitepick::CSitepick *>();
+        auto *picker = s.dock()->findChild<CSitepick *>();
         QVERIFY(picker);
         QCOMPARE(picker->systemNames(), QStringList({QStringLiteral("A"), QStringLiteral("B"),
                                                      QStringLiteral("Harbour"), QStringLiteral("North")}));

@@ -15,6 +15,7 @@
 #include "control_settings.h"
 #include "prompt/prompt.h"
 #include "reply_messages.h"
+#include "names.h"
 #include "sitepick.h"
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
@@ -256,7 +257,7 @@ void alm_process::buildDock()
     auto *box = new QVBoxLayout(page);
     box->setContentsMargins(0, 0, 0, 0);
 
-    m_selector = new sitepick::CSitepick(page, "SystemSelect");
+    m_selector = new CSitepick(page, "SystemSelect");
     box->addWidget(m_selector);
 
     auto *row = new QHBoxLayout;
@@ -299,7 +300,7 @@ void alm_process::buildDock()
     connect(m_filterEdit, &QLineEdit::textChanged, this, &alm_process::filterChange);
     connect(m_checkFilterButton, &QPushButton::clicked, this, &alm_process::checkProcessContributors);
     connect(m_clearFilterButton, &QPushButton::clicked, this, &alm_process::clearFilter);
-    connect(m_selector, &sitepick::CSitepick::sysChanged, this, &alm_process::selectSystem);
+    connect(m_selector, &CSitepick::sysChanged, this, &alm_process::selectSystem);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             qOverload<>(&alm_process::selectProcess));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
@@ -575,7 +576,7 @@ void alm_process::selectSystem(const QString &system)
 {
     qDebug().noquote() << QStringLiteral("Selected the following system - ") + system;
     QString next = system;
-    if (!next.isEmpty() && !sitepick::isValidSystemName(next)) {
+    if (!next.isEmpty() && !zelk::isValidSystemName(next)) {
         qWarning().noquote() << QStringLiteral("alm_process::selectSystem - not a valid alarm system name: ")
                                     + next;
         next.clear();
@@ -901,7 +902,7 @@ void alm_process::selectProcess(QTreeWidgetItem *row)
 
 void alm_process::fillContributesTo(const QString &name)
 {
-    zelk::cfg_ListView *list = m_panel->listOutputs;
+    cfg_ListView *list = m_panel->listOutputs;
     list->clear();
     for (const auto &entry : processRegistry().records()) {
         const cProcess *p = entry.second.get();

@@ -23,9 +23,7 @@ class QPushButton;
 class QToolBar;
 class QTreeWidgetItem;
 
-namespace sitepick {
 class CSitepick;
-}
 
 namespace logicbench {
 
@@ -199,7 +197,7 @@ private:
     QString m_pendingProcess;
     QStringList m_groups;
     cProcess *m_current = nullptr;
-    sitepick::CSitepick *m_selector = nullptr;
+    CSitepick *m_selector = nullptr;
     QPointer<QMenu> m_processMenu;
     QPointer<QMenu> m_groupMenu;
     QPointer<QToolBar> m_toolbar;

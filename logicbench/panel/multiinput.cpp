@@ -105,7 +105,7 @@ multiInputBase::multiInputBase(QWidget *parent, const char *name, bool modal,
 
     textLabel1_2 = new QLabel(this);
     textLabel1_2->setObjectName(QStringLiteral("textLabel1_2"));
-    inputList = new zelk::cfg_ListView(this, "inputList");
+    inputList = new cfg_ListView(this, "inputList");
     inputList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto *bottom = new QHBoxLayout;

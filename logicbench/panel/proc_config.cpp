@@ -283,7 +283,7 @@ proc_config::proc_config(QWidget *parent, const char *name, Qt::WindowFlags flag
     groupBox2 = named(new QGroupBox(right), "groupBox2");
     {
         auto *box = new QVBoxLayout(groupBox2);
-        listOutputs = new zelk::cfg_ListView(groupBox2, "listOutputs");
+        listOutputs = new cfg_ListView(groupBox2, "listOutputs");
         editContributesTo = named(new QPushButton(groupBox2), "editContributesTo");
         box->addWidget(listOutputs, 1);
         box->addWidget(editContributesTo);
@@ -291,7 +291,7 @@ proc_config::proc_config(QWidget *parent, const char *name, Qt::WindowFlags flag
     groupBox2_2 = named(new QGroupBox(right), "groupBox2_2");
     {
         auto *box = new QVBoxLayout(groupBox2_2);
-        listOutputModules = new zelk::cfg_ListView(groupBox2_2, "listOutputModules");
+        listOutputModules = new cfg_ListView(groupBox2_2, "listOutputModules");
         editOutputs = named(new QPushButton(groupBox2_2), "editOutputs");
         box->addWidget(listOutputModules, 1);
         box->addWidget(editOutputs);

@@ -18,12 +18,12 @@ namespace {
 const QString kPageA = QStringLiteral("Home/Test/Sitepick A");
 const QString kPageB = QStringLiteral("Home/Test/Sitepick B");
 
-sitepick::CSitepick *selectorOf(config_plugin_base *page)
+CSitepick *selectorOf(config_plugin_base *page)
 {
-    return page ? page->findChild<sitepick::CSitepick *>() : nullptr;
+    return page ? page->findChild<CSitepick *>() : nullptr;
 }
 
-QString labelOf(sitepick::CSitepick *selector)
+QString labelOf(CSitepick *selector)
 {
     return selector->findChild<QLabel *>(QStringLiteral("labelSystem"))->text();
 }
@@ -65,8 +65,8 @@ void tst_SitepickHost::choiceInOnePageIsCurrentInTheOther()
     host.pump();
     config_plugin_base *b = host.activate(kPageB);
     host.pump();
-    sitepick::CSitepick *pickA = selectorOf(a);
-    sitepick::CSitepick *pickB = selectorOf(b);
+    CSitepick *pickA = selectorOf(a);
+    CSitepick *pickB = selectorOf(b);
     QVERIFY(pickA && pickB);
     QVERIFY(pickA != pickB);
     const QStringList systems = {QStringLiteral("Alpha"), QStringLiteral("beta")};

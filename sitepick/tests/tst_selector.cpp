@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using sitepick::CSitepick;
 using zelk::prompt::Answer;
 using zelk::prompt::Request;
 
@@ -71,8 +70,6 @@ private slots:
 
     void listing_data();
     void listing();
-    void validNames_data();
-    void validNames();
     void form();
     void nothingEmittedWhileNoSystemWasSet();
     void listingWithoutCurrentSystemClearsIt_data();
@@ -136,30 +133,6 @@ void tst_Sitepick::listing()
     s.setSystemNames(listingOf({"old"}));
     QVERIFY(s.setSystemNames(xml));
     QCOMPARE(s.systemNames(), systems);
-}
-
-void tst_Sitepick::validNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("valid");
-    QTest::newRow("plain") << "Plant A" << true;
-    QTest::newRow("dots inside") << "v1.2" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("null") << QString() << false;
-    QTest::newRow("dot") << "." << false;
-    QTest::newRow("dot dot") << ".." << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("colon") << "c:" << false;
-    QTest::newRow("control") << "a\x01" << false;
-    QTest::newRow("delete") << "a\x7f" << false;
-}
-
-void tst_Sitepick::validNames()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, valid);
-    QCOMPARE(sitepick::isValidSystemName(name), valid);
 }
 
 void tst_Sitepick::form()

@@ -16,7 +16,7 @@ using host::Host;
 void setCurrentSystem(const QString &name)
 {
     // The current system is one per process, held by the selector library.
-    sitepick::CSitepick picker;
+    CSitepick picker;
     picker.setSystem(name);
 }
 
