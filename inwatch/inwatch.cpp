@@ -2,6 +2,7 @@
 // system selection, navigation and the dirty state.
 
 #include "inwatch.h"
+#include "logging.h"
 
 #include "alarmpaths.h"
 #include "inwatch/constants.h"
@@ -200,7 +201,7 @@ bool inwatch::isDirty()
 void inwatch::activate(bool shown)
 {
     if (shown) {
-        qDebug("ZELK Acq:- ACTIVATE ME - reload files \n");
+        qCDebug(lcInwatch, "ZELK Acq:- ACTIVATE ME - reload files \n");
         sendCommand(QStringLiteral("dir"), zelk::kAlarmsDir);
         const QString system = sitepick->getSystemName();
         if (!system.isEmpty())
@@ -231,7 +232,7 @@ void inwatch::activate(bool shown)
         devDescLoader->request(this);
         complexLoader->request(this);
     } else {
-        qDebug("ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
+        qCDebug(lcInwatch, "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         if (currentModule)
             saveCurrentFile(currentModule);
         saveProcesses();
@@ -241,7 +242,7 @@ void inwatch::activate(bool shown)
 void inwatch::selectSystem(const QString &sSystem)
 {
     if (!sSystem.isEmpty() && !zelk::isValidSystemName(sSystem)) {
-        qWarning().noquote() << "ZELK Acq :Not an alarm system name - " + sSystem;
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Not an alarm system name - " + sSystem;
         return;
     }
 
@@ -256,7 +257,7 @@ void inwatch::selectSystem(const QString &sSystem)
         // stays on its system, while the selector shows the other one.
         // Choosing that system again once the file can be written saves and
         // moves on.
-        qWarning().noquote() << "ZELK Acq :Changes of " + currentSystem
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Changes of " + currentSystem
                                     + " could not be saved; the page stays on them";
         return;
     }
@@ -292,7 +293,7 @@ void inwatch::selectSystem(const QString &sSystem)
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
     if (!heldFiles.contains(procPath)) {
-        qDebug().noquote() << "checkoutFile - '" + procPath + "'";
+        qCDebug(lcInwatch).noquote() << "checkoutFile - '" + procPath + "'";
         sendCommand(QStringLiteral("checkoutFile"), procPath);
     } else {
         dialog->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
@@ -319,7 +320,7 @@ void inwatch::selectSystem(const QString &sSystem)
         currentModule = nullptr;
         clearModules();
         enableModuleActions(false);
-        qDebug("Checking out DIR '%s'", qUtf8Printable(dir));
+        qCDebug(lcInwatch, "Checking out DIR '%s'", qUtf8Printable(dir));
         sendCommand(QStringLiteral("checkoutDir"), dir);
     } else {
         loadFileList();

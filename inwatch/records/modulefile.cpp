@@ -1,4 +1,5 @@
 #include "modulefile.h"
+#include "inwatch/logging.h"
 
 #include "alarmpaths.h"
 #include "inwatch/constants.h"
@@ -150,12 +151,12 @@ bool ModuleFile::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        qDebug().noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
         return false;
     }
     parse(bytes);
@@ -226,7 +227,7 @@ bool ModuleFile::save(const QString &path, const QList<const cInput *> &list) co
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
         || !file.commit()) {
-        qWarning().noquote() << "ZELK Acq :Cannot save" << path << "-" << file.errorString();
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Cannot save" << path << "-" << file.errorString();
         file.cancelWriting();
         return false;
     }

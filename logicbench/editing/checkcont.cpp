@@ -1,4 +1,5 @@
 #include "checkcont.h"
+#include "logicbench/logging.h"
 
 #include "logicbench/constants.h"
 
@@ -210,12 +211,12 @@ CheckContDialogBase::~CheckContDialogBase() = default;
 
 void CheckContDialogBase::rbInputDiag_clicked()
 {
-    qWarning("CheckContDialogBase::rbInputDiag_clicked(): Not implemented yet");
+    qCWarning(lcLogicbench, "CheckContDialogBase::rbInputDiag_clicked(): Not implemented yet");
 }
 
 void CheckContDialogBase::rbContribDiag_clicked()
 {
-    qWarning("CheckContDialogBase::rbContribDiag_clicked(): Not implemented yet");
+    qCWarning(lcLogicbench, "CheckContDialogBase::rbContribDiag_clicked(): Not implemented yet");
 }
 
 void CheckContDialogBase::languageChange()

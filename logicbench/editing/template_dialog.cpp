@@ -1,4 +1,5 @@
 #include "template_dialog.h"
+#include "logicbench/logging.h"
 
 #include "buttongroupbox.h"
 #include "listediting.h"
@@ -115,10 +116,10 @@ int createTemplateCopies(const TemplateSettings &settings, const QStringList &so
                 steps.replacing(existing);
             registry.remove(p.name);
         }
-        qDebug().noquote() << "Creating new process - " + p.name;
+        qCDebug(lcLogicbench).noquote() << "Creating new process - " + p.name;
         auto copy = std::make_unique<cProcess>(p.name);
         copyProcessFields(*source, *copy);
-        qDebug().noquote() << source->settings().join(QLatin1Char('\n'));
+        qCDebug(lcLogicbench).noquote() << source->settings().join(QLatin1Char('\n'));
         if (keptSlot != 0)
             copy->slot = keptSlot;
         if (keptBlock != 0)

@@ -1,4 +1,5 @@
 #include "alm_process.h"
+#include "logicbench/logging.h"
 
 #include "alarmpaths.h"
 #include "logicbench/constants.h"
@@ -375,7 +376,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
     const QString &value = reply->value;
 
     if (op == QLatin1String("download")) {
-        qDebug().noquote() << QStringLiteral("File downloaded - ") + value;
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("File downloaded - ") + value;
         switch (reply->status) {
         case config_plugin_reply::OK:
         case config_plugin_reply::READONLY: {
@@ -460,7 +461,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
         return;
     }
 
-    qDebug().noquote() << QStringLiteral("Response ") + op + QStringLiteral(" on ") + value;
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("Response ") + op + QStringLiteral(" on ") + value;
 }
 
 void alm_process::apply()
@@ -574,10 +575,10 @@ void alm_process::updateEditing()
 
 void alm_process::selectSystem(const QString &system)
 {
-    qDebug().noquote() << QStringLiteral("Selected the following system - ") + system;
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("Selected the following system - ") + system;
     QString next = system;
     if (!next.isEmpty() && !zelk::isValidSystemName(next)) {
-        qWarning().noquote() << QStringLiteral("alm_process::selectSystem - not a valid alarm system name: ")
+        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::selectSystem - not a valid alarm system name: ")
                                     + next;
         next.clear();
     }
@@ -587,7 +588,7 @@ void alm_process::selectSystem(const QString &system)
         // said why): the page stays on that system rather than dropping them.
         // Choosing the other system again once the file can be written saves
         // them and moves on.
-        qWarning().noquote() << QStringLiteral("alm_process::selectSystem - the processes of ") + m_system
+        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::selectSystem - the processes of ") + m_system
                                     + QStringLiteral(" could not be saved; the page stays on them");
         return;
     }
@@ -650,7 +651,7 @@ void alm_process::clearProcesses(bool storeFirst)
 bool alm_process::saveProcesses(const QString &relPath)
 {
     if (relPath.isEmpty() || relPath != processFile() || !isEditable()) {
-        qDebug().noquote() << QStringLiteral("alm_process::saveProcesses - not saved, the page does not hold ")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::saveProcesses - not saved, the page does not hold ")
                                   + (relPath.isEmpty() ? QStringLiteral("a process file") : relPath);
         return false;
     }
@@ -685,7 +686,7 @@ void alm_process::loadProcesses(const QString &relPath)
     const bool sameRecords = m_shownSystem == m_system && now == m_stamp;
     if (now.isNull() || sameRecords) {
         if (now.isNull())
-            qDebug().noquote() << QStringLiteral("File '%1' does not exist").arg(full);
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' does not exist").arg(full);
         if (sameRecords && !m_pendingProcess.isEmpty())
             selectProcess(m_pendingProcess);
         updateEditing();
@@ -717,7 +718,7 @@ void alm_process::loadProcesses(const QString &relPath)
         // Nothing was read: the registry is as it was. Its rows come back
         // when they are this system's processes; otherwise the page stays
         // empty and read only until the file can be read.
-        qWarning().noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
+        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
         if (m_shownSystem == m_system) {
             for (const auto &entry : processRegistry().records())
                 addRow(entry.second.get());
@@ -747,8 +748,8 @@ void alm_process::loadProcesses(const QString &relPath)
     }
 
     const qint64 ms = timer.elapsed();
-    qDebug().noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
-    qDebug().noquote() << QStringLiteral("Done processes");
+    qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("Done processes");
 }
 
 // --- changes, saving, uploading --------------------------------------------------
@@ -756,7 +757,7 @@ void alm_process::loadProcesses(const QString &relPath)
 void alm_process::markDirty()
 {
     if (!isEditable()) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcLogicbench).noquote() << QStringLiteral(
             "alm_process::markDirty - the process file is not held: nothing is marked");
         return;
     }
@@ -861,7 +862,7 @@ void alm_process::listContextMenuAt(const QPoint &pos)
 
 void alm_process::selectProcess()
 {
-    qDebug().noquote() << QStringLiteral("selectProcess()");
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess()");
     QTreeWidgetItem *last = nullptr;
     const int count = countSelected(&last);
     if (count == 1)
@@ -872,19 +873,19 @@ void alm_process::selectProcess()
 
 void alm_process::selectProcess(QTreeWidgetItem *row)
 {
-    qDebug().noquote() << QStringLiteral("selectProcess(lvi)");
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess(lvi)");
     if (!row)
         return;
     m_list->scrollToItem(row);
     const QString text = row->text(0);
     cProcess *process = processRegistry().find(text);
     if (!process) {
-        qDebug().noquote() << QStringLiteral("Process unknown - ") + text;
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("Process unknown - ") + text;
         return;
     }
     m_current = process;
     if (process->name() != text) {
-        qDebug().noquote() << QStringLiteral("Process does not match listbox name - ") + text;
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("Process does not match listbox name - ") + text;
         m_current = nullptr;
         return;
     }
@@ -932,7 +933,7 @@ void alm_process::selectProcess(QString name)
 {
     if (m_system.isEmpty() || m_shownSystem != m_system) {
         m_pendingProcess = name;
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcLogicbench).noquote() << QStringLiteral(
             "alm_process::selectProcess We need to wait before navigating");
         return;
     }
@@ -959,7 +960,7 @@ void alm_process::navToOutput(QString moduleName, QString configTool)
     if (!m_current)
         return;
     if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
-        qDebug().noquote() << QStringLiteral("alm_process::navToOutput - not an alarm module: ")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToOutput - not an alarm module: ")
                                   + configTool + QStringLiteral(",") + moduleName;
         return;
     }
@@ -970,7 +971,7 @@ void alm_process::navToOutput(QString moduleName, QString configTool)
 void alm_process::navToAck(QString slotName, QString moduleName, QString configTool)
 {
     if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
-        qDebug().noquote() << QStringLiteral("alm_process::navToAck - not an alarm module: ")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToAck - not an alarm module: ")
                                   + configTool + QStringLiteral(",") + moduleName;
         return;
     }
@@ -1016,7 +1017,7 @@ void alm_process::addSingleInputs()
             if (picker.applyInput(shown))
                 m_panel->showInputs();
             else
-                qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
+                qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
             markDirty();
         }
     }

@@ -1,4 +1,5 @@
 #include "proc_dialog.h"
+#include "logicbench/logging.h"
 
 #include "logicbench/constants.h"
 
@@ -516,7 +517,7 @@ bool cProc_dialog::storeProcess()
         if (!validator || validator->validate(delay, at) == QValidator::Acceptable)
             p->holdoff = holdoffDelay->text();
         else
-            qDebug().noquote() << QStringLiteral("cProc_dialog::storeProcess - holdoff '%1' is not a delay, kept '%2'")
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("cProc_dialog::storeProcess - holdoff '%1' is not a delay, kept '%2'")
                                       .arg(holdoffDelay->text(), p->holdoff);
         break;
     }
@@ -552,7 +553,7 @@ void cProc_dialog::changeFunction(const QString &text)
     if (rule == cProcess::NoRule) {
         p->rule = cProcess::NoRule;
         p->ruleText = QStringLiteral(" ");
-        qDebug("No valid rule found");
+        qCDebug(lcLogicbench, "No valid rule found");
     } else {
         p->rule = rule;
         p->ruleText = word;
@@ -607,7 +608,7 @@ void cProc_dialog::inputBlockChange(const QString &name)
     if (!module)
         return;
     if (!m_process) {
-        qDebug("cProc_dialog::inputBlockChange - no process selected");
+        qCDebug(lcLogicbench, "cProc_dialog::inputBlockChange - no process selected");
         return;
     }
     m_process->block = inputModuleCache().numberOf(module);
@@ -619,11 +620,11 @@ void cProc_dialog::inputSlotChange(const QString &name)
 {
     const cAcqFileData *module = moduleNamed(inBlock->currentText());
     if (!module) {
-        qDebug("cProc_dialog::inputSlotChange - Block not valid");
+        qCDebug(lcLogicbench, "cProc_dialog::inputSlotChange - Block not valid");
         return;
     }
     if (!m_process) {
-        qDebug("cProc_dialog::inputSlotChange - no process selected");
+        qCDebug(lcLogicbench, "cProc_dialog::inputSlotChange - no process selected");
         return;
     }
     m_process->slot = module->slotNumber(name);
@@ -730,12 +731,12 @@ void cProc_dialog::editAcqSlot()
 {
     const cAcqFileData *module = moduleNamed(inBlock->currentText());
     if (!module) {
-        qDebug() << "cProc_dialog::editAcqSlot - no module named" << inBlock->currentText();
+        qCDebug(lcLogicbench) << "cProc_dialog::editAcqSlot - no module named" << inBlock->currentText();
         return;
     }
     // "Unknown Slot" names no input of the module: there is nothing to open.
     if (inSlot->currentIndex() < 0 || inSlot->itemData(inSlot->currentIndex(), MarkerRole).toBool()) {
-        qDebug() << "cProc_dialog::editAcqSlot - no slot chosen in" << inBlock->currentText();
+        qCDebug(lcLogicbench) << "cProc_dialog::editAcqSlot - no slot chosen in" << inBlock->currentText();
         return;
     }
     emit navToAck(inSlot->currentText(), inBlock->currentText(), module->configTool);

@@ -1,4 +1,5 @@
 #include "singleinput.h"
+#include "logicbench/logging.h"
 
 #include "pickerparts.h"
 #include "widgets/formparts.h"
@@ -105,7 +106,7 @@ QString singleInput::chosen() const
 bool singleInput::applyInput(cProcess *record) const
 {
     if (unusedProcs->selectedItems().isEmpty() || !record) {
-        qDebug("addSingleInputs - no item selected");
+        qCDebug(lcLogicbench, "addSingleInputs - no item selected");
         return false;
     }
     record->inputs = QStringList { chosen() };

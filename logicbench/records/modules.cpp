@@ -1,4 +1,5 @@
 #include "modules.h"
+#include "logicbench/logging.h"
 
 #include "alarmpaths.h"
 
@@ -89,7 +90,7 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
 {
     const QDir dir(dirPath);
     if (!dir.exists()) {
-        qDebug().noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
+        qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
                                   + " does not exist";
         return false;
     }
@@ -192,7 +193,7 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 {
     const QDir dir(dirPath);
     if (!dir.exists()) {
-        qDebug().noquote() << "cProc_dialog::loadOutputModules(QString sPath) " + dirPath
+        qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadOutputModules(QString sPath) " + dirPath
                                   + " does not exist";
         return false;
     }
