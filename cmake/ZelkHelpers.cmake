@@ -1,6 +1,9 @@
 # Build settings and small helpers shared by every folder of the tree.
 
 add_library(zelk_build_options INTERFACE)
+# A header of another folder is included with its path from the top of the
+# tree ("inwatch/constants.h"); a header of the same folder bare.
+target_include_directories(zelk_build_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(zelk_build_options INTERFACE -Wall -Wextra)
 target_compile_definitions(zelk_build_options INTERFACE
   QT_DISABLE_DEPRECATED_UP_TO=0x050F00)
@@ -138,9 +141,20 @@ function(zelk_add_plugin name)
 endfunction()
 
 # A Qt Test executable run by CTest headless, with a private settings and
-# temp location. LABELS names the test group.
+# temp location. LABEL names the deliverable the test belongs to (one label
+# per deliverable: `ctest -L inwatch`); the test is named
+# tst_<deliverable>_<area> and its source tst_<area>.cpp.
 function(zelk_add_test name)
   cmake_parse_arguments(A "" "LABEL;WORKDIR" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
+  if(NOT A_LABEL OR NOT name MATCHES "^tst_${A_LABEL}_[a-z0-9_]+$")
+    message(FATAL_ERROR "test ${name}: name it tst_<deliverable>_<area> with LABEL <deliverable>")
+  endif()
+  foreach(src IN LISTS A_SOURCES)
+    get_filename_component(file ${src} NAME)
+    if(file MATCHES "\\.cpp$" AND NOT file MATCHES "^tst_[a-z0-9_]+\\.cpp$")
+      message(FATAL_ERROR "test ${name}: its source ${file} is not named tst_<area>.cpp")
+    endif()
+  endforeach()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zelk_build_options Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,5 +1,6 @@
 #include "reply_messages.h"
 
+#include "logging.h"
 #include "prompt/prompt.h"
 
 #include <QDebug>
@@ -15,7 +16,7 @@ QString replyDebugLine(const config_plugin_reply &reply)
 
 void logReply(const config_plugin_reply &reply)
 {
-    qDebug().noquote() << replyDebugLine(reply);
+    qCDebug(lcFrame).noquote() << replyDebugLine(reply);
 }
 
 void reportDownloadError(QWidget *parent, const config_plugin_reply &reply)

@@ -16,7 +16,18 @@
 namespace zelk {
 
 // The entry of `asked` that the file reply `value` names; null when none.
-QString replyFilePath(const QStringList &asked, const QString &value);
+inline QString replyFilePath(const QStringList &asked, const QString &value)
+{
+    if (value.isEmpty())
+        return QString();
+    if (asked.contains(value))
+        return value;
+    for (const QString &path : asked) {
+        if (path.compare(value, Qt::CaseInsensitive) == 0)
+            return path;
+    }
+    return QString();
+}
 
 // Whether `value` names the page's file `asked` (the rule above, for one).
 inline bool replyNamesFile(const QString &asked, const QString &value)
@@ -32,6 +43,12 @@ inline bool replyNamesDirectory(const QString &dir, const QString &value)
 
 // Whether `value` is the directory `dir` or lies below it ("inputsOld/x" is
 // not below "inputs").
-bool replyInDirectory(const QString &dir, const QString &value);
+inline bool replyInDirectory(const QString &dir, const QString &value)
+{
+    if (dir.isEmpty())
+        return false;
+    return value == dir
+        || (value.size() > dir.size() && value.startsWith(dir) && value.at(dir.size()) == QLatin1Char('/'));
+}
 
 } // namespace zelk

@@ -16,8 +16,6 @@
 
 namespace inwatch {
 
-// The menu path of the device-input plug-in: the ConfigTool of its files.
-extern const char kConfigTool[];
 // The Module word of its files ("db" may follow it).
 extern const char kModuleWord[];
 

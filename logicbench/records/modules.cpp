@@ -1,4 +1,7 @@
 #include "modules.h"
+#include "logicbench/logging.h"
+
+#include "alarmpaths.h"
 
 #include "modulefile.h"
 #include "profile_qt.h"
@@ -89,7 +92,7 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
 {
     const QDir dir(dirPath);
     if (!dir.exists()) {
-        qDebug().noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
+        qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
                                   + " does not exist";
         return false;
     }
@@ -192,7 +195,7 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 {
     const QDir dir(dirPath);
     if (!dir.exists()) {
-        qDebug().noquote() << "cProc_dialog::loadOutputModules(QString sPath) " + dirPath
+        qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadOutputModules(QString sPath) " + dirPath
                                   + " does not exist";
         return false;
     }
@@ -214,12 +217,9 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 
 bool isAlarmModuleTool(const QString &configTool)
 {
-    static const QStringList tools = {
-        QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"),
-        QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status"),
-        QStringLiteral("Home/Alarms/Outputs/Zelk Output"),
-        QStringLiteral("Home/Alarms/Outputs/Database")};
-    return tools.contains(configTool);
+    using namespace zelk::menu;
+    return configTool == kDeviceInputs || configTool == kDriverStatus || configTool == kDeviceOutputs
+        || configTool == kDatabaseOutputs;
 }
 
 } // namespace logicbench

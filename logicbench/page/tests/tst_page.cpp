@@ -2,12 +2,8 @@
 // through the host's core and driven over the fixture tree, under several
 // orders of the host's replies.
 
-#include "host.h"
-#include "script.h"
-#include "prompt/prompt.h"
-#include "sitepick.h"
-
-#include "config_plugin_base.h"
+#include "logicbench/constants.h"
+#include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,81 +21,25 @@ using namespace zelk::host;
 
 namespace {
 
-const QString kPage = QStringLiteral("Home/Alarms/Processes");
+const QString kPage = logicbench::kMenuPath;
 const QString kNorthFile = QStringLiteral("config/alarms/North/proc_def.cfg");
 const QString kSouthFile = QStringLiteral("config/alarms/South/proc_def.cfg");
 
-QString fixtureTree()
-{
-    return QStringLiteral(ZELK_PAGE_FIXTURES "/site");
-}
-
-// The current alarm system is one per process (the selector library); each
-// test starts from a known one.
-void setCurrentSystem(const QString &system)
-{
-    CSitepick selector;
-    selector.setSystem(system);
-}
+using zelk::testsupport::setCurrentSystem;
 
 // One host with the process page on a fresh copy of the fixture tree.
-struct Session
+struct Session : zelk::testsupport::PageSession
 {
     explicit Session(ReplyOrder order, quint32 seed = 0)
-        : fx(fixtureTree())
-        , host(fx.options())
+        : PageSession({QStringLiteral("logicbench"), kPage, QFINDTESTDATA("fixtures/site"), order, seed})
     {
-        prompts = host.recordPrompts();
-        host.setReplyOrder(order, seed);
-        loaded = host.loadPlugin(Host::pluginFile(QStringLiteral("logicbench")), &error);
     }
 
-    // The page activated on `system` with every reply delivered.
-    bool start(const QString &system)
-    {
-        setCurrentSystem(system);
-        if (!loaded || !host.activate(kPage))
-            return false;
-        host.pump();
-        return true;
-    }
-
-    config_plugin_base *page() const { return host.page(kPage); }
-    QDockWidget *dock()
-    {
-        for (QWidget *w : host.dockWindows(kPage)) {
-            if (auto *d = qobject_cast<QDockWidget *>(w))
-                return d;
-        }
-        return nullptr;
-    }
-    QTreeWidget *list() { return dock() ? dock()->findChild<QTreeWidget *>(QStringLiteral("procList")) : nullptr; }
-    QAction *action(const char *name) const
-    {
-        return page() ? page()->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
-    }
-    template <typename T> T *panelWidget(const char *name) const
-    {
-        return page() ? page()->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-    QVariant property(const char *name) const { return page() ? page()->property(name) : QVariant(); }
-
-    // The commands the page sent since transcript line `from`: "word arg".
-    QStringList commandsSince(int from) const
-    {
-        QStringList out;
-        for (const QString &line : host.transcriptSince(from)) {
-            if (!line.startsWith(QLatin1String("CMD ")))
-                continue;
-            const QStringList f = ScriptRunner::split(line);
-            out << f.value(2) + QLatin1Char(' ') + f.value(3);
-        }
-        return out;
-    }
-    QStringList commands() const { return commandsSince(0); }
+    QTreeWidget *list() const { return dockChild<QTreeWidget>("procList"); }
+    template <typename T> T *panelWidget(const char *name) const { return child<T>(name); }
 
     // Row texts "name|group|rule|valid", in list order.
-    QStringList rows()
+    QStringList rows() const
     {
         QStringList out;
         QTreeWidget *l = list();
@@ -111,7 +51,7 @@ struct Session
         }
         return out;
     }
-    QTreeWidgetItem *row(const QString &name)
+    QTreeWidgetItem *row(const QString &name) const
     {
         QTreeWidget *l = list();
         for (int i = 0; l && i < l->topLevelItemCount(); ++i) {
@@ -128,17 +68,11 @@ struct Session
         list()->clearSelection();
         it->setSelected(true);
     }
-
-    Fixture fx;
-    Host host;
-    zelk::prompt::Recorder *prompts = nullptr;
-    bool loaded = false;
-    QString error;
 };
 
 QString cmd(const QString &word, const QString &arg = QString())
 {
-    return word + QLatin1Char(' ') + arg;
+    return arg.isEmpty() ? word : word + QLatin1Char(' ') + arg;
 }
 
 const QStringList kNorthStart {
@@ -157,24 +91,11 @@ const QStringList kNorthRows {
     "Pump_Trip||HOLDOFF|Valid",
 };
 
-// The lines of one section of a process file, header included.
-QByteArray section(const QByteArray &file, const QString &name)
-{
-    const int at = file.indexOf("[" + name.toLatin1() + "]\n");
-    if (at < 0)
-        return QByteArray();
-    const int next = file.indexOf("\n[", at + 1);
-    return file.mid(at, next < 0 ? -1 : next + 1 - at);
-}
+using zelk::testsupport::iniSection;
 
 void addOrders()
 {
-    QTest::addColumn<int>("order");
-    QTest::addColumn<quint32>("seed");
-    QTest::newRow("natural") << int(ReplyOrder::Natural) << 0u;
-    QTest::newRow("lock-first") << int(ReplyOrder::LockFirst) << 0u;
-    QTest::newRow("shuffle-3") << int(ReplyOrder::Shuffle) << 3u;
-    QTest::newRow("shuffle-11") << int(ReplyOrder::Shuffle) << 11u;
+    zelk::testsupport::addReplyOrders({3, 11});
 }
 
 } // namespace
@@ -218,20 +139,20 @@ private slots:
 void TestProcPage::descriptor()
 {
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QCOMPARE(s.host.menuPaths(), QStringList { kPage });
-    const QPixmap icon = s.host.icon(kPage);
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
+    QCOMPARE(s.host->menuPaths(), QStringList { kPage });
+    const QPixmap icon = s.host->icon(kPage);
     QVERIFY(!icon.isNull());
     QCOMPARE(icon.size(), QSize(14, 14));
-    QVERIFY(!s.host.isDebugPlugin(kPage));
+    QVERIFY(!s.host->isDebugPlugin(kPage));
 
-    QVERIFY(s.host.open(kPage));
-    const QList<QWidget *> docks = s.host.dockWindows(kPage);
+    QVERIFY(s.host->open(kPage));
+    const QList<QWidget *> docks = s.host->dockWindows(kPage);
     QCOMPARE(docks.size(), 2);
     QVERIFY(qobject_cast<QToolBar *>(docks.at(0)));
     QCOMPARE(docks.at(0)->objectName(), kPage + "/Processtoolbar");
     QCOMPARE(docks.at(1)->objectName(), kPage + "/procBrowser");
-    const QList<QMenu *> menus = s.host.popupMenus(kPage);
+    const QList<QMenu *> menus = s.host->popupMenus(kPage);
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus.at(0)->objectName(), QStringLiteral("&Process"));
     QCOMPARE(menus.at(1)->objectName(), QStringLiteral("&Groups"));
@@ -250,7 +171,7 @@ void TestProcPage::descriptor()
     QVERIFY(list);
     QCOMPARE(list->headerItem()->text(3), QStringLiteral("Valid"));
     QVERIFY(s.dock()->findChild<QWidget *>(QStringLiteral("SystemSelect")));
-    QCOMPARE(s.host.about(kPage),
+    QCOMPARE(s.host->about(kPage),
              QStringLiteral("<nobr><h3>Alarm Process configuration</h3></nobr><p>Process count = 0</p>"));
 }
 
@@ -259,9 +180,9 @@ void TestProcPage::chooseSystemAndLoad()
     QFETCH(int, order);
     QFETCH(quint32, seed);
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
+    QVERIFY(s.host->activate(kPage));
+    s.host->pump();
     QCOMPARE(s.commands(), QStringList { cmd("dir", "config/alarms") });
 
     // The user picks "North" in the selector.
@@ -274,18 +195,18 @@ void TestProcPage::chooseSystemAndLoad()
     QVERIFY(!s.action("new")->isEnabled());
     QCOMPARE(s.rows(), QStringList());
 
-    s.host.pump();
+    s.host->pump();
     QCOMPARE(s.commands(), kNorthStart);
     QCOMPARE(s.rows(), kNorthRows);
     QVERIFY(s.action("new")->isEnabled());
     QCOMPARE(s.property("heldFiles").toStringList(), QStringList { kNorthFile });
-    QVERIFY(s.host.about(kPage).contains(QLatin1String("Process count = 6")));
+    QVERIFY(s.host->about(kPage).contains(QLatin1String("Process count = 6")));
     // The Not Valid row is drawn red on yellow.
     QTreeWidgetItem *broken = s.row(QStringLiteral("Broken_And"));
     QCOMPARE(broken->data(0, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
     QCOMPARE(broken->data(0, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     QVERIFY(!s.row(QStringLiteral("Door_Open"))->data(0, Qt::BackgroundRole).isValid());
-    QVERIFY(!s.host.isDirty(kPage));
+    QVERIFY(!s.host->isDirty(kPage));
     QVERIFY(s.prompts->entries().size() == 1);   // only the selector's chooser
 }
 
@@ -295,10 +216,10 @@ void TestProcPage::editApplyClean()
     QFETCH(quint32, seed);
     setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
+    QVERIFY(s.host->activate(kPage));
     QCOMPARE(s.commands(), kNorthStart);
-    s.host.pump();
+    s.host->pump();
     QCOMPARE(s.rows(), kNorthRows);
 
     // A run of edits on one process, then on another: one "dirty".
@@ -307,50 +228,50 @@ void TestProcPage::editApplyClean()
     auto *notes = s.panelWidget<QPlainTextEdit>("textNotes");
     QVERIFY(notes);
     QVERIFY(!notes->isReadOnly());
-    const int before = s.host.transcriptSize();
+    const int before = s.host->transcriptSize();
     notes->setPlainText(QStringLiteral("checked = daily"));
     auto *latch = s.panelWidget<QCheckBox>("latch");
     QVERIFY(latch && latch->isEnabled());
     latch->click();
     s.selectOnly(QStringLiteral("Door_Open"));
     notes->setPlainText(QStringLiteral("Front door, side A"));
-    s.host.pump();
-    QCOMPARE(s.commandsSince(before), QStringList { cmd("dirty") });
-    QVERIFY(s.host.isDirty(kPage));
-    QVERIFY(s.host.markedDirty(kPage));
+    s.host->pump();
+    QCOMPARE(s.commands(before), QStringList { cmd("dirty") });
+    QVERIFY(s.host->isDirty(kPage));
+    QVERIFY(s.host->markedDirty(kPage));
 
     // Apply writes the whole file and uploads it; the answer makes it clean.
-    const int applied = s.host.transcriptSize();
-    s.host.apply(kPage);
-    QCOMPARE(s.commandsSince(applied), QStringList { cmd("uploadFile", kNorthFile) });
+    const int applied = s.host->transcriptSize();
+    s.host->apply(kPage);
+    QCOMPARE(s.commands(applied), QStringList { cmd("uploadFile", kNorthFile) });
     const QByteArray file = s.fx.readWorkingCopy(kNorthFile);
     QVERIFY(file.contains("[Hall_Overall]\nRule=OR\nGroup=Hall\nLatch=1\n"));
     QVERIFY(file.contains("Notes=checked = daily\n"));
     QVERIFY(file.contains("Notes=Front door, side A\n"));
     QVERIFY(file.contains("[Broken_And]"));
-    s.host.pump();
-    QCOMPARE(s.commandsSince(applied), (QStringList { cmd("uploadFile", kNorthFile), cmd("clean") }));
+    s.host->pump();
+    QCOMPARE(s.commands(applied), (QStringList { cmd("uploadFile", kNorthFile), cmd("clean") }));
     QCOMPARE(s.fx.readRepository(kNorthFile), file);
-    QVERIFY(!s.host.isDirty(kPage));
-    QVERIFY(!s.host.markedDirty(kPage));
+    QVERIFY(!s.host->isDirty(kPage));
+    QVERIFY(!s.host->markedDirty(kPage));
 
     // A further change sends "dirty" again.
-    const int again = s.host.transcriptSize();
+    const int again = s.host->transcriptSize();
     notes->setPlainText(QStringLiteral("third"));
-    QCOMPARE(s.commandsSince(again), QStringList { cmd("dirty") });
+    QCOMPARE(s.commands(again), QStringList { cmd("dirty") });
 
     // Closing unlocks what the page holds (after the host's apply).
-    const int closing = s.host.transcriptSize();
-    QVERIFY(s.host.close(kPage, Host::Close::Apply));
-    const QStringList tail = s.commandsSince(closing);
+    const int closing = s.host->transcriptSize();
+    QVERIFY(s.host->close(kPage, Host::Close::Apply));
+    const QStringList tail = s.commands(closing);
     QVERIFY2(tail.endsWith(cmd("unlock", kNorthFile)), qPrintable(tail.join(" / ")));
     QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=third\n"));
-    QCOMPARE(s.host.locksOf(kPage), QStringList());
+    QCOMPARE(s.host->locksOf(kPage), QStringList());
 }
 
-// The host may name a file or folder in another letter case than the page
-// asked for: replies are matched without regard to case, and the page
-// keeps using its own paths.
+// The host may name a file in another letter case than the page asked
+// for: its replies still reach the file, and the page keeps using its own
+// paths.
 void TestProcPage::replyPathsInOtherCase()
 {
     QFETCH(int, order);
@@ -361,10 +282,10 @@ void TestProcPage::replyPathsInOtherCase()
     // as it asked for it.
     Fault upper = Fault::alterCase(kNorthFile);
     upper.times = -1;
-    s.host.injectFault(upper);
+    s.host->injectFault(upper);
     QTest::ignoreMessage(QtDebugMsg,
                          qPrintable("Reply: op=lock - textStatus=OK - value=" + kNorthFile.toUpper() + " - error="));
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
     QCOMPARE(s.rows(), kNorthRows);
     QVERIFY(s.property("editable").toBool());
     QCOMPARE(s.property("heldFiles").toStringList(), QStringList { kNorthFile });
@@ -372,13 +293,13 @@ void TestProcPage::replyPathsInOtherCase()
     QCOMPARE(s.panelWidget<QComboBox>("inBlock")->currentText(), QStringLiteral("Hall sensors"));
 
     s.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("upper"));
-    s.host.apply(kPage);
-    s.host.pump();
+    s.host->apply(kPage);
+    s.host->pump();
     QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=upper\n"));
-    QVERIFY(!s.host.isDirty(kPage));
-    const int closing = s.host.transcriptSize();
-    QVERIFY(s.host.close(kPage));
-    QCOMPARE(s.commandsSince(closing), QStringList { cmd("unlock", kNorthFile) });
+    QVERIFY(!s.host->isDirty(kPage));
+    const int closing = s.host->transcriptSize();
+    QVERIFY(s.host->close(kPage));
+    QCOMPARE(s.commands(closing), QStringList { cmd("unlock", kNorthFile) });
 }
 
 // A folder is named only as the page spells it: a completion in capitals
@@ -387,10 +308,10 @@ void TestProcPage::folderNamedInOtherCase()
 {
     Session s(ReplyOrder::Natural);
     const QString inputs = QStringLiteral("config/alarms/North/inputs");
-    s.host.injectFault(Fault::alterCase(inputs));
+    s.host->injectFault(Fault::alterCase(inputs));
     QTest::ignoreMessage(QtDebugMsg,
                          qPrintable("Reply: op=download - textStatus=DONE - value=" + inputs.toUpper() + " - error="));
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
     QCOMPARE(s.rows(), kNorthRows);
     auto *block = s.panelWidget<QComboBox>("inBlock");
     QCOMPARE(block->count(), 1);
@@ -411,23 +332,23 @@ void TestProcPage::folderNamedInOtherCase()
 void TestProcPage::failedUploadReported()
 {
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
     s.selectOnly(QStringLiteral("Door_Open"));
     s.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("not yet up"));
-    s.host.injectFault(Fault::failUpload(kNorthFile, QStringLiteral("server gone")));
+    s.host->injectFault(Fault::failUpload(kNorthFile, QStringLiteral("server gone")));
     s.prompts->clear();
-    s.host.apply(kPage);
-    s.host.pump();
+    s.host->apply(kPage);
+    s.host->pump();
     QCOMPARE(s.prompts->log(),
              QStringList { "warning Error: Error:\\nUpload of " + kNorthFile
                            + " failed - server gone\\nThe changes stay; apply again to upload them." });
-    QVERIFY(s.host.isDirty(kPage));
+    QVERIFY(s.host->isDirty(kPage));
     QVERIFY(!s.fx.readRepository(kNorthFile).contains("Notes=not yet up\n"));
 
-    s.host.apply(kPage);
-    s.host.pump();
+    s.host->apply(kPage);
+    s.host->pump();
     QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=not yet up\n"));
-    QVERIFY(!s.host.isDirty(kPage));
+    QVERIFY(!s.host->isDirty(kPage));
 }
 
 void TestProcPage::lockRefused()
@@ -436,10 +357,10 @@ void TestProcPage::lockRefused()
     QFETCH(quint32, seed);
     setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    s.host.seedLock(kNorthFile, QStringLiteral("other"));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
+    s.host->seedLock(kNorthFile, QStringLiteral("other"));
+    QVERIFY(s.host->activate(kPage));
+    s.host->pump();
     QCOMPARE(s.rows(), kNorthRows);
     QVERIFY(s.prompts->log().contains(
         "information Lock: Lock: " + kNorthFile + " - locked by other\\nFile will be available read only"));
@@ -455,19 +376,19 @@ void TestProcPage::lockRefused()
 
     // Nothing marks the page dirty, nothing is written or uploaded.
     const QByteArray original = s.fx.readWorkingCopy(kNorthFile);
-    const int before = s.host.transcriptSize();
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("markDirty")));
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("setLatchAck")));
-    s.host.apply(kPage);
-    s.host.pump();
-    QCOMPARE(s.commandsSince(before), QStringList());
-    QVERIFY(!s.host.isDirty(kPage));
+    const int before = s.host->transcriptSize();
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("markDirty")));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("setLatchAck")));
+    s.host->apply(kPage);
+    s.host->pump();
+    QCOMPARE(s.commands(before), QStringList());
+    QVERIFY(!s.host->isDirty(kPage));
     QCOMPARE(s.fx.readWorkingCopy(kNorthFile), original);
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Dialog), 0);
 
-    const int closing = s.host.transcriptSize();
-    QVERIFY(s.host.close(kPage));
-    QCOMPARE(s.commandsSince(closing), QStringList());
+    const int closing = s.host->transcriptSize();
+    QVERIFY(s.host->close(kPage));
+    QCOMPARE(s.commands(closing), QStringList());
 }
 
 void TestProcPage::navigateBeforeArrival()
@@ -476,11 +397,11 @@ void TestProcPage::navigateBeforeArrival()
     QFETCH(quint32, seed);
     setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.navigate(kPage, QStringLiteral("Hall_Door")));
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
+    QVERIFY(s.host->navigate(kPage, QStringLiteral("Hall_Door")));
     QCOMPARE(s.property("pendingProcess").toString(), QStringLiteral("Hall_Door"));
     QCOMPARE(s.commands(), kNorthStart);
-    s.host.pump();
+    s.host->pump();
     QCOMPARE(s.property("pendingProcess").toString(), QString());
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Hall_Door"));
     const QList<QTreeWidgetItem *> selected = s.list()->selectedItems();
@@ -494,9 +415,9 @@ void TestProcPage::navigateBeforeArrival()
     QVERIFY(s.action("delete")->isEnabled());
 
     // A context of blanks selects nothing; another name moves the selection.
-    QVERIFY(s.host.navigate(kPage, QStringLiteral("   ")));
+    QVERIFY(s.host->navigate(kPage, QStringLiteral("   ")));
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Hall_Door"));
-    QVERIFY(s.host.navigate(kPage, QStringLiteral("Pump_Trip")));
+    QVERIFY(s.host->navigate(kPage, QStringLiteral("Pump_Trip")));
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Pump_Trip"));
     QCOMPARE(s.list()->selectedItems().size(), 1);
 }
@@ -522,17 +443,16 @@ void TestProcPage::navigateBeforeAnySystem()
     QFETCH(QString, name);
     QFETCH(QStringList, prompts);
     Session s(ReplyOrder(order), 5);
-    QVERIFY2(s.loaded, qPrintable(s.error));
-    QVERIFY(s.host.activate(kPage));
-    s.host.pump();
-    QVERIFY(s.host.navigate(kPage, name));
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
+    QVERIFY(s.host->activate(kPage));
+    s.host->pump();
+    QVERIFY(s.host->navigate(kPage, name));
     QCOMPARE(s.property("pendingProcess").toString(), name);
 
-    s.prompts->answerItem(QStringLiteral("North"));
-    s.dock()->findChild<QPushButton *>(QStringLiteral("buttonChange"))->click();
+    s.pick(QStringLiteral("North"));
     QCOMPARE(s.property("pendingProcess").toString(), name);
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Warning), 0);
-    s.host.pump();
+    s.host->pump();
 
     QCOMPARE(s.property("pendingProcess").toString(), QString());
     QStringList warnings;
@@ -551,16 +471,16 @@ void TestProcPage::unknownName()
     QFETCH(quint32, seed);
     setCurrentSystem(QStringLiteral("North"));
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.loaded, qPrintable(s.error));
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
     // Asked for before the file: the warning comes after the load.
-    QVERIFY(s.host.navigate(kPage, QStringLiteral("Ghost")));
+    QVERIFY(s.host->navigate(kPage, QStringLiteral("Ghost")));
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Warning), 0);
-    s.host.pump();
+    s.host->pump();
     QCOMPARE(s.prompts->log(),
              QStringList { "warning Process Configuration: Ghost does not exist.\\n" });
     QCOMPARE(s.property("pendingProcess").toString(), QString());
     // Names are exact: letter case counts.
-    QVERIFY(s.host.navigate(kPage, QStringLiteral("hall_door")));
+    QVERIFY(s.host->navigate(kPage, QStringLiteral("hall_door")));
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Warning), 2);
     QVERIFY(s.list()->selectedItems().isEmpty());
 }
@@ -601,18 +521,18 @@ void TestProcPage::selectSystemTable()
 
     for (ReplyOrder order : { ReplyOrder::Natural, ReplyOrder::LockFirst }) {
         Session s(order);
-        QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+        QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
         s.selectOnly(QStringLiteral("Hall_Door"));
-        const int before = s.host.transcriptSize();
-        QVERIFY(s.host.invoke(kPage, QStringLiteral("selectSystem"), { system }));
-        QCOMPARE(s.commandsSince(before), commands);
+        const int before = s.host->transcriptSize();
+        QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { system }));
+        QCOMPARE(s.commands(before), commands);
         if (system != QLatin1String("North")) {
             // Emptied at once, nothing editable until the new file arrives.
             QCOMPARE(s.rows(), QStringList());
             QVERIFY(!s.action("new")->isEnabled());
             QCOMPARE(s.property("currentProcessName").toString(), QString());
         }
-        s.host.pump();
+        s.host->pump();
         QCOMPARE(s.rows(), rows);
         QCOMPARE(s.action("new")->isEnabled(), editable);
         QCOMPARE(s.action("newGroup")->isEnabled(), editable);
@@ -621,7 +541,7 @@ void TestProcPage::selectSystemTable()
             QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Hall_Door"));
         // The file of the system shown last is never touched by the change.
         QCOMPARE(s.fx.readWorkingCopy(kNorthFile), s.fx.readRepository(kNorthFile));
-        QVERIFY(!s.host.isDirty(kPage));
+        QVERIFY(!s.host->isDirty(kPage));
     }
 }
 
@@ -630,7 +550,7 @@ void TestProcPage::systemChangeKeepsFilesApart()
     QFETCH(int, order);
     QFETCH(quint32, seed);
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
 
     // An unsaved edit, then another system: the edit is saved into North's
     // file first, and South's file gets nothing of North.
@@ -638,30 +558,30 @@ void TestProcPage::systemChangeKeepsFilesApart()
     s.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("edited in North"));
     const QByteArray southBefore = s.fx.repositoryFiles().contains(kSouthFile) ? s.fx.readRepository(kSouthFile)
                                                                                : QByteArray();
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("South") }));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("South") }));
     QVERIFY(s.fx.readWorkingCopy(kNorthFile).contains("Notes=edited in North\n"));
     // Before South's file arrives, leaving the page and applying write nothing for South.
-    s.host.apply(kPage);
+    s.host->apply(kPage);
     QVERIFY(!QFile::exists(s.fx.workingCopy() + "/" + kSouthFile)
             || s.fx.readWorkingCopy(kSouthFile) == southBefore);
-    s.host.pump();
+    s.host->pump();
     QCOMPARE(s.fx.readWorkingCopy(kSouthFile), southBefore);
     QCOMPARE(s.rows(), (QStringList { "Gate_South||OR|Valid", "Level_High||INPUT|Valid" }));
     // North's upload was answered: clean, with both files unchanged in the
     // repository apart from the edit.
     QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=edited in North\n"));
-    QVERIFY(!s.host.isDirty(kPage));
+    QVERIFY(!s.host->isDirty(kPage));
 
     // Back to North: its file is read again locally, nothing is checked out.
-    const int back = s.host.transcriptSize();
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("North") }));
-    QCOMPARE(s.commandsSince(back), QStringList());
+    const int back = s.host->transcriptSize();
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("North") }));
+    QCOMPARE(s.commands(back), QStringList());
     QCOMPARE(s.rows(), kNorthRows);
     QVERIFY(s.property("editable").toBool());
 
-    const int closing = s.host.transcriptSize();
-    QVERIFY(s.host.close(kPage));
-    QStringList unlocks = s.commandsSince(closing);
+    const int closing = s.host->transcriptSize();
+    QVERIFY(s.host->close(kPage));
+    QStringList unlocks = s.commands(closing);
     unlocks.sort();
     QCOMPARE(unlocks, (QStringList { cmd("unlock", kNorthFile), cmd("unlock", kSouthFile) }));
 }
@@ -671,7 +591,7 @@ void TestProcPage::systemChangeKeepsFilesApart()
 void TestProcPage::newSystemShowsNoOtherModules()
 {
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
     s.selectOnly(QStringLiteral("Door_Open"));
     auto *block = s.panelWidget<QComboBox>("inBlock");
     auto *outputs = s.panelWidget<QTreeWidget>("listOutputModules");
@@ -681,8 +601,8 @@ void TestProcPage::newSystemShowsNoOtherModules()
 
     QVERIFY(s.fx.writeRepository(QStringLiteral("config/alarms/East/proc_def.cfg"),
                                  "[Tank_Low]\nRule=INPUT\nInputs=1,2\n"));
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("East") }));
-    s.host.pump();
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("East") }));
+    s.host->pump();
     s.selectOnly(QStringLiteral("Tank_Low"));
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Tank_Low"));
     QCOMPARE(block->currentText(), QStringLiteral("Unknown block"));
@@ -695,7 +615,7 @@ void TestProcPage::latchAckOnThreeRows()
     QFETCH(int, order);
     QFETCH(quint32, seed);
     Session s(ReplyOrder(order), seed);
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
 
     const QStringList three { "Door_Open", "Hall_Door", "Pump_Trip" };
     s.selectOnly(QStringLiteral("Door_Open"));
@@ -717,7 +637,7 @@ void TestProcPage::latchAckOnThreeRows()
         ack->setChecked(true);
         return int(QDialog::Accepted);
     });
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("setLatchAck")));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("setLatchAck")));
     QVERIFY(sawState);
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Dialog), 1);
 
@@ -725,14 +645,14 @@ void TestProcPage::latchAckOnThreeRows()
     // values must survive it.
     s.selectOnly(QStringLiteral("Hall_Overall"));
     s.selectOnly(QStringLiteral("Broken_And"));
-    s.host.apply(kPage);
+    s.host->apply(kPage);
     const QByteArray file = s.fx.readWorkingCopy(kNorthFile);
     for (const QString &name : three) {
-        const QByteArray lines = section(file, name);
+        const QByteArray lines = iniSection(file, name);
         QVERIFY2(lines.contains("Latch=1\n") && lines.contains("AckOnce=1\n"), lines.constData());
     }
-    QVERIFY(!section(file, "Broken_And").contains("Latch"));
-    QVERIFY(!section(file, "Hall_Overall").contains("Latch"));
+    QVERIFY(!iniSection(file, "Broken_And").contains("Latch"));
+    QVERIFY(!iniSection(file, "Hall_Overall").contains("Latch"));
 
     // Unchecking Latch turns Ack Once off too, on every selected row.
     s.selectOnly(QStringLiteral("Door_Open"));
@@ -742,26 +662,26 @@ void TestProcPage::latchAckOnThreeRows()
         d->findChild<QCheckBox *>(QStringLiteral("cbLatch"))->setChecked(false);
         return int(QDialog::Accepted);
     });
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("setLatchAck")));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("setLatchAck")));
     s.selectOnly(QStringLiteral("Broken_And"));
-    s.host.apply(kPage);
+    s.host->apply(kPage);
     const QByteArray after = s.fx.readWorkingCopy(kNorthFile);
     for (const char *name : { "Door_Open", "Hall_Door" }) {
-        const QByteArray lines = section(after, QString::fromLatin1(name));
+        const QByteArray lines = iniSection(after, QString::fromLatin1(name));
         QVERIFY2(!lines.isEmpty() && !lines.contains("Latch") && !lines.contains("AckOnce"), lines.constData());
     }
-    QVERIFY(section(after, "Pump_Trip").contains("AckOnce=1\n"));
+    QVERIFY(iniSection(after, "Pump_Trip").contains("AckOnce=1\n"));
 
     // With no row selected nothing opens.
     s.list()->clearSelection();
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("setLatchAck")));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("setLatchAck")));
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Dialog), 2);
 }
 
 void TestProcPage::homeAndEnd()
 {
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
     QTreeWidget *list = s.list();
     // Rows the filter hides are not selectable: the keys skip them.
     s.row(QStringLiteral("Broken_And"))->setHidden(true);
@@ -781,15 +701,15 @@ void TestProcPage::homeAndEnd()
 void TestProcPage::pickersChangeInputs()
 {
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
 
     // The AND process drops its unknown input through the multiple picker
     // and becomes valid.
     s.selectOnly(QStringLiteral("Broken_And"));
     s.prompts->answerDialog([](QDialog *) { return int(QDialog::Accepted); });
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("addMultiInputs")));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("addMultiInputs")));
     QCOMPARE(s.row(QStringLiteral("Broken_And"))->text(3), QStringLiteral("Valid"));
-    QVERIFY(s.host.isDirty(kPage));
+    QVERIFY(s.host->isDirty(kPage));
 
     // The single picker gives the NOT process a new input.
     s.selectOnly(QStringLiteral("Hall_Door"));
@@ -804,9 +724,9 @@ void TestProcPage::pickersChangeInputs()
         hits.first()->setSelected(true);
         return int(QDialog::Accepted);
     });
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("addSingleInputs")));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("addSingleInputs")));
     s.selectOnly(QStringLiteral("Door_Open"));
-    s.host.apply(kPage);
+    s.host->apply(kPage);
     const QByteArray file = s.fx.readWorkingCopy(kNorthFile);
     QVERIFY2(file.contains("[Broken_And]\nRule=AND\nGroup=Plant\nInputs=Door_Open\n"), file.constData());
     QVERIFY2(file.contains("[Hall_Door]\nRule=NOT\nGroup=Hall\nInputs=Night_Time\n"), file.constData());
@@ -815,21 +735,21 @@ void TestProcPage::pickersChangeInputs()
 void TestProcPage::navigationToModules()
 {
     Session s(ReplyOrder::Natural);
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.error));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
     s.selectOnly(QStringLiteral("Door_Open"));
-    const int before = s.host.transcriptSize();
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("navToAck"),
+    const int before = s.host->transcriptSize();
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("navToAck"),
                           { "Front_Door", "Hall sensors", "Home/Alarms/Inputs/cZELK acquisition" }));
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("navToOutput"), { "Hall log", "Home/Alarms/Outputs/Database" }));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("navToOutput"), { "Hall log", "Home/Alarms/Outputs/Database" }));
     // A module file naming another page, or a name that would split the
     // context, sends nothing.
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("navToOutput"), { "Hall log", "Home/System/Instances Editor" }));
-    QVERIFY(s.host.invoke(kPage, QStringLiteral("navToAck"),
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("navToOutput"), { "Hall log", "Home/System/Instances Editor" }));
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("navToAck"),
                           { "Front_Door", "Hall;sensors", "Home/Alarms/Inputs/cZELK acquisition" }));
-    QCOMPARE(s.commandsSince(before),
+    QCOMPARE(s.commands(before),
              (QStringList { cmd("navigate", "Home/Alarms/Inputs/cZELK acquisition,Hall sensors;Front_Door"),
                             cmd("navigate", "Home/Alarms/Outputs/Database,Hall log;Door_Open") }));
 }
 
 QTEST_MAIN(TestProcPage)
-#include "test_procpage.moc"
+#include "tst_page.moc"

@@ -104,4 +104,4 @@ void TestProcPageScript::inputToProcessAndBack()
 }
 
 QTEST_MAIN(TestProcPageScript)
-#include "test_procpage_script.moc"
+#include "tst_script.moc"

@@ -5,6 +5,7 @@
 #include "apprun.h"
 #include "host.h"
 #include "script.h"
+#include "platform/host/testsupport/pagesession.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,17 +37,7 @@ Run runHost(const QStringList &args)
     return runHostApplication(args);
 }
 
-// "word arg" of the page's commands, in order.
-QStringList commandsOf(const QStringList &transcript, const QString &page)
-{
-    QStringList out;
-    for (const QString &line : transcript) {
-        const QStringList f = ScriptRunner::split(line);
-        if (f.value(0) == QLatin1String("CMD") && f.value(1) == page)
-            out << (f.value(3).isEmpty() ? f.value(2) : f.value(2) + QLatin1Char(' ') + f.value(3));
-    }
-    return out;
-}
+using zelk::testsupport::commandsIn;
 
 } // namespace
 
@@ -88,7 +79,7 @@ private slots:
 
         // What the page asked of the host, in order.
         const QString sys = QStringLiteral("config/alarms/North/");
-        QCOMPARE(commandsOf(t, kPage),
+        QCOMPARE(commandsIn(t, kPage),
                  QStringList({QStringLiteral("dir config/alarms"),
                               QStringLiteral("downloadFile config/devicetypes.xml"),
                               QStringLiteral("downloadFile config/instances.xml"),
@@ -161,4 +152,4 @@ private slots:
 };
 
 QTEST_MAIN(TestInwatchScript)
-#include "tst_inwatch_script.moc"
+#include "tst_script.moc"

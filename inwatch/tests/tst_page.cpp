@@ -3,9 +3,10 @@
 // apply and uploads, close, reply routing and the module list.
 
 #include "inwatch_session.h"
-#include "other_user.h"
+#include "platform/host/testsupport/other_user.h"
 
-#include "config_plugin_reply.h"
+#include "sdk/config_plugin_reply.h"
+#include "sitepick/sitepick.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,16 +39,7 @@ ReplyOrder orderOf(int order)
     return static_cast<ReplyOrder>(order);
 }
 
-void deliver(config_plugin_base *page, const QString &op, int status, const QString &value,
-             const QString &error = QString())
-{
-    config_plugin_reply reply;
-    reply.op = op;
-    reply.status = status;
-    reply.value = value;
-    reply.error = error;
-    page->commandReply(&reply);
-}
+using zelk::testsupport::deliverReply;
 
 } // namespace
 
@@ -177,7 +169,7 @@ private slots:
         if (how.startsWith(QLatin1String("invoke")))
             s.host->invoke(kPage, QStringLiteral("selectSystem"), {system});
         else if (how == QLatin1String("listing"))
-            deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+            deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
                     QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
         else
             s.pick(system);
@@ -625,7 +617,7 @@ private slots:
         QVERIFY(s.open());
         // The page asked; no reply has come. Now the reply under test.
         s.prompts->clear();
-        deliver(s.page, op, status, value, QStringLiteral("no route"));
+        deliverReply(s.page, op, status, value, QStringLiteral("no route"));
         if (what == QLatin1String("requests")) {
             const int m = s.mark();
             s.page->activate(true);
@@ -652,9 +644,9 @@ private slots:
         QVERIFY(picker);
         QCOMPARE(picker->systemNames(), QStringList({QStringLiteral("A"), QStringLiteral("B"),
                                                      QStringLiteral("Harbour"), QStringLiteral("North")}));
-        deliver(s.page, QStringLiteral("dir"), 1, QStringLiteral("config/alarms"), QString());
+        deliverReply(s.page, QStringLiteral("dir"), 1, QStringLiteral("config/alarms"), QString());
         QCOMPARE(picker->systemNames().size(), 4);
-        deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"), QString());
+        deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"), QString());
         QCOMPARE(picker->systemNames(), QStringList());
     }
 
@@ -672,7 +664,7 @@ private slots:
         QCOMPARE(s.fileList()->topLevelItemCount(), 2);
         QVERIFY(QFileInfo(s.fx.workingCopy() + QStringLiteral("/config/alarms/A/inputs")).isDir());
         // A file delivered twice is listed once.
-        deliver(s.page, QStringLiteral("download"), 0, kInputsA + QStringLiteral("/al_acq_0003.cfg"));
+        deliverReply(s.page, QStringLiteral("download"), 0, kInputsA + QStringLiteral("/al_acq_0003.cfg"));
         QCOMPARE(s.fileList()->topLevelItemCount(), 2);
         QCOMPARE(s.list("modules").size(), 2);
     }
@@ -759,7 +751,7 @@ private slots:
         if (geteuid() != 0)
             QSKIP("needs to read as another user");
         // The fixture where the other user can reach it.
-        const OtherUserTempDir tmp;
+        const zelk::testsupport::OtherUserTempDir tmp;
         QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
         Session s;
         QVERIFY(s.openA());
@@ -771,7 +763,7 @@ private slots:
              dir = QFileInfo(dir).absolutePath())
             QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
         QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-        QVERIFY(seteuid(kOtherUser) == 0);
+        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
         s.openModule(QStringLiteral("Boiler"));
         QVERIFY(seteuid(0) == 0);
         QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
@@ -872,7 +864,7 @@ private slots:
                 transcript(line);
             if (!once) {
                 once = true;
-                deliver(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+                deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
                         QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
             }
         };
@@ -1045,4 +1037,4 @@ private slots:
 };
 
 QTEST_MAIN(TestInwatchPage)
-#include "tst_inwatch_page.moc"
+#include "tst_page.moc"

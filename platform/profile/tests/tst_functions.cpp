@@ -869,4 +869,4 @@ void ProfileTest::largeWriteReadBack()
 }
 
 QTEST_GUILESS_MAIN(ProfileTest)
-#include "tst_profile.moc"
+#include "tst_functions.moc"

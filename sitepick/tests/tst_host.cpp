@@ -104,4 +104,4 @@ void tst_SitepickHost::choiceInOnePageIsCurrentInTheOther()
 }
 
 QTEST_MAIN(tst_SitepickHost)
-#include "tst_sitepick_host.moc"
+#include "tst_host.moc"

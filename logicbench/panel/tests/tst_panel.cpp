@@ -31,7 +31,7 @@ namespace {
 
 QString fixtures()
 {
-    return qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/logicbench/panel/tests/fixtures");
+    return QFINDTESTDATA("fixtures");
 }
 
 cProcess *addProcess(const QString &name, const QStringList &lines)
@@ -564,4 +564,4 @@ void TestProcPanel::listOperationsOnSeveralRows()
 }
 
 QTEST_MAIN(TestProcPanel)
-#include "test_procpanel.moc"
+#include "tst_panel.moc"

@@ -87,4 +87,4 @@ void TestGlyphbank::allNamedIconsDiffer()
 }
 
 QTEST_MAIN(TestGlyphbank)
-#include "test_glyphbank.moc"
+#include "tst_icons.moc"

@@ -3,7 +3,7 @@
 // processes, the filter, the paste button, navigation and input numbers.
 
 #include "panel_fixture.h"
-#include "other_user.h"
+#include "platform/host/testsupport/other_user.h"
 
 #include "cacqfile.h"
 #include "cprocess.h"
@@ -374,7 +374,7 @@ void TestInwatchPanel::failedSaveReportsFalse()
 void TestInwatchPanel::unreadableModuleIsNotSavedOver()
 {
     // A folder anyone may enter, holding a file its reader may not read.
-    const inwatchtest::OtherUserTempDir tmp;
+    const zelk::testsupport::OtherUserTempDir tmp;
     QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
     QTemporaryDir dir(QDir::tempPath() + "/inwatch-unreadable-XXXXXX");
     QVERIFY(dir.isValid());
@@ -392,7 +392,7 @@ void TestInwatchPanel::unreadableModuleIsNotSavedOver()
     bool loaded = true;
     if (geteuid() == 0) {
         // The super-user reads everything: read as nobody.
-        QVERIFY(seteuid(inwatchtest::kOtherUser) == 0);
+        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
         loaded = panel->loadFile(file);
         QVERIFY(seteuid(0) == 0);
     } else {
@@ -690,4 +690,4 @@ void TestInwatchPanel::inputNumbers()
 
 
 QTEST_MAIN(TestInwatchPanel)
-#include "tst_inwatch_panel.moc"
+#include "tst_panel.moc"

@@ -7,7 +7,7 @@
 #include "cellcolours.h"
 #include "cinput.h"
 #include "document.h"
-#include "owned_documents.h"
+#include "platform/host/testsupport/owned_documents.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -860,4 +860,4 @@ void TestInwatchList::deletedRowLeavesTheListWhole()
 }
 
 QTEST_MAIN(TestInwatchList)
-#include "tst_inwatch_list.moc"
+#include "tst_list.moc"

@@ -543,4 +543,4 @@ void TestInwatchForm::layoutAtSmallerSizes()
 }
 
 QTEST_MAIN(TestInwatchForm)
-#include "tst_inwatch_form.moc"
+#include "tst_form.moc"

@@ -521,4 +521,4 @@ void TestInwatchFields::applyOrder()
 }
 
 QTEST_MAIN(TestInwatchFields)
-#include "tst_inwatch_fields.moc"
+#include "tst_fields.moc"

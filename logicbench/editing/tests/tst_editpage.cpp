@@ -2,11 +2,8 @@
 // on the built plug-in; each checked against the process file the page
 // writes after them.
 
-#include "host.h"
-#include "prompt/prompt.h"
-#include "sitepick.h"
-
-#include "config_plugin_base.h"
+#include "logicbench/constants.h"
+#include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,27 +26,17 @@ using zelk::prompt::Recorder;
 
 namespace {
 
-const QString kPage = QStringLiteral("Home/Alarms/Processes");
+const QString kPage = logicbench::kMenuPath;
 const QString kFile = QStringLiteral("config/alarms/Plant/proc_def.cfg");
 
 // One host with the process page open on the fixture's system "Plant",
 // its process file loaded and held.
-struct Page
+struct Page : zelk::testsupport::PageSession
 {
     Page()
-        : fx(QStringLiteral(ZELK_EDIT_FIXTURES "/site"))
-        , host(fx.options())
+        : PageSession({QStringLiteral("logicbench"), kPage, QFINDTESTDATA("fixtures/site")})
     {
-        {
-            CSitepick selector;
-            selector.setSystem(QStringLiteral("Plant"));
-        }
-        prompts = host.recordPrompts();
-        QString error;
-        if (!host.loadPlugin(Host::pluginFile(QStringLiteral("logicbench")), &error))
-            qWarning() << error;
-        host.activate(kPage);
-        host.pump();
+        start(QStringLiteral("Plant"));
         if (QDockWidget *d = dock()) {
             d->show();
             if (!QTest::qWaitForWindowExposed(d))
@@ -57,25 +44,13 @@ struct Page
         }
     }
 
-    config_plugin_base *page() const { return host.page(kPage); }
-    QDockWidget *dock()
-    {
-        for (QWidget *w : host.dockWindows(kPage))
-            if (auto *d = qobject_cast<QDockWidget *>(w))
-                return d;
-        return nullptr;
-    }
-    QTreeWidget *list() { return dock() ? dock()->findChild<QTreeWidget *>(QStringLiteral("procList")) : nullptr; }
-    QLineEdit *filter() { return dock() ? dock()->findChild<QLineEdit *>(QStringLiteral("filterEdit")) : nullptr; }
-    bool invoke(const char *slot) { return host.invoke(kPage, QString::fromLatin1(slot)); }
-    QString current() const { return page()->property("currentProcessName").toString(); }
-    template <typename T> T *panelWidget(const char *name) const
-    {
-        return page()->findChild<T *>(QString::fromLatin1(name));
-    }
+    QTreeWidget *list() const { return dockChild<QTreeWidget>("procList"); }
+    QLineEdit *filter() const { return dockChild<QLineEdit>("filterEdit"); }
+    QString current() const { return prop("currentProcessName"); }
+    template <typename T> T *panelWidget(const char *name) const { return child<T>(name); }
 
     // The names of the rows, in list order; hidden rows in brackets.
-    QStringList rows()
+    QStringList rows() const
     {
         QStringList out;
         QTreeWidget *l = list();
@@ -85,7 +60,7 @@ struct Page
         }
         return out;
     }
-    QTreeWidgetItem *row(const QString &name)
+    QTreeWidgetItem *row(const QString &name) const
     {
         QTreeWidget *l = list();
         for (int i = 0; l && i < l->topLevelItemCount(); ++i)
@@ -105,19 +80,13 @@ struct Page
     // Applies and returns the written process file.
     QByteArray written()
     {
-        host.apply(kPage);
-        host.pump();
+        host->apply(kPage);
+        host->pump();
         return fx.readWorkingCopy(kFile);
     }
-    QByteArray section(const QString &name)
+    QByteArray section(const QString &name) const
     {
-        const QByteArray file = fx.readWorkingCopy(kFile);
-        const QByteArray header = "[" + name.toLatin1() + "]\n";
-        const int at = file.startsWith(header) ? 0 : file.indexOf("\n" + header) + 1;
-        if (at < 0 || (at == 0 && !file.startsWith(header)))
-            return QByteArray();
-        const int next = file.indexOf("\n[", at + header.size() - 1);
-        return file.mid(at, next < 0 ? -1 : next + 1 - at);
+        return zelk::testsupport::iniSection(fx.readWorkingCopy(kFile), name);
     }
 
     // Renames a row in place: the editor, the new text, Enter.
@@ -130,18 +99,8 @@ struct Page
         list()->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
         if (!invoke("startRenameProc"))
             return false;
-        auto *editor = list()->viewport()->findChild<QLineEdit *>();
-        if (!editor)
-            return false;
-        editor->setText(to);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        return true;
+        return finishRename(list(), to);
     }
-
-    Fixture fx;
-    Host host;
-    Recorder *prompts = nullptr;
 };
 
 template <typename T> T *child(QDialog *d, const char *name)
@@ -149,32 +108,7 @@ template <typename T> T *child(QDialog *d, const char *name)
     return d->findChild<T *>(QString::fromLatin1(name));
 }
 
-// Hands the page a host reply while its first box or dialog is open, as a
-// host does when its answer arrives during a modal box, then answers
-// through the recorder.
-class ReplyDuringPrompt : public zelk::prompt::Handler
-{
-public:
-    ReplyDuringPrompt(config_plugin_base *page, const config_plugin_reply &reply)
-        : m_page(page), m_reply(reply), m_previous(zelk::prompt::setHandler(this))
-    {
-    }
-    ~ReplyDuringPrompt() override { zelk::prompt::setHandler(m_previous); }
-    zelk::prompt::Answer ask(const zelk::prompt::Request &request) override
-    {
-        if (!m_sent) {
-            m_sent = true;
-            m_page->commandReply(&m_reply);
-        }
-        return m_previous->ask(request);
-    }
-
-private:
-    config_plugin_base *m_page;
-    config_plugin_reply m_reply;
-    zelk::prompt::Handler *m_previous;
-    bool m_sent = false;
-};
+using zelk::testsupport::ReplyDuringPrompt;
 
 } // namespace
 
@@ -199,7 +133,7 @@ private slots:
             QVERIFY(p.invoke("newProcess"));
             QCOMPARE(p.current(), QStringLiteral("New_Proc_%1").arg(i + 1));
         }
-        QVERIFY(p.host.markedDirty(kPage));
+        QVERIFY(p.host->markedDirty(kPage));
         p.select({"New_Proc_2"});
         QVERIFY(p.invoke("deleteProcess"));
         QVERIFY(p.invoke("newProcess"));
@@ -337,10 +271,10 @@ private slots:
         // Away to another system and back: the file is read again.
         QVERIFY(p.fx.writeRepository(QStringLiteral("config/alarms/Other/proc_def.cfg"),
                                      "[Q]\nRule=OR\n"));
-        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
-        p.host.pump();
-        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Plant")}));
-        p.host.pump();
+        QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host->pump();
+        QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Plant")}));
+        p.host->pump();
         QVERIFY(p.row("Spare"));
         QVERIFY(p.row("Truth"));
         QCOMPARE(p.row("Truth")->text(2), QStringLiteral(" "));
@@ -424,7 +358,7 @@ private slots:
         QCOMPARE(p.prompts->log().value(0),
                  QStringLiteral("choice delete Process: Process Fan is used by other processes, these "
                                 "will not be altered\\n\\nDo you wish to continue?"));
-        QVERIFY(p.host.markedDirty(kPage));
+        QVERIFY(p.host->markedDirty(kPage));
         const QByteArray file = p.written();
         for (const QString &n : {"Fan", "Hall_Door", "Hall_Window", "MainPump"}) {
             QCOMPARE(p.section(n).isEmpty(), gone.contains(n));
@@ -490,7 +424,7 @@ private slots:
         // New Group: Cancel still marks the page modified.
         p.prompts->answerText(QString(), false);
         QVERIFY(p.invoke("newGroup"));
-        QVERIFY(p.host.markedDirty(kPage));
+        QVERIFY(p.host->markedDirty(kPage));
         p.prompts->answerText(QStringLiteral("Boiler"));
         QVERIFY(p.invoke("newGroup"));
         QCOMPARE(p.page()->property("groupList").toStringList(),
@@ -675,16 +609,16 @@ private slots:
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
         p.prompts->clear();
-        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
-        p.host.pump();
+        QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host->pump();
         QCOMPARE(p.prompts->count(zelk::prompt::Kind::Critical), 1);
         QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Plant"));
         QVERIFY(p.row("Fan"));
 
         QVERIFY(QDir().rmdir(path));
         QVERIFY(p.fx.writeWorkingCopy(kFile, before));
-        QVERIFY(p.host.invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
-        p.host.pump();
+        QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host->pump();
         QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Other"));
         QVERIFY(p.fx.readWorkingCopy(kFile).contains("[Fan]\nRule=INPUT\nGroup=Air\nInputs=1,1\n"
                                                       "Notes=keep me\n"));
@@ -694,7 +628,7 @@ private slots:
     void contextMenu()
     {
         Page p;
-        QMenu *menu = p.host.popupMenus(kPage).value(0);
+        QMenu *menu = p.host->popupMenus(kPage).value(0);
         QVERIFY(menu);
         emit p.list()->customContextMenuRequested(QPoint(2, 2));
         QTRY_VERIFY(menu->isVisible());
@@ -726,7 +660,7 @@ private slots:
         QCOMPARE(visible, (QStringList {"Fan", "Hall_Door", "Hall_Window"}));
         QCOMPARE(p.filter()->text(), QStringLiteral("<<filtered to contain INPUT processes "
                                                     "contributing to 2 to 3 overalls>>"));
-        QVERIFY(!p.host.markedDirty(kPage));
+        QVERIFY(!p.host->markedDirty(kPage));
 
         // Input diagnostics over a process naming one that is gone.
         p.select({"Fan"});
@@ -822,4 +756,4 @@ private slots:
 };
 
 QTEST_MAIN(TestProcEditPage)
-#include "test_proceditpage.moc"
+#include "tst_editpage.moc"

@@ -270,4 +270,4 @@ void TestProcPickers::singleApply()
 }
 
 QTEST_MAIN(TestProcPickers)
-#include "test_procpickers.moc"
+#include "tst_pickers.moc"

@@ -148,4 +148,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPluginFrame)
-#include "test_plugin_frame.moc"
+#include "tst_plugin_frame.moc"

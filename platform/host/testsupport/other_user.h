@@ -15,7 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace inwatchtest {
+namespace zelk {
+namespace testsupport {
 
 // The unprivileged user the tests read as.
 constexpr uid_t kOtherUser = 65534;
@@ -74,4 +75,5 @@ private:
     QString m_path;
 };
 
-} // namespace inwatchtest
+} // namespace testsupport
+} // namespace zelk

@@ -740,4 +740,4 @@ private slots:
 };
 
 QTEST_MAIN(TestHostProtocol)
-#include "test_host_protocol.moc"
+#include "tst_protocol.moc"

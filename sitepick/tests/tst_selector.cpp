@@ -365,4 +365,4 @@ void tst_Sitepick::twoSelectorsShareTheSystem()
 }
 
 QTEST_MAIN(tst_Sitepick)
-#include "tst_sitepick.moc"
+#include "tst_selector.moc"

@@ -339,4 +339,4 @@ private slots:
 };
 
 QTEST_MAIN(TestHost)
-#include "test_host.moc"
+#include "tst_core.moc"

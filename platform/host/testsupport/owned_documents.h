@@ -1,8 +1,8 @@
 #pragma once
 // An IGetDocuments that owns one document of each kind, for tests and fuzz
 // targets that resolve parameters across documents.
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 
 class OwnedDocuments : public IGetDocuments
 {

@@ -230,4 +230,4 @@ void TestProcDialogs::rowColours()
 }
 
 QTEST_MAIN(TestProcDialogs)
-#include "test_procdialogs.moc"
+#include "tst_dialogs.moc"

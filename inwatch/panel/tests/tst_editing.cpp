@@ -1203,4 +1203,4 @@ void TestInwatchEditing::newNumberSkipsNumbersOfInputProcesses()
 }
 
 QTEST_MAIN(TestInwatchEditing)
-#include "tst_inwatch_editing.moc"
+#include "tst_editing.moc"
