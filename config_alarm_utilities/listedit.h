@@ -5,7 +5,7 @@
 // foreign elements, their layout and line ends). It never eats what it does
 // not understand: a file it cannot follow is refused, and an edit whose
 // result would not parse, or would lose an element no edit touched, is
-// refused before anything is written. See docs/documents.md.
+// refused before anything is written. See docs/config_alarm_utilities.md.
 
 #include "xmlwriter.h"
 

@@ -1,8 +1,8 @@
 #include "xmlwriter.h"
 
 #include "document.h"
+#include "logging.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QDomDocumentType>
 #include <QDomImplementation>
@@ -276,7 +276,7 @@ void Writer::comment(const QString &data)
             d.replace(QLatin1String("--"), QLatin1String("- -"));
         if (d.endsWith(QLatin1Char('-')))
             d += QLatin1Char(' ');
-        qDebug().noquote() << "XmlWriter: a comment holding \"--\" was written with \"- -\"";
+        qCDebug(lcUtilities).noquote() << "XmlWriter: a comment holding \"--\" was written with \"- -\"";
     }
     out += QLatin1String("<!--");
     chars(d, Ctx::Comment);
@@ -292,7 +292,7 @@ void Writer::pi(const QString &target, const QString &data)
     QString d = keptChars(data, &m_dropped);
     if (d.contains(QLatin1String("?>"))) {
         d.replace(QLatin1String("?>"), QLatin1String("? >"));
-        qDebug().noquote() << "XmlWriter: a processing instruction holding \"?>\" was written with \"? >\"";
+        qCDebug(lcUtilities).noquote() << "XmlWriter: a processing instruction holding \"?>\" was written with \"? >\"";
     }
     out += QLatin1String("<?");
     name(target);
@@ -486,7 +486,7 @@ void Writer::element(const QDomElement &top, int depth, bool isRoot)
 void reportDropped(int dropped)
 {
     if (dropped > 0)
-        qDebug().noquote() << "XmlWriter: dropped" << dropped
+        qCDebug(lcUtilities).noquote() << "XmlWriter: dropped" << dropped
                            << "character(s) XML cannot carry (control characters, "
                               "lone surrogates, U+FFFE, U+FFFF)";
 }
@@ -977,7 +977,7 @@ QString serialise(const XmlDocument &doc, int indent, const TextEncoding *enc, Q
         case QDomNode::TextNode:
         case QDomNode::CDATASectionNode:
             if (!isBlankText(n.nodeValue()))
-                qDebug().noquote() << "XmlWriter: text outside the root element not written";
+                qCDebug(lcUtilities).noquote() << "XmlWriter: text outside the root element not written";
             break;
         default:
             break;

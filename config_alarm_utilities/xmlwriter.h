@@ -11,7 +11,7 @@
 // end tag on lines of their own; LF line ends and a final LF. The XML
 // declaration and the document type declaration are written as the file had
 // them. The bytes are in the declared encoding (UTF-8 when none is named).
-// See docs/documents.md.
+// See docs/config_alarm_utilities.md.
 
 #include <QByteArray>
 #include <QDomDocument>
