@@ -605,9 +605,12 @@ bool TextEncoding::canEncode(char32_t c) const
         return false;
     auto probe = [this](char32_t cp) {
         QStringEncoder &enc = encoder();
-        enc.resetState();
         const QByteArray bytes = enc.encode(QString::fromUcs4(&cp, 1));
-        return !enc.hasError() && !bytes.isEmpty();
+        if (enc.hasError()) {
+            m_encoder.reset();
+            return false;
+        }
+        return !bytes.isEmpty();
     };
     if (c >= 0x10000)
         return probe(c);
@@ -655,9 +658,10 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
         bytes = text.toUtf8();
     } else {
         QStringEncoder &enc = encoder();
-        enc.resetState();
         bytes = enc.encode(text);
         good = !enc.hasError();
+        if (!good)
+            m_encoder.reset();
     }
     if (ok)
         *ok = good;
@@ -672,10 +676,12 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
         return QString();
     }
     QStringDecoder &dec = decoder();
-    dec.resetState();
     QString text = dec.decode(bytes);
+    const bool good = !dec.hasError();
+    if (!good)
+        m_decoder.reset();
     if (ok)
-        *ok = !dec.hasError();
+        *ok = good;
     return text;
 }
 

@@ -83,7 +83,9 @@ private:
     bool m_bom = false;       // UTF-16/UTF-32 by their plain names
     mutable std::vector<quint8> m_bmp;   // 0 unknown, 1 yes, 2 no
     // Opening a converter costs far more than a short conversion: one of
-    // each, made on first use (stateless, so copies may share them).
+    // each, made on first use (stateless, so copies may share them). Their
+    // error flag sticks (and resetState() closes an ICU converter), so a
+    // converter that met an error is dropped and made again.
     mutable std::shared_ptr<QStringEncoder> m_encoder;
     mutable std::shared_ptr<QStringDecoder> m_decoder;
     QStringEncoder &encoder() const;
