@@ -40,6 +40,22 @@ QString moduleFilePath(const QString &system, int number)
         + moduleEntryName(number);
 }
 
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
+{
+    const QByteArrayView bom("\xef\xbb\xbf");
+    while (bytes.startsWith(bom))
+        bytes = bytes.sliced(bom.size());
+    return bytes;
+}
+
+bool startsWithByteOrderMark(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(3) == QByteArrayView("\xef\xbb\xbf");
+}
+
 namespace {
 
 // The input number of a section name holding "Input_" and digits; -1 when
@@ -94,7 +110,8 @@ void ModuleFile::parse(const QByteArray &bytes)
     inputs.clear();
 
     bool haveName = false, haveTool = false, haveModule = false;
-    const QLatin1String text(bytes.constData(), bytes.size());
+    const QByteArrayView body = withoutByteOrderMark(bytes);
+    const QLatin1String text(body.data(), body.size());
     TextShare share;
     forEachSection(text, [&](const Latin1Section &s) {
         if (!s.hasHeader) {

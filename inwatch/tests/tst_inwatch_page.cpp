@@ -642,6 +642,25 @@ private slots:
         QCOMPARE(s.list("modules").size(), 2);
     }
 
+    void byteOrderMarkModuleIsListedAndOpens()
+    {
+        // A module file an editor saved with a UTF-8 byte-order mark is
+        // listed, opens with its inputs, and is written back without it.
+        Session s;
+        const QString module = kInputsA + QStringLiteral("/al_acq_0005.cfg");
+        s.fx.writeRepository(module, "\xef\xbb\xbf" + moduleText(QStringLiteral("Marked"), kTool, kBoilerInputs));
+        QVERIFY(s.openA());
+        QVERIFY(s.modules().contains(QStringLiteral("Marked|al_acq_0005.cfg")));
+        s.openModule(QStringLiteral("Marked"), QStringLiteral("Pump2"));
+        QCOMPARE(s.prompted(), QStringList());
+        QCOMPARE(s.prop("currentModuleFile"), module);
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 2);
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository(module).startsWith("[System]\nModule=inwatch\nName=Marked\n"));
+    }
+
     void missingInputsFolderIsMade()
     {
         Session s;
