@@ -501,15 +501,33 @@ bool Dialog::saveProcesses(const QString &path)
     const QByteArray file = QFile::encodeName(path);
     zelk::ProfileWriteBatch batch(path);
 
-    // Only whether the file holds any section matters.
+    // The section names, the buffer doubled until they fit.
     QByteArray names(10000, '\0');
-    const unsigned long count =
+    unsigned long count =
         GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()), file.constData());
+    while (count == static_cast<unsigned long>(names.size() - 2)) {
+        names.resize(names.size() * 2);
+        count = GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()),
+                                               file.constData());
+    }
 
     if (!removedProcesses.isEmpty() && count != 0) {
-        for (const QString &name : std::as_const(removedProcesses))
-            WritePrivateProfileStringA(name.toLatin1().constData(), nullptr, nullptr,
-                                       file.constData());
+        // A name may head several sections (the first one is the process
+        // every reader sees); a deletion removes each of them, or the next
+        // one, unread until then, would become the live process.
+        QList<QByteArray> held = names.left(qsizetype(count)).split('\0');
+        for (QByteArray &name : held)
+            name = name.trimmed().toLower();
+        for (const QString &name : std::as_const(removedProcesses)) {
+            const QByteArray section = name.toLatin1();
+            const qsizetype sections =
+                std::max<qsizetype>(1, held.count(section.trimmed().toLower()));
+            if (sections > 1)
+                qDebug().noquote() << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
+                                          .arg(sections).arg(name);
+            for (qsizetype i = 0; i < sections; ++i)
+                WritePrivateProfileStringA(section.constData(), nullptr, nullptr, file.constData());
+        }
     }
 
     // A name may repeat (an overall process gains one input per created

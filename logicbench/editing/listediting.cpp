@@ -2,6 +2,8 @@
 
 #include "names.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace logicbench {
@@ -241,6 +243,11 @@ std::vector<std::unique_ptr<cProcess>> deleteProcesses(ProcessRegistry &registry
         std::unique_ptr<cProcess> record = registry.take(name);
         if (!record)
             continue;
+        // Later sections of the same name go too: kept unread until now,
+        // one of them would otherwise become the process.
+        if (const int more = registry.removeKeptSections(name))
+            qDebug().noquote() << QStringLiteral("Process '%1' had %2 sections; all are deleted")
+                                      .arg(name).arg(more + 1);
         taken.push_back(std::move(record));
         if (steps.removed)
             steps.removed(taken.back().get());

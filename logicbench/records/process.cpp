@@ -604,6 +604,15 @@ std::unique_ptr<cProcess> ProcessRegistry::take(const QString &name)
 
 bool ProcessRegistry::remove(const QString &name) { return m_map.erase(name) != 0; }
 
+int ProcessRegistry::removeKeptSections(const QString &name)
+{
+    const auto before = m_kept.size();
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                                [&name](const KeptSection &k) { return k.hasHeader && k.name == name; }),
+                 m_kept.end());
+    return int(before - m_kept.size());
+}
+
 void ProcessRegistry::clear()
 {
     m_map.clear();

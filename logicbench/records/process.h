@@ -149,6 +149,9 @@ public:
     const std::vector<KeptSection> &keptSections() const { return m_kept; }
     void addKeptSection(KeptSection section) { m_kept.push_back(std::move(section)); }
     void clearKeptSections() { m_kept.clear(); }
+    // Forgets the kept sections headed by this name (the later sections of a
+    // name a record holds); returns how many there were.
+    int removeKeptSections(const QString &name);
 
 private:
     Map m_map;
