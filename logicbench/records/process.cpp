@@ -160,6 +160,18 @@ bool cProcess::LoadSettings(const QStringList &lines)
     return LoadSettings(views);
 }
 
+QStringView processKeyOf(QStringView line)
+{
+    line = line.trimmed();
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? line : line.left(eq);
+}
+
+bool isProcessKey(QStringView key)
+{
+    return keySlot(key) >= 0 || tableNumber(key) != 0;
+}
+
 bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
 {
     // The section dictionary: the last occurrence of a key counts, and an
