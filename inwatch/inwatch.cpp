@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace inwatch {
 
 const char inwatch::kFileListKey[] = "Home/Alarms/Inputs/cZELK acquisition/FileList";
@@ -289,6 +291,11 @@ void inwatch::selectSystem(const QString &sSystem)
     procDefLoader = new FileLoad_ProcDef(systemDir + QStringLiteral("proc_def.cfg"), this);
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
+    if (refusedLocks.remove(procPath)) {
+        // Its lock was refused: asked for again, the file comes as the
+        // repository has it now and the lock may be granted.
+        heldFiles.removeAll(procPath);
+    }
     if (!heldFiles.contains(procPath)) {
         qDebug().noquote() << "checkoutFile - '" + procPath + "'";
         sendCommand(QStringLiteral("checkoutFile"), procPath);
@@ -305,6 +312,11 @@ void inwatch::selectSystem(const QString &sSystem)
         loaders->addDirLoad(inputsLoader);
     }
     Q_ASSERT_X(procDefLoader && inputsLoader, "inwatch", "a current system has its loaders");
+    if (refusedLocks.remove(dir)) {
+        // The folder's lock was refused: checked out again, its files come
+        // as the repository has them now and the lock may be granted.
+        loadedDirs.removeAll(dir);
+    }
     if (!loadedDirs.contains(dir)) {
         // The records go with the list; the panel must not keep showing a
         // module the page no longer lists (its edits were saved above, its
@@ -317,6 +329,13 @@ void inwatch::selectSystem(const QString &sSystem)
         currentModule = nullptr;
         clearModules();
         enableModuleActions(false);
+        // The checkout reports anew which of its files do not arrive.
+        for (const QString &path : missingFileList()) {
+            if (path.section(QLatin1Char('/'), 0, -2) == dir) {
+                missingFiles.remove(path);
+                refetchSent.remove(path);
+            }
+        }
         qDebug("Checking out DIR '%s'", qUtf8Printable(dir));
         sendCommand(QStringLiteral("checkoutDir"), dir);
     } else {
@@ -324,8 +343,11 @@ void inwatch::selectSystem(const QString &sSystem)
         const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
         if (!selected.isEmpty())
             selectFile(selected.first());
+        // Files of the folder that did not arrive are asked for again.
+        requestMissingFiles();
     }
     updateNewAction();
+    updateWriteAccess();
 }
 
 void inwatch::clearPage()
@@ -419,7 +441,19 @@ void inwatch::apply()
         if (dir == unsavedDir)
             continue;
         pendingUploads.insert(dir);
-        sendCommand(QStringLiteral("syncDirUpload"), dir);
+        const bool whole = std::none_of(missingFiles.cbegin(), missingFiles.cend(), [&dir](const QString &path) {
+            return path.section(QLatin1Char('/'), 0, -2) == dir;
+        });
+        if (whole) {
+            sendCommand(QStringLiteral("syncDirUpload"), dir);
+            continue;
+        }
+        // A folder that did not arrive whole is never mirrored up: the
+        // current system's missing files are asked for again first.
+        refetchingDirs.insert(dir);
+        if (dir == inputsDirPath())
+            requestMissingFiles();
+        finishFolderRefetch(dir);
     }
     QString unsavedFile;
     if (processesChanged && !saveProcessChanges()) {

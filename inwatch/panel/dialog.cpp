@@ -133,6 +133,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
             &zelk::cfg_ListView::copyToClipboard);
     connect(lv_paste, &zelk::cfg_ListView::clipboardDataValid, m_qPushPasteFromClipboard,
             &QWidget::setEnabled);
+    connect(lv_paste, &zelk::cfg_ListView::clipboardDataValid, this, [this] { applyWriteAccess(); });
     connect(lv_paste, &Calm_ListView::displayMessage, this, &Dialog::showMessage);
     connect(edFilter, &QLineEdit::textChanged, this, &Dialog::filterChange);
     connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::enableProcEditControls);
@@ -231,6 +232,56 @@ void Dialog::setEnableLevel(int level)
     default:
         break;
     }
+    applyWriteAccess();
+}
+
+void Dialog::setWriteAccess(bool module, bool processes)
+{
+    m_moduleWritable = module;
+    m_processesWritable = processes;
+    applyWriteAccess();
+    if (module) {
+        // Enabled again as far as the shown state allows.
+        for (QWidget *page : {tab, tab_2, TabPage, TabPage_2})
+            page->setEnabled(true);
+        m_qPushNewInputFromInstances->setEnabled(true);
+        m_qPushNewNumericInput->setEnabled(true);
+        m_qPushDuplicate->setEnabled(true);
+        m_qPushRename->setEnabled(true);
+        m_qPushDelete->setEnabled(true);
+        renameAction->setEnabled(true);
+        pushEditSelected->setEnabled(lv_paste->selectedItems().size() == 1);
+        clipboardDataChange();
+        m_qPushCreateSelectedInputProcs->setEnabled(processes);
+    }
+    if (processes)
+        enableProcEditControls(nullptr);
+}
+
+void Dialog::applyWriteAccess()
+{
+    if (!m_moduleWritable) {
+        // The detail pages stay readable but take no edit.
+        for (QWidget *page : {tab, tab_2, TabPage, TabPage_2})
+            page->setEnabled(false);
+        for (QWidget *button : std::initializer_list<QWidget *>{
+                 m_qPushNewInputFromInstances, m_qPushNewNumericInput, m_qPushDuplicate,
+                 m_qPushRename, m_qPushDelete, m_qPushPasteFromClipboard, pushEditSelected})
+            button->setEnabled(false);
+        renameAction->setEnabled(false);
+    }
+    if (!m_moduleWritable || !m_processesWritable) {
+        m_qPushCreateSelectedInputProcs->setEnabled(false);
+        m_qPushDeleteProc->setEnabled(false);
+    }
+}
+
+bool Dialog::checkModuleWritable(const char *what) const
+{
+    if (m_moduleWritable)
+        return true;
+    qDebug("ZELK Acq :%s - the module is read only", what);
+    return false;
 }
 
 void Dialog::disablecontrols()
@@ -673,6 +724,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
         processesOfInput(currentModuleNumber(), input->number);
     }
     showingInput = false;
+    applyWriteAccess();
 }
 
 void Dialog::selectInput()
@@ -692,6 +744,7 @@ void Dialog::selectInput()
     m_qLabelInput->setText(QStringLiteral("<h3> ZELK Input - %1 selected</h3>").arg(selected.size()));
     procsListBox->clear();
     processesOfInputs(currentModuleNumber(), numbers);
+    applyWriteAccess();
 }
 
 QStringList Dialog::processesOfInput(int module, int input)
@@ -859,6 +912,7 @@ void Dialog::clipboardDataChange()
     const QString line = firstLine(text);
     m_qPushPasteFromClipboard->setEnabled(!line.isEmpty()
                                           && line.split(QLatin1Char('\t')).size() >= 3);
+    applyWriteAccess();
 }
 
 void Dialog::navigateToInput(const QString &name)

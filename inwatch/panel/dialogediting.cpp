@@ -168,6 +168,8 @@ void Dialog::reportProcessProblems()
 
 void Dialog::NewInput()
 {
+    if (!checkModuleWritable("new input"))
+        return;
     qDebug("ZELK Acq :NEW INPUT");
     if (currentInput)
         applyToInput(currentInput);
@@ -213,12 +215,14 @@ void Dialog::NewInput()
 
 void Dialog::startRenameInput()
 {
+    if (!checkModuleWritable("rename"))
+        return;
     lv_paste->startRename(lv_paste->currentItem(), ColName);
 }
 
 void Dialog::inputDoubleClicked(QTreeWidgetItem *row)
 {
-    if (row)
+    if (row && m_moduleWritable)
         lv_paste->startRename(row, ColName);
 }
 
@@ -232,6 +236,14 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
     QString oldName;
     cInput *input = nullptr;
     const QString origin = lv_paste->renameOriginalText(row);
+    if (!m_moduleWritable) {
+        if (!origin.isNull()) {
+            const QSignalBlocker blocker(lv_paste);
+            row->setText(ColName, origin);
+        }
+        checkModuleWritable("rename");
+        return;
+    }
     if (!origin.isNull()) {
         oldName = origin;
         input = inputs.value(oldName);
@@ -290,6 +302,8 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
 
 void Dialog::DeleteSelectedInputs()
 {
+    if (!checkModuleWritable("delete inputs"))
+        return;
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
         qDebug("ZELK Acq :No item selected");
@@ -300,7 +314,9 @@ void Dialog::DeleteSelectedInputs()
     QStringList names;
     for (QTreeWidgetItem *row : rows)
         names << row->text(ColName);
-    const int answer = zelk::prompt::choice(
+    // The processes are asked about only when they may be changed: without
+    // the process file's lock the inputs go and their processes stay.
+    const int answer = !m_processesWritable ? 1 : zelk::prompt::choice(
         this, kQuestionCaption, QStringLiteral("Do you want to delete associated input processes too?\n"),
         {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, 0, 2);
     if (answer != 0 && answer != 1)
@@ -342,6 +358,8 @@ bool Dialog::removeProcess(const QString &name)
 
 void Dialog::DuplicateSelectedInputs()
 {
+    if (!checkModuleWritable("duplicate inputs"))
+        return;
     const QList<QTreeWidgetItem *> rows = selectedRows();
 
     // The instance all selected inputs share; inputs without one before the
@@ -435,6 +453,8 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
 
 void Dialog::pasteOptions()
 {
+    if (!checkModuleWritable("paste"))
+        return;
     const int answer = zelk::prompt::choice(
         this, kQuestionCaption, QStringLiteral("Do you want to Append to List or Paste Over?\n"),
         {QStringLiteral("&Append"), QStringLiteral("&Replace Same Name"),
@@ -566,10 +586,15 @@ void Dialog::enableProcEditControls(QListWidgetItem *item)
     const bool on = item || !procsListBox->selectedItems().isEmpty();
     m_qPushDeleteProc->setEnabled(on);
     m_qPushEditProc->setEnabled(on);
+    applyWriteAccess();
 }
 
 void Dialog::DeleteSelProc()
 {
+    if (!m_processesWritable || !m_moduleWritable) {
+        qDebug("ZELK Acq :delete process - the process file is read only");
+        return;
+    }
     const QList<QListWidgetItem *> selected = procsListBox->selectedItems();
     if (selected.isEmpty())
         return;
@@ -597,6 +622,10 @@ void Dialog::EditProc()
 
 void Dialog::CreateProcsForSelectedInputs()
 {
+    if (!m_processesWritable || !m_moduleWritable) {
+        qDebug("ZELK Acq :create processes - the process file is read only");
+        return;
+    }
     auto dialog = std::make_unique<newProc>(this);
     if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
         return;
@@ -749,6 +778,8 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
 
 void Dialog::SelectInstance()
 {
+    if (!checkModuleWritable("new inputs from instances"))
+        return;
     auto dialog = std::make_unique<instance>(documents, this);
     m_refusedNames.clear();
     if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
@@ -799,6 +830,8 @@ bool Dialog::addInstanceInput(const QString &instance, const QString &deviceType
 
 void Dialog::editSelectedInputs()
 {
+    if (!checkModuleWritable("edit selected inputs"))
+        return;
     // What the user typed for the shown input reaches its record first, so
     // showing it again below loses nothing.
     applyToInput(currentInput);
