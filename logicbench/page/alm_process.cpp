@@ -380,13 +380,26 @@ void alm_process::commandReply(config_plugin_reply *reply)
             if (!m_system.isEmpty() && samePath(value, file)) {
                 removePath(m_checkoutsSent, file);
                 m_loadedSystems << m_system;
+                // Held once it arrived and its lock was granted.
+                m_failedFiles.remove(file);
+                if (m_grantedFiles.removeAll(file))
+                    m_heldFiles << file;
                 loadProcesses(file);
             }
             break;
         }
-        case config_plugin_reply::FAIL:
+        case config_plugin_reply::FAIL: {
+            // A process file that did not arrive (the system may have none)
+            // is not held: a lock granted for it goes back.
+            const QString path = askedPath(m_checkoutsSent + m_grantedFiles + QStringList { processFile() }, value);
+            if (path.endsWith(QLatin1String("/proc_def.cfg")) && processFileOf(path.section(QLatin1Char('/'), 2, 2)) == path) {
+                m_failedFiles.insert(path);
+                if (m_grantedFiles.removeAll(path))
+                    send(QStringLiteral("unlock"), path);
+            }
             zelk::reportDownloadError(this, *reply);
             break;
+        }
         case config_plugin_reply::DONE: {
             if (m_system.isEmpty())
                 break;
@@ -411,10 +424,19 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
     if (op == QLatin1String("lock")) {
         const QString path = askedPath(m_checkoutsSent + QStringList { processFile() }, value);
+        const bool arrived = !m_checkoutsSent.contains(path);
         removePath(m_checkoutsSent, path);
         if (zelk::lockGranted(*reply)) {
-            m_heldFiles << path;
+            m_refusedLocks.remove(path);
+            if (m_failedFiles.contains(path))
+                send(QStringLiteral("unlock"), path);   // nothing arrived to hold
+            else if (arrived)
+                m_heldFiles << path;
+            else
+                m_grantedFiles << path;   // held when the file arrives
         } else {
+            // Choosing the system again asks again.
+            m_refusedLocks.insert(path);
             zelk::reportLockRefused(this, *reply);
         }
         updateEditing();
@@ -603,6 +625,12 @@ void alm_process::selectSystem(const QString &system)
 
     if (!m_system.isEmpty()) {
         const QString file = processFile();
+        if (m_refusedLocks.remove(file) || m_failedFiles.contains(file)) {
+            // A refused lock or a file that did not come is asked for again:
+            // the holder may have let go, the file may be there now.
+            m_loadedSystems.removeAll(m_system);
+            m_failedFiles.remove(file);
+        }
         if (m_loadedSystems.contains(m_system)) {
             loadProcesses(file);
         } else if (!m_checkoutsSent.contains(file)) {

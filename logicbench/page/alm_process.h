@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -223,6 +224,11 @@ private:
     QString m_shownSystem;    // the system whose processes the list shows
     QStringList m_uploadsSent; // paths sent with "uploadFile" and not yet answered
     QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
+    // A file is held when it arrived and its lock was granted: locks granted
+    // before the file arrived, files that did not arrive, refused locks.
+    QStringList m_grantedFiles;
+    QSet<QString> m_failedFiles;
+    QSet<QString> m_refusedLocks;
 };
 
 } // namespace logicbench
