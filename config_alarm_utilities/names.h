@@ -9,6 +9,14 @@ namespace zelk {
 // of "/", "\", ":" and control characters.
 bool isPlainPathSegment(const QString &name);
 
+// Whether a name may be an alarm system: a plain path segment as above. The
+// selector offers only such names, and every page checks a system with it
+// before it builds a path from it.
+inline bool isValidSystemName(const QString &name)
+{
+    return isPlainPathSegment(name);
+}
+
 // A name that becomes an INI section header or an item of a comma list
 // (process, group and input names). Refuses "[", "]", ",", "=", a leading
 // ";", control characters and leading or trailing blanks. On refusal,

@@ -26,9 +26,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QPoint;
 
-namespace sitepick {
 class CSitepick;
-}
 
 namespace inwatch {
 
@@ -66,7 +64,6 @@ public:
     class DirLoad_Complex;
 
     // The settings key of the module list's layout.
-    static const char kFileListKey[];
     // Caption of the About text.
     static const char kAboutTitle[];
 
@@ -235,7 +232,7 @@ private:
     Dialog *dialog = nullptr;
     cAcqFile *currentModule = nullptr;
     std::vector<std::unique_ptr<cAcqFile>> modules;
-    QPointer<sitepick::CSitepick> sitepick;
+    QPointer<CSitepick> sitepick;
     QString currentSystem;
     QStringList lockedDirs;
     QStringList loadedDirs;

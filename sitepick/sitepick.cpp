@@ -1,4 +1,5 @@
 #include "sitepick.h"
+#include "logging.h"
 
 #include "names.h"
 #include "prompt/prompt.h"
@@ -13,7 +14,7 @@
 
 #include <algorithm>
 
-namespace sitepick {
+using sitepick::sys_selectBase;
 
 // Null while the library is loaded and nothing set it.
 QString CSitepick::sCurrentSystem;
@@ -34,11 +35,6 @@ QString labelText(const QString &system)
 }
 
 } // namespace
-
-bool isValidSystemName(const QString &name)
-{
-    return zelk::isPlainPathSegment(name);
-}
 
 CSitepick::CSitepick(QWidget *parent, const char *name)
     : QWidget(parent)
@@ -88,11 +84,11 @@ bool CSitepick::setSystemNames(const QString &xml)
             if (!e.attribute(QStringLiteral("date")).isEmpty())
                 continue;   // files carry a date, system folders do not
             const QString name = e.attribute(QStringLiteral("name"));
-            if (isValidSystemName(name))
+            if (zelk::isValidSystemName(name))
                 systems.append(name);
         }
     } else {
-        qWarning("CSitepick::setSystemNames - the listing does not parse (%d:%d): %s", line,
+        qCWarning(sitepick::lcSitepick, "CSitepick::setSystemNames - the listing does not parse (%d:%d): %s", line,
                  column, qPrintable(error));
     }
     std::sort(systems.begin(), systems.end());
@@ -125,12 +121,10 @@ void CSitepick::selectSystem()
     if (!ok)
         return;
     if (!choices.contains(choice)) {
-        qWarning("CSitepick::selectSystem - \"%s\" is not an offered system", qPrintable(choice));
+        qCWarning(sitepick::lcSitepick, "CSitepick::selectSystem - \"%s\" is not an offered system", qPrintable(choice));
         return;
     }
     sCurrentSystem = choice.isEmpty() ? emptySystem() : choice;
     emit sysChanged(sCurrentSystem);
     showSystem(sCurrentSystem);
 }
-
-} // namespace sitepick

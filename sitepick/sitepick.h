@@ -6,18 +6,15 @@
 #include <QStringList>
 #include <QWidget>
 
-#define SITEPICK_EXPORT __attribute__((visibility("default")))
+#include "sitepick/sitepick_export.h"
 
 namespace sitepick {
-
 class sys_selectBase;
+}
 
-// Whether a name may be an alarm system: a single plain path segment (not
-// empty, not "." or "..", no "/", "\", ":" or control characters). The
-// selector offers only such names, and every plug-in checks a system with
-// it before building a path from it.
-SITEPICK_EXPORT bool isValidSystemName(const QString &name);
-
+// The library exports this class and nothing else. Alarm system names are
+// checked with zelk::isValidSystemName (config_alarm_utilities/names.h),
+// which the selector uses as well.
 class SITEPICK_EXPORT CSitepick : public QWidget
 {
     Q_OBJECT
@@ -52,9 +49,7 @@ private:
     void showSystem(const QString &system);
 
     QStringList systems;
-    sys_selectBase *form = nullptr;
+    sitepick::sys_selectBase *form = nullptr;
 
     static QString sCurrentSystem;
 };
-
-} // namespace sitepick

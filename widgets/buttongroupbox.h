@@ -4,8 +4,6 @@
 // keeps at most one of its checkable buttons checked. Forms use it wherever
 // a titled group of radio buttons or option boxes is wanted.
 
-#include "widgets_export.h"
-
 #include <QGroupBox>
 
 class QAbstractButton;
@@ -13,7 +11,7 @@ class QButtonGroup;
 
 namespace zelk {
 
-class ZELK_WIDGETS_EXPORT ButtonGroupBox : public QGroupBox
+class ButtonGroupBox : public QGroupBox
 {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 #include "cfg_listview.h"
+#include "logging.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <utility>
-
-namespace zelk {
 
 cfg_ListView::cfg_ListView(QWidget *parent, const char *name)
     : QTreeWidget(parent)
@@ -50,7 +49,7 @@ QTreeWidgetItem *cfg_ListView::newItem(QTreeWidget *view, QTreeWidgetItem *after
 
 int cfg_ListView::validateRow(QTreeWidgetItem *)
 {
-    qDebug("int cfg_ListView::validateRow(QListViewItem *lvi) can be overriden to check data");
+    qCDebug(zelk::lcWidgets, "int cfg_ListView::validateRow(QListViewItem *lvi) can be overriden to check data");
     return 2;
 }
 
@@ -143,7 +142,7 @@ QTreeWidgetItem *cfg_ListView::updateEntry(const Row *old, const QString &row, b
 {
     QTreeWidgetItem *item = newItem(this, old ? old->item : nullptr);
     if (!item) {
-        qDebug("cfg_ListView::updateEntry - newItem(this,lvi) did not return a listview item");
+        qCDebug(zelk::lcWidgets, "cfg_ListView::updateEntry - newItem(this,lvi) did not return a listview item");
         return nullptr;
     }
     const bool inThisView = item->treeWidget() == this && !item->parent();
@@ -152,7 +151,7 @@ QTreeWidgetItem *cfg_ListView::updateEntry(const Row *old, const QString &row, b
                        [item](const Row &r) { return r.item == item; });
     if ((item->treeWidget() && !inThisView) || known) {
         // Not a fresh row of this view: leave it to whoever owns it.
-        qWarning("cfg_ListView::updateEntry - newItem(this,lvi) did not return a new row");
+        qCWarning(zelk::lcWidgets, "cfg_ListView::updateEntry - newItem(this,lvi) did not return a new row");
         return nullptr;
     }
 
@@ -220,7 +219,7 @@ cfg_ListView::PasteEnd cfg_ListView::validate(QTreeWidgetItem *item, const Row *
         undoPaste();
         return PasteEnd::Undone;
     default:
-        qDebug("int cfg_ListView::validateRow(iRow) returned an invalid value %d", result);
+        qCDebug(zelk::lcWidgets, "int cfg_ListView::validateRow(iRow) returned an invalid value %d", result);
         break;
     }
     return PasteEnd::Done;
@@ -276,7 +275,7 @@ void cfg_ListView::replaceData()
         removedItems.append(old);
     }
     for (; next < rows.size(); ++next) {
-        qDebug("Creating new entry");
+        qCDebug(zelk::lcWidgets, "Creating new entry");
         QTreeWidgetItem *item = updateEntry(nullptr, rows.at(next), false);
         if (item && validate(item, nullptr, &stop) != PasteEnd::Done)
             return;
@@ -312,5 +311,3 @@ void cfg_ListView::undoPaste()
         insertTopLevelItem(std::clamp(r.index, 0, topLevelItemCount()), r.item);
     }
 }
-
-} // namespace zelk

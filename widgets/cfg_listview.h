@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-namespace zelk {
-
 class ZELK_WIDGETS_EXPORT cfg_ListView : public QTreeWidget
 {
     Q_OBJECT
@@ -56,7 +54,9 @@ protected:
     virtual int validateRow(QTreeWidgetItem *item);
 
 private:
-    struct Row
+    // Hidden, so no code made for it (container and std templates) is
+    // exported with the class.
+    struct Q_DECL_HIDDEN Row
     {
         QTreeWidgetItem *item;
         int index;   // its place in the view before the operation
@@ -82,5 +82,3 @@ private:
     // Counts clearings of the view, so a paste notices one made by a hook.
     quint64 m_clearCount = 0;
 };
-
-} // namespace zelk

@@ -25,12 +25,16 @@ private slots:
         QTest::newRow("tab") << "a\tb" << false;
         QTest::newRow("newline") << "a\n" << false;
         QTest::newRow("DEL") << QString::fromLatin1("a\x7f") << false;
+        QTest::newRow("null") << QString() << false;
+        QTest::newRow("dots inside") << "v1.2" << true;
     }
+    // Alarm system names are checked the same way.
     void pathSegments()
     {
         QFETCH(QString, name);
         QFETCH(bool, ok);
         QCOMPARE(isPlainPathSegment(name), ok);
+        QCOMPARE(isValidSystemName(name), ok);
     }
 
     void itemNames_data()

@@ -22,7 +22,7 @@ namespace inwatch {
 class cInput;
 class InputListDelegate;
 
-class Calm_ListView : public zelk::cfg_ListView, public ColumnManagerCallback
+class Calm_ListView : public cfg_ListView, public ColumnManagerCallback
 {
     Q_OBJECT
 

@@ -1,4 +1,7 @@
 #include "dialog.h"
+#include "inwatch/logging.h"
+
+#include "inwatch/constants.h"
 
 #include "calm_listview.h"
 #include "cacqfile.h"
@@ -39,7 +42,6 @@
 
 namespace inwatch {
 
-const char Dialog::kListLayoutKey[] = "Home/Alarms/Inputs/cZELK acquisition/ListView";
 
 namespace {
 
@@ -101,7 +103,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     lv_paste->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv_paste->setDefaultRenameAction(Calm_ListView::Reject);
     lv_paste->header()->setSortIndicatorShown(true);
-    zelk::restoreListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    zelk::restoreListViewState(lv_paste, settings::kInputList);
     lv_paste->setDocuments(documents);
     // Inputs read from files look their instance's device type up there.
     if (documents)
@@ -130,10 +132,10 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     m_qPushDelete->setIcon(glyph("filedelete"));
 
     connect(m_qPushCopyToClipboard, &QPushButton::clicked, lv_paste,
-            &zelk::cfg_ListView::copyToClipboard);
-    connect(lv_paste, &zelk::cfg_ListView::clipboardDataValid, m_qPushPasteFromClipboard,
+            &cfg_ListView::copyToClipboard);
+    connect(lv_paste, &cfg_ListView::clipboardDataValid, m_qPushPasteFromClipboard,
             &QWidget::setEnabled);
-    connect(lv_paste, &zelk::cfg_ListView::clipboardDataValid, this, [this] { applyWriteAccess(); });
+    connect(lv_paste, &cfg_ListView::clipboardDataValid, this, [this] { applyWriteAccess(); });
     connect(lv_paste, &Calm_ListView::displayMessage, this, &Dialog::showMessage);
     connect(edFilter, &QLineEdit::textChanged, this, &Dialog::filterChange);
     connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::enableProcEditControls);
@@ -162,7 +164,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     connect(pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
     copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
                             QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
-    connect(copyAction, &QAction::triggered, lv_paste, &zelk::cfg_ListView::copyToClipboard);
+    connect(copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
 
     // The list's selection: one signal, which shows the input when exactly
     // one row is selected.
@@ -199,7 +201,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
 
 Dialog::~Dialog()
 {
-    zelk::saveListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    zelk::saveListViewState(lv_paste, settings::kInputList);
     {
         const QSignalBlocker blocker(lv_paste);
         resetInputList();
@@ -280,7 +282,7 @@ bool Dialog::checkModuleWritable(const char *what) const
 {
     if (m_moduleWritable)
         return true;
-    qDebug("ZELK Acq :%s - the module is read only", what);
+    qCDebug(lcInwatch, "ZELK Acq :%s - the module is read only", what);
     return false;
 }
 
@@ -336,14 +338,14 @@ bool Dialog::loadFile(const QString &path)
     timer.start();
 
     if (!QFileInfo(path).isFile()) {
-        qDebug().noquote() << "ZELK Acq :File not valid - " + path;
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :File not valid - " + path;
         return false;
     }
 
     ModuleFile file;
     if (!file.load(path)) {
         // Shown empty it would be saved over with nothing: keep it closed.
-        qWarning().noquote() << "ZELK Acq :File could not be read - " + path;
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :File could not be read - " + path;
         clearModule();
         labelFile->setText(QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>")
                                .arg(QFileInfo(path).fileName().toHtmlEscaped()));
@@ -440,7 +442,7 @@ bool Dialog::loadFile(const QString &path)
     updateInputCount();
     moduleChanged = false;
     const qint64 ms = timer.elapsed();
-    qDebug("Load File took %d (%d)", int(ms / 1000), int(ms));
+    qCDebug(lcInwatch, "Load File took %d (%d)", int(ms / 1000), int(ms));
     return true;
 }
 
@@ -457,7 +459,7 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
         dirty && (moduleChanged || module->isModified() || !QFileInfo::exists(path));
     if (write) {
         if (path == unreadablePath) {
-            qWarning().noquote() << "ZELK Acq :File was not read, not saved over - " + path;
+            qCWarning(lcInwatch).noquote() << "ZELK Acq :File was not read, not saved over - " + path;
             return false;
         }
         moduleFile.name = module->name();
@@ -470,7 +472,7 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
         for (const cInput *input : std::as_const(shadowedInputs))
             list.append(input);
         if (!moduleFile.save(path, list)) {
-            qWarning().noquote() << "ZELK Acq :File could not be written - " + path;
+            qCWarning(lcInwatch).noquote() << "ZELK Acq :File could not be written - " + path;
             return false;
         }
         moduleChanged = false;
@@ -505,7 +507,7 @@ bool Dialog::loadProcesses(const QString &path)
 
     const QFileInfo info(path);
     if (!info.exists()) {
-        qDebug().noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
+        qCDebug(lcInwatch).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
         return false;
     }
     const QString absolute = info.absoluteFilePath();
@@ -515,7 +517,7 @@ bool Dialog::loadProcesses(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "ZELK ACQ::File could not be read - " + path;
+        qCWarning(lcInwatch).noquote() << "ZELK ACQ::File could not be read - " + path;
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -534,16 +536,16 @@ bool Dialog::loadProcesses(const QString &path)
 
     processesLoaded = true;
     if (processes.isEmpty())
-        qDebug("ZELK ACQ :NO procs in list");
+        qCDebug(lcInwatch, "ZELK ACQ :NO procs in list");
     const qint64 ms = timer.elapsed();
-    qDebug("Load Processes took %d (%d)", int(ms / 1000), int(ms));
+    qCDebug(lcInwatch, "Load Processes took %d (%d)", int(ms / 1000), int(ms));
     return true;
 }
 
 bool Dialog::saveProcesses(const QString &path)
 {
     if (path.isEmpty()) {
-        qDebug("ZELK Acq :no process file to save to");
+        qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
         return false;
     }
     if (!hasProcessChanges())
@@ -574,7 +576,7 @@ bool Dialog::saveProcesses(const QString &path)
             const qsizetype sections =
                 std::max<qsizetype>(1, held.count(section.trimmed().toLower()));
             if (sections > 1)
-                qDebug().noquote() << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
+                qCDebug(lcInwatch).noquote() << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
                                           .arg(sections).arg(name);
             for (qsizetype i = 0; i < sections; ++i)
                 WritePrivateProfileStringA(section.constData(), nullptr, nullptr, file.constData());
@@ -603,7 +605,7 @@ bool Dialog::saveProcesses(const QString &path)
             continue;
         written.insert(name);
         if (logging)
-            qDebug().noquote() << "ZELK Acq :Section to add is " + name;
+            qCDebug(lcInwatch).noquote() << "ZELK Acq :Section to add is " + name;
         const cProcess *process = processes.value(name);
         if (!process)
             continue;
@@ -613,13 +615,13 @@ bool Dialog::saveProcesses(const QString &path)
         for (const auto &key : std::as_const(keys)) {
             if (!WritePrivateProfileStringA(section.c_str(), latin1(key.first, keyName),
                                             latin1(key.second, keyValue), file.constData()))
-                qWarning().noquote()
+                qCWarning(lcInwatch).noquote()
                     << "ZELK Acq :Key not written " + name + "/" + key.first + " in " + path;
         }
     }
 
     if (!batch.commit()) {
-        qWarning().noquote() << "ZELK Acq :Process file could not be written - " + path;
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Process file could not be written - " + path;
         return false;
     }
     // Written: a later save must not write these sections again over
@@ -691,7 +693,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
 {
     if (!row) {
         pushEditSelected->setEnabled(false);
-        qDebug("ZELK ACQ: SELECT INPUT - No ITEM Selected");
+        qCDebug(lcInwatch, "ZELK ACQ: SELECT INPUT - No ITEM Selected");
         return;
     }
     const QString name = row->text(ColName);
@@ -713,7 +715,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
 
     cInput *input = inputs.value(name);
     if (!input) {
-        qDebug().noquote() << "ZELK Acq :name not found " + name;
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :name not found " + name;
     } else {
         // The field managers write into the current row: make it this one.
         if (lv_paste->currentItem() != row)
@@ -761,7 +763,7 @@ QStringList Dialog::listProcesses(const std::function<bool(const cProcess &)> &u
 {
     QStringList found;
     if (processes.isEmpty()) {
-        qDebug("ZELK Acq :NO PROCS LOADED!!! - none to find");
+        qCDebug(lcInwatch, "ZELK Acq :NO PROCS LOADED!!! - none to find");
         return found;
     }
     for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
@@ -794,7 +796,7 @@ void Dialog::updateInputCount()
 int Dialog::nextInputNumber()
 {
     if (inputNumbers.isEmpty())
-        qDebug("ZELK Acq :NO numbers in list!!!");
+        qCDebug(lcInwatch, "ZELK Acq :NO numbers in list!!!");
     QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
     // A number an INPUT process of this module still names stays taken: a
     // new input must not inherit the processes of a deleted one.
@@ -814,13 +816,13 @@ int Dialog::nextInputNumber()
 bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
 {
     if (!row) {
-        qDebug("ZELK Acq :No item selected");
+        qCDebug(lcInwatch, "ZELK Acq :No item selected");
         return false;
     }
     const QString name = row->text(ColName);
     cInput *input = inputs.value(name);
     if (!input || isShadowedRow(row)) {
-        qDebug("ZELK Acq :Item to be deleted not found in map");
+        qCDebug(lcInwatch, "ZELK Acq :Item to be deleted not found in map");
         return false;
     }
     // Edits of the shown input survive the deletion of another one.

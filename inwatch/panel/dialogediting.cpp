@@ -4,6 +4,7 @@
 // setProcsChanged(); nothing here writes a file.
 
 #include "dialog.h"
+#include "inwatch/logging.h"
 
 #include "calm_listview.h"
 #include "cinput.h"
@@ -170,7 +171,7 @@ void Dialog::NewInput()
 {
     if (!checkModuleWritable("new input"))
         return;
-    qDebug("ZELK Acq :NEW INPUT");
+    qCDebug(lcInwatch, "ZELK Acq :NEW INPUT");
     if (currentInput)
         applyToInput(currentInput);
 
@@ -248,15 +249,15 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
         oldName = origin;
         input = inputs.value(oldName);
         if (!input) {
-            qDebug("ZELK Acq :entry not found");
+            qCDebug(lcInwatch, "ZELK Acq :entry not found");
             return;
         }
     } else if (currentInput) {
         oldName = currentInput->name;
         input = currentInput;
     } else {
-        qDebug("ZELK Acq :no current input");
-        qDebug("ZELK Acq :no input to change name of");
+        qCDebug(lcInwatch, "ZELK Acq :no current input");
+        qCDebug(lcInwatch, "ZELK Acq :no input to change name of");
         return;
     }
 
@@ -268,7 +269,7 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
     QString message;
     QString why;
     if (inputs.contains(text) || text == kSystemSection) {
-        qDebug("ZELK Acq :Name %s already used - old %s !!!", qPrintable(text),
+        qCDebug(lcInwatch, "ZELK Acq :Name %s already used - old %s !!!", qPrintable(text),
                qPrintable(oldName));
         message = QStringLiteral("New name already exists.");
     } else if (!zelk::isValidItemName(text, &why)) {
@@ -306,7 +307,7 @@ void Dialog::DeleteSelectedInputs()
         return;
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
-        qDebug("ZELK Acq :No item selected");
+        qCDebug(lcInwatch, "ZELK Acq :No item selected");
         return;
     }
     // While the question is open the host's replies are handled and may
@@ -416,7 +417,7 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
         const QSignalBlocker blocker(lv_paste);
         source = inputs.value(name);
         if (!source) {
-            qDebug().noquote() << "ZELK Acq :Duplicate - Name not found " + name;
+            qCDebug(lcInwatch).noquote() << "ZELK Acq :Duplicate - Name not found " + name;
             return false;
         }
         const int number = nextInputNumber();
@@ -592,7 +593,7 @@ void Dialog::enableProcEditControls(QListWidgetItem *item)
 void Dialog::DeleteSelProc()
 {
     if (!m_processesWritable || !m_moduleWritable) {
-        qDebug("ZELK Acq :delete process - the process file is read only");
+        qCDebug(lcInwatch, "ZELK Acq :delete process - the process file is read only");
         return;
     }
     const QList<QListWidgetItem *> selected = procsListBox->selectedItems();
@@ -623,7 +624,7 @@ void Dialog::EditProc()
 void Dialog::CreateProcsForSelectedInputs()
 {
     if (!m_processesWritable || !m_moduleWritable) {
-        qDebug("ZELK Acq :create processes - the process file is read only");
+        qCDebug(lcInwatch, "ZELK Acq :create processes - the process file is read only");
         return;
     }
     auto dialog = std::make_unique<newProc>(this);
@@ -651,7 +652,7 @@ void Dialog::CreateProcsForSelectedInputs()
     QList<cInput *> chosen;
     if (dialog->radioSelected->isChecked()) {
         for (QTreeWidgetItem *row : selectedRows()) {
-            qDebug("ZELK Acq :to create %s", qPrintable(row->text(ColName)));
+            qCDebug(lcInwatch, "ZELK Acq :to create %s", qPrintable(row->text(ColName)));
             if (cInput *input = inputs.value(row->text(ColName)))
                 chosen.append(input);
         }
@@ -700,7 +701,7 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
         return false;
     const int module = currentModuleNumber();
     if (module < 0) {
-        qDebug("ZELK Acq :no module open - no process made");
+        qCDebug(lcInwatch, "ZELK Acq :no module open - no process made");
         return false;
     }
     const QString wanted = prefix + input->name;
@@ -711,7 +712,7 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
         return false;
     }
     if (processes.isEmpty())
-        qDebug("ZELK Acq :PROC LIST EMPTY!!!");
+        qCDebug(lcInwatch, "ZELK Acq :PROC LIST EMPTY!!!");
     const auto taken = [this](const QString &n) {
         return !processSectionOf(processes, n).isNull();
     };

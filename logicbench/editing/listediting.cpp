@@ -1,5 +1,6 @@
 #include "listediting.h"
 
+#include "logicbench/logging.h"
 #include "names.h"
 
 #include <QDebug>
@@ -246,7 +247,7 @@ std::vector<std::unique_ptr<cProcess>> deleteProcesses(ProcessRegistry &registry
         // Later sections of the same name go too: kept unread until now,
         // one of them would otherwise become the process.
         if (const int more = registry.removeKeptSections(name))
-            qDebug().noquote() << QStringLiteral("Process '%1' had %2 sections; all are deleted")
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("Process '%1' had %2 sections; all are deleted")
                                       .arg(name).arg(more + 1);
         taken.push_back(std::move(record));
         if (steps.removed)

@@ -24,9 +24,7 @@ class QPushButton;
 class QToolBar;
 class QTreeWidgetItem;
 
-namespace sitepick {
 class CSitepick;
-}
 
 namespace logicbench {
 
@@ -87,7 +85,7 @@ public:
     // unless the page holds the current system's file and that is the path.
     bool saveProcesses(const QString &relPath);
     // Reads a process file (relative path) into the list, the registry and
-    // the panel; see docs/procpage.md for what a failed read leaves.
+    // the panel; see docs/logicbench-page.md for what a failed read leaves.
     void loadProcesses(const QString &relPath);
 
     // --- the process list ---------------------------------------------------
@@ -200,7 +198,7 @@ private:
     QString m_pendingProcess;
     QStringList m_groups;
     cProcess *m_current = nullptr;
-    sitepick::CSitepick *m_selector = nullptr;
+    CSitepick *m_selector = nullptr;
     QPointer<QMenu> m_processMenu;
     QPointer<QMenu> m_groupMenu;
     QPointer<QToolBar> m_toolbar;

@@ -12,9 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-namespace zelk {
 class cfg_ListView;
-}
 
 namespace logicbench {
 
@@ -35,7 +33,7 @@ public:
     QPushButton *addButton;
     QPushButton *removeButton;
     QLabel *textLabel1_2;
-    zelk::cfg_ListView *inputList;
+    cfg_ListView *inputList;
     QLabel *textLabel1_3;
     QLineEdit *editFilter;
     QPushButton *buttonOk;

@@ -2,6 +2,7 @@
 
 #include "cfg_listview.h"
 #include "cfg_table.h"
+#include "widgets/formparts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,20 +25,8 @@ namespace logicbench {
 
 namespace {
 
-QLabel *sunkenLabel(QWidget *parent, const char *name, QFrame::Shape shape = QFrame::Panel)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(shape);
-    label->setFrameShadow(QFrame::Sunken);
-    return label;
-}
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using zelk::formparts::named;
+using zelk::formparts::sunkenLabel;
 
 QComboBox *readOnlyCombo(QWidget *parent, const char *name)
 {
@@ -294,7 +283,7 @@ proc_config::proc_config(QWidget *parent, const char *name, Qt::WindowFlags flag
     groupBox2 = named(new QGroupBox(right), "groupBox2");
     {
         auto *box = new QVBoxLayout(groupBox2);
-        listOutputs = new zelk::cfg_ListView(groupBox2, "listOutputs");
+        listOutputs = new cfg_ListView(groupBox2, "listOutputs");
         editContributesTo = named(new QPushButton(groupBox2), "editContributesTo");
         box->addWidget(listOutputs, 1);
         box->addWidget(editContributesTo);
@@ -302,7 +291,7 @@ proc_config::proc_config(QWidget *parent, const char *name, Qt::WindowFlags flag
     groupBox2_2 = named(new QGroupBox(right), "groupBox2_2");
     {
         auto *box = new QVBoxLayout(groupBox2_2);
-        listOutputModules = new zelk::cfg_ListView(groupBox2_2, "listOutputModules");
+        listOutputModules = new cfg_ListView(groupBox2_2, "listOutputModules");
         editOutputs = named(new QPushButton(groupBox2_2), "editOutputs");
         box->addWidget(listOutputModules, 1);
         box->addWidget(editOutputs);

@@ -20,9 +20,7 @@ class QTimeEdit;
 
 class cfg_Table;
 
-namespace zelk {
 class cfg_ListView;
-}
 
 namespace logicbench {
 
@@ -112,10 +110,10 @@ public:
 
     // Right pane: navigation
     QGroupBox *groupBox2;
-    zelk::cfg_ListView *listOutputs;
+    cfg_ListView *listOutputs;
     QPushButton *editContributesTo;
     QGroupBox *groupBox2_2;
-    zelk::cfg_ListView *listOutputModules;
+    cfg_ListView *listOutputModules;
     QPushButton *editOutputs;
 
 public slots:

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-using zelk::cfg_ListView;
 
 namespace {
 

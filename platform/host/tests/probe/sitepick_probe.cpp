@@ -6,6 +6,7 @@
 #include "probe_page.h"
 #include "probe_plugin.h"
 
+#include "names.h"
 #include "sitepick.h"
 
 #include <QLayout>
@@ -29,10 +30,10 @@ public:
     SitepickPage(const QString &rootDir, const QString &name, const QString &reservedText)
         : ProbePage(rootDir, name, reservedText)
     {
-        m_selector = new sitepick::CSitepick(this, "sitepick");
+        m_selector = new CSitepick(this, "sitepick");
         if (layout())
             layout()->addWidget(m_selector);
-        connect(m_selector, &sitepick::CSitepick::sysChanged, this, &SitepickPage::selectSystem);
+        connect(m_selector, &CSitepick::sysChanged, this, &SitepickPage::selectSystem);
     }
 
     QString system() const { return m_selector->getSystemName(); }
@@ -45,7 +46,7 @@ public slots:
         note(QStringLiteral("selectSystem ") + system);
         // What a plug-in asks for once it has a system: only for a name the
         // selector's check accepts.
-        if (sitepick::isValidSystemName(system))
+        if (zelk::isValidSystemName(system))
             send(QStringLiteral("checkoutFile"),
                  QStringLiteral("config/alarms/") + system + QStringLiteral("/proc_def.cfg"));
     }
@@ -58,7 +59,7 @@ protected:
     }
 
 private:
-    sitepick::CSitepick *m_selector = nullptr;
+    CSitepick *m_selector = nullptr;
     QStringList m_selected;
 };
 
