@@ -1,27 +1,27 @@
 #include "alm_process.h"
 #include "logicbench/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "logicbench/constants.h"
 
-#include "latchack.h"
-#include "modules.h"
-#include "multiinput.h"
-#include "proc_dialog.h"
-#include "process.h"
+#include "logicbench/dialogs/latchack.h"
+#include "logicbench/records/modules.h"
+#include "logicbench/panel/multiinput.h"
+#include "logicbench/panel/proc_dialog.h"
+#include "logicbench/records/process.h"
 #include "processlist.h"
-#include "singleinput.h"
+#include "logicbench/panel/singleinput.h"
 
-#include "cfg_listview.h"
-#include "control_settings.h"
-#include "prompt/prompt.h"
-#include "reply_messages.h"
-#include "names.h"
-#include "reply_paths.h"
-#include "sitepick.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/control_settings.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/reply_paths.h"
+#include "sitepick/sitepick.h"
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
-#include "glyphbank.h"
+#include "platform/glyphbank/glyphbank.h"
 #endif
 
 #include <QAction>

@@ -5,7 +5,7 @@
 // the selected alarm system's process file and its inputs and outputs
 // folders.
 
-#include "config_plugin_base.h"
+#include "sdk/config_plugin_base.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -14,7 +14,7 @@
 
 #include <array>
 
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 class QAction;
 class QDockWidget;
