@@ -3,10 +3,10 @@
 // run. Prints, per case: our time, the baseline's time and their ratio, and
 // each case at twice the size, so a step worse than linear shows.
 //   bench_devicemodel_write [instances] [rounds]
-#include "bench_timing.h"
-#include "devicemodel_gen.h"
-#include "listedit.h"
-#include "xmlwriter.h"
+#include "bench/gen/bench_timing.h"
+#include "bench/gen/devicemodel_gen.h"
+#include "config_alarm_utilities/listedit.h"
+#include "config_alarm_utilities/xmlwriter.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>

@@ -1,9 +1,9 @@
 // Loading large device-model files, against a plain DOM parse of the same
 // bytes. Prints, per case: our time, the baseline's time and their ratio.
 //   bench_documents [instances] [parameters] [rounds]
-#include "bench_timing.h"
-#include "devicemodel_gen.h"
-#include "document.h"
+#include "bench/gen/bench_timing.h"
+#include "bench/gen/devicemodel_gen.h"
+#include "config_alarm_utilities/document.h"
 
 #include <QCoreApplication>
 #include <QDir>

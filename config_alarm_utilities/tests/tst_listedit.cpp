@@ -1,6 +1,6 @@
-#include "document.h"
+#include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/listedit.h"
 #include "file_bytes.h"
-#include "listedit.h"
 
 #include <QFile>
 #include <QFileInfo>

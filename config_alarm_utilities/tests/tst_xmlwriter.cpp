@@ -1,6 +1,6 @@
-#include "document.h"
+#include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/xmlwriter.h"
 #include "file_bytes.h"
-#include "xmlwriter.h"
 
 #include <QDir>
 #include <QDirIterator>

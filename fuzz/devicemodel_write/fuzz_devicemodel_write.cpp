@@ -13,8 +13,8 @@
 //         expected, in order; without edits it is the file's own bytes.
 //   4-7   reserved for the export of the device-output plug-in; until then
 //         they run mode 0.
-#include "listedit.h"
-#include "xmlwriter.h"
+#include "config_alarm_utilities/listedit.h"
+#include "config_alarm_utilities/xmlwriter.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
