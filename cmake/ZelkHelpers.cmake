@@ -1,6 +1,13 @@
 # Build settings and small helpers shared by every folder of the tree.
 
 add_library(zelk_build_options INTERFACE)
+# A header of another folder is included with its path from the top of the
+# tree ("inwatch/constants.h"); a header of the same folder bare.
+# Headers the build writes (the export headers) are found the same way, from
+# the top of the generated tree ("sitepick/sitepick_export.h").
+set(ZELK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(zelk_build_options INTERFACE ${CMAKE_SOURCE_DIR} ${ZELK_GENERATED_DIR})
+include(GenerateExportHeader)
 target_compile_options(zelk_build_options INTERFACE -Wall -Wextra)
 target_compile_definitions(zelk_build_options INTERFACE
   QT_DISABLE_DEPRECATED_UP_TO=0x050F00)
@@ -106,10 +113,20 @@ function(zelk_add_export_tests)
 endfunction()
 
 # A shared library of the system (sitepick, the platform stand-ins). A
-# deliverable names what it exports (see zelk_limit_exports).
+# deliverable names what it exports (see zelk_limit_exports). Its export
+# macro <EXPORT_BASE>_EXPORT comes from the header the build generates at
+# EXPORT_HEADER (a path from the top of the tree, e.g.
+# sitepick/sitepick_export.h), included by that path.
 function(zelk_add_shared name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;INCLUDES;C_EXPORTS;CLASS_EXPORTS" ${ARGN})
+  cmake_parse_arguments(A "" "EXPORT_BASE;EXPORT_HEADER" "SOURCES;LIBS;INCLUDES;C_EXPORTS;CLASS_EXPORTS" ${ARGN})
+  if(NOT A_EXPORT_BASE OR NOT A_EXPORT_HEADER)
+    message(FATAL_ERROR "shared library ${name}: give EXPORT_BASE and EXPORT_HEADER")
+  endif()
   add_library(${name} SHARED ${A_SOURCES})
+  generate_export_header(${name}
+    BASE_NAME ${A_EXPORT_BASE}
+    EXPORT_FILE_NAME ${ZELK_GENERATED_DIR}/${A_EXPORT_HEADER})
+  target_sources(${name} PRIVATE ${ZELK_GENERATED_DIR}/${A_EXPORT_HEADER})
   target_link_libraries(${name} PUBLIC zelk_build_options ${A_LIBS})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
   if(A_C_EXPORTS OR A_CLASS_EXPORTS)
@@ -138,9 +155,20 @@ function(zelk_add_plugin name)
 endfunction()
 
 # A Qt Test executable run by CTest headless, with a private settings and
-# temp location. LABELS names the test group.
+# temp location. LABEL names the deliverable the test belongs to (one label
+# per deliverable: `ctest -L inwatch`); the test is named
+# tst_<deliverable>_<area> and its source tst_<area>.cpp.
 function(zelk_add_test name)
   cmake_parse_arguments(A "" "LABEL;WORKDIR" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
+  if(NOT A_LABEL OR NOT name MATCHES "^tst_${A_LABEL}_[a-z0-9_]+$")
+    message(FATAL_ERROR "test ${name}: name it tst_<deliverable>_<area> with LABEL <deliverable>")
+  endif()
+  foreach(src IN LISTS A_SOURCES)
+    get_filename_component(file ${src} NAME)
+    if(file MATCHES "\\.cpp$" AND NOT file MATCHES "^tst_[a-z0-9_]+\\.cpp$")
+      message(FATAL_ERROR "test ${name}: its source ${file} is not named tst_<area>.cpp")
+    endif()
+  endforeach()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zelk_build_options Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

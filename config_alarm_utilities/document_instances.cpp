@@ -1,4 +1,5 @@
 #include "document.h"
+#include "logging.h"
 
 #include "interfaces.h"
 
@@ -92,7 +93,7 @@ void Document_Instances::parse()
         const QString id = e.attribute(kId);
         auto it = m_instances.find(id);
         if (it != m_instances.end()) {
-            qDebug().noquote() << "Document: instance id" << id
+            qCDebug(zelk::lcUtilities).noquote() << "Document: instance id" << id
                                << "repeated in" << name() << "- the later one is used";
             *it = rec;
         } else {
@@ -167,7 +168,7 @@ bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &i
     QSet<QPair<QString, QString>> asked;
     for (;;) {
         if (!asked.isEmpty() && asked.contains(qMakePair(inst, par))) {
-            qDebug().noquote() << "Document: complex instances of" << instance
+            qCDebug(zelk::lcUtilities).noquote() << "Document: complex instances of" << instance
                                << "lead back to" << inst << par;
             return false;
         }

@@ -1,4 +1,5 @@
 #include "document.h"
+#include "logging.h"
 #include "names.h"
 
 #include <QDebug>
@@ -59,7 +60,7 @@ void Document_Launch::parse()
         if (ws.attribute(QStringLiteral("autostart_ws")).toUpper() == kFalse)
             continue;
         if (number == -1) {
-            qDebug("Faulty launch. Workstation -1.");
+            qCDebug(zelk::lcUtilities, "Faulty launch. Workstation -1.");
             continue;
         }
         for (QDomElement app = ws.firstChildElement(kApplication); !app.isNull();
@@ -209,7 +210,7 @@ void Document_ComplexSpec::parse()
         }
         const QString id = inst.attribute(kId);
         if (m_instances.contains(id))
-            qDebug().noquote() << "Document: instance id" << id << "repeated in"
+            qCDebug(zelk::lcUtilities).noquote() << "Document: instance id" << id << "repeated in"
                                << name() << "- the later one is used";
         m_instances.insert(id, params);
     }

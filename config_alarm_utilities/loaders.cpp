@@ -1,6 +1,7 @@
 #include "loaders.h"
 
 #include "interfaces.h"
+#include "reply_paths.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ void FileLoad::lockGranted(const QString &) {}
 
 bool FileLoad::matches(const QString &path) const
 {
-    return path.compare(m_fileName, Qt::CaseInsensitive) == 0;
+    return replyNamesFile(m_fileName, path);
 }
 
 void FileLoad::request(ISendCommand *sender)
@@ -25,13 +26,14 @@ DirLoad::DirLoad(const QString &dirPath) : m_dirPath(dirPath) {}
 DirLoad::~DirLoad() = default;
 void DirLoad::lockGranted(const QString &) {}
 
-bool DirLoad::matchesExactly(const QString &path) const { return path == m_dirPath; }
+bool DirLoad::matchesExactly(const QString &path) const
+{
+    return replyNamesDirectory(m_dirPath, path);
+}
 
 bool DirLoad::contains(const QString &path) const
 {
-    return path == m_dirPath
-        || (path.size() > m_dirPath.size() && path.startsWith(m_dirPath)
-            && path.at(m_dirPath.size()) == QLatin1Char('/'));
+    return replyInDirectory(m_dirPath, path);
 }
 
 void DirLoad::request(ISendCommand *sender)

@@ -22,7 +22,9 @@ public:
     virtual void lockGranted(const QString &path);
 
     QString fileName() const { return m_fileName; }
-    // Letter case is ignored.
+    // Whether a reply's path names this file: letter case is ignored
+    // (zelk::replyFilePath; a page with several files asks that function
+    // with all of them, so its own spelling comes first).
     bool matches(const QString &path) const;
     bool isLoaded() const { return m_loaded; }
     void setLoaded() { m_loaded = true; }

@@ -2,6 +2,10 @@
 // system selection, navigation and the dirty state.
 
 #include "inwatch.h"
+#include "logging.h"
+
+#include "alarmpaths.h"
+#include "inwatch/constants.h"
 
 #include "control_settings.h"
 #include "dialog.h"
@@ -28,7 +32,6 @@
 
 namespace inwatch {
 
-const char inwatch::kFileListKey[] = "Home/Alarms/Inputs/cZELK acquisition/FileList";
 const char inwatch::kAboutTitle[] = "Alarm System ZELK Acquisition";
 
 namespace {
@@ -55,7 +58,7 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
     // The browser dock: one tab holding the selector above the module list.
     // The host places and owns it once it has it; until then the page does.
     dockWindow = new QDockWidget();
-    dockWindow->setObjectName(name + QStringLiteral("/browser"));
+    dockWindow->setObjectName(name + docks::kBrowser);
     dockWindow->setWindowTitle(QStringLiteral("ZELK Acquisition"));
     dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto *tabs = new QTabWidget(dockWindow);
@@ -73,11 +76,11 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
     fileList->header()->setStretchLastSection(true);
     fileList->setSortingEnabled(true);
     fileList->sortByColumn(0, Qt::AscendingOrder);
-    zelk::restoreListViewState(fileList, QString::fromLatin1(kFileListKey));
+    zelk::restoreListViewState(fileList, settings::kFileList);
     // The dock's widget stays the tab widget: the list lives on its tab.
 
     toolBar = new QToolBar();
-    toolBar->setObjectName(name + QStringLiteral("/ZELK Acquisition"));
+    toolBar->setObjectName(name + docks::kToolBar);
     toolBar->setWindowTitle(QStringLiteral("ZELK Acquisition"));
 
     popupMenu = new QMenu();
@@ -137,7 +140,7 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
 inwatch::~inwatch()
 {
     if (fileList) {
-        zelk::saveListViewState(fileList, QString::fromLatin1(kFileListKey));
+        zelk::saveListViewState(fileList, settings::kFileList);
         const QSignalBlocker blocker(fileList);
         fileList->clear();
     }
@@ -198,8 +201,8 @@ bool inwatch::isDirty()
 void inwatch::activate(bool shown)
 {
     if (shown) {
-        qDebug("ZELK Acq:- ACTIVATE ME - reload files \n");
-        sendCommand(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        qCDebug(lcInwatch, "ZELK Acq:- ACTIVATE ME - reload files \n");
+        sendCommand(QStringLiteral("dir"), zelk::kAlarmsDir);
         const QString system = sitepick->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
@@ -229,7 +232,7 @@ void inwatch::activate(bool shown)
         devDescLoader->request(this);
         complexLoader->request(this);
     } else {
-        qDebug("ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
+        qCDebug(lcInwatch, "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         if (currentModule)
             saveCurrentFile(currentModule);
         saveProcesses();
@@ -239,7 +242,7 @@ void inwatch::activate(bool shown)
 void inwatch::selectSystem(const QString &sSystem)
 {
     if (!sSystem.isEmpty() && !zelk::isValidSystemName(sSystem)) {
-        qWarning().noquote() << "ZELK Acq :Not an alarm system name - " + sSystem;
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Not an alarm system name - " + sSystem;
         return;
     }
 
@@ -254,7 +257,7 @@ void inwatch::selectSystem(const QString &sSystem)
         // stays on its system, while the selector shows the other one.
         // Choosing that system again once the file can be written saves and
         // moves on.
-        qWarning().noquote() << "ZELK Acq :Changes of " + currentSystem
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Changes of " + currentSystem
                                     + " could not be saved; the page stays on them";
         return;
     }
@@ -282,23 +285,22 @@ void inwatch::selectSystem(const QString &sSystem)
     }
 
     currentSystem = sSystem;
-    const QString systemDir = QStringLiteral("config/alarms/") + sSystem + QLatin1Char('/');
 
     // The process file.
     if (procDefLoader)
         loaders->removeFileLoad(procDefLoader);
-    procDefLoader = new FileLoad_ProcDef(systemDir + QStringLiteral("proc_def.cfg"), this);
+    procDefLoader = new FileLoad_ProcDef(zelk::processFilePath(sSystem), this);
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
     if (!heldFiles.contains(procPath)) {
-        qDebug().noquote() << "checkoutFile - '" + procPath + "'";
+        qCDebug(lcInwatch).noquote() << "checkoutFile - '" + procPath + "'";
         sendCommand(QStringLiteral("checkoutFile"), procPath);
     } else {
         dialog->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
     }
 
     // The inputs folder.
-    const QString dir = systemDir + QStringLiteral("inputs");
+    const QString dir = zelk::inputsDirPath(sSystem);
     if (!inputsLoader) {
         inputsLoader = new DirLoad_Inputs(dir, this);
         loaders->addDirLoad(inputsLoader);
@@ -318,7 +320,7 @@ void inwatch::selectSystem(const QString &sSystem)
         currentModule = nullptr;
         clearModules();
         enableModuleActions(false);
-        qDebug("Checking out DIR '%s'", qUtf8Printable(dir));
+        qCDebug(lcInwatch, "Checking out DIR '%s'", qUtf8Printable(dir));
         sendCommand(QStringLiteral("checkoutDir"), dir);
     } else {
         loadFileList();
@@ -383,7 +385,7 @@ void inwatch::navigateTo(const QString &menuPath, const QString &context)
 
 void inwatch::navigateProc(const QString &dProcess)
 {
-    sendCommand(QStringLiteral("navigate"), QStringLiteral("Home/Alarms/Processes,") + dProcess);
+    sendCommand(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, dProcess));
 }
 
 void inwatch::markDirty()

@@ -63,7 +63,6 @@ public:
     class DirLoad_Complex;
 
     // The settings key of the module list's layout.
-    static const char kFileListKey[];
     // Caption of the About text.
     static const char kAboutTitle[];
 

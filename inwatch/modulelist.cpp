@@ -3,6 +3,7 @@
 // operations (new, duplicate, rename, delete, open).
 
 #include "inwatch.h"
+#include "logging.h"
 
 #include "cacqfile.h"
 #include "cprocess.h"
@@ -178,7 +179,7 @@ void inwatch::fileArrived(const QString &path)
     const QString dir = inputsDirPath();
     QString bare = path;
     bare.remove(dir + QLatin1Char('/'));
-    qDebug("File is '%s'", qUtf8Printable(bare));
+    qCDebug(lcInwatch, "File is '%s'", qUtf8Printable(bare));
     if (moduleNumberOfEntry(bare) < 0)
         return;
     std::unique_ptr<cAcqFile> record = cAcqFile::fromFile(rootDir(), path, name());
@@ -528,7 +529,7 @@ void inwatch::menuDeleteFile()
     if (listed)
         removeModule(module);
     else
-        qDebug("ZELK Acq :Failed to remove the file from list");
+        qCDebug(lcInwatch, "ZELK Acq :Failed to remove the file from list");
     currentModule = nullptr;
     dialog->clearModule();
     dialog->setEnableLevel(0);
@@ -542,7 +543,7 @@ void inwatch::menuDeleteFile()
 
 void inwatch::selectFile(QTreeWidgetItem *lvi)
 {
-    qDebug("ZELK Acq:SELECT ACQ FILE (lvi)");
+    qCDebug(lcInwatch, "ZELK Acq:SELECT ACQ FILE (lvi)");
     if (!lvi) {
         enableModuleActions(false);
         return;
@@ -578,7 +579,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         if (!dialog->loadFile(rootDir() + QLatin1Char('/') + module->fileName()))
             enableModuleActions(true);   // as far as an unread module allows
     } else {
-        qDebug("ZELK Acq :No file found");
+        qCDebug(lcInwatch, "ZELK Acq :No file found");
         enableModuleActions(false);
         dialog->setEnableLevel(0);
     }
@@ -590,7 +591,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
 
 void inwatch::selectFile()
 {
-    qDebug("ZELK Acq:SELECT ACQ FILE ()");
+    qCDebug(lcInwatch, "ZELK Acq:SELECT ACQ FILE ()");
 }
 
 void inwatch::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)

@@ -1,9 +1,9 @@
 // The device-input plug-in's descriptor and exports.
 
 #include "inwatch.h"
-#include "plugin_export.h"
 
-#include <QPixmap>
+#include "inwatch/constants.h"
+#include "plugin_descriptor.h"
 
 namespace inwatch {
 
@@ -32,19 +32,9 @@ const char *const kIcon[] = {
     "              ",
 };
 
-class plugindesc : public config_plugin_desc_base
+struct plugindesc : zelk::PluginDescriptor<inwatch>
 {
-public:
-    QStringList menuPaths() override
-    {
-        return {QStringLiteral("Home/Alarms/Inputs/cZELK acquisition")};
-    }
-    QPixmap icon() override { return QPixmap(kIcon); }
-    config_plugin_base *createPlugin(const QString &rootDir, const QString &name,
-                                     const QString &reservedText) override
-    {
-        return zelkCreatePage<inwatch>(rootDir, name, reservedText);
-    }
+    plugindesc() : PluginDescriptor(kMenuPath, kIcon) {}
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // replies, the lists of paths it holds, and the local saves before uploads.
 
 #include "inwatch.h"
+#include "logging.h"
 
 #include "cacqfile.h"
 #include "dialog.h"
@@ -9,6 +10,7 @@
 #include "names.h"
 #include "prompt/prompt.h"
 #include "reply_messages.h"
+#include "reply_paths.h"
 #include "sitepick.h"
 
 #include <QAction>
@@ -93,7 +95,7 @@ inwatch::FileLoad_ProcDef::FileLoad_ProcDef(const QString &path, inwatch *page)
 
 void inwatch::FileLoad_ProcDef::fileArrived(const QString &path)
 {
-    qDebug("ZELk Acq:- Got Proc File %s", qUtf8Printable(path));
+    qCDebug(lcInwatch, "ZELk Acq:- Got Proc File %s", qUtf8Printable(path));
     // The loader's own path: the reply's may differ in letter case.
     m_page->procFileArrived(fileName());
 }
@@ -132,7 +134,7 @@ void inwatch::DirLoad_Inputs::fileArrived(const QString &path)
 
 void inwatch::DirLoad_Inputs::dirDone(const QString &path)
 {
-    qDebug("ZELK Acq :We have all the files");
+    qCDebug(lcInwatch, "ZELK Acq :We have all the files");
     m_page->inputsDirComplete(path);
     setLoaded();
 }
@@ -206,6 +208,7 @@ void inwatch::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
+    zelk::logReply(*reply);
     if (reply->op == QLatin1String("download"))
         downloadReply(*reply);
     else if (reply->op == QLatin1String("lock"))
@@ -221,7 +224,7 @@ void inwatch::commandReply(config_plugin_reply *reply)
 void inwatch::downloadReply(const config_plugin_reply &reply)
 {
     if (reply.status > config_plugin_reply::DONE || reply.status < 0) {
-        qDebug("ZELK Acq :Unknown response");
+        qCDebug(lcInwatch, "ZELK Acq :Unknown response");
         return;
     }
     if (reply.status == config_plugin_reply::FAIL) {
@@ -230,7 +233,7 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
     }
     const QString &value = reply.value;
     if (!isTreePath(value)) {
-        qDebug("File is %s", qUtf8Printable(value));
+        qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
         return;
     }
     if (reply.status == config_plugin_reply::DONE) {
@@ -241,7 +244,7 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
         else if (complexLoader && complexLoader->matchesExactly(value))
             complexLoader->dirDone(value);
         else
-            qDebug("doDone:no handler for file '%s'", qUtf8Printable(value));
+            qCDebug(lcInwatch, "doDone:no handler for file '%s'", qUtf8Printable(value));
         return;
     }
     // A file arrived (read only with status 2).
@@ -251,17 +254,23 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
         if (value.startsWith(prefix) && !value.mid(prefix.size()).contains(QLatin1Char('/')))
             inputsLoader->fileArrived(value);
         else
-            qDebug("File is %s", qUtf8Printable(value));
+            qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
         return;
     }
     zelk::FileLoad *const files[] = {procDefLoader, devTypesLoader, instancesLoader, launchLoader};
+    QStringList asked;
     for (zelk::FileLoad *load : files) {
-        if (load && load->matches(value)) {
+        if (load)
+            asked << load->fileName();
+    }
+    const QString path = zelk::replyFilePath(asked, value);
+    for (zelk::FileLoad *load : files) {
+        if (load && !path.isNull() && load->fileName() == path) {
             load->fileArrived(value);
             return;
         }
     }
-    qDebug("File is %s", qUtf8Printable(value));
+    qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
 }
 
 void inwatch::lockReply(const config_plugin_reply &reply)
@@ -279,16 +288,30 @@ void inwatch::lockReply(const config_plugin_reply &reply)
 
 void inwatch::uploadReply(const config_plugin_reply &reply)
 {
-    if (!pendingUploads.remove(reply.value)) {
-        qDebug("ZELK Acq :Upload reply for '%s' that was not asked for", qUtf8Printable(reply.value));
+    // A folder's upload is answered under the folder's own spelling; a
+    // file's may spell it in another letter case.
+    QString path;
+    if (pendingUploads.contains(reply.value)) {
+        path = reply.value;
+    } else {
+        QStringList files;
+        for (const QString &pending : std::as_const(pendingUploads)) {
+            if (!lockedDirs.contains(pending))
+                files << pending;
+        }
+        files.sort();
+        path = zelk::replyFilePath(files, reply.value);
+    }
+    if (path.isNull() || !pendingUploads.remove(path)) {
+        qCDebug(lcInwatch, "ZELK Acq :Upload reply for '%s' that was not asked for", qUtf8Printable(reply.value));
         return;
     }
     const bool ok = reply.status == config_plugin_reply::DONE || reply.status == config_plugin_reply::OK;
     if (!ok) {
         uploadFailed = true;
-        qWarning().noquote() << "ZELK Acq :Upload failed - " + reply.value + " - " + reply.error;
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Upload failed - " + path + " - " + reply.error;
         zelk::prompt::warning(this, QStringLiteral("Error"),
-                              QStringLiteral("Error:\nUpload of ") + reply.value
+                              QStringLiteral("Error:\nUpload of ") + path
                                   + QStringLiteral(" failed - ") + reply.error
                                   + QStringLiteral("\nThe changes stay; apply again to upload them."));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "logging.h"
 #include "config_plugin_base.h"
 #include "zelk_export.h"
 
@@ -13,7 +14,7 @@
         try {                                                                           \
             return new DescClass;                                                       \
         } catch (const std::exception &e) {                                             \
-            qWarning("load_zelk_config_plugin_desc: %s", e.what());                     \
+            qCWarning(zelk::lcFrame, "load_zelk_config_plugin_desc: %s", e.what());                     \
         } catch (...) {                                                                 \
         }                                                                               \
         return nullptr;                                                                 \
@@ -31,7 +32,7 @@ config_plugin_base *zelkCreatePage(const QString &rootDir, const QString &name,
     try {
         return new Page(rootDir, name, reservedText);
     } catch (const std::exception &e) {
-        qWarning("createPlugin: %s", e.what());
+        qCWarning(zelk::lcFrame, "createPlugin: %s", e.what());
     } catch (...) {
     }
     return nullptr;

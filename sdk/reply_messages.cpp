@@ -1,8 +1,23 @@
 #include "reply_messages.h"
 
+#include "logging.h"
 #include "prompt/prompt.h"
 
+#include <QDebug>
+
 namespace zelk {
+
+QString replyDebugLine(const config_plugin_reply &reply)
+{
+    return QStringLiteral("Reply: op=") + reply.op + QStringLiteral(" - textStatus=")
+        + QLatin1String(reply.statusName()) + QStringLiteral(" - value=") + reply.value
+        + QStringLiteral(" - error=") + reply.error;
+}
+
+void logReply(const config_plugin_reply &reply)
+{
+    qCDebug(lcFrame).noquote() << replyDebugLine(reply);
+}
 
 void reportDownloadError(QWidget *parent, const config_plugin_reply &reply)
 {

@@ -1,4 +1,5 @@
 #include "sitepick.h"
+#include "logging.h"
 
 #include "names.h"
 #include "prompt/prompt.h"
@@ -87,7 +88,7 @@ bool CSitepick::setSystemNames(const QString &xml)
                 systems.append(name);
         }
     } else {
-        qWarning("CSitepick::setSystemNames - the listing does not parse (%d:%d): %s", line,
+        qCWarning(sitepick::lcSitepick, "CSitepick::setSystemNames - the listing does not parse (%d:%d): %s", line,
                  column, qPrintable(error));
     }
     std::sort(systems.begin(), systems.end());
@@ -120,7 +121,7 @@ void CSitepick::selectSystem()
     if (!ok)
         return;
     if (!choices.contains(choice)) {
-        qWarning("CSitepick::selectSystem - \"%s\" is not an offered system", qPrintable(choice));
+        qCWarning(sitepick::lcSitepick, "CSitepick::selectSystem - \"%s\" is not an offered system", qPrintable(choice));
         return;
     }
     sCurrentSystem = choice.isEmpty() ? emptySystem() : choice;

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#define SITEPICK_EXPORT __attribute__((visibility("default")))
+#include "sitepick/sitepick_export.h"
 
 namespace sitepick {
 class sys_selectBase;

@@ -1,4 +1,5 @@
 #include "cfg_listview.h"
+#include "logging.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -48,7 +49,7 @@ QTreeWidgetItem *cfg_ListView::newItem(QTreeWidget *view, QTreeWidgetItem *after
 
 int cfg_ListView::validateRow(QTreeWidgetItem *)
 {
-    qDebug("int cfg_ListView::validateRow(QListViewItem *lvi) can be overriden to check data");
+    qCDebug(zelk::lcWidgets, "int cfg_ListView::validateRow(QListViewItem *lvi) can be overriden to check data");
     return 2;
 }
 
@@ -141,7 +142,7 @@ QTreeWidgetItem *cfg_ListView::updateEntry(const Row *old, const QString &row, b
 {
     QTreeWidgetItem *item = newItem(this, old ? old->item : nullptr);
     if (!item) {
-        qDebug("cfg_ListView::updateEntry - newItem(this,lvi) did not return a listview item");
+        qCDebug(zelk::lcWidgets, "cfg_ListView::updateEntry - newItem(this,lvi) did not return a listview item");
         return nullptr;
     }
     const bool inThisView = item->treeWidget() == this && !item->parent();
@@ -150,7 +151,7 @@ QTreeWidgetItem *cfg_ListView::updateEntry(const Row *old, const QString &row, b
                        [item](const Row &r) { return r.item == item; });
     if ((item->treeWidget() && !inThisView) || known) {
         // Not a fresh row of this view: leave it to whoever owns it.
-        qWarning("cfg_ListView::updateEntry - newItem(this,lvi) did not return a new row");
+        qCWarning(zelk::lcWidgets, "cfg_ListView::updateEntry - newItem(this,lvi) did not return a new row");
         return nullptr;
     }
 
@@ -218,7 +219,7 @@ cfg_ListView::PasteEnd cfg_ListView::validate(QTreeWidgetItem *item, const Row *
         undoPaste();
         return PasteEnd::Undone;
     default:
-        qDebug("int cfg_ListView::validateRow(iRow) returned an invalid value %d", result);
+        qCDebug(zelk::lcWidgets, "int cfg_ListView::validateRow(iRow) returned an invalid value %d", result);
         break;
     }
     return PasteEnd::Done;
@@ -274,7 +275,7 @@ void cfg_ListView::replaceData()
         removedItems.append(old);
     }
     for (; next < rows.size(); ++next) {
-        qDebug("Creating new entry");
+        qCDebug(zelk::lcWidgets, "Creating new entry");
         QTreeWidgetItem *item = updateEntry(nullptr, rows.at(next), false);
         if (item && validate(item, nullptr, &stop) != PasteEnd::Done)
             return;

@@ -1,4 +1,5 @@
 #include "cfg_table.h"
+#include "logging.h"
 
 #include "prompt/prompt.h"
 
@@ -169,7 +170,7 @@ void cfg_Table::pasteClipboard()
             undoPaste();
             return;
         default:
-            qDebug().noquote()
+            qCDebug(zelk::lcWidgets).noquote()
                 << QStringLiteral("int cfg_Table::validateRow(iRow) returned an invalid value %1")
                        .arg(result);
             break;
@@ -185,7 +186,7 @@ void cfg_Table::clipBoardDataChanged()
 
 int cfg_Table::validateRow(int)
 {
-    qDebug() << "int cfg_Table::validateRow(int iRow) can be overriden to check data";
+    qCDebug(zelk::lcWidgets) << "int cfg_Table::validateRow(int iRow) can be overriden to check data";
     return 2;
 }
 

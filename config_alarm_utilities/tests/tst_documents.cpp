@@ -1,6 +1,6 @@
 #include "document.h"
 #include "interfaces.h"
-#include "owned_documents.h"
+#include "platform/host/testsupport/owned_documents.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +11,7 @@ namespace {
 
 QString fixtureDir()
 {
-    return qEnvironmentVariable("ZELK_SOURCE_DIR")
-           + QLatin1String("/config_alarm_utilities/tests/fixtures");
+    return QFINDTESTDATA("fixtures");
 }
 
 bool copyTree(const QString &from, const QString &to)

@@ -56,6 +56,8 @@ private slots:
         QCOMPARE(f.matches(path), matches);
     }
 
+    // The shared reply rule for directories (zelk::replyNamesDirectory,
+    // zelk::replyInDirectory), as the loaders apply it.
     void dirMatching_data()
     {
         QTest::addColumn<QString>("path");

@@ -4,7 +4,7 @@
 // and resolves every instance parameter across them.
 #include "document.h"
 #include "interfaces.h"
-#include "owned_documents.h"
+#include "platform/host/testsupport/owned_documents.h"
 
 #include <QCoreApplication>
 #include <QDir>

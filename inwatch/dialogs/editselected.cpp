@@ -1,6 +1,6 @@
 #include "editselected.h"
 
-#include "formparts.h"
+#include "widgets/formparts.h"
 
 #include "calm_listview.h"
 #include "cinput.h"
@@ -26,7 +26,7 @@ namespace inwatch {
 
 namespace {
 
-using formparts::named;
+using zelk::formparts::named;
 
 QGroupBox *frameless(QWidget *parent, const char *name)
 {
@@ -158,7 +158,7 @@ editSelectedBase::editSelectedBase(QWidget *parent, const char *name, bool modal
     grid->addWidget(m_qLabelPulseEdge, 1, 0);
     grid->addWidget(comboPulseEdge, 1, 1);
 
-    formparts::addOkCancel(this, top, buttonOk, buttonCancel);
+    zelk::formparts::addOkCancel(this, top, buttonOk, buttonCancel);
     buttonOk->setEnabled(false);
 
     languageChange();

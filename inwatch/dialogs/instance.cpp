@@ -1,6 +1,8 @@
 #include "instance.h"
 
-#include "formparts.h"
+#include "inwatch/constants.h"
+
+#include "widgets/formparts.h"
 
 #include "control_settings.h"
 #include "document.h"
@@ -20,7 +22,7 @@ namespace inwatch {
 
 namespace {
 
-using formparts::named;
+using zelk::formparts::named;
 
 QTableWidget *table(QWidget *parent, const char *name, const QStringList &columns)
 {
@@ -42,11 +44,6 @@ const char kSignalAlarm[] = "Alarm";
 const char kSignalOk[] = "OK";
 
 } // namespace
-
-const char instance::kPosSizeKey[] = "Home/Alarms/Inputs/cZELK acquisition/Instance/PosSize";
-const char instance::kParametersKey[] = "Home/Alarms/Inputs/cZELK acquisition/Instance/Parameters";
-const char instance::kSelectInstanceKey[] =
-    "Home/Alarms/Inputs/cZELK acquisition/Instance/SelectInstance";
 
 instanceBase::instanceBase(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)
@@ -106,7 +103,7 @@ instanceBase::instanceBase(QWidget *parent, const char *name, bool modal, Qt::Wi
     tabWidgettab->addTab(tab_2, QString());
     top->addWidget(tabWidgettab, 1);
 
-    formparts::addOkCancel(this, top, buttonOk, buttonCancel);
+    zelk::formparts::addOkCancel(this, top, buttonOk, buttonCancel);
 
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(560, 520)));
@@ -138,13 +135,13 @@ instance::instance(IGetDocuments *documents, QWidget *parent, const char *name, 
     QPoint pos = this->pos();
     QSize size = this->size();
     bool maximized = false;
-    zelk::restoreWindowState(pos, size, maximized, QString::fromLatin1(kPosSizeKey));
+    zelk::restoreWindowState(pos, size, maximized, settings::kInstancePosSize);
     move(pos);
     resize(size);
     if (maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    zelk::restoreTableState(tableParameters, QString::fromLatin1(kParametersKey));
-    zelk::restoreTableState(tableSelectInstance, QString::fromLatin1(kSelectInstanceKey));
+    zelk::restoreTableState(tableParameters, settings::kInstanceParameters);
+    zelk::restoreTableState(tableSelectInstance, settings::kInstanceSelect);
 
     // Device types of the type list; without one, those the instances use.
     QStringList types;
@@ -177,9 +174,9 @@ instance::instance(IGetDocuments *documents, QWidget *parent, const char *name, 
 
 instance::~instance()
 {
-    zelk::saveWindowState(pos(), size(), isMaximized(), QString::fromLatin1(kPosSizeKey));
-    zelk::saveTableState(tableParameters, QString::fromLatin1(kParametersKey));
-    zelk::saveTableState(tableSelectInstance, QString::fromLatin1(kSelectInstanceKey));
+    zelk::saveWindowState(pos(), size(), isMaximized(), settings::kInstancePosSize);
+    zelk::saveTableState(tableParameters, settings::kInstanceParameters);
+    zelk::saveTableState(tableSelectInstance, settings::kInstanceSelect);
 }
 
 void instance::selectedInstances(QStringList &out) const

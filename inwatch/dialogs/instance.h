@@ -55,11 +55,6 @@ class instance : public instanceBase
     Q_OBJECT
 
 public:
-    // Settings keys of the window and the two tables.
-    static const char kPosSizeKey[];
-    static const char kParametersKey[];
-    static const char kSelectInstanceKey[];
-
     explicit instance(IGetDocuments *documents, QWidget *parent = nullptr,
                       const char *name = nullptr, bool modal = false, Qt::WindowFlags fl = {});
     ~instance() override;

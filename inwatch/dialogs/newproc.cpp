@@ -1,6 +1,6 @@
 #include "newproc.h"
 
-#include "formparts.h"
+#include "widgets/formparts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,7 +16,7 @@ namespace inwatch {
 
 namespace {
 
-using formparts::named;
+using zelk::formparts::named;
 
 // One overall box: a titled frame holding the check box and a frameless
 // inner box with the name and group rows, enabled by the check box.
@@ -135,7 +135,7 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
     top->addWidget(buttonGroup4);
     top->addStretch(1);
 
-    formparts::addOkCancel(this, top, buttonOk, buttonCancel);
+    zelk::formparts::addOkCancel(this, top, buttonOk, buttonCancel);
 
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(453, 641)));

@@ -1,4 +1,5 @@
 #include "columnmanagers.h"
+#include "inwatch/logging.h"
 
 #include "cinput.h"
 #include "document.h"
@@ -477,7 +478,7 @@ void ColumnManager_ChatterPeriod::fillCell(const cInput &in, QTreeWidgetItem *ro
 void ColumnManager_ChatterPeriod::checkCell(QTreeWidgetItem *row)
 {
     if (chatterNegative(row))
-        qDebug() << "ZELK Acq :Both chat freq and period < 0 ";
+        qCDebug(lcInwatch) << "ZELK Acq :Both chat freq and period < 0 ";
     RuleColumnManager::checkCell(row);
 }
 
@@ -501,7 +502,7 @@ void ColumnManager_ChatterThreshold::fillCell(const cInput &in, QTreeWidgetItem 
 void ColumnManager_ChatterThreshold::checkCell(QTreeWidgetItem *row)
 {
     if (chatterNegative(row))
-        qDebug() << "ZELK Acq :Both chat freq and period < 0 ";
+        qCDebug(lcInwatch) << "ZELK Acq :Both chat freq and period < 0 ";
     RuleColumnManager::checkCell(row);
 }
 

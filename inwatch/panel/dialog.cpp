@@ -1,4 +1,7 @@
 #include "dialog.h"
+#include "inwatch/logging.h"
+
+#include "inwatch/constants.h"
 
 #include "calm_listview.h"
 #include "cacqfile.h"
@@ -39,7 +42,6 @@
 
 namespace inwatch {
 
-const char Dialog::kListLayoutKey[] = "Home/Alarms/Inputs/cZELK acquisition/ListView";
 
 namespace {
 
@@ -101,7 +103,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     lv_paste->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv_paste->setDefaultRenameAction(Calm_ListView::Reject);
     lv_paste->header()->setSortIndicatorShown(true);
-    zelk::restoreListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    zelk::restoreListViewState(lv_paste, settings::kInputList);
     lv_paste->setDocuments(documents);
     // Inputs read from files look their instance's device type up there.
     if (documents)
@@ -198,7 +200,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
 
 Dialog::~Dialog()
 {
-    zelk::saveListViewState(lv_paste, QString::fromLatin1(kListLayoutKey));
+    zelk::saveListViewState(lv_paste, settings::kInputList);
     {
         const QSignalBlocker blocker(lv_paste);
         resetInputList();
@@ -285,14 +287,14 @@ bool Dialog::loadFile(const QString &path)
     timer.start();
 
     if (!QFileInfo(path).isFile()) {
-        qDebug().noquote() << "ZELK Acq :File not valid - " + path;
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :File not valid - " + path;
         return false;
     }
 
     ModuleFile file;
     if (!file.load(path)) {
         // Shown empty it would be saved over with nothing: keep it closed.
-        qWarning().noquote() << "ZELK Acq :File could not be read - " + path;
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :File could not be read - " + path;
         clearModule();
         labelFile->setText(QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>")
                                .arg(QFileInfo(path).fileName().toHtmlEscaped()));
@@ -389,7 +391,7 @@ bool Dialog::loadFile(const QString &path)
     updateInputCount();
     moduleChanged = false;
     const qint64 ms = timer.elapsed();
-    qDebug("Load File took %d (%d)", int(ms / 1000), int(ms));
+    qCDebug(lcInwatch, "Load File took %d (%d)", int(ms / 1000), int(ms));
     return true;
 }
 
@@ -406,7 +408,7 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
         dirty && (moduleChanged || module->isModified() || !QFileInfo::exists(path));
     if (write) {
         if (path == unreadablePath) {
-            qWarning().noquote() << "ZELK Acq :File was not read, not saved over - " + path;
+            qCWarning(lcInwatch).noquote() << "ZELK Acq :File was not read, not saved over - " + path;
             return false;
         }
         moduleFile.name = module->name();
@@ -419,7 +421,7 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
         for (const cInput *input : std::as_const(shadowedInputs))
             list.append(input);
         if (!moduleFile.save(path, list)) {
-            qWarning().noquote() << "ZELK Acq :File could not be written - " + path;
+            qCWarning(lcInwatch).noquote() << "ZELK Acq :File could not be written - " + path;
             return false;
         }
         moduleChanged = false;
@@ -454,7 +456,7 @@ bool Dialog::loadProcesses(const QString &path)
 
     const QFileInfo info(path);
     if (!info.exists()) {
-        qDebug().noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
+        qCDebug(lcInwatch).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
         return false;
     }
     const QString absolute = info.absoluteFilePath();
@@ -464,7 +466,7 @@ bool Dialog::loadProcesses(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "ZELK ACQ::File could not be read - " + path;
+        qCWarning(lcInwatch).noquote() << "ZELK ACQ::File could not be read - " + path;
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -483,16 +485,16 @@ bool Dialog::loadProcesses(const QString &path)
 
     processesLoaded = true;
     if (processes.isEmpty())
-        qDebug("ZELK ACQ :NO procs in list");
+        qCDebug(lcInwatch, "ZELK ACQ :NO procs in list");
     const qint64 ms = timer.elapsed();
-    qDebug("Load Processes took %d (%d)", int(ms / 1000), int(ms));
+    qCDebug(lcInwatch, "Load Processes took %d (%d)", int(ms / 1000), int(ms));
     return true;
 }
 
 bool Dialog::saveProcesses(const QString &path)
 {
     if (path.isEmpty()) {
-        qDebug("ZELK Acq :no process file to save to");
+        qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
         return false;
     }
     if (!hasProcessChanges())
@@ -534,7 +536,7 @@ bool Dialog::saveProcesses(const QString &path)
             continue;
         written.insert(name);
         if (logging)
-            qDebug().noquote() << "ZELK Acq :Section to add is " + name;
+            qCDebug(lcInwatch).noquote() << "ZELK Acq :Section to add is " + name;
         const cProcess *process = processes.value(name);
         if (!process)
             continue;
@@ -544,13 +546,13 @@ bool Dialog::saveProcesses(const QString &path)
         for (const auto &key : std::as_const(keys)) {
             if (!WritePrivateProfileStringA(section.c_str(), latin1(key.first, keyName),
                                             latin1(key.second, keyValue), file.constData()))
-                qWarning().noquote()
+                qCWarning(lcInwatch).noquote()
                     << "ZELK Acq :Key not written " + name + "/" + key.first + " in " + path;
         }
     }
 
     if (!batch.commit()) {
-        qWarning().noquote() << "ZELK Acq :Process file could not be written - " + path;
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Process file could not be written - " + path;
         return false;
     }
     // Written: a later save must not write these sections again over
@@ -622,7 +624,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
 {
     if (!row) {
         pushEditSelected->setEnabled(false);
-        qDebug("ZELK ACQ: SELECT INPUT - No ITEM Selected");
+        qCDebug(lcInwatch, "ZELK ACQ: SELECT INPUT - No ITEM Selected");
         return;
     }
     const QString name = row->text(ColName);
@@ -644,7 +646,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
 
     cInput *input = inputs.value(name);
     if (!input) {
-        qDebug().noquote() << "ZELK Acq :name not found " + name;
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :name not found " + name;
     } else {
         // The field managers write into the current row: make it this one.
         if (lv_paste->currentItem() != row)
@@ -690,7 +692,7 @@ QStringList Dialog::listProcesses(const std::function<bool(const cProcess &)> &u
 {
     QStringList found;
     if (processes.isEmpty()) {
-        qDebug("ZELK Acq :NO PROCS LOADED!!! - none to find");
+        qCDebug(lcInwatch, "ZELK Acq :NO PROCS LOADED!!! - none to find");
         return found;
     }
     for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
@@ -723,7 +725,7 @@ void Dialog::updateInputCount()
 int Dialog::nextInputNumber()
 {
     if (inputNumbers.isEmpty())
-        qDebug("ZELK Acq :NO numbers in list!!!");
+        qCDebug(lcInwatch, "ZELK Acq :NO numbers in list!!!");
     QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
     // A number an INPUT process of this module still names stays taken: a
     // new input must not inherit the processes of a deleted one.
@@ -743,13 +745,13 @@ int Dialog::nextInputNumber()
 bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
 {
     if (!row) {
-        qDebug("ZELK Acq :No item selected");
+        qCDebug(lcInwatch, "ZELK Acq :No item selected");
         return false;
     }
     const QString name = row->text(ColName);
     cInput *input = inputs.value(name);
     if (!input || isShadowedRow(row)) {
-        qDebug("ZELK Acq :Item to be deleted not found in map");
+        qCDebug(lcInwatch, "ZELK Acq :Item to be deleted not found in map");
         return false;
     }
     // Edits of the shown input survive the deletion of another one.

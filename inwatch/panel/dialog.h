@@ -44,7 +44,6 @@ class Dialog : public dialogBase
 
 public:
     // The settings key of the input list's layout.
-    static const char kListLayoutKey[];
 
     // The main widget passes itself as both interfaces and as parent.
     Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent = nullptr,

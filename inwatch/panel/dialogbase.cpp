@@ -1,7 +1,9 @@
 #include "dialogbase.h"
 
-#include "buttongroupbox.h"
 #include "calm_listview.h"
+
+#include "buttongroupbox.h"
+#include "widgets/formparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,68 +25,17 @@ namespace inwatch {
 
 namespace {
 
-constexpr int kSpacing = 6;
-constexpr int kOuterMargin = 11;
-constexpr int kGroupMargin = 11;
-
-template <class W, class P>
-W *make(P *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using zelk::formparts::boxLayout;
+using zelk::formparts::groupLayout;
+using zelk::formparts::hSpacer;
+using zelk::formparts::make;
+using zelk::formparts::makeSunken;
+using zelk::formparts::pageLayout;
+using zelk::formparts::vSpacer;
 
 zelk::ButtonGroupBox *makeGroup(QWidget *parent, const char *name)
 {
     return new zelk::ButtonGroupBox(parent, name);
-}
-
-void sunkenPanel(QLabel *label)
-{
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-}
-
-template <class L>
-L *groupLayout(QWidget *group, const char *name, int margin = kGroupMargin)
-{
-    auto *l = new L(group);
-    l->setObjectName(QLatin1String(name));
-    l->setSpacing(kSpacing);
-    l->setContentsMargins(margin, margin, margin, margin);
-    l->setAlignment(Qt::AlignTop);
-    return l;
-}
-
-template <class L>
-L *boxLayout(const char *name)
-{
-    auto *l = new L;
-    l->setObjectName(QLatin1String(name));
-    l->setSpacing(kSpacing);
-    l->setContentsMargins(0, 0, 0, 0);
-    return l;
-}
-
-template <class L>
-L *pageLayout(QWidget *page, const char *name)
-{
-    auto *l = new L(page);
-    l->setObjectName(QLatin1String(name));
-    l->setSpacing(kSpacing);
-    l->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin, kOuterMargin);
-    return l;
-}
-
-QSpacerItem *hSpacer(int w, int h)
-{
-    return new QSpacerItem(w, h, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
-
-QSpacerItem *vSpacer(int w, int h)
-{
-    return new QSpacerItem(w, h, QSizePolicy::Minimum, QSizePolicy::Expanding);
 }
 
 // The three boxes beneath an option box: no frame, no margin.
@@ -113,15 +64,16 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
 
     dialogBaseLayout = new QVBoxLayout(this);
     dialogBaseLayout->setObjectName(QStringLiteral("dialogBaseLayout"));
-    dialogBaseLayout->setSpacing(kSpacing);
-    dialogBaseLayout->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin, kOuterMargin);
+    dialogBaseLayout->setSpacing(zelk::formparts::kSpacing);
+    dialogBaseLayout->setContentsMargins(zelk::formparts::kMargin, zelk::formparts::kMargin,
+                                         zelk::formparts::kMargin, zelk::formparts::kMargin);
 
     // Heading.
     layout24 = boxLayout<QHBoxLayout>("layout24");
 
     labelFile = make<QLabel>(this, "labelFile");
     labelFile->setMinimumSize(154, 0);
-    sunkenPanel(labelFile);
+    makeSunken(labelFile);
     layout24->addWidget(labelFile, 1);
 
     textLabel3_6_3_2_2_2 = make<QLabel>(this, "textLabel3_6_3_2_2_2");
@@ -137,7 +89,7 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     labelNumberInputs = make<QLabel>(this, "labelNumberInputs");
     labelNumberInputs->setSizePolicy(policy(QSizePolicy::Fixed, QSizePolicy::Preferred));
     labelNumberInputs->setMinimumSize(100, 20);
-    sunkenPanel(labelNumberInputs);
+    makeSunken(labelNumberInputs);
     layout24->addWidget(labelNumberInputs);
     dialogBaseLayout->addLayout(layout24);
 
@@ -399,7 +351,7 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     QFont inputFont = m_qLabelInput->font();
     inputFont.setPointSize(10);
     m_qLabelInput->setFont(inputFont);
-    sunkenPanel(m_qLabelInput);
+    makeSunken(m_qLabelInput);
     textLabel2_4 = make<QLabel>(m_qGroupMain, "textLabel2_4");
     textLabel2_4->setSizePolicy(policy(QSizePolicy::Fixed, QSizePolicy::Preferred));
     labelErrors = make<QLabel>(m_qGroupMain, "labelErrors");
@@ -409,7 +361,7 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     labelErrors->setPalette(errorPalette);
     labelErrors->setTextFormat(Qt::PlainText);
     labelErrors->setWordWrap(true);
-    sunkenPanel(labelErrors);
+    makeSunken(labelErrors);
 
     layout16 = boxLayout<QHBoxLayout>("layout16");
     layout16->addWidget(m_qLabelInput, 1);

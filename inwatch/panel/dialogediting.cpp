@@ -4,6 +4,7 @@
 // setProcsChanged(); nothing here writes a file.
 
 #include "dialog.h"
+#include "inwatch/logging.h"
 
 #include "calm_listview.h"
 #include "cinput.h"
@@ -168,7 +169,7 @@ void Dialog::reportProcessProblems()
 
 void Dialog::NewInput()
 {
-    qDebug("ZELK Acq :NEW INPUT");
+    qCDebug(lcInwatch, "ZELK Acq :NEW INPUT");
     if (currentInput)
         applyToInput(currentInput);
 
@@ -236,15 +237,15 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
         oldName = origin;
         input = inputs.value(oldName);
         if (!input) {
-            qDebug("ZELK Acq :entry not found");
+            qCDebug(lcInwatch, "ZELK Acq :entry not found");
             return;
         }
     } else if (currentInput) {
         oldName = currentInput->name;
         input = currentInput;
     } else {
-        qDebug("ZELK Acq :no current input");
-        qDebug("ZELK Acq :no input to change name of");
+        qCDebug(lcInwatch, "ZELK Acq :no current input");
+        qCDebug(lcInwatch, "ZELK Acq :no input to change name of");
         return;
     }
 
@@ -256,7 +257,7 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
     QString message;
     QString why;
     if (inputs.contains(text) || text == kSystemSection) {
-        qDebug("ZELK Acq :Name %s already used - old %s !!!", qPrintable(text),
+        qCDebug(lcInwatch, "ZELK Acq :Name %s already used - old %s !!!", qPrintable(text),
                qPrintable(oldName));
         message = QStringLiteral("New name already exists.");
     } else if (!zelk::isValidItemName(text, &why)) {
@@ -292,7 +293,7 @@ void Dialog::DeleteSelectedInputs()
 {
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
-        qDebug("ZELK Acq :No item selected");
+        qCDebug(lcInwatch, "ZELK Acq :No item selected");
         return;
     }
     // While the question is open the host's replies are handled and may
@@ -398,7 +399,7 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
         const QSignalBlocker blocker(lv_paste);
         source = inputs.value(name);
         if (!source) {
-            qDebug().noquote() << "ZELK Acq :Duplicate - Name not found " + name;
+            qCDebug(lcInwatch).noquote() << "ZELK Acq :Duplicate - Name not found " + name;
             return false;
         }
         const int number = nextInputNumber();
@@ -622,7 +623,7 @@ void Dialog::CreateProcsForSelectedInputs()
     QList<cInput *> chosen;
     if (dialog->radioSelected->isChecked()) {
         for (QTreeWidgetItem *row : selectedRows()) {
-            qDebug("ZELK Acq :to create %s", qPrintable(row->text(ColName)));
+            qCDebug(lcInwatch, "ZELK Acq :to create %s", qPrintable(row->text(ColName)));
             if (cInput *input = inputs.value(row->text(ColName)))
                 chosen.append(input);
         }
@@ -671,7 +672,7 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
         return false;
     const int module = currentModuleNumber();
     if (module < 0) {
-        qDebug("ZELK Acq :no module open - no process made");
+        qCDebug(lcInwatch, "ZELK Acq :no module open - no process made");
         return false;
     }
     const QString wanted = prefix + input->name;
@@ -682,7 +683,7 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
         return false;
     }
     if (processes.isEmpty())
-        qDebug("ZELK Acq :PROC LIST EMPTY!!!");
+        qCDebug(lcInwatch, "ZELK Acq :PROC LIST EMPTY!!!");
     const auto taken = [this](const QString &n) {
         return !processSectionOf(processes, n).isNull();
     };

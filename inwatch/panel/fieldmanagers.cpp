@@ -1,4 +1,5 @@
 #include "fieldmanagers.h"
+#include "inwatch/logging.h"
 
 #include "calm_listview.h"
 #include "cinput.h"
@@ -250,7 +251,7 @@ void DialogFieldManager_NumericInputGroup::ApplyInput(cInput &input)
         } else if (type == kNull) {
             input.driverType = QChar();
         } else {
-            qDebug("ZELK Acq :ApplyInput() Type not valid");
+            qCDebug(lcInwatch, "ZELK Acq :ApplyInput() Type not valid");
             input.driverType = QLatin1Char('I');
         }
         input.device = DeviceSpin->value();

@@ -1,4 +1,5 @@
 #include "cinput.h"
+#include "inwatch/logging.h"
 
 #include "sections.h"
 
@@ -366,9 +367,9 @@ void cInput::init(const BasicInputKeys<View> &keys, const QString &section, int 
                   const QStringList &comments)
 {
     if (!keys.any)
-        qDebug("ZELK Acq :Section NULL");
+        qCDebug(lcInwatch, "ZELK Acq :Section NULL");
     if (!readKeys(keys))
-        qDebug("ZELK Acq :Load Settings Failed");
+        qCDebug(lcInwatch, "ZELK Acq :Load Settings Failed");
     number = num;
     sectionName = section;
     if (!comments.isEmpty())
@@ -551,7 +552,7 @@ void cInput::lookUpDeviceType(bool logMissing)
     if (Document_Instances *doc = s_documents->instances())
         deviceType = doc->typeOfInstance(instance);
     if (deviceType.isEmpty() && logMissing)
-        qDebug("ZELK_acq:Instance -NOT FOUND type is NULL!!!");
+        qCDebug(lcInwatch, "ZELK_acq:Instance -NOT FOUND type is NULL!!!");
 }
 
 qsizetype cInput::writeRoom() const

@@ -1,4 +1,5 @@
 #include "cprocess.h"
+#include "inwatch/logging.h"
 
 #include "cinput.h"
 #include "sections.h"
@@ -94,7 +95,7 @@ bool cProcess::write(KeyList &keys) const
         keys.append({QStringLiteral("Inputs"), m_inputs.join(u',')});
         return true;
     }
-    qWarning() << "ZELK Acq :cProcess::write - no INPUT or OR rule to write for process"
+    qCWarning(lcInwatch) << "ZELK Acq :cProcess::write - no INPUT or OR rule to write for process"
                << m_name;
     return false;
 }

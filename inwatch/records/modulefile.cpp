@@ -1,4 +1,8 @@
 #include "modulefile.h"
+#include "inwatch/logging.h"
+
+#include "alarmpaths.h"
+#include "inwatch/constants.h"
 
 #include "sections.h"
 
@@ -10,7 +14,6 @@
 
 namespace inwatch {
 
-const char kConfigTool[] = "Home/Alarms/Inputs/cZELK acquisition";
 const char kModuleWord[] = "inwatch";
 
 int moduleNumberOfEntry(const QString &entry)
@@ -36,8 +39,8 @@ QString moduleEntryName(int number)
 
 QString moduleFilePath(const QString &system, int number)
 {
-    return QLatin1String("config/alarms/") + system + QLatin1String("/inputs/")
-        + moduleEntryName(number);
+    const QString dir = zelk::inputsDirPath(system);
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + moduleEntryName(number);
 }
 
 namespace {
@@ -78,11 +81,11 @@ void appendLines(QByteArray &out, const QStringList &lines)
 
 } // namespace
 
-ModuleFile::ModuleFile() : configTool(QLatin1String(kConfigTool)) {}
+ModuleFile::ModuleFile() : configTool(kMenuPath) {}
 
 ModuleFile::~ModuleFile() = default;
 
-void ModuleFile::parse(const QByteArray &bytes)
+void ModuleFile::parse(const QByteArray &bytes, Reading reading)
 {
     name.clear();
     configTool.clear();
@@ -128,6 +131,15 @@ void ModuleFile::parse(const QByteArray &bytes)
         }
         if (!s.hasKeys)
             return;
+        if (reading == Reading::NamesOnly) {
+            QLatin1String inputName;
+            for (const Latin1Line &l : s.lines) {
+                if (!l.comment && l.key == QLatin1String("Name"))
+                    inputName = l.value;   // a later line wins, as in a whole read
+            }
+            inputs.push_back(std::make_unique<cInput>(number, inputName.toString()));
+            return;
+        }
         Latin1InputKeys keys;
         keys.share = &share;
         QStringList comments, others;
@@ -144,19 +156,19 @@ void ModuleFile::parse(const QByteArray &bytes)
     db = moduleValue.endsWith(QLatin1String("db"));
 }
 
-bool ModuleFile::load(const QString &path)
+bool ModuleFile::load(const QString &path, Reading reading)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        qDebug().noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        qCDebug(lcInwatch).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
         return false;
     }
-    parse(bytes);
+    parse(bytes, reading);
     return true;
 }
 
@@ -224,7 +236,7 @@ bool ModuleFile::save(const QString &path, const QList<const cInput *> &list) co
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
         || !file.commit()) {
-        qWarning().noquote() << "ZELK Acq :Cannot save" << path << "-" << file.errorString();
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :Cannot save" << path << "-" << file.errorString();
         file.cancelWriting();
         return false;
     }

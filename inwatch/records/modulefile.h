@@ -16,8 +16,6 @@
 
 namespace inwatch {
 
-// The menu path of the device-input plug-in: the ConfigTool of its files.
-extern const char kConfigTool[];
 // The Module word of its files ("db" may follow it).
 extern const char kModuleWord[];
 
@@ -42,12 +40,22 @@ public:
     ModuleFile &operator=(ModuleFile &&) = default;
     ~ModuleFile();
 
+    // What is read of each input section.
+    enum class Reading {
+        Whole,      // every key: the inputs of this plug-in's own modules
+        NamesOnly   // its number and Name only, as readers of modules of any
+                    // flavour need them (the driver-status plug-in's inputs
+                    // have other keys); nothing is reported about the other
+                    // keys, and they are not kept: such a file is only read,
+                    // never saved
+    };
+
     // Replaces the content with the file's. Input sections are those whose
     // name contains "Input_" and digits and that hold a key line; an input
     // section without key lines is skipped.
-    void parse(const QByteArray &bytes);
+    void parse(const QByteArray &bytes, Reading reading = Reading::Whole);
     // Reads the file; false (content unchanged) when it cannot be read.
-    bool load(const QString &path);
+    bool load(const QString &path, Reading reading = Reading::Whole);
 
     // The file's bytes with the inputs held here, or with inputs held
     // elsewhere (written in ascending name order either way).

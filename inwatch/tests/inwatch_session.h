@@ -1,14 +1,12 @@
 #pragma once
-// A device-input page driven through the host core against a fixture tree:
-// the sample tree plus two alarm systems "A" and "B" made for these tests.
+// The device-input page's session (zelk::testsupport::PageSession) on its
+// fixture tree: the sample tree plus two alarm systems "A" and "B" made for
+// these tests, and the views of the page its tests read.
 
-#include "config_plugin_base.h"
-#include "host.h"
-#include "prompt/prompt.h"
-#include "script.h"
-#include "sitepick.h"
+#include "config_alarm_utilities/alarmpaths.h"
+#include "inwatch/constants.h"
+#include "platform/host/testsupport/pagesession.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -19,15 +17,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <memory>
-
 namespace inwatchtest {
 
 using namespace zelk::host;
+using zelk::testsupport::setCurrentSystem;
 
-inline const QString kPage = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
+inline const QString kPage = inwatch::kMenuPath;
 inline const QString kTool = kPage;
-inline const QString kDriverTool = QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status");
+inline const QString kDriverTool = zelk::menu::kDriverStatus;
 
 inline QByteArray moduleText(const QString &name, const QString &tool, const QByteArray &inputs = {})
 {
@@ -62,101 +59,37 @@ inline void writeFixture(const Fixture &fx)
 // The orders a test runs under; "shuffle" with a fixed seed where cheap.
 inline void addOrders(bool withShuffle = true)
 {
-    QTest::addColumn<int>("order");
-    QTest::newRow("natural") << int(ReplyOrder::Natural);
-    QTest::newRow("lock-first") << int(ReplyOrder::LockFirst);
-    if (withShuffle)
-        QTest::newRow("shuffle-7") << int(ReplyOrder::Shuffle);
+    zelk::testsupport::addReplyOrders(withShuffle ? QList<quint32>{7} : QList<quint32>{});
 }
 
-// Makes the process-wide current alarm system null or the given name.
-inline void setCurrentSystem(const QString &name)
+struct Session : zelk::testsupport::PageSession
 {
-    CSitepick picker;
-    picker.setSystem(name);
-}
-
-struct Session
-{
-    Fixture fx;
-    std::unique_ptr<Host> host;
-    zelk::prompt::Recorder *prompts = nullptr;
-    config_plugin_base *page = nullptr;
-    bool loaded = false;
+    config_plugin_base *page = nullptr;  // the page open() opened
 
     explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
-        : fx(Fixture::sampleTree())
+        : PageSession({QStringLiteral("inwatch"), kPage, Fixture::sampleTree(), order, seed, false})
     {
         writeFixture(fx);
-        Options options = fx.options();
-        options.autoDeliver = false;
-        host = std::make_unique<Host>(options);
-        host->setReplyOrder(order, seed);
-        prompts = host->recordPrompts();
-        QString why;
-        loaded = host->loadPlugin(Host::pluginFile(QStringLiteral("inwatch")), &why);
-        if (!loaded)
-            qWarning().noquote() << why;
     }
 
     config_plugin_base *open()
     {
-        page = host->activate(kPage);
+        page = PageSession::open();
         return page;
     }
 
-    // "word arg" for every command the page sent since transcript line `since`.
-    QStringList commands(int since = 0) const
-    {
-        QStringList out;
-        for (const QString &line : host->transcriptSince(since)) {
-            const QStringList f = ScriptRunner::split(line);
-            if (f.value(0) == QLatin1String("CMD"))
-                out << (f.value(3).isEmpty() ? f.value(2) : f.value(2) + QLatin1Char(' ') + f.value(3));
-        }
-        return out;
-    }
-    QStringList prompted(int since = 0) const
-    {
-        QStringList out;
-        for (const QString &line : host->transcriptSince(since)) {
-            if (line.startsWith(QLatin1String("PROMPT ")))
-                out << line;
-        }
-        return out;
-    }
-    int mark() const { return host->transcriptSize(); }
-
-    QDockWidget *dock() const
-    {
-        for (QWidget *w : page->dockWindows()) {
-            if (auto *d = qobject_cast<QDockWidget *>(w))
-                return d;
-        }
-        return nullptr;
-    }
-    QTreeWidget *fileList() const { return dock() ? dock()->findChild<QTreeWidget *>() : nullptr; }
+    QTreeWidget *fileList() const { return dockChild<QTreeWidget>(); }
+    // The page's own actions (the panel has actions of the same names).
     QAction *action(const char *name) const
     {
-        return page->findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        return PageSession::action(name, Qt::FindDirectChildrenOnly);
     }
     template <class W>
     W *panel(const char *name) const
     {
-        return page->findChild<W *>(QLatin1String(name));
+        return child<W>(name);
     }
 
-    // Picks a system as the user does: the selector's button and its chooser.
-    void pick(const QString &system)
-    {
-        auto *button = dock()->findChild<QAbstractButton *>(QStringLiteral("buttonChange"));
-        QVERIFY(button);
-        prompts->answerItem(system);
-        button->click();
-    }
-
-    QString prop(const char *name) const { return page->property(name).toString(); }
-    QStringList list(const char *name) const { return page->property(name).toStringList(); }
     QStringList modules() const
     {
         QStringList m = list("modules");
@@ -181,25 +114,15 @@ struct Session
         host->pump();
     }
 
+    // The open rename editor of the module list.
+    QLineEdit *renameEditor() const { return PageSession::renameEditor(fileList()); }
+
     // Renames the open module as the user does: the rename action, typing
     // and Return.
-    // The open rename editor of the module list (closed ones go first).
-    QLineEdit *renameEditor() const
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return fileList()->viewport()->findChild<QLineEdit *>();
-    }
-
     bool rename(const QString &text)
     {
         action("rename")->trigger();
-        auto *editor = renameEditor();
-        if (!editor)
-            return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        return true;
+        return finishRename(fileList(), text);
     }
 };
 

@@ -1,7 +1,11 @@
 #include "checkcont.h"
+#include "logicbench/logging.h"
+
+#include "logicbench/constants.h"
 
 #include "buttongroupbox.h"
 #include "control_settings.h"
+#include "widgets/formparts.h"
 #include "prompt/prompt.h"
 
 #include <QCheckBox>
@@ -21,7 +25,7 @@ namespace logicbench {
 
 QString CheckChoices::settingsKey()
 {
-    return QStringLiteral("Home/Alarms/Processes/") + QStringLiteral("CheckProcParams");
+    return settings::kCheckChoices;
 }
 
 QString CheckChoices::toStored() const
@@ -188,17 +192,7 @@ CheckContDialogBase::CheckContDialogBase(QWidget *parent, const char *name, bool
     buttonGroup1->setExclusive(true);
     top->addWidget(buttonGroup1);
 
-    auto *buttons = new QHBoxLayout;
-    buttonOk = new QPushButton(this);
-    buttonOk->setObjectName(QStringLiteral("buttonOk"));
-    buttonOk->setDefault(true);
-    buttonOk->setAutoDefault(true);
-    buttonCancel = new QPushButton(this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttons->addWidget(buttonOk);
-    buttons->addStretch();
-    buttons->addWidget(buttonCancel);
-    top->addLayout(buttons);
+    zelk::formparts::addOkCancel(this, top, buttonOk, buttonCancel, zelk::formparts::ButtonRow::Apart);
 
     languageChange();
     setMinimumSize(QSize(306, 305).expandedTo(minimumSizeHint()));
@@ -209,8 +203,6 @@ CheckContDialogBase::CheckContDialogBase(QWidget *parent, const char *name, bool
     setTabOrder(spMax, buttonOk);
     setTabOrder(buttonOk, buttonCancel);
 
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(rbInputDiag, &QRadioButton::clicked, this, [this] { rbInputDiag_clicked(); });
     connect(rbContribDiag, &QRadioButton::clicked, this, [this] { rbContribDiag_clicked(); });
 }
@@ -219,12 +211,12 @@ CheckContDialogBase::~CheckContDialogBase() = default;
 
 void CheckContDialogBase::rbInputDiag_clicked()
 {
-    qWarning("CheckContDialogBase::rbInputDiag_clicked(): Not implemented yet");
+    qCWarning(lcLogicbench, "CheckContDialogBase::rbInputDiag_clicked(): Not implemented yet");
 }
 
 void CheckContDialogBase::rbContribDiag_clicked()
 {
-    qWarning("CheckContDialogBase::rbContribDiag_clicked(): Not implemented yet");
+    qCWarning(lcLogicbench, "CheckContDialogBase::rbContribDiag_clicked(): Not implemented yet");
 }
 
 void CheckContDialogBase::languageChange()

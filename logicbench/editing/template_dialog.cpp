@@ -1,9 +1,11 @@
 #include "template_dialog.h"
+#include "logicbench/logging.h"
 
 #include "buttongroupbox.h"
 #include "listediting.h"
 #include "names.h"
 #include "prompt/prompt.h"
+#include "widgets/formparts.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -114,10 +116,10 @@ int createTemplateCopies(const TemplateSettings &settings, const QStringList &so
                 steps.replacing(existing);
             registry.remove(p.name);
         }
-        qDebug().noquote() << "Creating new process - " + p.name;
+        qCDebug(lcLogicbench).noquote() << "Creating new process - " + p.name;
         auto copy = std::make_unique<cProcess>(p.name);
         copyProcessFields(*source, *copy);
-        qDebug().noquote() << source->settings().join(QLatin1Char('\n'));
+        qCDebug(lcLogicbench).noquote() << source->settings().join(QLatin1Char('\n'));
         if (keptSlot != 0)
             copy->slot = keptSlot;
         if (keptBlock != 0)
@@ -157,10 +159,7 @@ template_dialogBase::template_dialogBase(QWidget *parent, const char *name, bool
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("template_dialogBase"));
     setModal(modal);
 
-    auto named = [](QWidget *w, const char *objectName) {
-        w->setObjectName(QString::fromLatin1(objectName));
-        return w;
-    };
+    using zelk::formparts::named;
 
     auto *grid = new QGridLayout(this);
     int row = 0;
@@ -252,17 +251,7 @@ template_dialogBase::template_dialogBase(QWidget *parent, const char *name, bool
     m_pqLabelSelectedCount->setTextFormat(Qt::PlainText);
     grid->addWidget(m_pqLabelSelectedCount, row++, 0, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttonOk = new QPushButton(this);
-    named(buttonOk, "buttonOk");
-    buttonOk->setDefault(true);
-    buttonOk->setAutoDefault(true);
-    buttonCancel = new QPushButton(this);
-    named(buttonCancel, "buttonCancel");
-    buttons->addStretch();
-    buttons->addWidget(buttonOk);
-    buttons->addWidget(buttonCancel);
-    grid->addLayout(buttons, row++, 0, 1, 2);
+    grid->addLayout(zelk::formparts::okCancelRow(this, buttonOk, buttonCancel), row++, 0, 1, 2);
 
     spinInitialCount->setEnabled(false);
     spinPad->setEnabled(false);
@@ -272,8 +261,6 @@ template_dialogBase::template_dialogBase(QWidget *parent, const char *name, bool
     languageChange();
     setMinimumSize(QSize(420, 401).expandedTo(minimumSizeHint()));
 
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(radioLetter, &QRadioButton::toggled, editInitialChar, &QWidget::setEnabled);
     connect(radioNum, &QRadioButton::toggled, spinPad, &QWidget::setEnabled);
     connect(radioNum, &QRadioButton::toggled, spinInitialCount, &QWidget::setEnabled);

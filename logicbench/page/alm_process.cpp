@@ -1,4 +1,8 @@
 #include "alm_process.h"
+#include "logicbench/logging.h"
+
+#include "alarmpaths.h"
+#include "logicbench/constants.h"
 
 #include "latchack.h"
 #include "modules.h"
@@ -13,6 +17,7 @@
 #include "prompt/prompt.h"
 #include "reply_messages.h"
 #include "names.h"
+#include "reply_paths.h"
 #include "sitepick.h"
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
@@ -44,7 +49,6 @@ namespace logicbench {
 
 namespace {
 
-const char kListKey[] = "Home/Alarms/Processes/ProcList";
 
 // "New &Gate": two boxes joined into one (3 colours).
 const char *const gateXpm[] = {
@@ -95,28 +99,12 @@ const char *const checkXpm[] = {
     "................",
 };
 
-// The host may name a file in another letter case than the page asked
-// for: reply paths are matched without regard to case.
-bool samePath(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The page's own spelling of a reply path: the entry of `asked` that names
-// it (spelt the same first), else the reply's path.
+// The page's own spelling of the file a reply names (zelk::replyFilePath),
+// else the reply's path as it stands.
 QString askedPath(const QStringList &asked, const QString &value)
 {
-    if (asked.contains(value))
-        return value;
-    for (const QString &path : asked)
-        if (samePath(path, value))
-            return path;
-    return value;
-}
-
-void removePath(QStringList &paths, const QString &path)
-{
-    paths.removeIf([&path](const QString &p) { return samePath(p, path); });
+    const QString path = zelk::replyFilePath(asked, value);
+    return path.isNull() ? value : path;
 }
 
 QIcon glyph(const char *name)
@@ -149,7 +137,7 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
     m_groupMenu = new QMenu;
     m_groupMenu->setObjectName(QStringLiteral("&Groups"));
     m_toolbar = new QToolBar;
-    m_toolbar->setObjectName(name + QStringLiteral("/Processtoolbar"));
+    m_toolbar->setObjectName(name + docks::kToolBar);
 
     buildActions();
     buildDock();
@@ -243,7 +231,7 @@ void alm_process::buildActions()
 void alm_process::buildDock()
 {
     m_dock = new QDockWidget;
-    m_dock->setObjectName(name() + QStringLiteral("/procBrowser"));
+    m_dock->setObjectName(name() + docks::kBrowser);
     m_dock->setWindowTitle(QStringLiteral("Process List"));
     m_dock->setFeatures(QDockWidget::DockWidgetMovable);
     m_dock->setFloating(false);
@@ -287,7 +275,7 @@ void alm_process::buildDock()
     m_list->header()->setSortIndicatorShown(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    zelk::restoreListViewState(m_list, QString::fromLatin1(kListKey));
+    zelk::restoreListViewState(m_list, settings::kProcessList);
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(0, Qt::AscendingOrder);
     box->addWidget(m_list, 1);
@@ -310,7 +298,7 @@ void alm_process::buildDock()
 alm_process::~alm_process()
 {
     if (m_list)
-        zelk::saveListViewState(m_list, QString::fromLatin1(kListKey));
+        zelk::saveListViewState(m_list, settings::kProcessList);
     // The panel may still show a record; it must not store into it later.
     m_panel->clearPanel(true, false);
     delete m_processMenu.data();
@@ -349,7 +337,7 @@ bool alm_process::isDirty()
 void alm_process::activate(bool shown)
 {
     if (shown) {
-        send(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        send(QStringLiteral("dir"), zelk::kAlarmsDir);
         const QString system = m_selector->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
@@ -369,17 +357,19 @@ void alm_process::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
+    zelk::logReply(*reply);
     const QString &op = reply->op;
     const QString &value = reply->value;
 
     if (op == QLatin1String("download")) {
-        qDebug().noquote() << QStringLiteral("File downloaded - ") + value;
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("File downloaded - ") + value;
         switch (reply->status) {
         case config_plugin_reply::OK:
         case config_plugin_reply::READONLY: {
             const QString file = processFile();
-            if (!m_system.isEmpty() && samePath(value, file)) {
-                removePath(m_checkoutsSent, file);
+            if (!m_system.isEmpty()
+                && zelk::replyFilePath(m_checkoutsSent + QStringList { file }, value) == file) {
+                m_checkoutsSent.removeAll(file);
                 m_loadedSystems << m_system;
                 loadProcesses(file);
             }
@@ -393,11 +383,11 @@ void alm_process::commandReply(config_plugin_reply *reply)
                 break;
             const QString inputs = systemPath(QStringLiteral("inputs"));
             const QString outputs = systemPath(QStringLiteral("outputs"));
-            if (samePath(value, inputs)) {
+            if (zelk::replyNamesDirectory(inputs, value)) {
                 m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
                 if (!m_syncedInputs.contains(inputs))
                     m_syncedInputs << inputs;
-            } else if (samePath(value, outputs)) {
+            } else if (zelk::replyNamesDirectory(outputs, value)) {
                 m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
                 if (!m_syncedOutputs.contains(outputs))
                     m_syncedOutputs << outputs;
@@ -412,7 +402,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
     if (op == QLatin1String("lock")) {
         const QString path = askedPath(m_checkoutsSent + QStringList { processFile() }, value);
-        removePath(m_checkoutsSent, path);
+        m_checkoutsSent.removeAll(path);
         if (zelk::lockGranted(*reply)) {
             m_heldFiles << path;
         } else {
@@ -439,7 +429,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
             return;
         // A file changed again since it was saved stays queued: only its
         // next save and upload make it clean.
-        const bool changedSince = m_unsaved && samePath(path, processFile());
+        const bool changedSince = m_unsaved && path == processFile();
         bool removed = false;
         if (!changedSince && m_uploadList.contains(path)) {
             m_uploadList.removeAll(path);
@@ -458,7 +448,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
         return;
     }
 
-    qDebug().noquote() << QStringLiteral("Response ") + op + QStringLiteral(" on ") + value;
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("Response ") + op + QStringLiteral(" on ") + value;
 }
 
 void alm_process::apply()
@@ -504,9 +494,7 @@ void alm_process::closeEvent(QCloseEvent *event)
 
 QString alm_process::processFileOf(const QString &system) const
 {
-    if (!zelk::isValidSystemName(system))
-        return QString();
-    return QStringLiteral("config/alarms/") + system + QStringLiteral("/proc_def.cfg");
+    return zelk::processFilePath(system);
 }
 
 QString alm_process::processFile() const
@@ -516,17 +504,13 @@ QString alm_process::processFile() const
 
 QString alm_process::systemPath(const QString &sub) const
 {
-    if (!zelk::isValidSystemName(m_system))
-        return QString();
-    return QStringLiteral("config/alarms/") + m_system + QLatin1Char('/') + sub;
+    return zelk::alarmSystemPath(m_system, sub);
 }
 
 bool alm_process::isFileHeld() const
 {
     const QString file = processFile();
-    return !file.isEmpty()
-        && std::any_of(m_heldFiles.cbegin(), m_heldFiles.cend(),
-                       [&file](const QString &held) { return samePath(held, file); });
+    return !file.isEmpty() && m_heldFiles.contains(file);
 }
 
 bool alm_process::isEditable() const
@@ -576,10 +560,10 @@ void alm_process::updateEditing()
 
 void alm_process::selectSystem(const QString &system)
 {
-    qDebug().noquote() << QStringLiteral("Selected the following system - ") + system;
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("Selected the following system - ") + system;
     QString next = system;
     if (!next.isEmpty() && !zelk::isValidSystemName(next)) {
-        qWarning().noquote() << QStringLiteral("alm_process::selectSystem - not a valid alarm system name: ")
+        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::selectSystem - not a valid alarm system name: ")
                                     + next;
         next.clear();
     }
@@ -589,14 +573,15 @@ void alm_process::selectSystem(const QString &system)
         // said why): the page stays on that system rather than dropping them.
         // Choosing the other system again once the file can be written saves
         // them and moves on.
-        qWarning().noquote() << QStringLiteral("alm_process::selectSystem - the processes of ") + m_system
+        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::selectSystem - the processes of ") + m_system
                                     + QStringLiteral(" could not be saved; the page stays on them");
         return;
     }
 
     if (next != m_system) {
+        // A process that navigation asked for stays pending: it is selected
+        // (or reported missing) once a system's file has arrived.
         m_current = nullptr;
-        m_pendingProcess.clear();
         clearProcesses(true);
     }
     m_system = next;
@@ -652,7 +637,7 @@ void alm_process::clearProcesses(bool storeFirst)
 bool alm_process::saveProcesses(const QString &relPath)
 {
     if (relPath.isEmpty() || relPath != processFile() || !isEditable()) {
-        qDebug().noquote() << QStringLiteral("alm_process::saveProcesses - not saved, the page does not hold ")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::saveProcesses - not saved, the page does not hold ")
                                   + (relPath.isEmpty() ? QStringLiteral("a process file") : relPath);
         return false;
     }
@@ -687,7 +672,7 @@ void alm_process::loadProcesses(const QString &relPath)
     const bool sameRecords = m_shownSystem == m_system && now == m_stamp;
     if (now.isNull() || sameRecords) {
         if (now.isNull())
-            qDebug().noquote() << QStringLiteral("File '%1' does not exist").arg(full);
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' does not exist").arg(full);
         if (sameRecords && !m_pendingProcess.isEmpty())
             selectProcess(m_pendingProcess);
         updateEditing();
@@ -719,7 +704,7 @@ void alm_process::loadProcesses(const QString &relPath)
         // Nothing was read: the registry is as it was. Its rows come back
         // when they are this system's processes; otherwise the page stays
         // empty and read only until the file can be read.
-        qWarning().noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
+        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
         if (m_shownSystem == m_system) {
             for (const auto &entry : processRegistry().records())
                 addRow(entry.second.get());
@@ -733,7 +718,7 @@ void alm_process::loadProcesses(const QString &relPath)
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(0, Qt::AscendingOrder);
     // Columns sized by their contents, unless the user's widths are stored.
-    if (zelk::readControlSetting(QString::fromLatin1(kListKey)).isNull()) {
+    if (zelk::readControlSetting(settings::kProcessList).isNull()) {
         for (int c = 0; c < 3; ++c)
             m_list->resizeColumnToContents(c);
     }
@@ -749,8 +734,8 @@ void alm_process::loadProcesses(const QString &relPath)
     }
 
     const qint64 ms = timer.elapsed();
-    qDebug().noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
-    qDebug().noquote() << QStringLiteral("Done processes");
+    qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("Done processes");
 }
 
 // --- changes, saving, uploading --------------------------------------------------
@@ -758,7 +743,7 @@ void alm_process::loadProcesses(const QString &relPath)
 void alm_process::markDirty()
 {
     if (!isEditable()) {
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcLogicbench).noquote() << QStringLiteral(
             "alm_process::markDirty - the process file is not held: nothing is marked");
         return;
     }
@@ -863,7 +848,7 @@ void alm_process::listContextMenuAt(const QPoint &pos)
 
 void alm_process::selectProcess()
 {
-    qDebug().noquote() << QStringLiteral("selectProcess()");
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess()");
     QTreeWidgetItem *last = nullptr;
     const int count = countSelected(&last);
     if (count == 1)
@@ -874,19 +859,19 @@ void alm_process::selectProcess()
 
 void alm_process::selectProcess(QTreeWidgetItem *row)
 {
-    qDebug().noquote() << QStringLiteral("selectProcess(lvi)");
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess(lvi)");
     if (!row)
         return;
     m_list->scrollToItem(row);
     const QString text = row->text(0);
     cProcess *process = processRegistry().find(text);
     if (!process) {
-        qDebug().noquote() << QStringLiteral("Process unknown - ") + text;
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("Process unknown - ") + text;
         return;
     }
     m_current = process;
     if (process->name() != text) {
-        qDebug().noquote() << QStringLiteral("Process does not match listbox name - ") + text;
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("Process does not match listbox name - ") + text;
         m_current = nullptr;
         return;
     }
@@ -934,7 +919,7 @@ void alm_process::selectProcess(QString name)
 {
     if (m_system.isEmpty() || m_shownSystem != m_system) {
         m_pendingProcess = name;
-        qDebug().noquote() << QStringLiteral(
+        qCDebug(lcLogicbench).noquote() << QStringLiteral(
             "alm_process::selectProcess We need to wait before navigating");
         return;
     }
@@ -961,7 +946,7 @@ void alm_process::navToOutput(QString moduleName, QString configTool)
     if (!m_current)
         return;
     if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
-        qDebug().noquote() << QStringLiteral("alm_process::navToOutput - not an alarm module: ")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToOutput - not an alarm module: ")
                                   + configTool + QStringLiteral(",") + moduleName;
         return;
     }
@@ -972,7 +957,7 @@ void alm_process::navToOutput(QString moduleName, QString configTool)
 void alm_process::navToAck(QString slotName, QString moduleName, QString configTool)
 {
     if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
-        qDebug().noquote() << QStringLiteral("alm_process::navToAck - not an alarm module: ")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToAck - not an alarm module: ")
                                   + configTool + QStringLiteral(",") + moduleName;
         return;
     }
@@ -1018,7 +1003,7 @@ void alm_process::addSingleInputs()
             if (picker.applyInput(shown))
                 m_panel->showInputs();
             else
-                qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
+                qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
             markDirty();
         }
     }

@@ -84,7 +84,7 @@ public:
     // unless the page holds the current system's file and that is the path.
     bool saveProcesses(const QString &relPath);
     // Reads a process file (relative path) into the list, the registry and
-    // the panel; see docs/procpage.md for what a failed read leaves.
+    // the panel; see docs/logicbench-page.md for what a failed read leaves.
     void loadProcesses(const QString &relPath);
 
     // --- the process list ---------------------------------------------------

@@ -5,6 +5,7 @@
 // asked and the list and the panel are redrawn.
 
 #include "alm_process.h"
+#include "logicbench/logging.h"
 
 #include "checkcont.h"
 #include "config_mb4.h"
@@ -266,7 +267,7 @@ void alm_process::renameProcess(QTreeWidgetItem *row, int column, const QString 
     QString why;
     if (!logicbench::renameProcess(registry, oldName, text, &why)) {
         setBack();
-        qDebug().noquote() << QStringLiteral("alm_process::renameProcess - ") + why;
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::renameProcess - ") + why;
         if (!zelk::isValidItemName(text))
             zelk::prompt::warning(this, kProcessCaption, why);
         return;
@@ -410,7 +411,7 @@ void alm_process::setMask()
         if (zelk::prompt::exec(&picker) == QDialog::Accepted && isEditable()) {
             const QList<QTreeWidgetItem *> chosen = picker.unusedProcs->selectedItems();
             if (chosen.isEmpty()) {
-                qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
+                qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
             } else {
                 const QString mask = chosen.first()->text(0);
                 for (QTreeWidgetItem *row : rowsNamed(names)) {
@@ -437,7 +438,7 @@ void alm_process::changeMask()
         singleInput picker(processRegistry(), m_panel->shownProcess(), singleInput::MaskMode, this);
         if (zelk::prompt::exec(&picker) == QDialog::Accepted) {
             if (!picker.applyMask(m_panel))
-                qDebug().noquote() << QStringLiteral("addSingleInputs - no item selected");
+                qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
             markDirty();
         }
     }

@@ -1,5 +1,7 @@
 #include "latchack.h"
 
+#include "widgets/formparts.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,23 +31,13 @@ LatchAckDialogBase::LatchAckDialogBase(QWidget *parent, const char *name, bool m
     cbAckOnce->setObjectName(QStringLiteral("cbAckOnce"));
     grid->addWidget(cbAckOnce, 2, 0);
 
-    auto *buttons = new QHBoxLayout;
-    buttonOk = new QPushButton(this);
-    buttonOk->setObjectName(QStringLiteral("buttonOk"));
-    buttonOk->setDefault(true);
-    buttonOk->setAutoDefault(true);
-    buttons->addWidget(buttonOk);
-    buttons->addStretch(1);
-    buttonCancel = new QPushButton(this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttons->addWidget(buttonCancel);
-    grid->addLayout(buttons, 3, 0);
+    grid->addLayout(zelk::formparts::okCancelRow(this, buttonOk, buttonCancel,
+                                                 zelk::formparts::ButtonRow::Apart),
+                    3, 0);
 
     languageChange();
     setMinimumSize(QSize(262, 125).expandedTo(grid->minimumSize()));
 
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbLatch, &QCheckBox::toggled, cbAckOnce, &QWidget::setEnabled);
 }
 

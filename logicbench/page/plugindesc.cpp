@@ -2,9 +2,9 @@
 
 #include "alm_process.h"
 
-#include "plugin_export.h"
+#include "logicbench/constants.h"
 
-#include <QPixmap>
+#include "plugin_descriptor.h"
 
 namespace logicbench {
 
@@ -33,16 +33,9 @@ const char *const processXpm[] = {
     "..............",
 };
 
-class plugindesc : public config_plugin_desc_base
+struct plugindesc : zelk::PluginDescriptor<alm_process>
 {
-public:
-    QStringList menuPaths() override { return { QStringLiteral("Home/Alarms/Processes") }; }
-    QPixmap icon() override { return QPixmap(processXpm); }
-    config_plugin_base *createPlugin(const QString &rootDir, const QString &name,
-                                     const QString &reservedText) override
-    {
-        return zelkCreatePage<alm_process>(rootDir, name, reservedText);
-    }
+    plugindesc() : PluginDescriptor(kMenuPath, processXpm) {}
 };
 
 } // namespace

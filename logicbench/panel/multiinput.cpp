@@ -1,6 +1,9 @@
 #include "multiinput.h"
 
+#include "logicbench/constants.h"
+
 #include "pickerparts.h"
+#include "widgets/formparts.h"
 #include "rowcolours.h"
 
 #include "cfg_listview.h"
@@ -27,10 +30,6 @@
 namespace logicbench {
 
 namespace {
-
-const char kPosSizeKey[] = "Home/Alarms/Processes/MultiInput/PosSize";
-const char kUnusedKey[] = "Home/Alarms/Processes/MultiInput/UnusedProcs";
-const char kUsedKey[] = "Home/Alarms/Processes/MultiInput/UsedProcs";
 
 QSize g_size(750, 550);
 
@@ -114,7 +113,7 @@ multiInputBase::multiInputBase(QWidget *parent, const char *name, bool modal,
     textLabel1_3->setObjectName(QStringLiteral("textLabel1_3"));
     editFilter = new QLineEdit(this);
     editFilter->setObjectName(QStringLiteral("editFilter"));
-    makeOkCancel(this, &buttonOk, &buttonCancel);
+    zelk::formparts::makeOkCancel(this, buttonOk, buttonCancel);
     bottom->addWidget(textLabel1_3);
     bottom->addWidget(editFilter, 1);
     bottom->addWidget(buttonOk);
@@ -186,7 +185,7 @@ multiInput::multiInput(const ProcessRegistry &registry, cProcess *shown, QWidget
     QPoint position = pos();
     QSize size = g_size;
     bool maximized = false;
-    zelk::restoreWindowState(position, size, maximized, QLatin1String(kPosSizeKey));
+    zelk::restoreWindowState(position, size, maximized, settings::kPickerPosSize);
     g_size = size;
     move(position);
     resize(size);
@@ -197,14 +196,14 @@ multiInput::multiInput(const ProcessRegistry &registry, cProcess *shown, QWidget
     connect(unusedProcs, &QTreeWidget::itemSelectionChanged, this, &multiInput::enableAdd);
     connect(unusedProcs, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item, int) { addProcesses(item); });
-    zelk::restoreListViewState(unusedProcs, QLatin1String(kUnusedKey));
+    zelk::restoreListViewState(unusedProcs, settings::kPickerUnused);
 
     setUpList(inputList);
     inputList->setItemDelegate(new SelectionColourDelegate(inputList));
     connect(inputList, &QTreeWidget::itemSelectionChanged, this, &multiInput::enableRemove);
     connect(inputList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item, int) { removeProcesses(item); });
-    zelk::restoreListViewState(inputList, QLatin1String(kUsedKey));
+    zelk::restoreListViewState(inputList, settings::kPickerUsed);
 
     addButton->setEnabled(false);
     setButtonIcon(addButton, "forward");
@@ -249,9 +248,9 @@ multiInput::~multiInput()
     // A resize made while hidden reaches resizeEvent only when shown.
     if (!isMaximized())
         g_size = size();
-    zelk::saveWindowState(pos(), g_size, isMaximized(), QLatin1String(kPosSizeKey));
-    zelk::saveListViewState(unusedProcs, QLatin1String(kUnusedKey));
-    zelk::saveListViewState(inputList, QLatin1String(kUsedKey));
+    zelk::saveWindowState(pos(), g_size, isMaximized(), settings::kPickerPosSize);
+    zelk::saveListViewState(unusedProcs, settings::kPickerUnused);
+    zelk::saveListViewState(inputList, settings::kPickerUsed);
 }
 
 void multiInput::resizeEvent(QResizeEvent *event)

@@ -14,19 +14,6 @@ void initPickerDialog(QDialog *dialog, const char *name, const char *fallback, b
     dialog->setSizeGripEnabled(true);
 }
 
-void makeOkCancel(QDialog *dialog, QPushButton **ok, QPushButton **cancel)
-{
-    *ok = new QPushButton(dialog);
-    (*ok)->setObjectName(QStringLiteral("buttonOk"));
-    (*ok)->setAutoDefault(true);
-    (*ok)->setDefault(true);
-    *cancel = new QPushButton(dialog);
-    (*cancel)->setObjectName(QStringLiteral("buttonCancel"));
-    (*cancel)->setAutoDefault(true);
-    QObject::connect(*ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-}
-
 void setUpProcessList(QTreeWidget *list, QAbstractItemView::SelectionMode mode)
 {
     list->setRootIsDecorated(false);

@@ -2,6 +2,7 @@
 
 #include "cfg_listview.h"
 #include "cfg_table.h"
+#include "widgets/formparts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,20 +25,8 @@ namespace logicbench {
 
 namespace {
 
-QLabel *sunkenLabel(QWidget *parent, const char *name, QFrame::Shape shape = QFrame::Panel)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(shape);
-    label->setFrameShadow(QFrame::Sunken);
-    return label;
-}
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using zelk::formparts::named;
+using zelk::formparts::sunkenLabel;
 
 QComboBox *readOnlyCombo(QWidget *parent, const char *name)
 {

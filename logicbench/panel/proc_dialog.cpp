@@ -1,4 +1,7 @@
 #include "proc_dialog.h"
+#include "logicbench/logging.h"
+
+#include "logicbench/constants.h"
 
 #include "rowcolours.h"
 
@@ -30,9 +33,6 @@ namespace logicbench {
 
 namespace {
 
-const char kOutputsKey[] = "Home/Alarms/Processes/Outputs";
-const char kOutputModulesKey[] = "Home/Alarms/Processes/OutputModules";
-const char kSplitterKey[] = "Home/Alarms/Processes/Splitter";
 const char kTimeFormat[] = "hh:mm";
 
 // Marks a combo box entry that stands only for a value the list lacks
@@ -133,9 +133,9 @@ cProc_dialog::cProc_dialog(QStringList *groups, QWidget *parent, const char *nam
         list->setSortingEnabled(true);
         list->sortByColumn(0, Qt::AscendingOrder);
     }
-    zelk::restoreListViewState(listOutputs, QLatin1String(kOutputsKey));
-    zelk::restoreListViewState(listOutputModules, QLatin1String(kOutputModulesKey));
-    zelk::restoreSplitterState(splitter1, QLatin1String(kSplitterKey));
+    zelk::restoreListViewState(listOutputs, settings::kOutputs);
+    zelk::restoreListViewState(listOutputModules, settings::kOutputModules);
+    zelk::restoreSplitterState(splitter1, settings::kSplitter);
 
     refillGroups();
 
@@ -169,9 +169,9 @@ cProc_dialog::cProc_dialog(QStringList *groups, QWidget *parent, const char *nam
 
 cProc_dialog::~cProc_dialog()
 {
-    zelk::saveListViewState(listOutputs, QLatin1String(kOutputsKey));
-    zelk::saveListViewState(listOutputModules, QLatin1String(kOutputModulesKey));
-    zelk::saveSplitterState(splitter1, QLatin1String(kSplitterKey));
+    zelk::saveListViewState(listOutputs, settings::kOutputs);
+    zelk::saveListViewState(listOutputModules, settings::kOutputModules);
+    zelk::saveSplitterState(splitter1, settings::kSplitter);
 }
 
 void cProc_dialog::refillGroups()
@@ -517,7 +517,7 @@ bool cProc_dialog::storeProcess()
         if (!validator || validator->validate(delay, at) == QValidator::Acceptable)
             p->holdoff = holdoffDelay->text();
         else
-            qDebug().noquote() << QStringLiteral("cProc_dialog::storeProcess - holdoff '%1' is not a delay, kept '%2'")
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("cProc_dialog::storeProcess - holdoff '%1' is not a delay, kept '%2'")
                                       .arg(holdoffDelay->text(), p->holdoff);
         break;
     }
@@ -553,7 +553,7 @@ void cProc_dialog::changeFunction(const QString &text)
     if (rule == cProcess::NoRule) {
         p->rule = cProcess::NoRule;
         p->ruleText = QStringLiteral(" ");
-        qDebug("No valid rule found");
+        qCDebug(lcLogicbench, "No valid rule found");
     } else {
         p->rule = rule;
         p->ruleText = word;
@@ -608,7 +608,7 @@ void cProc_dialog::inputBlockChange(const QString &name)
     if (!module)
         return;
     if (!m_process) {
-        qDebug("cProc_dialog::inputBlockChange - no process selected");
+        qCDebug(lcLogicbench, "cProc_dialog::inputBlockChange - no process selected");
         return;
     }
     m_process->block = inputModuleCache().numberOf(module);
@@ -620,11 +620,11 @@ void cProc_dialog::inputSlotChange(const QString &name)
 {
     const cAcqFileData *module = moduleNamed(inBlock->currentText());
     if (!module) {
-        qDebug("cProc_dialog::inputSlotChange - Block not valid");
+        qCDebug(lcLogicbench, "cProc_dialog::inputSlotChange - Block not valid");
         return;
     }
     if (!m_process) {
-        qDebug("cProc_dialog::inputSlotChange - no process selected");
+        qCDebug(lcLogicbench, "cProc_dialog::inputSlotChange - no process selected");
         return;
     }
     m_process->slot = module->slotNumber(name);
@@ -731,12 +731,12 @@ void cProc_dialog::editAcqSlot()
 {
     const cAcqFileData *module = moduleNamed(inBlock->currentText());
     if (!module) {
-        qDebug() << "cProc_dialog::editAcqSlot - no module named" << inBlock->currentText();
+        qCDebug(lcLogicbench) << "cProc_dialog::editAcqSlot - no module named" << inBlock->currentText();
         return;
     }
     // "Unknown Slot" names no input of the module: there is nothing to open.
     if (inSlot->currentIndex() < 0 || inSlot->itemData(inSlot->currentIndex(), MarkerRole).toBool()) {
-        qDebug() << "cProc_dialog::editAcqSlot - no slot chosen in" << inBlock->currentText();
+        qCDebug(lcLogicbench) << "cProc_dialog::editAcqSlot - no slot chosen in" << inBlock->currentText();
         return;
     }
     emit navToAck(inSlot->currentText(), inBlock->currentText(), module->configTool);

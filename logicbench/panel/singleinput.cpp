@@ -1,6 +1,8 @@
 #include "singleinput.h"
+#include "logicbench/logging.h"
 
 #include "pickerparts.h"
+#include "widgets/formparts.h"
 #include "proc_dialog.h"
 #include "process.h"
 
@@ -28,7 +30,7 @@ singleInputBase::singleInputBase(QWidget *parent, const char *name, bool modal,
     unusedProcs = new QTreeWidget(this);
     unusedProcs->setObjectName(QStringLiteral("unusedProcs"));
     auto *bottom = new QHBoxLayout;
-    makeOkCancel(this, &buttonOk, &buttonCancel);
+    zelk::formparts::makeOkCancel(this, buttonOk, buttonCancel);
     bottom->addStretch(1);
     bottom->addWidget(buttonOk);
     bottom->addWidget(buttonCancel);
@@ -104,7 +106,7 @@ QString singleInput::chosen() const
 bool singleInput::applyInput(cProcess *record) const
 {
     if (unusedProcs->selectedItems().isEmpty() || !record) {
-        qDebug("addSingleInputs - no item selected");
+        qCDebug(lcLogicbench, "addSingleInputs - no item selected");
         return false;
     }
     record->inputs = QStringList { chosen() };

@@ -1,4 +1,7 @@
 #include "modules.h"
+#include "logicbench/logging.h"
+
+#include "alarmpaths.h"
 
 #include "modulefile.h"
 #include "profile_qt.h"
@@ -17,11 +20,13 @@ namespace logicbench {
 
 bool readInputModule(const QString &path, InputModuleContent *content)
 {
-    // The input plug-in's own reader of its module files: the process
-    // plug-in sees a module exactly as the plug-in that edits it does.
+    // The input plug-ins' reader of their module files, for the [System]
+    // keys and each input's number and Name only: the process plug-in sees
+    // the modules of every input plug-in as they do, and nothing else of
+    // an input (whose keys differ by flavour) is looked at.
     *content = InputModuleContent();
     inwatch::ModuleFile file;
-    if (!file.load(path))
+    if (!file.load(path, inwatch::ModuleFile::Reading::NamesOnly))
         return false;
     content->displayName = file.name;
     content->configTool = file.configTool;
@@ -87,7 +92,7 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
 {
     const QDir dir(dirPath);
     if (!dir.exists()) {
-        qDebug().noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
+        qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
                                   + " does not exist";
         return false;
     }
@@ -190,7 +195,7 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 {
     const QDir dir(dirPath);
     if (!dir.exists()) {
-        qDebug().noquote() << "cProc_dialog::loadOutputModules(QString sPath) " + dirPath
+        qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadOutputModules(QString sPath) " + dirPath
                                   + " does not exist";
         return false;
     }
@@ -212,12 +217,9 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 
 bool isAlarmModuleTool(const QString &configTool)
 {
-    static const QStringList tools = {
-        QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"),
-        QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status"),
-        QStringLiteral("Home/Alarms/Outputs/Zelk Output"),
-        QStringLiteral("Home/Alarms/Outputs/Database")};
-    return tools.contains(configTool);
+    using namespace zelk::menu;
+    return configTool == kDeviceInputs || configTool == kDriverStatus || configTool == kDeviceOutputs
+        || configTool == kDatabaseOutputs;
 }
 
 } // namespace logicbench

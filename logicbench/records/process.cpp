@@ -1,4 +1,5 @@
 #include "process.h"
+#include "logicbench/logging.h"
 
 #include "names.h"
 
@@ -110,13 +111,13 @@ cProcess::~cProcess() { dropName(m_name); }
 bool cProcess::setName(const QString &newName)
 {
     if (nameCounts().contains(newName)) {
-        qDebug().noquote() << "cProcess::setName - new name '" + newName
+        qCDebug(lcLogicbench).noquote() << "cProcess::setName - new name '" + newName
                                   + "' already exists, request refused";
         return false;
     }
     QString why;
     if (!zelk::isValidItemName(newName, &why)) {
-        qDebug().noquote() << "cProcess::setName - new name '" + newName
+        qCDebug(lcLogicbench).noquote() << "cProcess::setName - new name '" + newName
                                   + "' is not a valid name, request refused: " + why;
         return false;
     }
@@ -195,7 +196,7 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
         return false;
     const int number = ruleNumberOf(ruleWord);
     if (number == NoRule) {
-        qDebug().noquote() << "cProcess::LoadSettings  -----  Rule not valid " + ruleWord.toString();
+        qCDebug(lcLogicbench).noquote() << "cProcess::LoadSettings  -----  Rule not valid " + ruleWord.toString();
         ruleText.clear();
         return false;
     }

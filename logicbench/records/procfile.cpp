@@ -1,4 +1,5 @@
 #include "procfile.h"
+#include "logicbench/logging.h"
 
 #include <QDebug>
 #include <QFile>
@@ -74,14 +75,14 @@ cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordE
 {
     auto record = std::make_unique<cProcess>(section.name);
     if (!record->LoadSettings(section.lines) && !isProcessWithoutRule(*record, section)) {
-        qDebug().noquote() << "Failed to load settings for " + section.name;
+        qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
         record.reset();
         keep(registry, section);
         return nullptr;
     }
     cProcess *raw = registry.insertLoaded(std::move(record));
     if (!raw) {
-        qDebug().noquote() << "Process '" + section.name
+        qCDebug(lcLogicbench).noquote() << "Process '" + section.name
                                   + "' is defined twice; the later section is kept as it is";
         keep(registry, section);
         return nullptr;
@@ -140,10 +141,10 @@ QString headerOf(const QString &name)
 LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath, FileStamp *lastRead,
                          const RecordEntered &entered)
 {
-    qDebug().noquote() << QStringLiteral("Loading File '%1'").arg(fullPath);
+    qCDebug(lcLogicbench).noquote() << QStringLiteral("Loading File '%1'").arg(fullPath);
     const FileStamp now = FileStamp::of(fullPath);
     if (now.isNull()) {
-        qDebug().noquote() << QStringLiteral("File '%1' does not exist").arg(fullPath);
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' does not exist").arg(fullPath);
         return LoadResult::Missing;
     }
     if (lastRead && *lastRead == now)
@@ -151,13 +152,13 @@ LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath, Fil
 
     QFile file(fullPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << QStringLiteral("File '%1' cannot be read: %2")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' cannot be read: %2")
                                   .arg(fullPath, file.errorString());
         return LoadResult::Unreadable;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        qDebug().noquote() << QStringLiteral("File '%1' cannot be read: %2")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' cannot be read: %2")
                                   .arg(fullPath, file.errorString());
         return LoadResult::Unreadable;
     }
@@ -247,18 +248,18 @@ bool saveProcesses(const ProcessRegistry &registry, const QString &fullPath, QSt
     QSaveFile file(fullPath);
     bool ok = file.open(QIODevice::WriteOnly);
     if (!ok) {
-        qDebug().noquote() << "alm_process::saveProcesses - Failed to open file - " + fullPath;
+        qCDebug(lcLogicbench).noquote() << "alm_process::saveProcesses - Failed to open file - " + fullPath;
     } else {
         ok = file.write(bytes) == bytes.size();
         ok = file.commit() && ok;
         if (!ok)
-            qDebug().noquote() << "alm_process::saveProcesses - Failed to write file - " + fullPath;
+            qCDebug(lcLogicbench).noquote() << "alm_process::saveProcesses - Failed to write file - " + fullPath;
     }
     if (!ok && error)
         *error = file.errorString();
     if (ok && written)
         *written = FileStamp::of(fullPath);
-    qDebug().noquote() << "alm_process::saveProcesses(QString sFile) Done - " + fullPath;
+    qCDebug(lcLogicbench).noquote() << "alm_process::saveProcesses(QString sFile) Done - " + fullPath;
     return ok;
 }
 

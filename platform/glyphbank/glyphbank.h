@@ -3,7 +3,7 @@
 // Build a QPixmap from the result at once; the data lives as long as the
 // library is loaded.
 
-#define ZELK_GLYPHBANK_EXPORT __attribute__((visibility("default")))
+#include "platform/glyphbank/glyphbank_export.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#define ZELK_HOST_EXPORT __attribute__((visibility("default")))
+#include "platform/host/host_export.h"
 
 class config_plugin_base;
 class QDockWidget;

@@ -6,7 +6,7 @@ namespace host {
 
 class HostWindow;
 
-// Runs host actions from a script, one per line (see docs/host.md):
+// Runs host actions from a script, one per line (see docs/platform-host.md):
 //   load <library|name|all>      open <menu>          activate <menu>
 //   pump                         apply [<menu>]       about [<menu>]
 //   dirty [<menu>]               navigate <menu> [<context>]

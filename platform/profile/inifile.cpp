@@ -463,11 +463,13 @@ std::vector<std::string_view> IniFile::sectionNames() const
     return out;
 }
 
+// Only lines holding "=" are listed, as on the platform; a line without one
+// still reads as a key with an empty value when asked for by name.
 std::vector<std::string_view> IniFile::keyNames(const Section &section) const
 {
     std::vector<std::string_view> out;
     scanLines(section, [&out](const Line &l, size_t) {
-        if (l.kind == LineKind::Key) {
+        if (l.kind == LineKind::Key && l.view().find('=') != std::string_view::npos) {
             const std::string_view k = keyOf(l.view());
             if (!k.empty())
                 out.push_back(k);

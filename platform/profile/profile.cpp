@@ -339,12 +339,16 @@ DWORD copyString(std::string_view s, LPSTR buf, DWORD size)
 
 // Each name NUL-terminated, then a final NUL. When the names do not fit, the
 // last one is cut so that two NULs end the buffer, and the count is size-2.
+// As on the platform, a list that fills the buffer exactly (its final NUL in
+// the last byte) counts as not fitting: the names are all there, the count
+// is size-2, so a caller that grows its buffer while the count is size-2
+// asks once more and then gets the true count.
 DWORD copyList(const std::vector<std::string_view> &names, LPSTR buf, DWORD size)
 {
     size_t total = 0;
     for (std::string_view n : names)
         total += n.size() + 1;
-    if (total + 1 <= size) {
+    if (total + 1 < size) {
         size_t pos = 0;
         for (std::string_view n : names) {
             if (!n.empty())

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#define ZELK_PROFILE_EXPORT __attribute__((visibility("default")))
+#include "platform/profile/profile_export.h"
 
 typedef uint32_t DWORD;
 typedef int BOOL;

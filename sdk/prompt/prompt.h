@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#define ZELK_PROMPT_EXPORT __attribute__((visibility("default")))
+#include "sdk/prompt/prompt_export.h"
 
 namespace zelk {
 namespace prompt {

@@ -2,6 +2,7 @@
 #include "config_plugin_base.h"
 #include "prompt/prompt.h"
 #include "reply_messages.h"
+#include "reply_paths.h"
 
 #include <QtTest>
 
@@ -69,6 +70,67 @@ private slots:
         QCOMPARE(rec.entries().at(1).caption, QStringLiteral("Lock"));
         QCOMPARE(rec.entries().at(1).text,
                  QStringLiteral("Lock: config/alarms/A/proc_def.cfg - locked by other\nFile will be available read only"));
+    }
+
+    // The debug line every page writes for a reply, with the status names.
+    void replyDebugLine_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("lock granted") << "lock" << 0
+                                      << "Reply: op=lock - textStatus=OK - value=config/a.cfg - error=why";
+        QTest::newRow("download failed") << "download" << 1
+                                         << "Reply: op=download - textStatus=FAIL - value=config/a.cfg - error=why";
+        QTest::newRow("read only") << "download" << 2
+                                   << "Reply: op=download - textStatus=READONLY - value=config/a.cfg - error=why";
+        QTest::newRow("folder done") << "upload" << 3
+                                     << "Reply: op=upload - textStatus=DONE - value=config/a.cfg - error=why";
+        QTest::newRow("unknown status") << "dir" << -4
+                                        << "Reply: op=dir - textStatus=UNKNOWN - value=config/a.cfg - error=why";
+    }
+    void replyDebugLine()
+    {
+        QFETCH(QString, op);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        config_plugin_reply r;
+        r.op = op;
+        r.status = status;
+        r.value = QStringLiteral("config/a.cfg");
+        r.error = QStringLiteral("why");
+        QCOMPARE(zelk::replyDebugLine(r), line);
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
+        zelk::logReply(r);
+    }
+
+    // How every page finds the file a reply names: by the page's own
+    // spelling first, then without regard to letter case. (The directory
+    // side of the rule is tested through the loaders, which apply it.)
+    void replyPaths_data()
+    {
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("file");
+        const QStringList one { "config/alarms/A/proc_def.cfg" };
+        const QStringList twoCases { "config/alarms/a/proc_def.cfg", "config/alarms/A/proc_def.cfg" };
+        QTest::newRow("as asked") << one << "config/alarms/A/proc_def.cfg" << one.first();
+        QTest::newRow("other case") << one << "CONFIG/ALARMS/A/PROC_DEF.CFG" << one.first();
+        QTest::newRow("own spelling first") << twoCases << "config/alarms/A/proc_def.cfg" << twoCases.last();
+        QTest::newRow("other case: first asked") << twoCases << "config/alarms/A/PROC_DEF.cfg" << twoCases.first();
+        QTest::newRow("another file") << one << "config/alarms/A/proc_def.cfg.bak" << QString();
+        QTest::newRow("empty reply") << one << "" << QString();
+        QTest::newRow("nothing asked") << QStringList() << "config/alarms/A/proc_def.cfg" << QString();
+    }
+    void replyPaths()
+    {
+        QFETCH(QStringList, asked);
+        QFETCH(QString, value);
+        QFETCH(QString, file);
+        QCOMPARE(zelk::replyFilePath(asked, value), file);
+        QCOMPARE(zelk::replyFilePath(asked, value).isNull(), file.isNull());
+        if (asked.size() == 1)
+            QCOMPARE(zelk::replyNamesFile(asked.first(), value), !file.isNull());
     }
 
     void lockGrantRule_data()

@@ -9,7 +9,7 @@
 #include "document.h"
 #include "fieldmanagers.h"
 #include "interfaces.h"
-#include "owned_documents.h"
+#include "platform/host/testsupport/owned_documents.h"
 
 #include <QDir>
 #include <QFile>

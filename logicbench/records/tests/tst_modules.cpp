@@ -40,6 +40,24 @@ QByteArray module(const QByteArray &name, const QByteArray &inputs = QByteArray(
     return "[System]\nModule=inwatch\nName=" + name + "\nConfigTool=x\n" + inputs;
 }
 
+// Collects the messages written while it lives.
+QStringList *g_messages = nullptr;
+void collectMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_messages->append(text);
+}
+struct Messages
+{
+    Messages() : previous(qInstallMessageHandler(collectMessage)) { g_messages = &lines; }
+    ~Messages()
+    {
+        qInstallMessageHandler(previous);
+        g_messages = nullptr;
+    }
+    QStringList lines;
+    QtMessageHandler previous;
+};
+
 QString mapText(const cAcqFileData &d)
 {
     QStringList out;
@@ -115,6 +133,17 @@ void TestModules::moduleReading_data()
     QTest::newRow("CR LF and blanks around lines")
         << QByteArray("  [System]  \r\nName=M\r\n  [Input_0004]  \r\nName=d\r\n")
         << "M" << QStringList {"d"} << "d:4";
+    // The inputs of every input plug-in: their other keys are not looked at.
+    QTest::newRow("driver-status module")
+        << QByteArray("[System]\nModule=linkguard\nName=Drivers North\n"
+                      "ConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n"
+                      "[Input_0001]\nName=Pump_Driver\nDriverType=Presence\nWorkstation=3\n"
+                      "[Input_0002]\nName=Router_Broken\nDriverType=Broken\nDriver=router\n")
+        << "Drivers North" << QStringList {"Pump_Driver", "Router_Broken"}
+        << "Pump_Driver:1,Router_Broken:2";
+    QTest::newRow("inputs whose keys do not read")
+        << QByteArray("[System]\nName=M\n[Input_0001]\nName=a\nSourceType=Sideways\nHoldoff=soon\n")
+        << "M" << QStringList {"a"} << "a:1";
     QTest::newRow("sorted names")
         << QByteArray("[Input_0001]\nName=b\n[Input_0002]\nName=B\n[Input_0003]\nName=a\n")
         << "" << QStringList {"B", "a", "b"} << "B:2,a:3,b:1";
@@ -130,7 +159,10 @@ void TestModules::moduleReading()
     const QString path = dir.filePath(QStringLiteral("al_acq_0001.cfg"));
     QVERIFY(writeFile(path, text));
     cAcqFileData data(path);
+    Messages messages;
     QVERIFY(data.load());
+    // Reading a module reports nothing about its inputs.
+    QCOMPARE(messages.lines, QStringList());
     QCOMPARE(data.displayName, name);
     QCOMPARE(data.slotNames, slotNames);
     QCOMPARE(mapText(data), map);

@@ -28,7 +28,7 @@ QStringList DebugLines::s_lines;
 
 QByteArray fixture(const QString &name)
 {
-    QFile f(QStringLiteral(ZELK_RECORDS_FIXTURES "/") + name);
+    QFile f(QFINDTESTDATA(QStringLiteral("fixtures/") + name));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return f.readAll();

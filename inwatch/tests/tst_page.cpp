@@ -1,0 +1,1040 @@
+// The built device-input plug-in, driven through the host core against a
+// fixture tree: activation, system selection, navigation, the dirty state,
+// apply and uploads, close, reply routing and the module list.
+
+#include "inwatch_session.h"
+#include "platform/host/testsupport/other_user.h"
+
+#include "sdk/config_plugin_reply.h"
+#include "sitepick/sitepick.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace inwatchtest;
+
+namespace {
+
+const QStringList kFixedRequests = {
+    QStringLiteral("downloadFile config/devicetypes.xml"),
+    QStringLiteral("downloadFile config/instances.xml"),
+    QStringLiteral("downloadFile config/launch.xml"),
+    QStringLiteral("syncDirDownload config/devicetypes"),
+    QStringLiteral("syncDirDownload config/complex_instances"),
+};
+
+const QString kInputsA = QStringLiteral("config/alarms/A/inputs");
+const QString kProcDefA = QStringLiteral("config/alarms/A/proc_def.cfg");
+const QString kInputsB = QStringLiteral("config/alarms/B/inputs");
+const QString kProcDefB = QStringLiteral("config/alarms/B/proc_def.cfg");
+
+ReplyOrder orderOf(int order)
+{
+    return static_cast<ReplyOrder>(order);
+}
+
+using zelk::testsupport::deliverReply;
+
+} // namespace
+
+class TestInwatchPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setCurrentSystem(QString()); }
+
+    void pluginLoads()
+    {
+        Session s;
+        QVERIFY(s.loaded);
+        QCOMPARE(s.host->menuPaths(), QStringList{kPage});
+        QVERIFY(s.host->isDebugPlugin(kPage));
+        QCOMPARE(s.host->icon(kPage).size(), QSize(14, 14));
+        QVERIFY(s.open());
+        QCOMPARE(s.page->objectName(), kPage);
+        const QList<QWidget *> docks = s.page->dockWindows();
+        QCOMPARE(docks.size(), 2);
+        QCOMPARE(docks.at(0)->objectName(), kPage + QStringLiteral("/ZELK Acquisition"));
+        QCOMPARE(docks.at(1)->objectName(), kPage + QStringLiteral("/browser"));
+        // The dock's widget is the tab widget; the list and selector sit on its tab.
+        auto *tabs = qobject_cast<QTabWidget *>(s.dock()->widget());
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Alarm ZELK Acquisition modules"));
+        QVERIFY(tabs->widget(0)->isAncestorOf(s.fileList()));
+        QCOMPARE(s.fileList()->headerItem()->text(0), QStringLiteral("Name"));
+        QCOMPARE(s.fileList()->headerItem()->text(1), QStringLiteral("Config File"));
+        QCOMPARE(s.page->popupMenus().size(), 1);
+        QCOMPARE(s.page->popupMenus().at(0)->objectName(), QStringLiteral("&ZELK Acquisition"));
+        const char *names[] = {"new", "delete", "duplicate", "rename"};
+        const QKeySequence keys[] = {QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+X")),
+                                     QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence(QStringLiteral("Ctrl+R"))};
+        for (int i = 0; i < 4; ++i) {
+            QAction *a = s.action(names[i]);
+            QVERIFY2(a, names[i]);
+            QCOMPARE(a->shortcut(), keys[i]);
+            QVERIFY(!a->isEnabled());
+            QVERIFY(!a->icon().isNull());
+            QVERIFY(s.page->popupMenus().at(0)->actions().contains(a));
+        }
+        // Ctrl+X deletes a module only while the module list has the focus.
+        QCOMPARE(s.action("delete")->shortcutContext(), Qt::WidgetShortcut);
+        QVERIFY(s.fileList()->actions().contains(s.action("delete")));
+        QVERIFY(s.host->about(kPage).startsWith(QStringLiteral("<nobr><h3>Alarm System ZELK Acquisition</h3></nobr><p>")));
+    }
+
+    // --- activate(true) ------------------------------------------------------------
+
+    void activateWithoutSystem()
+    {
+        Session s;
+        const int m = s.mark();
+        QVERIFY(s.open());
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dir config/alarms")} + kFixedRequests);
+    }
+
+    void activateWithSystem()
+    {
+        Session s;
+        setCurrentSystem(QStringLiteral("A"));
+        const int m = s.mark();
+        QVERIFY(s.open());
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("dir config/alarms"),
+                                             QStringLiteral("checkoutFile ") + kProcDefA,
+                                             QStringLiteral("checkoutDir ") + kInputsA})
+                     + kFixedRequests);
+    }
+
+    void activateAfterEverythingLoaded_data() { addOrders(); }
+    void activateAfterEverythingLoaded()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        const int m = s.mark();
+        s.page->activate(false);
+        s.page->activate(true);
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dir config/alarms")});
+        QCOMPARE(s.modules(), QStringList({QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")}));
+    }
+
+    // --- selectSystem ----------------------------------------------------------------
+
+    void selectSystem_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("modules");
+        const QStringList aModules = {QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")};
+        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
+            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
+            QTest::newRow(qPrintable(o + "other system"))
+                << order << "pick" << "B"
+                << QStringList{QStringLiteral("checkoutFile ") + kProcDefB, QStringLiteral("checkoutDir ") + kInputsB}
+                << QStringList{QStringLiteral("Beta|al_acq_0001.cfg")};
+            QTest::newRow(qPrintable(o + "same system, all held"))
+                << order << "pick" << "A" << QStringList() << aModules;
+            QTest::newRow(qPrintable(o + "same system, nothing arrived yet"))
+                << order << "invoke-unpumped" << "A"
+                << QStringList{QStringLiteral("checkoutFile ") + kProcDefA, QStringLiteral("checkoutDir ") + kInputsA}
+                << aModules;
+            QTest::newRow(qPrintable(o + "listing without the system"))
+                << order << "listing" << "" << QStringList() << QStringList();
+            QTest::newRow(qPrintable(o + "not a system name"))
+                << order << "invoke" << "../A" << QStringList() << aModules;
+        }
+    }
+    void selectSystem()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, how);
+        QFETCH(QString, system);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, modules);
+        Session s(orderOf(order));
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        if (how != QLatin1String("invoke-unpumped"))
+            s.host->pump();
+        const int m = s.mark();
+        if (how.startsWith(QLatin1String("invoke")))
+            s.host->invoke(kPage, QStringLiteral("selectSystem"), {system});
+        else if (how == QLatin1String("listing"))
+            deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+                    QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
+        else
+            s.pick(system);
+        QCOMPARE(s.commands(m), expected);
+        s.host->pump();
+        QCOMPARE(s.modules(), modules);
+        const QString current = how == QLatin1String("invoke") ? QStringLiteral("A") : system;
+        if (how == QLatin1String("listing"))
+            QVERIFY(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount() == 0);
+        QCOMPARE(s.prop("currentSystem"), current);
+        // New is enabled exactly when the current system's inputs are locked.
+        QCOMPARE(s.action("new")->isEnabled(), !current.isEmpty());
+    }
+
+    void switchingSystemsKeepsTheOldLocksForApplyAndClose_data() { addOrders(false); }
+    void switchingSystemsKeepsTheOldLocksForApplyAndClose()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.pick(QStringLiteral("B"));
+        s.host->pump();
+        int m = s.mark();
+        s.host->apply(kPage);
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("syncDirUpload ") + kInputsA,
+                                             QStringLiteral("syncDirUpload ") + kInputsB,
+                                             QStringLiteral("uploadFile ") + kProcDefA,
+                                             QStringLiteral("uploadFile ") + kProcDefB}));
+        s.host->pump();
+        m = s.mark();
+        QVERIFY(s.host->close(kPage, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("unlock ") + kInputsA,
+                                             QStringLiteral("unlock ") + kInputsB,
+                                             QStringLiteral("unlock ") + kProcDefA,
+                                             QStringLiteral("unlock ") + kProcDefB}));
+    }
+
+    void closeWithNothingHeldSendsNothing()
+    {
+        Session s;
+        QVERIFY(s.open());
+        const int m = s.mark();
+        QVERIFY(s.host->close(kPage, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList());
+    }
+
+    // --- navigateTo -----------------------------------------------------------------
+
+    void navigateAtOnce_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("prompt");
+        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
+            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
+            QTest::newRow(qPrintable(o + "module and input")) << order << "Boiler;Pump2" << "Boiler" << "Pump2" << "";
+            QTest::newRow(qPrintable(o + "module and empty input")) << order << "Boiler;" << "Boiler" << "Pump1" << "";
+            QTest::newRow(qPrintable(o + "module and blank input")) << order << "Boiler; " << "Boiler" << "Pump1" << "";
+            QTest::newRow(qPrintable(o + "letter case counts"))
+                << order << "boiler;Pump2" << "" << "" << "information File: File: boiler - File not found";
+            QTest::newRow(qPrintable(o + "unknown input"))
+                << order << "Boiler;Nope" << "Boiler" << "Pump1" << "information Input: Input: Nope - Input not found";
+        }
+    }
+    void navigateAtOnce()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, context);
+        QFETCH(QString, module);
+        QFETCH(QString, input);
+        QFETCH(QString, prompt);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.prompts->clear();
+        QVERIFY(s.host->navigate(kPage, context));
+        s.host->pump();
+        QVERIFY(!s.page->property("navigationPending").toBool());
+        QCOMPARE(s.prop("currentModuleName"), module);
+        auto *inputs = s.panel<QTreeWidget>("lv_paste");
+        QCOMPARE(inputs->currentItem() ? inputs->currentItem()->text(0) : QString(), input);
+        QCOMPARE(s.prompts->log(), prompt.isEmpty() ? QStringList() : QStringList{prompt});
+    }
+
+    void navigateWaitsForTheInputsFolder_data() { addOrders(); }
+    void navigateWaitsForTheInputsFolder()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        QVERIFY(s.host->navigate(kPage, QStringLiteral("Upper")));
+        QVERIFY(s.host->navigate(kPage, QStringLiteral("Boiler;Pump2")));   // replaces the first
+        QVERIFY(s.page->property("navigationPending").toBool());
+        QCOMPARE(s.prop("currentModuleName"), QString());
+        s.host->pump();
+        QVERIFY(!s.page->property("navigationPending").toBool());
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->currentItem()->text(0), QStringLiteral("Pump2"));
+        QCOMPARE(s.prompts->count(zelk::prompt::Kind::Information), 0);
+    }
+
+    void navigateToAProcess()
+    {
+        Session s;
+        QVERIFY(s.openA());
+        const int m = s.mark();
+        QVERIFY(s.host->invoke(kPage, QStringLiteral("navigateProc"), {QStringLiteral("P_Pump1")}));
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("navigate Home/Alarms/Processes,P_Pump1")});
+        QVERIFY(!s.host->isDirty(kPage));
+    }
+
+    void navigationBetweenTheInputAndProcessPages()
+    {
+        // Both pages of the sample tree, one current system for both.
+        Session s;
+        if (!QFileInfo::exists(Host::pluginFile(QStringLiteral("logicbench"))))
+            QSKIP("the process page is not built");
+        QVERIFY(s.host->loadPlugin(Host::pluginFile(QStringLiteral("logicbench"))));
+        setCurrentSystem(QStringLiteral("North"));
+        QVERIFY(s.open());
+        s.host->pump();
+        QVERIFY(s.host->invoke(kPage, QStringLiteral("navigateProc"), {QStringLiteral("Door_Open")}));
+        s.host->pump();
+        const QString procs = QStringLiteral("Home/Alarms/Processes");
+        QCOMPARE(s.host->currentPage(), procs);
+        QVERIFY(s.host->transcript().contains(
+            QStringLiteral("NAVIGATETO \"Home/Alarms/Processes\" \"Home/Alarms/Processes\" \"Door_Open\"")));
+        // And back: the input page opens the module and its input.
+        QVERIFY(s.host->navigate(kPage, QStringLiteral("Hall Sensors;Door_Contact")));
+        s.host->pump();
+        QCOMPARE(s.host->currentPage(), kPage);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Hall Sensors"));
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->currentItem()->text(0), QStringLiteral("Door_Contact"));
+        QVERIFY(s.prompted().filter(QStringLiteral("\"File\"")).isEmpty());
+    }
+
+    // --- dirty, apply, upload ---------------------------------------------------------
+
+    void markDirtyOncePerCleanPeriod_data() { addOrders(); }
+    void markDirtyOncePerCleanPeriod()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        int m = s.mark();
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        QCOMPARE(s.commands(m).filter(QStringLiteral("dirty")), QStringList());   // opening is no change
+        auto *holdoff = s.panel<QSpinBox>("m_qSpinHoldoff");
+        holdoff->setValue(45);
+        holdoff->setValue(50);
+        QCOMPARE(s.commands(m).filter(QStringLiteral("dirty")), QStringList{QStringLiteral("dirty")});
+        QVERIFY(s.host->isDirty(kPage));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(kPage));
+        QCOMPARE(s.commands(m).filter(QStringLiteral("clean")), QStringList{QStringLiteral("clean")});
+        m = s.mark();
+        holdoff->setValue(55);
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+    }
+
+    void applyInOrder_data() { addOrders(); }
+    void applyInOrder()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        s.host->invoke(kPage, QStringLiteral("setProcsChanged"));
+        QVERIFY(s.page->property("processesChanged").toBool());
+        const int m = s.mark();
+        s.host->apply(kPage);
+        // The shown input reached its record, and the module was saved
+        // locally before the uploads went out.
+        const QByteArray module = s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg"));
+        QVERIFY(module.contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+        QVERIFY(module.contains("Name=Pump2\n"));
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("syncDirUpload ") + kInputsA,
+                                             QStringLiteral("uploadFile ") + kProcDefA}));
+        s.host->pump();
+        QCOMPARE(s.commands(m).last(), QStringLiteral("clean"));
+        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg")), module);
+        QCOMPARE(s.fx.readRepository(kProcDefA), kProcA);
+        QVERIFY(!s.page->property("processesChanged").toBool());
+    }
+
+    void uploadCleansOnlyWhenEverythingSucceeded_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("editAfterApply");
+        QTest::addColumn<bool>("clean");
+        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
+            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
+            QTest::newRow(qPrintable(o + "all succeed")) << order << "" << false << true;
+            QTest::newRow(qPrintable(o + "process file fails")) << order << kProcDefA << false << false;
+            QTest::newRow(qPrintable(o + "folder fails")) << order << kInputsA << false << false;
+            QTest::newRow(qPrintable(o + "edited after apply")) << order << "" << true << false;
+        }
+    }
+    void uploadCleansOnlyWhenEverythingSucceeded()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, failing);
+        QFETCH(bool, editAfterApply);
+        QFETCH(bool, clean);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        if (!failing.isEmpty())
+            s.host->injectFault(Fault::failUpload(failing));
+        const int m = s.mark();
+        s.host->apply(kPage);
+        if (editAfterApply)
+            s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(60);
+        s.host->pump();
+        QCOMPARE(s.commands(m).contains(QStringLiteral("clean")), clean);
+        QCOMPARE(s.host->isDirty(kPage), !clean);
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), failing.isEmpty() ? 0 : 1);
+        if (!clean) {
+            // The next apply uploads again and then the page is clean.
+            const int again = s.mark();
+            s.host->apply(kPage);
+            s.host->pump();
+            QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
+            QVERIFY(!s.host->isDirty(kPage));
+            QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg"))
+                        .contains(editAfterApply ? "Holdoff=6.0" : "Holdoff=4.5"));
+        }
+    }
+
+    // The host answers an upload in another letter case: a file's answer
+    // still ends its upload; a folder is named only as the page spells it.
+    // Every reply is written to the debug output as it arrives.
+    void uploadAnsweredInOtherCase_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("clean");
+        QTest::newRow("process file") << kProcDefA << 0 << true;
+        QTest::newRow("inputs folder") << kInputsA << 3 << false;
+    }
+    void uploadAnsweredInOtherCase()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(bool, clean);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        s.host->injectFault(Fault::alterCase(path));
+        const int m = s.mark();
+        s.host->apply(kPage);
+        QTest::ignoreMessage(QtDebugMsg,
+                             qPrintable(QStringLiteral("Reply: op=upload - textStatus=%1 - value=%2 - error=")
+                                            .arg(QLatin1String(config_plugin_reply::statusName(status)),
+                                                 path.toUpper())));
+        s.host->pump();
+        QCOMPARE(s.commands(m).contains(QStringLiteral("clean")), clean);
+        QCOMPARE(s.host->isDirty(kPage), !clean);
+        QCOMPARE(s.page->property("pendingUploads").toInt(), clean ? 0 : 1);
+        QCOMPARE(s.prompted(m), QStringList());
+    }
+
+    void failedLocalSaveIsNotUploaded()
+    {
+        // The module file cannot be written (here a folder stands in its
+        // way): the page says so, does not upload the old file, and stays
+        // dirty, so the edit is neither lost nor reported done.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
+        QVERIFY(QFile::remove(local));
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        const QByteArray before = s.fx.readRepository(module);
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
+        QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+        QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
+        QVERIFY(s.host->isDirty(kPage));
+        QCOMPARE(s.fx.readRepository(module), before);
+
+        // Once the file can be written, the next apply saves and uploads it.
+        QVERIFY(QDir(local).removeRecursively());
+        const int again = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
+        QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
+    void failedLocalSaveKeepsTheModuleOpen_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"open another module", "new module", "duplicate", "other system"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void failedLocalSaveKeepsTheModuleOpen()
+    {
+        // The open module cannot be written: the step that would let it go
+        // (and its edit with it) does not happen; once the file can be
+        // written, the same step saves the edit and goes ahead.
+        QFETCH(QString, step);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
+        QVERIFY(QFile::remove(local));
+        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        const QStringList modules = s.modules();
+        const auto act = [&] {
+            if (step == QLatin1String("open another module")) {
+                s.fileList()->clearSelection();
+                s.fileList()->findItems(QStringLiteral("Upper"), Qt::MatchExactly).value(0)->setSelected(true);
+            } else if (step == QLatin1String("new module")) {
+                s.action("new")->trigger();
+            } else if (step == QLatin1String("duplicate")) {
+                s.action("duplicate")->trigger();
+            } else {
+                s.pick(QStringLiteral("B"));
+            }
+            s.host->pump();
+        };
+        const int m = s.mark();
+        act();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
+        QCOMPARE(s.prop("currentSystem"), QStringLiteral("A"));
+        QCOMPARE(s.prop("currentModuleFile"), module);
+        QCOMPARE(s.modules(), modules);
+        QCOMPARE(s.panel<QSpinBox>("m_qSpinHoldoff")->value(), 45);
+        QCOMPARE(s.fileList()->selectedItems().value(0)->text(0), QStringLiteral("Boiler"));
+
+        QVERIFY(QDir(local).removeRecursively());
+        act();
+        QVERIFY(s.prop("currentModuleFile") != module);
+        QVERIFY(s.fx.readWorkingCopy(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
+    void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
+    void refusedLocksAreNotSavedUploadedOrUnlocked()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        s.host->seedLock(kInputsA);
+        s.host->seedLock(kProcDefA);
+        QVERIFY(s.openA());
+        QCOMPARE(s.prompts->count(zelk::prompt::Kind::Information), 2);   // the two "Lock" boxes
+        QVERIFY(!s.action("new")->isEnabled());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        QVERIFY(!s.action("delete")->isEnabled());
+        QVERIFY(!s.action("duplicate")->isEnabled());
+        const QByteArray before = s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        s.prompts->clear();
+        int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m), QStringList());
+        QCOMPARE(s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg")), before);
+        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("information Lock: Lock: ") + kInputsA
+                                               + QStringLiteral(" - not locked\\nChanges to it are not saved")});
+        m = s.mark();
+        QVERIFY(s.host->close(kPage, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList());
+    }
+
+    // --- reply routing ----------------------------------------------------------------
+
+    void replyRouting_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        // What the page holds after the reply, by "what".
+        QTest::newRow("instances, other case") << "download" << 0 << "CONFIG/INSTANCES.XML" << "requests"
+                                               << "downloadFile config/devicetypes.xml,downloadFile config/launch.xml";
+        QTest::newRow("device type file only logged") << "download" << 0 << "config/devicetypes/PumpCtl.xml"
+                                                      << "requests" << "downloadFile config/devicetypes.xml,downloadFile config/instances.xml,downloadFile config/launch.xml";
+        QTest::newRow("process file, other case") << "download" << 0 << "config/alarms/A/PROC_DEF.CFG" << "heldFiles"
+                                                  << "config/alarms/A/proc_def.cfg";
+        QTest::newRow("process file read only") << "download" << 2 << "config/alarms/A/proc_def.cfg" << "lockedFiles" << "";
+        QTest::newRow("folder done, exact") << "download" << 3 << "config/alarms/A/inputs" << "loadedDirs"
+                                            << "config/alarms/A/inputs";
+        QTest::newRow("folder done, other case") << "download" << 3 << "config/alarms/A/INPUTS" << "loadedDirs" << "";
+        QTest::newRow("folder done, inputsOld") << "download" << 3 << "config/alarms/A/inputsOld" << "loadedDirs" << "";
+        QTest::newRow("module file") << "download" << 0 << "config/alarms/A/inputs/al_acq_0009.cfg" << "modules"
+                                     << "Nine|al_acq_0009.cfg";
+        QTest::newRow("module file read only") << "download" << 2 << "config/alarms/A/inputs/al_acq_0009.cfg"
+                                               << "modules" << "Nine|al_acq_0009.cfg";
+        QTest::newRow("module file of inputsOld") << "download" << 0 << "config/alarms/A/inputsOld/al_acq_0009.cfg"
+                                                  << "modules" << "";
+        QTest::newRow("module file below the folder") << "download" << 0 << "config/alarms/A/inputs/sub/al_acq_0009.cfg"
+                                                      << "modules" << "";
+        QTest::newRow("module file, path leaves the tree") << "download" << 0 << "config/alarms/A/inputs/../al_acq_0009.cfg"
+                                                           << "modules" << "";
+        QTest::newRow("driver-status module") << "download" << 0 << "config/alarms/A/inputs/al_acq_0008.cfg"
+                                              << "modules" << "";
+        QTest::newRow("lock folder, exact") << "lock" << 0 << "config/alarms/A/inputs" << "lockedDirs"
+                                            << "config/alarms/A/inputs";
+        QTest::newRow("lock folder, other case") << "lock" << 0 << "config/alarms/A/Inputs" << "lockedDirs" << "";
+        QTest::newRow("lock folder refused") << "lock" << 1 << "config/alarms/A/inputs" << "lockedDirs" << "";
+        QTest::newRow("lock process file, other case") << "lock" << 0 << "config/alarms/A/Proc_Def.cfg" << "lockedFiles"
+                                                       << "config/alarms/A/proc_def.cfg";
+        QTest::newRow("lock of a path nobody holds") << "lock" << 0 << "config/other" << "new" << "false";
+        QTest::newRow("lock folder enables New") << "lock" << 0 << "config/alarms/A/inputs" << "new" << "true";
+        QTest::newRow("lock process file leaves New") << "lock" << 0 << "config/alarms/A/proc_def.cfg" << "new" << "false";
+        QTest::newRow("download failed") << "download" << 1 << "config/instances.xml" << "prompts"
+                                         << "information Error: Error:\\nno route";
+        QTest::newRow("lock refused") << "lock" << 1 << "config/alarms/A/inputs" << "prompts"
+                                      << "information Lock: Lock: config/alarms/A/inputs - no route\\nFile will be available read only";
+        QTest::newRow("unknown status") << "download" << 7 << "config/instances.xml" << "prompts" << "";
+        QTest::newRow("upload not asked for") << "upload" << 3 << "config/alarms/A/inputs" << "dirty" << "false";
+        QTest::newRow("unknown op") << "unlock" << 0 << "config/alarms/A/inputs" << "prompts" << "";
+    }
+    void replyRouting()
+    {
+        QFETCH(QString, op);
+        QFETCH(int, status);
+        QFETCH(QString, value);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        Session s;
+        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputs/al_acq_0009.cfg"), moduleText(QStringLiteral("Nine"), kTool));
+        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputs/al_acq_0008.cfg"), moduleText(QStringLiteral("Eight"), kDriverTool));
+        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputsOld/al_acq_0009.cfg"), moduleText(QStringLiteral("Old"), kTool));
+        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputs/sub/al_acq_0009.cfg"), moduleText(QStringLiteral("Sub"), kTool));
+        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/al_acq_0009.cfg"), moduleText(QStringLiteral("Up"), kTool));
+        s.fx.writeWorkingCopy(kProcDefA, kProcA);
+        s.fx.writeWorkingCopy(QStringLiteral("config/instances.xml"), s.fx.readRepository(QStringLiteral("config/instances.xml")));
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        // The page asked; no reply has come. Now the reply under test.
+        s.prompts->clear();
+        deliverReply(s.page, op, status, value, QStringLiteral("no route"));
+        if (what == QLatin1String("requests")) {
+            const int m = s.mark();
+            s.page->activate(true);
+            QCOMPARE(s.commands(m).filter(QStringLiteral("downloadFile")).join(QLatin1Char(',')), expected);
+        } else if (what == QLatin1String("modules")) {
+            QCOMPARE(s.list("modules").join(QLatin1Char(',')), expected);
+        } else if (what == QLatin1String("new")) {
+            QCOMPARE(s.action("new")->isEnabled(), expected == QLatin1String("true"));
+        } else if (what == QLatin1String("prompts")) {
+            QCOMPARE(s.prompts->log().join(QLatin1Char(',')), expected);
+        } else if (what == QLatin1String("dirty")) {
+            QCOMPARE(s.page->isDirty(), expected == QLatin1String("true"));
+        } else {
+            QCOMPARE(s.list(qPrintable(what)).join(QLatin1Char(',')), expected);
+        }
+    }
+
+    void listingReachesTheSelector()
+    {
+        Session s;
+        QVERIFY(s.open());
+        s.host->pump();
+        auto *picker = s.dock()->findChild<CSitepick *>();
+        QVERIFY(picker);
+        QCOMPARE(picker->systemNames(), QStringList({QStringLiteral("A"), QStringLiteral("B"),
+                                                     QStringLiteral("Harbour"), QStringLiteral("North")}));
+        deliverReply(s.page, QStringLiteral("dir"), 1, QStringLiteral("config/alarms"), QString());
+        QCOMPARE(picker->systemNames().size(), 4);
+        deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"), QString());
+        QCOMPARE(picker->systemNames(), QStringList());
+    }
+
+    // --- module list ---------------------------------------------------------------------
+
+    void listingFilter_data() { addOrders(); }
+    void listingFilter()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        // Upper-case names count; five digits, one digit and the driver-status
+        // module do not.
+        QCOMPARE(s.modules(), QStringList({QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")}));
+        QCOMPARE(s.fileList()->topLevelItemCount(), 2);
+        QVERIFY(QFileInfo(s.fx.workingCopy() + QStringLiteral("/config/alarms/A/inputs")).isDir());
+        // A file delivered twice is listed once.
+        deliverReply(s.page, QStringLiteral("download"), 0, kInputsA + QStringLiteral("/al_acq_0003.cfg"));
+        QCOMPARE(s.fileList()->topLevelItemCount(), 2);
+        QCOMPARE(s.list("modules").size(), 2);
+    }
+
+    void missingInputsFolderIsMade()
+    {
+        Session s;
+        QDir(s.fx.repository() + QStringLiteral("/config/alarms/B/inputs")).removeRecursively();
+        setCurrentSystem(QStringLiteral("B"));
+        QVERIFY(s.open());
+        s.host->navigate(kPage, QStringLiteral("Nothing"));
+        s.host->pump();
+        QVERIFY(QFileInfo(s.fx.workingCopy() + QStringLiteral("/config/alarms/B/inputs")).isDir());
+        // The waiting navigation ran once the folder was there.
+        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("information File: File: Nothing - File not found")});
+        QVERIFY(s.action("new")->isEnabled());
+    }
+
+    void newModulesTakeTheFirstFreeNumber_data() { addOrders(); }
+    void newModulesTakeTheFirstFreeNumber()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        QVERIFY(s.action("new")->isEnabled());
+        const int m = s.mark();
+        s.action("new")->trigger();
+        // 0001 is the driver-status module's, 0003 Boiler's.
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("al_acq_0002.cfg"));
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+        QVERIFY(s.action("delete")->isEnabled());
+        // The user types the module's name at once.
+        auto *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Fresh"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // Return commits through a queued call
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Fresh"));
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0002.cfg")).contains("\nName=Fresh\nConfigTool=" + kTool.toLatin1() + "\n"));
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg")).contains("Name=al_acq_0004.cfg\n"));
+        // The driver-status module was left alone.
+        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0001.cfg")), moduleText(QStringLiteral("Drivers"), kDriverTool));
+    }
+
+    void newModulesSkipNumbersInAnyLetterCase()
+    {
+        // Module numbers are read from file names without regard to letter
+        // case: another plug-in's AL_ACQ_0002.CFG holds number 2, and a
+        // second file of that name in other letters would clash with it.
+        Session s;
+        s.fx.writeRepository(kInputsA + QStringLiteral("/AL_ACQ_0002.CFG"),
+                             moduleText(QStringLiteral("Drivers 2"), kDriverTool));
+        QVERIFY(s.openA());
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
+    void newModulesSkipNumbersOfInputProcesses()
+    {
+        // Boiler (module 3) deleted, P_Pump1 still watches input 1 of module
+        // 3: a new module must not take number 3 and hand that process to
+        // its own input 1.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        s.action("delete")->trigger();
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+    }
+
+    void unreadableModuleIsNotDuplicatedOrRenamed()
+    {
+        // A module the page could not read shows nothing: a copy of it would
+        // be empty, and a new name could never be saved.
+        if (geteuid() != 0)
+            QSKIP("needs to read as another user");
+        // The fixture where the other user can reach it.
+        const zelk::testsupport::OtherUserTempDir tmp;
+        QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
+        Session s;
+        QVERIFY(s.openA());
+        const QString file = s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        // Folders of the fixture (and only those) open to the other user.
+        const QString top = QFileInfo(s.fx.workingCopy()).absolutePath();
+        QVERIFY(top.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        for (QString dir = QFileInfo(file).absolutePath(); dir.startsWith(top);
+             dir = QFileInfo(dir).absolutePath())
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
+        s.openModule(QStringLiteral("Boiler"));
+        QVERIFY(seteuid(0) == 0);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QVERIFY(!s.panel<QWidget>("lv_paste")->isEnabled());
+        QVERIFY(!s.action("duplicate")->isEnabled());
+        QVERIFY(!s.action("rename")->isEnabled());
+        QVERIFY(s.action("delete")->isEnabled());
+        const QStringList before = s.modules();
+        s.prompts->clear();
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.modules(), before);
+        // Renamed in place after a double click: refused.
+        QTreeWidgetItem *row = s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly).value(0);
+        QVERIFY(row);
+        emit s.fileList()->itemDoubleClicked(row, 0);
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Boiler 2"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QCOMPARE(row->text(0), QStringLiteral("Boiler"));
+        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("critical ZELK Acquisition: The module file "
+                                                              "could not be read: the module is not renamed.")});
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    void duplicateNaming_data() { addOrders(); }
+    void duplicateNaming()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        QVERIFY(s.action("duplicate")->isEnabled());
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 1 of Boiler"));
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 1 of Copy 1 of Boiler"));
+        s.openModule(QStringLiteral("Boiler"));
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 2 of Boiler"));
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0005.cfg"));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(kPage));
+        // Each copy holds the inputs of the module copied.
+        const QByteArray copy = s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+        QVERIFY(copy.contains("Name=Copy 1 of Copy 1 of Boiler\n"));
+        QVERIFY(copy.contains("Name=Pump1\n"));
+        QVERIFY(copy.contains("Name=Pump2\n"));
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0005.cfg")).contains("Name=Copy 2 of Boiler\n"));
+        QCOMPARE(s.fileList()->topLevelItemCount(), 5);
+    }
+
+    void renameClash_data() { addOrders(); }
+    void renameClash()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        s.prompts->clear();
+        QVERIFY(s.rename(QStringLiteral("Upper")));
+        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("critical ZELK Acquisition: New name clashes with another module.")});
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QVERIFY(s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly).size() == 1);
+        // Renaming starts again.
+        QTRY_VERIFY(s.renameEditor());
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        // Its own name is accepted, and so is a free one.
+        s.prompts->clear();
+        QVERIFY(s.rename(QStringLiteral("Boiler")));
+        QVERIFY(s.rename(QStringLiteral("Boiler House")));
+        QCOMPARE(s.prompts->log(), QStringList());
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler House"));
+        QVERIFY(s.host->isDirty(kPage));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg")).startsWith(
+            "[System]\nModule=inwatch\nName=Boiler House\n"));
+    }
+
+    void moduleLetGoDuringTheRenameBox()
+    {
+        // While the clash box is open the host's replies are handled; one
+        // that empties the page (the system left the listing) must not leave
+        // the rename holding a module that is gone.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        const auto transcript = s.prompts->onRecord;
+        bool once = false;
+        s.prompts->onRecord = [&](const QString &line) {
+            if (transcript)
+                transcript(line);
+            if (!once) {
+                once = true;
+                deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+                        QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
+            }
+        };
+        QVERIFY(s.rename(QStringLiteral("Upper")));
+        s.prompts->onRecord = transcript;
+        QCOMPARE(s.prop("currentSystem"), QString());
+        QCOMPARE(s.prop("currentModuleFile"), QString());
+        QCoreApplication::processEvents();
+    }
+
+    void titleNamesTheOpenModule()
+    {
+        // The panel's title follows the module it edits: opened, new,
+        // renamed, copied, deleted.
+        Session s;
+        QVERIFY(s.openA());
+        auto *title = s.panel<QLabel>("labelFile");
+        QVERIFY(title);
+        s.openModule(QStringLiteral("Boiler"));
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - Boiler</h1>"));
+        s.action("new")->trigger();
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - al_acq_0002.cfg</h1>"));
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Fresh <1>"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - Fresh &lt;1&gt;</h1>"));
+        s.action("duplicate")->trigger();
+        QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - Copy 1 of Fresh &lt;1&gt;</h1>"));
+        s.action("delete")->trigger();
+        QCOMPARE(title->text(), QStringLiteral("<h1>Module</h1>"));
+    }
+
+    void deleteModule_data() { addOrders(); }
+    void deleteModule()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        const int m = s.mark();
+        s.prompts->clear();
+        s.action("delete")->trigger();
+        QCOMPARE(s.prompts->log(), QStringList());   // no question
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg")));
+        QCOMPARE(s.modules(), QStringList{QStringLiteral("Upper|AL_ACQ_0007.CFG")});
+        QCOMPARE(s.fileList()->topLevelItemCount(), 1);
+        QCOMPARE(s.prop("currentModuleFile"), QString());
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
+        QVERIFY(!s.action("delete")->isEnabled());
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg")));
+        QVERIFY(QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0001.cfg")));
+    }
+
+    void sameNameModulesOpenTheirOwnFile()
+    {
+        Session s;
+        s.fx.writeRepository(kInputsA + QStringLiteral("/al_acq_0005.cfg"),
+                             moduleText(QStringLiteral("Boiler"), kTool, "[Input_0001]\nName=Other\nSource=G,1,1\nSourceType=AlarmInput\n"));
+        QVERIFY(s.openA());
+        const QList<QTreeWidgetItem *> rows = s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly);
+        QCOMPARE(rows.size(), 2);
+        for (QTreeWidgetItem *row : rows) {
+            s.fileList()->clearSelection();
+            row->setSelected(true);
+            QCOMPARE(s.prop("currentModuleFile").section(QLatin1Char('/'), -1), row->text(1));
+        }
+    }
+
+    void rereadingTheFolderFollowsTheFiles()
+    {
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        // Changes in the working copy: one file gone, one changed, one new.
+        QVERIFY(QFile::remove(s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg")));
+        const QString upper = s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/AL_ACQ_0007.CFG");
+        const QDateTime time = QFileInfo(upper).lastModified();
+        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/AL_ACQ_0007.CFG"), moduleText(QStringLiteral("Upper Deck"), kTool));
+        {
+            // Same time, other size: still a change.
+            QFile f(upper);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/al_acq_0010.cfg"), moduleText(QStringLiteral("Ten"), kTool));
+        s.pick(QStringLiteral("A"));   // the same system again: the local folder is read again
+        QCOMPARE(s.modules(), QStringList({QStringLiteral("Ten|al_acq_0010.cfg"), QStringLiteral("Upper Deck|AL_ACQ_0007.CFG")}));
+        QCOMPARE(s.fileList()->topLevelItemCount(), 2);
+        // The open module's file went: the panel is empty.
+        QCOMPARE(s.prop("currentModuleFile"), QString());
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
+    }
+
+    void processChangesOutliveTheOpenModule()
+    {
+        // A module opened while its folder still arrives, a process deleted
+        // for one of its inputs, then the same system chosen again: the
+        // deletion reaches proc_def.cfg.
+        Session s;
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        QTreeWidgetItem *boiler = nullptr;
+        for (int i = 0; i < 100 && !boiler; ++i) {
+            s.host->pump(1);
+            const QList<QTreeWidgetItem *> rows = s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly);
+            boiler = rows.value(0);
+        }
+        QVERIFY(boiler);
+        QVERIFY(!s.list("loadedDirs").contains(kInputsA));
+        boiler->setSelected(true);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        auto *inputs = s.panel<QTreeWidget>("lv_paste");
+        const QList<QTreeWidgetItem *> pump1 = inputs->findItems(QStringLiteral("Pump1"), Qt::MatchExactly);
+        QCOMPARE(pump1.size(), 1);
+        inputs->clearSelection();
+        pump1.first()->setSelected(true);
+        auto *procs = s.panel<QListWidget>("procsListBox");
+        const QList<QListWidgetItem *> found = procs->findItems(QStringLiteral("P_Pump1"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        found.first()->setSelected(true);
+        emit procs->itemPressed(found.first());
+        s.panel<QPushButton>("m_qPushDeleteProc")->click();
+        QCOMPARE(procs->count(), 0);
+
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        s.host->apply(kPage);
+        s.host->pump();
+        QFile file(s.fx.repository() + QLatin1Char('/') + kProcDefA);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Pumps]\nRule=OR\nGroup=G\nLatch=1\nInputs=P_Pump1\n"));
+    }
+
+    void anotherSystemStartsWithoutTheOldProcesses()
+    {
+        // System B has no proc_def.cfg yet: its inputs depend on none of
+        // A's processes, and processes made for them are not joined to A's.
+        Session s;
+        QVERIFY(QFile::remove(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg")));
+        s.fx.writeRepository(QStringLiteral("config/alarms/B/inputs/al_acq_0003.cfg"),
+                             moduleText(QStringLiteral("Boiler B"), kTool, kBoilerInputs));
+        QVERIFY(s.openA());
+        s.pick(QStringLiteral("B"));
+        s.host->pump();
+        s.openModule(QStringLiteral("Boiler B"), QStringLiteral("Pump1"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler B"));
+        auto *procs = s.panel<QListWidget>("procsListBox");
+        QCOMPARE(procs->count(), 0);
+
+        s.prompts->answerDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditProcessPrefix"))->setText(QStringLiteral("P_"));
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditProcessGroup"))->setText(QStringLiteral("G"));
+            d->findChild<QAbstractButton *>(QStringLiteral("m_pqCheckAddGlobalOverall"))->setChecked(true);
+            d->findChild<QLineEdit *>(QStringLiteral("m_pqEditGlobalProcessName"))->setText(QStringLiteral("Pumps"));
+            return int(QDialog::Accepted);
+        });
+        s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->click();
+        s.host->apply(kPage);
+        s.host->pump();
+        QFile file(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[P_Pump1]\r\nRule=INPUT\r\nGroup=G\r\nInputs=3,1\r\n"
+                                            "[Pumps]\r\nRule=OR\r\nGroup=Global\r\nInputs=P_Pump1\r\n"));
+    }
+};
+
+QTEST_MAIN(TestInwatchPage)
+#include "tst_page.moc"

@@ -1,0 +1,155 @@
+// The device-input page in the host application, headless, on the sample
+// tree: a scripted session as a user would have it, and the tour that the
+// README's first command runs.
+
+#include "apprun.h"
+#include "host.h"
+#include "script.h"
+#include "platform/host/testsupport/pagesession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelk::host;
+
+namespace {
+
+const QString kPage = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
+
+QString sample()
+{
+    return qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/examples/site");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+using Run = AppRun;
+
+Run runHost(const QStringList &args)
+{
+    return runHostApplication(args);
+}
+
+using zelk::testsupport::commandsIn;
+
+} // namespace
+
+class TestInwatchScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptedSessionEditsOneInput()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString script = temp.filePath(QStringLiteral("session.txt"));
+        {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("load inwatch\n"
+                    "activate \"Home/Alarms/Inputs/cZELK acquisition\"\n"
+                    "pump\n"
+                    "answer item North                      # the selector's chooser\n"
+                    "click \"Home/Alarms/Inputs/cZELK acquisition\" buttonChange\n"
+                    "pump\n"
+                    "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"\n"
+                    "pump\n"
+                    "set \"Home/Alarms/Inputs/cZELK acquisition\" m_qSpinHoldoff 45   # 4.5 s\n"
+                    "dirty\n"
+                    "apply\n"
+                    "pump\n"
+                    "dirty\n"
+                    "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
+                    "pump\n");
+        }
+        const Run run = runHost({QStringLiteral("--headless"), QStringLiteral("--sample"), sample(),
+                                 QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                                 QStringLiteral("--listing-date"), QStringLiteral("2024-01-01T00:00:00"),
+                                 QStringLiteral("--script"), script});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList &t = run.transcript;
+
+        // What the page asked of the host, in order.
+        const QString sys = QStringLiteral("config/alarms/North/");
+        QCOMPARE(commandsIn(t, kPage),
+                 QStringList({QStringLiteral("dir config/alarms"),
+                              QStringLiteral("downloadFile config/devicetypes.xml"),
+                              QStringLiteral("downloadFile config/instances.xml"),
+                              QStringLiteral("downloadFile config/launch.xml"),
+                              QStringLiteral("syncDirDownload config/devicetypes"),
+                              QStringLiteral("syncDirDownload config/complex_instances"),
+                              QStringLiteral("checkoutFile ") + sys + QStringLiteral("proc_def.cfg"),
+                              QStringLiteral("checkoutDir ") + sys + QStringLiteral("inputs"),
+                              QStringLiteral("dirty"),
+                              QStringLiteral("syncDirUpload ") + sys + QStringLiteral("inputs"),
+                              QStringLiteral("uploadFile ") + sys + QStringLiteral("proc_def.cfg"),
+                              QStringLiteral("clean"),
+                              QStringLiteral("unlock ") + sys + QStringLiteral("inputs"),
+                              QStringLiteral("unlock ") + sys + QStringLiteral("proc_def.cfg")}));
+        const auto has = [&t](const QString &line) { return t.contains(line); };
+        QCOMPARE(t.filter(QStringLiteral("item \"ZELK Alarm Configuration\" \"Select Alarm System\"")).size(), 1);
+        QVERIFY(has(QStringLiteral("ISDIRTY \"Home/Alarms/Inputs/cZELK acquisition\" true")));
+        QVERIFY(has(QStringLiteral("ISDIRTY \"Home/Alarms/Inputs/cZELK acquisition\" false")));
+        QVERIFY(has(QStringLiteral("REPLY \"Home/Alarms/Inputs/cZELK acquisition\" upload 3 \"config/alarms/North/inputs\" \"\"")));
+        QVERIFY(has(QStringLiteral("REPLY \"Home/Alarms/Inputs/cZELK acquisition\" upload 0 \"config/alarms/North/proc_def.cfg\" \"\"")));
+        // Clean when closed: no question, no lock left behind.
+        QCOMPARE(t.filter(QStringLiteral("PROMPT")).size(), 1);
+        QVERIFY(t.filter(QStringLiteral("RELEASE")).isEmpty());
+        QVERIFY(t.filter(QStringLiteral("ERROR")).isEmpty());
+
+        // The repository holds the edited module and the same proc_def.cfg.
+        const QString repo = temp.filePath(QStringLiteral("state/repository/"));
+        QByteArray expected = readFile(sample() + QStringLiteral("/config/alarms/North/inputs/al_acq_0003.cfg"));
+        QVERIFY(expected.contains("Holdoff=2.5\n"));
+        expected.replace("Holdoff=2.5\n", "Holdoff=4.5\n");
+        QCOMPARE(readFile(repo + sys + QStringLiteral("inputs/al_acq_0003.cfg")), expected);
+        QCOMPARE(readFile(repo + sys + QStringLiteral("proc_def.cfg")),
+                 readFile(sample() + QStringLiteral("/config/alarms/North/proc_def.cfg")));
+        // The other modules of the folder are as they were.
+        for (const char *other : {"al_acq_0001.cfg", "al_acq_0002.cfg"})
+            QCOMPARE(readFile(repo + sys + QStringLiteral("inputs/") + QLatin1String(other)),
+                     readFile(sample() + QStringLiteral("/config/alarms/North/inputs/") + QLatin1String(other)));
+    }
+
+    void readmeTourShowsTheDeviceInputPage()
+    {
+        // The arguments scripts/run.sh gives the headless host.
+        QFile runSh(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
+        QVERIFY(runSh.open(QIODevice::ReadOnly));
+        const QByteArray text = runSh.readAll();
+        const QByteArray navigate = "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact";
+        QVERIFY(text.contains("--system North"));
+        QVERIFY(text.contains("--navigate \"" + navigate + "\""));
+
+        QTemporaryDir temp;
+        const Run run = runHost({QStringLiteral("--headless"), QStringLiteral("--sample"), sample(),
+                                 QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                                 QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
+                                 QStringLiteral("--system"), QStringLiteral("North"),
+                                 QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots")))
+                                      .entryList({QStringLiteral("*-Home_Alarms_Inputs_cZELK_acquisition.png")});
+        QCOMPARE(shots.size(), 1);
+        const QImage image(temp.filePath(QStringLiteral("shots/") + shots.first()));
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() > 400 && image.height() > 300);
+        // Taken with North chosen and the module open on its input.
+        const QStringList &t = run.transcript;
+        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Inputs/cZELK acquisition\" checkoutDir \"config/alarms/North/inputs\"")));
+        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Inputs/cZELK acquisition\" \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"")));
+        QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
+        QVERIFY(t.filter(QStringLiteral("\"Input\"")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestInwatchScript)
+#include "tst_script.moc"

@@ -1,0 +1,233 @@
+// The four-button box and the Latch / Ack dialog of the process page.
+
+#include "config_mb4.h"
+#include "latchack.h"
+#include "processlist.h"
+
+#include "prompt/prompt.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A user who closes every box with its window's close button (or Escape).
+class ClosingUser : public zelk::prompt::Handler
+{
+public:
+    ClosingUser() { m_previous = zelk::prompt::setHandler(this); }
+    ~ClosingUser() override { zelk::prompt::setHandler(m_previous); }
+    zelk::prompt::Answer ask(const zelk::prompt::Request &r) override
+    {
+        last = r;
+        zelk::prompt::Answer a;
+        a.index = r.escapeIndex;
+        return a;
+    }
+    zelk::prompt::Request last;
+
+private:
+    zelk::prompt::Handler *m_previous = nullptr;
+};
+
+QStringList buttonTexts(QDialog *box)
+{
+    QStringList texts;
+    for (QPushButton *b : box->findChildren<QPushButton *>())
+        texts << b->text();
+    return texts;
+}
+
+} // namespace
+
+using logicbench::config_mb4;
+using logicbench::LatchAckDialog;
+
+class TestProcDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fourButtons();
+    void escapeAnswersLastButton_data();
+    void escapeAnswersLastButton();
+    void runThroughPrompt();
+    void latchEnablesAckOnce();
+    void renameNeedsEnter_data();
+    void renameNeedsEnter();
+    void rowColours();
+};
+
+void TestProcDialogs::fourButtons()
+{
+    config_mb4 box(4);
+    QCOMPARE(box.buttonTexts(), (QStringList { "&Yes", "Yes to &All", "&No", "&Cancel" }));
+    QCOMPARE(box.text(), QStringLiteral("Do you want to save the file"));
+    QCOMPARE(box.answer(), 3);
+    box.setText(QStringLiteral("Process A is used by other processes"));
+    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("messageLabel"))->text(),
+             QStringLiteral("Process A is used by other processes"));
+
+    config_mb4 two(2);
+    QCOMPARE(two.buttonTexts(), (QStringList { "Button 1", "Button 2" }));
+    QCOMPARE(buttonTexts(&two), (QStringList { "Button 1", "Button 2" }));
+    QCOMPARE(two.text(), QStringLiteral("Set text in the code"));
+    QVERIFY(!two.findChild<QLabel *>(QStringLiteral("iconLabel"))->pixmap().isNull());
+    two.setIcon(7);
+    QVERIFY(two.findChild<QLabel *>(QStringLiteral("iconLabel"))->pixmap().isNull());
+    two.setIcon(3);
+    QVERIFY(!two.findChild<QLabel *>(QStringLiteral("iconLabel"))->pixmap().isNull());
+}
+
+void TestProcDialogs::escapeAnswersLastButton_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("4, Escape") << 4 << "escape" << 3;
+    QTest::newRow("4, close button") << 4 << "close" << 3;
+    QTest::newRow("2, close button") << 2 << "close" << 1;
+    QTest::newRow("4, Yes") << 4 << "click 0" << 0;
+    QTest::newRow("4, Yes to All") << 4 << "click 1" << 1;
+    QTest::newRow("4, No") << 4 << "click 2" << 2;
+    QTest::newRow("1, Escape") << 1 << "escape" << 0;
+}
+
+void TestProcDialogs::escapeAnswersLastButton()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    config_mb4 box(buttons);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    if (how == QLatin1String("escape")) {
+        QTest::keyClick(&box, Qt::Key_Escape);
+    } else if (how == QLatin1String("close")) {
+        box.close();
+    } else {
+        const int index = how.section(QLatin1Char(' '), 1).toInt();
+        QList<QPushButton *> list = box.findChildren<QPushButton *>();
+        QVERIFY(index < list.size());
+        list.at(index)->click();
+    }
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.result(), result);
+    QCOMPARE(box.answer(), result);
+}
+
+void TestProcDialogs::runThroughPrompt()
+{
+    {
+        ClosingUser user;
+        config_mb4 box(4);
+        box.setWindowTitle(QStringLiteral("delete Process"));
+        box.setText(QStringLiteral("Process P is used"));
+        QCOMPARE(box.exec(), 3);
+        QCOMPARE(user.last.kind, zelk::prompt::Kind::Choice);
+        QCOMPARE(user.last.caption, QStringLiteral("delete Process"));
+        QCOMPARE(user.last.text, QStringLiteral("Process P is used"));
+        QCOMPARE(user.last.choices, (QStringList { "&Yes", "Yes to &All", "&No", "&Cancel" }));
+        QCOMPARE(user.last.escapeIndex, 3);
+    }
+    {
+        zelk::prompt::Recorder recorder;
+        recorder.answerChoice(1);
+        recorder.answerChoice(9);   // names no button: counts as closing
+        config_mb4 box(4);
+        QCOMPARE(box.exec(), 1);
+        QCOMPARE(box.exec(), 3);
+        QCOMPARE(recorder.count(zelk::prompt::Kind::Choice), 2);
+    }
+}
+
+void TestProcDialogs::latchEnablesAckOnce()
+{
+    LatchAckDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("LatchAckDialogBase"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("LatchAckDialog"));
+    QVERIFY(dialog.minimumWidth() >= 262 && dialog.minimumHeight() >= 125);
+    dialog.cbAckOnce->setEnabled(false);
+    dialog.cbLatch->setChecked(true);
+    QVERIFY(dialog.cbAckOnce->isEnabled());
+    dialog.cbLatch->setChecked(false);
+    QVERIFY(!dialog.cbAckOnce->isEnabled());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.buttonCancel->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.show();
+    dialog.buttonOk->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestProcDialogs::renameNeedsEnter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("enter") << "enter" << true;
+    QTest::newRow("escape") << "escape" << false;
+    QTest::newRow("tab") << "tab" << false;
+    QTest::newRow("another row") << "row" << false;
+}
+
+void TestProcDialogs::renameNeedsEnter()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, renamed);
+    logicbench::ProcessListView view;
+    view.setColumnCount(4);
+    auto *first = new logicbench::ProcessListViewItem(&view, nullptr);
+    first->setText(0, QStringLiteral("Alpha"));
+    auto *second = new logicbench::ProcessListViewItem(&view, nullptr);
+    second->setText(0, QStringLiteral("Beta"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList seen;
+    connect(&view, &logicbench::ProcessListView::itemRenamed, this,
+            [&seen](QTreeWidgetItem *item, int column, const QString &text) {
+                seen << QStringLiteral("%1 %2 %3").arg(item->text(0)).arg(column).arg(text);
+            });
+    view.setCurrentItem(first);
+    view.editItem(first, 0);
+    auto *editor = view.findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Gamma"));
+    if (how == QLatin1String("enter"))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    else if (how == QLatin1String("tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else
+        view.setCurrentItem(second);
+    QCoreApplication::processEvents();
+    QCOMPARE(first->text(0), renamed ? QStringLiteral("Gamma") : QStringLiteral("Alpha"));
+    QCOMPARE(seen, renamed ? QStringList { "Gamma 0 Gamma" } : QStringList());
+    if (renamed)
+        QCOMPARE(view.editOriginalText(), QStringLiteral("Alpha"));
+}
+
+void TestProcDialogs::rowColours()
+{
+    logicbench::ProcessListView view;
+    auto *row = new logicbench::ProcessListViewItem(&view, nullptr);
+    QCOMPARE(row->text(3), QStringLiteral("Valid"));
+    QVERIFY(!row->data(0, Qt::BackgroundRole).isValid());
+    row->setValid(false);
+    QCOMPARE(row->text(3), QStringLiteral("Not Valid"));
+    for (int c = 0; c < 4; ++c) {
+        QCOMPARE(row->data(c, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+        QCOMPARE(row->data(c, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+        QCOMPARE(row->data(c, logicbench::SelectedBackgroundRole).value<QColor>(), QColor(128, 0, 0));
+    }
+    QVERIFY(row->flags() & Qt::ItemIsEditable);
+}
+
+QTEST_MAIN(TestProcDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,342 @@
+// The host itself: loading, its window, the close prompt, the script runner
+// and the headless program.
+#include "config_plugin_base.h"
+#include "host.h"
+#include "hostwindow.h"
+#include "prompt/prompt.h"
+#include "script.h"
+
+#include <QDockWidget>
+#include <QImage>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace zelk::host;
+
+static const QString kProbe = QStringLiteral("Home/Test/Probe");
+static const QString kSecond = QStringLiteral("Home/Test/Second Probe");
+
+static QString brokenFile(const QString &name)
+{
+    return QStringLiteral(ZELK_BROKEN_DIR "/lib") + name + QStringLiteral(".so");
+}
+
+class TestHost : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadFailuresAreLoud_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing file") << brokenFile("zelknothere") << "cannot load: ";
+        QTest::newRow("no export") << brokenFile("zelkbroken_noexport") << "no export load_zelk_config_plugin_desc";
+        QTest::newRow("export throws") << brokenFile("zelkbroken_nodesc") << "load_zelk_config_plugin_desc gave no descriptor";
+    }
+
+    void loadFailuresAreLoud()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        Fixture fx;
+        Host host(fx.options());
+        QString why;
+        QVERIFY(!host.loadPlugin(file, &why));
+        QVERIFY2(why.startsWith(error), qPrintable(why));
+        QCOMPARE(host.transcript().filter(QStringLiteral("ERROR ")).size(), 1);
+        QVERIFY(host.menuPaths().isEmpty());
+    }
+
+    void pageFailuresAreLoud_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("createPlugin throws") << brokenFile("zelkbroken_nullpage") << "Home/Broken/Null Page"
+                                             << "ERROR \"Home/Broken/Null Page\" \"createPlugin gave no page\"";
+        QTest::newRow("no command signal") << brokenFile("zelkbroken_nosignal") << "Home/Broken/No Signal"
+                                           << "ERROR \"Home/Broken/No Signal\" \"the page has no signal command(QString,QString)\"";
+    }
+
+    void pageFailuresAreLoud()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, menu);
+        QFETCH(QString, error);
+        Fixture fx;
+        Host host(fx.options());
+        QVERIFY(host.loadPlugin(file));
+        QCOMPARE(host.menuPaths(), QStringList{menu});
+        QVERIFY(!host.activate(menu));
+        QVERIFY2(host.transcript().contains(error), qPrintable(host.transcript().join('\n')));
+        QVERIFY(host.openPages().isEmpty());
+    }
+
+    void pluginFolderAndDescriptor()
+    {
+        Fixture fx;
+        Host host(fx.options());
+        QVERIFY(host.loadPluginDir(Host::pluginDir()) >= 1);
+        QVERIFY(host.menuPaths().contains(kProbe));
+        QVERIFY(host.menuPaths().contains(kSecond));
+        QVERIFY(host.isDebugPlugin(kProbe));
+        QCOMPARE(host.icon(kProbe).size(), QSize(14, 14));
+        // Loading the same library again changes nothing.
+        const int lines = host.transcriptSize();
+        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        QCOMPARE(host.transcriptSize(), lines);
+        QVERIFY(host.transcript().contains(QStringLiteral("LOAD \"libzelkprobe.so\" \"Home/Test/Probe\" debug")));
+    }
+
+    void pagesAreCreatedWithTheHostStrings()
+    {
+        Fixture fx;
+        Host host(fx.options());
+        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        config_plugin_base *page = host.open(kSecond);
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), kSecond);
+        QCOMPARE(page->rootDir(), fx.workingCopy());
+        QCOMPARE(host.open(kSecond), page);
+        QCOMPARE(host.about(kSecond),
+                 QStringLiteral("This is the default \"About\" text for \"Home/Test/Second Probe\" - the author should have defined some \"About\" information here"));
+    }
+
+    void windowPlacesDocksToolBarsAndMenus()
+    {
+        Fixture fx(Fixture::sampleTree());
+        Host host(fx.options());
+        host.recordPrompts();
+        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        HostWindow window(&host);
+        window.show();
+
+        // The menu tree.
+        QTreeWidget *tree = window.menuTree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem *test = tree->topLevelItem(0)->child(0);
+        QCOMPARE(test->text(0), QStringLiteral("Test"));
+        QCOMPARE(test->childCount(), 2);
+
+        host.activate(kProbe);
+        host.pump();
+        QPointer<QDockWidget> dock = window.findChild<QDockWidget *>(kProbe + QStringLiteral("/browser"));
+        QPointer<QToolBar> bar = window.findChild<QToolBar *>(kProbe + QStringLiteral("/Probe"));
+        QVERIFY(dock && bar);
+        QCOMPARE(dock->parentWidget(), &window);
+        QVERIFY(dock->isVisible());
+        QVERIFY(bar->isVisible());
+        QVERIFY(host.page(kProbe)->isVisible());
+        auto menuTexts = [&] {
+            QStringList t;
+            for (QAction *a : window.menuBar()->actions())
+                if (a->isVisible())
+                    t << a->text();
+            return t;
+        };
+        QVERIFY(menuTexts().contains(QStringLiteral("&Probe")));
+        QVERIFY(window.windowTitle().contains(kProbe));
+
+        // Another page: the first one's docks and menus step aside.
+        host.activate(kSecond);
+        host.pump();
+        QVERIFY(!dock->isVisible());
+        QVERIFY(window.findChild<QDockWidget *>(kSecond + QStringLiteral("/browser"))->isVisible());
+        QCOMPARE(menuTexts().count(QStringLiteral("&Probe")), 1);
+
+        // Back and forward between them.
+        window.back();
+        QCOMPARE(host.currentPage(), kProbe);
+        QVERIFY(dock->isVisible());
+        window.forward();
+        QCOMPARE(host.currentPage(), kSecond);
+
+        // Closing the first page takes its docks, tool bar and menu away.
+        QVERIFY(host.close(kProbe, Host::Close::Discard));
+        QVERIFY(!dock);
+        QVERIFY(!bar);
+        QCOMPARE(menuTexts().count(QStringLiteral("&Probe")), 1);
+
+        // A picture of the window.
+        QTemporaryDir temp;
+        const QString png = temp.filePath(QStringLiteral("w.png"));
+        QVERIFY(window.saveScreenshot(png));
+        QImage img(png);
+        QVERIFY(!img.isNull());
+        QVERIFY(img.width() > 300);
+    }
+
+    void aboutBoxGoesThroughThePromptSeam()
+    {
+        Fixture fx;
+        Host host(fx.options());
+        zelk::prompt::Recorder *rec = host.recordPrompts();
+        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        HostWindow window(&host);
+        host.activate(kProbe);
+        window.aboutPage();
+        QCOMPARE(rec->log(), QStringList{QStringLiteral("dialog About Home/Test/Probe [aboutBox]")});
+        QVERIFY(host.transcript().contains(QStringLiteral("ABOUT %1 %2").arg(Host::quote(kProbe), Host::quote(config_plugin_base::defaultAboutText(kProbe)))));
+    }
+
+    void closePromptWhenDirty_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("uploaded");
+        QTest::newRow("apply") << 0 << true << true;
+        QTest::newRow("discard") << 1 << true << false;
+        QTest::newRow("cancel") << 2 << false << false;
+        QTest::newRow("escape") << -1 << false << false;
+    }
+
+    void closePromptWhenDirty()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, uploaded);
+        Fixture fx(Fixture::sampleTree());
+        Host host(fx.options());
+        zelk::prompt::Recorder *rec = host.recordPrompts();
+        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        host.activate(kProbe);
+        host.pump();
+        host.invoke(kProbe, QStringLiteral("markDirty"));
+        const QString F = QStringLiteral("config/alarms/North/proc_def.cfg");
+        fx.writeWorkingCopy(F, "[Changed]\nRule=INPUT\n");
+        rec->answerChoice(answer);
+        QCOMPARE(host.close(kProbe, Host::Close::Ask), closed);
+        QCOMPARE(rec->count(zelk::prompt::Kind::Choice), 1);
+        QCOMPARE(rec->entries().constLast().caption, QStringLiteral("ZELK Configuration"));
+        QCOMPARE(bool(host.page(kProbe)), !closed);
+        QCOMPARE(fx.readRepository(F) == QByteArray("[Changed]\nRule=INPUT\n"), uploaded);
+        if (closed)
+            QCOMPARE(host.lockOwner(F), QString());
+    }
+
+    void cleanPagesCloseWithoutAsking()
+    {
+        Fixture fx(Fixture::sampleTree());
+        Host host(fx.options());
+        zelk::prompt::Recorder *rec = host.recordPrompts();
+        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        host.activate(kProbe);
+        host.pump();
+        QVERIFY(host.close(kProbe));
+        QVERIFY(rec->entries().isEmpty());
+        host.pump();
+        // The page gave its locks back itself.
+        QVERIFY(host.transcript().filter(QStringLiteral("RELEASE ")).isEmpty());
+        QVERIFY(host.transcript().contains(QStringLiteral("CMD \"Home/Test/Probe\" unlock \"config/devicetypes\"")));
+    }
+
+    void scriptWords_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("plain") << "pump" << QStringList{"pump"};
+        QTest::newRow("blanks") << "  close   x  discard " << QStringList{"close", "x", "discard"};
+        QTest::newRow("quoted") << "activate \"Home/Test/Second Probe\"" << QStringList{"activate", "Home/Test/Second Probe"};
+        QTest::newRow("escapes") << "echo \"a \\\"b\\\" \\\\ c\\nd\"" << QStringList{"echo", "a \"b\" \\ c\nd"};
+        QTest::newRow("comment") << "pump # deliver \"x\"" << QStringList{"pump"};
+        QTest::newRow("hash inside a word") << "echo a#b \"#c\"" << QStringList{"echo", "a#b", "#c"};
+        QTest::newRow("empty quoted") << "invoke p setTargets \"\" \"\"" << QStringList{"invoke", "p", "setTargets", "", ""};
+    }
+
+    void scriptWords()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, words);
+        bool ok = false;
+        QCOMPARE(ScriptRunner::split(line, &ok), words);
+        QVERIFY(ok);
+    }
+
+    void scriptErrorsNameTheLine_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown action") << "# c\n\nfrobnicate" << "line 3: unknown or malformed action: frobnicate";
+        QTest::newRow("unbalanced quote") << "activate \"Home" << "line 1: unbalanced quote";
+        QTest::newRow("missing argument") << "open" << "line 1: unknown or malformed action: open";
+        QTest::newRow("bad fault") << "fault listing x weird" << "line 1: bad fault: fault listing x weird";
+        QTest::newRow("unknown page") << "activate Home/None" << "line 1: cannot activate Home/None";
+        QTest::newRow("bad edit path") << "write-work ../x y" << "line 1: bad path ../x";
+        QTest::newRow("no window") << "screenshot x.png" << "line 1: no window to take a picture of";
+    }
+
+    void scriptErrorsNameTheLine()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, error);
+        Fixture fx;
+        Host host(fx.options());
+        ScriptRunner runner(&host);
+        QString why;
+        QVERIFY(!runner.run(script, &why));
+        QCOMPARE(why, error);
+    }
+
+    void scriptDrivesTheHost()
+    {
+        Fixture fx(Fixture::sampleTree());
+        Host host(fx.options());
+        ScriptRunner runner(&host);
+        QString why;
+        QVERIFY2(runner.run(QStringLiteral("load zelkprobe\n"
+                                           "order lock-first\n"
+                                           "fault download config/alarms/North/proc_def.cfg \"no route\"\n"
+                                           "answer button ok\n"
+                                           "activate \"Home/Test/Probe\"\n"
+                                           "pump\n"
+                                           "dirty\n"
+                                           "tree work config/alarms\n"),
+                            &why),
+                 qPrintable(why));
+        const QStringList t = host.transcript();
+        QVERIFY(t.contains(QStringLiteral("REPLY \"Home/Test/Probe\" download 1 \"config/alarms/North/proc_def.cfg\" \"no route\"")));
+        QVERIFY(t.contains(QStringLiteral("PROMPT \"Home/Test/Probe\" information \"Error\" \"Error:\\nno route\"")));
+        QVERIFY(t.contains(QStringLiteral("ISDIRTY \"Home/Test/Probe\" false")));
+        // Lock first: the lock reply of the folder precedes its downloads.
+        const int lock = t.indexOf(QStringLiteral("REPLY \"Home/Test/Probe\" lock 0 \"config/devicetypes\" \"\""));
+        const int done = t.indexOf(QStringLiteral("REPLY \"Home/Test/Probe\" download 3 \"config/devicetypes\" \"\""));
+        QVERIFY(lock > 0 && done > lock);
+        // Nothing of the failed file reached the working copy.
+        QVERIFY(t.filter(QStringLiteral("TREE work")).isEmpty());
+    }
+
+    void headlessTourTakesAPictureOfEveryPage()
+    {
+        QTemporaryDir temp;
+        QProcess proc;
+        proc.setProgram(qEnvironmentVariable("ZELK_BIN_DIR") + QStringLiteral("/zelk-config"));
+        proc.setArguments({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
+                           QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                           QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots"))});
+        proc.start();
+        QVERIFY(proc.waitForFinished(120000));
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        QCOMPARE(proc.exitCode(), 0);
+        // Pictures are numbered in load order; other plug-ins of the build
+        // may come before the probe.
+        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots"))).entryList({QStringLiteral("*.png")});
+        const QStringList probe = shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Probe\\.png$")));
+        QVERIFY2(probe.size() == 1, qPrintable(err));
+        QCOMPARE(shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Second_Probe\\.png$"))).size(), 1);
+        QVERIFY(err.contains(temp.filePath(QStringLiteral("shots/") + probe.first())));
+        QVERIFY(!QImage(temp.filePath(QStringLiteral("shots/") + probe.first())).isNull());
+        // The working copy was filled by the pages' checkouts.
+        QVERIFY(QFileInfo::exists(temp.filePath(QStringLiteral("state/work/config/alarms/North/proc_def.cfg"))));
+        // The sample's ".keep" markers become empty folders.
+        QVERIFY(QFileInfo(temp.filePath(QStringLiteral("state/repository/config/alarms/North/inputs"))).isDir());
+        QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("state/repository/config/alarms/North/inputs/.keep"))));
+    }
+};
+
+QTEST_MAIN(TestHost)
+#include "tst_core.moc"

@@ -1,0 +1,743 @@
+// The host's answers to every command word, as the probe plug-in sees them.
+#include "config_plugin_base.h"
+#include "host.h"
+#include "script.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zelk::host;
+
+static const QString kProbe = QStringLiteral("Home/Test/Probe");
+static const QString kSecond = QStringLiteral("Home/Test/Second Probe");
+
+// A small repository of its own, so the expectations do not move when the
+// sample tree grows.
+static void fillRepository(const Fixture &fx)
+{
+    fx.writeRepository(QStringLiteral("config/alarms/A/proc_def.cfg"), "[P1]\nRule=INPUT\nInputs=1,2\n");
+    fx.writeRepository(QStringLiteral("config/alarms/A/inputs/al_acq_0001.cfg"), "[System]\nName=one\n");
+    fx.writeRepository(QStringLiteral("config/alarms/A/inputs/al_acq_0002.cfg"), "[System]\nName=two\n");
+    fx.writeRepository(QStringLiteral("config/alarms/A/inputsOld/al_acq_0009.cfg"), "[System]\nName=old\n");
+    QDir().mkpath(fx.repository() + QStringLiteral("/config/alarms/B"));
+    fx.writeRepository(QStringLiteral("config/alarms/readme.txt"), "notes\n");
+    fx.writeRepository(QStringLiteral("config/devicetypes.xml"), "<devicetypes/>\n");
+    fx.writeRepository(QStringLiteral("config/launch.xml"), "<launch/>\n");
+}
+
+static QStringList replyLines(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &l : lines) {
+        if (l.startsWith(QLatin1String("REPLY ")))
+            out << l;
+    }
+    return out;
+}
+
+static QString reply(const QString &page, const QString &op, int status, const QString &value, const QString &error = QString())
+{
+    return QStringLiteral("REPLY %1 %2 %3 %4 %5").arg(Host::quote(page), op).arg(status).arg(Host::quote(value), Host::quote(error));
+}
+
+class TestHostProtocol : public QObject
+{
+    Q_OBJECT
+
+    struct Session
+    {
+        Fixture fx;
+        std::unique_ptr<Host> host;
+        explicit Session(bool sample = false, Options tweak = Options())
+            : fx(sample ? Fixture::sampleTree() : QString())
+        {
+            if (!sample)
+                fillRepository(fx);
+            Options o = fx.options();
+            o.recursiveListing = tweak.recursiveListing;
+            o.downloadReadOnly = tweak.downloadReadOnly;
+            o.readOnlyCopies = tweak.readOnlyCopies;
+            host = std::make_unique<Host>(o);
+            host->recordPrompts();
+            host->loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe")));
+        }
+        // A page that asks for nothing by itself.
+        config_plugin_base *quietPage(const QString &key = kProbe)
+        {
+            config_plugin_base *p = host->open(key);
+            if (p)
+                host->invoke(key, QStringLiteral("setTargets"), {QString(), QString()});
+            return p;
+        }
+        QStringList send(const QString &word, const QString &arg, const QString &key = kProbe)
+        {
+            const int mark = host->transcriptSize();
+            host->invoke(key, QStringLiteral("send"), {word, arg});
+            host->pump();
+            return replyLines(host->transcriptSince(mark));
+        }
+        QStringList prop(const char *name, const QString &key = kProbe) const
+        {
+            return host->page(key)->property(name).toStringList();
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFileInfo::exists(Host::pluginFile(QStringLiteral("zelkprobe"))));
+    }
+
+    // --- one command word at a time --------------------------------------------
+
+    void commandReplies_data()
+    {
+        QTest::addColumn<QString>("seed");   // a foreign lock, or ""
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QStringList>("expected");
+        const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        const QString locked = QStringLiteral("locked by other");
+
+        QTest::newRow("dir missing") << QString() << "dir" << "config/nothing"
+                                     << QStringList{reply(kProbe, "dir", 1, "config/nothing", "no such directory")};
+        QTest::newRow("checkoutFile") << QString() << "checkoutFile" << F
+                                      << QStringList{reply(kProbe, "download", 0, F), reply(kProbe, "lock", 0, F)};
+        QTest::newRow("checkoutFile missing") << QString() << "checkoutFile" << "config/alarms/A/new.cfg"
+                                              << QStringList{reply(kProbe, "download", 1, "config/alarms/A/new.cfg", "not in repository"),
+                                                             reply(kProbe, "lock", 0, "config/alarms/A/new.cfg")};
+        QTest::newRow("checkoutFile foreign lock") << F << "checkoutFile" << F
+                                                   << QStringList{reply(kProbe, "download", 2, F), reply(kProbe, "lock", 1, F, locked)};
+        QTest::newRow("checkoutFile folder above locked") << "config/alarms/A" << "checkoutFile" << F
+                                                          << QStringList{reply(kProbe, "download", 2, F), reply(kProbe, "lock", 1, F, locked)};
+        QTest::newRow("checkoutFile sibling locked") << "config/alarms/A/inputs" << "checkoutFile" << F
+                                                     << QStringList{reply(kProbe, "download", 0, F), reply(kProbe, "lock", 0, F)};
+        QTest::newRow("checkoutDir") << QString() << "checkoutDir" << D
+                                     << QStringList{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                                                    reply(kProbe, "download", 3, D), reply(kProbe, "lock", 0, D)};
+        QTest::newRow("checkoutDir file below locked") << f2 << "checkoutDir" << D
+                                                       << QStringList{reply(kProbe, "download", 2, f1), reply(kProbe, "download", 2, f2),
+                                                                      reply(kProbe, "download", 3, D), reply(kProbe, "lock", 1, D, locked)};
+        QTest::newRow("checkoutDir missing") << QString() << "checkoutDir" << "config/alarms/B/inputs"
+                                             << QStringList{reply(kProbe, "download", 3, "config/alarms/B/inputs"),
+                                                            reply(kProbe, "lock", 0, "config/alarms/B/inputs")};
+        QTest::newRow("checkoutDir of a file") << QString() << "checkoutDir" << F
+                                               << QStringList{reply(kProbe, "download", 1, F, "not a directory")};
+        QTest::newRow("downloadFile") << QString() << "downloadFile" << "config/launch.xml"
+                                      << QStringList{reply(kProbe, "download", 0, "config/launch.xml")};
+        QTest::newRow("downloadFile foreign lock") << "config/launch.xml" << "downloadFile" << "config/launch.xml"
+                                                   << QStringList{reply(kProbe, "download", 0, "config/launch.xml")};
+        QTest::newRow("downloadFile missing") << QString() << "downloadFile" << "config/instances.xml"
+                                              << QStringList{reply(kProbe, "download", 1, "config/instances.xml", "not in repository")};
+        QTest::newRow("downloadFile of a folder") << QString() << "downloadFile" << "config/alarms"
+                                                  << QStringList{reply(kProbe, "download", 1, "config/alarms", "not a file")};
+        QTest::newRow("syncDirDownload") << QString() << "syncDirDownload" << D
+                                         << QStringList{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                                                        reply(kProbe, "download", 3, D)};
+        QTest::newRow("syncDirDownload missing") << QString() << "syncDirDownload" << "config/alarms/B/outputs"
+                                                 << QStringList{reply(kProbe, "download", 3, "config/alarms/B/outputs")};
+        QTest::newRow("syncDirUpload unlocked") << QString() << "syncDirUpload" << D
+                                                << QStringList{reply(kProbe, "upload", 1, D, "not locked")};
+        QTest::newRow("uploadFile unlocked") << QString() << "uploadFile" << F
+                                             << QStringList{reply(kProbe, "upload", 1, F, "not locked")};
+        QTest::newRow("lock") << QString() << "lock" << F << QStringList{reply(kProbe, "lock", 0, F)};
+        QTest::newRow("lock foreign") << F << "lock" << F << QStringList{reply(kProbe, "lock", 1, F, locked)};
+        QTest::newRow("unlock not held") << QString() << "unlock" << F << QStringList{reply(kProbe, "unlock", 1, F, "not locked")};
+        QTest::newRow("dirty") << QString() << "dirty" << QString() << QStringList();
+        QTest::newRow("unknown word") << QString() << "fetch" << F << QStringList();
+    }
+
+    void commandReplies()
+    {
+        QFETCH(QString, seed);
+        QFETCH(QString, word);
+        QFETCH(QString, arg);
+        QFETCH(QStringList, expected);
+        Session s;
+        QVERIFY(s.fx.isValid());
+        QVERIFY(s.quietPage());
+        if (!seed.isEmpty())
+            s.host->seedLock(seed);
+        QCOMPARE(s.send(word, arg), expected);
+    }
+
+    void downloadedFilesArriveBeforeTheirReply()
+    {
+        Session s;
+        s.quietPage();
+        s.send(QStringLiteral("checkoutDir"), QStringLiteral("config/alarms/A/inputs"));
+        QCOMPARE(s.fx.readWorkingCopy(QStringLiteral("config/alarms/A/inputs/al_acq_0001.cfg")), QByteArray("[System]\nName=one\n"));
+        // A folder missing from the repository is not made locally.
+        s.send(QStringLiteral("checkoutDir"), QStringLiteral("config/alarms/B/inputs"));
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/alarms/B/inputs")));
+        // Not "inputsOld": only files directly in the folder come.
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/alarms/A/inputsOld")));
+    }
+
+    void readOnlyOptions()
+    {
+        Options o;
+        o.downloadReadOnly = true;
+        o.readOnlyCopies = true;
+        Session s(false, o);
+        s.quietPage();
+        QCOMPARE(s.send(QStringLiteral("downloadFile"), QStringLiteral("config/launch.xml")),
+                 QStringList{reply(kProbe, "download", 2, "config/launch.xml")});
+        const QFileInfo fi(s.fx.workingCopy() + QStringLiteral("/config/launch.xml"));
+        QVERIFY(!(fi.permissions() & QFileDevice::WriteOwner));
+        // A later checkout makes it writable again.
+        s.send(QStringLiteral("checkoutFile"), QStringLiteral("config/launch.xml"));
+        QVERIFY(QFileInfo(fi.filePath()).permissions() & QFileDevice::WriteOwner);
+    }
+
+    // --- the listing --------------------------------------------------------------
+
+    void listingXml()
+    {
+        Options o;
+        o.recursiveListing = false;
+        Session s(false, o);
+        QDir().mkpath(s.fx.repository() + QStringLiteral("/config/alarms/R&D <x>"));
+        s.quietPage();
+        s.send(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        const QString xml = s.host->page(kProbe)->property("listing").toString();
+        QDomDocument doc;
+        QVERIFY2(doc.setContent(xml), qPrintable(xml));
+        const QDomElement root = doc.documentElement();
+        QCOMPARE(root.attribute(QStringLiteral("name")), QStringLiteral("config/alarms"));
+        QStringList dirs, files;
+        for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.attribute(QStringLiteral("date")).isEmpty()) {
+                QVERIFY(!e.hasAttribute(QStringLiteral("date")));
+                dirs << e.attribute(QStringLiteral("name"));
+            } else {
+                QCOMPARE(e.attribute(QStringLiteral("date")), QStringLiteral("2024-05-02T09:14:00"));
+                files << e.attribute(QStringLiteral("name"));
+            }
+        }
+        QCOMPARE(dirs, (QStringList{"A", "B", "R&D <x>"}));
+        QCOMPARE(files, QStringList{"readme.txt"});
+    }
+
+    void recursiveListingNamesSubfolders()
+    {
+        Options o;
+        o.recursiveListing = true;
+        Session s(false, o);
+        s.quietPage();
+        s.send(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        const QString xml = s.host->page(kProbe)->property("listing").toString();
+        QVERIFY(xml.contains(QLatin1String("<dir name=\"A/inputs\"/>")));
+        QVERIFY(xml.contains(QLatin1String("<dir name=\"A\"/>")));
+    }
+
+    // --- paths ----------------------------------------------------------------------
+
+    void invalidPaths_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("op");
+        const QStringList bad = {QString(), "/etc/passwd", "config//alarms", "./config", "config/./alarms",
+                                 "config/..", "config/alarms/../../..", "config\\alarms", "config/a\tb",
+                                 "config/a\nb", "config/alarms/", "config/link/passwd"};
+        const QList<QPair<QString, QString>> words = {
+            {"dir", "dir"}, {"checkoutFile", "download"}, {"checkoutDir", "download"},
+            {"downloadFile", "download"}, {"syncDirDownload", "download"}, {"syncDirUpload", "upload"},
+            {"uploadFile", "upload"}, {"lock", "lock"}, {"unlock", "unlock"}};
+        for (const auto &w : words) {
+            for (int i = 0; i < bad.size(); ++i)
+                QTest::addRow("%s %d", qPrintable(w.first), i) << w.first << bad.at(i) << w.second;
+        }
+    }
+
+    void invalidPaths()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, path);
+        QFETCH(QString, op);
+        Session s;
+        // A link from inside both trees to outside them.
+        QVERIFY(QFile::link(QStringLiteral("/etc"), s.fx.repository() + QStringLiteral("/config/link")));
+        QDir().mkpath(s.fx.workingCopy() + QStringLiteral("/config"));
+        QVERIFY(QFile::link(QStringLiteral("/etc"), s.fx.workingCopy() + QStringLiteral("/config/link")));
+        s.quietPage();
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("lock"), QStringLiteral("config")});
+        s.host->pump();
+        const QStringList before = listFiles(s.fx.repository());
+        QCOMPARE(s.send(word, path), QStringList{reply(kProbe, op, 1, path, "invalid path")});
+        QCOMPARE(listFiles(s.fx.repository()), before);
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/passwd")));
+    }
+
+    void invalidPathShowsTheErrorBox()
+    {
+        Session s;
+        s.quietPage();
+        const int mark = s.host->transcriptSize();
+        s.send(QStringLiteral("downloadFile"), QStringLiteral("config/alarms/../launch.xml"));
+        QVERIFY(s.host->transcriptSince(mark).contains(
+            QStringLiteral("PROMPT \"Home/Test/Probe\" information \"Error\" \"Error:\\ninvalid path\"")));
+    }
+
+    // --- locks and the working copy -----------------------------------------------------
+
+    void heldFilesAreNotOverwritten()
+    {
+        Session s;
+        s.quietPage();
+        const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+        const QString G = QStringLiteral("config/launch.xml");
+        const QString f1 = QStringLiteral("config/alarms/A/inputs/al_acq_0001.cfg");
+        s.send(QStringLiteral("checkoutFile"), F);
+        s.send(QStringLiteral("checkoutDir"), QStringLiteral("config/alarms/A/inputs"));
+        s.send(QStringLiteral("downloadFile"), G);
+        s.fx.writeWorkingCopy(F, "edited F\n");
+        s.fx.writeWorkingCopy(f1, "edited f1\n");
+        s.fx.writeWorkingCopy(G, "edited G\n");
+        s.send(QStringLiteral("downloadFile"), F);
+        s.send(QStringLiteral("checkoutFile"), F);
+        s.send(QStringLiteral("syncDirDownload"), QStringLiteral("config/alarms/A/inputs"));
+        s.send(QStringLiteral("downloadFile"), G);
+        QCOMPARE(s.fx.readWorkingCopy(F), QByteArray("edited F\n"));
+        QCOMPARE(s.fx.readWorkingCopy(f1), QByteArray("edited f1\n"));
+        QCOMPARE(s.fx.readWorkingCopy(G), QByteArray("<launch/>\n"));   // not held: replaced
+    }
+
+    void syncDirUploadMirrorsTheFolder()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        s.send(QStringLiteral("checkoutDir"), D);
+        s.fx.writeWorkingCopy(D + QStringLiteral("/al_acq_0001.cfg"), "[System]\nName=changed\n");
+        QVERIFY(QFile::remove(s.fx.workingCopy() + QLatin1Char('/') + D + QStringLiteral("/al_acq_0002.cfg")));
+        s.fx.writeWorkingCopy(D + QStringLiteral("/al_acq_0003.cfg"), "[System]\nName=three\n");
+        const int mark = s.host->transcriptSize();
+        QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
+        QCOMPARE(s.fx.repositoryFiles(D), s.fx.workingFiles(D));
+        for (const QString &f : s.fx.workingFiles(D))
+            QCOMPARE(s.fx.readRepository(f), s.fx.readWorkingCopy(f));
+        const QStringList lines = s.host->transcriptSince(mark);
+        QVERIFY(lines.contains(QStringLiteral("REPO \"Home/Test/Probe\" remove \"config/alarms/A/inputs/al_acq_0002.cfg\"")));
+        QVERIFY(lines.contains(QStringLiteral("REPO \"Home/Test/Probe\" put \"config/alarms/A/inputs/al_acq_0003.cfg\"")));
+        // The folder beside it is untouched.
+        QCOMPARE(s.fx.repositoryFiles(QStringLiteral("config/alarms/A/inputsOld")).size(), 1);
+    }
+
+    void syncDirUploadWithoutALocalFolderRemovesNothing()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        s.send(QStringLiteral("lock"), D);
+        QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 1, D, "not in working copy")});
+        QCOMPARE(s.fx.repositoryFiles(D).size(), 2);
+    }
+
+    void uploadFile()
+    {
+        Session s;
+        s.quietPage();
+        const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+        s.send(QStringLiteral("checkoutFile"), F);
+        s.fx.writeWorkingCopy(F, "[P2]\nRule=OR\n");
+        QCOMPARE(s.send(QStringLiteral("uploadFile"), F), QStringList{reply(kProbe, "upload", 0, F)});
+        QCOMPARE(s.fx.readRepository(F), QByteArray("[P2]\nRule=OR\n"));
+        // A new file under a locked folder may be uploaded too.
+        s.send(QStringLiteral("checkoutDir"), QStringLiteral("config/alarms/A/inputs"));
+        const QString n = QStringLiteral("config/alarms/A/inputs/al_acq_0005.cfg");
+        s.fx.writeWorkingCopy(n, "new\n");
+        QCOMPARE(s.send(QStringLiteral("uploadFile"), n), QStringList{reply(kProbe, "upload", 0, n)});
+        QCOMPARE(s.fx.readRepository(n), QByteArray("new\n"));
+        // Held but missing locally.
+        const QString m = QStringLiteral("config/alarms/A/inputs/al_acq_0006.cfg");
+        QCOMPARE(s.send(QStringLiteral("uploadFile"), m), QStringList{reply(kProbe, "upload", 1, m, "not in working copy")});
+    }
+
+    void locksAreCountedPerPage()
+    {
+        Session s;
+        s.quietPage(kProbe);
+        s.quietPage(kSecond);
+        const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+        QCOMPARE(s.send(QStringLiteral("checkoutFile"), F, kProbe).last(), reply(kProbe, "lock", 0, F));
+        QCOMPARE(s.send(QStringLiteral("checkoutFile"), F, kSecond).last(), reply(kSecond, "lock", 0, F));
+        QCOMPARE(s.host->locksOf(kProbe), QStringList{F});
+        QCOMPARE(s.send(QStringLiteral("unlock"), F, kProbe), QStringList{reply(kProbe, "unlock", 0, F)});
+        QCOMPARE(s.host->lockOwner(F), QStringLiteral("me"));
+        QCOMPARE(s.send(QStringLiteral("uploadFile"), F, kSecond), QStringList{reply(kSecond, "upload", 0, F)});
+        QCOMPARE(s.send(QStringLiteral("unlock"), F, kProbe), QStringList{reply(kProbe, "unlock", 1, F, "not locked")});
+        QCOMPARE(s.send(QStringLiteral("unlock"), F, kSecond), QStringList{reply(kSecond, "unlock", 0, F)});
+        QCOMPARE(s.host->lockOwner(F), QString());
+        QCOMPARE(s.send(QStringLiteral("uploadFile"), F, kSecond), QStringList{reply(kSecond, "upload", 1, F, "not locked")});
+    }
+
+    void closingReleasesWhatThePageLeftLocked()
+    {
+        Session s;
+        s.quietPage();
+        const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("checkoutFile"), F});
+        // Closed before the lock reply arrived: the page never knew it held F.
+        const int mark = s.host->transcriptSize();
+        QVERIFY(s.host->close(kProbe, Host::Close::Discard));
+        s.host->pump();
+        const QStringList lines = s.host->transcriptSince(mark);
+        QVERIFY(lines.contains(QStringLiteral("RELEASE \"Home/Test/Probe\" \"config/alarms/A/proc_def.cfg\"")));
+        QVERIFY(lines.contains(QStringLiteral("DROP \"Home/Test/Probe\" lock 0 \"config/alarms/A/proc_def.cfg\"")));
+        QCOMPARE(s.host->lockOwner(F), QString());
+    }
+
+    // --- faults -----------------------------------------------------------------------
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QStringList>("expected");
+        const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        QTest::newRow("fail download") << int(Fault::FailDownload) << "checkoutDir" << D
+                                       << QStringList{reply(kProbe, "download", 1, f1, "download failed"), reply(kProbe, "download", 0, f2),
+                                                      reply(kProbe, "download", 3, D), reply(kProbe, "lock", 0, D)};
+        QTest::newRow("refuse lock") << int(Fault::RefuseLock) << "checkoutFile" << F
+                                     << QStringList{reply(kProbe, "download", 2, F), reply(kProbe, "lock", 1, F, "locked by other")};
+        QTest::newRow("force status") << int(Fault::ForceStatus) << "checkoutFile" << F
+                                      << QStringList{reply(kProbe, "download", 0, F), reply(kProbe, "lock", 7, F)};
+        QTest::newRow("alter case") << int(Fault::AlterCase) << "downloadFile" << F
+                                    << QStringList{reply(kProbe, "download", 0, F.toUpper())};
+        QTest::newRow("listing fails") << int(Fault::BadListing) << "dir" << "config/alarms"
+                                       << QStringList{reply(kProbe, "dir", 1, "config/alarms", "listing failed")};
+    }
+
+    void faults()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, word);
+        QFETCH(QString, arg);
+        QFETCH(QStringList, expected);
+        Session s;
+        s.quietPage();
+        switch (Fault::Kind(kind)) {
+        case Fault::FailDownload: s.host->injectFault(Fault::failDownload(arg + QStringLiteral("/al_acq_0001.cfg"))); break;
+        case Fault::RefuseLock: s.host->injectFault(Fault::refuseLock(arg)); break;
+        case Fault::ForceStatus: s.host->injectFault(Fault::forceStatus(QStringLiteral("lock"), arg, 7)); break;
+        case Fault::AlterCase: s.host->injectFault(Fault::alterCase(arg)); break;
+        case Fault::BadListing: s.host->injectFault(Fault::badListing(arg, QStringLiteral("fail"))); break;
+        default: QFAIL("not in this table");
+        }
+        QCOMPARE(s.send(word, arg), expected);
+        // A fault fires once: the same command again gets the plain answer.
+        const QStringList again = s.send(word, arg);
+        QVERIFY(again != expected || word == QLatin1String("checkoutFile"));
+    }
+
+    void failedUploadChangesNothing()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        s.send(QStringLiteral("checkoutDir"), D);
+        QVERIFY(QFile::remove(s.fx.workingCopy() + QLatin1Char('/') + D + QStringLiteral("/al_acq_0002.cfg")));
+        s.host->injectFault(Fault::failUpload(D, QStringLiteral("disk full")));
+        QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 1, D, "disk full")});
+        QCOMPARE(s.fx.repositoryFiles(D).size(), 2);
+    }
+
+    void badListingsReachThePage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("parses");
+        QTest::newRow("empty") << "empty" << 0 << false;
+        QTest::newRow("garbage") << "garbage" << 0 << false;
+    }
+
+    void badListingsReachThePage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(bool, parses);
+        Session s;
+        s.quietPage();
+        s.host->injectFault(Fault::badListing(QStringLiteral("config/alarms"), kind));
+        const QStringList r = s.send(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        QCOMPARE(r.size(), 1);
+        QVERIFY(r.first().startsWith(QStringLiteral("REPLY \"Home/Test/Probe\" dir %1 ").arg(status)));
+        QDomDocument doc;
+        QCOMPARE(bool(doc.setContent(s.host->page(kProbe)->property("listing").toString())), parses);
+    }
+
+    // --- dirty, clean, navigate -------------------------------------------------------
+
+    void dirtyAndCleanChangeTheState()
+    {
+        Session s;
+        s.quietPage();
+        int mark = s.host->transcriptSize();
+        s.host->invoke(kProbe, QStringLiteral("markDirty"));
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("dirty"), QString()});
+        QVERIFY(s.host->markedDirty(kProbe));
+        QStringList lines = s.host->transcriptSince(mark);
+        QCOMPARE(lines.filter(QStringLiteral("STATE ")), QStringList{"STATE \"Home/Test/Probe\" dirty"});
+        mark = s.host->transcriptSize();
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("clean"), QStringLiteral("config/x")});
+        lines = s.host->transcriptSince(mark);
+        QVERIFY(lines.contains(QStringLiteral("WARN \"Home/Test/Probe\" \"\\\"clean\\\" carries an argument\"")));
+        QVERIFY(lines.contains(QStringLiteral("STATE \"Home/Test/Probe\" clean")));
+        QVERIFY(!s.host->markedDirty(kProbe));
+    }
+
+    void navigateOpensTheTargetAndHandsItTheContext_data()
+    {
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("context");
+        QTest::newRow("context") << "Home/Test/Second Probe,Door_Open" << "Door_Open";
+        QTest::newRow("comma in context") << "Home/Test/Second Probe,North;Pump, B" << "North;Pump, B";
+        QTest::newRow("empty context") << "Home/Test/Second Probe," << "";
+        QTest::newRow("no comma") << "Home/Test/Second Probe" << "";
+        QTest::newRow("blank context") << "Home/Test/Second Probe, " << " ";
+    }
+
+    void navigateOpensTheTargetAndHandsItTheContext()
+    {
+        QFETCH(QString, arg);
+        QFETCH(QString, context);
+        Session s;
+        s.quietPage();
+        s.host->activate(kProbe);
+        s.host->pump();
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("navigate"), arg});
+        QVERIFY(!s.host->page(kSecond));   // queued, not inside the emit
+        s.host->pump();
+        QVERIFY(s.host->page(kSecond));
+        QCOMPARE(s.host->currentPage(), kSecond);
+        const QStringList got = s.prop("received", kSecond);
+        QVERIFY2(got.contains(QStringLiteral("navigateTo ") + kSecond + QLatin1Char(' ') + context), qPrintable(got.join('\n')));
+        // activate(true) came before navigateTo; the first page was left.
+        QVERIFY(got.indexOf(QStringLiteral("activate true")) < got.indexOf(QStringLiteral("navigateTo ") + kSecond + QLatin1Char(' ') + context));
+        QVERIFY(s.prop("received", kProbe).contains(QStringLiteral("activate false")));
+    }
+
+    void navigateToAnUnknownPageIsOnlyLogged()
+    {
+        Session s;
+        s.quietPage();
+        const int mark = s.host->transcriptSize();
+        s.host->invoke(kProbe, QStringLiteral("navigate"), {QStringLiteral("Home/Nowhere"), QStringLiteral("x")});
+        s.host->pump();
+        QVERIFY(s.host->transcriptSince(mark).contains(
+            QStringLiteral("WARN \"Home/Test/Probe\" \"navigate: no plug-in has the menu path Home/Nowhere\"")));
+        QCOMPARE(s.host->openPages(), QStringList{kProbe});
+    }
+
+    // --- delivery ------------------------------------------------------------------------
+
+    void noReplyArrivesInsideTheEmit()
+    {
+        Session s(true);
+        config_plugin_base *page = s.host->activate(kProbe);
+        QVERIFY(page);
+        // activate(true) sent three commands; nothing has been answered yet.
+        QVERIFY(s.host->pendingEvents() > 0);
+        QVERIFY(s.prop("received").filter(QStringLiteral("reply ")).isEmpty());
+        s.host->pump();
+        QCOMPARE(s.host->pendingEvents(), 0);
+        QVERIFY(!s.prop("received").filter(QStringLiteral("reply ")).isEmpty());
+        QCOMPARE(page->property("reentrant").toInt(), 0);
+    }
+
+    void theEventLoopDeliversByItself()
+    {
+        Session s(true);
+        config_plugin_base *page = s.host->activate(kProbe);
+        QTRY_COMPARE(s.host->pendingEvents(), 0);
+        QVERIFY(!page->property("listing").toString().isEmpty());
+    }
+
+    void lockFirstOrder()
+    {
+        Session s;
+        s.quietPage();
+        s.host->setReplyOrder(ReplyOrder::LockFirst);
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QStringList r = s.send(QStringLiteral("checkoutDir"), D);
+        QCOMPARE(r.size(), 4);
+        QCOMPARE(r.first(), reply(kProbe, "lock", 0, D));
+        QCOMPARE(r.at(3), reply(kProbe, "download", 3, D));
+    }
+
+    void sameEndStateUnderEveryOrder()
+    {
+        QString reference;
+        QStringList referenceLocks;
+        const QList<QPair<ReplyOrder, quint32>> orders = {
+            {ReplyOrder::Natural, 0}, {ReplyOrder::LockFirst, 0}, {ReplyOrder::Shuffle, 1},
+            {ReplyOrder::Shuffle, 2}, {ReplyOrder::Shuffle, 3}, {ReplyOrder::Shuffle, 77}};
+        QStringList replyOrders;
+        for (const auto &o : orders) {
+            Session s(true);
+            s.host->setReplyOrder(o.first, o.second);
+            s.host->seedLock(QStringLiteral("config/alarms/Harbour"));
+            s.host->activate(kProbe);
+            s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("checkoutFile"), QStringLiteral("config/alarms/Harbour/proc_def.cfg")});
+            s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("downloadFile"), QStringLiteral("config/launch.xml")});
+            s.host->pump();
+            s.host->invoke(kProbe, QStringLiteral("markDirty"));
+            s.host->apply(kProbe);
+            s.host->pump();
+            config_plugin_base *page = s.host->page(kProbe);
+            QCOMPARE(page->property("reentrant").toInt(), 0);
+            const QString state = page->property("state").toString();
+            replyOrders << replyLines(s.host->transcript()).join('\n');
+            if (reference.isEmpty()) {
+                reference = state;
+                referenceLocks = s.host->locksOf(kProbe);
+                QVERIFY(state.contains(QLatin1String("dirty=0")));
+                QVERIFY(state.contains(QLatin1String("listing=1")));
+            } else {
+                QCOMPARE(state, reference);
+                QCOMPARE(s.host->locksOf(kProbe), referenceLocks);
+            }
+        }
+        // The orders did differ.
+        QCOMPARE(QSet<QString>(replyOrders.begin(), replyOrders.end()).size() > 2, true);
+    }
+
+    // --- the headless program -------------------------------------------------------
+
+    void headlessTranscriptOnTheSampleTree()
+    {
+        const QString sample = Fixture::sampleTree();
+        QStringList types = QDir(sample + QStringLiteral("/config/devicetypes")).entryList(QDir::Files);
+        std::sort(types.begin(), types.end());
+        QVERIFY(types.size() >= 2);
+        const QString changed = QStringLiteral("config/devicetypes/") + types.first();
+        const QString removed = QStringLiteral("config/devicetypes/") + types.last();
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString script = QStringLiteral(
+            "# the probe on the sample tree\n"
+            "load zelkprobe\n"
+            "activate \"Home/Test/Probe\"\n"
+            "pump\n"
+            "seed-lock config/alarms/Harbour/proc_def.cfg\n"
+            "invoke \"Home/Test/Probe\" send checkoutFile config/alarms/Harbour/proc_def.cfg\n"
+            "pump\n"
+            "invoke \"Home/Test/Probe\" send uploadFile config/launch.xml\n"
+            "pump\n"
+            "invoke \"Home/Test/Probe\" markDirty\n"
+            "write-work %1 \"<changed/>\"\n"
+            "remove-work %2\n"
+            "apply\n"
+            "pump\n"
+            "invoke \"Home/Test/Probe\" send downloadFile config/alarms/../launch.xml\n"
+            "pump\n"
+            "invoke \"Home/Test/Probe\" navigate \"Home/Test/Second Probe\" Door_Open\n"
+            "pump\n"
+            "close \"Home/Test/Second Probe\"\n"
+            "close \"Home/Test/Probe\"\n"
+            "pump\n").arg(changed, removed);
+        const QString scriptFile = temp.filePath(QStringLiteral("session.txt"));
+        {
+            QFile f(scriptFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(script.toUtf8());
+        }
+        QProcess proc;
+        proc.setProgram(qEnvironmentVariable("ZELK_BIN_DIR") + QStringLiteral("/zelk-config"));
+        proc.setArguments({QStringLiteral("--headless"), QStringLiteral("--sample"), sample, QStringLiteral("--state"),
+                           temp.filePath(QStringLiteral("state")), QStringLiteral("--listing-date"),
+                           QStringLiteral("2024-05-02T09:14:00"), QStringLiteral("--script"), scriptFile});
+        proc.start();
+        QVERIFY(proc.waitForFinished(120000));
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        QCOMPARE(proc.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QString P = Host::quote(kProbe);
+
+        auto indexOf = [&](const QString &line, int from = 0) { return lines.indexOf(line, from); };
+        auto expectRun = [&](const QStringList &run) {
+            const int at = indexOf(run.first());
+            QVERIFY2(at >= 0, qPrintable(run.first() + QStringLiteral("\n--- transcript:\n") + lines.join('\n') + err));
+            QCOMPARE(lines.mid(at, run.size()), run);
+        };
+
+        // "dir": the listing XML, folders without a date.
+        const QString dirPrefix = QStringLiteral("REPLY %1 dir 0 \"config/alarms\" ").arg(P);
+        const QStringList dirReplies = lines.filter(dirPrefix);
+        QVERIFY(!dirReplies.isEmpty());
+        const QStringList fields = ScriptRunner::split(dirReplies.first());
+        QDomDocument doc;
+        QVERIFY(doc.setContent(fields.last()));
+        QStringList systems;
+        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            QVERIFY(!e.hasAttribute(QStringLiteral("date")));
+            systems << e.attribute(QStringLiteral("name"));
+        }
+        QCOMPARE(systems, (QStringList{"Harbour", "North"}));
+
+        // "checkoutDir": one "download" 0 per file, then 3, then the lock.
+        QStringList run;
+        for (const QString &t : types)
+            run << reply(kProbe, "download", 0, QStringLiteral("config/devicetypes/") + t);
+        run << reply(kProbe, "download", 3, "config/devicetypes") << reply(kProbe, "lock", 0, "config/devicetypes");
+        expectRun(run);
+
+        // A foreign lock: read only, refused, and the "Lock" box.
+        const QString H = QStringLiteral("config/alarms/Harbour/proc_def.cfg");
+        expectRun({reply(kProbe, "download", 2, H), reply(kProbe, "lock", 1, H, "locked by other"),
+                   QStringLiteral("PROMPT %1 information \"Lock\" %2").arg(P, Host::quote(QStringLiteral("Lock: ") + H + QStringLiteral(" - locked by other\nFile will be available read only")))});
+
+        // Uploading what is not locked.
+        QVERIFY(lines.contains(reply(kProbe, "upload", 1, "config/launch.xml", "not locked")));
+
+        // Apply: the folder mirrored (deletion included), then clean.
+        const int up = indexOf(reply(kProbe, "upload", 3, "config/devicetypes"));
+        QVERIFY(up > 0);
+        QVERIFY(indexOf(QStringLiteral("REPO %1 remove %2").arg(P, Host::quote(removed))) > 0);
+        QVERIFY(indexOf(QStringLiteral("REPO %1 put %2").arg(P, Host::quote(changed))) > 0);
+        QVERIFY(indexOf(QStringLiteral("STATE %1 dirty").arg(P)) < up);
+        QVERIFY(indexOf(QStringLiteral("STATE %1 clean").arg(P)) > up);
+        const QString repo = temp.filePath(QStringLiteral("state/repository"));
+        const QString work = temp.filePath(QStringLiteral("state/work"));
+        QCOMPARE(listFiles(repo, QStringLiteral("config/devicetypes")), listFiles(work, QStringLiteral("config/devicetypes")));
+        QVERIFY(!QFileInfo::exists(repo + QLatin1Char('/') + removed));
+        QFile c(repo + QLatin1Char('/') + changed);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        QCOMPARE(c.readAll(), QByteArray("<changed/>"));
+
+        // A path with "..".
+        expectRun({reply(kProbe, "download", 1, "config/alarms/../launch.xml", "invalid path"),
+                   QStringLiteral("PROMPT %1 information \"Error\" \"Error:\\ninvalid path\"").arg(P)});
+
+        // "navigate": a second page, activated, then navigateTo with the context.
+        const QString S = Host::quote(kSecond);
+        const int nav = indexOf(QStringLiteral("NAVIGATE %1 %2 \"Door_Open\"").arg(P, S));
+        QVERIFY(nav > 0);
+        expectRun({QStringLiteral("OPEN %1").arg(S), QStringLiteral("ACTIVATE %1 false").arg(P)});
+        QVERIFY(indexOf(QStringLiteral("OPEN %1").arg(S)) > nav);
+        const int act = indexOf(QStringLiteral("ACTIVATE %1 true").arg(S));
+        const int to = indexOf(QStringLiteral("NAVIGATETO %1 %1 \"Door_Open\"").arg(S));
+        QVERIFY(act > nav && to > act);
+
+        // Both pages closed, every lock given back.
+        QVERIFY(lines.contains(QStringLiteral("CLOSE %1").arg(S)));
+        QVERIFY(lines.contains(QStringLiteral("CLOSE %1").arg(P)));
+        QVERIFY(lines.filter(QStringLiteral("RELEASE ")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestHostProtocol)
+#include "tst_protocol.moc"

@@ -1,0 +1,872 @@
+// The profile-file functions: reads, enumeration, truncation, edits, batches
+// and the parsed-copy cache.
+
+#include "profile.h"
+#include "profile_qt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kNull = "<null>"; // stands for a null pointer in the tables
+
+const char *arg(const QByteArray &b)
+{
+    return b == kNull ? nullptr : b.constData();
+}
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return kNull;
+    return f.readAll();
+}
+
+// Rewrites a file in place (same inode), keeping its modification time.
+void rewriteInPlace(const QString &path, const QByteArray &bytes, bool keepMtime)
+{
+    struct stat before {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+    int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), ssize_t(bytes.size()));
+    QVERIFY(::ftruncate(fd, bytes.size()) == 0);
+    if (keepMtime) {
+        timespec times[2] = {before.st_atim, before.st_mtim};
+        QVERIFY(::futimens(fd, times) == 0);
+    }
+    ::close(fd);
+}
+
+QByteArray readString(const QByteArray &file, const char *section, const char *key,
+                      const char *def = "", DWORD size = 256, DWORD *count = nullptr)
+{
+    QByteArray buf(int(size) + 1, '\x7f');
+    DWORD n = GetPrivateProfileStringA(section, key, def, buf.data(), size, file.constData());
+    if (count)
+        *count = n;
+    return QByteArray(buf.constData(), int(n));
+}
+
+// The section names of a file as a plain line-by-line reading finds them:
+// a line (its line end and one CR before it off) whose first character
+// that is not a blank (space, tab, CR, VT, FF) is "[" names the text up to
+// its last "]", blanks trimmed; empty names are not listed.
+QByteArrayList namesLineByLine(const QByteArray &file)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    auto trim = [&](QByteArray t) {
+        while (!t.isEmpty() && blank(t.front()))
+            t.remove(0, 1);
+        while (!t.isEmpty() && blank(t.back()))
+            t.chop(1);
+        return t;
+    };
+    QByteArrayList names;
+    QByteArrayList lines = file.split('\n');
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QByteArray t = trim(line);
+        if (!t.startsWith('['))
+            continue;
+        QByteArray rest = t.mid(1);
+        const int close = rest.lastIndexOf(']');
+        if (close >= 0)
+            rest.truncate(close);
+        rest = trim(rest);
+        if (!rest.isEmpty())
+            names << rest;
+    }
+    return names;
+}
+
+} // namespace
+
+class ProfileTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    QString freshPath() { return m_dir.filePath(QStringLiteral("f%1.cfg").arg(++m_counter)); }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void read_data();
+    void read();
+    void sectionNames_data();
+    void sectionNames();
+    void sectionNamesBufferLoop();
+    void write_data();
+    void write();
+    void writeFailures();
+    void refusedWrites_data();
+    void refusedWrites();
+    void batchDefersWrites();
+    void batchNestsAndCommitsOnce();
+    void batchWithoutChangesWritesNothing();
+    void batchCommitFailure();
+    void batchOnlyCoversItsFile();
+    void cacheReadsOnce();
+    void cacheSeesChangesOnDisk();
+    void cacheSeesSameSizeRewriteInSameTick();
+    void cacheSeesReplacedFile();
+    void cacheForgetsDeletedFile();
+    void systemKey_data();
+    void systemKey();
+    void headerLines_data();
+    void headerLines();
+    void manySections();
+    void largeWriteReadBack();
+};
+
+void ProfileTest::read_data()
+{
+    QTest::addColumn<QByteArray>("file");     // kNull: no file
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("def");
+    QTest::addColumn<uint>("size");
+    QTest::addColumn<QByteArray>("expected"); // the bytes counted by the result
+    QTest::addColumn<uint>("count");
+
+    const QByteArray sys = "[System]\r\nName=Pump house log\r\nConfigTool=Home/Alarms/Outputs/Database\r\n";
+    QTest::newRow("crlf value") << sys << QByteArray("System") << QByteArray("Name") << QByteArray("x") << 256u
+                                << QByteArray("Pump house log") << 14u;
+    QTest::newRow("lf value") << QByteArray("[System]\nName=a\nConfigTool=b\n") << QByteArray("System")
+                              << QByteArray("ConfigTool") << QByteArray("") << 256u << QByteArray("b") << 1u;
+    QTest::newRow("no final line end") << QByteArray("[S]\nK=v") << QByteArray("S") << QByteArray("K")
+                                       << QByteArray("") << 256u << QByteArray("v") << 1u;
+    QTest::newRow("case of names") << QByteArray("[sYsTeM]\nnAmE=x\n") << QByteArray("SYSTEM")
+                                   << QByteArray("name") << QByteArray("") << 256u << QByteArray("x") << 1u;
+    QTest::newRow("blanks trimmed") << QByteArray("  [ System ]  \n \t Name \t=  a  b \t\n") << QByteArray("System")
+                                    << QByteArray("Name") << QByteArray("") << 256u << QByteArray("a  b") << 4u;
+    QTest::newRow("blanks around asked names") << QByteArray("[System]\nName=x\n") << QByteArray(" System ")
+                                               << QByteArray(" Name ") << QByteArray("") << 256u << QByteArray("x") << 1u;
+    QTest::newRow("double quotes") << QByteArray("[S]\nK=\" q \"\n") << QByteArray("S") << QByteArray("K")
+                                   << QByteArray("") << 256u << QByteArray(" q ") << 3u;
+    QTest::newRow("single quotes") << QByteArray("[S]\nK='q'\n") << QByteArray("S") << QByteArray("K")
+                                   << QByteArray("") << 256u << QByteArray("q") << 1u;
+    QTest::newRow("one pair only") << QByteArray("[S]\nK=\"\"q\"\"\n") << QByteArray("S") << QByteArray("K")
+                                   << QByteArray("") << 256u << QByteArray("\"q\"") << 3u;
+    QTest::newRow("mismatched quotes kept") << QByteArray("[S]\nK=\"q'\n") << QByteArray("S") << QByteArray("K")
+                                            << QByteArray("") << 256u << QByteArray("\"q'") << 3u;
+    QTest::newRow("lone quote kept") << QByteArray("[S]\nK=\"\n") << QByteArray("S") << QByteArray("K")
+                                     << QByteArray("") << 256u << QByteArray("\"") << 1u;
+    QTest::newRow("empty quotes") << QByteArray("[S]\nK=\"\"\n") << QByteArray("S") << QByteArray("K")
+                                  << QByteArray("d") << 256u << QByteArray("") << 0u;
+    QTest::newRow("value after first =") << QByteArray("[S]\nK=a=b\n") << QByteArray("S") << QByteArray("K")
+                                         << QByteArray("") << 256u << QByteArray("a=b") << 3u;
+    QTest::newRow("empty value is not default") << QByteArray("[System]\nName=\n") << QByteArray("System")
+                                                << QByteArray("Name") << QByteArray("file") << 256u
+                                                << QByteArray("") << 0u;
+    QTest::newRow("line without = is an empty key") << QByteArray("[S]\nK\n") << QByteArray("S") << QByteArray("K")
+                                                    << QByteArray("d") << 256u << QByteArray("") << 0u;
+    QTest::newRow("missing key: default") << sys << QByteArray("System") << QByteArray("Module")
+                                          << QByteArray("dflt") << 256u << QByteArray("dflt") << 4u;
+    QTest::newRow("default trailing blanks") << sys << QByteArray("System") << QByteArray("Module")
+                                             << QByteArray(" d f \t ") << 256u << QByteArray(" d f") << 4u;
+    QTest::newRow("null default") << sys << QByteArray("System") << QByteArray("Module") << kNull << 256u
+                                  << QByteArray("") << 0u;
+    QTest::newRow("missing section: default") << sys << QByteArray("Other") << QByteArray("Name")
+                                              << QByteArray("d") << 256u << QByteArray("d") << 1u;
+    QTest::newRow("missing file: default") << kNull << QByteArray("System") << QByteArray("Name")
+                                           << QByteArray("d") << 256u << QByteArray("d") << 1u;
+    QTest::newRow("default truncated") << kNull << QByteArray("S") << QByteArray("K") << QByteArray("abcdef")
+                                       << 4u << QByteArray("abc") << 3u;
+    QTest::newRow("first section wins") << QByteArray("[S]\nK=1\n[s]\nK=2\n") << QByteArray("S")
+                                        << QByteArray("K") << QByteArray("") << 256u << QByteArray("1") << 1u;
+    QTest::newRow("key only in second section") << QByteArray("[S]\nA=1\n[S]\nK=2\n") << QByteArray("S")
+                                                << QByteArray("K") << QByteArray("d") << 256u << QByteArray("d") << 1u;
+    QTest::newRow("first key wins") << QByteArray("[S]\nK=1\nk=2\n") << QByteArray("S") << QByteArray("K")
+                                    << QByteArray("") << 256u << QByteArray("1") << 1u;
+    QTest::newRow("comment is no key") << QByteArray("[S]\n;K=1\n") << QByteArray("S") << QByteArray("K")
+                                       << QByteArray("d") << 256u << QByteArray("d") << 1u;
+    QTest::newRow("keys above the first header") << QByteArray("K=1\n[S]\n") << QByteArray("S")
+                                                 << QByteArray("K") << QByteArray("d") << 256u << QByteArray("d") << 1u;
+    QTest::newRow("header to last bracket") << QByteArray("[a]b]\nK=1\n") << QByteArray("a]b")
+                                            << QByteArray("K") << QByteArray("") << 256u << QByteArray("1") << 1u;
+    QTest::newRow("truncated value") << QByteArray("[S]\nK=abcdef\n") << QByteArray("S") << QByteArray("K")
+                                     << QByteArray("") << 4u << QByteArray("abc") << 3u;
+    QTest::newRow("fits exactly") << QByteArray("[S]\nK=abc\n") << QByteArray("S") << QByteArray("K")
+                                  << QByteArray("") << 4u << QByteArray("abc") << 3u;
+    QTest::newRow("size one") << QByteArray("[S]\nK=abc\n") << QByteArray("S") << QByteArray("K")
+                              << QByteArray("") << 1u << QByteArray("") << 0u;
+    QTest::newRow("300 characters into 256") << QByteArray("[System]\nName=" + QByteArray(300, 'n') + "\n")
+                                             << QByteArray("System") << QByteArray("Name") << QByteArray("")
+                                             << 256u << QByteArray(255, 'n') << 255u;
+    QTest::newRow("8-bit bytes") << QByteArray("[Ger\xe4te]\nN\xe4me=Pumpe \xc4\xd6\xdc\xff\x80\n")
+                                 << QByteArray("Ger\xe4te") << QByteArray("N\xe4me") << QByteArray("")
+                                 << 256u << QByteArray("Pumpe \xc4\xd6\xdc\xff\x80") << 11u;
+    QTest::newRow("8-bit letters keep their case") << QByteArray("[\xc4]\nK=1\n") << QByteArray("\xe4")
+                                                   << QByteArray("K") << QByteArray("d") << 256u
+                                                   << QByteArray("d") << 1u;
+    // Enumeration: a null key lists the section's keys, a null section the
+    // section names; each name NUL-terminated, then a final NUL.
+    const QByteArray keys = "[S]\r\nA=1\r\n;c=3\r\n B =2\r\n\r\nC\r\n[T]\r\nD=4\r\n";
+    // Only lines holding "=" are keys of the list (the line "C" is not).
+    QTest::newRow("key list") << keys << QByteArray("S") << kNull << QByteArray("d") << 256u
+                              << QByteArray("A\0B\0", 4) << 4u;
+    QTest::newRow("key list: lines without = left out")
+        << QByteArray("[S]\nLone\nK=1\n  Other  \nL=\n=v\n") << QByteArray("S") << kNull << QByteArray("d")
+        << 256u << QByteArray("K\0L\0", 4) << 4u;
+    QTest::newRow("key list of lines without =") << QByteArray("[S]\nLone\n[T]\nK=1\n") << QByteArray("S")
+                                                 << kNull << QByteArray("d") << 256u << QByteArray("") << 0u;
+    // A list that fills the buffer exactly counts as cut: size-2.
+    QTest::newRow("key list fills the buffer") << QByteArray("[S]\nAlpha=1\nBeta=2\n") << QByteArray("S")
+                                               << kNull << QByteArray("") << 12u
+                                               << QByteArray("Alpha\0Beta\0\0", 10) << 10u;
+    QTest::newRow("key list one byte more") << QByteArray("[S]\nAlpha=1\nBeta=2\n") << QByteArray("S")
+                                            << kNull << QByteArray("") << 13u
+                                            << QByteArray("Alpha\0Beta\0", 11) << 11u;
+    QTest::newRow("key list cut") << keys << QByteArray("S") << kNull << QByteArray("d") << 5u
+                                  << QByteArray("A\0B", 3) << 3u;
+    QTest::newRow("key list cut in a name") << QByteArray("[S]\nAlpha=1\nBeta=2\n") << QByteArray("S") << kNull
+                                            << QByteArray("") << 10u << QByteArray("Alpha\0Be", 8) << 8u;
+    QTest::newRow("key list of missing section") << keys << QByteArray("X") << kNull << QByteArray("dd ")
+                                                 << 256u << QByteArray("dd") << 2u;
+    QTest::newRow("key list of empty section") << QByteArray("[S]\n[T]\nA=1\n") << QByteArray("S") << kNull
+                                               << QByteArray("d") << 256u << QByteArray("") << 0u;
+    QTest::newRow("section list") << keys << kNull << QByteArray("ignored") << QByteArray("d") << 256u
+                                  << QByteArray("S\0T\0", 4) << 4u;
+    QTest::newRow("section list of missing file") << kNull << kNull << kNull << QByteArray("d") << 256u
+                                                  << QByteArray("") << 0u;
+}
+
+void ProfileTest::read()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, def);
+    QFETCH(uint, size);
+    QFETCH(QByteArray, expected);
+    QFETCH(uint, count);
+
+    const QString path = freshPath();
+    if (file != kNull)
+        QVERIFY(putFile(path, file));
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray buf(int(size) + 8, '\x7f');
+    const DWORD n = GetPrivateProfileStringA(arg(section), arg(key), arg(def), buf.data(), size,
+                                             name.constData());
+    QCOMPARE(n, DWORD(count));
+    QCOMPARE(buf.left(int(n)), expected);
+    QCOMPARE(buf.at(int(n)), '\0');
+    if ((key == kNull || section == kNull) && size >= 2) {
+        // Lists end with two NULs within the buffer: the last name's and a
+        // final one, or, when cut, two after the count.
+        const bool complete = n > 0 && buf.at(int(n) - 1) == '\0';
+        QVERIFY(complete || buf.at(int(n) + 1) == '\0');
+    }
+    QCOMPARE(buf.at(int(size)), '\x7f'); // nothing written beyond the buffer
+}
+
+void ProfileTest::sectionNames_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<uint>("size");
+    QTest::addColumn<QByteArray>("expected"); // the whole buffer's used part
+    QTest::addColumn<uint>("count");
+
+    const QByteArray two = "; process definitions\n[Pump1]\nRule=INPUT\n\n[All]\nRule=OR\n";
+    QTest::newRow("fits") << two << 256u << QByteArray("Pump1\0All\0\0", 11) << 10u;
+    QTest::newRow("one byte more than the list") << two << 12u << QByteArray("Pump1\0All\0\0", 11) << 10u;
+    // The list with its final NUL fills the buffer: counted as cut, as on
+    // the platform; every name is there.
+    QTest::newRow("fills the buffer: size-2") << two << 11u << QByteArray("Pump1\0All\0\0", 11) << 9u;
+    QTest::newRow("one short: size-2") << two << 10u << QByteArray("Pump1\0Al\0\0", 10) << 8u;
+    QTest::newRow("cut at a name end") << two << 8u << QByteArray("Pump1\0\0\0", 8) << 6u;
+    QTest::newRow("size two") << two << 2u << QByteArray("\0\0", 2) << 0u;
+    QTest::newRow("no sections") << QByteArray("K=1\n") << 16u << QByteArray("\0\0", 2) << 0u;
+    QTest::newRow("empty file") << QByteArray("") << 16u << QByteArray("\0\0", 2) << 0u;
+    QTest::newRow("missing file") << kNull << 16u << QByteArray("\0\0", 2) << 0u;
+    QTest::newRow("crlf and case kept") << QByteArray("[Pump1]\r\n[pUMP2]\r\n") << 64u
+                                        << QByteArray("Pump1\0pUMP2\0\0", 13) << 12u;
+}
+
+void ProfileTest::sectionNames()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(uint, size);
+    QFETCH(QByteArray, expected);
+    QFETCH(uint, count);
+    const QString path = freshPath();
+    if (file != kNull)
+        QVERIFY(putFile(path, file));
+    QByteArray buf(int(size) + 4, '\x7f');
+    const DWORD n = GetPrivateProfileSectionNamesA(buf.data(), size, QFile::encodeName(path).constData());
+    QCOMPARE(n, DWORD(count));
+    QCOMPARE(buf.left(expected.size()), expected);
+    QCOMPARE(buf.at(int(size)), '\x7f');
+}
+
+// The caller's loop: double the buffer while the count is size-2.
+void ProfileTest::sectionNamesBufferLoop()
+{
+    const QString path = freshPath();
+    QByteArray text;
+    QByteArray expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray name = "Process_" + QByteArray::number(i);
+        text += "[" + name + "]\nRule=OR\n";
+        expected += name + '\0';
+    }
+    QVERIFY(putFile(path, text));
+    DWORD size = 1000;
+    QByteArray buf(int(size), 0);
+    DWORD n = GetPrivateProfileSectionNamesA(buf.data(), size, QFile::encodeName(path).constData());
+    int rounds = 0;
+    while (n == size - 2) {
+        size *= 2;
+        buf.resize(int(size));
+        n = GetPrivateProfileSectionNamesA(buf.data(), size, QFile::encodeName(path).constData());
+        ++rounds;
+    }
+    QVERIFY(rounds > 0);
+    QCOMPARE(n, DWORD(expected.size()));
+    QCOMPARE(buf.left(int(n)), expected);
+}
+
+void ProfileTest::write_data()
+{
+    QTest::addColumn<QByteArray>("before"); // kNull: no file
+    QTest::addColumn<QByteArrayList>("calls"); // section, key, value per call
+    QTest::addColumn<QByteArray>("after");  // kNull: still no file
+
+    const QByteArray procDef = "; process definitions\n[Pump1]\nRule=INPUT\nGroup=Pumps\nInputs=1,0\nLatch=1\n\n"
+                               "[Old]\nRule=INPUT\nInputs=2,3\n";
+    const QByteArrayList update = {"Old", kNull, kNull,          "Pump1", "Group", "Tanks",
+                                   "All", "Rule", "OR",          "All", "Group", "",
+                                   "All", "Inputs", "Pump1"};
+    const QByteArray updated = "; process definitions\n[Pump1]\nRule=INPUT\nGroup=Tanks\nInputs=1,0\nLatch=1\n\n"
+                               "[All]\nRule=OR\nGroup=\nInputs=Pump1\n";
+    QTest::newRow("process update, lf") << procDef << update << updated;
+    QByteArray crlfBefore = procDef, crlfAfter = updated;
+    crlfBefore.replace("\n", "\r\n");
+    crlfAfter.replace("\n", "\r\n");
+    QTest::newRow("process update, crlf") << crlfBefore << update << crlfAfter;
+
+    QTest::newRow("new file gets crlf") << kNull << QByteArrayList{"System", "Name", "x", "System", "Module", "m"}
+                                        << QByteArray("[System]\r\nName=x\r\nModule=m\r\n");
+    QTest::newRow("empty file gets crlf") << QByteArray("") << QByteArrayList{"S", "K", "v"}
+                                          << QByteArray("[S]\r\nK=v\r\n");
+    QTest::newRow("replace in place") << QByteArray("[S]\n;c\nA=1\nB=2\nC=3\n[T]\nB=9\n")
+                                      << QByteArrayList{"S", "B", "new value"}
+                                      << QByteArray("[S]\n;c\nA=1\nB=new value\nC=3\n[T]\nB=9\n");
+    QTest::newRow("replace keeps spelling of names") << QByteArray("[PUMP]\n  RULE = x \n")
+                                                     << QByteArrayList{"pump", "Rule", "y"}
+                                                     << QByteArray("[PUMP]\nRULE=y\n");
+    QTest::newRow("same value writes nothing new") << QByteArray("[S]\r\nK=v\r\n") << QByteArrayList{"S", "K", "v"}
+                                                   << QByteArray("[S]\r\nK=v\r\n");
+    QTest::newRow("new key after last key line") << QByteArray("[S]\nA=1\n; about T\n\n[T]\nB=2\n")
+                                                 << QByteArrayList{"S", "N", "v"}
+                                                 << QByteArray("[S]\nA=1\nN=v\n; about T\n\n[T]\nB=2\n");
+    QTest::newRow("new key in empty section") << QByteArray("[S]\n\n[T]\n") << QByteArrayList{"S", "N", "v"}
+                                              << QByteArray("[S]\nN=v\n\n[T]\n");
+    QTest::newRow("new key in last line without end")
+        << QByteArray("[S]\r\nA=1") << QByteArrayList{"S", "N", "v"} << QByteArray("[S]\r\nA=1\r\nN=v\r\n");
+    QTest::newRow("new section at end, no final line end")
+        << QByteArray("[S]\nA=1") << QByteArrayList{"T", "N", "v"} << QByteArray("[S]\nA=1\n[T]\nN=v\n");
+    QTest::newRow("new section after comments") << QByteArray("[S]\nA=1\n;end\n")
+                                                << QByteArrayList{"T", "N", "v"}
+                                                << QByteArray("[S]\nA=1\n;end\n[T]\nN=v\n");
+    QTest::newRow("names trimmed on write") << QByteArray("") << QByteArrayList{" S ", " K ", " v "}
+                                            << QByteArray("[S]\r\nK= v \r\n");
+    QTest::newRow("quotes written as given") << QByteArray("[S]\n") << QByteArrayList{"S", "K", "\"a\""}
+                                             << QByteArray("[S]\nK=\"a\"\n");
+    QTest::newRow("delete key") << QByteArray("[S]\nA=1\nB=2\n;c\n") << QByteArrayList{"S", "b", kNull}
+                                << QByteArray("[S]\nA=1\n;c\n");
+    QTest::newRow("delete key keeps missing final end") << QByteArray("[S]\nA=1\nB=2")
+                                                        << QByteArrayList{"S", "B", kNull} << QByteArray("[S]\nA=1");
+    QTest::newRow("delete missing key") << QByteArray("[S]\nA=1\n") << QByteArrayList{"S", "Z", kNull, "Z", "A", kNull}
+                                        << QByteArray("[S]\nA=1\n");
+    QTest::newRow("delete section with its comments") << QByteArray("[A]\nK=1\n[b]\n;x\nK=2\n\n[C]\nK=3\n")
+                                                      << QByteArrayList{"B", kNull, kNull}
+                                                      << QByteArray("[A]\nK=1\n[C]\nK=3\n");
+    QTest::newRow("delete first of two sections") << QByteArray("[A]\nK=1\n[a]\nK=2\n")
+                                                  << QByteArrayList{"A", kNull, kNull, "A", "K", "3"}
+                                                  << QByteArray("[a]\nK=3\n");
+    QTest::newRow("delete then make again") << QByteArray("[A]\nK=1\nL=2\n")
+                                            << QByteArrayList{"A", kNull, kNull, "A", "K", "3"}
+                                            << QByteArray("[A]\r\nK=3\r\n");
+    QTest::newRow("delete in missing file makes none") << kNull
+                                                       << QByteArrayList{"A", kNull, kNull, "A", "K", kNull}
+                                                       << kNull;
+    QTest::newRow("write to first of two sections") << QByteArray("[A]\nK=1\n[a]\nK=2\n")
+                                                    << QByteArrayList{"a", "K", "x"}
+                                                    << QByteArray("[A]\nK=x\n[a]\nK=2\n");
+    QTest::newRow("mixed line ends kept") << QByteArray("[S]\r\nA=1\nB=2\r\n") << QByteArrayList{"S", "A", "9", "S", "C", "3"}
+                                          << QByteArray("[S]\r\nA=9\nB=2\r\nC=3\r\n");
+    QTest::newRow("lines above first header kept") << QByteArray("top=1\n;x\n[S]\n") << QByteArrayList{"S", "K", "v"}
+                                                   << QByteArray("top=1\n;x\n[S]\nK=v\n");
+    QTest::newRow("8-bit bytes pass through") << QByteArray("[S]\n;\xa7 \xe4\xf6\n\xc4=\xff\n")
+                                              << QByteArrayList{"S", "N\xe9", "\x80\xfe", "S", "\xc4", "\xe0"}
+                                              << QByteArray("[S]\n;\xa7 \xe4\xf6\n\xc4=\xe0\nN\xe9=\x80\xfe\n");
+}
+
+void ProfileTest::write()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArrayList, calls);
+    QFETCH(QByteArray, after);
+    const QString path = freshPath();
+    if (before != kNull)
+        QVERIFY(putFile(path, before));
+    const QByteArray name = QFile::encodeName(path);
+    for (int i = 0; i + 2 < calls.size(); i += 3)
+        QCOMPARE(WritePrivateProfileStringA(arg(calls[i]), arg(calls[i + 1]), arg(calls[i + 2]), name.constData()), 1);
+    QCOMPARE(fileBytes(path), after);
+    // A fresh read of the result agrees with the parsed copy kept in memory.
+    zelk::clearProfileCache();
+    for (int i = 0; i + 2 < calls.size(); i += 3) {
+        if (calls[i + 1] == kNull || calls[i + 2] == kNull)
+            continue;
+        const QByteArray got = readString(name, calls[i], calls[i + 1], "<default>");
+        QCOMPARE(got, QByteArray(calls[i + 2]).trimmed().replace("\"", ""));
+    }
+}
+
+void ProfileTest::writeFailures()
+{
+    const QString inMissingDir = m_dir.filePath(QStringLiteral("no/such/dir/x.cfg"));
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "v", QFile::encodeName(inMissingDir).constData()), 0);
+    QVERIFY(!QFile::exists(inMissingDir));
+
+    const QString dirPath = m_dir.filePath(QStringLiteral("adir"));
+    QVERIFY(QDir().mkpath(dirPath));
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "v", QFile::encodeName(dirPath).constData()), 0);
+    QCOMPARE(readString(QFile::encodeName(dirPath), "S", "K", "d"), QByteArray("d"));
+
+    QCOMPARE(WritePrivateProfileStringA(nullptr, "K", "v", QFile::encodeName(freshPath()).constData()), 0);
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "v", nullptr), 0);
+
+    // A failed write leaves the old file as it was.
+    const QString path = freshPath();
+    QVERIFY(putFile(path, "[S]\nK=1\n"));
+    QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool dirLocked = ::access(QFile::encodeName(m_dir.path()).constData(), W_OK) != 0;
+    if (dirLocked) {
+        QCOMPARE(WritePrivateProfileStringA("S", "K", "2", QFile::encodeName(path).constData()), 0);
+        QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
+        QCOMPARE(readString(QFile::encodeName(path), "S", "K"), QByteArray("1"));
+    }
+    QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner));
+    if (!dirLocked)
+        qInfo("running with rights that ignore permissions: the locked-folder case was not checked");
+}
+
+void ProfileTest::refusedWrites_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("line feed in value") << QByteArray("S") << QByteArray("K") << QByteArray("a\n[X]");
+    QTest::newRow("carriage return in value") << QByteArray("S") << QByteArray("K") << QByteArray("a\rb");
+    QTest::newRow("line break in section") << QByteArray("S\nK=1") << QByteArray("K") << QByteArray("v");
+    QTest::newRow("line break in key") << QByteArray("S") << QByteArray("K\n") << QByteArray("v");
+    QTest::newRow("= in key") << QByteArray("S") << QByteArray("a=b") << QByteArray("v");
+    QTest::newRow("empty key") << QByteArray("S") << QByteArray("  ") << QByteArray("v");
+    QTest::newRow("comment key") << QByteArray("S") << QByteArray(";k") << QByteArray("v");
+    QTest::newRow("header key") << QByteArray("S") << QByteArray("[k]") << QByteArray("v");
+}
+
+void ProfileTest::refusedWrites()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    const QString path = freshPath();
+    QVERIFY(putFile(path, "[S]\nK=1\n"));
+    QCOMPARE(WritePrivateProfileStringA(section, key, value, QFile::encodeName(path).constData()), 0);
+    QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
+}
+
+void ProfileTest::batchDefersWrites()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray before = "[Keep]\r\nLatch=1\r\n";
+    QVERIFY(putFile(path, before));
+    zelk::resetProfileStats();
+    {
+        zelk::ProfileWriteBatch batch(path);
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray section = "P" + QByteArray::number(i % 50);
+            QCOMPARE(WritePrivateProfileStringA(section, "Rule", "OR", name), 1);
+            QCOMPARE(WritePrivateProfileStringA(section, "Inputs", QByteArray::number(i), name), 1);
+        }
+        QCOMPARE(WritePrivateProfileStringA("P3", nullptr, nullptr, name), 1);
+        QCOMPARE(WritePrivateProfileStringA("Keep", "Group", "G", name), 1);
+        // Nothing on disk yet; reads see the pending state.
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(zelk::profileStats().fileWrites, 0u);
+        QCOMPARE(readString(name, "P7", "Inputs"), QByteArray("157"));
+        QCOMPARE(readString(name, "P3", "Rule", "gone"), QByteArray("gone"));
+        QCOMPARE(readString(name, "Keep", "Group"), QByteArray("G"));
+    }
+    QCOMPARE(zelk::profileStats().fileWrites, 1u);
+    const QByteArray batched = fileBytes(path);
+
+    // The same calls one by one give the same file.
+    const QString path2 = freshPath();
+    const QByteArray name2 = QFile::encodeName(path2);
+    QVERIFY(putFile(path2, before));
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray section = "P" + QByteArray::number(i % 50);
+        WritePrivateProfileStringA(section, "Rule", "OR", name2);
+        WritePrivateProfileStringA(section, "Inputs", QByteArray::number(i), name2);
+    }
+    WritePrivateProfileStringA("P3", nullptr, nullptr, name2);
+    WritePrivateProfileStringA("Keep", "Group", "G", name2);
+    QCOMPARE(batched, fileBytes(path2));
+    QVERIFY(batched.startsWith("[Keep]\r\nLatch=1\r\nGroup=G\r\n[P0]\r\nRule=OR\r\nInputs=200"
+                               "\r\n") == false); // Inputs of P0 is 150, the last write
+    QVERIFY(batched.contains("[P0]\r\nRule=OR\r\nInputs=150\r\n"));
+    QVERIFY(!batched.contains("[P3]"));
+}
+
+void ProfileTest::batchNestsAndCommitsOnce()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    zelk::resetProfileStats();
+    zelk::ProfileWriteBatch outer(path);
+    {
+        zelk::ProfileWriteBatch inner(name.constData());
+        QCOMPARE(WritePrivateProfileStringA("S", "K", "1", name), 1);
+        QVERIFY(inner.commit()); // the outer batch writes
+        QVERIFY(!QFile::exists(path));
+    }
+    QCOMPARE(WritePrivateProfileStringA("S", "L", "2", name), 1);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(outer.commit());
+    QCOMPARE(zelk::profileStats().fileWrites, 1u);
+    QCOMPARE(fileBytes(path), QByteArray("[S]\r\nK=1\r\nL=2\r\n"));
+    QVERIFY(outer.commit()); // already done
+    // After the commit writes go straight to the file.
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "3", name), 1);
+    QCOMPARE(fileBytes(path), QByteArray("[S]\r\nK=3\r\nL=2\r\n"));
+    QCOMPARE(zelk::profileStats().fileWrites, 2u);
+}
+
+void ProfileTest::batchWithoutChangesWritesNothing()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(putFile(path, "[S]\nK=1\n"));
+    zelk::resetProfileStats();
+    {
+        zelk::ProfileWriteBatch batch(path);
+        QCOMPARE(WritePrivateProfileStringA("S", "K", "1", name), 1);
+        QCOMPARE(WritePrivateProfileStringA("X", nullptr, nullptr, name), 1);
+        QCOMPARE(readString(name, "S", "K"), QByteArray("1"));
+    }
+    QCOMPARE(zelk::profileStats().fileWrites, 0u);
+    // A batch on a missing file with nothing written creates nothing.
+    const QString missing = freshPath();
+    { zelk::ProfileWriteBatch batch(missing); }
+    QVERIFY(!QFile::exists(missing));
+}
+
+void ProfileTest::batchCommitFailure()
+{
+    QTemporaryDir sub;
+    QVERIFY(sub.isValid());
+    const QString path = sub.filePath(QStringLiteral("p.cfg"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(putFile(path, "[S]\nK=1\n"));
+    zelk::ProfileWriteBatch batch(path);
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "2", name), 1);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("2"));
+    QVERIFY(sub.remove()); // the folder goes away before the commit
+    QVERIFY(!batch.commit());
+    QCOMPARE(readString(name, "S", "K", "gone"), QByteArray("gone"));
+}
+
+void ProfileTest::batchOnlyCoversItsFile()
+{
+    const QString a = freshPath(), b = freshPath();
+    const QByteArray an = QFile::encodeName(a), bn = QFile::encodeName(b);
+    zelk::ProfileWriteBatch batch(a);
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "1", bn), 1);
+    QCOMPARE(fileBytes(b), QByteArray("[S]\r\nK=1\r\n"));
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "1", an), 1);
+    QVERIFY(!QFile::exists(a));
+    // A relative spelling of the same path belongs to the same batch.
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QCOMPARE(WritePrivateProfileStringA("S", "L", "2", QFile::encodeName(QFileInfo(a).fileName()).constData()), 1);
+    QVERIFY(QDir::setCurrent(cwd));
+    QVERIFY(!QFile::exists(a));
+    QVERIFY(batch.commit());
+    QCOMPARE(fileBytes(a), QByteArray("[S]\r\nK=1\r\nL=2\r\n"));
+}
+
+void ProfileTest::cacheReadsOnce()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(putFile(path, "[System]\nName=a\nConfigTool=t\nModule=inwatch\n"));
+    QThread::msleep(60); // let the stamps settle
+    zelk::resetProfileStats();
+    for (int i = 0; i < 50; ++i) {
+        QCOMPARE(readString(name, "System", "Name"), QByteArray("a"));
+        QCOMPARE(readString(name, "System", "ConfigTool"), QByteArray("t"));
+    }
+    QCOMPARE(zelk::profileStats().fileReads, 1u);
+    QCOMPARE(zelk::profileStats().parses, 1u);
+}
+
+void ProfileTest::cacheSeesChangesOnDisk()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(putFile(path, "[S]\nK=old\n"));
+    QThread::msleep(60);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("old"));
+    QVERIFY(putFile(path, "[S]\nK=longer\n"));
+    QCOMPARE(readString(name, "S", "K"), QByteArray("longer"));
+    // A write through the functions starts from the file as it is now.
+    QVERIFY(putFile(path, "[S]\nK=x\nM=1\n"));
+    QCOMPARE(WritePrivateProfileStringA("S", "N", "2", name), 1);
+    QCOMPARE(fileBytes(path), QByteArray("[S]\nK=x\nM=1\nN=2\n"));
+}
+
+// A rewrite of the same size, in place, right after the read, with the
+// modification time put back: only the content can tell.
+void ProfileTest::cacheSeesSameSizeRewriteInSameTick()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(putFile(path, "[S]\nK=aaaa\n"));
+    QCOMPARE(readString(name, "S", "K"), QByteArray("aaaa"));
+    rewriteInPlace(path, "[S]\nK=bbbb\n", true);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("bbbb"));
+    // And once the stamps have settled, a same-size rewrite with the old
+    // modification time still changes the status-change time.
+    QThread::msleep(60);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("bbbb"));
+    QCOMPARE(readString(name, "S", "K"), QByteArray("bbbb"));
+    rewriteInPlace(path, "[S]\nK=cccc\n", true);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("cccc"));
+    // A write through the functions keeps the change made on disk.
+    rewriteInPlace(path, "[S]\nK=dddd\n", true);
+    QCOMPARE(WritePrivateProfileStringA("S", "L", "1", name), 1);
+    QCOMPARE(fileBytes(path), QByteArray("[S]\nK=dddd\nL=1\n"));
+    // Right after our own write, a same-size rewrite by someone else.
+    rewriteInPlace(path, "[S]\nK=eeee\nL=1\n", true);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("eeee"));
+    // Our own write read back needs no parse.
+    QCOMPARE(WritePrivateProfileStringA("S", "L", "2", name), 1);
+    zelk::resetProfileStats();
+    QCOMPARE(readString(name, "S", "L"), QByteArray("2"));
+    QCOMPARE(zelk::profileStats().parses, 0u);
+}
+
+void ProfileTest::cacheSeesReplacedFile()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(putFile(path, "[S]\nK=1111\n"));
+    QThread::msleep(60);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("1111"));
+    struct stat st {};
+    QVERIFY(::stat(name.constData(), &st) == 0);
+    const QString other = freshPath();
+    QVERIFY(putFile(other, "[S]\nK=2222\n"));
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0) == 0);
+    QVERIFY(::rename(QFile::encodeName(other).constData(), name.constData()) == 0);
+    QCOMPARE(readString(name, "S", "K"), QByteArray("2222"));
+}
+
+void ProfileTest::cacheForgetsDeletedFile()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(putFile(path, "[S]\nK=1\n"));
+    QCOMPARE(readString(name, "S", "K", "d"), QByteArray("1"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(readString(name, "S", "K", "d"), QByteArray("d"));
+    QCOMPARE(WritePrivateProfileStringA("S", "L", "2", name), 1);
+    QCOMPARE(fileBytes(path), QByteArray("[S]\r\nL=2\r\n"));
+}
+
+void ProfileTest::systemKey_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name") << QByteArray("[System]\r\nName=Pump house log\r\n") << "Name" << "Pump house log";
+    QTest::newRow("empty name counts as missing") << QByteArray("[System]\nName=\n") << "Name" << "<default>";
+    QTest::newRow("blank name counts as missing") << QByteArray("[System]\nName=   \n") << "Name" << "<default>";
+    QTest::newRow("missing key") << QByteArray("[System]\nName=x\n") << "ConfigTool" << "<default>";
+    QTest::newRow("missing file") << QByteArray() << "Name" << "<default>";
+    QTest::newRow("255 bytes at most") << QByteArray("[System]\nName=" + QByteArray(300, 'x') + "\n") << "Name"
+                                       << QString(255, QLatin1Char('x'));
+    QTest::newRow("latin-1") << QByteArray("[system]\nname=Stra\xdf" "e\n") << "Name"
+                             << QString::fromUtf8("Stra\xc3\x9f" "e");
+}
+
+void ProfileTest::systemKey()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const QString path = freshPath();
+    if (!file.isNull())
+        QVERIFY(putFile(path, file));
+    QCOMPARE(zelk::readSystemKey(path, key, QStringLiteral("<default>")), expected);
+}
+
+void ProfileTest::headerLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("blanks before the bracket") << QByteArray("\v\f \t[A]\nK=1\n[B]\n");
+    QTest::newRow("cr before the bracket") << QByteArray("\r[A]\r\nK=1\r\n\r [B]\r\n");
+    QTest::newRow("bracket in a key line") << QByteArray("[A]\nK=[x]\n x[y]\n[B]\n");
+    QTest::newRow("cr inside a line") << QByteArray("[A]\na\r[x]\n[B]\n");
+    QTest::newRow("bracket in a comment") << QByteArray(";[x]\n[A]\n; [y]\n");
+    QTest::newRow("no closing bracket") << QByteArray("[A\n[B]]x]\n[ C \r\n");
+    QTest::newRow("brackets after the name") << QByteArray("[A][B]\n[C] [D] x\n");
+    QTest::newRow("no final line end") << QByteArray("[A]\nK=1\n[B]");
+    QTest::newRow("lone bracket at the end") << QByteArray("[A]\n[");
+    QTest::newRow("empty names") << QByteArray("[]\n[ ]\n[A]\n");
+    QTest::newRow("two crs before the line end") << QByteArray("x\n\t[A]\r\r\n[B]\r\r");
+    QTest::newRow("bracket first in the file") << QByteArray("[A]");
+    QTest::newRow("keys only") << QByteArray("K=1\nL=[2]\n");
+}
+
+// The headers a file's parse finds are those a line-by-line reading finds,
+// and keys are read from the right section.
+void ProfileTest::headerLines()
+{
+    QFETCH(QByteArray, file);
+    const QString path = freshPath();
+    QVERIFY(putFile(path, file));
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray expected;
+    for (const QByteArray &n : namesLineByLine(file))
+        expected += n + '\0';
+    QCOMPARE(readString(name, nullptr, nullptr, "", 1024), expected);
+    if (file.contains("[A]\nK=1") || file.contains("[A]\r\nK=1"))
+        QCOMPARE(readString(name, "A", "K"), QByteArray("1"));
+    // A new section goes after everything, the bytes before kept.
+    QCOMPARE(WritePrivateProfileStringA("Z", "K", "9", name), 1);
+    const QByteArray after = fileBytes(path);
+    QVERIFY(after.startsWith(file));
+    QVERIFY(after.endsWith("[Z]\r\nK=9\r\n") || after.endsWith("[Z]\nK=9\n"));
+}
+
+// Files with many sections find them through an index: lookups, deletions
+// (the next section of the same name takes a deleted one's place), and
+// sections made again, in and out of a batch.
+void ProfileTest::manySections()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    auto section = [](const char *prefix, int i) { return prefix + QByteArray::number(i); };
+    QByteArray file;
+    for (int i = 0; i < 300; ++i)
+        file += "[" + section("P_", i) + "]\nK=" + QByteArray::number(i) + "\n";
+    file += "[p_5]\nK=second\n";
+    QVERIFY(putFile(path, file));
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(readString(name, section("p_", i), "K"), QByteArray::number(i));
+
+    QCOMPARE(WritePrivateProfileStringA("P_5", nullptr, nullptr, name), 1);
+    QCOMPARE(readString(name, "P_5", "K"), QByteArray("second"));
+    QCOMPARE(WritePrivateProfileStringA("P_5", nullptr, nullptr, name), 1);
+    QCOMPARE(readString(name, "P_5", "K", "gone"), QByteArray("gone"));
+    {
+        zelk::ProfileWriteBatch batch(path);
+        for (int i = 0; i < 300; i += 3)
+            QCOMPARE(WritePrivateProfileStringA(section("P_", i), nullptr, nullptr, name), 1);
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray expected = i % 3 == 0 || i == 5 ? QByteArray("gone") : QByteArray::number(i);
+            QCOMPARE(readString(name, section("P_", i), "K", "gone"), expected);
+        }
+        for (int i = 0; i < 300; i += 3) {
+            QCOMPARE(WritePrivateProfileStringA(section("p_", i), "K", section("n", i), name), 1);
+            QCOMPARE(WritePrivateProfileStringA(section("P_", i), "L", "x", name), 1);
+        }
+        QVERIFY(batch.commit());
+    }
+    QByteArray expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 != 0 && i != 5)
+            expected += "[" + section("P_", i) + "]\nK=" + QByteArray::number(i) + "\n";
+    }
+    for (int i = 0; i < 300; i += 3)
+        expected += "[" + section("p_", i) + "]\nK=" + section("n", i) + "\nL=x\n";
+    QCOMPARE(fileBytes(path), expected);
+    for (bool fresh : {false, true}) {
+        if (fresh)
+            zelk::clearProfileCache();
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray value = i % 3 == 0 ? section("n", i) : i == 5 ? QByteArray("gone")
+                                                                           : QByteArray::number(i);
+            QCOMPARE(readString(name, section("P_", i), "K", "gone"), value);
+        }
+    }
+}
+
+// A file of several hundred kilobytes written through the functions is
+// read back without a parse (its size and hash match, however the bytes
+// were cut when written and when read), and a same-size change made right
+// after is still seen.
+void ProfileTest::largeWriteReadBack()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray file;
+    for (int i = 0; i < 8000; ++i)
+        file += "[S_" + QByteArray::number(i) + "]\r\nRule=INPUT\r\nInputs=1," + QByteArray::number(i) + "\r\n";
+    QVERIFY(putFile(path, file));
+    {
+        zelk::ProfileWriteBatch batch(path);
+        for (int i = 0; i < 8000; i += 7)
+            QCOMPARE(WritePrivateProfileStringA(("S_" + QByteArray::number(i)).constData(), "Group",
+                                                QByteArray(i % 50, 'g').constData(), name),
+                     1);
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(WritePrivateProfileStringA(("N_" + QByteArray::number(i)).constData(), "Rule", "OR", name), 1);
+        QVERIFY(batch.commit());
+    }
+    const QByteArray written = fileBytes(path);
+    QVERIFY(written.size() > 300 * 1024);
+    zelk::resetProfileStats();
+    QCOMPARE(readString(name, "S_7", "Group"), QByteArray(7, 'g'));
+    QCOMPARE(readString(name, "N_499", "Rule"), QByteArray("OR"));
+    QCOMPARE(zelk::profileStats().parses, 0u);
+    QByteArray changed = written;
+    const int at = changed.indexOf("Inputs=1,4000\r\n");
+    QVERIFY(at > 0);
+    changed[at + 7] = '2';
+    rewriteInPlace(path, changed, true);
+    QCOMPARE(readString(name, "S_4000", "Inputs"), QByteArray("2,4000"));
+}
+
+QTEST_GUILESS_MAIN(ProfileTest)
+#include "tst_functions.moc"
