@@ -75,6 +75,7 @@ void dialog::autoNumber()
         qint64 next = base;
         QString previousGroup = all.isEmpty() ? QString() : all.first()->text(processItem::ColGroup);
         // 7.3 - 7.5
+        const bool paused = pauseSorting();
         for (processItem *row : all) {
             if (!row->isSelectable())
                 continue;
@@ -92,6 +93,7 @@ void dialog::autoNumber()
             if (number)
                 row->setText(processItem::ColSlot, QString::number(next++));
         }
+        resumeSorting(paused);
         // 7.6
         emit itemsChanged();
     }

@@ -269,14 +269,30 @@ void dialog::itemChanged(const QString &)
     emit itemsChanged();
 }
 
+bool dialog::pauseSorting()
+{
+    if (!procList->isSortingEnabled())
+        return false;
+    procList->setSortingEnabled(false);
+    return true;
+}
+
+void dialog::resumeSorting(bool paused)
+{
+    if (paused)
+        procList->setSortingEnabled(true);  // sorts by the indicator
+}
+
 void dialog::clearRows(const QList<processItem *> &rows)
 {
+    const bool paused = pauseSorting();
     for (processItem *row : rows) {
         row->setText(processItem::ColSlot, QString());
         row->setText(processItem::ColDevType, QString());
         row->setText(processItem::ColInstance, QString());
         setTemplateAssigned(row, false);
     }
+    resumeSorting(paused);
     checkForDuplicates();
     emit itemsChanged();
 }
@@ -463,6 +479,7 @@ void dialog::pasteData()
     if (lines.isEmpty() || !rowFields(lines.first(), fields))
         return;
     bool ignoreGroups = false;
+    const bool paused = pauseSorting();
     for (QStringView line : lines) {
         if (!rowFields(line, fields))
             continue;
@@ -487,6 +504,7 @@ void dialog::pasteData()
         }
         row->setText(processItem::ColSlot, fields[2].toString());
     }
+    resumeSorting(paused);
     checkForDuplicates();
     emit itemsChanged();
 }

@@ -98,6 +98,11 @@ private:
     void moveCurrent(int step);
     void clearRows(const QList<processItem *> &rows);
     void setManualOrder();
+    // A sorted list moves a row the moment a cell of its sort column
+    // changes. Operations that change many rows switch sorting off while
+    // they write and sort once afterwards.
+    bool pauseSorting();
+    void resumeSorting(bool paused);
 };
 
 // The value of a slot text: a whole decimal number, blanks around it
