@@ -4,20 +4,20 @@
 #include "inwatch/constants.h"
 
 #include "calm_listview.h"
-#include "cacqfile.h"
-#include "cinput.h"
-#include "cprocess.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cinput.h"
+#include "inwatch/records/cprocess.h"
 #include "fieldmanagers.h"
 #include "mylistviewitem.h"
-#include "sections.h"
+#include "inwatch/records/sections.h"
 
-#include "buttongroupbox.h"
-#include "control_settings.h"
-#include "glyphbank.h"
-#include "interfaces.h"
-#include "names.h"
-#include "profile_qt.h"
-#include "prompt/prompt.h"
+#include "widgets/buttongroupbox.h"
+#include "widgets/control_settings.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/names.h"
+#include "platform/profile/profile_qt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -135,6 +135,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
             &cfg_ListView::copyToClipboard);
     connect(lv_paste, &cfg_ListView::clipboardDataValid, m_qPushPasteFromClipboard,
             &QWidget::setEnabled);
+    connect(lv_paste, &cfg_ListView::clipboardDataValid, this, [this] { applyWriteAccess(); });
     connect(lv_paste, &Calm_ListView::displayMessage, this, &Dialog::showMessage);
     connect(edFilter, &QLineEdit::textChanged, this, &Dialog::filterChange);
     connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::enableProcEditControls);
@@ -233,6 +234,56 @@ void Dialog::setEnableLevel(int level)
     default:
         break;
     }
+    applyWriteAccess();
+}
+
+void Dialog::setWriteAccess(bool module, bool processes)
+{
+    m_moduleWritable = module;
+    m_processesWritable = processes;
+    applyWriteAccess();
+    if (module) {
+        // Enabled again as far as the shown state allows.
+        for (QWidget *page : {tab, tab_2, TabPage, TabPage_2})
+            page->setEnabled(true);
+        m_qPushNewInputFromInstances->setEnabled(true);
+        m_qPushNewNumericInput->setEnabled(true);
+        m_qPushDuplicate->setEnabled(true);
+        m_qPushRename->setEnabled(true);
+        m_qPushDelete->setEnabled(true);
+        renameAction->setEnabled(true);
+        pushEditSelected->setEnabled(lv_paste->selectedItems().size() == 1);
+        clipboardDataChange();
+        m_qPushCreateSelectedInputProcs->setEnabled(processes);
+    }
+    if (processes)
+        enableProcEditControls(nullptr);
+}
+
+void Dialog::applyWriteAccess()
+{
+    if (!m_moduleWritable) {
+        // The detail pages stay readable but take no edit.
+        for (QWidget *page : {tab, tab_2, TabPage, TabPage_2})
+            page->setEnabled(false);
+        for (QWidget *button : std::initializer_list<QWidget *>{
+                 m_qPushNewInputFromInstances, m_qPushNewNumericInput, m_qPushDuplicate,
+                 m_qPushRename, m_qPushDelete, m_qPushPasteFromClipboard, pushEditSelected})
+            button->setEnabled(false);
+        renameAction->setEnabled(false);
+    }
+    if (!m_moduleWritable || !m_processesWritable) {
+        m_qPushCreateSelectedInputProcs->setEnabled(false);
+        m_qPushDeleteProc->setEnabled(false);
+    }
+}
+
+bool Dialog::checkModuleWritable(const char *what) const
+{
+    if (m_moduleWritable)
+        return true;
+    qCDebug(lcInwatch, "ZELK Acq :%s - the module is read only", what);
+    return false;
 }
 
 void Dialog::disablecontrols()
@@ -503,15 +554,33 @@ bool Dialog::saveProcesses(const QString &path)
     const QByteArray file = QFile::encodeName(path);
     zelk::ProfileWriteBatch batch(path);
 
-    // Only whether the file holds any section matters.
+    // The section names, the buffer doubled until they fit.
     QByteArray names(10000, '\0');
-    const unsigned long count =
+    unsigned long count =
         GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()), file.constData());
+    while (count == static_cast<unsigned long>(names.size() - 2)) {
+        names.resize(names.size() * 2);
+        count = GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()),
+                                               file.constData());
+    }
 
     if (!removedProcesses.isEmpty() && count != 0) {
-        for (const QString &name : std::as_const(removedProcesses))
-            WritePrivateProfileStringA(name.toLatin1().constData(), nullptr, nullptr,
-                                       file.constData());
+        // A name may head several sections (the first one is the process
+        // every reader sees); a deletion removes each of them, or the next
+        // one, unread until then, would become the live process.
+        QList<QByteArray> held = names.left(qsizetype(count)).split('\0');
+        for (QByteArray &name : held)
+            name = name.trimmed().toLower();
+        for (const QString &name : std::as_const(removedProcesses)) {
+            const QByteArray section = name.toLatin1();
+            const qsizetype sections =
+                std::max<qsizetype>(1, held.count(section.trimmed().toLower()));
+            if (sections > 1)
+                qCDebug(lcInwatch).noquote() << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
+                                          .arg(sections).arg(name);
+            for (qsizetype i = 0; i < sections; ++i)
+                WritePrivateProfileStringA(section.constData(), nullptr, nullptr, file.constData());
+        }
     }
 
     // A name may repeat (an overall process gains one input per created
@@ -657,6 +726,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
         processesOfInput(currentModuleNumber(), input->number);
     }
     showingInput = false;
+    applyWriteAccess();
 }
 
 void Dialog::selectInput()
@@ -676,6 +746,7 @@ void Dialog::selectInput()
     m_qLabelInput->setText(QStringLiteral("<h3> ZELK Input - %1 selected</h3>").arg(selected.size()));
     procsListBox->clear();
     processesOfInputs(currentModuleNumber(), numbers);
+    applyWriteAccess();
 }
 
 QStringList Dialog::processesOfInput(int module, int input)
@@ -843,6 +914,7 @@ void Dialog::clipboardDataChange()
     const QString line = firstLine(text);
     m_qPushPasteFromClipboard->setEnabled(!line.isEmpty()
                                           && line.split(QLatin1Char('\t')).size() >= 3);
+    applyWriteAccess();
 }
 
 void Dialog::navigateToInput(const QString &name)

@@ -8,7 +8,7 @@
 // dependent processes in step as the user selects inputs.
 
 #include "dialogbase.h"
-#include "modulefile.h"
+#include "inwatch/records/modulefile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -86,6 +86,13 @@ public:
     // Selects the input named (letter case counts); an "Input" box when
     // there is none.
     void navigateToInput(const QString &name);
+
+    // What the page may write: the open module's file and the process file.
+    // Editing what may not be written is disabled (the inputs can still be
+    // looked at), so no edit is made that could not be saved.
+    void setWriteAccess(bool module, bool processes);
+    bool mayEditModule() const { return m_moduleWritable; }
+    bool mayEditProcesses() const { return m_processesWritable; }
 
     // Whether the open module changed since it was loaded or saved.
     bool isModuleChanged() const { return moduleChanged; }
@@ -235,6 +242,13 @@ private:
     // user once at its end.
     QStringList m_refusedNames;
     QStringList m_processProblems;
+    bool m_moduleWritable = true;
+    bool m_processesWritable = true;
+    // Disables again what the access does not allow (other code enables
+    // widgets as inputs are shown).
+    void applyWriteAccess();
+    // False, with a debug line, when the module may not be changed.
+    bool checkModuleWritable(const char *what) const;
     void reportRefusedNames(const QString &what);
     void reportProcessProblems();
 

@@ -7,19 +7,19 @@
 #include "inwatch/logging.h"
 
 #include "calm_listview.h"
-#include "cinput.h"
-#include "cprocess.h"
-#include "document.h"
-#include "duplicatebase.h"
-#include "editselected.h"
-#include "instance.h"
+#include "inwatch/records/cinput.h"
+#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/document.h"
+#include "inwatch/dialogs/duplicatebase.h"
+#include "inwatch/dialogs/editselected.h"
+#include "inwatch/dialogs/instance.h"
 #include "mylistviewitem.h"
-#include "newproc.h"
+#include "inwatch/dialogs/newproc.h"
 
-#include "buttongroupbox.h"
-#include "interfaces.h"
-#include "names.h"
-#include "prompt/prompt.h"
+#include "widgets/buttongroupbox.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -169,6 +169,8 @@ void Dialog::reportProcessProblems()
 
 void Dialog::NewInput()
 {
+    if (!checkModuleWritable("new input"))
+        return;
     qCDebug(lcInwatch, "ZELK Acq :NEW INPUT");
     if (currentInput)
         applyToInput(currentInput);
@@ -214,12 +216,14 @@ void Dialog::NewInput()
 
 void Dialog::startRenameInput()
 {
+    if (!checkModuleWritable("rename"))
+        return;
     lv_paste->startRename(lv_paste->currentItem(), ColName);
 }
 
 void Dialog::inputDoubleClicked(QTreeWidgetItem *row)
 {
-    if (row)
+    if (row && m_moduleWritable)
         lv_paste->startRename(row, ColName);
 }
 
@@ -233,6 +237,14 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
     QString oldName;
     cInput *input = nullptr;
     const QString origin = lv_paste->renameOriginalText(row);
+    if (!m_moduleWritable) {
+        if (!origin.isNull()) {
+            const QSignalBlocker blocker(lv_paste);
+            row->setText(ColName, origin);
+        }
+        checkModuleWritable("rename");
+        return;
+    }
     if (!origin.isNull()) {
         oldName = origin;
         input = inputs.value(oldName);
@@ -291,6 +303,8 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
 
 void Dialog::DeleteSelectedInputs()
 {
+    if (!checkModuleWritable("delete inputs"))
+        return;
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
         qCDebug(lcInwatch, "ZELK Acq :No item selected");
@@ -301,7 +315,9 @@ void Dialog::DeleteSelectedInputs()
     QStringList names;
     for (QTreeWidgetItem *row : rows)
         names << row->text(ColName);
-    const int answer = zelk::prompt::choice(
+    // The processes are asked about only when they may be changed: without
+    // the process file's lock the inputs go and their processes stay.
+    const int answer = !m_processesWritable ? 1 : zelk::prompt::choice(
         this, kQuestionCaption, QStringLiteral("Do you want to delete associated input processes too?\n"),
         {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, 0, 2);
     if (answer != 0 && answer != 1)
@@ -343,6 +359,8 @@ bool Dialog::removeProcess(const QString &name)
 
 void Dialog::DuplicateSelectedInputs()
 {
+    if (!checkModuleWritable("duplicate inputs"))
+        return;
     const QList<QTreeWidgetItem *> rows = selectedRows();
 
     // The instance all selected inputs share; inputs without one before the
@@ -436,6 +454,8 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
 
 void Dialog::pasteOptions()
 {
+    if (!checkModuleWritable("paste"))
+        return;
     const int answer = zelk::prompt::choice(
         this, kQuestionCaption, QStringLiteral("Do you want to Append to List or Paste Over?\n"),
         {QStringLiteral("&Append"), QStringLiteral("&Replace Same Name"),
@@ -567,10 +587,15 @@ void Dialog::enableProcEditControls(QListWidgetItem *item)
     const bool on = item || !procsListBox->selectedItems().isEmpty();
     m_qPushDeleteProc->setEnabled(on);
     m_qPushEditProc->setEnabled(on);
+    applyWriteAccess();
 }
 
 void Dialog::DeleteSelProc()
 {
+    if (!m_processesWritable || !m_moduleWritable) {
+        qCDebug(lcInwatch, "ZELK Acq :delete process - the process file is read only");
+        return;
+    }
     const QList<QListWidgetItem *> selected = procsListBox->selectedItems();
     if (selected.isEmpty())
         return;
@@ -598,6 +623,10 @@ void Dialog::EditProc()
 
 void Dialog::CreateProcsForSelectedInputs()
 {
+    if (!m_processesWritable || !m_moduleWritable) {
+        qCDebug(lcInwatch, "ZELK Acq :create processes - the process file is read only");
+        return;
+    }
     auto dialog = std::make_unique<newProc>(this);
     if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
         return;
@@ -750,6 +779,8 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
 
 void Dialog::SelectInstance()
 {
+    if (!checkModuleWritable("new inputs from instances"))
+        return;
     auto dialog = std::make_unique<instance>(documents, this);
     m_refusedNames.clear();
     if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
@@ -800,6 +831,8 @@ bool Dialog::addInstanceInput(const QString &instance, const QString &deviceType
 
 void Dialog::editSelectedInputs()
 {
+    if (!checkModuleWritable("edit selected inputs"))
+        return;
     // What the user typed for the shown input reaches its record first, so
     // showing it again below loses nothing.
     applyToInput(currentInput);
@@ -817,6 +850,7 @@ void Dialog::editSelectedInputs()
         if (!myListViewItem::from(row))
             continue;
         dialog->applyToRow(*input, row);
+        lv_paste->fillRow(*input, row);
         lv_paste->revalidateRow(row);
         changed = true;
     }

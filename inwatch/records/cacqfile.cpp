@@ -1,7 +1,7 @@
 #include "cacqfile.h"
 
 #include "modulefile.h"
-#include "profile_qt.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QFileInfo>
 
@@ -10,6 +10,18 @@ namespace inwatch {
 ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
 {
     ModuleSystemKeys keys;
+    if (startsWithByteOrderMark(localPath)) {
+        // An editor's UTF-8 byte-order mark keeps the profile functions from
+        // seeing the [System] header on the first line: the module file's
+        // own reader, which skips the mark, reads the keys.
+        ModuleFile file;
+        if (file.load(localPath)) {
+            keys.name = file.name;
+            keys.configTool = file.configTool;
+            keys.module = file.moduleValue;
+        }
+        return keys;
+    }
     keys.name = zelk::readSystemKey(localPath, QStringLiteral("Name"));
     keys.configTool = zelk::readSystemKey(localPath, QStringLiteral("ConfigTool"));
     keys.module = zelk::readSystemKey(localPath, QStringLiteral("Module"));

@@ -7,7 +7,9 @@
 namespace inwatch {
 
 // The [System] keys of a module file, read through the profile functions as
-// every module list reads them (256-byte buffers; empty counts as missing).
+// every module list reads them (256-byte buffers; empty counts as missing);
+// a file that starts with a UTF-8 byte-order mark is read by the module
+// file's own reader, which skips the mark.
 struct ModuleSystemKeys
 {
     QString name;

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <cmath>
 
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 
 namespace inwatch {
 
@@ -49,6 +49,8 @@ struct Cursor
     // characters.
     void period(float v)
     {
+        if (v == 0.0f)
+            v = 0.0f;   // never "-0.0"
         p = std::to_chars(p, p + 48, double(v), std::chars_format::fixed, 1).ptr;
     }
     // At most 11 characters.
@@ -154,7 +156,19 @@ bool plainInteger(View text, qint64 &value)
 }
 
 template<class View>
+float periodOfText(View text);
+
+// A negative zero reads as a zero: written as "-0.0" it would read back as
+// a zero, and the module would change at its next save.
+template<class View>
 float periodOf(View text)
+{
+    const float f = periodOfText(text);
+    return f == 0.0f ? 0.0f : f;
+}
+
+template<class View>
+float periodOfText(View text)
 {
     // "12" and "12.5", as the writer writes them, are whole tenths already.
     const qsizetype dot = text.size() >= 3 ? text.size() - 2 : -1;

@@ -1,7 +1,7 @@
 #include "modulefile.h"
 #include "inwatch/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "inwatch/constants.h"
 
 #include "sections.h"
@@ -41,6 +41,22 @@ QString moduleFilePath(const QString &system, int number)
 {
     const QString dir = zelk::inputsDirPath(system);
     return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + moduleEntryName(number);
+}
+
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
+{
+    const QByteArrayView bom("\xef\xbb\xbf");
+    while (bytes.startsWith(bom))
+        bytes = bytes.sliced(bom.size());
+    return bytes;
+}
+
+bool startsWithByteOrderMark(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(3) == QByteArrayView("\xef\xbb\xbf");
 }
 
 namespace {
@@ -97,7 +113,8 @@ void ModuleFile::parse(const QByteArray &bytes, Reading reading)
     inputs.clear();
 
     bool haveName = false, haveTool = false, haveModule = false;
-    const QLatin1String text(bytes.constData(), bytes.size());
+    const QByteArrayView body = withoutByteOrderMark(bytes);
+    const QLatin1String text(body.data(), body.size());
     TextShare share;
     forEachSection(text, [&](const Latin1Section &s) {
         if (!s.hasHeader) {

@@ -27,6 +27,12 @@ QString moduleEntryName(int number);
 // "config/alarms/<system>/inputs/al_acq_NNNN.cfg".
 QString moduleFilePath(const QString &system, int number);
 
+// The bytes without a leading UTF-8 byte-order mark (an editor's; the
+// writer does not write it back).
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
+// Whether the file starts with a UTF-8 byte-order mark.
+bool startsWithByteOrderMark(const QString &path);
+
 // One input module file in memory. What the reader does not understand is
 // kept and written back: lines above the first header, the other lines of
 // [System], unknown keys of the input sections (in cInput::otherLines) and

@@ -1,6 +1,9 @@
 #include "listediting.h"
 
-#include "names.h"
+#include "logicbench/logging.h"
+#include "config_alarm_utilities/names.h"
+
+#include <QDebug>
 
 #include <algorithm>
 
@@ -241,6 +244,11 @@ std::vector<std::unique_ptr<cProcess>> deleteProcesses(ProcessRegistry &registry
         std::unique_ptr<cProcess> record = registry.take(name);
         if (!record)
             continue;
+        // Later sections of the same name go too: kept unread until now,
+        // one of them would otherwise become the process.
+        if (const int more = registry.removeKeptSections(name))
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("Process '%1' had %2 sections; all are deleted")
+                                      .arg(name).arg(more + 1);
         taken.push_back(std::move(record));
         if (steps.removed)
             steps.removed(taken.back().get());

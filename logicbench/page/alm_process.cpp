@@ -1,27 +1,27 @@
 #include "alm_process.h"
 #include "logicbench/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "logicbench/constants.h"
 
-#include "latchack.h"
-#include "modules.h"
-#include "multiinput.h"
-#include "proc_dialog.h"
-#include "process.h"
+#include "logicbench/dialogs/latchack.h"
+#include "logicbench/records/modules.h"
+#include "logicbench/panel/multiinput.h"
+#include "logicbench/panel/proc_dialog.h"
+#include "logicbench/records/process.h"
 #include "processlist.h"
-#include "singleinput.h"
+#include "logicbench/panel/singleinput.h"
 
-#include "cfg_listview.h"
-#include "control_settings.h"
-#include "prompt/prompt.h"
-#include "reply_messages.h"
-#include "names.h"
-#include "reply_paths.h"
-#include "sitepick.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/control_settings.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/reply_paths.h"
+#include "sitepick/sitepick.h"
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
-#include "glyphbank.h"
+#include "platform/glyphbank/glyphbank.h"
 #endif
 
 #include <QAction>
@@ -371,13 +371,26 @@ void alm_process::commandReply(config_plugin_reply *reply)
                 && zelk::replyFilePath(m_checkoutsSent + QStringList { file }, value) == file) {
                 m_checkoutsSent.removeAll(file);
                 m_loadedSystems << m_system;
+                // Held once it arrived and its lock was granted.
+                m_failedFiles.remove(file);
+                if (m_grantedFiles.removeAll(file))
+                    m_heldFiles << file;
                 loadProcesses(file);
             }
             break;
         }
-        case config_plugin_reply::FAIL:
+        case config_plugin_reply::FAIL: {
+            // A process file that did not arrive (the system may have none)
+            // is not held: a lock granted for it goes back.
+            const QString path = askedPath(m_checkoutsSent + m_grantedFiles + QStringList { processFile() }, value);
+            if (path.endsWith(QLatin1String("/proc_def.cfg")) && processFileOf(path.section(QLatin1Char('/'), 2, 2)) == path) {
+                m_failedFiles.insert(path);
+                if (m_grantedFiles.removeAll(path))
+                    send(QStringLiteral("unlock"), path);
+            }
             zelk::reportDownloadError(this, *reply);
             break;
+        }
         case config_plugin_reply::DONE: {
             if (m_system.isEmpty())
                 break;
@@ -402,10 +415,19 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
     if (op == QLatin1String("lock")) {
         const QString path = askedPath(m_checkoutsSent + QStringList { processFile() }, value);
+        const bool arrived = !m_checkoutsSent.contains(path);
         m_checkoutsSent.removeAll(path);
         if (zelk::lockGranted(*reply)) {
-            m_heldFiles << path;
+            m_refusedLocks.remove(path);
+            if (m_failedFiles.contains(path))
+                send(QStringLiteral("unlock"), path);   // nothing arrived to hold
+            else if (arrived)
+                m_heldFiles << path;
+            else
+                m_grantedFiles << path;   // held when the file arrives
         } else {
+            // Choosing the system again asks again.
+            m_refusedLocks.insert(path);
             zelk::reportLockRefused(this, *reply);
         }
         updateEditing();
@@ -589,6 +611,12 @@ void alm_process::selectSystem(const QString &system)
 
     if (!m_system.isEmpty()) {
         const QString file = processFile();
+        if (m_refusedLocks.remove(file) || m_failedFiles.contains(file)) {
+            // A refused lock or a file that did not come is asked for again:
+            // the holder may have let go, the file may be there now.
+            m_loadedSystems.removeAll(m_system);
+            m_failedFiles.remove(file);
+        }
         if (m_loadedSystems.contains(m_system)) {
             loadProcesses(file);
         } else if (!m_checkoutsSent.contains(file)) {

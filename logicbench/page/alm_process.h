@@ -5,15 +5,16 @@
 // the selected alarm system's process file and its inputs and outputs
 // folders.
 
-#include "config_plugin_base.h"
+#include "sdk/config_plugin_base.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
 
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 class QAction;
 class QDockWidget;
@@ -221,6 +222,11 @@ private:
     QString m_shownSystem;    // the system whose processes the list shows
     QStringList m_uploadsSent; // paths sent with "uploadFile" and not yet answered
     QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
+    // A file is held when it arrived and its lock was granted: locks granted
+    // before the file arrived, files that did not arrive, refused locks.
+    QStringList m_grantedFiles;
+    QSet<QString> m_failedFiles;
+    QSet<QString> m_refusedLocks;
 };
 
 } // namespace logicbench

@@ -1,7 +1,7 @@
 #include "process.h"
 #include "logicbench/logging.h"
 
-#include "names.h"
+#include "config_alarm_utilities/names.h"
 
 #include <QDebug>
 #include <QHash>
@@ -159,6 +159,18 @@ bool cProcess::LoadSettings(const QStringList &lines)
     for (const QString &line : lines)
         views.push_back(line);
     return LoadSettings(views);
+}
+
+QStringView processKeyOf(QStringView line)
+{
+    line = line.trimmed();
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? line : line.left(eq);
+}
+
+bool isProcessKey(QStringView key)
+{
+    return keySlot(key) >= 0 || tableNumber(key) != 0;
 }
 
 bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
@@ -604,6 +616,15 @@ std::unique_ptr<cProcess> ProcessRegistry::take(const QString &name)
 }
 
 bool ProcessRegistry::remove(const QString &name) { return m_map.erase(name) != 0; }
+
+int ProcessRegistry::removeKeptSections(const QString &name)
+{
+    const auto before = m_kept.size();
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                                [&name](const KeptSection &k) { return k.hasHeader && k.name == name; }),
+                 m_kept.end());
+    return int(before - m_kept.size());
+}
 
 void ProcessRegistry::clear()
 {

@@ -89,6 +89,11 @@ public:
     int rule = NoRule;
     QString holdoff = QStringLiteral("0.00");
 
+    // Beyond the design: the lines under the header as the file held them,
+    // when they hold more than the reader takes (unknown keys, comments), so
+    // a save keeps those; empty otherwise and for a record the page made.
+    QStringList sourceLines;
+
 private:
     template <typename Sink> void emitSettings(Sink &&sink) const;
     static void addSetting(QStringList &list, const QString &key, const QString &value);
@@ -149,11 +154,20 @@ public:
     const std::vector<KeptSection> &keptSections() const { return m_kept; }
     void addKeptSection(KeptSection section) { m_kept.push_back(std::move(section)); }
     void clearKeptSections() { m_kept.clear(); }
+    // Forgets the kept sections headed by this name (the later sections of a
+    // name a record holds); returns how many there were.
+    int removeKeptSections(const QString &name);
 
 private:
     Map m_map;
     std::vector<KeptSection> m_kept;
 };
+
+// The key of a section line as the reader takes it: the trimmed line up to
+// its first "=" (all of it without one).
+QStringView processKeyOf(QStringView line);
+// A key the reader takes from a section (for one rule or another).
+bool isProcessKey(QStringView key);
 
 // A value or name as one file line: each line break becomes "|".
 QString oneLine(const QString &value);

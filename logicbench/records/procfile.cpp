@@ -4,7 +4,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -71,6 +73,22 @@ bool isProcessWithoutRule(cProcess &record, const Section &section)
     return false;
 }
 
+// A section with lines the reader does not take (unknown keys, comments)
+// keeps its lines for the writer; any other record is written from its
+// settings alone.
+void keepOtherLines(cProcess &record, const Section &section)
+{
+    const bool others = std::any_of(section.rawLines.cbegin(), section.rawLines.cend(),
+                                    [](QStringView raw) {
+                                        return !raw.trimmed().isEmpty() && !isProcessKey(processKeyOf(raw));
+                                    });
+    if (!others)
+        return;
+    record.sourceLines.reserve(qsizetype(section.rawLines.size()));
+    for (QStringView line : section.rawLines)
+        record.sourceLines << line.toString();
+}
+
 cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered)
 {
     auto record = std::make_unique<cProcess>(section.name);
@@ -80,6 +98,7 @@ cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordE
         keep(registry, section);
         return nullptr;
     }
+    keepOtherLines(*record, section);
     cProcess *raw = registry.insertLoaded(std::move(record));
     if (!raw) {
         qCDebug(lcLogicbench).noquote() << "Process '" + section.name
@@ -198,6 +217,66 @@ cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QS
     return enter(registry, section, {});
 }
 
+
+QStringList mergeSectionLines(const QStringList &sourceLines, const QStringList &settings)
+{
+    QHash<QStringView, const QString *> now;
+    QList<QStringView> order;
+    for (const QString &line : settings) {
+        const QStringView key = processKeyOf(line);
+        now.insert(key, &line);
+        order << key;
+    }
+    auto known = [&](QStringView key) { return isProcessKey(key) || now.contains(key); };
+    QSet<QStringView> inSource;
+    for (const QString &line : sourceLines) {
+        const QStringView key = processKeyOf(line);
+        if (known(key))
+            inSource.insert(key);
+    }
+
+    QStringList out;
+    QSet<QStringView> done;
+    qsizetype insertAt = 0;   // after the last key line written
+    // The new keys that come before `upTo` in the writer's order and are
+    // not in the section yet go where the keys end so far.
+    auto addNewKeysBefore = [&](qsizetype upTo) {
+        for (qsizetype i = 0; i < upTo; ++i) {
+            const QStringView key = order.at(i);
+            if (done.contains(key) || inSource.contains(key))
+                continue;
+            out.insert(insertAt++, *now.value(key));
+            done.insert(key);
+        }
+    };
+    for (const QString &line : sourceLines) {
+        const QStringView key = processKeyOf(line);
+        if (!known(key)) {
+            if (!line.trimmed().isEmpty())   // blank lines are not written
+                out << line;
+            continue;
+        }
+        if (done.contains(key))
+            continue;   // a key given twice is written once
+        done.insert(key);
+        if (const QString *value = now.value(key)) {
+            addNewKeysBefore(order.indexOf(key));
+            out << *value;
+        }
+        insertAt = out.size();
+    }
+    addNewKeysBefore(order.size());
+    return out;
+}
+
+QStringList sectionLines(const cProcess &record)
+{
+    const QStringList settings = record.settings();
+    if (record.sourceLines.isEmpty())
+        return settings;
+    return mergeSectionLines(record.sourceLines, settings);
+}
+
 QByteArray processFileBytes(const ProcessRegistry &registry)
 {
     // Kept sections go among the records in name order: the lines read
@@ -228,7 +307,12 @@ QByteArray processFileBytes(const ProcessRegistry &registry)
         header += QLatin1Char(']');
         appendLatin1Line(out, header);
         const qsizetype before = out.size();
-        record.appendSettings(out);
+        if (record.sourceLines.isEmpty()) {
+            record.appendSettings(out);
+        } else {
+            for (const QString &line : sectionLines(record))
+                appendLatin1Line(out, line);
+        }
         if (out.size() == before)
             out += '\n';
     }

@@ -57,6 +57,16 @@ void readProcessText(ProcessRegistry &registry, const QByteArray &bytes,
 // section is then kept as given, under a "[" + name + "]" header.
 cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines);
 
+// The lines a record's section holds in a written file: its settings. A
+// record read from a section with other lines (keys the reader does not
+// know, comments) keeps them where they were, changed or not: each line of a
+// process key takes the record's current value in place (a key given twice
+// is written once), a process key the record does not write goes, a new key
+// goes after the keys before it, and blank lines are not written.
+QStringList sectionLines(const cProcess &record);
+// The same over the parts: the lines as read and the settings now.
+QStringList mergeSectionLines(const QStringList &sourceLines, const QStringList &settings);
+
 // The whole file the writer makes of a registry: Latin-1 bytes, and as text.
 QByteArray processFileBytes(const ProcessRegistry &registry);
 QString processFileText(const ProcessRegistry &registry);

@@ -1,6 +1,6 @@
-#include "sitepick.h"
+#include "sitepick/sitepick.h"
 
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "cfg_listview.h"
+#include "widgets/cfg_listview.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // The exported table: copy, paste with its size question, delete, undo and
 // the per-row check.
 
-#include "cfg_table.h"
+#include "widgets/cfg_table.h"
 
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QApplication>
 #include <QClipboard>

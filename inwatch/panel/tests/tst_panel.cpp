@@ -5,11 +5,11 @@
 #include "panel_fixture.h"
 #include "platform/host/testsupport/other_user.h"
 
-#include "cacqfile.h"
-#include "cprocess.h"
-#include "prompt/prompt.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cprocess.h"
+#include "sdk/prompt/prompt.h"
 
-#include "buttongroupbox.h"
+#include "widgets/buttongroupbox.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -76,6 +76,7 @@ private slots:
     void processCache();
     void saveProcessesUpdatesInPlace();
     void saveProcessesOnFileWithoutSections();
+    void deletingAProcessDeletesEverySectionOfItsName();
     void saveProcessesWithoutPathDoesNothing();
     void savedProcessChangesAreNotWrittenAgain();
     void dependentProcesses();
@@ -517,6 +518,24 @@ void TestInwatchPanel::saveProcessesOnFileWithoutSections()
     QVERIFY(text.contains("Inputs=3,9"));
     QVERIFY(text.indexOf("Rule=") < text.indexOf("Group=")
             && text.indexOf("Group=") < text.indexOf("Inputs="));
+}
+
+void TestInwatchPanel::deletingAProcessDeletesEverySectionOfItsName()
+{
+    // Two sections of one name: the first is the process every reader sees,
+    // the second is unread. Deleting the process deletes both, so the
+    // shadowed one does not come alive.
+    QVERIFY(writeFile(path("twice/proc_def.cfg"),
+                      "[P_Pump1]\nRule=INPUT\nInputs=3,1\n[Keep]\nRule=OR\nInputs=P_Pump1\n"
+                      "[p_pump1]\nRule=INPUT\nInputs=9,9\n[P_Pump1]\nRule=OR\nInputs=Keep\n"));
+    Panel panel;
+    QVERIFY(panel->loadProcesses(path("twice/proc_def.cfg")));
+    panel->removedProcesses << "P_Pump1";
+    QTest::ignoreMessage(QtDebugMsg, "ZELK Acq :3 sections are named P_Pump1; all are deleted");
+    QVERIFY(panel->saveProcesses(path("twice/proc_def.cfg")));
+    QCOMPARE(readFile(path("twice/proc_def.cfg")), QByteArray("[Keep]\nRule=OR\nInputs=P_Pump1\n"));
+    QVERIFY(panel->loadProcesses(path("twice/proc_def.cfg")));
+    QCOMPARE(panel->processes.keys(), QStringList({"Keep"}));
 }
 
 void TestInwatchPanel::saveProcessesWithoutPathDoesNothing()

@@ -1,12 +1,12 @@
 // The input module file and its records: what is read, what is written back.
 
-#include "cacqfile.h"
-#include "cinput.h"
-#include "modulefile.h"
-#include "sections.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cinput.h"
+#include "inwatch/records/modulefile.h"
+#include "inwatch/records/sections.h"
 
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,6 +204,18 @@ void TestModuleFile::roundTrip_data()
         << withHead("[Input_0001]\nName=K\xe4ssel\xff\x01\nSource=I,1,2\nOK=\x80\n")
         << withHead("[Input_0001]\nName=K\xe4ssel\xff\x01\nSource=I,1,2\nSourceType=Discrete\n"
                     "OK=\x80\n");
+    QTest::newRow("byte-order mark skipped, not written back")
+        << QByteArray("\xef\xbb\xbf[System]\nModule=inwatch\nName=M\nConfigTool=T\n"
+                      "[Input_0001]\nName=A\nSource=I,1,2\nOK=x\n")
+        << QByteArray("[System]\nModule=inwatch\nName=M\nConfigTool=T\n[Input_0001]\nName=A\n"
+                      "Source=I,1,2\nSourceType=Discrete\nOK=x\n");
+    // A negative zero is written as a zero, so a second save writes the
+    // same bytes as the first.
+    QTest::newRow("negative zero periods")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nHoldoff=-0.0\n"
+                    "ChatterPeriod=-.0\nChatterThreshold=2\nPulseStretchPeriod=-.0\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n"
+                    "PulseStretchPeriod=0.0\nPulseStretchTrigger=negative\n");
 }
 
 void TestModuleFile::roundTrip()

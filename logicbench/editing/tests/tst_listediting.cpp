@@ -1,7 +1,7 @@
 // What the list operations do to the processes and to the written file.
 
 #include "editfixture.h"
-#include "listediting.h"
+#include "logicbench/editing/listediting.h"
 
 using namespace logicbench;
 using editfixture::Registry;
@@ -317,6 +317,18 @@ private slots:
         QCOMPARE(asked, 0);
         QCOMPARE(int(taken.size()), 2);
         QCOMPARE(r.written(), QByteArray());
+    }
+
+    // A later section of a deleted process's name, kept unread until then,
+    // goes with it rather than becoming the process.
+    void deleteTakesEverySectionOfTheName()
+    {
+        Registry r("[D]\nRule=OR\nInputs=x\n[K]\nRule=OR\nInputs=y\n[D]\nRule=NOT\nInputs=K\n");
+        DeleteSteps steps;
+        QTest::ignoreMessage(QtDebugMsg, "Process 'D' had 2 sections; all are deleted");
+        auto taken = deleteProcesses(r.registry, {"D"}, steps);
+        QCOMPARE(int(taken.size()), 1);
+        QCOMPARE(r.written(), QByteArray("[K]\nRule=OR\nInputs=y\n"));
     }
 
     // ------------------------------------------------------------ groups

@@ -118,6 +118,9 @@ private slots:
     void failedUploadReported();
     void lockRefused_data() { addOrders(); }
     void lockRefused();
+    void refusedLockAskedAgain();
+    void processFileThatDidNotArriveIsNotHeld_data() { addOrders(); }
+    void processFileThatDidNotArriveIsNotHeld();
     void navigateBeforeArrival_data() { addOrders(); }
     void navigateBeforeArrival();
     void navigateBeforeAnySystem_data();
@@ -389,6 +392,60 @@ void TestProcPage::lockRefused()
     const int closing = s.host->transcriptSize();
     QVERIFY(s.host->close(kPage));
     QCOMPARE(s.commands(closing), QStringList());
+}
+
+void TestProcPage::refusedLockAskedAgain()
+{
+    // Once the holder lets go, choosing the system again asks again for the
+    // file and its lock, and the page may edit.
+    Session s(ReplyOrder::Natural);
+    QVERIFY2(s.loaded, qPrintable(s.loadError));
+    s.host->seedLock(kNorthFile, QStringLiteral("other"));
+    QVERIFY(s.start(QStringLiteral("North")));
+    QVERIFY(!s.property("fileHeld").toBool());
+    s.host->removeSeededLock(kNorthFile);
+    const int before = s.host->transcriptSize();
+    QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("North") }));
+    QVERIFY(s.commands(before).contains(QStringLiteral("checkoutFile ") + kNorthFile));
+    s.host->pump();
+    QVERIFY(s.property("fileHeld").toBool());
+    QVERIFY(s.property("editable").toBool());
+    QVERIFY(s.action("new")->isEnabled());
+}
+
+void TestProcPage::processFileThatDidNotArriveIsNotHeld()
+{
+    // The lock of proc_def.cfg is granted, but the file did not arrive (a
+    // failed download, or a system without one): the page does not hold it
+    // and gives the lock back; Apply uploads nothing and shows no box, the
+    // page is not dirty and edits nothing.
+    QFETCH(int, order);
+    QFETCH(quint32, seed);
+    for (const bool noFile : { false, true }) {
+        Session s(ReplyOrder(order), seed);
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        if (noFile)
+            QVERIFY(QFile::remove(s.fx.repository() + QLatin1Char('/') + kNorthFile));
+        else
+            s.host->injectFault(Fault::failDownload(kNorthFile));
+        QVERIFY(s.start(QStringLiteral("North")));
+        QCOMPARE(s.property("heldFiles").toStringList(), QStringList());
+        QVERIFY(s.commands().contains(QStringLiteral("unlock ") + kNorthFile));
+        QVERIFY(!s.host->locksOf(kPage).contains(kNorthFile));
+        QCOMPARE(s.prompts->log().size(), 1);   // the one "Error" box of the download
+        QVERIFY(!s.action("new")->isEnabled());
+        for (int round = 0; round < 2; ++round) {
+            const int before = s.host->transcriptSize();
+            s.host->apply(kPage);
+            s.host->pump();
+            QCOMPARE(s.commands(before), QStringList());
+            QCOMPARE(s.prompts->log().size(), 1);
+            QVERIFY(!s.host->isDirty(kPage));
+        }
+        const int closing = s.host->transcriptSize();
+        QVERIFY(s.host->close(kPage));
+        QCOMPARE(s.commands(closing), QStringList());
+    }
 }
 
 void TestProcPage::navigateBeforeArrival()

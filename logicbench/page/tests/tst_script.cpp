@@ -2,9 +2,9 @@
 // beside the device-input page: from an input's process to the process page
 // and back to the input, as a user would go.
 
-#include "apprun.h"
-#include "host.h"
-#include "script.h"
+#include "platform/host/apprun.h"
+#include "platform/host/host.h"
+#include "platform/host/script.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Process records and the process definition file.
 
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +97,7 @@ private slots:
     void missingAndUnreadableFiles();
     void failedSaveKeepsOldFile();
     void createProcessKeepsRefusedSection();
+    void changedSectionKeepsItsOtherLines();
 };
 
 void TestProcFile::fullFixtureRoundTrip()
@@ -201,9 +202,17 @@ void TestProcFile::readerTable_data()
     QTest::newRow("value is everything after the first =")
         << QByteArray("[n]\nRule=AND\nNotes=limit = 5 bar=x\n") << QStringList {"n"}
         << QByteArray("[n]\nRule=AND\nNotes=limit = 5 bar=x\n") << QStringList();
-    QTest::newRow("unknown keys dropped, order by code units")
+    QTest::newRow("unknown keys kept, order by code units")
         << QByteArray("[b]\nRule=AND\nColour=red\n[B]\nRule=OR\n") << QStringList {"B", "b"}
-        << QByteArray("[B]\nRule=OR\n[b]\nRule=AND\n") << QStringList();
+        << QByteArray("[B]\nRule=OR\n[b]\nRule=AND\nColour=red\n") << QStringList();
+    // Other readers and people put keys and comments into sections: they
+    // stay where they were; the process keys take the record's values.
+    QTest::newRow("other lines kept in place")
+        << QByteArray("[D]\n; door comment\nRule=or\nOwner=facility = hall team\nInputs=,x,,y,\n\n"
+                      "Latch=2\n;end\n")
+        << QStringList {"D"}
+        << QByteArray("[D]\n; door comment\nRule=or\nOwner=facility = hall team\nInputs=x,y\n;end\n")
+        << QStringList();
     QTest::newRow("every byte of Latin-1 survives")
         << QByteArray("[Pr\xe9ssion]\nRule=NOT\nNotes=\xb5\xff\xa0x\n") << QStringList {"Pr\u00e9ssion"}
         << QByteArray("[Pr\xe9ssion]\nRule=NOT\nNotes=\xb5\xff\xa0x\n") << QStringList();
@@ -547,6 +556,28 @@ void TestProcFile::createProcessKeepsRefusedSection()
     // A line break in a value never reaches the file.
     made->notes = QStringLiteral("one\ntwo\r\nthree");
     QVERIFY(made->settings().contains(QStringLiteral("Notes=one|two|three")));
+}
+
+void TestProcFile::changedSectionKeepsItsOtherLines()
+{
+    // A save after an edit keeps the unknown keys and comments of every
+    // section in place, of the edited process as of the others.
+    ProcessRegistry registry;
+    QVERIFY(loadText(registry, "[Door]\nRule=INPUT\nOwner=facility = hall team\n; door comment\n"
+                               "Inputs=3,12\n[Hall]\nRule=OR\n; hall\nInputs=Door\nMask=Night\n")
+            == LoadResult::Loaded);
+    cProcess *door = registry.find(QStringLiteral("Door"));
+    door->latch = true;
+    door->notes = QStringLiteral("n");
+    registry.find(QStringLiteral("Hall"))->mask.clear();
+    QCOMPARE(processFileBytes(registry),
+             QByteArray("[Door]\nRule=INPUT\nLatch=1\nOwner=facility = hall team\n; door comment\n"
+                        "Inputs=3,12\nNotes=n\n[Hall]\nRule=OR\n; hall\nInputs=Door\n"));
+    // Read again and written, the file stays as it is.
+    const QByteArray written = processFileBytes(registry);
+    ProcessRegistry again;
+    readProcessText(again, written);
+    QCOMPARE(processFileBytes(again), written);
 }
 
 QTEST_GUILESS_MAIN(TestProcFile)

@@ -2,22 +2,22 @@
 // system selection, navigation and the dirty state.
 
 #include "inwatch.h"
-#include "logging.h"
+#include "inwatch/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "inwatch/constants.h"
 
-#include "control_settings.h"
-#include "dialog.h"
-#include "document.h"
-#include "glyphbank.h"
-#include "inwatch_loaders.h"
+#include "widgets/control_settings.h"
+#include "inwatch/panel/dialog.h"
+#include "config_alarm_utilities/document.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "inwatch/inwatch_loaders.h"
 #include "modulelistview.h"
-#include "cacqfile.h"
-#include "cinput.h"
-#include "prompt/prompt.h"
-#include "names.h"
-#include "sitepick.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cinput.h"
+#include "sdk/prompt/prompt.h"
+#include "config_alarm_utilities/names.h"
+#include "sitepick/sitepick.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace inwatch {
 
@@ -292,6 +294,11 @@ void inwatch::selectSystem(const QString &sSystem)
     procDefLoader = new FileLoad_ProcDef(zelk::processFilePath(sSystem), this);
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
+    if (refusedLocks.remove(procPath)) {
+        // Its lock was refused: asked for again, the file comes as the
+        // repository has it now and the lock may be granted.
+        heldFiles.removeAll(procPath);
+    }
     if (!heldFiles.contains(procPath)) {
         qCDebug(lcInwatch).noquote() << "checkoutFile - '" + procPath + "'";
         sendCommand(QStringLiteral("checkoutFile"), procPath);
@@ -308,6 +315,11 @@ void inwatch::selectSystem(const QString &sSystem)
         loaders->addDirLoad(inputsLoader);
     }
     Q_ASSERT_X(procDefLoader && inputsLoader, "inwatch", "a current system has its loaders");
+    if (refusedLocks.remove(dir)) {
+        // The folder's lock was refused: checked out again, its files come
+        // as the repository has them now and the lock may be granted.
+        loadedDirs.removeAll(dir);
+    }
     if (!loadedDirs.contains(dir)) {
         // The records go with the list; the panel must not keep showing a
         // module the page no longer lists (its edits were saved above, its
@@ -320,6 +332,13 @@ void inwatch::selectSystem(const QString &sSystem)
         currentModule = nullptr;
         clearModules();
         enableModuleActions(false);
+        // The checkout reports anew which of its files do not arrive.
+        for (const QString &path : missingFileList()) {
+            if (path.section(QLatin1Char('/'), 0, -2) == dir) {
+                missingFiles.remove(path);
+                refetchSent.remove(path);
+            }
+        }
         qCDebug(lcInwatch, "Checking out DIR '%s'", qUtf8Printable(dir));
         sendCommand(QStringLiteral("checkoutDir"), dir);
     } else {
@@ -327,8 +346,11 @@ void inwatch::selectSystem(const QString &sSystem)
         const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
         if (!selected.isEmpty())
             selectFile(selected.first());
+        // Files of the folder that did not arrive are asked for again.
+        requestMissingFiles();
     }
     updateNewAction();
+    updateWriteAccess();
 }
 
 void inwatch::clearPage()
@@ -422,7 +444,19 @@ void inwatch::apply()
         if (dir == unsavedDir)
             continue;
         pendingUploads.insert(dir);
-        sendCommand(QStringLiteral("syncDirUpload"), dir);
+        const bool whole = std::none_of(missingFiles.cbegin(), missingFiles.cend(), [&dir](const QString &path) {
+            return path.section(QLatin1Char('/'), 0, -2) == dir;
+        });
+        if (whole) {
+            sendCommand(QStringLiteral("syncDirUpload"), dir);
+            continue;
+        }
+        // A folder that did not arrive whole is never mirrored up: the
+        // current system's missing files are asked for again first.
+        refetchingDirs.insert(dir);
+        if (dir == inputsDirPath())
+            requestMissingFiles();
+        finishFolderRefetch(dir);
     }
     QString unsavedFile;
     if (processesChanged && !saveProcessChanges()) {

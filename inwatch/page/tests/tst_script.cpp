@@ -2,9 +2,9 @@
 // tree: a scripted session as a user would have it, and the tour that the
 // README's first command runs.
 
-#include "apprun.h"
-#include "host.h"
-#include "script.h"
+#include "platform/host/apprun.h"
+#include "platform/host/host.h"
+#include "platform/host/script.h"
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QDir>

@@ -548,6 +548,189 @@ private slots:
         QCOMPARE(s.commands(m), QStringList());
     }
 
+    void partialFolderIsNeverMirroredUp_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("failures");
+        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
+            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
+            QTest::newRow(qPrintable(o + "arrives when asked again")) << order << 1;
+            QTest::newRow(qPrintable(o + "fails again")) << order << 2;
+        }
+    }
+    void partialFolderIsNeverMirroredUp()
+    {
+        // One module of the folder does not arrive (a copy left in the
+        // working copy from before is not the repository's): it is not
+        // listed, and Apply asks for it again before the folder is mirrored
+        // up; when it still does not come, the folder is not uploaded, the
+        // user is told why and the page stays dirty.
+        QFETCH(int, order);
+        QFETCH(int, failures);
+        Session s(orderOf(order));
+        const QString upper = kInputsA + QStringLiteral("/AL_ACQ_0007.CFG");
+        // (The host keeps a copy of a held file that it has: asked for
+        // again, it would say the stale copy arrived.)
+        if (failures > 1)
+            s.fx.writeWorkingCopy(upper, moduleText(QStringLiteral("Stale"), kTool));
+        Fault fault = Fault::failDownload(upper);
+        fault.times = failures;
+        s.host->injectFault(fault);
+        QVERIFY(s.openA());
+        QCOMPARE(s.modules(), QStringList{QStringLiteral("Boiler|al_acq_0003.cfg")});
+        QCOMPARE(s.list("missingFiles"), QStringList{upper});
+        const QByteArray before = s.fx.readRepository(upper);
+
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m).filter(QStringLiteral("downloadFile")), QStringList{QStringLiteral("downloadFile ") + upper});
+        QCOMPARE(s.fx.readRepository(upper), before);
+        const QString boiler = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        if (failures == 1) {
+            QVERIFY(s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+            QVERIFY(s.commands(m).contains(QStringLiteral("clean")));
+            QVERIFY(s.fx.readRepository(boiler).contains("Holdoff=4.5"));
+            QCOMPARE(s.modules(), QStringList({QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")}));
+            QCOMPARE(s.list("missingFiles"), QStringList());
+        } else {
+            QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+            QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
+            QVERIFY(s.host->isDirty(kPage));
+            QVERIFY(!s.fx.readRepository(boiler).contains("Holdoff=4.5"));
+            QVERIFY(s.prompted(m).join(QLatin1Char('\n')).contains(
+                QStringLiteral("The folder ") + kInputsA + QStringLiteral(" is not uploaded: AL_ACQ_0007.CFG did not arrive")));
+            // Chosen again, the system asks for it again; then the folder goes up.
+            QVERIFY(QFile::remove(s.fx.workingCopy() + QLatin1Char('/') + upper));
+            const int again = s.mark();
+            s.pick(QStringLiteral("A"));
+            s.host->pump();
+            QCOMPARE(s.commands(again).filter(QStringLiteral("downloadFile")), QStringList{QStringLiteral("downloadFile ") + upper});
+            s.host->apply(kPage);
+            s.host->pump();
+            QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
+            QVERIFY(s.fx.readRepository(boiler).contains("Holdoff=4.5"));
+            QCOMPARE(s.fx.readRepository(upper), before);
+        }
+    }
+
+    void processFileThatDidNotArriveIsNotHeld_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("noFile");
+        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
+            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
+            QTest::newRow(qPrintable(o + "download fails")) << order << false;
+            QTest::newRow(qPrintable(o + "system without a process file")) << order << true;
+        }
+    }
+    void processFileThatDidNotArriveIsNotHeld()
+    {
+        // The lock of proc_def.cfg is granted but the file did not arrive:
+        // the page does not hold it (the lock goes back at once), makes no
+        // process, and Apply uploads the module alone and goes clean, with
+        // no box beyond the one that said the file did not come.
+        QFETCH(int, order);
+        QFETCH(bool, noFile);
+        Session s(orderOf(order));
+        if (noFile)
+            QVERIFY(QFile::remove(s.fx.repository() + QLatin1Char('/') + kProcDefA));
+        else
+            s.host->injectFault(Fault::failDownload(kProcDefA));
+        QVERIFY(s.openA());
+        QCOMPARE(s.list("heldFiles"), QStringList());
+        QCOMPARE(s.list("lockedFiles"), QStringList());
+        QVERIFY(s.commands().contains(QStringLiteral("unlock ") + kProcDefA));
+        QVERIFY(!s.host->locksOf(kPage).contains(kProcDefA));
+        QCOMPARE(s.prompted().size(), 1);
+        QVERIFY(s.prompted().first().contains(QStringLiteral("\"Error\"")));
+
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        QVERIFY(!s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->isEnabled());
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        for (int round = 0; round < 2; ++round) {
+            const int m = s.mark();
+            s.host->apply(kPage);
+            s.host->pump();
+            QCOMPARE(s.commands(m), QStringList({QStringLiteral("syncDirUpload ") + kInputsA, QStringLiteral("clean")}));
+            QCOMPARE(s.prompted(m), QStringList());
+            QVERIFY(!s.host->isDirty(kPage));
+            s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(50 + round);
+        }
+        const int m = s.mark();
+        QVERIFY(s.host->close(kPage, Host::Close::Apply));
+        QVERIFY(!s.commands(m).contains(QStringLiteral("unlock ") + kProcDefA));
+    }
+
+    void refusedLockIsReadOnlyAndAskedAgain_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("folder");
+        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
+            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
+            QTest::newRow(qPrintable(o + "inputs folder")) << order << true;
+            QTest::newRow(qPrintable(o + "process file")) << order << false;
+        }
+    }
+    void refusedLockIsReadOnlyAndAskedAgain()
+    {
+        // What the page may not write is shown read only; an edit it could
+        // not save (made however) keeps the page dirty; once the holder lets
+        // go, choosing the system again asks again and the page may edit.
+        QFETCH(int, order);
+        QFETCH(bool, folder);
+        Session s(orderOf(order));
+        const QString path = folder ? kInputsA : kProcDefA;
+        s.host->seedLock(path);
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        auto *holdoff = s.panel<QSpinBox>("m_qSpinHoldoff");
+        auto *create = s.panel<QPushButton>("m_qPushCreateSelectedInputProcs");
+        QCOMPARE(holdoff->isEnabled(), !folder);
+        QVERIFY(!create->isEnabled());
+        QCOMPARE(s.panel<QPushButton>("m_qPushNewNumericInput")->isEnabled(), !folder);
+        if (!folder) {
+            // An input goes without the question about its processes.
+            s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump2"));
+            const int m = s.mark();
+            s.panel<QPushButton>("m_qPushDelete")->click();
+            QCOMPARE(s.prompted(m), QStringList());
+            QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 1);
+            s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        }
+
+        // An edit that slipped in (as one made before the lock was refused).
+        holdoff->setValue(45);
+        QVERIFY(s.host->isDirty(kPage));
+        s.prompts->clear();
+        int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        if (folder) {
+            QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
+            QVERIFY(s.host->isDirty(kPage));
+        }
+
+        s.host->removeSeededLock(path);
+        m = s.mark();
+        s.pick(QStringLiteral("A"));
+        QVERIFY(s.commands(m).contains((folder ? QStringLiteral("checkoutDir ") : QStringLiteral("checkoutFile ")) + path));
+        s.host->pump();
+        QVERIFY(s.list(folder ? "lockedDirs" : "lockedFiles").contains(path));
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        QVERIFY(holdoff->isEnabled());
+        QVERIFY(create->isEnabled());
+        holdoff->setValue(60);
+        m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.commands(m).contains(QStringLiteral("clean")));
+        QVERIFY(!s.host->isDirty(kPage));
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg")).contains("Holdoff=6.0"));
+    }
+
     // --- reply routing ----------------------------------------------------------------
 
     void replyRouting_data()
@@ -617,6 +800,9 @@ private slots:
         QVERIFY(s.open());
         // The page asked; no reply has come. Now the reply under test.
         s.prompts->clear();
+        // A file is held once it arrived and its lock was granted.
+        if (what == QLatin1String("lockedFiles"))
+            deliverReply(s.page, QStringLiteral("download"), 0, kProcDefA);
         deliverReply(s.page, op, status, value, QStringLiteral("no route"));
         if (what == QLatin1String("requests")) {
             const int m = s.mark();
@@ -667,6 +853,25 @@ private slots:
         deliverReply(s.page, QStringLiteral("download"), 0, kInputsA + QStringLiteral("/al_acq_0003.cfg"));
         QCOMPARE(s.fileList()->topLevelItemCount(), 2);
         QCOMPARE(s.list("modules").size(), 2);
+    }
+
+    void byteOrderMarkModuleIsListedAndOpens()
+    {
+        // A module file an editor saved with a UTF-8 byte-order mark is
+        // listed, opens with its inputs, and is written back without it.
+        Session s;
+        const QString module = kInputsA + QStringLiteral("/al_acq_0005.cfg");
+        s.fx.writeRepository(module, "\xef\xbb\xbf" + moduleText(QStringLiteral("Marked"), kTool, kBoilerInputs));
+        QVERIFY(s.openA());
+        QVERIFY(s.modules().contains(QStringLiteral("Marked|al_acq_0005.cfg")));
+        s.openModule(QStringLiteral("Marked"), QStringLiteral("Pump2"));
+        QCOMPARE(s.prompted(), QStringList());
+        QCOMPARE(s.prop("currentModuleFile"), module);
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 2);
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository(module).startsWith("[System]\nModule=inwatch\nName=Marked\n"));
     }
 
     void missingInputsFolderIsMade()
@@ -965,10 +1170,10 @@ private slots:
 
     void processChangesOutliveTheOpenModule()
     {
-        // A module opened while its folder still arrives, a process deleted
-        // for one of its inputs, then the same system chosen again: the
-        // deletion reaches proc_def.cfg.
-        Session s;
+        // A module opened while its folder still arrives (its lock already
+        // granted), a process deleted for one of its inputs, then the same
+        // system chosen again: the deletion reaches proc_def.cfg.
+        Session s(ReplyOrder::LockFirst);
         setCurrentSystem(QStringLiteral("A"));
         QVERIFY(s.open());
         QTreeWidgetItem *boiler = nullptr;
@@ -979,6 +1184,7 @@ private slots:
         }
         QVERIFY(boiler);
         QVERIFY(!s.list("loadedDirs").contains(kInputsA));
+        QVERIFY(s.list("lockedDirs").contains(kInputsA));
         boiler->setSelected(true);
         QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
         auto *inputs = s.panel<QTreeWidget>("lv_paste");
@@ -1006,7 +1212,8 @@ private slots:
     void anotherSystemStartsWithoutTheOldProcesses()
     {
         // System B has no proc_def.cfg yet: its inputs depend on none of
-        // A's processes, and processes made for them are not joined to A's.
+        // A's processes, and no process can be made for them (there is no
+        // file to hold it); apply uploads the module and nothing else.
         Session s;
         QVERIFY(QFile::remove(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg")));
         s.fx.writeRepository(QStringLiteral("config/alarms/B/inputs/al_acq_0003.cfg"),
@@ -1026,13 +1233,20 @@ private slots:
             d->findChild<QLineEdit *>(QStringLiteral("m_pqEditGlobalProcessName"))->setText(QStringLiteral("Pumps"));
             return int(QDialog::Accepted);
         });
+        QVERIFY(!s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->isEnabled());
         s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->click();
+        QCOMPARE(procs->count(), 0);
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const int m = s.mark();
         s.host->apply(kPage);
         s.host->pump();
-        QFile file(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("[P_Pump1]\r\nRule=INPUT\r\nGroup=G\r\nInputs=3,1\r\n"
-                                            "[Pumps]\r\nRule=OR\r\nGroup=Global\r\nInputs=P_Pump1\r\n"));
+        QCOMPARE(s.prompted(m), QStringList());
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("syncDirUpload ") + kInputsA,
+                                             QStringLiteral("syncDirUpload ") + kInputsB,
+                                             QStringLiteral("uploadFile ") + kProcDefA,
+                                             QStringLiteral("clean")}));
+        QVERIFY(!s.host->isDirty(kPage));
+        QVERIFY(!QFileInfo::exists(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg")));
     }
 };
 

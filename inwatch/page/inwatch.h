@@ -6,9 +6,9 @@
 // working copy, and the input editor panel that fills the page. Only this
 // widget talks to the host.
 
-#include "config_plugin_base.h"
-#include "interfaces.h"
-#include "loaders.h"
+#include "sdk/config_plugin_base.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/loaders.h"
 
 #include <QHash>
 #include <QPointer>
@@ -52,6 +52,7 @@ class inwatch : public config_plugin_base,
     Q_PROPERTY(bool navigationPending READ isNavigationPending)
     Q_PROPERTY(bool processesChanged READ hasProcessesChanged)
     Q_PROPERTY(int pendingUploads READ pendingUploadCount)
+    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
     class FileLoad_DevTypes;
@@ -102,6 +103,7 @@ public:
     bool isNavigationPending() const { return navigationPending; }
     bool hasProcessesChanged() const { return processesChanged; }
     int pendingUploadCount() const { return int(pendingUploads.size()); }
+    QStringList missingFileList() const;
 
 signals:
     void command(QString op, QString arg);
@@ -148,6 +150,21 @@ private:
     void procFileLocked(const QString &path);
     void inputsLocked(const QString &path);
     void inputsDirComplete(const QString &path);
+    // A file of the inputs folder that did not arrive ("download" 1), or
+    // that arrived after all.
+    void moduleDownloadFailed(const QString &path);
+    void moduleArrivedAgain(const QString &path);
+    // A folder waiting in apply for its missing files: uploaded once they
+    // all arrived, else not uploaded (and the user told why).
+    void finishFolderRefetch(const QString &dir);
+    // Asks again for the missing files of the current inputs folder.
+    void requestMissingFiles();
+    // The process file's download failed: a lock granted for it is given
+    // back, as the file is not held.
+    void procFileFailed(const QString &path);
+    // Tells the panel what it may change: the open module (its folder
+    // locked, its file read) and the processes (proc_def.cfg held).
+    void updateWriteAccess();
     // Writes the module locally (only while the page is dirty and only when
     // its folder is locked for this page).
     bool saveCurrentFile(cAcqFile *module);
@@ -237,6 +254,20 @@ private:
     void noteListed(const cAcqFile *module);
     // Paths the user was told cannot be saved (told once each).
     QSet<QString> readOnlyReported;
+    // Locks granted for files that have not arrived (yet): a file is held
+    // only when it arrived and its lock was granted.
+    QStringList grantedFiles;
+    // Process files whose download failed (no such file, or a failure).
+    QSet<QString> failedFiles;
+    // Paths whose lock was refused: choosing the system again asks again.
+    QSet<QString> refusedLocks;
+    // Files of the inputs folder that did not arrive: the folder is not
+    // mirrored up while any is missing, and they are not listed.
+    QSet<QString> missingFiles;
+    // Folders whose upload waits for their missing files to arrive again,
+    // and the files asked for again and not answered yet.
+    QSet<QString> refetchingDirs;
+    QSet<QString> refetchSent;
 };
 
 } // namespace inwatch

@@ -3,15 +3,15 @@
 // operations (new, duplicate, rename, delete, open).
 
 #include "inwatch.h"
-#include "logging.h"
+#include "inwatch/logging.h"
 
-#include "cacqfile.h"
-#include "cprocess.h"
-#include "dialog.h"
-#include "inwatch_loaders.h"
-#include "modulefile.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cprocess.h"
+#include "inwatch/panel/dialog.h"
+#include "inwatch/inwatch_loaders.h"
+#include "inwatch/records/modulefile.h"
 #include "modulelistview.h"
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAction>
 #include <QDebug>
@@ -243,6 +243,10 @@ void inwatch::loadFileList()
         if (number < 0)
             continue;
         const QString path = dir + QLatin1Char('/') + entry;
+        // A file that did not arrive is not listed, whatever copy of it the
+        // working copy has.
+        if (missingFiles.contains(path))
+            continue;
         const QString local = rootDir() + QLatin1Char('/') + path;
         if (cAcqFile *module = moduleOfPath(modules, path)) {
             const QFileInfo info(local);
@@ -305,6 +309,12 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
                                                | QDir::Hidden | QDir::System);
     for (const QString &entry : entries)
         used.insert(moduleNumberOfEntry(entry));
+    // So are the numbers of the files that did not arrive: they are in the
+    // repository.
+    for (const QString &path : std::as_const(missingFiles)) {
+        if (path.section(QLatin1Char('/'), 0, -2) == dir)
+            used.insert(moduleNumberOfEntry(path.section(QLatin1Char('/'), -1)));
+    }
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.
     for (const cProcess *process : std::as_const(dialog->processes)) {
@@ -382,6 +392,7 @@ void inwatch::newFile(QString sFile)
         row->setSelected(true);
     }
     dialog->setEnableLevel(1);
+    updateWriteAccess();
     fileList->startRename(row);
 
     loadingModule = false;
@@ -427,6 +438,7 @@ void inwatch::menuDuplicateFile()
         row->setSelected(true);
     }
     enableModuleActions(true);
+    updateWriteAccess();
     markDirty();
 }
 
@@ -586,6 +598,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     // The title names the module the panel now edits, whether or not its
     // file could be read.
     showModuleTitle();
+    updateWriteAccess();
     loadingModule = false;
 }
 

@@ -2,16 +2,16 @@
 // replies, the lists of paths it holds, and the local saves before uploads.
 
 #include "inwatch.h"
-#include "logging.h"
+#include "inwatch/logging.h"
 
-#include "cacqfile.h"
-#include "dialog.h"
-#include "inwatch_loaders.h"
-#include "names.h"
-#include "prompt/prompt.h"
-#include "reply_messages.h"
-#include "reply_paths.h"
-#include "sitepick.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/panel/dialog.h"
+#include "inwatch/inwatch_loaders.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
+#include "sitepick/sitepick.h"
 
 #include <QAction>
 #include <QDebug>
@@ -130,6 +130,7 @@ inwatch::DirLoad_Inputs::DirLoad_Inputs(const QString &path, inwatch *page)
 void inwatch::DirLoad_Inputs::fileArrived(const QString &path)
 {
     m_page->fileArrived(path);
+    m_page->moduleArrivedAgain(path);
 }
 
 void inwatch::DirLoad_Inputs::dirDone(const QString &path)
@@ -167,21 +168,125 @@ void inwatch::DirLoad_Complex::dirDone(const QString &)
 void inwatch::procFileArrived(const QString &path)
 {
     appendOnce(heldFiles, path);
+    failedFiles.remove(path);
+    // Held once it arrived and its lock was granted, in either order.
+    if (grantedFiles.removeAll(path))
+        appendOnce(lockedFiles, path);
     dialog->loadProcesses(rootDir() + QLatin1Char('/') + path);
+    updateWriteAccess();
 }
 
 void inwatch::procFileLocked(const QString &path)
 {
-    appendOnce(heldFiles, path);
-    appendOnce(lockedFiles, path);
+    refusedLocks.remove(path);
+    if (failedFiles.contains(path)) {
+        // The file did not arrive (the system may have none): a lock on it
+        // holds nothing the page could save or upload, so it goes back.
+        sendCommand(QStringLiteral("unlock"), path);
+    } else if (heldFiles.contains(path)) {
+        appendOnce(lockedFiles, path);
+    } else {
+        appendOnce(grantedFiles, path);
+    }
+    updateWriteAccess();
+}
+
+void inwatch::procFileFailed(const QString &path)
+{
+    failedFiles.insert(path);
+    heldFiles.removeAll(path);
+    if (grantedFiles.removeAll(path))
+        sendCommand(QStringLiteral("unlock"), path);
+    updateWriteAccess();
 }
 
 void inwatch::inputsLocked(const QString &path)
 {
+    refusedLocks.remove(path);
     appendOnce(lockedDirs, path);
     updateNewAction();
     // A module opened before the lock came may now be changed.
     enableModuleActions(currentModule != nullptr);
+    updateWriteAccess();
+}
+
+void inwatch::updateWriteAccess()
+{
+    const bool module = currentModule && isModuleWritable(currentModule->fileName())
+        && !isModuleUnread(currentModule);
+    dialog->setWriteAccess(module, isProcFileWritable());
+}
+
+QStringList inwatch::missingFileList() const
+{
+    QStringList list(missingFiles.cbegin(), missingFiles.cend());
+    list.sort();
+    return list;
+}
+
+void inwatch::moduleDownloadFailed(const QString &path)
+{
+    missingFiles.insert(path);
+    refetchSent.remove(path);
+    // What did not arrive is not listed as if it had (a copy left in the
+    // working copy from before is not the repository's file).
+    for (const auto &module : modules) {
+        if (module->fileName() == path && module.get() != currentModule) {
+            removeModule(module.get());
+            break;
+        }
+    }
+    finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
+}
+
+void inwatch::moduleArrivedAgain(const QString &path)
+{
+    refetchSent.remove(path);
+    if (!missingFiles.remove(path))
+        return;
+    finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
+}
+
+void inwatch::requestMissingFiles()
+{
+    const QString dir = inputsDirPath();
+    for (const QString &path : missingFileList()) {
+        if (path.section(QLatin1Char('/'), 0, -2) != dir || refetchSent.contains(path))
+            continue;
+        refetchSent.insert(path);
+        sendCommand(QStringLiteral("downloadFile"), path);
+    }
+}
+
+void inwatch::finishFolderRefetch(const QString &dir)
+{
+    if (!refetchingDirs.contains(dir))
+        return;
+    QStringList missing;
+    for (const QString &path : missingFileList()) {
+        if (path.section(QLatin1Char('/'), 0, -2) != dir)
+            continue;
+        if (refetchSent.contains(path))
+            return;   // still on its way
+        missing << path.section(QLatin1Char('/'), -1);
+    }
+    refetchingDirs.remove(dir);
+    if (missing.isEmpty()) {
+        sendCommand(QStringLiteral("syncDirUpload"), dir);
+        return;
+    }
+    // Mirrored up without them, the folder would lose them in the
+    // repository: it is not uploaded, and the page stays dirty.
+    pendingUploads.remove(dir);
+    uploadFailed = true;
+    zelk::prompt::warning(this, QStringLiteral("Error"),
+                          QStringLiteral("Error:\nThe folder ") + dir
+                              + QStringLiteral(" is not uploaded: ") + missing.join(QStringLiteral(", "))
+                              + QStringLiteral(" did not arrive, and the repository would lose ")
+                              + (missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                              + QStringLiteral(".\nChoose the system again to fetch ")
+                              + (missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                              + QStringLiteral(", then apply."));
 }
 
 void inwatch::inputsDirComplete(const QString &path)
@@ -227,11 +332,18 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
         qCDebug(lcInwatch, "ZELK Acq :Unknown response");
         return;
     }
+    const QString &value = reply.value;
     if (reply.status == config_plugin_reply::FAIL) {
+        if (isTreePath(value)) {
+            const QString prefix = inputsLoader ? inputsLoader->dirPath() + QLatin1Char('/') : QString();
+            if (inputsLoader && value.startsWith(prefix) && !value.mid(prefix.size()).contains(QLatin1Char('/')))
+                moduleDownloadFailed(value);
+            else if (procDefLoader && procDefLoader->matches(value))
+                procFileFailed(procDefLoader->fileName());
+        }
         zelk::reportDownloadError(this, reply);
         return;
     }
-    const QString &value = reply.value;
     if (!isTreePath(value)) {
         qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
         return;
@@ -276,6 +388,11 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
 void inwatch::lockReply(const config_plugin_reply &reply)
 {
     if (!zelk::lockGranted(reply)) {
+        // Choosing the system again asks again.
+        if (inputsLoader && inputsLoader->matchesExactly(reply.value))
+            refusedLocks.insert(inputsLoader->dirPath());
+        else if (procDefLoader && procDefLoader->matches(reply.value))
+            refusedLocks.insert(procDefLoader->fileName());
         zelk::reportLockRefused(this, reply);
         return;
     }
@@ -391,12 +508,18 @@ bool inwatch::saveOpenModule()
     // may let the module go.
     const bool mayWrite =
         isModuleWritable(currentModule->fileName()) && !isModuleUnread(currentModule);
-    return saveCurrentFile(currentModule) || !mayWrite;
+    // A module the page may not write has nothing to save, unless it was
+    // changed (before its lock was refused): that edit is not saved, so it
+    // must not be let go.
+    const bool edited = dirty && (dialog->isModuleChanged() || currentModule->isModified());
+    return saveCurrentFile(currentModule) || (!mayWrite && !edited);
 }
 
 bool inwatch::saveProcessChanges()
 {
-    return saveProcesses() || !isProcFileWritable();
+    // Changes to a process file the page does not hold are not saved: that
+    // is a failure (the "Lock" box said so), never success.
+    return saveProcesses();
 }
 
 bool inwatch::saveProcesses()
