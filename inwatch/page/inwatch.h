@@ -28,10 +28,14 @@ class QPoint;
 
 class CSitepick;
 
+namespace zelk {
+class ModuleListView;
+}
+
 namespace inwatch {
 
 class Dialog;
-class ModuleListView;
+using zelk::ModuleListView;
 class cAcqFile;
 
 class inwatch : public config_plugin_base,
