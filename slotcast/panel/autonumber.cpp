@@ -75,25 +75,26 @@ void dialog::autoNumber()
         qint64 next = base;
         QString previousGroup = all.isEmpty() ? QString() : all.first()->text(processItem::ColGroup);
         // 7.3 - 7.5
-        const bool paused = pauseSorting();
-        for (processItem *row : all) {
-            if (!row->isSelectable())
-                continue;
-            const QString group = row->text(processItem::ColGroup);
-            if (group != previousGroup) {
-                previousGroup = group;
-                if (offset > 0) {
-                    // The first base + k * offset (k >= 1) not below next.
-                    const qint64 k = std::max<qint64>(1, (next - base + offset - 1) / offset);
-                    next = base + k * offset;
+        {
+            const BulkChange bulk(this);
+            for (processItem *row : all) {
+                if (!row->isSelectable())
+                    continue;
+                const QString group = row->text(processItem::ColGroup);
+                if (group != previousGroup) {
+                    previousGroup = group;
+                    if (offset > 0) {
+                        // The first base + k * offset (k >= 1) not below next.
+                        const qint64 k = std::max<qint64>(1, (next - base + offset - 1) / offset);
+                        next = base + k * offset;
+                    }
                 }
+                const bool number = mode == 0 || (mode == 1 && row->isSelected())
+                    || (mode == 2 && group == chosenGroup);
+                if (number)
+                    row->setText(processItem::ColSlot, QString::number(next++));
             }
-            const bool number = mode == 0 || (mode == 1 && row->isSelected())
-                || (mode == 2 && group == chosenGroup);
-            if (number)
-                row->setText(processItem::ColSlot, QString::number(next++));
         }
-        resumeSorting(paused);
         // 7.6
         emit itemsChanged();
     }

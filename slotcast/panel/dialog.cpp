@@ -269,30 +269,49 @@ void dialog::itemChanged(const QString &)
     emit itemsChanged();
 }
 
-bool dialog::pauseSorting()
+dialog::BulkChange::BulkChange(dialog *page)
+    : m_page(page), m_sorting(page->procList->isSortingEnabled())
 {
-    if (!procList->isSortingEnabled())
-        return false;
-    procList->setSortingEnabled(false);
-    return true;
+    if (m_sorting)
+        m_page->procList->setSortingEnabled(false);
+    hold();
 }
 
-void dialog::resumeSorting(bool paused)
+dialog::BulkChange::~BulkChange()
 {
-    if (paused)
-        procList->setSortingEnabled(true);  // sorts by the indicator
+    release();
+    if (m_sorting)
+        m_page->procList->setSortingEnabled(true);  // sorts by the indicator
+}
+
+void dialog::BulkChange::hold()
+{
+    if (!m_quiet)
+        m_quiet.emplace(m_page->procList->model());
+}
+
+void dialog::BulkChange::release()
+{
+    if (!m_quiet)
+        return;
+    m_quiet.reset();
+    QAbstractItemModel *model = m_page->procList->model();
+    const int rows = model->rowCount();
+    if (rows > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, model->columnCount() - 1));
 }
 
 void dialog::clearRows(const QList<processItem *> &rows)
 {
-    const bool paused = pauseSorting();
-    for (processItem *row : rows) {
-        row->setText(processItem::ColSlot, QString());
-        row->setText(processItem::ColDevType, QString());
-        row->setText(processItem::ColInstance, QString());
-        setTemplateAssigned(row, false);
+    {
+        const BulkChange bulk(this);
+        for (processItem *row : rows) {
+            row->setText(processItem::ColSlot, QString());
+            row->setText(processItem::ColDevType, QString());
+            row->setText(processItem::ColInstance, QString());
+            setTemplateAssigned(row, false);
+        }
     }
-    resumeSorting(paused);
     checkForDuplicates();
     emit itemsChanged();
 }
@@ -479,32 +498,35 @@ void dialog::pasteData()
     if (lines.isEmpty() || !rowFields(lines.first(), fields))
         return;
     bool ignoreGroups = false;
-    const bool paused = pauseSorting();
-    for (QStringView line : lines) {
-        if (!rowFields(line, fields))
-            continue;
-        const QString name = fields[0].toString();
-        processItem *row = findProcess(name);
-        if (!row || !row->isSelectable())
-            continue;
-        if (!ignoreGroups && row->text(processItem::ColGroup) != fields[1]) {
-            const int answer = zelk::prompt::choice(
-                this, tr("ZELK Output"),
-                tr("Process ") + name + tr(" is not a member\ngroup ") + fields[1].toString(),
-                {tr("&Ignore Groups"), tr("&Skip"), tr("&Cancel")}, 0, 2);
-            if (answer == 1)
+    {
+        BulkChange bulk(this);
+        for (QStringView line : lines) {
+            if (!rowFields(line, fields))
                 continue;
-            if (answer != 0)
-                break;
-            ignoreGroups = true;
-            // The rows may have been loaded again while the box was open.
-            row = findProcess(name);
+            const QString name = fields[0].toString();
+            processItem *row = findProcess(name);
             if (!row || !row->isSelectable())
                 continue;
+            if (!ignoreGroups && row->text(processItem::ColGroup) != fields[1]) {
+                bulk.release();
+                const int answer = zelk::prompt::choice(
+                    this, tr("ZELK Output"),
+                    tr("Process ") + name + tr(" is not a member\ngroup ") + fields[1].toString(),
+                    {tr("&Ignore Groups"), tr("&Skip"), tr("&Cancel")}, 0, 2);
+                bulk.hold();
+                if (answer == 1)
+                    continue;
+                if (answer != 0)
+                    break;
+                ignoreGroups = true;
+                // The rows may have been loaded again while the box was open.
+                row = findProcess(name);
+                if (!row || !row->isSelectable())
+                    continue;
+            }
+            row->setText(processItem::ColSlot, fields[2].toString());
         }
-        row->setText(processItem::ColSlot, fields[2].toString());
     }
-    resumeSorting(paused);
     checkForDuplicates();
     emit itemsChanged();
 }
@@ -583,6 +605,7 @@ bool dialog::checkForDuplicates()
         }
         all[i]->setValid(valid);
     }
+    procList->viewport()->update();
     QString status;
     if (duplicates > 0)
         status += tr("\nThere are duplicates.");

@@ -14,6 +14,9 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSignalBlocker>
+
+#include <optional>
 
 class QAction;
 class QTreeWidgetItem;
@@ -98,11 +101,29 @@ private:
     void moveCurrent(int step);
     void clearRows(const QList<processItem *> &rows);
     void setManualOrder();
-    // A sorted list moves a row the moment a cell of its sort column
-    // changes. Operations that change many rows switch sorting off while
-    // they write and sort once afterwards.
-    bool pauseSorting();
-    void resumeSorting(bool paused);
+    class BulkChange;
+};
+
+// Writes to many rows at once (numbering, clearing, pasting). A sorted list
+// moves a row the moment a cell of its sort column changes, and tells its
+// view of every cell: while a bulk change holds, sorting is off and the
+// list's model is quiet; when it ends (or is released for a box, whose
+// event loop paints the list) the view hears of all rows at once and the
+// list sorts once.
+class dialog::BulkChange
+{
+public:
+    explicit BulkChange(dialog *page);
+    ~BulkChange();
+    Q_DISABLE_COPY_MOVE(BulkChange)
+
+    void release();
+    void hold();
+
+private:
+    dialog *m_page;
+    bool m_sorting;
+    std::optional<QSignalBlocker> m_quiet;
 };
 
 // The value of a slot text: a whole decimal number, blanks around it

@@ -40,14 +40,6 @@ void processItem::init()
     zelk::ModuleListView::setRenameEnabled(this, ColSlot, true);
 }
 
-void processItem::setValid(bool valid)
-{
-    if (m_valid == valid)
-        return;
-    m_valid = valid;
-    emitDataChanged();
-}
-
 bool processItem::isSelectable() const
 {
     const Qt::ItemFlags f = flags();
@@ -82,19 +74,26 @@ const QCollatorSortKey &processItem::sortKey(int column) const
     return *key;
 }
 
+long long processItem::slotNumber() const
+{
+    if (!m_slotNumber)
+        m_slotNumber = leadingSlotNumber(text(ColSlot));
+    return *m_slotNumber;
+}
+
 int processItem::compare(const QTreeWidgetItem *other, int column, bool) const
 {
     if (!other)
         return 0;
+    const processItem *peer = from(other);
     if (column >= 0 && column < ColSlot) {
-        const processItem *peer = from(other);
         const int byText = peer ? sortKey(column).compare(peer->sortKey(column))
                                 : text(column).localeAwareCompare(other->text(column));
         if (byText != 0)
             return byText;
     }
-    const long long mine = leadingSlotNumber(text(ColSlot));
-    const long long theirs = leadingSlotNumber(other->text(ColSlot));
+    const long long mine = slotNumber();
+    const long long theirs = peer ? peer->slotNumber() : leadingSlotNumber(other->text(ColSlot));
     return mine > theirs ? 1 : (mine < theirs ? -1 : 0);
 }
 
@@ -121,6 +120,8 @@ void processItem::setData(int column, int role, const QVariant &value)
 {
     if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < ColSlot)
         m_keys[size_t(column)].reset();
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column == ColSlot)
+        m_slotNumber.reset();
     QTreeWidgetItem::setData(column, role, value);
 }
 

@@ -28,8 +28,10 @@ public:
     Q_DISABLE_COPY_MOVE(processItem)
 
     bool isValid() const { return m_valid; }
-    // Set by the page's check only.
-    void setValid(bool valid);
+    // Set by the page's check only. The mark changes how the row is
+    // painted, nothing else: the list is not told (it would take it for a
+    // change of every cell and re-sort); the check repaints the list once.
+    void setValid(bool valid) { m_valid = valid; }
 
     // The order of two rows by `column`: for the text columns the locale's
     // collation decides when it finds a difference; ties, and the slot
@@ -60,7 +62,9 @@ private:
     // and dropped when the text changes: sorting thousands of rows then
     // costs one key per row instead of a collation per comparison.
     mutable std::array<std::optional<QCollatorSortKey>, ColSlot> m_keys;
+    mutable std::optional<long long> m_slotNumber;
     const QCollatorSortKey &sortKey(int column) const;
+    long long slotNumber() const;
     void init();
 };
 
