@@ -442,6 +442,22 @@ private slots:
         QCOMPARE(Page::clipboard(), QString());
     }
 
+    void keyboard()
+    {
+        // Ctrl+C and Ctrl+V over the page copy and paste its rows.
+        Page p(sample());
+        p.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+        p.page->activateWindow();
+        p.list()->setFocus();
+        p.select({"Alpha"});
+        QTest::keySequence(p.list(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(Page::clipboard(), QStringLiteral("Alpha\tPumps\t5"));
+        Page::setClipboard(QStringLiteral("Bravo\tPumps\t44"));
+        QTest::keySequence(p.list(), QKeySequence(Qt::CTRL | Qt::Key_V));
+        QCOMPARE(p.slot("Bravo"), QStringLiteral("44"));
+    }
+
     void paste_data()
     {
         QTest::addColumn<QString>("text");
