@@ -272,22 +272,21 @@ void dialog::itemChanged(const QString &)
 dialog::BulkChange::BulkChange(dialog *page)
     : m_page(page), m_sorting(page->procList->isSortingEnabled())
 {
-    if (m_sorting)
-        m_page->procList->setSortingEnabled(false);
     hold();
 }
 
 dialog::BulkChange::~BulkChange()
 {
     release();
-    if (m_sorting)
-        m_page->procList->setSortingEnabled(true);  // sorts by the indicator
 }
 
 void dialog::BulkChange::hold()
 {
-    if (!m_quiet)
-        m_quiet.emplace(m_page->procList->model());
+    if (m_quiet)
+        return;
+    if (m_sorting)
+        m_page->procList->setSortingEnabled(false);
+    m_quiet.emplace(m_page->procList->model());
 }
 
 void dialog::BulkChange::release()
@@ -299,6 +298,8 @@ void dialog::BulkChange::release()
     const int rows = model->rowCount();
     if (rows > 0)
         emit model->dataChanged(model->index(0, 0), model->index(rows - 1, model->columnCount() - 1));
+    if (m_sorting)
+        m_page->procList->setSortingEnabled(true);  // sorts by the indicator
 }
 
 void dialog::clearRows(const QList<processItem *> &rows)

@@ -109,7 +109,7 @@ private:
 // view of every cell: while a bulk change holds, sorting is off and the
 // list's model is quiet; when it ends (or is released for a box, whose
 // event loop paints the list) the view hears of all rows at once and the
-// list sorts once.
+// list sorts once; a box sees the list as the user left it.
 class dialog::BulkChange
 {
 public:

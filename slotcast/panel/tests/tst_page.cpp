@@ -514,11 +514,20 @@ private slots:
 
     void groupQuestion()
     {
+        // Sorted by slot: the list is in order while the box is open and
+        // after the paste.
         Page p(sample());
-        Page::setClipboard(QStringLiteral("Alpha\tAmps\t9"));
+        p.list()->sortByColumn(processItem::ColSlot, Qt::AscendingOrder);
+        QStringList whileAsked;
+        p.recorder.onRecord = [&](const QString &) { whileAsked = p.order(); };
+        Page::setClipboard(QStringLiteral("Bravo\tPumps\t200\nAlpha\tAmps\t300\nCharlie\tAmps\t1"));
         p.page->pasteData();
         QCOMPARE(p.recorder.log(),
                  QStringList{"choice ZELK Output: Process Alpha is not a member\\ngroup Amps"});
+        QCOMPARE(whileAsked, (QStringList{"Alpha", "Delta", "Charlie", "Bravo"}));
+        QCOMPARE(p.order(), (QStringList{"Charlie", "Delta", "Bravo", "Alpha"}));
+        QVERIFY(p.list()->isSortingEnabled());
+        QVERIFY(p.list()->header()->isSortIndicatorShown());
     }
 
     void repeatedName()
