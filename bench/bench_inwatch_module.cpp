@@ -4,8 +4,8 @@
 //
 // Usage: bench_inwatch_module [rounds]
 
-#include "modulefile.h"
-#include "tree_gen.h"
+#include "inwatch/records/modulefile.h"
+#include "bench/gen/tree_gen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,6 @@
 add_library(zelk_bench_gen STATIC
   ${CMAKE_CURRENT_LIST_DIR}/gen/tree_gen.h ${CMAKE_CURRENT_LIST_DIR}/gen/tree_gen.cpp)
 target_link_libraries(zelk_bench_gen PUBLIC zelk_build_options Qt6::Core)
-target_include_directories(zelk_bench_gen PUBLIC ${CMAKE_CURRENT_LIST_DIR}/gen)
 
 add_executable(zelk-gen-tree ${CMAKE_CURRENT_LIST_DIR}/gen/gen_tree_main.cpp)
 target_link_libraries(zelk-gen-tree PRIVATE zelk_bench_gen)

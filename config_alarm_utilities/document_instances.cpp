@@ -1,7 +1,7 @@
 #include "document.h"
 #include "logging.h"
 
-#include "interfaces.h"
+#include "sdk/interfaces.h"
 
 #include <QDebug>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "loaders.h"
 
-#include "interfaces.h"
-#include "reply_paths.h"
+#include "sdk/interfaces.h"
+#include "sdk/reply_paths.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // result again: the second read must give the same records (as the file can
 // hold them), and writing them again the same bytes.
 
-#include "modulefile.h"
-#include "sections.h"
+#include "inwatch/records/modulefile.h"
+#include "inwatch/records/sections.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>

@@ -8,7 +8,6 @@ zelk_add_fuzzer(fuzz_profile
           ${CMAKE_SOURCE_DIR}/platform/profile/inifile.cpp
   LIBS Qt6::Core)
 if(TARGET fuzz_profile)
-  target_include_directories(fuzz_profile PRIVATE ${CMAKE_SOURCE_DIR}/platform/profile)
 endif()
 
 zelk_add_fuzzer(fuzz_settings
@@ -16,5 +15,4 @@ zelk_add_fuzzer(fuzz_settings
           ${CMAKE_SOURCE_DIR}/widgets/control_settings.cpp
   LIBS Qt6::Widgets)
 if(TARGET fuzz_settings)
-  target_include_directories(fuzz_settings PRIVATE ${CMAKE_SOURCE_DIR}/widgets)
 endif()

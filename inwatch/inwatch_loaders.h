@@ -2,9 +2,9 @@
 // The seven loaders of the device-input page. The page's registry owns
 // them; the page routes each host reply to the one it belongs to.
 
-#include "document.h"
-#include "inwatch.h"
-#include "loaders.h"
+#include "config_alarm_utilities/document.h"
+#include "inwatch/page/inwatch.h"
+#include "config_alarm_utilities/loaders.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "reply_messages.h"
 
 #include "logging.h"
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QDebug>
 

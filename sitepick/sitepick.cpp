@@ -1,8 +1,8 @@
 #include "sitepick.h"
 #include "logging.h"
 
-#include "names.h"
-#include "prompt/prompt.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
 #include "sys_selectbase.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "cfg_table.h"
 #include "logging.h"
 
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QApplication>
 #include <QClipboard>

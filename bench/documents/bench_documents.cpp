@@ -1,7 +1,7 @@
 // Loading large device-model files, against a plain DOM parse of the same
 // bytes. Prints, per case: our time, the baseline's time and their ratio.
 //   bench_documents [instances] [parameters] [rounds]
-#include "document.h"
+#include "config_alarm_utilities/document.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,15 +10,15 @@
 //
 // Usage: bench_inwatch_panel [rounds]
 
-#include "tree_gen.h"
+#include "bench/gen/tree_gen.h"
 
-#include "calm_listview.h"
-#include "cprocess.h"
-#include "dialog.h"
-#include "document.h"
-#include "interfaces.h"
-#include "modulefile.h"
-#include "profile_qt.h"
+#include "inwatch/panel/calm_listview.h"
+#include "inwatch/records/cprocess.h"
+#include "inwatch/panel/dialog.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
+#include "inwatch/records/modulefile.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // against reading and writing the same bytes; rebuildContributors at N and
 // 2N and 4N processes. Prints our time, the baseline's time and their ratio.
 //   bench_procfile [processes] [rounds]
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

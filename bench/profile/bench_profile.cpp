@@ -10,9 +10,9 @@
 //    loop, then Rule, Group and Inputs per process, new and extended), in one
 //    write batch, against writing the resulting file once whole. Also prints
 //    the bytes written and the number of file writes.
-#include "profile.h"
-#include "profile_qt.h"
-#include "tree_gen.h"
+#include "platform/profile/profile.h"
+#include "platform/profile/profile_qt.h"
+#include "bench/gen/tree_gen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

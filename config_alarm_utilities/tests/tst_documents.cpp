@@ -1,5 +1,5 @@
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 #include "platform/host/testsupport/owned_documents.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "interfaces.h"
-#include "loaders.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/loaders.h"
 
 #include <QtTest>
 

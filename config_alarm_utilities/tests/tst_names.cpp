@@ -1,4 +1,4 @@
-#include "names.h"
+#include "config_alarm_utilities/names.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // the reader; the rest is the file. Mode 5 splits the rest at NUL bytes
 // into an instance list, a complex spec and a device description
 // and resolves every instance parameter across them.
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 #include "platform/host/testsupport/owned_documents.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "host.h"
-#include "script.h"
+#include "platform/host/host.h"
+#include "platform/host/script.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Reads fuzz input as a process definition file, writes it, reads the
 // result again and checks that nothing changed on the way.
 
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 #include <QByteArray>
 #include <QtGlobal>

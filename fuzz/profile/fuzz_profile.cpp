@@ -7,9 +7,9 @@
 //  - a key just written reads back as written (trimmed, one pair of quotes
 //    off), from the parsed copy and from a fresh parse of the file;
 //  - the batched copy ends byte for byte like the one written call by call.
-#include "profile.h"
-#include "profile_qt.h"
-#include "inifile.h"
+#include "platform/profile/profile.h"
+#include "platform/profile/profile_qt.h"
+#include "platform/profile/inifile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,7 +4,7 @@
 // a list), the rest is the value. Checks: no crash, nothing read beyond the
 // stored fields, column widths either restored within their limits or left
 // as they were, window arguments untouched when fewer than five fields.
-#include "control_settings.h"
+#include "widgets/control_settings.h"
 
 #include <QApplication>
 #include <QFile>

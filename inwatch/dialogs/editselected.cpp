@@ -2,8 +2,7 @@
 
 #include "widgets/formparts.h"
 
-#include "calm_listview.h"
-#include "cinput.h"
+#include "inwatch/records/cinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,8 +294,6 @@ bool EditSelected::applyToRow(cInput &input, QTreeWidgetItem *row)
         if (!input.pulseOn)
             clearCells({cInput::ColPulsePeriod, cInput::ColPulseEdge});
     }
-    if (auto *list = row ? qobject_cast<Calm_ListView *>(row->treeWidget()) : nullptr)
-        list->fillRow(input, row);
     return true;
 }
 

@@ -4,9 +4,9 @@
 
 #include "widgets/formparts.h"
 
-#include "control_settings.h"
-#include "document.h"
-#include "interfaces.h"
+#include "widgets/control_settings.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "calm_listview.h"
 
 #include "cellcolours.h"
-#include "rename_editor.h"
+#include "widgets/rename_editor.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -6,7 +6,7 @@
 // through newLinePasted; rows the panel loads, creates or edits are checked
 // by revalidateRow, whose failing columns report through displayMessage.
 
-#include "cfg_listview.h"
+#include "widgets/cfg_listview.h"
 #include "columnmanagers.h"
 #include "mylistviewitem.h"
 

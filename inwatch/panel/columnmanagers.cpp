@@ -1,9 +1,9 @@
 #include "columnmanagers.h"
 #include "inwatch/logging.h"
 
-#include "cinput.h"
-#include "document.h"
-#include "interfaces.h"
+#include "inwatch/records/cinput.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 #include "mylistviewitem.h"
 
 #include <QDebug>

@@ -4,7 +4,7 @@
 // checks it and reports what is wrong (loaded, created and edited rows), and
 // says whether the column applies to the row at all.
 
-#include "cinput.h"
+#include "inwatch/records/cinput.h"
 
 #include <QString>
 

@@ -4,20 +4,20 @@
 #include "inwatch/constants.h"
 
 #include "calm_listview.h"
-#include "cacqfile.h"
-#include "cinput.h"
-#include "cprocess.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cinput.h"
+#include "inwatch/records/cprocess.h"
 #include "fieldmanagers.h"
 #include "mylistviewitem.h"
-#include "sections.h"
+#include "inwatch/records/sections.h"
 
-#include "buttongroupbox.h"
-#include "control_settings.h"
-#include "glyphbank.h"
-#include "interfaces.h"
-#include "names.h"
-#include "profile_qt.h"
-#include "prompt/prompt.h"
+#include "widgets/buttongroupbox.h"
+#include "widgets/control_settings.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/names.h"
+#include "platform/profile/profile_qt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -8,7 +8,7 @@
 // dependent processes in step as the user selects inputs.
 
 #include "dialogbase.h"
-#include "modulefile.h"
+#include "inwatch/records/modulefile.h"
 
 #include <QDateTime>
 #include <QList>

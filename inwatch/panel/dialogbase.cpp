@@ -2,7 +2,7 @@
 
 #include "calm_listview.h"
 
-#include "buttongroupbox.h"
+#include "widgets/buttongroupbox.h"
 #include "widgets/formparts.h"
 
 #include <QCheckBox>

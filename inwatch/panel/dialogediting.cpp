@@ -7,19 +7,19 @@
 #include "inwatch/logging.h"
 
 #include "calm_listview.h"
-#include "cinput.h"
-#include "cprocess.h"
-#include "document.h"
-#include "duplicatebase.h"
-#include "editselected.h"
-#include "instance.h"
+#include "inwatch/records/cinput.h"
+#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/document.h"
+#include "inwatch/dialogs/duplicatebase.h"
+#include "inwatch/dialogs/editselected.h"
+#include "inwatch/dialogs/instance.h"
 #include "mylistviewitem.h"
-#include "newproc.h"
+#include "inwatch/dialogs/newproc.h"
 
-#include "buttongroupbox.h"
-#include "interfaces.h"
-#include "names.h"
-#include "prompt/prompt.h"
+#include "widgets/buttongroupbox.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -859,6 +859,7 @@ void Dialog::editSelectedInputs()
         if (!myListViewItem::from(row))
             continue;
         dialog->applyToRow(*input, row);
+        lv_paste->fillRow(*input, row);
         lv_paste->revalidateRow(row);
         changed = true;
     }

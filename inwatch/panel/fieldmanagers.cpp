@@ -2,12 +2,12 @@
 #include "inwatch/logging.h"
 
 #include "calm_listview.h"
-#include "cinput.h"
+#include "inwatch/records/cinput.h"
 #include "dialog.h"
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 
-#include "buttongroupbox.h"
+#include "widgets/buttongroupbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

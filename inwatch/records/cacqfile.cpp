@@ -1,7 +1,7 @@
 #include "cacqfile.h"
 
 #include "modulefile.h"
-#include "profile_qt.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QFileInfo>
 

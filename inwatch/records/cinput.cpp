@@ -11,8 +11,8 @@
 #include <iterator>
 #include <cmath>
 
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 
 namespace inwatch {
 

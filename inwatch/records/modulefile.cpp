@@ -1,7 +1,7 @@
 #include "modulefile.h"
 #include "inwatch/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "inwatch/constants.h"
 
 #include "sections.h"

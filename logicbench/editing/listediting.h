@@ -4,7 +4,7 @@
 // renamed one, the delete loop, the group list and the name filter. The
 // page (alm_process) turns rows into names, asks the user and redraws.
 
-#include "process.h"
+#include "logicbench/records/process.h"
 
 #include <QRegularExpression>
 #include <QString>

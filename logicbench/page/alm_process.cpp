@@ -1,27 +1,27 @@
 #include "alm_process.h"
 #include "logicbench/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "logicbench/constants.h"
 
-#include "latchack.h"
-#include "modules.h"
-#include "multiinput.h"
-#include "proc_dialog.h"
-#include "process.h"
+#include "logicbench/dialogs/latchack.h"
+#include "logicbench/records/modules.h"
+#include "logicbench/panel/multiinput.h"
+#include "logicbench/panel/proc_dialog.h"
+#include "logicbench/records/process.h"
 #include "processlist.h"
-#include "singleinput.h"
+#include "logicbench/panel/singleinput.h"
 
-#include "cfg_listview.h"
-#include "control_settings.h"
-#include "prompt/prompt.h"
-#include "reply_messages.h"
-#include "names.h"
-#include "reply_paths.h"
-#include "sitepick.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/control_settings.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/reply_paths.h"
+#include "sitepick/sitepick.h"
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
-#include "glyphbank.h"
+#include "platform/glyphbank/glyphbank.h"
 #endif
 
 #include <QAction>
@@ -395,8 +395,8 @@ void alm_process::commandReply(config_plugin_reply *reply)
         case config_plugin_reply::DONE: {
             if (m_system.isEmpty())
                 break;
-            const QString inputs = systemPath(QStringLiteral("inputs"));
-            const QString outputs = systemPath(QStringLiteral("outputs"));
+            const QString inputs = zelk::inputsDirPath(m_system);
+            const QString outputs = zelk::outputsDirPath(m_system);
             if (zelk::replyNamesDirectory(inputs, value)) {
                 m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
                 if (!m_syncedInputs.contains(inputs))
@@ -537,11 +537,6 @@ QString alm_process::processFile() const
     return processFileOf(m_system);
 }
 
-QString alm_process::systemPath(const QString &sub) const
-{
-    return zelk::alarmSystemPath(m_system, sub);
-}
-
 bool alm_process::isFileHeld() const
 {
     const QString file = processFile();
@@ -635,13 +630,13 @@ void alm_process::selectSystem(const QString &system)
             send(QStringLiteral("checkoutFile"), file);
         }
 
-        const QString inputs = systemPath(QStringLiteral("inputs"));
+        const QString inputs = zelk::inputsDirPath(m_system);
         if (m_syncedInputs.contains(inputs))
             m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
         else
             send(QStringLiteral("syncDirDownload"), inputs);
 
-        const QString outputs = systemPath(QStringLiteral("outputs"));
+        const QString outputs = zelk::outputsDirPath(m_system);
         if (m_syncedOutputs.contains(outputs))
             m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
         else

@@ -5,7 +5,7 @@
 // the selected alarm system's process file and its inputs and outputs
 // folders.
 
-#include "config_plugin_base.h"
+#include "sdk/config_plugin_base.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -15,7 +15,7 @@
 #include <array>
 #include <map>
 
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 class QAction;
 class QDockWidget;
@@ -189,8 +189,6 @@ private:
     // group box from the held state of the current system's file.
     void updateEditing();
     void fillContributesTo(const QString &name);
-    // The current system's folder "config/alarms/<system>/" + sub.
-    QString systemPath(const QString &sub) const;
 
     // Fields, in the order of the design.
     bool m_unsaved = false;

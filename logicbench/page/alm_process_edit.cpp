@@ -7,17 +7,17 @@
 #include "alm_process.h"
 #include "logicbench/logging.h"
 
-#include "checkcont.h"
-#include "config_mb4.h"
-#include "listediting.h"
-#include "proc_dialog.h"
-#include "process.h"
+#include "logicbench/dialogs/checkcont.h"
+#include "logicbench/dialogs/config_mb4.h"
+#include "logicbench/editing/listediting.h"
+#include "logicbench/panel/proc_dialog.h"
+#include "logicbench/records/process.h"
 #include "processlist.h"
-#include "singleinput.h"
-#include "template_dialog.h"
+#include "logicbench/panel/singleinput.h"
+#include "logicbench/dialogs/template_dialog.h"
 
-#include "names.h"
-#include "prompt/prompt.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QDebug>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 
 #include "logicbench/constants.h"
 
-#include "plugin_descriptor.h"
+#include "sdk/plugin_descriptor.h"
 
 namespace logicbench {
 

@@ -1,6 +1,6 @@
 #include "processlist.h"
 
-#include "process.h"
+#include "logicbench/records/process.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // by the name in its first column.
 
 #include <QPersistentModelIndex>
-#include "rowcolours.h"
+#include "logicbench/panel/rowcolours.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>

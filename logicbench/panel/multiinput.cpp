@@ -6,10 +6,10 @@
 #include "widgets/formparts.h"
 #include "rowcolours.h"
 
-#include "cfg_listview.h"
-#include "control_settings.h"
-#include "names.h"
-#include "process.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/control_settings.h"
+#include "config_alarm_utilities/names.h"
+#include "logicbench/records/process.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 #ifdef LOGICBENCH_HAVE_GLYPHBANK
-#include "glyphbank.h"
+#include "platform/glyphbank/glyphbank.h"
 #include <QPixmap>
 #endif
 

@@ -1,7 +1,7 @@
 #include "proc_config.h"
 
-#include "cfg_listview.h"
-#include "cfg_table.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/cfg_table.h"
 #include "widgets/formparts.h"
 
 #include <QButtonGroup>

@@ -5,11 +5,11 @@
 
 #include "rowcolours.h"
 
-#include "cfg_listview.h"
-#include "cfg_table.h"
-#include "control_settings.h"
-#include "modules.h"
-#include "process.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/cfg_table.h"
+#include "widgets/control_settings.h"
+#include "logicbench/records/modules.h"
+#include "logicbench/records/process.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // the main widget of every edit and every navigation request.
 
 #include "proc_config.h"
-#include "process.h"
+#include "logicbench/records/process.h"
 
 #include <QListWidgetItem>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "pickerparts.h"
 #include "widgets/formparts.h"
 #include "proc_dialog.h"
-#include "process.h"
+#include "logicbench/records/process.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

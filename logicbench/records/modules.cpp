@@ -1,10 +1,10 @@
 #include "modules.h"
 #include "logicbench/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 
-#include "modulefile.h"
-#include "profile_qt.h"
+#include "inwatch/records/modulefile.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QDebug>
 #include <QDir>

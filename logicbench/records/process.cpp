@@ -1,7 +1,7 @@
 #include "process.h"
 #include "logicbench/logging.h"
 
-#include "names.h"
+#include "config_alarm_utilities/names.h"
 
 #include <QDebug>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "host.h"
 
-#include "config_plugin_base.h"
-#include "config_plugin_reply.h"
-#include "prompt/prompt.h"
+#include "sdk/config_plugin_base.h"
+#include "sdk/config_plugin_reply.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>

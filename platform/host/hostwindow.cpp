@@ -1,8 +1,8 @@
 #include "hostwindow.h"
 
-#include "config_plugin_base.h"
-#include "glyphbank.h"
-#include "prompt/prompt.h"
+#include "sdk/config_plugin_base.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAction>
 #include <QApplication>

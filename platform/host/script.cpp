@@ -1,8 +1,8 @@
 #include "script.h"
 
 #include "hostwindow.h"
-#include "config_plugin_base.h"
-#include "prompt/prompt.h"
+#include "sdk/config_plugin_base.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

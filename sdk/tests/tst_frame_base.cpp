@@ -1,8 +1,8 @@
 // The frame's defaults and the reply boxes, without a host.
-#include "config_plugin_base.h"
-#include "prompt/prompt.h"
-#include "reply_messages.h"
-#include "reply_paths.h"
+#include "sdk/config_plugin_base.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QLineEdit>
 #include <QtTest>

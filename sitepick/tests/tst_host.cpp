@@ -1,10 +1,10 @@
 // Two plug-in libraries, each embedding a selector, loaded by the host
 // stand-in: they share the one current alarm system of libsitepick.so.
 
-#include "config_plugin_base.h"
-#include "host.h"
-#include "prompt/prompt.h"
-#include "sitepick.h"
+#include "sdk/config_plugin_base.h"
+#include "platform/host/host.h"
+#include "sdk/prompt/prompt.h"
+#include "sitepick/sitepick.h"
 
 #include <QLabel>
 #include <QPushButton>

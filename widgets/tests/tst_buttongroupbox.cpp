@@ -1,6 +1,6 @@
 // The framed button group: numbering, exclusivity and click reports.
 
-#include "buttongroupbox.h"
+#include "widgets/buttongroupbox.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 // The control-settings store: value forms, restore rules, hand-edited values.
 
-#include "control_settings.h"
+#include "widgets/control_settings.h"
 
 #include <QFile>
 #include <QHeaderView>

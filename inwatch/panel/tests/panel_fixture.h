@@ -3,12 +3,12 @@
 // type TempRack, whose Temperature sits at slot 1 of an infodriver), a main
 // widget stand-in that names the open module, and a panel built on both.
 
-#include "calm_listview.h"
-#include "cinput.h"
-#include "dialog.h"
-#include "document.h"
-#include "fieldmanagers.h"
-#include "interfaces.h"
+#include "inwatch/panel/calm_listview.h"
+#include "inwatch/records/cinput.h"
+#include "inwatch/panel/dialog.h"
+#include "config_alarm_utilities/document.h"
+#include "inwatch/panel/fieldmanagers.h"
+#include "sdk/interfaces.h"
 #include "platform/host/testsupport/owned_documents.h"
 
 #include <QDir>

@@ -7,12 +7,12 @@
 
 #include "panel_fixture.h"
 
-#include "cprocess.h"
-#include "duplicatebase.h"
-#include "editselected.h"
-#include "instance.h"
-#include "newproc.h"
-#include "prompt/prompt.h"
+#include "inwatch/records/cprocess.h"
+#include "inwatch/dialogs/duplicatebase.h"
+#include "inwatch/dialogs/editselected.h"
+#include "inwatch/dialogs/instance.h"
+#include "inwatch/dialogs/newproc.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "panel_fixture.h"
 
-#include "buttongroupbox.h"
+#include "widgets/buttongroupbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // state and ranges, texts, the fixed connections and the layout at the
 // form's own size and at smaller ones.
 
-#include "buttongroupbox.h"
-#include "calm_listview.h"
-#include "dialogbase.h"
+#include "widgets/buttongroupbox.h"
+#include "inwatch/panel/calm_listview.h"
+#include "inwatch/panel/dialogbase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

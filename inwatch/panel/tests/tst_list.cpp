@@ -3,10 +3,10 @@
 // with, the numeric order of device and slot, the cell colours, filling rows
 // from inputs, pasting and in-place renaming.
 
-#include "calm_listview.h"
-#include "cellcolours.h"
-#include "cinput.h"
-#include "document.h"
+#include "inwatch/panel/calm_listview.h"
+#include "inwatch/panel/cellcolours.h"
+#include "inwatch/records/cinput.h"
+#include "config_alarm_utilities/document.h"
 #include "platform/host/testsupport/owned_documents.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "panel_fixture.h"
 #include "platform/host/testsupport/other_user.h"
 
-#include "cacqfile.h"
-#include "cprocess.h"
-#include "prompt/prompt.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cprocess.h"
+#include "sdk/prompt/prompt.h"
 
-#include "buttongroupbox.h"
+#include "widgets/buttongroupbox.h"
 
 #include <QAction>
 #include <QClipboard>

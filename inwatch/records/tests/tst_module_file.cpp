@@ -1,12 +1,12 @@
 // The input module file and its records: what is read, what is written back.
 
-#include "cacqfile.h"
-#include "cinput.h"
-#include "modulefile.h"
-#include "sections.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cinput.h"
+#include "inwatch/records/modulefile.h"
+#include "inwatch/records/sections.h"
 
-#include "document.h"
-#include "interfaces.h"
+#include "config_alarm_utilities/document.h"
+#include "sdk/interfaces.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Process records as the input plug-ins read and write them.
 
-#include "cprocess.h"
-#include "sections.h"
+#include "inwatch/records/cprocess.h"
+#include "inwatch/records/sections.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A process registry read from text, and the process file written from it.
 
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

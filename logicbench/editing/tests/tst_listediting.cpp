@@ -1,7 +1,7 @@
 // What the list operations do to the processes and to the written file.
 
 #include "editfixture.h"
-#include "listediting.h"
+#include "logicbench/editing/listediting.h"
 
 using namespace logicbench;
 using editfixture::Registry;

@@ -1,10 +1,10 @@
 // The four-button box and the Latch / Ack dialog of the process page.
 
-#include "config_mb4.h"
-#include "latchack.h"
-#include "processlist.h"
+#include "logicbench/dialogs/config_mb4.h"
+#include "logicbench/dialogs/latchack.h"
+#include "logicbench/page/processlist.h"
 
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 // rule changes, the INPUT page against fixture modules, the truth table,
 // read-only mode, change reports and the store before clearing.
 
-#include "proc_dialog.h"
+#include "logicbench/panel/proc_dialog.h"
 
-#include "cfg_listview.h"
-#include "cfg_table.h"
-#include "process.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/cfg_table.h"
+#include "logicbench/records/process.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

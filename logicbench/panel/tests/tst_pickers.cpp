@@ -1,14 +1,14 @@
 // The input pickers: the multiple picker's lists, invalid rows, filter and
 // the inputs it writes; the single picker's two modes.
 
-#include "multiinput.h"
-#include "proc_dialog.h"
-#include "singleinput.h"
+#include "logicbench/panel/multiinput.h"
+#include "logicbench/panel/proc_dialog.h"
+#include "logicbench/panel/singleinput.h"
 
-#include "cfg_listview.h"
-#include "control_settings.h"
-#include "process.h"
-#include "prompt/prompt.h"
+#include "widgets/cfg_listview.h"
+#include "widgets/control_settings.h"
+#include "logicbench/records/process.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QLabel>
 #include <QLineEdit>

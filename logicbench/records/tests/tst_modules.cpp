@@ -1,6 +1,6 @@
 // The input module records and cache, and the output module scan.
 
-#include "modules.h"
+#include "logicbench/records/modules.h"
 
 #include <QDir>
 #include <QFile>

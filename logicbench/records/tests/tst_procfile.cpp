@@ -1,6 +1,6 @@
 // Process records and the process definition file.
 
-#include "procfile.h"
+#include "logicbench/records/procfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "glyphbank.h"
+#include "platform/glyphbank/glyphbank.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -7,7 +7,7 @@ extern "C" __attribute__((visibility("default"))) int not_a_plugin() { return 1;
 
 #else
 
-#include "plugin_export.h"
+#include "sdk/plugin_export.h"
 
 #include <QPixmap>
 #include <stdexcept>

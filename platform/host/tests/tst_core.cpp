@@ -1,10 +1,10 @@
 // The host itself: loading, its window, the close prompt, the script runner
 // and the headless program.
-#include "config_plugin_base.h"
-#include "host.h"
-#include "hostwindow.h"
-#include "prompt/prompt.h"
-#include "script.h"
+#include "sdk/config_plugin_base.h"
+#include "platform/host/host.h"
+#include "platform/host/hostwindow.h"
+#include "sdk/prompt/prompt.h"
+#include "platform/host/script.h"
 
 #include <QDockWidget>
 #include <QImage>

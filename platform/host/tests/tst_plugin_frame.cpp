@@ -1,6 +1,6 @@
 // The frame as a built plug-in library shows it to a host: the exports
 // resolved by name, the descriptor, the page's name and lists.
-#include "config_plugin_base.h"
+#include "sdk/config_plugin_base.h"
 
 #include <QDockWidget>
 #include <QLibrary>

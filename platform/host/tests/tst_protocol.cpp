@@ -1,7 +1,7 @@
 // The host's answers to every command word, as the probe plug-in sees them.
-#include "config_plugin_base.h"
-#include "host.h"
-#include "script.h"
+#include "sdk/config_plugin_base.h"
+#include "platform/host/host.h"
+#include "platform/host/script.h"
 
 #include <QDomDocument>
 #include <QFile>

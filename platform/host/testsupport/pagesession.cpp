@@ -1,7 +1,7 @@
 #include "pagesession.h"
 
-#include "script.h"
-#include "sitepick.h"
+#include "platform/host/script.h"
+#include "sitepick/sitepick.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

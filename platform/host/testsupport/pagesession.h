@@ -12,9 +12,9 @@
 // Test data lies beside the test and is found with QFINDTESTDATA; only the
 // sample tree comes from the source tree (Fixture::sampleTree()).
 
-#include "config_plugin_base.h"
-#include "host.h"
-#include "prompt/prompt.h"
+#include "sdk/config_plugin_base.h"
+#include "platform/host/host.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,8 +1,8 @@
 // The profile-file functions: reads, enumeration, truncation, edits, batches
 // and the parsed-copy cache.
 
-#include "profile.h"
-#include "profile_qt.h"
+#include "platform/profile/profile.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QDir>
 #include <QFile>

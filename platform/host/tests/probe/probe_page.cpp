@@ -1,6 +1,6 @@
 #include "probe_page.h"
 
-#include "reply_messages.h"
+#include "sdk/reply_messages.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>

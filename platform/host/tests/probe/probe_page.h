@@ -4,9 +4,9 @@
 // Tests read the record through the properties below (the page's class is
 // hidden inside its library).
 
-#include "config_plugin_base.h"
-#include "interfaces.h"
-#include "loaders.h"
+#include "sdk/config_plugin_base.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/loaders.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // gives a library whose pages are PageClass objects, listed under the menu
 // paths of `menus` (separated by ";"). It also exports the debug entry.
 
-#include "plugin_export.h"
+#include "sdk/plugin_export.h"
 
 #include <QPainter>
 #include <QPixmap>

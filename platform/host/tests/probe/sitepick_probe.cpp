@@ -6,8 +6,8 @@
 #include "probe_page.h"
 #include "probe_plugin.h"
 
-#include "names.h"
-#include "sitepick.h"
+#include "config_alarm_utilities/names.h"
+#include "sitepick/sitepick.h"
 
 #include <QLayout>
 

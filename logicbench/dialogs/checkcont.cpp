@@ -3,10 +3,10 @@
 
 #include "logicbench/constants.h"
 
-#include "buttongroupbox.h"
-#include "control_settings.h"
+#include "widgets/buttongroupbox.h"
+#include "widgets/control_settings.h"
 #include "widgets/formparts.h"
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QCheckBox>
 #include <QDebug>

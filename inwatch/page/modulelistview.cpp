@@ -1,6 +1,6 @@
 #include "modulelistview.h"
 
-#include "rename_editor.h"
+#include "widgets/rename_editor.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -3,7 +3,7 @@
 #include "inwatch.h"
 
 #include "inwatch/constants.h"
-#include "plugin_descriptor.h"
+#include "sdk/plugin_descriptor.h"
 
 namespace inwatch {
 

@@ -1,11 +1,11 @@
 // The contributor check: its stored choices, its dialog and what each mode
 // keeps in the list.
 
-#include "checkcont.h"
-#include "control_settings.h"
-#include "editfixture.h"
-#include "listediting.h"
-#include "prompt/prompt.h"
+#include "logicbench/dialogs/checkcont.h"
+#include "widgets/control_settings.h"
+#include "logicbench/editing/tests/editfixture.h"
+#include "logicbench/editing/listediting.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,22 +2,22 @@
 // system selection, navigation and the dirty state.
 
 #include "inwatch.h"
-#include "logging.h"
+#include "inwatch/logging.h"
 
-#include "alarmpaths.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "inwatch/constants.h"
 
-#include "control_settings.h"
-#include "dialog.h"
-#include "document.h"
-#include "glyphbank.h"
-#include "inwatch_loaders.h"
+#include "widgets/control_settings.h"
+#include "inwatch/panel/dialog.h"
+#include "config_alarm_utilities/document.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "inwatch/inwatch_loaders.h"
 #include "modulelistview.h"
-#include "cacqfile.h"
-#include "cinput.h"
-#include "prompt/prompt.h"
-#include "names.h"
-#include "sitepick.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cinput.h"
+#include "sdk/prompt/prompt.h"
+#include "config_alarm_utilities/names.h"
+#include "sitepick/sitepick.h"
 
 #include <QAction>
 #include <QCloseEvent>

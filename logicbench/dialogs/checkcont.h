@@ -3,7 +3,7 @@
 // Diagnostics" with its two modes, the choices as kept in the settings
 // store, and which processes each mode leaves in the list.
 
-#include "process.h"
+#include "logicbench/records/process.h"
 
 #include <QDialog>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "config_mb4.h"
 
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Copy by template: prefixes, copies, replacement, refusals, the dialog.
 
-#include "editfixture.h"
-#include "prompt/prompt.h"
-#include "template_dialog.h"
+#include "logicbench/editing/tests/editfixture.h"
+#include "sdk/prompt/prompt.h"
+#include "logicbench/dialogs/template_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "template_dialog.h"
 #include "logicbench/logging.h"
 
-#include "buttongroupbox.h"
-#include "listediting.h"
-#include "names.h"
-#include "prompt/prompt.h"
+#include "widgets/buttongroupbox.h"
+#include "logicbench/editing/listediting.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
 #include "widgets/formparts.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // named by replacing the prefix the names share with a new prefix built from
 // a first part, a counter, a letter or nothing, and a third part.
 
-#include "process.h"
+#include "logicbench/records/process.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,16 +2,16 @@
 // replies, the lists of paths it holds, and the local saves before uploads.
 
 #include "inwatch.h"
-#include "logging.h"
+#include "inwatch/logging.h"
 
-#include "cacqfile.h"
-#include "dialog.h"
-#include "inwatch_loaders.h"
-#include "names.h"
-#include "prompt/prompt.h"
-#include "reply_messages.h"
-#include "reply_paths.h"
-#include "sitepick.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/panel/dialog.h"
+#include "inwatch/inwatch_loaders.h"
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
+#include "sitepick/sitepick.h"
 
 #include <QAction>
 #include <QDebug>

@@ -3,15 +3,15 @@
 // operations (new, duplicate, rename, delete, open).
 
 #include "inwatch.h"
-#include "logging.h"
+#include "inwatch/logging.h"
 
-#include "cacqfile.h"
-#include "cprocess.h"
-#include "dialog.h"
-#include "inwatch_loaders.h"
-#include "modulefile.h"
+#include "inwatch/records/cacqfile.h"
+#include "inwatch/records/cprocess.h"
+#include "inwatch/panel/dialog.h"
+#include "inwatch/inwatch_loaders.h"
+#include "inwatch/records/modulefile.h"
 #include "modulelistview.h"
-#include "prompt/prompt.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAction>
 #include <QDebug>

@@ -6,9 +6,9 @@
 // working copy, and the input editor panel that fills the page. Only this
 // widget talks to the host.
 
-#include "config_plugin_base.h"
-#include "interfaces.h"
-#include "loaders.h"
+#include "sdk/config_plugin_base.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/loaders.h"
 
 #include <QHash>
 #include <QPointer>
