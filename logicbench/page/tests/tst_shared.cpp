@@ -3,11 +3,11 @@
 // repository, a change one page applied is never undone by the other's
 // later save, and what is in the working copy is only ever applied changes.
 
-#include "host.h"
-#include "pagesession.h"
-#include "prompt/prompt.h"
+#include "platform/host/host.h"
+#include "platform/host/testsupport/pagesession.h"
+#include "sdk/prompt/prompt.h"
 
-#include "config_plugin_base.h"
+#include "sdk/config_plugin_base.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
