@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@ namespace inwatch {
 
 class Dialog;
 using zelk::ModuleListView;
+struct ProcessChanges;
 class cAcqFile;
 
 class inwatch : public config_plugin_base,
@@ -268,6 +270,8 @@ private:
     // Files of the inputs folder that did not arrive: the folder is not
     // mirrored up while any is missing, and they are not listed.
     QSet<QString> missingFiles;
+    // Process changes of systems left, by proc_def.cfg path, not applied yet.
+    std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
     // Folders whose upload waits for their missing files to arrive again,
     // and the files asked for again and not answered yet.
     QSet<QString> refetchingDirs;
