@@ -4,12 +4,12 @@
 #include "inwatch/constants.h"
 
 #include "calm_listview.h"
-#include "inwatch/records/cacqfile.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/records/cinput.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "fieldmanagers.h"
 #include "mylistviewitem.h"
-#include "inwatch/records/sections.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/control_settings.h"
@@ -505,14 +505,12 @@ bool Dialog::loadProcesses(const QString &path)
     QElapsedTimer timer;
     timer.start();
 
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const zelk::FileStamp now = zelk::FileStamp::of(path);
+    if (now.isNull()) {
         qCDebug(lcInwatch).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
         return false;
     }
-    const QString absolute = info.absoluteFilePath();
-    if (processesLoaded && absolute == processFilePath && info.size() == processFileSize
-        && info.lastModified() == processFileTime)
+    if (processesLoaded && now == processFileStamp)
         return true;
 
     QFile file(path);
@@ -523,16 +521,14 @@ bool Dialog::loadProcesses(const QString &path)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    processFilePath = absolute;
-    processFileSize = info.size();
-    processFileTime = info.lastModified();
+    processFileStamp = now;
     procsListBox->clear();
     addedProcesses.clear();
     removedProcesses.clear();
     deleteAllProcesses();
 
     const QString text = QString::fromLatin1(bytes);
-    forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
+    zelk::forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
 
     processesLoaded = true;
     if (processes.isEmpty())

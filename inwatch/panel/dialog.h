@@ -32,11 +32,9 @@ class QTreeWidgetItem;
 namespace inwatch {
 
 class DialogFieldManager;
-class cAcqFile;
 class cInput;
-class cProcess;
 class newProc;
-class Section;
+using zelk::Section;
 
 class Dialog : public dialogBase
 {
@@ -169,9 +167,7 @@ public:
     int numberSearchStart = 1;
     bool processesLoaded = false;
     // What the process definition file was when it was last read.
-    QString processFilePath;
-    qint64 processFileSize = -1;
-    QDateTime processFileTime;
+    zelk::FileStamp processFileStamp;
     // Owned; keyed by section name.
     QMap<QString, cProcess *> processes;
     // Owned; keyed by input name.
