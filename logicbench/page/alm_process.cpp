@@ -394,8 +394,8 @@ void alm_process::commandReply(config_plugin_reply *reply)
         case config_plugin_reply::DONE: {
             if (m_system.isEmpty())
                 break;
-            const QString inputs = systemPath(QStringLiteral("inputs"));
-            const QString outputs = systemPath(QStringLiteral("outputs"));
+            const QString inputs = zelk::inputsDirPath(m_system);
+            const QString outputs = zelk::outputsDirPath(m_system);
             if (zelk::replyNamesDirectory(inputs, value)) {
                 m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
                 if (!m_syncedInputs.contains(inputs))
@@ -524,11 +524,6 @@ QString alm_process::processFile() const
     return processFileOf(m_system);
 }
 
-QString alm_process::systemPath(const QString &sub) const
-{
-    return zelk::alarmSystemPath(m_system, sub);
-}
-
 bool alm_process::isFileHeld() const
 {
     const QString file = processFile();
@@ -624,13 +619,13 @@ void alm_process::selectSystem(const QString &system)
             send(QStringLiteral("checkoutFile"), file);
         }
 
-        const QString inputs = systemPath(QStringLiteral("inputs"));
+        const QString inputs = zelk::inputsDirPath(m_system);
         if (m_syncedInputs.contains(inputs))
             m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
         else
             send(QStringLiteral("syncDirDownload"), inputs);
 
-        const QString outputs = systemPath(QStringLiteral("outputs"));
+        const QString outputs = zelk::outputsDirPath(m_system);
         if (m_syncedOutputs.contains(outputs))
             m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
         else

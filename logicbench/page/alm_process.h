@@ -188,8 +188,6 @@ private:
     // group box from the held state of the current system's file.
     void updateEditing();
     void fillContributesTo(const QString &name);
-    // The current system's folder "config/alarms/<system>/" + sub.
-    QString systemPath(const QString &sub) const;
 
     // Fields, in the order of the design.
     bool m_unsaved = false;

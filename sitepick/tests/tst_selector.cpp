@@ -139,6 +139,8 @@ void tst_Sitepick::form()
 {
     CSitepick s(nullptr, "picker");
     QCOMPARE(s.objectName(), QStringLiteral("picker"));
+    // The design's class name, also the translation context.
+    QCOMPARE(QLatin1String(s.metaObject()->className()), QLatin1String("CSitepick"));
     QWidget *form = s.findChild<QWidget *>(QStringLiteral("sys_selectBase"));
     QVERIFY(form);
     QCOMPARE(s.findChild<QLabel *>(QStringLiteral("textLabel1"))->text(),

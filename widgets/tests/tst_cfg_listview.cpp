@@ -122,6 +122,7 @@ class tst_cfg_ListView : public QObject
 private slots:
     void init();
 
+    void designName();
     void copyTwoOfThreeRowsRoundTrip();
     void copyWithNothingSelectedGivesEmptyText();
     void pasteNormalisation_data();
@@ -152,6 +153,13 @@ private slots:
 void tst_cfg_ListView::init()
 {
     QGuiApplication::clipboard()->clear();
+}
+
+// The design's class name at global scope, also the translation context.
+void tst_cfg_ListView::designName()
+{
+    cfg_ListView view;
+    QCOMPARE(QLatin1String(view.metaObject()->className()), QLatin1String("cfg_ListView"));
 }
 
 void tst_cfg_ListView::copyTwoOfThreeRowsRoundTrip()

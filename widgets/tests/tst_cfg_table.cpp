@@ -68,6 +68,7 @@ class TestCfgTable : public QObject
     Q_OBJECT
 
 private slots:
+    void designName();
     void copySelection();
     void paste_data();
     void paste();
@@ -79,6 +80,13 @@ private slots:
     void undoAndDelete();
     void clipboardSignal();
 };
+
+// The design's class name at global scope, also the translation context.
+void TestCfgTable::designName()
+{
+    cfg_Table table;
+    QCOMPARE(QLatin1String(table.metaObject()->className()), QLatin1String("cfg_Table"));
+}
 
 void TestCfgTable::copySelection()
 {

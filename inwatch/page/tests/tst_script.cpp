@@ -19,22 +19,10 @@ namespace {
 
 const QString kPage = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
 
-QString sample()
-{
-    return qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/examples/site");
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-using Run = AppRun;
-
-Run runHost(const QStringList &args)
-{
-    return runHostApplication(args);
 }
 
 using zelk::testsupport::commandsIn;
@@ -70,7 +58,7 @@ private slots:
                     "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
                     "pump\n");
         }
-        const Run run = runHost({QStringLiteral("--headless"), QStringLiteral("--sample"), sample(),
+        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
                                  QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
                                  QStringLiteral("--listing-date"), QStringLiteral("2024-01-01T00:00:00"),
                                  QStringLiteral("--script"), script});
@@ -107,16 +95,16 @@ private slots:
 
         // The repository holds the edited module and the same proc_def.cfg.
         const QString repo = temp.filePath(QStringLiteral("state/repository/"));
-        QByteArray expected = readFile(sample() + QStringLiteral("/config/alarms/North/inputs/al_acq_0003.cfg"));
+        QByteArray expected = readFile(Fixture::sampleTree() + QStringLiteral("/config/alarms/North/inputs/al_acq_0003.cfg"));
         QVERIFY(expected.contains("Holdoff=2.5\n"));
         expected.replace("Holdoff=2.5\n", "Holdoff=4.5\n");
         QCOMPARE(readFile(repo + sys + QStringLiteral("inputs/al_acq_0003.cfg")), expected);
         QCOMPARE(readFile(repo + sys + QStringLiteral("proc_def.cfg")),
-                 readFile(sample() + QStringLiteral("/config/alarms/North/proc_def.cfg")));
+                 readFile(Fixture::sampleTree() + QStringLiteral("/config/alarms/North/proc_def.cfg")));
         // The other modules of the folder are as they were.
         for (const char *other : {"al_acq_0001.cfg", "al_acq_0002.cfg"})
             QCOMPARE(readFile(repo + sys + QStringLiteral("inputs/") + QLatin1String(other)),
-                     readFile(sample() + QStringLiteral("/config/alarms/North/inputs/") + QLatin1String(other)));
+                     readFile(Fixture::sampleTree() + QStringLiteral("/config/alarms/North/inputs/") + QLatin1String(other)));
     }
 
     void readmeTourShowsTheDeviceInputPage()
@@ -130,7 +118,7 @@ private slots:
         QVERIFY(text.contains("--navigate \"" + navigate + "\""));
 
         QTemporaryDir temp;
-        const Run run = runHost({QStringLiteral("--headless"), QStringLiteral("--sample"), sample(),
+        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
                                  QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
                                  QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
                                  QStringLiteral("--system"), QStringLiteral("North"),

@@ -17,13 +17,6 @@ namespace {
 const QString kInputs = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
 const QString kProcesses = QStringLiteral("Home/Alarms/Processes");
 
-using Run = AppRun;
-
-Run runHost(const QStringList &args)
-{
-    return runHostApplication(args);
-}
-
 // The transcript lines of one tag, as fields.
 QList<QStringList> linesOf(const QStringList &transcript, const QString &tag)
 {
@@ -71,8 +64,8 @@ void TestProcPageScript::inputToProcessAndBack()
                 "close \"Home/Alarms/Inputs/cZELK acquisition\" discard\n"
                 "pump\n");
     }
-    const Run run = runHost({ QStringLiteral("--headless"), QStringLiteral("--sample"),
-                              qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/examples/site"),
+    const AppRun run = runHostApplication({ QStringLiteral("--headless"), QStringLiteral("--sample"),
+                              Fixture::sampleTree(),
                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
                               QStringLiteral("--script"), script });
     const QString all = run.transcript.join(QLatin1Char('\n'));
