@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,7 @@ class cAcqFile;
 namespace inwatch {
 
 class Dialog;
+struct ProcessChanges;
 class ModuleListView;
 using zelk::cAcqFile;
 
@@ -264,6 +266,8 @@ private:
     // Files of the inputs folder that did not arrive: the folder is not
     // mirrored up while any is missing, and they are not listed.
     QSet<QString> missingFiles;
+    // Process changes of systems left, by proc_def.cfg path, not applied yet.
+    std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
     // Folders whose upload waits for their missing files to arrive again,
     // and the files asked for again and not answered yet.
     QSet<QString> refetchingDirs;

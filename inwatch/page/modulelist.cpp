@@ -220,8 +220,7 @@ void inwatch::loadFileList()
     }
     for (cAcqFile *module : gone) {
         if (module == currentModule) {
-            // Process changes made meanwhile go into the file first.
-            saveProcesses();
+            // (Process changes stay with the panel until Apply.)
             dialog->clearModule();
             dialog->setEnableLevel(0);
         }
@@ -258,7 +257,6 @@ void inwatch::loadFileList()
             } else {
                 const bool wasCurrent = module == currentModule;
                 if (wasCurrent) {
-                    saveProcesses();
                     dialog->clearModule();
                     dialog->setEnableLevel(0);
                 }
@@ -325,9 +323,9 @@ void inwatch::menuNewFile()
 {
     if (!isInputsWritable())
         return;
-    // The open module and the process changes stay when they could not be
-    // saved.
-    if (!saveOpenModule() || !saveProcessChanges())
+    // The open module stays when it could not be saved (process changes
+    // stay with the panel until Apply).
+    if (!saveOpenModule())
         return;
     newFile(QString());
 }
@@ -499,10 +497,8 @@ void inwatch::menuDeleteFile()
 {
     if (!currentModule || !isModuleWritable(currentModule->fileName()))
         return;
-    // Process changes made for the module are kept before the panel
-    // empties; when they cannot be, the module stays.
-    if (!saveProcessChanges() || !currentModule)
-        return;   // (a box of the save let the host's replies in)
+    // (Process changes made for the module stay with the panel until
+    // Apply.)
     const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
     if (QFileInfo::exists(local) && !QFile::remove(local)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -544,7 +540,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     // The saves below may open boxes, while which the host's replies are
     // handled: the module to open is found again by its file after them.
     const QString wanted = module ? module->fileName() : QString();
-    if (currentModule && (!saveOpenModule() || !saveProcessChanges())) {
+    if (currentModule && !saveOpenModule()) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
         if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule)) {

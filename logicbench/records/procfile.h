@@ -58,6 +58,19 @@ QStringList mergeSectionLines(const QStringList &sourceLines, const QStringList 
 QByteArray processFileBytes(const ProcessRegistry &registry);
 QString processFileText(const ProcessRegistry &registry);
 
+// A page's changes to a process file put onto the file as another page left
+// it: `base` is the file the page read, `mine` the file it would write now,
+// `theirs` the file as it is. A process the page deleted goes, one it made
+// comes, and of one it changed each key it changed takes its value (the
+// inputs and the truth table count as one key) while every other key, and
+// every process the page did not change, is as in `theirs`. Keys both
+// changed take the page's value.
+QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, const QByteArray &theirs);
+
+// Writes bytes into the file, replacing it atomically; as saveProcesses.
+bool saveProcessBytes(const QByteArray &bytes, const QString &fullPath, QString *error = nullptr,
+                      FileStamp *written = nullptr);
+
 // Writes the registry into the file, replacing it atomically. False when the
 // file cannot be written; the old file is then left as it was and `error`
 // says why. With `written`, the new file's stamp is stored there.

@@ -457,7 +457,10 @@ void TestInwatchPanel::processCache()
     panel->removedProcesses << "Pending";
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
     QVERIFY(panel->processes.contains("Extra"));
-    QVERIFY(panel->removedProcesses.isEmpty());
+    // The file changed (another page saved it): the panel's changes not
+    // saved yet stay on top of what it reads.
+    QCOMPARE(panel->removedProcesses, QStringList({"Pending"}));
+    panel->removedProcesses.clear();
     touch(path("other/proc_def.cfg"), time.addSecs(1));
     delete panel->processes.take("Extra");
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
