@@ -31,6 +31,7 @@ class CSitepick;
 
 namespace zelk {
 class ModuleListView;
+class cAcqFile;
 }
 
 namespace inwatch {
@@ -38,7 +39,7 @@ namespace inwatch {
 class Dialog;
 using zelk::ModuleListView;
 struct ProcessChanges;
-class cAcqFile;
+using zelk::cAcqFile;
 
 class inwatch : public config_plugin_base,
                 public DialogCallbacks,
@@ -254,10 +255,6 @@ private:
     // the page clean only when no change came after it.
     quint64 changeCount = 0;
     quint64 appliedChangeCount = 0;
-    // The size of each listed module file when it was listed or saved: a
-    // file counts as changed when its time or its size differs.
-    QHash<QString, qint64> listedSizes;
-    void noteListed(const cAcqFile *module);
     // Paths the user was told cannot be saved (told once each).
     QSet<QString> readOnlyReported;
     // Locks granted for files that have not arrived (yet): a file is held
