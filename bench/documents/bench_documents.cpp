@@ -1,6 +1,8 @@
 // Loading large device-model files, against a plain DOM parse of the same
 // bytes. Prints, per case: our time, the baseline's time and their ratio.
 //   bench_documents [instances] [parameters] [rounds]
+#include "bench/gen/bench_timing.h"
+#include "bench/gen/devicemodel_gen.h"
 #include "config_alarm_utilities/document.h"
 
 #include <QCoreApplication>
@@ -16,74 +18,16 @@
 
 namespace {
 
-QByteArray instancesXml(int count)
-{
-    QByteArray out = "<?xml version = '1.0' encoding='windows-1252' ?>\n"
-                     "<!DOCTYPE instances SYSTEM \"instances.dtd\">\n<instances>\n";
-    out.reserve(count * 110);
-    for (int i = 0; i < count; ++i) {
-        const int device = 100 + i / 64;
-        const int offset = (i % 64) * 16;
-        const bool view = i % 50 == 49;
-        const bool complex = i % 20 == 7;
-        out += "    <instance id=\"inst_" + QByteArray::number(i) + "\" type=\"Type"
-               + QByteArray::number(i % 40) + "\" composite=\"" + (view ? "yes" : "no")
-               + "\" ref=\"device=" + QByteArray::number(device) + ",offset="
-               + QByteArray::number(offset)
-               + (complex ? ",complex=spec" + QByteArray::number(i % 5) : QByteArray())
-               + "\" location=\"Hall " + QByteArray::number(i % 7) + "\" />\n";
-    }
-    out += "</instances>\n";
-    return out;
-}
-
-QByteArray descriptionXml(int count)
-{
-    QByteArray out = "<?xml version=\"1.0\"?>\n"
-                     "<!DOCTYPE device_description SYSTEM \"device_description.dtd\">\n"
-                     "<device_description name=\"Big\" drivertype=\"GPI\">\n";
-    for (int i = 0; i < count; ++i) {
-        out += "    <param name=\"param_" + QByteArray::number(i) + "\" slot=\""
-               + QByteArray::number(i) + "\" class=\"enum\" style=\"popup_list\" access=\"readwrite\">\n"
-               "        <state value=\"0\" caption=\"Off\"/>\n"
-               "        <state value=\"1\" caption=\"On\"/>\n"
-               "    </param>\n";
-    }
-    out += "</device_description>\n";
-    return out;
-}
+using zelk::benchgen::best;
+using zelk::benchgen::compare;
+using zelk::benchgen::descriptionXml;
+using zelk::benchgen::instancesXml;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// Best of `rounds` runs, in milliseconds.
-double best(int rounds, const std::function<void()> &run)
-{
-    double best = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-// Runs baseline and ours alternately, so that neither gains from warm caches
-// or a grown heap, and reports the best time of each.
-void compare(const char *name, int rounds, const std::function<void()> &ours,
-             const std::function<void()> &baseline)
-{
-    double o = 1e300, b = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        b = std::min(b, best(1, baseline));
-        o = std::min(o, best(1, ours));
-    }
-    std::printf("%-40s ours %9.2f ms   baseline %9.2f ms   ratio %5.2f\n", name, o, b, o / b);
 }
 
 } // namespace

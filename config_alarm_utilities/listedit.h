@@ -1,0 +1,146 @@
+#pragma once
+// The line editor of the two device-model list files (config/devicetypes.xml,
+// config/instances.xml): replaces, drops and adds child elements of the root
+// as text, so every byte it does not touch stays as it was (comments, views,
+// foreign elements, their layout and line ends). It never eats what it does
+// not understand: a file it cannot follow is refused, and an edit whose
+// result would not parse, or would lose an element no edit touched, is
+// refused before anything is written. See docs/config_alarm_utilities.md.
+
+#include "xmlwriter.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zelk {
+
+class ListFileEdit
+{
+public:
+    // A child element of the root as the file holds it.
+    struct Element
+    {
+        QString tag;
+        // In the file's order, entities undone, as an XML reader reads them.
+        QList<XmlAttribute> attributes;
+        // The same element in the parsed document.
+        QDomElement dom;
+        // Its extent in text(): from its "<" to the end of its own "/>" or
+        // of its own end tag.
+        qsizetype start = 0;
+        qsizetype end = 0;
+        // Lines (from 0) of its first and last character.
+        int firstLine = 0;
+        int lastLine = 0;
+
+        bool hasAttribute(const QString &name) const;
+        // The value; empty when absent.
+        QString attribute(const QString &name) const;
+    };
+
+    ListFileEdit();
+    ~ListFileEdit();
+
+    // Takes the bytes of a list file whose root must be rootTag. False, with
+    // the reason, when they do not parse, have another root, are in an
+    // encoding whose lines cannot be told apart in the bytes, or hold
+    // something the editor cannot follow (then nothing may be edited).
+    bool open(const QByteArray &bytes, const QString &rootTag, QString *error = nullptr);
+    bool isOpen() const { return m_open; }
+
+    const QByteArray &original() const { return m_bytes; }
+    // The decoded text; element extents index it.
+    const QString &text() const { return m_text; }
+    // The encoding the bytes are read and new lines written in: the declared
+    // one; without a declaration UTF-8 when the bytes are UTF-8, else
+    // windows-1252.
+    QString encoding() const { return m_encoding.name(); }
+    // The line end new lines get: "\r\n" when the file's first line ends so,
+    // else "\n".
+    QString lineEnd() const { return m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"); }
+    bool rootSelfClosed() const { return m_rootSelfClosed; }
+
+    int count() const { return int(m_elements.size()); }
+    const Element &element(int index) const { return m_elements.at(size_t(index)); }
+    // The text of an element's extent.
+    QString source(int index) const;
+
+    // Edits, applied by result(). An element is replaced or removed once
+    // (the last call counts). text is one or more lines separated by "\n",
+    // indented as they are to stand (elementText gives them); an element
+    // that has lines of its own is replaced by whole lines, one sharing a
+    // line with other markup in place.
+    void replace(int index, const QString &text);
+    void remove(int index);
+    // Lines inserted before the root's end tag, in the order of the calls. A
+    // line the end tag shares is split before it; a self-closed root gets a
+    // start and an end tag.
+    void append(const QString &text);
+    void clearEdits();
+    bool hasEdits() const;
+
+    // The edited bytes (the original bytes when no edit changes anything).
+    // Lines no edit touched keep their bytes and line ends; new lines are in
+    // the file's encoding (a character it lacks as a character reference)
+    // with its line end. False, with the reason and out untouched, when the
+    // result would not parse with the same root or would not hold, in order,
+    // every child element of the root that no edit touched.
+    bool result(QByteArray *out, QString *error = nullptr) const;
+
+private:
+    struct Edit
+    {
+        enum Kind { None, Replace, Remove } kind = None;
+        QString text;
+    };
+    struct Op
+    {
+        qsizetype start;
+        qsizetype end;
+        QString text;
+    };
+
+    bool scan(QString *error);
+    bool crossCheck();
+    int lineOf(qsizetype pos) const;
+    bool blank(qsizetype from, qsizetype to) const;
+    bool standsAlone(const Element &e) const;
+    QString withLineEnds(const QStringList &lines, bool endEach) const;
+    bool appendKept(QByteArray &out, qsizetype from, qsizetype to) const;
+    bool buildOps(std::vector<Op> &ops) const;
+
+    bool m_open = false;
+    QByteArray m_bytes;
+    QString m_rootTag;
+    TextEncoding m_encoding;
+    int m_bom = 0;
+    bool m_crlf = false;
+    QString m_text;
+    std::vector<qsizetype> m_lineText;   // start of each line in m_text, then its size
+    std::vector<qsizetype> m_lineByte;   // the same in m_bytes
+    QDomDocument m_dom;
+    std::vector<Element> m_elements;
+    std::vector<Edit> m_edits;
+    QStringList m_appends;
+    bool m_rootSelfClosed = false;
+    qsizetype m_rootTagEnd = 0;   // just past the root's start tag
+    qsizetype m_rootEnd = 0;      // the "<" of the root's end tag
+};
+
+// Reads the list file at path (a missing one, when createMissing, starts as
+// XmlDocument::newListFile(rootTag)), lets edit change it, and writes the
+// result back atomically unless it equals the file's bytes. False, with the
+// reason and the file untouched, when it cannot be read, opened for line
+// edits, the edit is refused, or it cannot be written (read-only, folder).
+bool editListFile(const QString &path, const QString &rootTag,
+                  const std::function<void(ListFileEdit &)> &edit, QString *error = nullptr,
+                  bool *written = nullptr, bool createMissing = true);
+
+} // namespace zelk

@@ -1,0 +1,315 @@
+#include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/listedit.h"
+#include "file_bytes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using zelk::ListFileEdit;
+
+namespace {
+
+// The line the writer gives the output's own instance.
+const QString kOwn = QStringLiteral(
+    R"(    <instance id="S1_OutA" type="S1_OutA" ref="device=12,offset=0" composite="no" />)");
+const QByteArray kOwnBytes = kOwn.toUtf8();
+
+const QByteArray kHead("<?xml version = '1.0' encoding='windows-1252' ?>\n"
+                       "<!DOCTYPE instances SYSTEM \"instances.dtd\">\n");
+
+// Runs "replace|i|text", "remove|i" and "append|text" on an editor.
+void runOps(ListFileEdit &edit, const QStringList &ops)
+{
+    for (const QString &op : ops) {
+        const QStringList parts = op.split(QLatin1Char('|'));
+        if (parts.at(0) == QLatin1String("replace"))
+            edit.replace(parts.at(1).toInt(), parts.mid(2).join(QLatin1Char('|')));
+        else if (parts.at(0) == QLatin1String("remove"))
+            edit.remove(parts.at(1).toInt());
+        else
+            edit.append(parts.mid(1).join(QLatin1Char('|')));
+    }
+}
+
+
+} // namespace
+
+class TestListEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void edits_data();
+    void edits();
+    void attributesAsXmlReadsThem();
+    void refusedFiles_data();
+    void refusedFiles();
+    void selfCheckStopsALosingEdit();
+    void editListFileOnDisk();
+};
+
+void TestListEdit::edits_data()
+{
+    QTest::addColumn<QByteArray>("in");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QByteArray>("out");
+
+    const QByteArray list = kHead
+                            + "<instances>\n"
+                              "    <instance id=\"a\" type=\"T\" composite=\"no\" ref=\"device=3,offset=0\" />\n"
+                              "\t<instance id=\"S1_OutA\" type=\"S1_OutA\" composite=\"no\" ref=\"device=11,offset=0\"/>\n"
+                              "    <instance id=\"b\" type=\"T\" composite=\"no\" ref=\"device=3,offset=9\" />\n"
+                              "</instances>\n";
+    QTest::newRow("replace in place") << list << QStringList{"replace|1|" + kOwn}
+                                      << QByteArray(list).replace(
+                                             "\t<instance id=\"S1_OutA\" type=\"S1_OutA\" composite=\"no\" "
+                                             "ref=\"device=11,offset=0\"/>",
+                                             kOwnBytes);
+    QTest::newRow("replace by the same text changes nothing")
+        << list
+        << QStringList{"replace|1|\t<instance id=\"S1_OutA\" type=\"S1_OutA\" composite=\"no\" "
+                       "ref=\"device=11,offset=0\"/>"}
+        << list;
+    QTest::newRow("insert before an end tag on its own line")
+        << list << QStringList{"append|" + kOwn, "append|    <x />"}
+        << QByteArray(list).replace("</instances>", kOwnBytes + "\n    <x />\n</instances>");
+    QTest::newRow("insert before an end tag on a shared line")
+        << QByteArray("<instances>\n    <instance id=\"a\" /></instances>\n")
+        << QStringList{"append|" + kOwn}
+        << QByteArray("<instances>\n    <instance id=\"a\" />\n" + kOwnBytes + "\n</instances>\n");
+    QTest::newRow("one line, no line end")
+        << QByteArray("<instances><instance id=\"x\"/></instances>")
+        << QStringList{"append|" + kOwn}
+        << QByteArray("<instances><instance id=\"x\"/>\n" + kOwnBytes + "\n</instances>");
+    QTest::newRow("self-closed root") << QByteArray(kHead + "<instances/>\n")
+                                      << QStringList{"append|" + kOwn}
+                                      << QByteArray(kHead + "<instances>\n" + kOwnBytes
+                                                    + "\n</instances>\n");
+    QTest::newRow("self-closed root with attributes and a blank")
+        << QByteArray("<instances v=\"/>\" />\n<!--after-->\n") << QStringList{"append|" + kOwn}
+        << QByteArray("<instances v=\"/>\">\n" + kOwnBytes + "\n</instances>\n<!--after-->\n");
+    const QByteArray views
+        = "<instances>\n"
+          "    <instance id=\"V\" type=\"S1_OutA\" composite=\"yes\" >\n"
+          "        <group id=\"g1\" instance=\"a\" />\n"
+          "    </instance>\n"
+          "    <instance id=\"S1_OutA\"\n"
+          "              type=\"S1_OutA\"\n"
+          "              composite=\"no\" ref=\"device=1,offset=0\" />\n"
+          "    <!-- </instances> -->\n"
+          "</instances>\n";
+    QTest::newRow("an element over three lines dropped whole, the view kept")
+        << views << QStringList{"remove|1", "append|" + kOwn}
+        << QByteArray("<instances>\n"
+                      "    <instance id=\"V\" type=\"S1_OutA\" composite=\"yes\" >\n"
+                      "        <group id=\"g1\" instance=\"a\" />\n"
+                      "    </instance>\n"
+                      "    <!-- </instances> -->\n"
+                      + kOwnBytes + "\n</instances>\n");
+    QByteArray crlf = list;
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("CR LF kept, new lines with CR LF")
+        << crlf << QStringList{"replace|1|" + kOwn, "append|    <x />"}
+        << QByteArray(crlf)
+               .replace("\t<instance id=\"S1_OutA\" type=\"S1_OutA\" composite=\"no\" "
+                        "ref=\"device=11,offset=0\"/>",
+                        kOwnBytes)
+               .replace("</instances>", "    <x />\r\n</instances>");
+    QTest::newRow("replace and remove where elements share a line")
+        << QByteArray("<instances><instance id=\"a\"/><instance id=\"S1_OutA\" type=\"S1_OutA\"/>"
+                      "<instance id=\"c\"/>\n</instances>\n")
+        << QStringList{"replace|1|" + kOwn, "remove|2"}
+        << QByteArray("<instances><instance id=\"a\"/>" + kOwnBytes.mid(4) + "\n</instances>\n");
+    QTest::newRow("a multi-line replacement of a whole line")
+        << list << QStringList{"replace|0|    <instance id=\"a\" >\n        <group id=\"g\" />\n    </instance>"}
+        << QByteArray(list).replace(
+               "    <instance id=\"a\" type=\"T\" composite=\"no\" ref=\"device=3,offset=0\" />",
+               "    <instance id=\"a\" >\n        <group id=\"g\" />\n    </instance>");
+    QTest::newRow("windows-1252: new text in its bytes, a character it lacks as a reference")
+        << QByteArray(kHead + "<instances>\n<!-- caf\xE9 -->\n</instances>\n")
+        << QStringList{QStringLiteral("append|    <instance id=\"\u00e9\u20ac\u4e2d\" />")}
+        << QByteArray(kHead
+                      + "<instances>\n<!-- caf\xE9 -->\n    <instance id=\"\xE9\x80&#20013;\" />\n"
+                        "</instances>\n");
+    QTest::newRow("undeclared 8-bit file stays 8-bit")
+        << QByteArray("<instances>\n<!-- caf\xE9 -->\n</instances>\n")
+        << QStringList{QStringLiteral("append|    <x y=\"\u00e9\" />")}
+        << QByteArray("<instances>\n<!-- caf\xE9 -->\n    <x y=\"\xE9\" />\n</instances>\n");
+    QTest::newRow("byte order mark kept")
+        << QByteArray("\xEF\xBB\xBF<instances>\n</instances>\n")
+        << QStringList{QStringLiteral("append|    <x y=\"\u00e9\" />")}
+        << QByteArray("\xEF\xBB\xBF<instances>\n    <x y=\"\xC3\xA9\" />\n</instances>\n");
+    QTest::newRow("markup characters inside values and sections")
+        << QByteArray("<instances>\n  <instance id=\"a>b\" x='/>'><![CDATA[</instances>]]><?p ?>?></instance>\n"
+                      "  <instance id=\"S1_OutA\"/>\n</instances>\n")
+        << QStringList{"remove|1"}
+        << QByteArray("<instances>\n  <instance id=\"a>b\" x='/>'><![CDATA[</instances>]]><?p ?>?></instance>\n"
+                      "</instances>\n");
+}
+
+void TestListEdit::edits()
+{
+    QFETCH(QByteArray, in);
+    QFETCH(QStringList, ops);
+    QFETCH(QByteArray, out);
+    ListFileEdit edit;
+    QString error;
+    QVERIFY2(edit.open(in, QStringLiteral("instances"), &error), qPrintable(error));
+    runOps(edit, ops);
+    QByteArray result;
+    QVERIFY2(edit.result(&result, &error), qPrintable(error));
+    QCOMPARE(result, out);
+    // The result can be edited again: nothing to do gives the same bytes.
+    ListFileEdit again;
+    QVERIFY2(again.open(result, QStringLiteral("instances"), &error), qPrintable(error));
+    QByteArray same;
+    QVERIFY(again.result(&same));
+    QCOMPARE(same, result);
+}
+
+void TestListEdit::attributesAsXmlReadsThem()
+{
+    const QByteArray in("<?xml version='1.0'?>\n<instances>\n"
+                        "  <instance id='a&amp;b' type = \"S1&#95;OutA\"\n"
+                        "     composite\n=\n'no' ref=\"device=&#x31;2,offset=0\" alt_id=\"x&#10;y\tz\"/>\n"
+                        "  <!-- <instance id=\"hidden\"/> -->\n"
+                        "  <instance id=\"V\" composite=\"yes\"><group id=\"g\" instance=\"a&amp;b\"/></instance>\n"
+                        "</instances>\n");
+    ListFileEdit edit;
+    QString error;
+    QVERIFY2(edit.open(in, QStringLiteral("instances"), &error), qPrintable(error));
+    QCOMPARE(edit.count(), 2);
+    const ListFileEdit::Element &e = edit.element(0);
+    QCOMPARE(e.tag, QStringLiteral("instance"));
+    QCOMPARE(e.attribute(QStringLiteral("id")), QStringLiteral("a&b"));
+    QCOMPARE(e.attribute(QStringLiteral("type")), QStringLiteral("S1_OutA"));
+    QCOMPARE(e.attribute(QStringLiteral("composite")), QStringLiteral("no"));
+    QCOMPARE(e.attribute(QStringLiteral("ref")), QStringLiteral("device=12,offset=0"));
+    QCOMPARE(e.attribute(QStringLiteral("alt_id")), QStringLiteral("x\ny z"));
+    QCOMPARE(e.dom.attribute(QStringLiteral("alt_id")), e.attribute(QStringLiteral("alt_id")));
+    QCOMPARE(e.firstLine, 2);
+    QCOMPARE(e.lastLine, 5);
+    QVERIFY(!e.hasAttribute(QStringLiteral("location")));
+    QCOMPARE(edit.element(1).attribute(QStringLiteral("composite")), QStringLiteral("yes"));
+    QVERIFY(edit.source(1).endsWith(QLatin1String("</instance>")));
+    QCOMPARE(edit.encoding(), QStringLiteral("UTF-8"));
+    QCOMPARE(edit.lineEnd(), QStringLiteral("\n"));
+}
+
+void TestListEdit::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("in");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("not XML") << QByteArray("instances") << "well-formed";
+    QTest::newRow("truncated") << QByteArray("<instances>\n  <instance id=\"a\"") << "well-formed";
+    QTest::newRow("empty") << QByteArray() << "well-formed";
+    QTest::newRow("another root") << QByteArray("<devicetypes/>") << "devicetypes";
+    QTest::newRow("an entity of the document type in a value")
+        << QByteArray("<!DOCTYPE instances [<!ENTITY t \"T\">]><instances><instance type=\"&t;\"/></instances>")
+        << "followed";
+    QTest::newRow("an attribute default of the document type")
+        << QByteArray("<!DOCTYPE instances [<!ATTLIST instance composite CDATA 'no'>]>"
+                      "<instances><instance id=\"a\"/></instances>")
+        << "matched";
+    QByteArray utf16("\xFF\xFE");
+    for (char c : QByteArray("<instances/>")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    QTest::newRow("UTF-16") << utf16 << "line by line";
+}
+
+void TestListEdit::refusedFiles()
+{
+    QFETCH(QByteArray, in);
+    QFETCH(QString, why);
+    ListFileEdit edit;
+    QString error;
+    QVERIFY(!edit.open(in, QStringLiteral("instances"), &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+    QVERIFY(!edit.isOpen());
+    QByteArray out("untouched");
+    QVERIFY(!edit.result(&out));
+    QCOMPARE(out, QByteArray("untouched"));
+}
+
+void TestListEdit::selfCheckStopsALosingEdit()
+{
+    const QByteArray in("<instances>\n"
+                        "    <instance id=\"S1_OutA\" />\n"
+                        "    <instance id=\"keep\" />\n"
+                        "    <?end ?>\n"
+                        "</instances>\n");
+    struct Case
+    {
+        const char *text;
+        const char *why;
+    } cases[] = {
+        {"    <instance id=\"S1_OutA\"", "well-formed"},
+        // Opens a processing instruction that the file's own one closes.
+        {"    <?x", "lose"},
+    };
+    for (const Case &c : cases) {
+        ListFileEdit edit;
+        QVERIFY(edit.open(in, QStringLiteral("instances")));
+        edit.replace(0, QString::fromLatin1(c.text));
+        QByteArray out;
+        QString error;
+        QVERIFY(!edit.result(&out, &error));
+        QVERIFY2(error.contains(QLatin1String(c.why)), qPrintable(error));
+        QVERIFY(out.isEmpty());
+    }
+}
+
+void TestListEdit::editListFileOnDisk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instances.xml"));
+    auto addOwn = [](ListFileEdit &e) {
+        for (int i = 0; i < e.count(); ++i) {
+            if (e.element(i).attribute(QStringLiteral("id")) == QLatin1String("S1_OutA")) {
+                e.replace(i, kOwn + QStringLiteral("\n"));
+                return;
+            }
+        }
+        e.append(kOwn);
+    };
+
+    // A missing file is created, parses and decodes as windows-1252.
+    QString error;
+    bool written = false;
+    QVERIFY2(zelk::editListFile(path, QStringLiteral("instances"), addOwn, &error, &written),
+             qPrintable(error));
+    QVERIFY(written);
+    const QByteArray created = readAll(path);
+    QCOMPARE(created, kHead + "<instances>\n" + kOwnBytes + "\n</instances>\n");
+    Document_Instances reader;
+    QVERIFY(reader.loadContent(created));
+    QCOMPARE(reader.instancesOfType(QStringLiteral("S1_OutA")), QStringList{"S1_OutA"});
+
+    // The same edit again changes nothing and does not write.
+    const QDateTime stamp = stampFile(path);
+    QVERIFY(stamp.isValid());
+    QVERIFY(zelk::editListFile(path, QStringLiteral("instances"), addOwn, &error, &written));
+    QVERIFY(!written);
+    QCOMPARE(QFileInfo(path).lastModified(), stamp);
+
+    // A read-only copy is not replaced.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    auto addOther = [](ListFileEdit &e) { e.append(QStringLiteral("    <instance id=\"x\" />")); };
+    QVERIFY(!zelk::editListFile(path, QStringLiteral("instances"), addOther, &error, &written));
+    QVERIFY2(error.contains(QLatin1String("read-only")), qPrintable(error));
+    QCOMPARE(readAll(path), created);
+
+    // A file that does not parse is left as it was.
+    const QString bad = dir.filePath(QStringLiteral("devicetypes.xml"));
+    QVERIFY(writeAll(bad, "<devicetypes><type id=\"a\">"));
+    QVERIFY(!zelk::editListFile(bad, QStringLiteral("devicetypes"), addOther, &error));
+    QVERIFY2(error.contains(QLatin1String("not edited")), qPrintable(error));
+    QCOMPARE(readAll(bad), QByteArray("<devicetypes><type id=\"a\">"));
+}
+
+QTEST_GUILESS_MAIN(TestListEdit)
+#include "tst_listedit.moc"

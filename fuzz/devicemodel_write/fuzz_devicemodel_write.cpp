@@ -1,0 +1,206 @@
+// Feeds arbitrary bytes to the device-model XML writer and the list file
+// line editor. The first byte picks the mode (its low three bits) and gives
+// the mode a few bits of its own (the high five); the rest is the file.
+//
+//   0, 1  read, serialise (indent 4 or 1), read again: the same structure and
+//         prologue; serialised again: the same bytes, which decode in the
+//         declared encoding. A copy with characters XML cannot carry typed
+//         into a value and a text still serialises to XML that parses.
+//   2, 3  a line edit of an instance list (2) or device type list (3) as an
+//         output's export makes it: its own elements replaced, dropped or
+//         kept, its lines added. Either the file is refused as it is, or the
+//         result parses with the same root and holds exactly the elements
+//         expected, in order; without edits it is the file's own bytes.
+//   4-7   reserved for the export of the device-output plug-in; until then
+//         they run mode 0.
+#include "config_alarm_utilities/listedit.h"
+#include "config_alarm_utilities/xmlwriter.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+bool isUnicode(const QString &encoding)
+{
+    const auto e = QStringConverter::encodingForName(encoding.toLatin1().constData());
+    return e && *e != QStringConverter::Latin1 && *e != QStringConverter::System;
+}
+
+void roundTrip(const QByteArray &bytes, int indent, unsigned bits)
+{
+    zelk::XmlDocument a;
+    if (!a.setContent(bytes))
+        return;
+    QString error;
+    const QByteArray once = a.toBytes(indent, &error);
+    if (once.isEmpty()) {
+        // Only what Qt's reader lets through although XML does not allow
+        // it (a name that is no XML name, a document type holding a control
+        // character), or a character the declared encoding lacks where no
+        // reference can stand, may stop it.
+        const bool name = error.contains(QLatin1String("not an XML name"))
+                          || error.contains(QLatin1String("cannot carry"));
+        const bool lacking = !isUnicode(a.encoding()) && error.contains(QLatin1String("cannot be written"));
+        if (!name && !lacking)
+            abort();
+        return;
+    }
+    zelk::XmlDocument b;
+    if (!b.setContent(once, &error))
+        abort();
+    if (b.declaration() != a.declaration() || b.doctype() != a.doctype()
+        || b.encoding() != a.encoding())
+        abort();
+    if (!zelk::sameXmlTree(a.dom(), b.dom(), true))
+        abort();
+    if (b.toBytes(indent) != once)
+        abort();
+    bool decoded = false;
+    zelk::TextEncoding(a.encoding()).decode(once, &decoded);
+    if (!decoded)
+        abort();
+    // The one-line form of each child of the root stands in the file as
+    // the serialiser wrote it (when the root holds nothing but elements).
+    const QString text = b.toText(indent);
+    bool onlyElements = true;
+    for (QDomNode c = b.root().firstChild(); !c.isNull(); c = c.nextSibling())
+        onlyElements = onlyElements && (c.isElement() || c.nodeValue().trimmed().isEmpty());
+    int checked = 0;
+    for (QDomElement c = b.root().firstChildElement(); onlyElements && !c.isNull() && checked < 32;
+         c = c.nextSiblingElement(), ++checked) {
+        if (!text.contains(QLatin1Char('\n') + zelk::elementText(c, 1, indent) + QLatin1Char('\n')))
+            abort();
+    }
+    // What a user may type into a field: the file still parses.
+    QString typed;
+    for (int i = 0; i < 12 && i < bytes.size(); ++i)
+        typed += QChar(char16_t(uchar(bytes[i]) & (bits & 1 ? 0x1F : 0xFF)));
+    typed += QChar(0xD800);
+    typed += QChar(0xFFFF);
+    b.root().setAttribute(QStringLiteral("zz"), typed);
+    b.root().appendChild(b.dom().createTextNode(typed));
+    b.root().appendChild(b.dom().createComment(typed + QStringLiteral("--")));
+    const QByteArray edited = b.toBytes(indent, &error);
+    if (edited.isEmpty())
+        return;
+    zelk::XmlDocument c;
+    if (!c.setContent(edited))
+        abort();
+}
+
+void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
+{
+    const QString rootTag = instances ? QStringLiteral("instances") : QStringLiteral("devicetypes");
+    zelk::ListFileEdit edit;
+    if (!edit.open(bytes, rootTag))
+        return;
+    QByteArray same;
+    if (!edit.result(&same) || same != bytes)
+        abort();
+
+    const QString own = QStringLiteral("S1_OutA");
+    auto line = [&](const QString &id, int offset) {
+        if (instances)
+            return zelk::elementLine(QStringLiteral("instance"),
+                                     {{"id", id},
+                                      {"type", id.startsWith(own + "_AMP") ? own + "_amp" : id},
+                                      {"composite", "no"},
+                                      {"ref", QStringLiteral("device=12,offset=%1").arg(offset)}},
+                                     1);
+        return zelk::elementLine(QStringLiteral("type"),
+                                 {{"id", id}, {"family", "alarms"}, {"composite", "no"}}, 1);
+    };
+    auto parsedLine = [](const QString &l) {
+        QDomDocument d;
+        d.setContent(l.trimmed());
+        return d.documentElement();
+    };
+
+    // Expected children of the root after the edit, in order.
+    std::vector<QDomElement> expected;
+    int n = 0;
+    for (int i = 0; i < edit.count(); ++i) {
+        const zelk::ListFileEdit::Element &e = edit.element(i);
+        const QString key = e.attribute(instances ? QStringLiteral("type") : QStringLiteral("id"));
+        const bool mine = key.startsWith(own)
+                          && (!instances || e.attribute(QStringLiteral("composite")) == QLatin1String("no"));
+        if (!mine) {
+            expected.push_back(e.dom);
+            continue;
+        }
+        switch ((bits + unsigned(n++)) % 3) {
+        case 0: {
+            const QString l = line(own + (n > 1 ? QStringLiteral("_AMP%1").arg(n) : QString()), 10 * n);
+            edit.replace(i, l);
+            expected.push_back(parsedLine(l));
+            break;
+        }
+        case 1:
+            edit.remove(i);
+            break;
+        default:
+            expected.push_back(e.dom);
+            break;
+        }
+    }
+    for (unsigned k = 0; k < (bits >> 2) % 3; ++k) {
+        const QString l = line(own + QStringLiteral("_AMP%1").arg(100 + k), int(k));
+        edit.append(l);
+        expected.push_back(parsedLine(l));
+    }
+    QByteArray out;
+    QString error;
+    if (!edit.result(&out, &error))
+        abort();
+    QDomDocument check;
+    if (!zelk::parseXml(out, check) || check.documentElement().tagName() != rootTag)
+        abort();
+    size_t k = 0;
+    for (QDomElement c = check.documentElement().firstChildElement(); !c.isNull();
+         c = c.nextSiblingElement(), ++k) {
+        if (k >= expected.size() || !zelk::sameXmlTree(c, expected[k]))
+            abort();
+    }
+    if (k != expected.size())
+        abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    qInstallMessageHandler(quiet);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const unsigned bits = data[0] >> 3;
+    switch (data[0] & 7) {
+    case 1:
+        roundTrip(bytes, 1, bits);
+        break;
+    case 2:
+        lineEdit(bytes, true, bits);
+        break;
+    case 3:
+        lineEdit(bytes, false, bits);
+        break;
+    default:
+        roundTrip(bytes, 4, bits);
+        break;
+    }
+    return 0;
+}
