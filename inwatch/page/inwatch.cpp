@@ -12,8 +12,8 @@
 #include "config_alarm_utilities/document.h"
 #include "platform/glyphbank/glyphbank.h"
 #include "inwatch/inwatch_loaders.h"
-#include "modulelistview.h"
-#include "inwatch/records/cacqfile.h"
+#include "widgets/modulelistview.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/records/cinput.h"
 #include "sdk/prompt/prompt.h"
 #include "config_alarm_utilities/names.h"
@@ -363,7 +363,6 @@ void inwatch::clearPage()
     }
     currentModule = nullptr;
     modules.clear();
-    listedSizes.clear();
     dialog->clearModule();
     dialog->setEnableLevel(0);
     showModuleTitle();

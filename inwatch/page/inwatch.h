@@ -29,12 +29,17 @@ class QPoint;
 
 class CSitepick;
 
+namespace zelk {
+class ModuleListView;
+class cAcqFile;
+}
+
 namespace inwatch {
 
 class Dialog;
+using zelk::ModuleListView;
 struct ProcessChanges;
-class ModuleListView;
-class cAcqFile;
+using zelk::cAcqFile;
 
 class inwatch : public config_plugin_base,
                 public DialogCallbacks,
@@ -250,10 +255,6 @@ private:
     // the page clean only when no change came after it.
     quint64 changeCount = 0;
     quint64 appliedChangeCount = 0;
-    // The size of each listed module file when it was listed or saved: a
-    // file counts as changed when its time or its size differs.
-    QHash<QString, qint64> listedSizes;
-    void noteListed(const cAcqFile *module);
     // Paths the user was told cannot be saved (told once each).
     QSet<QString> readOnlyReported;
     // Locks granted for files that have not arrived (yet): a file is held

@@ -4,12 +4,12 @@
 #include "inwatch/constants.h"
 
 #include "calm_listview.h"
-#include "inwatch/records/cacqfile.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/records/cinput.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "fieldmanagers.h"
 #include "mylistviewitem.h"
-#include "inwatch/records/sections.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/control_settings.h"
@@ -505,14 +505,12 @@ bool Dialog::loadProcesses(const QString &path)
     QElapsedTimer timer;
     timer.start();
 
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const zelk::FileStamp now = zelk::FileStamp::of(path);
+    if (now.isNull()) {
         qCDebug(lcInwatch).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
         return false;
     }
-    const QString absolute = info.absoluteFilePath();
-    if (processesLoaded && absolute == processFilePath && info.size() == processFileSize
-        && info.lastModified() == processFileTime)
+    if (processesLoaded && now == processFileStamp)
         return true;
 
     QFile file(path);
@@ -526,19 +524,17 @@ bool Dialog::loadProcesses(const QString &path)
     // The file changed (another page saved it) or is read first: the
     // panel's changes that are not in it yet stay on top of what it holds.
     ProcessChanges changes = takeProcessChanges();
-    if (!changes.isEmpty() && processesLoaded && absolute != processFilePath) {
-        qCWarning(lcInwatch).noquote() << "ZELK Acq :process changes of " + processFilePath
-                                              + " dropped for " + absolute;
+    if (!changes.isEmpty() && processesLoaded && now.path != processFileStamp.path) {
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :process changes of " + processFileStamp.path
+                                              + " dropped for " + now.path;
         changes = ProcessChanges();
     }
-    processFilePath = absolute;
-    processFileSize = info.size();
-    processFileTime = info.lastModified();
+    processFileStamp = now;
     procsListBox->clear();
     deleteAllProcesses();
 
     const QString text = QString::fromLatin1(bytes);
-    forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
+    zelk::forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
     restoreProcessChanges(std::move(changes));
 
     processesLoaded = true;

@@ -32,11 +32,9 @@ class QTreeWidgetItem;
 namespace inwatch {
 
 class DialogFieldManager;
-class cAcqFile;
 class cInput;
-class cProcess;
 class newProc;
-class Section;
+using zelk::Section;
 
 // The name of the held process whose section the name reaches (letter case
 // of A to Z ignored, as the file's readers do), or a null text.
@@ -206,9 +204,7 @@ public:
     int numberSearchStart = 1;
     bool processesLoaded = false;
     // What the process definition file was when it was last read.
-    QString processFilePath;
-    qint64 processFileSize = -1;
-    QDateTime processFileTime;
+    zelk::FileStamp processFileStamp;
     // Owned; keyed by section name.
     QMap<QString, cProcess *> processes;
     // Owned; keyed by input name.

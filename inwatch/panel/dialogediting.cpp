@@ -8,7 +8,7 @@
 
 #include "calm_listview.h"
 #include "inwatch/records/cinput.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "config_alarm_utilities/document.h"
 #include "inwatch/dialogs/duplicatebase.h"
 #include "inwatch/dialogs/editselected.h"

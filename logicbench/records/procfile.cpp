@@ -13,18 +13,6 @@
 
 namespace logicbench {
 
-FileStamp FileStamp::of(const QString &fullPath)
-{
-    FileStamp stamp;
-    const QFileInfo info(fullPath);
-    if (!info.exists())
-        return stamp;
-    stamp.path = info.absoluteFilePath();
-    stamp.size = info.size();
-    stamp.modified = info.lastModified();
-    return stamp;
-}
-
 namespace {
 
 struct Section

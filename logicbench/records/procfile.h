@@ -5,6 +5,8 @@
 
 #include "process.h"
 
+#include "config_alarm_utilities/modules/filestamp.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -13,23 +15,8 @@
 
 namespace logicbench {
 
-// What tells a read file from another: path, size and last-modified time.
-struct FileStamp
-{
-    QString path;
-    qint64 size = -1;
-    QDateTime modified;
-
-    bool isNull() const { return path.isEmpty(); }
-    bool operator==(const FileStamp &o) const
-    {
-        return path == o.path && size == o.size && modified == o.modified;
-    }
-    bool operator!=(const FileStamp &o) const { return !(*this == o); }
-
-    // The stamp of the file now (a null stamp when it does not exist).
-    static FileStamp of(const QString &fullPath);
-};
+// The reload check's stamp (path, size, last-modified time).
+using zelk::FileStamp;
 
 enum class LoadResult {
     Missing,     // no file: registry and stamp untouched

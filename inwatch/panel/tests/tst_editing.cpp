@@ -7,7 +7,7 @@
 
 #include "panel_fixture.h"
 
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "inwatch/dialogs/duplicatebase.h"
 #include "inwatch/dialogs/editselected.h"
 #include "inwatch/dialogs/instance.h"

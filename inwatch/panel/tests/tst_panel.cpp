@@ -5,8 +5,8 @@
 #include "panel_fixture.h"
 #include "platform/host/testsupport/other_user.h"
 
-#include "inwatch/records/cacqfile.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "sdk/prompt/prompt.h"
 
 #include "widgets/buttongroupbox.h"
