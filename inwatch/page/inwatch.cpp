@@ -12,8 +12,8 @@
 #include "config_alarm_utilities/document.h"
 #include "platform/glyphbank/glyphbank.h"
 #include "inwatch/inwatch_loaders.h"
-#include "modulelistview.h"
-#include "inwatch/records/cacqfile.h"
+#include "widgets/modulelistview.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/records/cinput.h"
 #include "sdk/prompt/prompt.h"
 #include "config_alarm_utilities/names.h"
@@ -237,7 +237,8 @@ void inwatch::activate(bool shown)
         qCDebug(lcInwatch, "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         if (currentModule)
             saveCurrentFile(currentModule);
-        saveProcesses();
+        // proc_def.cfg is another page's file too: changes to it are written
+        // by Apply only (docs/decisions.md, files several pages edit).
     }
 }
 
@@ -248,12 +249,7 @@ void inwatch::selectSystem(const QString &sSystem)
         return;
     }
 
-    bool saved = saveOpenModule();
-
-    // The processes created or deleted for the system left are written into
-    // its own file before the panel forgets them.
-    if (sSystem != currentSystem && !currentSystem.isEmpty())
-        saved = saveProcessChanges() && saved;
+    const bool saved = saveOpenModule();
     if (!saved && sSystem != currentSystem) {
         // What could not be saved (the "Error" box said why) stays: the page
         // stays on its system, while the selector shows the other one.
@@ -294,6 +290,13 @@ void inwatch::selectSystem(const QString &sSystem)
     procDefLoader = new FileLoad_ProcDef(zelk::processFilePath(sSystem), this);
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
+    // Changes kept for this file go back to the panel; a read of the file
+    // keeps them on top.
+    if (auto kept = keptProcessChanges.find(procPath); kept != keptProcessChanges.end()) {
+        dialog->restoreProcessChanges(std::move(*kept->second));
+        keptProcessChanges.erase(kept);
+        processesChanged = true;
+    }
     if (refusedLocks.remove(procPath)) {
         // Its lock was refused: asked for again, the file comes as the
         // repository has it now and the lock may be granted.
@@ -322,10 +325,9 @@ void inwatch::selectSystem(const QString &sSystem)
     }
     if (!loadedDirs.contains(dir)) {
         // The records go with the list; the panel must not keep showing a
-        // module the page no longer lists (its edits were saved above, its
-        // process changes are saved here).
+        // module the page no longer lists (its edits were saved above; its
+        // process changes stay with the panel).
         if (currentModule) {
-            saveProcesses();
             dialog->clearModule();
             dialog->setEnableLevel(0);
         }
@@ -361,14 +363,18 @@ void inwatch::clearPage()
     }
     currentModule = nullptr;
     modules.clear();
-    listedSizes.clear();
     dialog->clearModule();
     dialog->setEnableLevel(0);
     showModuleTitle();
     enableModuleActions(false);
-    // The processes held are the system's left (their changes were saved
-    // before): the next system's inputs must not be shown with them or
-    // joined to them, even when its proc_def.cfg never arrives.
+    // The processes held are the system's left: the next system's inputs
+    // must not be shown with them or joined to them, even when its
+    // proc_def.cfg never arrives. Their changes not applied yet are kept
+    // for that file: Apply writes them, and they come back on top of its
+    // processes when the system is chosen again.
+    if (procDefLoader && dialog->hasProcessChanges())
+        keptProcessChanges[procDefLoader->fileName()] =
+            std::make_unique<ProcessChanges>(dialog->takeProcessChanges());
     dialog->deleteAllProcesses();
     dialog->processesLoaded = false;
 }
@@ -458,13 +464,32 @@ void inwatch::apply()
             requestMissingFiles();
         finishFolderRefetch(dir);
     }
-    QString unsavedFile;
-    if (processesChanged && !saveProcessChanges()) {
-        unsavedFile = procDefLoader->fileName();
+    // Process changes go into proc_def.cfg now, onto the file as it is (what
+    // another page applied there stays): the current system's and those
+    // kept for the systems left.
+    QSet<QString> unsavedFiles;
+    if (procDefLoader && dialog->hasProcessChanges() && !saveProcessChanges()) {
+        unsavedFiles.insert(procDefLoader->fileName());
         uploadFailed = true;
     }
+    for (auto it = keptProcessChanges.begin(); it != keptProcessChanges.end();) {
+        const QString &file = it->first;
+        if (!lockedFiles.contains(file)) {
+            reportReadOnly(file);
+        } else if (!it->second->write(rootDir() + QLatin1Char('/') + file)) {
+            zelk::prompt::critical(this, QStringLiteral("Error"),
+                                   QStringLiteral("Error:\nThe process file ") + file
+                                       + QStringLiteral(" could not be written."));
+        } else {
+            it = keptProcessChanges.erase(it);
+            continue;
+        }
+        unsavedFiles.insert(file);
+        uploadFailed = true;
+        ++it;
+    }
     for (const QString &file : std::as_const(lockedFiles)) {
-        if (file == unsavedFile)
+        if (unsavedFiles.contains(file))
             continue;
         pendingUploads.insert(file);
         sendCommand(QStringLiteral("uploadFile"), file);

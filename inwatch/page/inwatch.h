@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,11 +29,17 @@ class QPoint;
 
 class CSitepick;
 
+namespace zelk {
+class ModuleListView;
+class cAcqFile;
+}
+
 namespace inwatch {
 
 class Dialog;
-class ModuleListView;
-class cAcqFile;
+using zelk::ModuleListView;
+struct ProcessChanges;
+using zelk::cAcqFile;
 
 class inwatch : public config_plugin_base,
                 public DialogCallbacks,
@@ -248,10 +255,6 @@ private:
     // the page clean only when no change came after it.
     quint64 changeCount = 0;
     quint64 appliedChangeCount = 0;
-    // The size of each listed module file when it was listed or saved: a
-    // file counts as changed when its time or its size differs.
-    QHash<QString, qint64> listedSizes;
-    void noteListed(const cAcqFile *module);
     // Paths the user was told cannot be saved (told once each).
     QSet<QString> readOnlyReported;
     // Locks granted for files that have not arrived (yet): a file is held
@@ -264,6 +267,8 @@ private:
     // Files of the inputs folder that did not arrive: the folder is not
     // mirrored up while any is missing, and they are not listed.
     QSet<QString> missingFiles;
+    // Process changes of systems left, by proc_def.cfg path, not applied yet.
+    std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
     // Folders whose upload waits for their missing files to arrive again,
     // and the files asked for again and not answered yet.
     QSet<QString> refetchingDirs;

@@ -5,12 +5,12 @@
 #include "inwatch.h"
 #include "inwatch/logging.h"
 
-#include "inwatch/records/cacqfile.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "inwatch/panel/dialog.h"
 #include "inwatch/inwatch_loaders.h"
 #include "inwatch/records/modulefile.h"
-#include "modulelistview.h"
+#include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
 
 #include <QAction>
@@ -84,15 +84,8 @@ QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
 
 } // namespace
 
-void inwatch::noteListed(const cAcqFile *module)
-{
-    const QFileInfo info(rootDir() + QLatin1Char('/') + module->fileName());
-    listedSizes.insert(module->fileName(), info.exists() ? info.size() : -1);
-}
-
 void inwatch::clearModules()
 {
-    listedSizes.clear();
     if (fileList) {
         const QSignalBlocker blocker(fileList);
         fileList->clear();
@@ -120,7 +113,6 @@ void inwatch::removeModule(cAcqFile *module)
         currentModule = nullptr;
         showModuleTitle();
     }
-    listedSizes.remove(module->fileName());
     for (auto it = modules.begin(); it != modules.end(); ++it) {
         if (it->get() == module) {
             modules.erase(it);
@@ -164,7 +156,6 @@ void inwatch::updateNewAction()
 void inwatch::addFile(cAcqFile *module, const QString &entry)
 {
     modules.emplace_back(module);
-    noteListed(module);
     if (!fileList)
         return;
     auto *row = new QTreeWidgetItem(QStringList{module->name(), entry});
@@ -197,7 +188,6 @@ void inwatch::fileArrived(const QString &path)
         if (listed == currentModule)
             showModuleTitle();
         listed->setLastModified(rootDir() + QLatin1Char('/') + path);
-        noteListed(listed);
         if (QTreeWidgetItem *row = rowOfModule(fileList, listed)) {
             const QSignalBlocker blocker(fileList);
             row->setText(0, listed->name());
@@ -230,8 +220,7 @@ void inwatch::loadFileList()
     }
     for (cAcqFile *module : gone) {
         if (module == currentModule) {
-            // Process changes made meanwhile go into the file first.
-            saveProcesses();
+            // (Process changes stay with the panel until Apply.)
             dialog->clearModule();
             dialog->setEnableLevel(0);
         }
@@ -249,9 +238,7 @@ void inwatch::loadFileList()
             continue;
         const QString local = rootDir() + QLatin1Char('/') + path;
         if (cAcqFile *module = moduleOfPath(modules, path)) {
-            const QFileInfo info(local);
-            if (module->lastModified() == info.lastModified()
-                && listedSizes.value(path, -1) == info.size())
+            if (module->stamp() == zelk::FileStamp::of(local))
                 continue;
             const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
             if (keys.configTool == name()) {
@@ -261,7 +248,6 @@ void inwatch::loadFileList()
                     showModuleTitle();
                 module->clearModified();
                 module->setLastModified(local);
-                noteListed(module);
                 if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
                     const QSignalBlocker blocker(fileList);
                     row->setText(0, module->name());
@@ -271,7 +257,6 @@ void inwatch::loadFileList()
             } else {
                 const bool wasCurrent = module == currentModule;
                 if (wasCurrent) {
-                    saveProcesses();
                     dialog->clearModule();
                     dialog->setEnableLevel(0);
                 }
@@ -301,42 +286,30 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
         return;
-    // Numbers of the files there, whatever their letter case or owner: a
-    // number is read from a name without regard to case.
-    QSet<int> used;
-    const QStringList entries = QDir(rootDir() + QLatin1Char('/') + dir)
-                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                               | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries)
-        used.insert(moduleNumberOfEntry(entry));
-    // So are the numbers of the files that did not arrive: they are in the
+    QSet<int> taken;
+    // The numbers of the files that did not arrive: they are in the
     // repository.
     for (const QString &path : std::as_const(missingFiles)) {
         if (path.section(QLatin1Char('/'), 0, -2) == dir)
-            used.insert(moduleNumberOfEntry(path.section(QLatin1Char('/'), -1)));
+            taken.insert(zelk::moduleNumberOfPath(path));
     }
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.
     for (const cProcess *process : std::as_const(dialog->processes)) {
         if (process->rule() == QLatin1String("INPUT"))
-            used.insert(process->module());
+            taken.insert(process->module());
     }
-    for (int n = 1; n <= 9999; ++n) {
-        const QString entry = moduleEntryName(n);
-        const QString path = dir + QLatin1Char('/') + entry;
-        if (used.contains(n))
-            continue;
-        // A module not yet written keeps its number too.
-        bool taken = false;
-        for (const auto &module : modules)
-            taken = taken || module->fileName().compare(path, Qt::CaseInsensitive) == 0;
-        if (taken)
-            continue;
-        sName = entry;
-        sFullName = path;
-        iCount = n;
+    // A module not yet written keeps its number too.
+    for (const auto &module : modules) {
+        if (module->fileName().section(QLatin1Char('/'), 0, -2).compare(dir, Qt::CaseInsensitive) == 0)
+            taken.insert(zelk::moduleNumberOfPath(module->fileName()));
+    }
+    const int n = zelk::firstFreeModuleNumber(rootDir() + QLatin1Char('/') + dir, taken);
+    if (n <= 0)
         return;
-    }
+    sName = moduleEntryName(n);
+    sFullName = dir + QLatin1Char('/') + sName;
+    iCount = n;
 }
 
 void inwatch::reportNoFreeName()
@@ -350,9 +323,9 @@ void inwatch::menuNewFile()
 {
     if (!isInputsWritable())
         return;
-    // The open module and the process changes stay when they could not be
-    // saved.
-    if (!saveOpenModule() || !saveProcessChanges())
+    // The open module stays when it could not be saved (process changes
+    // stay with the panel until Apply).
+    if (!saveOpenModule())
         return;
     newFile(QString());
 }
@@ -421,7 +394,6 @@ void inwatch::menuDuplicateFile()
         if (!lastModuleNamed(copyName))
             break;
     }
-    number = entry.mid(7, 4).toInt();
 
     auto *copy = new cAcqFile(path, copyName, number, name(), currentModule->isDb());
     copy->setModified();
@@ -525,10 +497,8 @@ void inwatch::menuDeleteFile()
 {
     if (!currentModule || !isModuleWritable(currentModule->fileName()))
         return;
-    // Process changes made for the module are kept before the panel
-    // empties; when they cannot be, the module stays.
-    if (!saveProcessChanges() || !currentModule)
-        return;   // (a box of the save let the host's replies in)
+    // (Process changes made for the module stay with the panel until
+    // Apply.)
     const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
     if (QFileInfo::exists(local) && !QFile::remove(local)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -570,7 +540,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     // The saves below may open boxes, while which the host's replies are
     // handled: the module to open is found again by its file after them.
     const QString wanted = module ? module->fileName() : QString();
-    if (currentModule && (!saveOpenModule() || !saveProcessChanges())) {
+    if (currentModule && !saveOpenModule()) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
         if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule)) {

@@ -4,7 +4,7 @@
 #include "inwatch.h"
 #include "inwatch/logging.h"
 
-#include "inwatch/records/cacqfile.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/panel/dialog.h"
 #include "inwatch/inwatch_loaders.h"
 #include "config_alarm_utilities/names.h"
@@ -496,7 +496,6 @@ bool inwatch::saveCurrentFile(cAcqFile *module)
     }
     if (writes)
         module->setModified();
-    noteListed(module);
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 #include "calm_listview.h"
 #include "inwatch/records/cinput.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "config_alarm_utilities/document.h"
 #include "inwatch/dialogs/duplicatebase.h"
 #include "inwatch/dialogs/editselected.h"
@@ -61,6 +61,8 @@ QString firstFree(const Taken &taken, const QString &before, const QString &afte
     }
 }
 
+} // namespace
+
 // proc_def.cfg tells section names apart without regard to ASCII letter
 // case: the name of the held process whose section name reaches, or a null
 // text when there is none.
@@ -84,7 +86,6 @@ QString processSectionOf(const QMap<QString, cProcess *> &processes, const QStri
     return QString();
 }
 
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Names and helpers
@@ -347,6 +348,7 @@ bool Dialog::removeProcess(const QString &name)
     if (!removedProcesses.contains(name))
         removedProcesses.append(name);
     addedProcesses.removeAll(name);
+    appendedInputs.remove(name);
     delete processes.take(name);
     procsListBox->clear();
     emit setProcsChanged();
@@ -604,6 +606,7 @@ void Dialog::DeleteSelProc()
     if (!removedProcesses.contains(name))
         removedProcesses.append(name);
     addedProcesses.removeAll(name);
+    appendedInputs.remove(name);
     delete processes.take(name);
     delete item;
     enableProcEditControls(nullptr);
@@ -759,6 +762,12 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
     } else if (overall->rule() == kOrRule) {
         overall->addInput(inputProcess->name());
         name = held;
+        if (!addedProcesses.contains(name)) {
+            // A process the file has: the input joins the inputs the file
+            // has when the change is saved.
+            appendedInputs[name] << inputProcess->name();
+            return true;
+        }
     } else {
         // Only an OR process gathers other processes; anything else of
         // that name stays as it is.

@@ -7,7 +7,7 @@
 
 #include "panel_fixture.h"
 
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "inwatch/dialogs/duplicatebase.h"
 #include "inwatch/dialogs/editselected.h"
 #include "inwatch/dialogs/instance.h"
@@ -816,8 +816,9 @@ void TestInwatchEditing::processNamesIgnoreLetterCase()
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
 
-    QCOMPARE(panel->addedProcesses,
-             QStringList({"P_new", "Pump_Overall", "Copy1_of_P_old"}));
+    QCOMPARE(panel->addedProcesses, QStringList({"P_new", "Copy1_of_P_old"}));
+    // The file's overall process gains the inputs when the change is saved.
+    QCOMPARE(panel->appendedInputs.value("Pump_Overall"), QStringList({"P_new", "Copy1_of_P_old"}));
     QVERIFY(!panel->processes.contains("PUMP_OVERALL"));
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     QCOMPARE(readFile(path("proc_def.cfg")),

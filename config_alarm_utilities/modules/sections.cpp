@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-namespace inwatch {
+namespace zelk {
 
 QStringView SectionKeys::value(QLatin1String key) const
 {
@@ -76,15 +76,18 @@ template<class Char> char16_t code(Char c)
 }
 
 template<class View, class Sec, class Line, class Char>
-void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit)
+void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit,
+          HeaderRule rule)
 {
     Sec current;
     qsizetype pos = 0;
     while (pos < size) {
         // One pass over the line: its end, its first "[" and "=", its last
-        // "]" and whether anything but blanks is on it.
+        // "]", whether anything but blanks is on it and whether the first
+        // thing that is not a blank is the "[".
         qsizetype open = -1, close = -1, eq = -1, end = pos;
         bool blank = true;
+        bool leading = false;
         for (; end < size; ++end) {
             const char16_t c = code(data[end]);
             if (c > u']') {  // lower-case letters and most text
@@ -94,8 +97,10 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
             if (c == u'\n')
                 break;
             if (c == u'[') {
-                if (open < 0)
+                if (open < 0) {
                     open = end;
+                    leading = blank;
+                }
             } else if (c == u']') {
                 close = end;
             } else if (c == u'=') {
@@ -120,7 +125,7 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
             current.lines.push_back(l);
             continue;
         }
-        if (open >= 0 && close > open) {
+        if (open >= 0 && close > open && (rule == HeaderRule::BracketPair || leading)) {
             visit(current);
             current.lines.clear();
             current.hasKeys = false;
@@ -143,14 +148,16 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
 
 } // namespace
 
-void forEachSection(QStringView text, const std::function<void(const Section &)> &visit)
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit,
+                    HeaderRule rule)
 {
-    scan<QStringView, Section, SectionLine>(text.utf16(), text.size(), visit);
+    scan<QStringView, Section, SectionLine>(text.utf16(), text.size(), visit, rule);
 }
 
-void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit)
+void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit,
+                    HeaderRule rule)
 {
-    scan<QLatin1String, Latin1Section, Latin1Line>(text.data(), text.size(), visit);
+    scan<QLatin1String, Latin1Section, Latin1Line>(text.data(), text.size(), visit, rule);
 }
 
 QStringList Latin1Section::rawLines() const
@@ -164,11 +171,11 @@ QStringList Latin1Section::rawLines() const
     return out;
 }
 
-QList<Section> splitSections(QStringView text)
+QList<Section> splitSections(QStringView text, HeaderRule rule)
 {
     QList<Section> sections;
-    forEachSection(text, [&sections](const Section &s) { sections.append(s); });
+    forEachSection(text, [&sections](const Section &s) { sections.append(s); }, rule);
     return sections;
 }
 
-} // namespace inwatch
+} // namespace zelk

@@ -1,10 +1,16 @@
 #pragma once
+// An input module file as an entry of a module list, and the [System] keys
+// that say what a module file is and who owns it. Both input plug-ins list
+// their modules with these.
+
+#include "filestamp.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
 
-namespace inwatch {
+namespace zelk {
 
 // The [System] keys of a module file, read through the profile functions as
 // every module list reads them (256-byte buffers; empty counts as missing);
@@ -42,7 +48,10 @@ public:
     QString fileName() const { return m_fileName; }
     QString configTool() const { return m_configTool; }
     int number() const { return m_number; }
-    QDateTime lastModified() const { return m_lastModified; }
+    QDateTime lastModified() const { return m_stamp.modified; }
+    // Path, size and time of the local file when it was listed or last
+    // written: the module's file changed on disk when its stamp differs.
+    const FileStamp &stamp() const { return m_stamp; }
     // The [System] Module value the file was listed with ended in "db".
     bool isDb() const { return m_db; }
     // Saved locally and still to be uploaded.
@@ -52,18 +61,18 @@ public:
     void clearModified() { m_modified = false; }
     void setName(const QString &name) { m_name = name; }
     void setConfigTool(const QString &configTool) { m_configTool = configTool; }
-    // Stores the last-modified time of the file at path (null when it does
-    // not exist).
+    // Stores the stamp (last-modified time, size) of the file at path
+    // (null when it does not exist).
     void setLastModified(const QString &path);
 
 private:
     bool m_modified = false;
     QString m_name;
     int m_number;
-    QDateTime m_lastModified;
+    FileStamp m_stamp;
     QString m_configTool;
     QString m_fileName;
     bool m_db;
 };
 
-} // namespace inwatch
+} // namespace zelk

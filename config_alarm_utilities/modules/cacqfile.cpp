@@ -1,11 +1,10 @@
 #include "cacqfile.h"
 
-#include "modulefile.h"
+#include "moduleframe.h"
+#include "modulenames.h"
 #include "platform/profile/profile_qt.h"
 
-#include <QFileInfo>
-
-namespace inwatch {
+namespace zelk {
 
 ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
 {
@@ -14,25 +13,26 @@ ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
         // An editor's UTF-8 byte-order mark keeps the profile functions from
         // seeing the [System] header on the first line: the module file's
         // own reader, which skips the mark, reads the keys.
-        ModuleFile file;
-        if (file.load(localPath)) {
+        ModuleFrame file;
+        QByteArray bytes;
+        if (ModuleFrame::readFile(localPath, &bytes)) {
+            file.parseFrame(bytes, HeaderRule::BracketPair, {});
             keys.name = file.name;
             keys.configTool = file.configTool;
             keys.module = file.moduleValue;
         }
         return keys;
     }
-    keys.name = zelk::readSystemKey(localPath, QStringLiteral("Name"));
-    keys.configTool = zelk::readSystemKey(localPath, QStringLiteral("ConfigTool"));
-    keys.module = zelk::readSystemKey(localPath, QStringLiteral("Module"));
+    keys.name = readSystemKey(localPath, QStringLiteral("Name"));
+    keys.configTool = readSystemKey(localPath, QStringLiteral("ConfigTool"));
+    keys.module = readSystemKey(localPath, QStringLiteral("Module"));
     return keys;
 }
 
 std::unique_ptr<cAcqFile> cAcqFile::fromFile(const QString &rootDir, const QString &fileName,
                                              const QString &configTool)
 {
-    const int slash = fileName.lastIndexOf(u'/');
-    const int number = moduleNumberOfEntry(fileName.mid(slash + 1));
+    const int number = moduleNumberOfPath(fileName);
     if (number < 0)
         return nullptr;
     const QString local = rootDir + QLatin1Char('/') + fileName;
@@ -56,8 +56,7 @@ cAcqFile::~cAcqFile() = default;
 
 void cAcqFile::setLastModified(const QString &path)
 {
-    const QFileInfo info(path);
-    m_lastModified = info.exists() ? info.lastModified() : QDateTime();
+    m_stamp = FileStamp::of(path);
 }
 
-} // namespace inwatch
+} // namespace zelk

@@ -1,11 +1,11 @@
 // Process records as the input plug-ins read and write them.
 
-#include "inwatch/records/cprocess.h"
-#include "inwatch/records/sections.h"
+#include "config_alarm_utilities/modules/cprocess.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include <QTest>
 
-using namespace inwatch;
+using namespace zelk;
 
 using Keys = QMap<QString, QString>;
 

@@ -1,14 +1,14 @@
 #include "cprocess.h"
-#include "inwatch/logging.h"
+#include "config_alarm_utilities/logging.h"
 
-#include "cinput.h"
+#include "latin1text.h"
 #include "sections.h"
 
 #include <QDebug>
 
 #include <charconv>
 
-namespace inwatch {
+namespace zelk {
 
 namespace {
 const QLatin1String kRule("Rule");
@@ -95,7 +95,7 @@ bool cProcess::write(KeyList &keys) const
         keys.append({QStringLiteral("Inputs"), m_inputs.join(u',')});
         return true;
     }
-    qCWarning(lcInwatch) << "ZELK Acq :cProcess::write - no INPUT or OR rule to write for process"
+    qCWarning(lcUtilities) << "ZELK Acq :cProcess::write - no INPUT or OR rule to write for process"
                << m_name;
     return false;
 }
@@ -105,4 +105,4 @@ bool cProcess::isInputRule(const QMap<QString, QString> &section)
     return section.value(QStringLiteral("Rule")).toUpper() == kInputRule;
 }
 
-} // namespace inwatch
+} // namespace zelk

@@ -4,11 +4,12 @@
 //
 // A line is cut at LF; carriage returns at its end are dropped, so LF and
 // CR LF files read alike. A line whose first character is ";" is a comment.
-// Otherwise a line holding "[" and, later, "]" is a section header whose
-// name is the text between the first "[" and the last "]". Any other line
-// that is not blank is a key line: the key is the text before the first
-// "=", the value everything after it (empty when there is no "="). Keys are
-// case-sensitive; within a section a later line with the same key wins.
+// Otherwise a line is a section header by the reader's header rule
+// (HeaderRule); the header's name is the text between its first "[" and its
+// last "]". Any other line that is not blank is a key line: the key is the
+// text before the first "=", the value everything after it (empty when
+// there is no "="). Keys are case-sensitive; within a section a later line
+// with the same key wins.
 
 #include <QLatin1String>
 #include <QList>
@@ -20,7 +21,16 @@
 #include <functional>
 #include <vector>
 
-namespace inwatch {
+namespace zelk {
+
+// Which lines are section headers.
+enum class HeaderRule {
+    // A line holding "[" and, later, "]" (the device-input files).
+    BracketPair,
+    // A line whose first non-blank character is "[" and that holds a "]"
+    // after it (the driver-status files).
+    LeadingBracket
+};
 
 // Looks up the value of a key of one section.
 class SectionKeys
@@ -100,10 +110,12 @@ struct Latin1Section
 
 // Splits text into sections; the first holds the lines above the first
 // header (hasHeader false) and is always there, possibly empty.
-QList<Section> splitSections(QStringView text);
+QList<Section> splitSections(QStringView text, HeaderRule rule = HeaderRule::BracketPair);
 // The same, one section at a time in file order: the section handed over
 // lives only during the call.
-void forEachSection(QStringView text, const std::function<void(const Section &)> &visit);
-void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit);
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit,
+                    HeaderRule rule = HeaderRule::BracketPair);
+void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit,
+                    HeaderRule rule = HeaderRule::BracketPair);
 
-} // namespace inwatch
+} // namespace zelk

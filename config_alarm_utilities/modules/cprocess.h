@@ -6,11 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-namespace inwatch {
+namespace zelk {
 
 class SectionKeys;
 
-// A process of proc_def.cfg as the input plug-ins see it: an INPUT process
+// A process of proc_def.cfg as the input plug-ins (device inputs and driver
+// status) see it: an INPUT process
 // of one input, an OR process gathering other processes, or (empty rule)
 // any other process, which this record neither matches nor writes.
 class cProcess
@@ -56,4 +57,4 @@ private:
     QStringList m_inputs;
 };
 
-} // namespace inwatch
+} // namespace zelk
