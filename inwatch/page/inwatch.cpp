@@ -147,7 +147,7 @@ inwatch::~inwatch()
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
+    moduleRecords.clear();
     // The panel goes after this body: it must find no documents then.
     loaders.reset();
     devTypesLoader = nullptr;
@@ -362,7 +362,7 @@ void inwatch::clearPage()
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
+    moduleRecords.clear();
     dialog->clearModule();
     dialog->setEnableLevel(0);
     showModuleTitle();
@@ -573,10 +573,7 @@ QString inwatch::currentModuleName() const
 
 QStringList inwatch::moduleList() const
 {
-    QStringList list;
-    for (const auto &module : modules)
-        list << module->name() + QLatin1Char('|') + module->fileName().section(QLatin1Char('/'), -1);
-    return list;
+    return moduleRecords.describe();
 }
 
 } // namespace inwatch

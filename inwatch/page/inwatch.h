@@ -9,6 +9,7 @@
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
 #include "config_alarm_utilities/loaders.h"
+#include "config_alarm_utilities/modules/modulelist.h"
 
 #include <QHash>
 #include <QPointer>
@@ -28,10 +29,6 @@ class QTreeWidgetItem;
 class QPoint;
 
 class CSitepick;
-
-namespace zelk {
-class cAcqFile;
-}
 
 namespace inwatch {
 
@@ -197,7 +194,6 @@ private:
     void reportNoFreeName();
     QString inputsDirPath() const;
     QTreeWidgetItem *rowOfName(const QString &name) const;
-    cAcqFile *lastModuleNamed(const QString &name) const;
     void clearModules();
     void removeModule(cAcqFile *module);
     // Enables duplicate, delete and rename while a module is open that the
@@ -237,7 +233,8 @@ private:
     QAction *renameModuleAction = nullptr;
     Dialog *dialog = nullptr;
     cAcqFile *currentModule = nullptr;
-    std::vector<std::unique_ptr<cAcqFile>> modules;
+    // The records of the listed modules (one row each).
+    zelk::ModuleList moduleRecords;
     QPointer<CSitepick> sitepick;
     QString currentSystem;
     QStringList lockedDirs;

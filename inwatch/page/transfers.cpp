@@ -230,12 +230,9 @@ void inwatch::moduleDownloadFailed(const QString &path)
     refetchSent.remove(path);
     // What did not arrive is not listed as if it had (a copy left in the
     // working copy from before is not the repository's file).
-    for (const auto &module : modules) {
-        if (module->fileName() == path && module.get() != currentModule) {
-            removeModule(module.get());
-            break;
-        }
-    }
+    cAcqFile *listed = moduleRecords.ofPath(path);
+    if (listed && listed != currentModule)
+        removeModule(listed);
     finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
 }
 
@@ -434,8 +431,7 @@ void inwatch::uploadReply(const config_plugin_reply &reply)
     }
     if (!pendingUploads.isEmpty() || uploadFailed || changeCount != appliedChangeCount)
         return;
-    for (const auto &module : modules)
-        module->clearModified();
+    moduleRecords.clearModified();
     dirty = false;
     processesChanged = false;
     sendCommand(QStringLiteral("clean"), QString());
