@@ -8,6 +8,7 @@
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
+#include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/loaders.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 
@@ -58,13 +59,15 @@ class inwatch : public config_plugin_base,
     Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
-    class FileLoad_DevTypes;
-    class FileLoad_Instances;
-    class FileLoad_Launch;
+    // The device-model loaders (config_alarm_utilities/documentloaders.h)
+    // and the page's own two.
+    using FileLoad_DevTypes = zelk::FileLoad_DevTypes;
+    using FileLoad_Instances = zelk::FileLoad_Instances;
+    using FileLoad_Launch = zelk::FileLoad_Launch;
     class FileLoad_ProcDef;
-    class DirLoad_DevDesc;
+    using DirLoad_DevDesc = zelk::DirLoad_DevDesc;
     class DirLoad_Inputs;
-    class DirLoad_Complex;
+    using DirLoad_Complex = zelk::DirLoad_Complex;
 
     // The settings key of the module list's layout.
     // Caption of the About text.
@@ -211,6 +214,9 @@ private:
 
     // --- Fields (in the order of the design) -------------------------------------
     std::unique_ptr<zelk::Loaders> loaders;
+    // The device-model loaders as one bundle (registered in `loaders`); the
+    // five pointers below name its loaders.
+    zelk::DocumentLoaders documentLoaders{zelk::DocumentLoaders::ComplexSpecs::With};
     FileLoad_DevTypes *devTypesLoader = nullptr;
     FileLoad_Instances *instancesLoader = nullptr;
     FileLoad_Launch *launchLoader = nullptr;
