@@ -12,7 +12,7 @@
 #include "config_alarm_utilities/document.h"
 #include "platform/glyphbank/glyphbank.h"
 #include "inwatch/inwatch_loaders.h"
-#include "modulelistview.h"
+#include "widgets/modulelistview.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/records/cinput.h"
 #include "sdk/prompt/prompt.h"

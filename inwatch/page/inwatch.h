@@ -31,11 +31,15 @@ class QPoint;
 
 class CSitepick;
 
+namespace zelk {
+class ModuleListView;
+}
+
 namespace inwatch {
 
 class Dialog;
+using zelk::ModuleListView;
 struct ProcessChanges;
-class ModuleListView;
 using zelk::cAcqFile;
 
 class inwatch : public config_plugin_base,

@@ -10,7 +10,7 @@
 #include "inwatch/panel/dialog.h"
 #include "inwatch/inwatch_loaders.h"
 #include "inwatch/records/modulefile.h"
-#include "modulelistview.h"
+#include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
 
 #include <QAction>
