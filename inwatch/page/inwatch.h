@@ -8,7 +8,9 @@
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
+#include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/loaders.h"
+#include "config_alarm_utilities/modules/modulelist.h"
 
 #include <QHash>
 #include <QPointer>
@@ -31,7 +33,6 @@ class CSitepick;
 
 namespace zelk {
 class ModuleListView;
-class cAcqFile;
 }
 
 namespace inwatch {
@@ -62,13 +63,15 @@ class inwatch : public config_plugin_base,
     Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
-    class FileLoad_DevTypes;
-    class FileLoad_Instances;
-    class FileLoad_Launch;
+    // The device-model loaders (config_alarm_utilities/documentloaders.h)
+    // and the page's own two.
+    using FileLoad_DevTypes = zelk::FileLoad_DevTypes;
+    using FileLoad_Instances = zelk::FileLoad_Instances;
+    using FileLoad_Launch = zelk::FileLoad_Launch;
     class FileLoad_ProcDef;
-    class DirLoad_DevDesc;
+    using DirLoad_DevDesc = zelk::DirLoad_DevDesc;
     class DirLoad_Inputs;
-    class DirLoad_Complex;
+    using DirLoad_Complex = zelk::DirLoad_Complex;
 
     // The settings key of the module list's layout.
     // Caption of the About text.
@@ -198,7 +201,6 @@ private:
     void reportNoFreeName();
     QString inputsDirPath() const;
     QTreeWidgetItem *rowOfName(const QString &name) const;
-    cAcqFile *lastModuleNamed(const QString &name) const;
     void clearModules();
     void removeModule(cAcqFile *module);
     // Enables duplicate, delete and rename while a module is open that the
@@ -216,6 +218,9 @@ private:
 
     // --- Fields (in the order of the design) -------------------------------------
     std::unique_ptr<zelk::Loaders> loaders;
+    // The device-model loaders as one bundle (registered in `loaders`); the
+    // five pointers below name its loaders.
+    zelk::DocumentLoaders documentLoaders{zelk::DocumentLoaders::ComplexSpecs::With};
     FileLoad_DevTypes *devTypesLoader = nullptr;
     FileLoad_Instances *instancesLoader = nullptr;
     FileLoad_Launch *launchLoader = nullptr;
@@ -238,7 +243,8 @@ private:
     QAction *renameModuleAction = nullptr;
     Dialog *dialog = nullptr;
     cAcqFile *currentModule = nullptr;
-    std::vector<std::unique_ptr<cAcqFile>> modules;
+    // The records of the listed modules (one row each).
+    zelk::ModuleList moduleRecords;
     QPointer<CSitepick> sitepick;
     QString currentSystem;
     QStringList lockedDirs;
