@@ -20,10 +20,7 @@ set(ZELK_PLUGIN_LAYERS records editing dialogs panel page)
 
 # Links that break a rule today and are on their way out: "from -> to".
 # Each entry names the change that removes it; keep this list empty.
-set(ZELK_LAYER_EXCEPTIONS
-  # The process plug-in's module scan reads input modules through the
-  # device-input records until the module formats have their shared home.
-  "logicbench_records -> inwatch_records")
+set(ZELK_LAYER_EXCEPTIONS)
 
 # Every target defined in `dir` and below, into `out`.
 function(zelk_collect_targets dir out)
@@ -54,7 +51,7 @@ function(zelk_target_place target folder_out rank_out core_only_out)
     endif()
   endif()
   set(core_only FALSE)
-  if(rel STREQUAL "config_alarm_utilities" OR (folder AND rel MATCHES "/records$"))
+  if(rel MATCHES "^config_alarm_utilities(/modules)?$" OR (folder AND rel MATCHES "/records$"))
     set(core_only TRUE)
   endif()
   set(${folder_out} "${folder}" PARENT_SCOPE)

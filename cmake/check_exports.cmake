@@ -35,7 +35,13 @@ string(REPLACE "]" "<rbracket>" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(exported "")
 foreach(line IN LISTS lines)
-  # "<address> <type> <name>"; the address may be missing.
+  # "<address> <type> <name>"; the address may be missing. A local symbol
+  # (lower-case b, d, r, s, t) binds nothing outside the library: the linker
+  # may still list one for a relocation of its own (with the sanitizers'
+  # global metadata, an inline variable such as std::piecewise_construct).
+  if(line MATCHES "^[0-9a-fA-F]* *[bdrst] ")
+    continue()
+  endif()
   if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] (.+)$")
     list(APPEND exported "${CMAKE_MATCH_1}")
   endif()

@@ -3,7 +3,7 @@
 // hold them), and writing them again the same bytes.
 
 #include "inwatch/records/modulefile.h"
-#include "inwatch/records/sections.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(data),
                                                         qsizetype(size)));
     size_t index = 0;
-    for (const inwatch::Section &s : inwatch::splitSections(text)) {
+    for (const zelk::Section &s : zelk::splitSections(text)) {
         if (!s.hasHeader || !s.hasKeys)
             continue;
         const QRegularExpressionMatch m = inputName.match(s.name);

@@ -13,7 +13,7 @@
 #include "bench/gen/tree_gen.h"
 
 #include "inwatch/panel/calm_listview.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "inwatch/panel/dialog.h"
 #include "config_alarm_utilities/document.h"
 #include "sdk/interfaces.h"

@@ -6,6 +6,8 @@
 // as they were, window arguments untouched when fewer than five fields.
 #include "widgets/control_settings.h"
 
+#include "fuzz/fuzz_support.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -20,15 +22,7 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        abort();
-    }
-}
+using zelk::fuzz::check;
 
 const QString kKey = QStringLiteral("Home/Fuzz/Value");
 
@@ -36,11 +30,7 @@ const QString kKey = QStringLiteral("Home/Fuzz/Value");
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
-    new QApplication(*argc, *argv);
+    zelk::fuzz::startWidgets(argc, argv);
     return 0;
 }
 

@@ -12,8 +12,8 @@
 #include "config_alarm_utilities/document.h"
 #include "platform/glyphbank/glyphbank.h"
 #include "inwatch/inwatch_loaders.h"
-#include "modulelistview.h"
-#include "inwatch/records/cacqfile.h"
+#include "widgets/modulelistview.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/records/cinput.h"
 #include "sdk/prompt/prompt.h"
 #include "config_alarm_utilities/names.h"
@@ -147,9 +147,10 @@ inwatch::~inwatch()
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
+    moduleRecords.clear();
     // The panel goes after this body: it must find no documents then.
     loaders.reset();
+    documentLoaders.forget();
     devTypesLoader = nullptr;
     instancesLoader = nullptr;
     launchLoader = nullptr;
@@ -208,36 +209,18 @@ void inwatch::activate(bool shown)
         const QString system = sitepick->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
-        if (!devTypesLoader) {
-            devTypesLoader = new FileLoad_DevTypes(this);
-            loaders->addFileLoad(devTypesLoader);
-        }
-        if (!instancesLoader) {
-            instancesLoader = new FileLoad_Instances(this);
-            loaders->addFileLoad(instancesLoader);
-        }
-        if (!launchLoader) {
-            launchLoader = new FileLoad_Launch(this);
-            loaders->addFileLoad(launchLoader);
-        }
-        if (!devDescLoader) {
-            devDescLoader = new DirLoad_DevDesc();
-            loaders->addDirLoad(devDescLoader);
-        }
-        if (!complexLoader) {
-            complexLoader = new DirLoad_Complex();
-            loaders->addDirLoad(complexLoader);
-        }
-        devTypesLoader->request(this);
-        instancesLoader->request(this);
-        launchLoader->request(this);
-        devDescLoader->request(this);
-        complexLoader->request(this);
+        documentLoaders.request(*loaders, this);
+        devTypesLoader = documentLoaders.devTypesLoader();
+        instancesLoader = documentLoaders.instancesLoader();
+        launchLoader = documentLoaders.launchLoader();
+        devDescLoader = documentLoaders.devDescLoader();
+        complexLoader = documentLoaders.complexLoader();
     } else {
         qCDebug(lcInwatch, "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         if (currentModule)
             saveCurrentFile(currentModule);
-        saveProcesses();
+        // proc_def.cfg is another page's file too: changes to it are written
+        // by Apply only (docs/decisions.md, files several pages edit).
     }
 }
 
@@ -248,12 +231,7 @@ void inwatch::selectSystem(const QString &sSystem)
         return;
     }
 
-    bool saved = saveOpenModule();
-
-    // The processes created or deleted for the system left are written into
-    // its own file before the panel forgets them.
-    if (sSystem != currentSystem && !currentSystem.isEmpty())
-        saved = saveProcessChanges() && saved;
+    const bool saved = saveOpenModule();
     if (!saved && sSystem != currentSystem) {
         // What could not be saved (the "Error" box said why) stays: the page
         // stays on its system, while the selector shows the other one.
@@ -294,6 +272,13 @@ void inwatch::selectSystem(const QString &sSystem)
     procDefLoader = new FileLoad_ProcDef(zelk::processFilePath(sSystem), this);
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
+    // Changes kept for this file go back to the panel; a read of the file
+    // keeps them on top.
+    if (auto kept = keptProcessChanges.find(procPath); kept != keptProcessChanges.end()) {
+        dialog->restoreProcessChanges(std::move(*kept->second));
+        keptProcessChanges.erase(kept);
+        processesChanged = true;
+    }
     if (refusedLocks.remove(procPath)) {
         // Its lock was refused: asked for again, the file comes as the
         // repository has it now and the lock may be granted.
@@ -322,10 +307,9 @@ void inwatch::selectSystem(const QString &sSystem)
     }
     if (!loadedDirs.contains(dir)) {
         // The records go with the list; the panel must not keep showing a
-        // module the page no longer lists (its edits were saved above, its
-        // process changes are saved here).
+        // module the page no longer lists (its edits were saved above; its
+        // process changes stay with the panel).
         if (currentModule) {
-            saveProcesses();
             dialog->clearModule();
             dialog->setEnableLevel(0);
         }
@@ -360,15 +344,19 @@ void inwatch::clearPage()
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
-    listedSizes.clear();
+    moduleRecords.clear();
     dialog->clearModule();
     dialog->setEnableLevel(0);
     showModuleTitle();
     enableModuleActions(false);
-    // The processes held are the system's left (their changes were saved
-    // before): the next system's inputs must not be shown with them or
-    // joined to them, even when its proc_def.cfg never arrives.
+    // The processes held are the system's left: the next system's inputs
+    // must not be shown with them or joined to them, even when its
+    // proc_def.cfg never arrives. Their changes not applied yet are kept
+    // for that file: Apply writes them, and they come back on top of its
+    // processes when the system is chosen again.
+    if (procDefLoader && dialog->hasProcessChanges())
+        keptProcessChanges[procDefLoader->fileName()] =
+            std::make_unique<ProcessChanges>(dialog->takeProcessChanges());
     dialog->deleteAllProcesses();
     dialog->processesLoaded = false;
 }
@@ -458,13 +446,32 @@ void inwatch::apply()
             requestMissingFiles();
         finishFolderRefetch(dir);
     }
-    QString unsavedFile;
-    if (processesChanged && !saveProcessChanges()) {
-        unsavedFile = procDefLoader->fileName();
+    // Process changes go into proc_def.cfg now, onto the file as it is (what
+    // another page applied there stays): the current system's and those
+    // kept for the systems left.
+    QSet<QString> unsavedFiles;
+    if (procDefLoader && dialog->hasProcessChanges() && !saveProcessChanges()) {
+        unsavedFiles.insert(procDefLoader->fileName());
         uploadFailed = true;
     }
+    for (auto it = keptProcessChanges.begin(); it != keptProcessChanges.end();) {
+        const QString &file = it->first;
+        if (!lockedFiles.contains(file)) {
+            reportReadOnly(file);
+        } else if (!it->second->write(rootDir() + QLatin1Char('/') + file)) {
+            zelk::prompt::critical(this, QStringLiteral("Error"),
+                                   QStringLiteral("Error:\nThe process file ") + file
+                                       + QStringLiteral(" could not be written."));
+        } else {
+            it = keptProcessChanges.erase(it);
+            continue;
+        }
+        unsavedFiles.insert(file);
+        uploadFailed = true;
+        ++it;
+    }
     for (const QString &file : std::as_const(lockedFiles)) {
-        if (file == unsavedFile)
+        if (unsavedFiles.contains(file))
             continue;
         pendingUploads.insert(file);
         sendCommand(QStringLiteral("uploadFile"), file);
@@ -505,27 +512,27 @@ void inwatch::dummy()
 
 DocumentSet_DeviceDescription *inwatch::deviceDescriptions()
 {
-    return devDescLoader ? devDescLoader->documents() : nullptr;
+    return documentLoaders.deviceDescriptions();
 }
 
 Document_Instances *inwatch::instances()
 {
-    return instancesLoader ? instancesLoader->document() : nullptr;
+    return documentLoaders.instances();
 }
 
 Document_Launch *inwatch::launch()
 {
-    return launchLoader ? launchLoader->document() : nullptr;
+    return documentLoaders.launch();
 }
 
 Document_Devicetypes *inwatch::deviceTypes()
 {
-    return devTypesLoader ? devTypesLoader->document() : nullptr;
+    return documentLoaders.deviceTypes();
 }
 
 DocumentSet_ComplexSpec *inwatch::complexSpecs()
 {
-    return complexLoader ? complexLoader->documents() : nullptr;
+    return documentLoaders.complexSpecs();
 }
 
 void inwatch::sendCommand(const QString &op, const QString &arg)
@@ -548,10 +555,7 @@ QString inwatch::currentModuleName() const
 
 QStringList inwatch::moduleList() const
 {
-    QStringList list;
-    for (const auto &module : modules)
-        list << module->name() + QLatin1Char('|') + module->fileName().section(QLatin1Char('/'), -1);
-    return list;
+    return moduleRecords.describe();
 }
 
 } // namespace inwatch

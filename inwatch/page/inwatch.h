@@ -8,13 +8,16 @@
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
+#include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/loaders.h"
+#include "config_alarm_utilities/modules/modulelist.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,11 +31,16 @@ class QPoint;
 
 class CSitepick;
 
+namespace zelk {
+class ModuleListView;
+}
+
 namespace inwatch {
 
 class Dialog;
-class ModuleListView;
-class cAcqFile;
+using zelk::ModuleListView;
+struct ProcessChanges;
+using zelk::cAcqFile;
 
 class inwatch : public config_plugin_base,
                 public DialogCallbacks,
@@ -55,13 +63,15 @@ class inwatch : public config_plugin_base,
     Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
-    class FileLoad_DevTypes;
-    class FileLoad_Instances;
-    class FileLoad_Launch;
+    // The device-model loaders (config_alarm_utilities/documentloaders.h)
+    // and the page's own two.
+    using FileLoad_DevTypes = zelk::FileLoad_DevTypes;
+    using FileLoad_Instances = zelk::FileLoad_Instances;
+    using FileLoad_Launch = zelk::FileLoad_Launch;
     class FileLoad_ProcDef;
-    class DirLoad_DevDesc;
+    using DirLoad_DevDesc = zelk::DirLoad_DevDesc;
     class DirLoad_Inputs;
-    class DirLoad_Complex;
+    using DirLoad_Complex = zelk::DirLoad_Complex;
 
     // The settings key of the module list's layout.
     // Caption of the About text.
@@ -191,7 +201,6 @@ private:
     void reportNoFreeName();
     QString inputsDirPath() const;
     QTreeWidgetItem *rowOfName(const QString &name) const;
-    cAcqFile *lastModuleNamed(const QString &name) const;
     void clearModules();
     void removeModule(cAcqFile *module);
     // Enables duplicate, delete and rename while a module is open that the
@@ -209,6 +218,9 @@ private:
 
     // --- Fields (in the order of the design) -------------------------------------
     std::unique_ptr<zelk::Loaders> loaders;
+    // The device-model loaders as one bundle (registered in `loaders`); the
+    // five pointers below name its loaders.
+    zelk::DocumentLoaders documentLoaders{zelk::DocumentLoaders::ComplexSpecs::With};
     FileLoad_DevTypes *devTypesLoader = nullptr;
     FileLoad_Instances *instancesLoader = nullptr;
     FileLoad_Launch *launchLoader = nullptr;
@@ -231,7 +243,8 @@ private:
     QAction *renameModuleAction = nullptr;
     Dialog *dialog = nullptr;
     cAcqFile *currentModule = nullptr;
-    std::vector<std::unique_ptr<cAcqFile>> modules;
+    // The records of the listed modules (one row each).
+    zelk::ModuleList moduleRecords;
     QPointer<CSitepick> sitepick;
     QString currentSystem;
     QStringList lockedDirs;
@@ -248,10 +261,6 @@ private:
     // the page clean only when no change came after it.
     quint64 changeCount = 0;
     quint64 appliedChangeCount = 0;
-    // The size of each listed module file when it was listed or saved: a
-    // file counts as changed when its time or its size differs.
-    QHash<QString, qint64> listedSizes;
-    void noteListed(const cAcqFile *module);
     // Paths the user was told cannot be saved (told once each).
     QSet<QString> readOnlyReported;
     // Locks granted for files that have not arrived (yet): a file is held
@@ -264,6 +273,8 @@ private:
     // Files of the inputs folder that did not arrive: the folder is not
     // mirrored up while any is missing, and they are not listed.
     QSet<QString> missingFiles;
+    // Process changes of systems left, by proc_def.cfg path, not applied yet.
+    std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
     // Folders whose upload waits for their missing files to arrive again,
     // and the files asked for again and not answered yet.
     QSet<QString> refetchingDirs;

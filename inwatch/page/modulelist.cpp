@@ -5,12 +5,12 @@
 #include "inwatch.h"
 #include "inwatch/logging.h"
 
-#include "inwatch/records/cacqfile.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "inwatch/panel/dialog.h"
 #include "inwatch/inwatch_loaders.h"
 #include "inwatch/records/modulefile.h"
-#include "modulelistview.h"
+#include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
 
 #include <QAction>
@@ -50,25 +50,7 @@ QTreeWidgetItem *inwatch::rowOfName(const QString &name) const
     return nullptr;
 }
 
-cAcqFile *inwatch::lastModuleNamed(const QString &name) const
-{
-    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
-        if ((*it)->name() == name)
-            return it->get();
-    }
-    return nullptr;
-}
-
 namespace {
-
-cAcqFile *moduleOfPath(const std::vector<std::unique_ptr<cAcqFile>> &modules, const QString &path)
-{
-    for (const auto &module : modules) {
-        if (module->fileName() == path)
-            return module.get();
-    }
-    return nullptr;
-}
 
 QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
 {
@@ -84,21 +66,14 @@ QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
 
 } // namespace
 
-void inwatch::noteListed(const cAcqFile *module)
-{
-    const QFileInfo info(rootDir() + QLatin1Char('/') + module->fileName());
-    listedSizes.insert(module->fileName(), info.exists() ? info.size() : -1);
-}
-
 void inwatch::clearModules()
 {
-    listedSizes.clear();
     if (fileList) {
         const QSignalBlocker blocker(fileList);
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
+    moduleRecords.clear();
     showModuleTitle();
 }
 
@@ -120,13 +95,7 @@ void inwatch::removeModule(cAcqFile *module)
         currentModule = nullptr;
         showModuleTitle();
     }
-    listedSizes.remove(module->fileName());
-    for (auto it = modules.begin(); it != modules.end(); ++it) {
-        if (it->get() == module) {
-            modules.erase(it);
-            return;
-        }
-    }
+    moduleRecords.remove(module);
 }
 
 bool inwatch::isModuleUnread(const cAcqFile *module) const
@@ -163,8 +132,8 @@ void inwatch::updateNewAction()
 
 void inwatch::addFile(cAcqFile *module, const QString &entry)
 {
-    modules.emplace_back(module);
-    noteListed(module);
+    if (!moduleRecords.contains(module))
+        moduleRecords.add(std::unique_ptr<cAcqFile>(module));
     if (!fileList)
         return;
     auto *row = new QTreeWidgetItem(QStringList{module->name(), entry});
@@ -180,31 +149,29 @@ void inwatch::fileArrived(const QString &path)
     QString bare = path;
     bare.remove(dir + QLatin1Char('/'));
     qCDebug(lcInwatch, "File is '%s'", qUtf8Printable(bare));
-    if (moduleNumberOfEntry(bare) < 0)
+    const zelk::ModuleList::Delivered delivered = moduleRecords.deliver(rootDir(), path, name());
+    cAcqFile *const module = delivered.module;
+    switch (delivered.what) {
+    case zelk::ModuleList::Delivery::NotModule:
         return;
-    std::unique_ptr<cAcqFile> record = cAcqFile::fromFile(rootDir(), path, name());
-    cAcqFile *listed = moduleOfPath(modules, path);
-    if (!record) {
+    case zelk::ModuleList::Delivery::NotOwned:
         // No longer this plug-in's module (or unreadable): not listed.
-        if (listed && listed != currentModule)
-            removeModule(listed);
+        if (module && module != currentModule)
+            removeModule(module);
         return;
-    }
-    if (listed) {
-        // Delivered again: the listed record takes the file's keys.
-        listed->setName(record->name());
-        listed->setConfigTool(record->configTool());
-        if (listed == currentModule)
+    case zelk::ModuleList::Delivery::Updated:
+        // Delivered again: the listed record took the file's keys.
+        if (module == currentModule)
             showModuleTitle();
-        listed->setLastModified(rootDir() + QLatin1Char('/') + path);
-        noteListed(listed);
-        if (QTreeWidgetItem *row = rowOfModule(fileList, listed)) {
+        if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
             const QSignalBlocker blocker(fileList);
-            row->setText(0, listed->name());
+            row->setText(0, module->name());
         }
         return;
+    case zelk::ModuleList::Delivery::Added:
+        addFile(module, bare);
+        return;
     }
-    addFile(record.release(), bare);
 }
 
 void inwatch::loadFileList()
@@ -212,82 +179,45 @@ void inwatch::loadFileList()
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
         return;
-    const QDir folder(rootDir() + QLatin1Char('/') + dir);
-    const QStringList entries =
-        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                         QDir::Name | QDir::IgnoreCase);
-    QStringList lowerEntries;
-    for (const QString &entry : entries)
-        lowerEntries << entry.toLower();
+    // A file that did not arrive is not listed, whatever copy of it the
+    // working copy has.
+    const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), missingFiles);
 
     // Records whose file is gone.
-    std::vector<cAcqFile *> gone;
-    for (const auto &module : modules) {
-        QString bare = module->fileName();
-        bare.remove(dir + QLatin1Char('/'), Qt::CaseInsensitive);
-        if (!lowerEntries.contains(bare.toLower()))
-            gone.push_back(module.get());
-    }
-    for (cAcqFile *module : gone) {
+    for (cAcqFile *module : scan.vanished) {
         if (module == currentModule) {
-            // Process changes made meanwhile go into the file first.
-            saveProcesses();
+            // (Process changes stay with the panel until Apply.)
             dialog->clearModule();
             dialog->setEnableLevel(0);
         }
         removeModule(module);
     }
-
-    for (const QString &entry : entries) {
-        const int number = moduleNumberOfEntry(entry);
-        if (number < 0)
-            continue;
-        const QString path = dir + QLatin1Char('/') + entry;
-        // A file that did not arrive is not listed, whatever copy of it the
-        // working copy has.
-        if (missingFiles.contains(path))
-            continue;
-        const QString local = rootDir() + QLatin1Char('/') + path;
-        if (cAcqFile *module = moduleOfPath(modules, path)) {
-            const QFileInfo info(local);
-            if (module->lastModified() == info.lastModified()
-                && listedSizes.value(path, -1) == info.size())
-                continue;
-            const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-            if (keys.configTool == name()) {
-                module->setName(keys.name);
-                module->setConfigTool(keys.configTool);
-                if (module == currentModule)
-                    showModuleTitle();
-                module->clearModified();
-                module->setLastModified(local);
-                noteListed(module);
-                if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
-                    const QSignalBlocker blocker(fileList);
-                    row->setText(0, module->name());
-                    if (module == currentModule)
-                        row->setSelected(true);
-                }
-            } else {
-                const bool wasCurrent = module == currentModule;
-                if (wasCurrent) {
-                    saveProcesses();
-                    dialog->clearModule();
-                    dialog->setEnableLevel(0);
-                }
-                removeModule(module);
-                if (wasCurrent)
-                    selectFile(nullptr);
-            }
-            continue;
+    // Files changed on disk, read again.
+    for (cAcqFile *module : scan.reread) {
+        if (module == currentModule)
+            showModuleTitle();
+        if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
+            const QSignalBlocker blocker(fileList);
+            row->setText(0, module->name());
+            if (module == currentModule)
+                row->setSelected(true);
         }
-        const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-        if (keys.configTool != name())
-            continue;
-        auto *module = new cAcqFile(path, keys.name, number, keys.configTool, keys.isDb());
-        module->setLastModified(local);
-        addFile(module, entry);
     }
+    // Files another plug-in owns now.
+    for (cAcqFile *module : scan.disowned) {
+        const bool wasCurrent = module == currentModule;
+        if (wasCurrent) {
+            // (Process changes stay with the panel until Apply.)
+            dialog->clearModule();
+            dialog->setEnableLevel(0);
+        }
+        removeModule(module);
+        if (wasCurrent)
+            selectFile(nullptr);
+    }
+    // New files of this plug-in.
+    for (int i = 0; i < scan.added.size(); ++i)
+        addFile(scan.added.at(i), scan.addedEntries.at(i));
 }
 
 // ---------------------------------------------------------------------------
@@ -301,42 +231,25 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
         return;
-    // Numbers of the files there, whatever their letter case or owner: a
-    // number is read from a name without regard to case.
-    QSet<int> used;
-    const QStringList entries = QDir(rootDir() + QLatin1Char('/') + dir)
-                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                               | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries)
-        used.insert(moduleNumberOfEntry(entry));
-    // So are the numbers of the files that did not arrive: they are in the
+    QSet<int> taken;
+    // The numbers of the files that did not arrive: they are in the
     // repository.
     for (const QString &path : std::as_const(missingFiles)) {
         if (path.section(QLatin1Char('/'), 0, -2) == dir)
-            used.insert(moduleNumberOfEntry(path.section(QLatin1Char('/'), -1)));
+            taken.insert(zelk::moduleNumberOfPath(path));
     }
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.
     for (const cProcess *process : std::as_const(dialog->processes)) {
         if (process->rule() == QLatin1String("INPUT"))
-            used.insert(process->module());
+            taken.insert(process->module());
     }
-    for (int n = 1; n <= 9999; ++n) {
-        const QString entry = moduleEntryName(n);
-        const QString path = dir + QLatin1Char('/') + entry;
-        if (used.contains(n))
-            continue;
-        // A module not yet written keeps its number too.
-        bool taken = false;
-        for (const auto &module : modules)
-            taken = taken || module->fileName().compare(path, Qt::CaseInsensitive) == 0;
-        if (taken)
-            continue;
-        sName = entry;
-        sFullName = path;
-        iCount = n;
+    const int n = moduleRecords.allocateNumber(rootDir(), dir, taken);
+    if (n <= 0)
         return;
-    }
+    sName = moduleEntryName(n);
+    sFullName = dir + QLatin1Char('/') + sName;
+    iCount = n;
 }
 
 void inwatch::reportNoFreeName()
@@ -350,9 +263,9 @@ void inwatch::menuNewFile()
 {
     if (!isInputsWritable())
         return;
-    // The open module and the process changes stay when they could not be
-    // saved.
-    if (!saveOpenModule() || !saveProcessChanges())
+    // The open module stays when it could not be saved (process changes
+    // stay with the panel until Apply).
+    if (!saveOpenModule())
         return;
     newFile(QString());
 }
@@ -415,13 +328,7 @@ void inwatch::menuDuplicateFile()
         return;
     }
 
-    QString copyName;
-    for (int i = 1;; ++i) {
-        copyName = QStringLiteral("Copy %1 of %2").arg(i).arg(currentModule->name());
-        if (!lastModuleNamed(copyName))
-            break;
-    }
-    number = entry.mid(7, 4).toInt();
+    const QString copyName = moduleRecords.copyName(currentModule->name());
 
     auto *copy = new cAcqFile(path, copyName, number, name(), currentModule->isDb());
     copy->setModified();
@@ -468,7 +375,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     const QString path = item->data(0, kFileRole).toString();
     if (!path.isEmpty() && path != currentModule->fileName()) {
         // Only the open module is renamed; another row keeps its name.
-        if (cAcqFile *other = moduleOfPath(modules, path)) {
+        if (cAcqFile *other = moduleRecords.ofPath(path)) {
             const QSignalBlocker blocker(fileList);
             item->setText(0, other->name());
         }
@@ -486,12 +393,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
                                               "not renamed."));
         return;
     }
-    int clashes = 0;
-    for (const auto &module : modules) {
-        if (module.get() != currentModule && module->name() == text)
-            ++clashes;
-    }
-    if (clashes == 0 && !text.isEmpty()) {
+    if (!moduleRecords.nameClashes(currentModule, text) && !text.isEmpty()) {
         currentModule->setName(text);
         showModuleTitle();
         // The new name reaches the file with the next save.
@@ -525,19 +427,16 @@ void inwatch::menuDeleteFile()
 {
     if (!currentModule || !isModuleWritable(currentModule->fileName()))
         return;
-    // Process changes made for the module are kept before the panel
-    // empties; when they cannot be, the module stays.
-    if (!saveProcessChanges() || !currentModule)
-        return;   // (a box of the save let the host's replies in)
-    const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
-    if (QFileInfo::exists(local) && !QFile::remove(local)) {
+    // (Process changes made for the module stay with the panel until
+    // Apply.)
+    if (!zelk::ModuleList::removeFile(rootDir(), currentModule)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe module file ") + currentModule->fileName()
                                    + QStringLiteral(" could not be removed."));
         return;
     }
     cAcqFile *module = currentModule;
-    const bool listed = moduleOfPath(modules, module->fileName()) == module;
+    const bool listed = moduleRecords.ofPath(module->fileName()) == module;
     if (listed)
         removeModule(module);
     else
@@ -560,9 +459,9 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(false);
         return;
     }
-    cAcqFile *module = moduleOfPath(modules, lvi->data(0, kFileRole).toString());
+    cAcqFile *module = moduleRecords.ofPath(lvi->data(0, kFileRole).toString());
     if (!module)
-        module = lastModuleNamed(lvi->text(0));
+        module = moduleRecords.lastNamed(lvi->text(0));
     if (currentModule && module == currentModule) {
         enableModuleActions(true);
         return;
@@ -570,7 +469,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     // The saves below may open boxes, while which the host's replies are
     // handled: the module to open is found again by its file after them.
     const QString wanted = module ? module->fileName() : QString();
-    if (currentModule && (!saveOpenModule() || !saveProcessChanges())) {
+    if (currentModule && !saveOpenModule()) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
         if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule)) {
@@ -581,7 +480,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         }
         return;
     }
-    module = wanted.isEmpty() ? nullptr : moduleOfPath(modules, wanted);
+    module = wanted.isEmpty() ? nullptr : moduleRecords.ofPath(wanted);
     currentModule = module;
     loadingModule = true;
     dialog->clearModule();

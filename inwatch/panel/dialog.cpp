@@ -4,12 +4,12 @@
 #include "inwatch/constants.h"
 
 #include "calm_listview.h"
-#include "inwatch/records/cacqfile.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "inwatch/records/cinput.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "fieldmanagers.h"
 #include "mylistviewitem.h"
-#include "inwatch/records/sections.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/control_settings.h"
@@ -322,8 +322,8 @@ void Dialog::clearModule()
     deleteAllInputs();
     numberSearchStart = 1;
     inputNumbers.clear();
-    addedProcesses.clear();
-    removedProcesses.clear();
+    // The process changes belong to the system's proc_def.cfg, not to the
+    // module: they stay until they are saved.
     moduleFile = ModuleFile();
     moduleChanged = false;
     updateInputCount();
@@ -505,14 +505,12 @@ bool Dialog::loadProcesses(const QString &path)
     QElapsedTimer timer;
     timer.start();
 
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const zelk::FileStamp now = zelk::FileStamp::of(path);
+    if (now.isNull()) {
         qCDebug(lcInwatch).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
         return false;
     }
-    const QString absolute = info.absoluteFilePath();
-    if (processesLoaded && absolute == processFilePath && info.size() == processFileSize
-        && info.lastModified() == processFileTime)
+    if (processesLoaded && now == processFileStamp)
         return true;
 
     QFile file(path);
@@ -523,16 +521,21 @@ bool Dialog::loadProcesses(const QString &path)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    processFilePath = absolute;
-    processFileSize = info.size();
-    processFileTime = info.lastModified();
+    // The file changed (another page saved it) or is read first: the
+    // panel's changes that are not in it yet stay on top of what it holds.
+    ProcessChanges changes = takeProcessChanges();
+    if (!changes.isEmpty() && processesLoaded && now.path != processFileStamp.path) {
+        qCWarning(lcInwatch).noquote() << "ZELK Acq :process changes of " + processFileStamp.path
+                                              + " dropped for " + now.path;
+        changes = ProcessChanges();
+    }
+    processFileStamp = now;
     procsListBox->clear();
-    addedProcesses.clear();
-    removedProcesses.clear();
     deleteAllProcesses();
 
     const QString text = QString::fromLatin1(bytes);
-    forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
+    zelk::forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
+    restoreProcessChanges(std::move(changes));
 
     processesLoaded = true;
     if (processes.isEmpty())
@@ -542,13 +545,66 @@ bool Dialog::loadProcesses(const QString &path)
     return true;
 }
 
-bool Dialog::saveProcesses(const QString &path)
+ProcessChanges::ProcessChanges(ProcessChanges &&other) noexcept
+    : made(std::move(other.made)),
+      records(std::exchange(other.records, {})),
+      appended(std::move(other.appended)),
+      removed(std::move(other.removed))
+{
+}
+
+ProcessChanges &ProcessChanges::operator=(ProcessChanges &&other) noexcept
+{
+    if (this != &other) {
+        qDeleteAll(records);
+        made = std::move(other.made);
+        records = std::exchange(other.records, {});
+        appended = std::move(other.appended);
+        removed = std::move(other.removed);
+    }
+    return *this;
+}
+
+ProcessChanges::~ProcessChanges()
+{
+    qDeleteAll(records);
+}
+
+namespace {
+
+// Latin-1 as QString::toLatin1 gives it ("?" for other characters).
+const char *latin1Into(const QString &text, std::string &out)
+{
+    out.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        out[size_t(i)] = c > 0xff ? '?' : char(c);
+    }
+    return out.c_str();
+}
+
+// A key of a section as the profile functions read it ("" when missing).
+QString profileValue(const std::string &section, const char *key, const QByteArray &file)
+{
+    QByteArray buffer(4096, '\0');
+    for (;;) {
+        const unsigned long n = GetPrivateProfileStringA(section.c_str(), key, "", buffer.data(),
+                                                         unsigned(buffer.size()), file.constData());
+        if (n + 1 < static_cast<unsigned long>(buffer.size()))
+            return QString::fromLatin1(buffer.constData(), qsizetype(n));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
+
+bool ProcessChanges::write(const QString &path) const
 {
     if (path.isEmpty()) {
         qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
         return false;
     }
-    if (!hasProcessChanges())
+    if (isEmpty())
         return true;
 
     const QByteArray file = QFile::encodeName(path);
@@ -564,71 +620,145 @@ bool Dialog::saveProcesses(const QString &path)
                                                file.constData());
     }
 
-    if (!removedProcesses.isEmpty() && count != 0) {
+    std::string section, keyName, keyValue;
+    if (!removed.isEmpty() && count != 0) {
         // A name may head several sections (the first one is the process
         // every reader sees); a deletion removes each of them, or the next
         // one, unread until then, would become the live process.
         QList<QByteArray> held = names.left(qsizetype(count)).split('\0');
         for (QByteArray &name : held)
             name = name.trimmed().toLower();
-        for (const QString &name : std::as_const(removedProcesses)) {
-            const QByteArray section = name.toLatin1();
-            const qsizetype sections =
-                std::max<qsizetype>(1, held.count(section.trimmed().toLower()));
+        for (const QString &name : removed) {
+            latin1Into(name, section);
+            const qsizetype sections = std::max<qsizetype>(
+                1, held.count(QByteArray(section.c_str()).trimmed().toLower()));
             if (sections > 1)
                 qCDebug(lcInwatch).noquote() << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
-                                          .arg(sections).arg(name);
+                                                    .arg(sections).arg(name);
             for (qsizetype i = 0; i < sections; ++i)
-                WritePrivateProfileStringA(section.constData(), nullptr, nullptr, file.constData());
+                WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.constData());
         }
     }
 
-    // A name may repeat (an overall process gains one input per created
-    // process); its keys come from the record as it is now, so writing it
-    // once, where it first appears, gives the same file.
-    const bool logging = QLoggingCategory::defaultCategory()->isDebugEnabled();
-    // Latin-1 as QString::toLatin1 gives it ("?" for other characters),
-    // into buffers kept across the calls.
-    auto latin1 = [](const QString &text, std::string &out) -> const char * {
-        out.resize(size_t(text.size()));
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text.at(i).unicode();
-            out[size_t(i)] = c > 0xff ? '?' : char(c);
-        }
-        return out.c_str();
+    const bool logging = lcInwatch().isDebugEnabled();
+    auto writeKey = [&](const QString &name, const QString &key, const QString &value) {
+        if (!WritePrivateProfileStringA(latin1Into(name, section), latin1Into(key, keyName),
+                                        latin1Into(value, keyValue), file.constData()))
+            qCWarning(lcInwatch).noquote()
+                << "ZELK Acq :Key not written " + name + "/" + key + " in " + path;
     };
-    std::string section, keyName, keyValue;
+    // A name may repeat (an overall process gains one input per created
+    // process): its keys come from the record as it is now, written once.
     QSet<QString> written;
     cProcess::KeyList keys;
-    for (const QString &name : std::as_const(addedProcesses)) {
+    for (const QString &name : made) {
         if (written.contains(name))
             continue;
         written.insert(name);
         if (logging)
             qCDebug(lcInwatch).noquote() << "ZELK Acq :Section to add is " + name;
-        const cProcess *process = processes.value(name);
-        if (!process)
+        const cProcess *process = records.value(name);
+        if (!process || !process->write(keys))
             continue;
-        if (!process->write(keys))
+        for (const auto &key : std::as_const(keys))
+            writeKey(name, key.first, key.second);
+    }
+    // Inputs appended to an OR process join the inputs it has in the file
+    // now, so inputs another page gave it meanwhile stay.
+    for (auto it = appended.cbegin(); it != appended.cend(); ++it) {
+        const QString &name = it.key();
+        if (written.contains(name))
             continue;
-        latin1(name, section);
-        for (const auto &key : std::as_const(keys)) {
-            if (!WritePrivateProfileStringA(section.c_str(), latin1(key.first, keyName),
-                                            latin1(key.second, keyValue), file.constData()))
-                qCWarning(lcInwatch).noquote()
-                    << "ZELK Acq :Key not written " + name + "/" + key.first + " in " + path;
+        latin1Into(name, section);
+        const QString rule = profileValue(section, "Rule", file);
+        QStringList inputs = profileValue(section, "Inputs", file).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!rule.isEmpty() && rule.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0) {
+            qCWarning(lcInwatch).noquote() << "ZELK Acq :" + name
+                                                  + " is no OR process any more; inputs not added";
+            continue;
         }
+        for (const QString &input : it.value()) {
+            if (!inputs.contains(input))
+                inputs << input;
+        }
+        if (rule.isEmpty())
+            writeKey(name, QStringLiteral("Rule"), QStringLiteral("OR"));   // gone meanwhile: made again
+        writeKey(name, QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
     }
 
     if (!batch.commit()) {
         qCWarning(lcInwatch).noquote() << "ZELK Acq :Process file could not be written - " + path;
         return false;
     }
-    // Written: a later save must not write these sections again over
-    // changes another page made to them meanwhile.
-    addedProcesses.clear();
-    removedProcesses.clear();
     return true;
+}
+
+ProcessChanges Dialog::takeProcessChanges()
+{
+    ProcessChanges changes;
+    for (const QString &name : std::as_const(addedProcesses)) {
+        if (changes.records.contains(name))
+            continue;
+        changes.made << name;
+        if (const cProcess *process = processes.value(name))
+            changes.records.insert(name, new cProcess(*process));
+    }
+    changes.appended = std::exchange(appendedInputs, {});
+    changes.removed = std::exchange(removedProcesses, {});
+    addedProcesses.clear();
+    return changes;
+}
+
+void Dialog::restoreProcessChanges(ProcessChanges changes)
+{
+    for (const QString &name : std::as_const(changes.removed)) {
+        const QString held = processSectionOf(processes, name);
+        if (!held.isNull())
+            delete processes.take(held);
+        if (!removedProcesses.contains(name))
+            removedProcesses << name;
+    }
+    for (const QString &name : std::as_const(changes.made)) {
+        if (cProcess *record = changes.records.take(name)) {
+            delete processes.take(name);
+            processes.insert(name, record);
+        }
+        if (!addedProcesses.contains(name))
+            addedProcesses << name;
+    }
+    for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
+        const QString held = processSectionOf(processes, it.key());
+        cProcess *process = held.isNull() ? nullptr : processes.value(held);
+        for (const QString &input : it.value()) {
+            if (!process) {
+                process = new cProcess(it.key(), QString(), input);
+                processes.insert(it.key(), process);
+            } else if (process->rule() == QLatin1String("OR") && !process->inputs().contains(input)) {
+                process->addInput(input);
+            }
+        }
+        QStringList &inputs = appendedInputs[it.key()];
+        for (const QString &input : it.value()) {
+            if (!inputs.contains(input))
+                inputs << input;
+        }
+    }
+}
+
+bool Dialog::saveProcesses(const QString &path)
+{
+    if (path.isEmpty()) {
+        qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
+        return false;
+    }
+    if (!hasProcessChanges())
+        return true;
+    ProcessChanges changes = takeProcessChanges();
+    if (changes.write(path))
+        return true;
+    // Not written: the changes stay with the panel.
+    restoreProcessChanges(std::move(changes));
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -32,11 +32,40 @@ class QTreeWidgetItem;
 namespace inwatch {
 
 class DialogFieldManager;
-class cAcqFile;
 class cInput;
-class cProcess;
 class newProc;
-class Section;
+using zelk::Section;
+
+// The name of the held process whose section the name reaches (letter case
+// of A to Z ignored, as the file's readers do), or a null text.
+QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name);
+
+// Process changes the panel made and that are not in proc_def.cfg yet:
+// processes it made (their records), inputs it appended to OR processes the
+// file already had, and processes it deleted. They are written into the file
+// as it is when they are saved, so what another page saved there meanwhile
+// stays (see docs/decisions.md, files several pages edit).
+struct ProcessChanges
+{
+    QStringList made;                        // in the order they were made
+    QMap<QString, cProcess *> records;       // owned: the records of `made`
+    QMap<QString, QStringList> appended;     // process name -> inputs appended
+    QStringList removed;
+
+    ProcessChanges() = default;
+    ProcessChanges(ProcessChanges &&other) noexcept;
+    ProcessChanges &operator=(ProcessChanges &&other) noexcept;
+    ~ProcessChanges();
+    Q_DISABLE_COPY(ProcessChanges)
+
+    bool isEmpty() const { return made.isEmpty() && appended.isEmpty() && removed.isEmpty(); }
+    // Writes the changes into proc_def.cfg at path (created when missing),
+    // in one atomic write: removed sections go (every section of the name),
+    // made processes get Rule, Group and Inputs, appended inputs join the
+    // Inputs the file's OR process has now. False when it could not be
+    // written.
+    bool write(const QString &path) const;
+};
 
 class Dialog : public dialogBase
 {
@@ -69,10 +98,16 @@ public:
     // unchanged). False when the file is missing or unreadable; the
     // processes held then stay.
     bool loadProcesses(const QString &path);
-    // Deletes the sections of removedProcesses and writes Rule, Group and
-    // Inputs of addedProcesses into proc_def.cfg at path, in one write.
-    // Both lists are emptied when it succeeds. An empty path writes nothing.
+    // Writes the process changes into proc_def.cfg at path as the file is
+    // now (ProcessChanges::write), in one write; they are forgotten when it
+    // succeeds. An empty path writes nothing.
     bool saveProcesses(const QString &path);
+    // Hands the process changes over (the panel forgets them), and puts
+    // changes back on top of the processes read (made processes replace
+    // those of their name, appended inputs join OR processes, removed ones
+    // go). A read of a changed file keeps the panel's changes this way.
+    ProcessChanges takeProcessChanges();
+    void restoreProcessChanges(ProcessChanges changes);
     // Empties the panel (inputs, list, pending process changes); the
     // processes of the system stay.
     void clearModule();
@@ -99,7 +134,7 @@ public:
     // Whether process changes wait for saveProcesses.
     bool hasProcessChanges() const
     {
-        return !addedProcesses.isEmpty() || !removedProcesses.isEmpty();
+        return !addedProcesses.isEmpty() || !removedProcesses.isEmpty() || !appendedInputs.isEmpty();
     }
 
     // --- Internal operations, shared with the editing operations --------
@@ -169,9 +204,7 @@ public:
     int numberSearchStart = 1;
     bool processesLoaded = false;
     // What the process definition file was when it was last read.
-    QString processFilePath;
-    qint64 processFileSize = -1;
-    QDateTime processFileTime;
+    zelk::FileStamp processFileStamp;
     // Owned; keyed by section name.
     QMap<QString, cProcess *> processes;
     // Owned; keyed by input name.
@@ -182,6 +215,8 @@ public:
     QList<int> inputNumbers;
     QStringList addedProcesses;
     QStringList removedProcesses;
+    // Inputs appended to OR processes the file had (by process name).
+    QMap<QString, QStringList> appendedInputs;
     QAction *renameAction = nullptr;
     QAction *pasteAction = nullptr;
     QAction *copyAction = nullptr;

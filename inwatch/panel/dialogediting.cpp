@@ -8,7 +8,7 @@
 
 #include "calm_listview.h"
 #include "inwatch/records/cinput.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "config_alarm_utilities/document.h"
 #include "inwatch/dialogs/duplicatebase.h"
 #include "inwatch/dialogs/editselected.h"
@@ -61,6 +61,8 @@ QString firstFree(const Taken &taken, const QString &before, const QString &afte
     }
 }
 
+} // namespace
+
 // proc_def.cfg tells section names apart without regard to ASCII letter
 // case: the name of the held process whose section name reaches, or a null
 // text when there is none.
@@ -84,7 +86,6 @@ QString processSectionOf(const QMap<QString, cProcess *> &processes, const QStri
     return QString();
 }
 
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Names and helpers
@@ -347,6 +348,7 @@ bool Dialog::removeProcess(const QString &name)
     if (!removedProcesses.contains(name))
         removedProcesses.append(name);
     addedProcesses.removeAll(name);
+    appendedInputs.remove(name);
     delete processes.take(name);
     procsListBox->clear();
     emit setProcsChanged();
@@ -382,11 +384,14 @@ void Dialog::DuplicateSelectedInputs()
 
     duplicateBase dialog(this);
     dialog.cbInstance->insertItem(0, QString());
-    if (!differ && !common.isEmpty()) {
+    // Another instance is offered only among the instances of the common
+    // instance's type; an instance the list does not know offers nothing.
+    const Document_Instances *list = documents ? documents->instances() : nullptr;
+    const QString commonType = list && !common.isEmpty() ? list->typeOfInstance(common) : QString();
+    if (!differ && !commonType.isEmpty()) {
         dialog.cbInstance->setEnabled(true);
         dialog.txtInstance->setEnabled(true);
-        if (const Document_Instances *list = documents ? documents->instances() : nullptr)
-            dialog.cbInstance->addItems(list->instancesOfType(list->typeOfInstance(common)));
+        dialog.cbInstance->addItems(list->instancesOfType(commonType));
     }
     if (zelk::prompt::exec(&dialog) == QDialog::Rejected)
         return;
@@ -425,17 +430,19 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
 
         auto taken = [this](const QString &n) { return inputs.contains(n); };
         const QString base = duplicateBaseName(source->name);
-        if (!newInstance.isEmpty() && !source->instance.isEmpty()
-            && base.contains(source->instance)) {
+        // Only a copy of an input with an instance moves to another one; a
+        // copy of any other input keeps its source as it is.
+        const QString copyInstance = source->instance.isEmpty() ? QString() : newInstance;
+        if (!copyInstance.isEmpty() && base.contains(source->instance)) {
             QString replaced = base;
-            replaced.replace(source->instance, newInstance);
+            replaced.replace(source->instance, copyInstance);
             copyName = taken(replaced) ? firstFree(taken, replaced + QLatin1Char('_'), QString())
                                        : replaced;
         } else {
             copyName = firstFree(taken, QStringLiteral("copy_"), QLatin1String("_of_") + base);
         }
 
-        auto *copy = new cInput(number, *source, newInstance, copyName, slotOffset);
+        auto *copy = new cInput(number, *source, copyInstance, copyName, slotOffset);
         inputs.insert(copyName, copy);
         inputNumbers.append(number);
         updateInputCount();
@@ -604,6 +611,7 @@ void Dialog::DeleteSelProc()
     if (!removedProcesses.contains(name))
         removedProcesses.append(name);
     addedProcesses.removeAll(name);
+    appendedInputs.remove(name);
     delete processes.take(name);
     delete item;
     enableProcEditControls(nullptr);
@@ -759,6 +767,12 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
     } else if (overall->rule() == kOrRule) {
         overall->addInput(inputProcess->name());
         name = held;
+        if (!addedProcesses.contains(name)) {
+            // A process the file has: the input joins the inputs the file
+            // has when the change is saved.
+            appendedInputs[name] << inputProcess->name();
+            return true;
+        }
     } else {
         // Only an OR process gathers other processes; anything else of
         // that name stays as it is.
@@ -795,7 +809,7 @@ void Dialog::SelectInstance()
             for (auto p = params.cbegin(); p != params.cend(); ++p) {
                 for (const ParamTemplateLine *line : std::as_const(p.value()->lines))
                     addInstanceInput(id, deviceType, p.key(), line->name,
-                                     line->signalOnAlarm != 0, line->states);
+                                     line->signalOnAlarm, line->states);
             }
         }
     }

@@ -1,7 +1,8 @@
 #include "cinput.h"
 #include "inwatch/logging.h"
 
-#include "sections.h"
+#include "config_alarm_utilities/modules/latin1text.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include <QDebug>
 #include <QTextStream>
@@ -38,13 +39,7 @@ struct Cursor
     void put(char c) { *p++ = c; }
     // A line break cannot be part of a value (it would start another key
     // or section): like a character beyond Latin-1 it is written as "?".
-    void latin1(QStringView text)
-    {
-        const char16_t *src = text.utf16();
-        for (qsizetype i = 0; i < text.size(); ++i)
-            p[i] = src[i] < 0x100 && src[i] != u'\n' ? char(src[i]) : '?';
-        p += text.size();
-    }
+    void latin1(QStringView text) { p = zelk::writeLatin1(p, text); }
     // "%.1f" of v (C locale, whatever the process locale is): at most 48
     // characters.
     void period(float v)
@@ -64,35 +59,17 @@ struct Cursor
         keepKeyLine(start);
         put('\n');
     }
-    // A line holding "[" and, after it, "]" reads as a section header: the
-    // "["s of the value written since start that come before its last "]"
-    // are written as "?". Carriage returns that would end the line are
-    // taken for its line end by the reader: they are written as "?" too.
-    void keepKeyLine(char *start)
-    {
-        for (char *q = p; q > start && q[-1] == '\r'; --q)
-            q[-1] = '?';
-        char *close = p;
-        while (close > start && close[-1] != ']')
-            --close;
-        for (char *q = start; q + 1 < close; ++q) {
-            if (*q == '[')
-                *q = '?';
-        }
-    }
+    // The value written since start stays one key line (zelk::keepKeyLine).
+    void keepKeyLine(char *start) { zelk::keepKeyLine(start, p); }
 };
 
 // Room for everything of a section but its texts: keys, numbers, line ends.
 constexpr qsizetype kFixedRoom = 400;
 
-char16_t code(QChar c)
+template<class C>
+char16_t code(C c)
 {
-    return c.unicode();
-}
-
-char16_t code(QLatin1Char c)
-{
-    return c.unicode();
+    return zelk::codeOf(c);
 }
 
 // The comma-separated field at index (empty pieces count).
@@ -133,27 +110,7 @@ QStringList stateList(View text)
     return out;
 }
 
-// Plain decimal digits with an optional sign: the common case, read
-// without the general number parser. False when the text is anything else.
-template<class View>
-bool plainInteger(View text, qint64 &value)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (code(text[i]) == u'-' || code(text[i]) == u'+'))
-        negative = code(text[i++]) == u'-';
-    if (i == text.size() || text.size() - i > 9)
-        return false;
-    qint64 v = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = code(text[i]);
-        if (c < u'0' || c > u'9')
-            return false;
-        v = v * 10 + (c - u'0');
-    }
-    value = negative ? -v : v;
-    return true;
-}
+using zelk::plainInteger;
 
 template<class View>
 float periodOfText(View text);
@@ -194,17 +151,6 @@ float periodOfText(View text)
     return std::isfinite(f) ? f : 0.0f;
 }
 
-template<class View>
-int integerOf(View text)
-{
-    qint64 plain = 0;
-    if (plainInteger(text, plain))
-        return int(plain);
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
-}
-
 const char *const kKeyNames[InputKeys::Count] = {
     "Name", "Source", "SourceInstance", "SourceParameter", "SourceType", "Alarm", "OK",
     "Holdoff", "ChatterPeriod", "ChatterThreshold", "PulseStretchPeriod",
@@ -220,33 +166,6 @@ float parsePeriod(QStringView text)
 float parsePeriod(QLatin1String text)
 {
     return periodOf(text);
-}
-
-int parseInteger(QStringView text)
-{
-    return integerOf(text);
-}
-
-int parseInteger(QLatin1String text)
-{
-    return integerOf(text);
-}
-
-void appendLatin1(QByteArray &out, QStringView text)
-{
-    const qsizetype old = out.size();
-    out.resize(old + text.size());
-    Cursor{out.data() + old}.latin1(text);
-}
-
-void appendLatin1Value(QByteArray &out, QStringView text)
-{
-    const qsizetype old = out.size();
-    out.resize(old + text.size());
-    char *const start = out.data() + old;
-    Cursor c{start};
-    c.latin1(text);
-    c.keepKeyLine(start);
 }
 
 namespace {
@@ -354,7 +273,7 @@ int InputKeyNames::indexOf(QLatin1String key)
 
 cInput::cInput(const QMap<QString, QString> &keys, const QString &section, int num,
                const QStringList &comments)
-    : cInput(MapKeys(keys), section, num, comments)
+    : cInput(zelk::MapKeys(keys), section, num, comments)
 {
 }
 
@@ -462,7 +381,7 @@ cInput::~cInput() = default;
 
 bool cInput::read(const QMap<QString, QString> &keys)
 {
-    return read(MapKeys(keys));
+    return read(zelk::MapKeys(keys));
 }
 
 bool cInput::read(const SectionKeys &keys)

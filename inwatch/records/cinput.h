@@ -9,9 +9,18 @@
 class IGetDocuments;
 class QTextStream;
 
+#include "config_alarm_utilities/modules/latin1text.h"
+
+namespace zelk {
+class SectionKeys;
+}
+
 namespace inwatch {
 
-class SectionKeys;
+using zelk::SectionKeys;
+using zelk::appendLatin1;
+using zelk::appendLatin1Value;
+using zelk::parseInteger;
 
 // The keys an input reads and writes.
 struct InputKeyNames
@@ -201,15 +210,5 @@ private:
 // tenths of a second; 0 when the text is not one.
 float parsePeriod(QStringView text);
 float parsePeriod(QLatin1String text);
-// A decimal integer; 0 when the text is not one.
-int parseInteger(QStringView text);
-int parseInteger(QLatin1String text);
-// Appends text as Latin-1 ("?" for characters beyond it and for line
-// feeds).
-void appendLatin1(QByteArray &out, QStringView text);
-// Appends text as the value of a key line: as appendLatin1, with the "["s
-// that a "]" follows written as "?", so the line never reads as a section
-// header.
-void appendLatin1Value(QByteArray &out, QStringView text);
 
 } // namespace inwatch

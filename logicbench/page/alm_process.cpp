@@ -31,6 +31,7 @@
 #include <QDebug>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -341,9 +342,9 @@ void alm_process::activate(bool shown)
         const QString system = m_selector->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
-    } else if (m_changed) {
-        saveProcesses(processFile());
     }
+    // Leaving the page writes nothing: proc_def.cfg is another page's file
+    // too, so changes to it are written by Apply only.
 }
 
 void alm_process::navigateTo(const QString &target, const QString &context)
@@ -457,7 +458,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
             m_uploadList.removeAll(path);
             removed = true;
         }
-        if ((removed || m_changed) && m_uploadList.isEmpty() && m_uploadsSent.isEmpty()) {
+        if ((removed || m_changed) && m_uploadList.isEmpty() && m_uploadsSent.isEmpty() && m_kept.empty()) {
             send(QStringLiteral("clean"));
             m_changed = false;
         }
@@ -475,12 +476,24 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
 void alm_process::apply()
 {
-    bool saveFailed = false;
-    if (m_changed && isEditable())
-        saveFailed = !saveProcesses(processFile());
+    QSet<QString> unsaved;
+    if (m_unsaved && isEditable() && !saveProcesses(processFile()))
+        unsaved.insert(processFile());
+    // The changes kept for systems left go into their files now.
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        const QString path = it->first;
+        if (m_heldFiles.contains(path) && writeMerged(path, it->second.base, it->second.mine, nullptr)) {
+            if (!m_uploadList.contains(path))
+                m_uploadList << path;
+            it = m_kept.erase(it);
+            continue;
+        }
+        unsaved.insert(path);
+        ++it;
+    }
     QStringList sent;
     for (const QString &path : std::as_const(m_heldFiles)) {
-        if (sent.contains(path) || (saveFailed && path == processFile()))
+        if (sent.contains(path) || unsaved.contains(path))
             continue;
         sent << path;
         m_uploadsSent << path;
@@ -585,14 +598,11 @@ void alm_process::selectSystem(const QString &system)
         next.clear();
     }
 
-    if (m_unsaved && isEditable() && !saveProcesses(processFile()) && next != m_system) {
-        // The edits of the system shown could not be saved (the "Error" box
-        // said why): the page stays on that system rather than dropping them.
-        // Choosing the other system again once the file can be written saves
-        // them and moves on.
-        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::selectSystem - the processes of ") + m_system
-                                    + QStringLiteral(" could not be saved; the page stays on them");
-        return;
+    if (next != m_system && m_unsaved && isEditable()) {
+        // The changes of the system left are kept, not written: Apply writes
+        // them, and they come back on top of its file when it is chosen again.
+        m_panel->storeProcess();
+        m_kept[processFile()] = KeptChanges { m_base, processFileBytes(processRegistry()) };
     }
 
     if (next != m_system) {
@@ -601,8 +611,9 @@ void alm_process::selectSystem(const QString &system)
         m_current = nullptr;
         clearProcesses(true);
     }
+    if (next != m_system)
+        m_unsaved = false;   // kept above; the same system keeps its changes
     m_system = next;
-    m_unsaved = false;
 
     if (!m_system.isEmpty()) {
         const QString file = processFile();
@@ -665,20 +676,51 @@ bool alm_process::saveProcesses(const QString &relPath)
         return false;
     }
     m_panel->storeProcess();
+    const QByteArray mine = processFileBytes(processRegistry());
+    QByteArray written;
+    if (!writeMerged(relPath, m_base, mine, &written))
+        return false;
+    m_base = written;
+    m_stamp = FileStamp::of(rootDir() + QLatin1Char('/') + relPath);
+    m_lastRead = m_stamp.modified;
+    if (!m_uploadList.contains(relPath))
+        m_uploadList << relPath;
+    m_unsaved = false;
+    if (written != mine) {
+        // Another page's changes joined the page's: the list shows the file.
+        m_stamp = FileStamp();
+        loadProcesses(relPath);
+    }
+    return true;
+}
+
+QByteArray alm_process::readFileBytes(const QString &relPath, bool *ok) const
+{
+    QFile file(rootDir() + QLatin1Char('/') + relPath);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (ok)
+        *ok = opened && file.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+bool alm_process::writeMerged(const QString &relPath, const QByteArray &base, const QByteArray &mine,
+                              QByteArray *written)
+{
+    // The file as it is now: another page may have applied its changes since
+    // this page read it; they stay, and this page's go on top.
+    bool ok = false;
+    const QByteArray theirs = readFileBytes(relPath, &ok);
+    const QByteArray bytes = !ok || theirs == base ? mine : mergeProcessFiles(base, mine, theirs);
     QString error;
-    FileStamp written;
-    if (!logicbench::saveProcesses(processRegistry(), rootDir() + QLatin1Char('/') + relPath, &error,
-                                   &written)) {
+    if (!saveProcessBytes(bytes, rootDir() + QLatin1Char('/') + relPath, &error)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nCould not save ") + relPath
                                    + QStringLiteral(": ") + error);
         return false;
     }
-    m_stamp = written;
-    m_lastRead = written.modified;
-    if (!m_uploadList.contains(relPath))
-        m_uploadList << relPath;
-    m_unsaved = false;
+    if (written)
+        *written = bytes;
     return true;
 }
 
@@ -712,17 +754,42 @@ void alm_process::loadProcesses(const QString &relPath)
     m_panel->clearPanel(true, false);
 
     QStringList groups { QString() };
-    const LoadResult result = logicbench::loadProcesses(
-        processRegistry(), full, &m_stamp, [this, &groups](cProcess *process) {
-            addRow(process);
-            if (!groups.contains(process->group))
-                groups << process->group;
-        });
-    if (result == LoadResult::Loaded) {
+    const auto entered = [this, &groups](cProcess *process) {
+        addRow(process);
+        if (!groups.contains(process->group))
+            groups << process->group;
+    };
+    // Changes the page has not applied (of the system shown, or kept when
+    // the system was left) stay on top of the file read: another page's
+    // applied changes show, and this page's Apply cannot undo them.
+    const KeptChanges *kept = nullptr;
+    KeptChanges shown;
+    if (m_unsaved && m_shownSystem == m_system) {
+        m_panel->storeProcess();
+        shown = KeptChanges { m_base, processFileBytes(processRegistry()) };
+        kept = &shown;
+    } else if (auto it = m_kept.find(relPath); it != m_kept.end()) {
+        shown = it->second;
+        kept = &shown;
+    }
+    bool read = false;
+    const QByteArray bytes = readFileBytes(relPath, &read);
+    if (read) {
+        readProcessText(processRegistry(), kept ? mergeProcessFiles(kept->base, kept->mine, bytes) : bytes,
+                        entered);
+        m_stamp = now;
+        m_base = bytes;
+        m_kept.erase(relPath);
         m_groups = groups;
         m_shownSystem = m_system;
         m_lastRead = m_stamp.modified;
-        m_changed = false;
+        if (kept) {
+            m_unsaved = true;   // still to be applied
+            if (!m_uploadList.contains(relPath))
+                m_uploadList << relPath;
+        } else {
+            m_changed = false;
+        }
     } else {
         // Nothing was read: the registry is as it was. Its rows come back
         // when they are this system's processes; otherwise the page stays

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 
 #include "logicbench/records/procfile.h"
 
@@ -225,6 +226,22 @@ private:
     QStringList m_grantedFiles;
     QSet<QString> m_failedFiles;
     QSet<QString> m_refusedLocks;
+    // The process file as the page read or wrote it last: what its changes
+    // are made against (see docs/decisions.md, files several pages edit).
+    QByteArray m_base;
+    // Changes not applied of systems left: the file read, the file the page
+    // would write.
+    struct KeptChanges
+    {
+        QByteArray base;
+        QByteArray mine;
+    };
+    std::map<QString, KeptChanges> m_kept;
+    // The file's bytes now (empty when it cannot be read).
+    QByteArray readFileBytes(const QString &relPath, bool *ok = nullptr) const;
+    // The page's changes put onto the file as it is now, and written.
+    bool writeMerged(const QString &relPath, const QByteArray &base, const QByteArray &mine,
+                     QByteArray *written);
 };
 
 } // namespace logicbench

@@ -3,7 +3,8 @@
 
 #include "config_alarm_utilities/alarmpaths.h"
 
-#include "inwatch/records/modulefile.h"
+#include "config_alarm_utilities/modules/moduleframe.h"
+#include "config_alarm_utilities/modules/modulenames.h"
 #include "platform/profile/profile_qt.h"
 
 #include <QDebug>
@@ -25,8 +26,8 @@ bool readInputModule(const QString &path, InputModuleContent *content)
     // the modules of every input plug-in as they do, and nothing else of
     // an input (whose keys differ by flavour) is looked at.
     *content = InputModuleContent();
-    inwatch::ModuleFile file;
-    if (!file.load(path, inwatch::ModuleFile::Reading::NamesOnly))
+    zelk::InputNameFile file;
+    if (!file.load(path))
         return false;
     content->displayName = file.name;
     content->configTool = file.configTool;
@@ -79,12 +80,6 @@ int cAcqFileData::slotNumber(const QString &name) const { return slotMap.value(n
 
 // ------------------------------------------------------ input module cache
 
-int moduleNumberOf(const QString &fileName)
-{
-    const QString rest = fileName.mid(7);
-    return rest.left(rest.indexOf(QLatin1Char('.'))).toInt();
-}
-
 InputModuleCache::InputModuleCache() = default;
 InputModuleCache::~InputModuleCache() = default;
 
@@ -97,8 +92,13 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
         return false;
     }
     const QString folder = QDir::cleanPath(dir.absolutePath());
-    const QStringList files = dir.entryList({QStringLiteral("al_acq_????.cfg")}, QDir::Files,
-                                            QDir::Name | QDir::IgnoreCase);
+    // The module files: the names the input pages list (four digits).
+    QStringList files;
+    for (const QString &f : dir.entryList({QStringLiteral("al_acq_????.cfg")}, QDir::Files,
+                                          QDir::Name | QDir::IgnoreCase)) {
+        if (zelk::moduleNumberOfEntry(f) >= 0)
+            files << f;
+    }
 
     // Records of files that are gone go first: those of this folder that the
     // listing lacks, and those of other folders whose file no longer exists.
@@ -119,7 +119,7 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
             Entry entry;
             entry.dir = folder;
             entry.fileName = f;
-            entry.number = moduleNumberOf(f);
+            entry.number = zelk::moduleNumberOfEntry(f);
             entry.data = std::make_unique<cAcqFileData>(path);
             entry.data->load();
             it = m_entries.emplace(path, std::move(entry)).first;

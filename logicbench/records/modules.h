@@ -74,7 +74,7 @@ public:
     InputModuleCache(const InputModuleCache &) = delete;
     InputModuleCache &operator=(const InputModuleCache &) = delete;
 
-    // Scans the "al_acq_????.cfg" files of dir (letter case ignored). False,
+    // Scans the "al_acq_NNNN.cfg" files of dir (letter case ignored). False,
     // nothing changed, when dir does not exist. blockNames gets the entries
     // of the Block box: an empty one, then the display names, sorted.
     bool scan(const QString &dir, QStringList *blockNames = nullptr);
@@ -106,10 +106,6 @@ private:
 
 // The library-wide cache.
 InputModuleCache &inputModuleCache();
-
-// The module number of a module file name: the name less its first seven
-// characters, up to the first ".", as a decimal number (0 when not one).
-int moduleNumberOf(const QString &fileName);
 
 // One listed output module.
 struct OutputModuleRow

@@ -5,24 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
 
 namespace logicbench {
-
-FileStamp FileStamp::of(const QString &fullPath)
-{
-    FileStamp stamp;
-    const QFileInfo info(fullPath);
-    if (!info.exists())
-        return stamp;
-    stamp.path = info.absoluteFilePath();
-    stamp.size = info.size();
-    stamp.modified = info.lastModified();
-    return stamp;
-}
 
 namespace {
 
@@ -325,10 +314,84 @@ QString processFileText(const ProcessRegistry &registry)
     return QString::fromLatin1(processFileBytes(registry));
 }
 
+namespace {
+
+// The keys of a record's settings, the truth-table columns together with
+// the inputs they belong to.
+QMap<QString, QStringList> keyGroups(const QStringList &settings)
+{
+    QMap<QString, QStringList> groups;
+    for (const QString &line : settings) {
+        QString key = processKeyOf(line).toString();
+        if (key.startsWith(QLatin1String("Table_")))
+            key = QStringLiteral("Inputs");
+        groups[key] << line;
+    }
+    return groups;
+}
+
+QStringList mergeKeys(const QStringList &base, const QStringList &mine, const QStringList &theirs)
+{
+    const QMap<QString, QStringList> b = keyGroups(base), m = keyGroups(mine), t = keyGroups(theirs);
+    QStringList keys = t.keys();
+    for (const QString &key : m.keys())
+        if (!keys.contains(key))
+            keys << key;
+    // In the writer's order, so the lines read back as the record they make.
+    static const QStringList order = {
+        QStringLiteral("Rule"),   QStringLiteral("Group"),  QStringLiteral("Latch"),
+        QStringLiteral("AckOnce"), QStringLiteral("Mask"),  QStringLiteral("Retrigger"),
+        QStringLiteral("IgnoreIntermediateStates"),          QStringLiteral("Inputs"),
+        QStringLiteral("Start"),  QStringLiteral("End"),    QStringLiteral("Days"),
+        QStringLiteral("Holdoff"), QStringLiteral("Notes")};
+    std::stable_sort(keys.begin(), keys.end(), [](const QString &x, const QString &y) {
+        return order.indexOf(x) < order.indexOf(y);
+    });
+    QStringList lines;
+    for (const QString &key : std::as_const(keys))
+        lines << (m.value(key) != b.value(key) ? m.value(key) : t.value(key));
+    return lines;
+}
+
+} // namespace
+
+QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, const QByteArray &theirs)
+{
+    ProcessRegistry b, m, t;
+    readProcessText(b, base);
+    readProcessText(m, mine);
+    readProcessText(t, theirs);
+    for (const QString &name : b.names()) {
+        if (!m.contains(name)) {
+            t.remove(name);
+            t.removeKeptSections(name);
+        }
+    }
+    for (const auto &entry : m.records()) {
+        const QString &name = entry.first;
+        const QStringList now = entry.second->settings();
+        const cProcess *read = b.find(name);
+        if (read && read->settings() == now)
+            continue;   // not changed by the page
+        const cProcess *other = t.find(name);
+        const QStringList lines = read && other ? mergeKeys(read->settings(), now, other->settings()) : now;
+        const QStringList kept = other ? other->sourceLines : entry.second->sourceLines;
+        t.remove(name);
+        if (cProcess *merged = createProcess(t, name, lines))
+            merged->sourceLines = kept;
+    }
+    return processFileBytes(t);
+}
+
 bool saveProcesses(const ProcessRegistry &registry, const QString &fullPath, QString *error,
                    FileStamp *written)
 {
-    const QByteArray bytes = processFileBytes(registry);
+    return saveProcessBytes(processFileBytes(registry), fullPath, error, written);
+}
+
+bool saveProcessBytes(const QByteArray &bytes, const QString &fullPath, QString *error,
+                      FileStamp *written)
+{
     QSaveFile file(fullPath);
     bool ok = file.open(QIODevice::WriteOnly);
     if (!ok) {

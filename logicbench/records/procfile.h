@@ -5,6 +5,8 @@
 
 #include "process.h"
 
+#include "config_alarm_utilities/modules/filestamp.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -13,23 +15,8 @@
 
 namespace logicbench {
 
-// What tells a read file from another: path, size and last-modified time.
-struct FileStamp
-{
-    QString path;
-    qint64 size = -1;
-    QDateTime modified;
-
-    bool isNull() const { return path.isEmpty(); }
-    bool operator==(const FileStamp &o) const
-    {
-        return path == o.path && size == o.size && modified == o.modified;
-    }
-    bool operator!=(const FileStamp &o) const { return !(*this == o); }
-
-    // The stamp of the file now (a null stamp when it does not exist).
-    static FileStamp of(const QString &fullPath);
-};
+// The reload check's stamp (path, size, last-modified time).
+using zelk::FileStamp;
 
 enum class LoadResult {
     Missing,     // no file: registry and stamp untouched
@@ -70,6 +57,19 @@ QStringList mergeSectionLines(const QStringList &sourceLines, const QStringList 
 // The whole file the writer makes of a registry: Latin-1 bytes, and as text.
 QByteArray processFileBytes(const ProcessRegistry &registry);
 QString processFileText(const ProcessRegistry &registry);
+
+// A page's changes to a process file put onto the file as another page left
+// it: `base` is the file the page read, `mine` the file it would write now,
+// `theirs` the file as it is. A process the page deleted goes, one it made
+// comes, and of one it changed each key it changed takes its value (the
+// inputs and the truth table count as one key) while every other key, and
+// every process the page did not change, is as in `theirs`. Keys both
+// changed take the page's value.
+QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, const QByteArray &theirs);
+
+// Writes bytes into the file, replacing it atomically; as saveProcesses.
+bool saveProcessBytes(const QByteArray &bytes, const QString &fullPath, QString *error = nullptr,
+                      FileStamp *written = nullptr);
 
 // Writes the registry into the file, replacing it atomically. False when the
 // file cannot be written; the old file is then left as it was and `error`

@@ -5,8 +5,8 @@
 #include "panel_fixture.h"
 #include "platform/host/testsupport/other_user.h"
 
-#include "inwatch/records/cacqfile.h"
-#include "inwatch/records/cprocess.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/cprocess.h"
 #include "sdk/prompt/prompt.h"
 
 #include "widgets/buttongroupbox.h"
@@ -457,7 +457,10 @@ void TestInwatchPanel::processCache()
     panel->removedProcesses << "Pending";
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
     QVERIFY(panel->processes.contains("Extra"));
-    QVERIFY(panel->removedProcesses.isEmpty());
+    // The file changed (another page saved it): the panel's changes not
+    // saved yet stay on top of what it reads.
+    QCOMPARE(panel->removedProcesses, QStringList({"Pending"}));
+    panel->removedProcesses.clear();
     touch(path("other/proc_def.cfg"), time.addSecs(1));
     delete panel->processes.take("Extra");
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));

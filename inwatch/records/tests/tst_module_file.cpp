@@ -1,9 +1,8 @@
 // The input module file and its records: what is read, what is written back.
 
-#include "inwatch/records/cacqfile.h"
 #include "inwatch/records/cinput.h"
 #include "inwatch/records/modulefile.h"
-#include "inwatch/records/sections.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include "config_alarm_utilities/document.h"
 #include "sdk/interfaces.h"
@@ -82,12 +81,8 @@ private slots:
     void rowConstructor();
     void duplicateAndParameterInputs();
     void streamWriterMatches();
-    void entryNames_data();
-    void entryNames();
     void saveIsAtomic();
     void loadMissingFile();
-    void acqFileRecord();
-    void acqFileFromDeliveredFile();
     void repeatedTextsAreShared();
     void deviceTypeLookedUp();
 };
@@ -445,7 +440,7 @@ void TestModuleFile::readFailures()
 
         cInput direct(0, QString());
         const QString text = QString::fromLatin1(c.section);
-        const Section s = splitSections(text).at(1);
+        const zelk::Section s = zelk::splitSections(text).at(1);
         QVERIFY2(!direct.read(s), c.why);
     }
     const cInput partial = readOne("[Input_1]\nName=A\nSourceInstance=I1\nOK=s\n");
@@ -592,29 +587,6 @@ void TestModuleFile::streamWriterMatches()
     QCOMPARE(bytes, viaString.toLatin1());
 }
 
-void TestModuleFile::entryNames_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("number");
-    QTest::newRow("plain") << "al_acq_0007.cfg" << 7;
-    QTest::newRow("upper case") << "AL_ACQ_0123.CFG" << 123;
-    QTest::newRow("short") << "al_acq_7.cfg" << -1;
-    QTest::newRow("long") << "al_acq_00007.cfg" << -1;
-    QTest::newRow("sign") << "al_acq_+007.cfg" << -1;
-    QTest::newRow("other") << "al_out_0001.cfg" << -1;
-}
-
-void TestModuleFile::entryNames()
-{
-    QFETCH(QString, entry);
-    QFETCH(int, number);
-    QCOMPARE(moduleNumberOfEntry(entry), number);
-    if (number > 0)
-        QCOMPARE(moduleEntryName(number), entry.toLower());
-    QCOMPARE(moduleFilePath(QStringLiteral("Plant1"), 3),
-             QStringLiteral("config/alarms/Plant1/inputs/al_acq_0003.cfg"));
-}
-
 void TestModuleFile::saveIsAtomic()
 {
     QTemporaryDir dir;
@@ -646,73 +618,6 @@ void TestModuleFile::loadMissingFile()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ZELK Acq :Cannot read "));
     QVERIFY(!module.load(QStringLiteral("/nonexistent/al_acq_0001.cfg")));
     QCOMPARE(module.name, QStringLiteral("kept"));
-}
-
-void TestModuleFile::acqFileRecord()
-{
-    cAcqFile f(QStringLiteral("config/alarms/S/inputs/al_acq_0002.cfg"), QStringLiteral("Mod"),
-               2, QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"), true);
-    QVERIFY(!f.isModified());
-    QVERIFY(f.lastModified().isNull());
-    QVERIFY(f.isDb());
-    QCOMPARE(f.number(), 2);
-    f.setModified();
-    QVERIFY(f.isModified());
-    f.clearModified();
-    QVERIFY(!f.isModified());
-    f.setName(QStringLiteral("New"));
-    f.setConfigTool(QStringLiteral("X"));
-    QCOMPARE(f.name(), QStringLiteral("New"));
-    QCOMPARE(f.configTool(), QStringLiteral("X"));
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath("f.cfg");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    const QDateTime when(QDate(2004, 5, 1), QTime(10, 0));
-    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
-    file.close();
-    f.setLastModified(path);
-    QCOMPARE(f.lastModified(), when);
-    f.setLastModified(dir.filePath("missing.cfg"));
-    QVERIFY(f.lastModified().isNull());
-}
-
-void TestModuleFile::acqFileFromDeliveredFile()
-{
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QVERIFY(QDir(root.path()).mkpath("config/alarms/S/inputs"));
-    auto put = [&root](const QString &rel, const QByteArray &bytes) {
-        QFile f(root.filePath(rel));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    };
-    const QString tool = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
-    const QString mine = QStringLiteral("config/alarms/S/inputs/AL_ACQ_0007.CFG");
-    QVERIFY(put(mine, "[System]\r\nModule=inwatchdb\r\nName=Boiler\r\nConfigTool=" + tool.toLatin1()
-                          + "\r\n"));
-    const QString other = QStringLiteral("config/alarms/S/inputs/al_acq_0008.cfg");
-    QVERIFY(put(other, "[System]\nModule=linkguard\nName=Drivers\n"
-                       "ConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n"));
-    const QString badName = QStringLiteral("config/alarms/S/inputs/al_acq_7.cfg");
-    QVERIFY(put(badName, "[System]\nConfigTool=" + tool.toLatin1() + "\n"));
-
-    const auto file = cAcqFile::fromFile(root.path(), mine, tool);
-    QVERIFY(file);
-    QCOMPARE(file->number(), 7);
-    QCOMPARE(file->name(), QStringLiteral("Boiler"));
-    QCOMPARE(file->fileName(), mine);
-    QVERIFY(file->isDb());
-    QVERIFY(!file->lastModified().isNull());
-    QVERIFY(!cAcqFile::fromFile(root.path(), other, tool));
-    QVERIFY(!cAcqFile::fromFile(root.path(), badName, tool));
-    QVERIFY(!cAcqFile::fromFile(root.path(), QStringLiteral("config/alarms/S/inputs/al_acq_0009.cfg"),
-                                tool));
-
-    const ModuleSystemKeys keys = ModuleSystemKeys::read(root.filePath(other));
-    QCOMPARE(keys.name, QStringLiteral("Drivers"));
-    QCOMPARE(keys.module, QStringLiteral("linkguard"));
-    QVERIFY(!keys.isDb());
 }
 
 void TestModuleFile::repeatedTextsAreShared()

@@ -569,9 +569,10 @@ private slots:
         QCOMPARE(p.fx.readWorkingCopy(kFile).contains("Latch"), false);
     }
 
-    // The process file is read again while "Update dependencies" is asked:
-    // the processes read from the file still name the old process, which
-    // the file still holds, so nothing is pointed at the new name.
+    // The process file, changed meanwhile, is read again while "Update
+    // dependencies" is asked: the rename, not applied yet, stays on top of
+    // what the file holds now, and the processes that used the old name are
+    // pointed at the new one.
     void renameWhileFileReadAgain()
     {
         Page p;
@@ -584,18 +585,19 @@ private slots:
             ReplyDuringPrompt during(p.page(), download);
             QVERIFY(p.renameRow("Hall_Window", "Hall_X"));
         }
-        QVERIFY(p.row("Spare") && p.row("Hall_Window") && !p.row("Hall_X"));
+        QVERIFY(p.row("Spare") && !p.row("Hall_Window") && p.row("Hall_X"));
         p.select({"Fan"});
         p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("edited"));
         p.written();
         QCOMPARE(p.section("Watch"),
-                 QByteArray("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
-        QVERIFY(p.section("Truth").contains("Inputs=Hall_Door,Hall_Window,Fan\n"));
+                 QByteArray("[Watch]\nRule=OR\nMask=Hall_X\nInputs=Hall_Door,Fan,Hall_X\n"));
+        QVERIFY(p.section("Truth").contains("Inputs=Hall_Door,Hall_X,Fan\n"));
+        QVERIFY(p.section("Spare").startsWith("[Spare]"));
     }
 
-    // The process file cannot be written when another system is chosen: the
-    // page stays on its system with the edit rather than dropping it, and
-    // saves it once the file can be written.
+    // Another system is chosen with an edit not applied: the edit is kept;
+    // when Apply cannot write the file, the page says so and stays dirty,
+    // and the next Apply writes it once the file can be written.
     void failedSaveKeepsSystem()
     {
         Page p;
@@ -611,17 +613,21 @@ private slots:
         p.prompts->clear();
         QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
         p.host->pump();
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Critical), 0);
+        QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Other"));
+        p.host->apply(kPage);
+        p.host->pump();
         QCOMPARE(p.prompts->count(zelk::prompt::Kind::Critical), 1);
-        QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Plant"));
-        QVERIFY(p.row("Fan"));
+        QVERIFY(p.host->isDirty(kPage));
 
         QVERIFY(QDir().rmdir(path));
         QVERIFY(p.fx.writeWorkingCopy(kFile, before));
-        QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+        p.host->apply(kPage);
         p.host->pump();
-        QCOMPARE(p.page()->property("currentSystem").toString(), QStringLiteral("Other"));
         QVERIFY(p.fx.readWorkingCopy(kFile).contains("[Fan]\nRule=INPUT\nGroup=Air\nInputs=1,1\n"
                                                       "Notes=keep me\n"));
+        QVERIFY(p.fx.readRepository(kFile).contains("Notes=keep me\n"));
+        QVERIFY(!p.host->isDirty(kPage));
     }
 
     // The context menu is the "&Process" menu, wherever the list is clicked.

@@ -609,16 +609,18 @@ void TestProcPage::systemChangeKeepsFilesApart()
     Session s(ReplyOrder(order), seed);
     QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
 
-    // An unsaved edit, then another system: the edit is saved into North's
-    // file first, and South's file gets nothing of North.
+    // An edit not applied, then another system: the edit is kept, not
+    // written (the file is another page's too); Apply writes it into North's
+    // file, and South's file gets nothing of North.
     s.selectOnly(QStringLiteral("Door_Open"));
     s.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("edited in North"));
     const QByteArray southBefore = s.fx.repositoryFiles().contains(kSouthFile) ? s.fx.readRepository(kSouthFile)
                                                                                : QByteArray();
     QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("South") }));
-    QVERIFY(s.fx.readWorkingCopy(kNorthFile).contains("Notes=edited in North\n"));
+    QVERIFY(!s.fx.readWorkingCopy(kNorthFile).contains("Notes=edited in North\n"));
     // Before South's file arrives, leaving the page and applying write nothing for South.
     s.host->apply(kPage);
+    QVERIFY(s.fx.readWorkingCopy(kNorthFile).contains("Notes=edited in North\n"));
     QVERIFY(!QFile::exists(s.fx.workingCopy() + "/" + kSouthFile)
             || s.fx.readWorkingCopy(kSouthFile) == southBefore);
     s.host->pump();

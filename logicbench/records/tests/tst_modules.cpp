@@ -1,6 +1,7 @@
 // The input module records and cache, and the output module scan.
 
 #include "logicbench/records/modules.h"
+#include "config_alarm_utilities/modules/modulenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,8 +99,8 @@ void TestModules::hallModule()
     QCOMPARE(data.slotNames, QStringList({"Door_Contact", "Window_Contact"}));
     QCOMPARE(mapText(data), QStringLiteral("Door_Contact:1,Window_Contact:12"));
     QCOMPARE(data.lastModified, QFileInfo(path).lastModified());
-    QCOMPARE(moduleNumberOf(QStringLiteral("al_acq_0003.cfg")), 3);
-    QCOMPARE(moduleNumberOf(QStringLiteral("AL_ACQ_00x3.CFG")), 0);
+    QCOMPARE(zelk::moduleNumberOfEntry(QStringLiteral("al_acq_0003.cfg")), 3);
+    QCOMPARE(zelk::moduleNumberOfEntry(QStringLiteral("AL_ACQ_00x3.CFG")), -1);
 
     // The file gone: the record keeps what it had.
     QVERIFY(QFile::remove(path));

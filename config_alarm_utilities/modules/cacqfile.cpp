@@ -1,0 +1,62 @@
+#include "cacqfile.h"
+
+#include "moduleframe.h"
+#include "modulenames.h"
+#include "platform/profile/profile_qt.h"
+
+namespace zelk {
+
+ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
+{
+    ModuleSystemKeys keys;
+    if (startsWithByteOrderMark(localPath)) {
+        // An editor's UTF-8 byte-order mark keeps the profile functions from
+        // seeing the [System] header on the first line: the module file's
+        // own reader, which skips the mark, reads the keys.
+        ModuleFrame file;
+        QByteArray bytes;
+        if (ModuleFrame::readFile(localPath, &bytes)) {
+            file.parseFrame(bytes, HeaderRule::BracketPair, {});
+            keys.name = file.name;
+            keys.configTool = file.configTool;
+            keys.module = file.moduleValue;
+        }
+        return keys;
+    }
+    keys.name = readSystemKey(localPath, QStringLiteral("Name"));
+    keys.configTool = readSystemKey(localPath, QStringLiteral("ConfigTool"));
+    keys.module = readSystemKey(localPath, QStringLiteral("Module"));
+    return keys;
+}
+
+std::unique_ptr<cAcqFile> cAcqFile::fromFile(const QString &rootDir, const QString &fileName,
+                                             const QString &configTool)
+{
+    const int number = moduleNumberOfPath(fileName);
+    if (number < 0)
+        return nullptr;
+    const QString local = rootDir + QLatin1Char('/') + fileName;
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+    if (keys.configTool != configTool)
+        return nullptr;
+    auto file = std::make_unique<cAcqFile>(fileName, keys.name, number, keys.configTool,
+                                           keys.isDb());
+    file->setLastModified(local);
+    return file;
+}
+
+cAcqFile::cAcqFile(const QString &fileName, const QString &name, int number,
+                   const QString &configTool, bool db)
+    : m_name(name), m_number(number), m_configTool(configTool),
+      m_fileName(fileName), m_db(db)
+{
+}
+
+cAcqFile::~cAcqFile() = default;
+
+void cAcqFile::setLastModified(const QString &path)
+{
+    m_stamp = FileStamp::of(path);
+}
+
+} // namespace zelk

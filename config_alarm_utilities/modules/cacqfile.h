@@ -1,0 +1,78 @@
+#pragma once
+// An input module file as an entry of a module list, and the [System] keys
+// that say what a module file is and who owns it. Both input plug-ins list
+// their modules with these.
+
+#include "filestamp.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace zelk {
+
+// The [System] keys of a module file, read through the profile functions as
+// every module list reads them (256-byte buffers; empty counts as missing);
+// a file that starts with a UTF-8 byte-order mark is read by the module
+// file's own reader, which skips the mark.
+struct ModuleSystemKeys
+{
+    QString name;
+    QString configTool;
+    QString module;
+    // The Module value ends in "db".
+    bool isDb() const { return module.endsWith(QLatin1String("db")); }
+
+    static ModuleSystemKeys read(const QString &localPath);
+};
+
+// One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as
+// an entry of a plug-in's module list.
+class cAcqFile
+{
+public:
+    // fileName: the path relative to the root of the working copy.
+    cAcqFile(const QString &fileName, const QString &name, int number,
+             const QString &configTool, bool db);
+    virtual ~cAcqFile();
+
+    // The record of a delivered file of a module list: fileName is the path
+    // below rootDir. Null unless the file name is "al_acq_NNNN.cfg" (letter
+    // case ignored) and its [System] ConfigTool equals configTool exactly.
+    // The record gets the local file's last-modified time.
+    static std::unique_ptr<cAcqFile> fromFile(const QString &rootDir, const QString &fileName,
+                                              const QString &configTool);
+
+    QString name() const { return m_name; }
+    QString fileName() const { return m_fileName; }
+    QString configTool() const { return m_configTool; }
+    int number() const { return m_number; }
+    QDateTime lastModified() const { return m_stamp.modified; }
+    // Path, size and time of the local file when it was listed or last
+    // written: the module's file changed on disk when its stamp differs.
+    const FileStamp &stamp() const { return m_stamp; }
+    // The [System] Module value the file was listed with ended in "db".
+    bool isDb() const { return m_db; }
+    // Saved locally and still to be uploaded.
+    bool isModified() const { return m_modified; }
+
+    void setModified() { m_modified = true; }
+    void clearModified() { m_modified = false; }
+    void setName(const QString &name) { m_name = name; }
+    void setConfigTool(const QString &configTool) { m_configTool = configTool; }
+    // Stores the stamp (last-modified time, size) of the file at path
+    // (null when it does not exist).
+    void setLastModified(const QString &path);
+
+private:
+    bool m_modified = false;
+    QString m_name;
+    int m_number;
+    FileStamp m_stamp;
+    QString m_configTool;
+    QString m_fileName;
+    bool m_db;
+};
+
+} // namespace zelk

@@ -1,0 +1,60 @@
+#pragma once
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace zelk {
+
+class SectionKeys;
+
+// A process of proc_def.cfg as the input plug-ins (device inputs and driver
+// status) see it: an INPUT process
+// of one input, an OR process gathering other processes, or (empty rule)
+// any other process, which this record neither matches nor writes.
+class cProcess
+{
+public:
+    using KeyList = QList<QPair<QString, QString>>;
+
+    // From the keys of a process section.
+    explicit cProcess(const QMap<QString, QString> &section);
+    explicit cProcess(const SectionKeys &section);
+    // An INPUT process of input `input` of module `module`.
+    cProcess(int module, int input, const QString &group, const QString &name);
+    // An OR process gathering firstInput.
+    cProcess(const QString &name, const QString &group, const QString &firstInput);
+    virtual ~cProcess();
+
+    QString rule() const { return m_rule; }
+    QString group() const { return m_group; }
+    QString name() const { return m_name; }
+    int module() const { return m_module; }
+    int input() const { return m_input; }
+    QStringList inputs() const { return m_inputs; }
+
+    bool isInput(int module, int input) const;
+    bool usesInputs(int module, const QSet<int> &inputs) const;
+    // Appends a process name to an OR process's inputs (repeats allowed).
+    void addInput(const QString &processName);
+    // The record as the keys of its section in the order Rule, Group,
+    // Inputs. False, and the list empty, for a rule it cannot write.
+    bool write(KeyList &keys) const;
+
+    // Whether a section's Rule, upper-cased, is INPUT.
+    static bool isInputRule(const QMap<QString, QString> &section);
+
+private:
+    void read(const SectionKeys &section);
+
+    QString m_group;
+    QString m_name;
+    int m_input = -1;
+    int m_module = -1;
+    QString m_rule;
+    QStringList m_inputs;
+};
+
+} // namespace zelk

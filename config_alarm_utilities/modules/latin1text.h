@@ -1,0 +1,62 @@
+#pragma once
+// Text of the INI-style alarm files: Latin-1 bytes, one key line per value.
+// Writers compose their lines with these helpers so that a value never ends
+// its line or its section, and readers take numbers the same way.
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
+
+#include <type_traits>
+
+namespace zelk {
+
+// Writes text as Latin-1 into room for text.size() bytes: characters beyond
+// Latin-1 and line feeds (which would start another line) become "?".
+// Returns the end of what was written.
+char *writeLatin1(char *room, QStringView text);
+
+// The value written in [start, end) stays one key line. The readers take a
+// line holding "[" and, after it, "]" for a section header: the "["s that
+// come before the value's last "]" become "?". Carriage returns at the end
+// of the value, which the readers take for the line end, become "?" too.
+void keepKeyLine(char *start, char *end);
+
+// Appends text as Latin-1 (writeLatin1).
+void appendLatin1(QByteArray &out, QStringView text);
+// Appends text as the value of a key line (writeLatin1, then keepKeyLine).
+void appendLatin1Value(QByteArray &out, QStringView text);
+
+// The code of a character of either view kind.
+inline char16_t codeOf(QChar c) { return c.unicode(); }
+inline char16_t codeOf(QLatin1Char c) { return c.unicode(); }
+
+// Plain decimal digits (at most nine) with an optional sign: the common
+// case, read without the general number parser. False when the text is
+// anything else.
+template<class View>
+bool plainInteger(View text, qint64 &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (codeOf(text[i]) == u'-' || codeOf(text[i]) == u'+'))
+        negative = codeOf(text[i++]) == u'-';
+    if (i == text.size() || text.size() - i > 9)
+        return false;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = codeOf(text[i]);
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+// A decimal integer; 0 when the text is not one.
+int parseInteger(QStringView text);
+int parseInteger(QLatin1String text);
+
+} // namespace zelk

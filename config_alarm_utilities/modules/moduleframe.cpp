@@ -1,0 +1,175 @@
+#include "moduleframe.h"
+#include "config_alarm_utilities/logging.h"
+
+#include "latin1text.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+namespace zelk {
+
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
+{
+    const QByteArrayView bom("\xef\xbb\xbf");
+    while (bytes.startsWith(bom))
+        bytes = bytes.sliced(bom.size());
+    return bytes;
+}
+
+bool startsWithByteOrderMark(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(3) == QByteArrayView("\xef\xbb\xbf");
+}
+
+int inputNumberOfSection(QLatin1String name)
+{
+    static const QLatin1String tag("Input_");
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = name.startsWith(tag) && from == 0 ? 0 : name.indexOf(tag, from);
+        if (at < 0)
+            return -1;
+        qsizetype end = at + tag.size();
+        while (end < name.size() && name.at(end) >= u'0' && name.at(end) <= u'9')
+            ++end;
+        if (end > at + tag.size())
+            return parseInteger(name.mid(at + tag.size(), end - at - tag.size()));
+        from = at + 1;
+    }
+}
+
+namespace {
+
+bool isSystem(QLatin1String name)
+{
+    if (name.size() < 6)
+        return false;
+    return name.trimmed().compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
+}
+
+void appendLines(QByteArray &out, const QStringList &lines)
+{
+    for (const QString &l : lines) {
+        appendLatin1(out, l);
+        out.append('\n');
+    }
+}
+
+} // namespace
+
+void ModuleFrame::parseFrame(const QByteArray &bytes, HeaderRule rule,
+                             const std::function<bool(const Latin1Section &)> &section)
+{
+    name.clear();
+    configTool.clear();
+    moduleValue.clear();
+    db = false;
+    preamble.clear();
+    systemLines.clear();
+    otherSections.clear();
+
+    bool haveName = false, haveTool = false, haveModule = false;
+    const QByteArrayView body = withoutByteOrderMark(bytes);
+    const QLatin1String text(body.data(), body.size());
+    forEachSection(text, [&](const Latin1Section &s) {
+        if (!s.hasHeader) {
+            preamble = s.rawLines();
+            return;
+        }
+        if (isSystem(s.name)) {
+            for (const Latin1Line &l : s.lines) {
+                const QLatin1String key = l.key.trimmed();
+                auto take = [&](QLatin1String k, bool &have, QString &field) {
+                    if (key.compare(k, Qt::CaseInsensitive) != 0)
+                        return false;
+                    if (!have)
+                        field = l.value.trimmed().toString();
+                    have = true;
+                    return true;
+                };
+                if (!l.comment
+                    && (take(QLatin1String("Module"), haveModule, moduleValue)
+                        || take(QLatin1String("Name"), haveName, name)
+                        || take(QLatin1String("ConfigTool"), haveTool, configTool)))
+                    continue;
+                systemLines.append(l.raw.toString());
+            }
+            return;
+        }
+        if (!section || !section(s))
+            otherSections.append(s.rawLines());
+    }, rule);
+    db = moduleValue.endsWith(QLatin1String("db"));
+}
+
+void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord) const
+{
+    appendLines(out, preamble);
+    out.append("[System]\nModule=");
+    out.append(moduleWord.data(), moduleWord.size());
+    if (db)
+        out.append("db");
+    out.append("\nName=");
+    appendLatin1Value(out, name);
+    out.append("\nConfigTool=");
+    appendLatin1Value(out, configTool);
+    out.append('\n');
+    appendLines(out, systemLines);
+}
+
+void ModuleFrame::writeTail(QByteArray &out) const
+{
+    for (const QStringList &s : otherSections)
+        appendLines(out, s);
+}
+
+bool ModuleFrame::readFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        return false;
+    }
+    QByteArray all = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        return false;
+    }
+    *bytes = std::move(all);
+    return true;
+}
+
+bool ModuleFrame::saveFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcUtilities).noquote() << "ZELK Acq :Cannot save" << path << "-" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool InputNameCodec::Reader::read(const Latin1Section &s,
+                                  std::vector<std::unique_ptr<InputName>> &records)
+{
+    const int number = inputNumberOfSection(s.name);
+    if (number < 0)
+        return false;
+    if (!s.hasKeys)
+        return true;   // an input without key lines is dropped
+    auto input = std::make_unique<InputName>();
+    input->number = number;
+    for (const Latin1Line &l : s.lines) {
+        if (!l.comment && l.key == QLatin1String("Name"))
+            input->name = l.value.toString();   // a later line wins
+    }
+    records.push_back(std::move(input));
+    return true;
+}
+
+} // namespace zelk

@@ -1,0 +1,167 @@
+#pragma once
+// The frame every input module file shares, whichever plug-in wrote it:
+// Latin-1 text, one LF after every line; lines above the first header; a
+// [System] section whose Module, Name and ConfigTool keys say what the file
+// is and who owns it; the input sections (one plug-in's records, read and
+// written by that plug-in's codec); and sections nobody here understands.
+// What a reader does not understand is kept and written back: the lines
+// above the first header, the other lines of [System] and the unknown
+// sections. A save replaces the file atomically.
+//
+// ModuleFile<Codec> is the whole file of one input plug-in. A codec says:
+//   using Record = ...;                       // one input
+//   static constexpr HeaderRule kHeaderRule;  // the plug-in's reader rule
+//   static QString defaultConfigTool();       // ConfigTool of a new module
+//   static QLatin1String moduleWord();        // written as Module
+//   struct Reader {                           // one per read
+//       // Takes the input section s into records; false when s is no
+//       // input section of this plug-in (it is then kept as it was).
+//       bool read(const Latin1Section &s,
+//                 std::vector<std::unique_ptr<Record>> &records);
+//   };
+//   static void write(QByteArray &out, QList<const Record *> records);
+
+#include "sections.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zelk {
+
+// The bytes without a leading UTF-8 byte-order mark (an editor's; the
+// writer does not write it back).
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
+// Whether the file starts with a UTF-8 byte-order mark.
+bool startsWithByteOrderMark(const QString &path);
+
+// The input number of a section name holding "Input_" and digits; -1 when
+// it holds none (the device-input plug-in's rule, which also serves readers
+// that want only each input's number and Name).
+int inputNumberOfSection(QLatin1String sectionName);
+
+class ModuleFrame
+{
+public:
+    QString name;         // [System] Name: the display name
+    QString configTool;   // [System] ConfigTool; the writer writes this value
+    QString moduleValue;  // [System] Module as read
+    bool db = false;      // Module ended in "db"; written back after the word
+    QStringList preamble;     // lines above the first header
+    QStringList systemLines;  // other lines of [System] (comments, other keys)
+    QList<QStringList> otherSections;  // header line first, as read
+
+    // Replaces the frame with the file's. Every section that is neither
+    // [System] nor above the first header is offered to `section`; one it
+    // does not take is kept in otherSections. [System] is found, and its
+    // keys read, as the profile functions read them: names ignore letter
+    // case and surrounding blanks, values are trimmed, the first key wins.
+    void parseFrame(const QByteArray &bytes, HeaderRule rule,
+                    const std::function<bool(const Latin1Section &)> &section);
+    // The lines above the first header and [System] with Module (the word,
+    // "db" when db is set), Name and ConfigTool, then its other lines.
+    void writeHead(QByteArray &out, QLatin1String moduleWord) const;
+    // The unknown sections, as read.
+    void writeTail(QByteArray &out) const;
+
+    // The file's bytes; false (bytes untouched) when it cannot be read.
+    static bool readFile(const QString &path, QByteArray *bytes);
+    // Replaces the file atomically with bytes; false when it cannot be
+    // written (the old file then stays as it was).
+    static bool saveFile(const QString &path, const QByteArray &bytes);
+};
+
+template<class Codec>
+class ModuleFile : public ModuleFrame
+{
+public:
+    using Record = typename Codec::Record;
+
+    // A new module: no inputs, the plug-in's ConfigTool, no "db".
+    ModuleFile() { configTool = Codec::defaultConfigTool(); }
+    ModuleFile(ModuleFile &&) = default;
+    ModuleFile &operator=(ModuleFile &&) = default;
+    ~ModuleFile() = default;
+
+    // Replaces the content with the file's.
+    void parse(const QByteArray &bytes)
+    {
+        inputs.clear();
+        typename Codec::Reader reader;
+        parseFrame(bytes, Codec::kHeaderRule,
+                   [&](const Latin1Section &s) { return reader.read(s, inputs); });
+    }
+    // Reads the file; false (content unchanged) when it cannot be read.
+    bool load(const QString &path)
+    {
+        QByteArray bytes;
+        if (!readFile(path, &bytes))
+            return false;
+        parse(bytes);
+        return true;
+    }
+
+    // The file's bytes with the inputs held here, or with inputs held
+    // elsewhere (the codec orders them).
+    QByteArray toBytes() const { return toBytes(inputList()); }
+    QByteArray toBytes(QList<const Record *> records) const
+    {
+        QByteArray out;
+        out.reserve(1024);
+        writeHead(out, Codec::moduleWord());
+        Codec::write(out, std::move(records));
+        writeTail(out);
+        return out;
+    }
+    bool save(const QString &path) const { return save(path, inputList()); }
+    bool save(const QString &path, const QList<const Record *> &records) const
+    {
+        return saveFile(path, toBytes(records));
+    }
+
+    QList<const Record *> inputList() const
+    {
+        QList<const Record *> list;
+        list.reserve(qsizetype(inputs.size()));
+        for (const auto &input : inputs)
+            list.append(input.get());
+        return list;
+    }
+    // Hands the inputs over to the caller; the file keeps the rest.
+    std::vector<std::unique_ptr<Record>> takeInputs() { return std::exchange(inputs, {}); }
+
+    std::vector<std::unique_ptr<Record>> inputs;  // file order
+};
+
+// What readers of modules of any input plug-in need of an input (the
+// process plug-in's module scan): its number and Name. Inputs of a
+// section without key lines are skipped; nothing else of an input is read,
+// so such a file is only read, never saved.
+struct InputName
+{
+    int number = 0;
+    QString name;
+};
+
+struct InputNameCodec
+{
+    using Record = InputName;
+    static constexpr HeaderRule kHeaderRule = HeaderRule::BracketPair;
+    static QString defaultConfigTool() { return QString(); }
+    static QLatin1String moduleWord() { return QLatin1String(); }
+    struct Reader
+    {
+        bool read(const Latin1Section &s, std::vector<std::unique_ptr<InputName>> &records);
+    };
+};
+
+using InputNameFile = ModuleFile<InputNameCodec>;
+
+} // namespace zelk

@@ -1,0 +1,181 @@
+#include "sections.h"
+
+#include <type_traits>
+
+namespace zelk {
+
+QStringView SectionKeys::value(QLatin1String key) const
+{
+    QStringView v;
+    return find(key, &v) ? v : QStringView();
+}
+
+bool SectionKeys::contains(QLatin1String key) const
+{
+    QStringView v;
+    return find(key, &v);
+}
+
+bool MapKeys::find(QLatin1String key, QStringView *value) const
+{
+    const auto it = m_map.constFind(QString(key));
+    if (it == m_map.constEnd())
+        return false;
+    *value = *it;
+    return true;
+}
+
+bool Section::find(QLatin1String key, QStringView *value) const
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const SectionLine &l = lines.at(i);
+        if (!l.comment && l.key == key) {
+            *value = l.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+QMap<QString, QString> Section::keyMap() const
+{
+    QMap<QString, QString> map;
+    for (const SectionLine &l : lines) {
+        if (!l.comment)
+            map.insert(l.key.toString(), l.value.toString());
+    }
+    return map;
+}
+
+QStringList Section::commentLines() const
+{
+    QStringList out;
+    for (const SectionLine &l : lines) {
+        if (l.comment)
+            out.append(l.raw.toString());
+    }
+    return out;
+}
+
+QStringList Section::rawLines() const
+{
+    QStringList out;
+    out.reserve(lines.size() + 1);
+    if (hasHeader)
+        out.append(header.toString());
+    for (const SectionLine &l : lines)
+        out.append(l.raw.toString());
+    return out;
+}
+
+namespace {
+
+template<class Char> char16_t code(Char c)
+{
+    return char16_t(static_cast<std::make_unsigned_t<Char>>(c));
+}
+
+template<class View, class Sec, class Line, class Char>
+void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit,
+          HeaderRule rule)
+{
+    Sec current;
+    qsizetype pos = 0;
+    while (pos < size) {
+        // One pass over the line: its end, its first "[" and "=", its last
+        // "]", whether anything but blanks is on it and whether the first
+        // thing that is not a blank is the "[".
+        qsizetype open = -1, close = -1, eq = -1, end = pos;
+        bool blank = true;
+        bool leading = false;
+        for (; end < size; ++end) {
+            const char16_t c = code(data[end]);
+            if (c > u']') {  // lower-case letters and most text
+                blank = false;
+                continue;
+            }
+            if (c == u'\n')
+                break;
+            if (c == u'[') {
+                if (open < 0) {
+                    open = end;
+                    leading = blank;
+                }
+            } else if (c == u']') {
+                close = end;
+            } else if (c == u'=') {
+                if (eq < 0)
+                    eq = end;
+            }
+            if (c != u' ' && c != u'\t' && c != u'\r')
+                blank = false;
+        }
+        qsizetype stop = end;
+        while (stop > pos && data[stop - 1] == Char('\r'))
+            --stop;
+        const View line(data + pos, stop - pos);
+        const qsizetype start = pos;
+        pos = end + 1;
+        if (blank)
+            continue;
+        Line l;
+        l.raw = line;
+        if (data[start] == Char(';')) {
+            l.comment = true;
+            current.lines.push_back(l);
+            continue;
+        }
+        if (open >= 0 && close > open && (rule == HeaderRule::BracketPair || leading)) {
+            visit(current);
+            current.lines.clear();
+            current.hasKeys = false;
+            current.hasHeader = true;
+            current.header = line;
+            current.name = line.mid(open + 1 - start, close - open - 1);
+            continue;
+        }
+        if (eq < 0) {
+            l.key = line;
+        } else {
+            l.key = line.left(eq - start);
+            l.value = line.mid(eq + 1 - start);
+        }
+        current.lines.push_back(l);
+        current.hasKeys = true;
+    }
+    visit(current);
+}
+
+} // namespace
+
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit,
+                    HeaderRule rule)
+{
+    scan<QStringView, Section, SectionLine>(text.utf16(), text.size(), visit, rule);
+}
+
+void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit,
+                    HeaderRule rule)
+{
+    scan<QLatin1String, Latin1Section, Latin1Line>(text.data(), text.size(), visit, rule);
+}
+
+QStringList Latin1Section::rawLines() const
+{
+    QStringList out;
+    out.reserve(qsizetype(lines.size()) + 1);
+    if (hasHeader)
+        out.append(header.toString());
+    for (const Latin1Line &l : lines)
+        out.append(l.raw.toString());
+    return out;
+}
+
+QList<Section> splitSections(QStringView text, HeaderRule rule)
+{
+    QList<Section> sections;
+    forEachSection(text, [&sections](const Section &s) { sections.append(s); }, rule);
+    return sections;
+}
+
+} // namespace zelk

@@ -1,0 +1,121 @@
+#pragma once
+// Line reader of the INI-style files the input plug-ins read themselves (the
+// input module files and, for its process sections, proc_def.cfg).
+//
+// A line is cut at LF; carriage returns at its end are dropped, so LF and
+// CR LF files read alike. A line whose first character is ";" is a comment.
+// Otherwise a line is a section header by the reader's header rule
+// (HeaderRule); the header's name is the text between its first "[" and its
+// last "]". Any other line that is not blank is a key line: the key is the
+// text before the first "=", the value everything after it (empty when
+// there is no "="). Keys are case-sensitive; within a section a later line
+// with the same key wins.
+
+#include <QLatin1String>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+namespace zelk {
+
+// Which lines are section headers.
+enum class HeaderRule {
+    // A line holding "[" and, later, "]" (the device-input files).
+    BracketPair,
+    // A line whose first non-blank character is "[" and that holds a "]"
+    // after it (the driver-status files).
+    LeadingBracket
+};
+
+// Looks up the value of a key of one section.
+class SectionKeys
+{
+public:
+    // True when the key is present; *value then holds its value.
+    virtual bool find(QLatin1String key, QStringView *value) const = 0;
+    // No key at all.
+    virtual bool isEmpty() const = 0;
+
+    // The value, or an empty view when the key is missing.
+    QStringView value(QLatin1String key) const;
+    bool contains(QLatin1String key) const;
+
+protected:
+    ~SectionKeys() = default;
+};
+
+// Section keys held in a map.
+class MapKeys final : public SectionKeys
+{
+public:
+    explicit MapKeys(const QMap<QString, QString> &map) : m_map(map) {}
+    bool find(QLatin1String key, QStringView *value) const override;
+    bool isEmpty() const override { return m_map.isEmpty(); }
+
+private:
+    const QMap<QString, QString> &m_map;
+};
+
+struct SectionLine
+{
+    bool comment = false;
+    QStringView raw;    // the line as read, without its line end
+    QStringView key;    // key lines only
+    QStringView value;  // key lines only
+};
+
+// One section of a split text. The views point into that text.
+class Section final : public SectionKeys
+{
+public:
+    bool hasHeader = false;    // false for the lines above the first header
+    QStringView header;        // the header line as read
+    QStringView name;
+    QList<SectionLine> lines;  // comment and key lines in file order
+    bool hasKeys = false;
+
+    bool find(QLatin1String key, QStringView *value) const override;
+    bool isEmpty() const override { return !hasKeys; }
+    // Keys and values, a later line with the same key winning.
+    QMap<QString, QString> keyMap() const;
+    QStringList commentLines() const;
+    // The header (when there is one) and every line, as read.
+    QStringList rawLines() const;
+};
+
+// The same reader over Latin-1 bytes, as the module file reader uses it.
+struct Latin1Line
+{
+    bool comment = false;
+    QLatin1String raw;
+    QLatin1String key;
+    QLatin1String value;
+};
+
+struct Latin1Section
+{
+    bool hasHeader = false;
+    QLatin1String header;
+    QLatin1String name;
+    std::vector<Latin1Line> lines;
+    bool hasKeys = false;
+
+    QStringList rawLines() const;
+};
+
+// Splits text into sections; the first holds the lines above the first
+// header (hasHeader false) and is always there, possibly empty.
+QList<Section> splitSections(QStringView text, HeaderRule rule = HeaderRule::BracketPair);
+// The same, one section at a time in file order: the section handed over
+// lives only during the call.
+void forEachSection(QStringView text, const std::function<void(const Section &)> &visit,
+                    HeaderRule rule = HeaderRule::BracketPair);
+void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit,
+                    HeaderRule rule = HeaderRule::BracketPair);
+
+} // namespace zelk

@@ -1,0 +1,364 @@
+// The shared frame of the input module files: names and numbers, the module
+// list record and its [System] keys, the reload stamp, the section reader's
+// header rules, and a module file read and written through a codec.
+
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/filestamp.h"
+#include "config_alarm_utilities/modules/latin1text.h"
+#include "config_alarm_utilities/modules/moduleframe.h"
+#include "config_alarm_utilities/modules/modulenames.h"
+#include "config_alarm_utilities/modules/sections.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+// A codec of a made-up flavour: each section "[Item_N]" is one record
+// holding its number and every line of the section as read.
+struct Item
+{
+    int number = 0;
+    QStringList lines;
+};
+
+struct ItemCodec
+{
+    using Record = Item;
+    static constexpr HeaderRule kHeaderRule = HeaderRule::LeadingBracket;
+    static QString defaultConfigTool() { return QStringLiteral("Home/Test/Items"); }
+    static QLatin1String moduleWord() { return QLatin1String("items"); }
+    struct Reader
+    {
+        bool read(const Latin1Section &s, std::vector<std::unique_ptr<Item>> &records)
+        {
+            if (!s.name.startsWith(QLatin1String("Item_")))
+                return false;
+            auto item = std::make_unique<Item>();
+            item->number = parseInteger(s.name.mid(5));
+            item->lines = s.rawLines().mid(1);
+            records.push_back(std::move(item));
+            return true;
+        }
+    };
+    static void write(QByteArray &out, QList<const Item *> items)
+    {
+        for (const Item *item : items) {
+            out.append("[Item_" + QByteArray::number(item->number) + "]\n");
+            for (const QString &l : item->lines) {
+                appendLatin1(out, l);
+                out.append('\n');
+            }
+        }
+    }
+};
+
+using ItemFile = ModuleFile<ItemCodec>;
+
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestModuleFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void entryNames_data();
+    void entryNames();
+    void firstFreeNumber();
+    void acqFileRecord();
+    void acqFileFromDeliveredFile();
+    void stampSeesSizeAndTime();
+    void headerRules_data();
+    void headerRules();
+    void frameKeepsWhatItDoesNotRead();
+    void frameEscapesSystemValues();
+    void namesOnlyReading();
+};
+
+void TestModuleFrame::entryNames_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("number");
+    QTest::newRow("plain") << "al_acq_0007.cfg" << 7;
+    QTest::newRow("upper case") << "AL_ACQ_0123.CFG" << 123;
+    QTest::newRow("short") << "al_acq_7.cfg" << -1;
+    QTest::newRow("long") << "al_acq_00007.cfg" << -1;
+    QTest::newRow("sign") << "al_acq_+007.cfg" << -1;
+    QTest::newRow("other") << "al_out_0001.cfg" << -1;
+}
+
+void TestModuleFrame::entryNames()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, number);
+    QCOMPARE(moduleNumberOfEntry(entry), number);
+    if (number > 0)
+        QCOMPARE(moduleEntryName(number), entry.toLower());
+    QCOMPARE(moduleFilePath(QStringLiteral("Plant1"), 3),
+             QStringLiteral("config/alarms/Plant1/inputs/al_acq_0003.cfg"));
+}
+
+void TestModuleFrame::acqFileRecord()
+{
+    cAcqFile f(QStringLiteral("config/alarms/S/inputs/al_acq_0002.cfg"), QStringLiteral("Mod"),
+               2, QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"), true);
+    QVERIFY(!f.isModified());
+    QVERIFY(f.lastModified().isNull());
+    QVERIFY(f.isDb());
+    QCOMPARE(f.number(), 2);
+    f.setModified();
+    QVERIFY(f.isModified());
+    f.clearModified();
+    QVERIFY(!f.isModified());
+    f.setName(QStringLiteral("New"));
+    f.setConfigTool(QStringLiteral("X"));
+    QCOMPARE(f.name(), QStringLiteral("New"));
+    QCOMPARE(f.configTool(), QStringLiteral("X"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.cfg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QDateTime when(QDate(2004, 5, 1), QTime(10, 0));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    file.close();
+    f.setLastModified(path);
+    QCOMPARE(f.lastModified(), when);
+    f.setLastModified(dir.filePath("missing.cfg"));
+    QVERIFY(f.lastModified().isNull());
+}
+
+void TestModuleFrame::acqFileFromDeliveredFile()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkpath("config/alarms/S/inputs"));
+    auto put = [&root](const QString &rel, const QByteArray &bytes) {
+        QFile f(root.filePath(rel));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString tool = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
+    const QString mine = QStringLiteral("config/alarms/S/inputs/AL_ACQ_0007.CFG");
+    QVERIFY(put(mine, "[System]\r\nModule=inwatchdb\r\nName=Boiler\r\nConfigTool=" + tool.toLatin1()
+                          + "\r\n"));
+    const QString other = QStringLiteral("config/alarms/S/inputs/al_acq_0008.cfg");
+    QVERIFY(put(other, "[System]\nModule=linkguard\nName=Drivers\n"
+                       "ConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n"));
+    const QString badName = QStringLiteral("config/alarms/S/inputs/al_acq_7.cfg");
+    QVERIFY(put(badName, "[System]\nConfigTool=" + tool.toLatin1() + "\n"));
+
+    const auto file = cAcqFile::fromFile(root.path(), mine, tool);
+    QVERIFY(file);
+    QCOMPARE(file->number(), 7);
+    QCOMPARE(file->name(), QStringLiteral("Boiler"));
+    QCOMPARE(file->fileName(), mine);
+    QVERIFY(file->isDb());
+    QVERIFY(!file->lastModified().isNull());
+    QVERIFY(!cAcqFile::fromFile(root.path(), other, tool));
+    QVERIFY(!cAcqFile::fromFile(root.path(), badName, tool));
+    QVERIFY(!cAcqFile::fromFile(root.path(), QStringLiteral("config/alarms/S/inputs/al_acq_0009.cfg"),
+                                tool));
+
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(root.filePath(other));
+    QCOMPARE(keys.name, QStringLiteral("Drivers"));
+    QCOMPARE(keys.module, QStringLiteral("linkguard"));
+    QVERIFY(!keys.isDb());
+}
+
+void TestModuleFrame::firstFreeNumber()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Whoever wrote them and in whatever letter case, the folder's files
+    // take their numbers; so do the numbers given as taken.
+    QVERIFY(put(dir.filePath("al_acq_0001.cfg"), "[System]\nConfigTool=Home/Other\n"));
+    QVERIFY(put(dir.filePath("AL_ACQ_0003.CFG"), ""));
+    QVERIFY(put(dir.filePath("al_acq_7.cfg"), ""));
+    QCOMPARE(firstFreeModuleNumber(dir.path(), {}), 2);
+    QCOMPARE(firstFreeModuleNumber(dir.path(), {2}), 4);
+    QCOMPARE(firstFreeModuleNumber(dir.path(), {2, 4, 5}), 6);
+    // A folder that is not there takes nothing.
+    QCOMPARE(firstFreeModuleNumber(dir.filePath("none"), {1}), 2);
+    // Every number taken: none is free.
+    QSet<int> all;
+    for (int n = 1; n <= kLastModuleNumber; ++n)
+        all.insert(n);
+    QCOMPARE(firstFreeModuleNumber(dir.path(), all), 0);
+}
+
+void TestModuleFrame::stampSeesSizeAndTime()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("proc_def.cfg");
+    QVERIFY(FileStamp::of(path).isNull());
+    QVERIFY(FileStamp::of(QString()).isNull());
+    QVERIFY(put(path, "[A]\nRule=OR\n"));
+    const QDateTime when(QDate(2004, 5, 1), QTime(10, 0));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const FileStamp first = FileStamp::of(path);
+    QVERIFY(!first.isNull());
+    QCOMPARE(first.size, 12);
+    QCOMPARE(first.modified, when);
+    QCOMPARE(FileStamp::of(path), first);
+    // Another content of another size within the same second: changed.
+    QVERIFY(put(path, "[A]\nRule=AND\n"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(FileStamp::of(path) != first);
+}
+
+void TestModuleFrame::headerRules_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("anywhere");   // a header by the device-input rule
+    QTest::addColumn<bool>("leading");    // ... by the driver-status rule
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "[Input_0001]" << true << true << "Input_0001";
+    QTest::newRow("blanks before") << " \t[System]" << true << true << "System";
+    QTest::newRow("text before") << "Name=Pumps [North]" << true << false << "North";
+    QTest::newRow("last bracket") << "[A]b]" << true << true << "A]b";
+    QTest::newRow("no close") << "[Open" << false << false << "";
+    QTest::newRow("close first") << "]x[" << false << false << "";
+    QTest::newRow("comment") << ";[Not]" << false << false << "";
+}
+
+void TestModuleFrame::headerRules()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, anywhere);
+    QFETCH(bool, leading);
+    QFETCH(QString, name);
+    const QString text = "[First]\nKey=1\n" + line + "\nAfter=2\n";
+    const QList<Section> byPair = splitSections(text, HeaderRule::BracketPair);
+    const QList<Section> byLead = splitSections(text, HeaderRule::LeadingBracket);
+    QCOMPARE(byPair.size(), anywhere ? 3 : 2);
+    QCOMPARE(byLead.size(), leading ? 3 : 2);
+    if (anywhere)
+        QCOMPARE(byPair.last().name.toString(), name);
+    if (leading)
+        QCOMPARE(byLead.last().name.toString(), name);
+    // Not a header: a key line (or a comment) of the first section.
+    if (!leading)
+        QCOMPARE(byLead.at(1).keyMap().value("After"), QStringLiteral("2"));
+    // The Latin-1 reader splits alike.
+    const QByteArray bytes = text.toLatin1();
+    int count = 0;
+    forEachSection(QLatin1String(bytes), [&count](const Latin1Section &) { ++count; },
+                   HeaderRule::LeadingBracket);
+    QCOMPARE(count, byLead.size());
+}
+
+void TestModuleFrame::frameKeepsWhatItDoesNotRead()
+{
+    const QByteArray text = "; written by hand\n"
+                            "[ system ]\n"
+                            "Module = itemsdb \n"
+                            "; about the module\n"
+                            "Owner=ops\n"
+                            "name=Pumps\n"
+                            "Name=Ignored, the first one wins\n"
+                            "ConfigTool=Home/Test/Items\n"
+                            "[Item_2]\n"
+                            "A=1\n"
+                            "[Notes]\n"
+                            "Free text\n"
+                            "x [Item_3]\n"
+                            "B=2\n";
+    ItemFile file;
+    file.parse(text);
+    QCOMPARE(file.name, QStringLiteral("Pumps"));
+    QCOMPARE(file.moduleValue, QStringLiteral("itemsdb"));
+    QVERIFY(file.db);
+    QCOMPARE(file.preamble, QStringList {"; written by hand"});
+    // A later Name is a [System] key read already: the first one wins.
+    QCOMPARE(file.systemLines, (QStringList {"; about the module", "Owner=ops"}));
+    // "x [Item_3]" is no header by this codec's rule: it stays in [Notes].
+    QCOMPARE(file.inputs.size(), size_t(1));
+    QCOMPARE(file.inputs.front()->number, 2);
+    QCOMPARE(file.otherSections,
+             (QList<QStringList> {{"[Notes]", "Free text", "x [Item_3]", "B=2"}}));
+
+    const QByteArray written = file.toBytes();
+    QCOMPARE(written, QByteArray("; written by hand\n"
+                                 "[System]\nModule=itemsdb\nName=Pumps\n"
+                                 "ConfigTool=Home/Test/Items\n"
+                                 "; about the module\nOwner=ops\n"
+                                 "[Item_2]\nA=1\n"
+                                 "[Notes]\nFree text\nx [Item_3]\nB=2\n"));
+    ItemFile again;
+    again.parse(written);
+    QCOMPARE(again.toBytes(), written);
+
+    // A new module: the codec's ConfigTool and Module word, no "db".
+    ItemFile fresh;
+    QCOMPARE(fresh.toBytes(),
+             QByteArray("[System]\nModule=items\nName=\nConfigTool=Home/Test/Items\n"));
+
+    // Saved atomically; a failed read leaves the content as it was.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(file.save(dir.filePath("al_acq_0001.cfg")));
+    ItemFile back;
+    QVERIFY(back.load(dir.filePath("al_acq_0001.cfg")));
+    QCOMPARE(back.toBytes(), written);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ZELK Acq :Cannot read "));
+    QVERIFY(!back.load(dir.filePath("none.cfg")));
+    QCOMPARE(back.name, QStringLiteral("Pumps"));
+}
+
+void TestModuleFrame::frameEscapesSystemValues()
+{
+    // A name that would read as a header, or end its line, is written so
+    // that the file reads back with one [System] section.
+    ItemFile file;
+    file.name = QStringLiteral("Pumps [North]\nnext\r");
+    file.configTool = QStringLiteral("Home/Test/Items");
+    const QByteArray bytes = file.toBytes();
+    QCOMPARE(bytes, QByteArray("[System]\nModule=items\nName=Pumps ?North]?next?\n"
+                               "ConfigTool=Home/Test/Items\n"));
+    // With a UTF-8 byte-order mark in front, the file reads the same.
+    ItemFile back;
+    back.parse("\xef\xbb\xbf" + bytes);
+    QCOMPARE(back.name, QStringLiteral("Pumps ?North]?next?"));
+    QVERIFY(back.otherSections.isEmpty());
+}
+
+void TestModuleFrame::namesOnlyReading()
+{
+    // Any flavour's inputs give their number and Name; sections without
+    // key lines give nothing, and other sections are kept aside.
+    InputNameFile file;
+    file.parse("[System]\nModule=linkguard\nName=Drivers\nConfigTool=Home/X\n"
+               "[Input_0004]\nPresence=1\nName=Drv4\nName=Drv4b\n"
+               "[Input_0005]\n; nothing\n"
+               "[My Input_12]\nWorkstations=1,2\n"
+               "[Extra]\nK=V\n");
+    QCOMPARE(file.name, QStringLiteral("Drivers"));
+    QCOMPARE(file.inputs.size(), size_t(2));
+    QCOMPARE(file.inputs[0]->number, 4);
+    QCOMPARE(file.inputs[0]->name, QStringLiteral("Drv4b"));
+    QCOMPARE(file.inputs[1]->number, 12);
+    QVERIFY(file.inputs[1]->name.isEmpty());
+    QCOMPARE(file.otherSections.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestModuleFrame)
+#include "tst_module_frame.moc"

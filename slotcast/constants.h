@@ -1,0 +1,24 @@
+#pragma once
+// The device-output page's fixed names and numbers: its menu path (also the
+// `ConfigTool` of the module files it owns), the settings keys of its
+// layouts and the range of infodriver slots. Qt Core only: every layer
+// includes it.
+
+#include <QLatin1String>
+
+namespace slotcast {
+
+inline constexpr QLatin1String kMenuPath("Home/Alarms/Outputs/Zelk Output");
+
+// The highest slot of an infodriver; slots run from 1 to it. An empty slot,
+// or 0, means a process has no slot.
+inline constexpr int kMaxSlot = 4090;
+
+// Keys under "VX_ConfigEdit/Controls/": fixed texts, not built from the
+// page's name, so a host that opens the page under another name keeps the
+// layouts.
+namespace settings {
+inline constexpr QLatin1String kProcList("Home/Alarms/Outputs/Zelk Output/ProcList");
+} // namespace settings
+
+} // namespace slotcast

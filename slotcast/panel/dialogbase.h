@@ -1,0 +1,47 @@
+#pragma once
+// The form of the slot editor page: the process list with the slot column,
+// the infodriver number, the check's status line and the page's buttons.
+// The page (dialog) builds on it; other code reaches the widgets by name.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace zelk {
+class ModuleListView;
+}
+
+namespace slotcast {
+
+class dialogBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit dialogBase(QWidget *parent = nullptr, const char *name = nullptr,
+                        Qt::WindowFlags flags = {});
+    ~dialogBase() override;
+
+    Q_DISABLE_COPY_MOVE(dialogBase)
+
+    QLabel *topLabel;
+    zelk::ModuleListView *procList;
+    QLabel *textLabel1;
+    QSpinBox *infodriverNumber;
+    QLabel *statusLabel;
+    QPushButton *upButton;
+    QPushButton *downButton;
+    QPushButton *manTemp;
+    QPushButton *autoNum;
+    QPushButton *clearSlotsButton;
+    QPushButton *copy;
+    QPushButton *paste;
+    QPushButton *navToProc;
+
+public slots:
+    virtual void languageChange();
+};
+
+} // namespace slotcast

@@ -1,0 +1,119 @@
+#pragma once
+// A slot editor page for tests: rows from a compact description, the
+// prompts answered through the recorder, and the page's signal counted.
+
+#include "slotcast/panel/dialog.h"
+#include "slotcast/panel/processitem.h"
+
+#include "sdk/prompt/prompt.h"
+#include "widgets/modulelistview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace slotcast::test {
+
+// One row: process, group, slot; a non-empty template name makes the row
+// template-assigned (with instance "I1").
+struct Row
+{
+    QString process;
+    QString group;
+    QString slot;
+    QString templateName;
+};
+
+class Page
+{
+public:
+    explicit Page(const QList<Row> &rows = {})
+    {
+        page = std::make_unique<dialog>(nullptr, "page");
+        page->resize(900, 760);
+        fill(rows);
+        changed = std::make_unique<QSignalSpy>(page.get(), &dialog::itemsChanged);
+    }
+
+    void fill(const QList<Row> &rows)
+    {
+        QList<QPair<QString, QString>> processes;
+        for (const Row &r : rows)
+            processes.append({r.process, r.group});
+        page->setProcesses(processes);
+        for (const Row &r : rows) {
+            processItem *row = page->findProcess(r.process);
+            dialog::setSlot(row, r.slot);
+            if (!r.templateName.isEmpty()) {
+                dialog::setTemplateCells(row, r.templateName, QStringLiteral("I1"));
+                dialog::setTemplateAssigned(row, true);
+            }
+        }
+        page->checkForDuplicates();
+        if (changed)
+            changed->clear();
+    }
+
+    zelk::ModuleListView *list() const { return page->procList; }
+    processItem *row(const QString &name) const { return page->findProcess(name); }
+    QString slot(const QString &name) const { return row(name)->text(processItem::ColSlot); }
+
+    // Column `column` of every row in display order.
+    QStringList column(int column) const
+    {
+        QStringList texts;
+        for (processItem *r : page->rows())
+            texts << r->text(column);
+        return texts;
+    }
+    QStringList order() const { return column(processItem::ColProcess); }
+    QStringList slotTexts() const { return column(processItem::ColSlot); }
+
+    void select(const QStringList &names)
+    {
+        list()->clearSelection();
+        for (const QString &name : names)
+            row(name)->setSelected(true);
+    }
+
+    void setCurrent(const QString &name)
+    {
+        list()->setCurrentItem(row(name), 0, QItemSelectionModel::NoUpdate);
+    }
+
+    // The open rename editor, if any.
+    QLineEdit *editor() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return list()->viewport()->findChild<QLineEdit *>();
+    }
+
+    // Types text into the slot cell of a row as the user does and confirms
+    // it with Return.
+    void typeSlot(const QString &name, const QString &text)
+    {
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(list()->startRename(row(name), processItem::ColSlot));
+        QLineEdit *line = editor();
+        QVERIFY(line);
+        line->selectAll();
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+        // The delegate commits once the event loop comes round.
+        QCoreApplication::processEvents();
+    }
+
+    static void setClipboard(const QString &text) { QApplication::clipboard()->setText(text); }
+    static QString clipboard() { return QApplication::clipboard()->text(); }
+
+    zelk::prompt::Recorder recorder;
+    std::unique_ptr<dialog> page;
+    std::unique_ptr<QSignalSpy> changed;
+};
+
+} // namespace slotcast::test

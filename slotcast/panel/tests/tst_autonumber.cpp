@@ -1,0 +1,249 @@
+// Automatic numbering of the slot editor page: the dialog's presets, the
+// numbering in display order with group steps, and the values it keeps.
+#include "page_fixture.h"
+
+#include "slotcast/dialogs/autonumberdialog.h"
+#include "widgets/buttongroupbox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace slotcast;
+using namespace slotcast::test;
+
+using Sizes = QList<QPair<QString, int>>;
+
+namespace {
+
+QList<Row> groups(const Sizes &sizes)
+{
+    QList<Row> rows;
+    for (const auto &g : sizes) {
+        for (int i = 0; i < g.second; ++i)
+            rows.append({QStringLiteral("%1%2").arg(g.first).arg(i, 4, 10, QLatin1Char('0')), g.first,
+                         QString(), QString()});
+    }
+    return rows;
+}
+
+// What the dialog showed when it opened.
+struct Shown
+{
+    bool offsetEnabled = false;
+    int base = 0;
+    int offset = 0;
+    int mode = -1;
+    QString group;
+    QStringList groups;
+};
+
+// Answers the dialog: records what it shows, sets mode, base, offset and
+// group as given (negative: leave), then accepts or cancels.
+void answer(Page &p, Shown &shown, int mode, int base, int offset, const QString &group = QString(),
+            bool accept = true)
+{
+    p.recorder.answerDialog([&shown, mode, base, offset, group, accept](QDialog *d) {
+        auto *n = qobject_cast<autoNumberDialog *>(d);
+        if (!n)
+            return int(QDialog::Rejected);
+        shown.offsetEnabled = n->spinOffset->isEnabled();
+        shown.base = n->spinBase->value();
+        shown.offset = n->spinOffset->value();
+        shown.mode = n->selectGroup->selectedId();
+        shown.group = n->comboGroup->currentText();
+        for (int i = 0; i < n->comboGroup->count(); ++i)
+            shown.groups << n->comboGroup->itemText(i);
+        if (mode >= 0)
+            n->selectGroup->find(mode)->click();
+        if (base >= 0)
+            n->spinBase->setValue(base);
+        if (offset >= 0 && n->spinOffset->isEnabled())
+            n->spinOffset->setValue(offset);
+        if (!group.isNull())
+            n->comboGroup->setCurrentIndex(n->comboGroup->findText(group));
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    });
+}
+
+QStringList numbers(int from, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString::number(from + i);
+    return list;
+}
+
+} // namespace
+
+class tst_autonumber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Runs first: the values kept start at 1 and 0.
+    void firstOpening()
+    {
+        Page p(groups({{"A", 2}}));
+        Shown shown;
+        answer(p, shown, -1, -1, -1, QString(), false);
+        p.page->autoNumber();
+        QCOMPARE(shown.base, 1);
+        QCOMPARE(shown.offset, 0);
+        QCOMPARE(shown.mode, 0);
+        QCOMPARE(p.recorder.log(), QStringList{"dialog Auto-Number Selection [autoNumberDialogBase]"});
+        QCOMPARE(p.changed->count(), 0);
+    }
+
+    void numbering_data()
+    {
+        QTest::addColumn<Sizes>("sizes");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("expected");
+        using G = Sizes;
+        QTest::newRow("group steps") << G{{"A", 3}, {"B", 2}, {"C", 1}} << 0 << 1 << 100 << QString()
+                                     << QStringList{"1", "2", "3", "101", "102", "201"};
+        QTest::newRow("group of 150") << G{{"A", 150}, {"B", 1}, {"C", 1}} << 0 << 1 << 100 << QString()
+                                      << numbers(1, 150) + QStringList{"201", "301"};
+        QTest::newRow("group of exactly 100") << G{{"A", 100}, {"B", 1}} << 0 << 1 << 100 << QString()
+                                              << numbers(1, 100) + QStringList{"101"};
+        QTest::newRow("one group, offset 100") << G{{"A", 3}, {"B", 2}} << 2 << 1 << 100 << "B"
+                                               << QStringList{"", "", "", "101", "102"};
+        QTest::newRow("one group, offset 0") << G{{"A", 3}, {"B", 2}} << 2 << 1 << 0 << "B"
+                                             << QStringList{"", "", "", "1", "2"};
+        QTest::newRow("no offset") << G{{"A", 2}, {"B", 2}} << 0 << 5 << 0 << QString()
+                                   << QStringList{"5", "6", "7", "8"};
+        QTest::newRow("base 4000 over 200 rows") << G{{"A", 200}} << 0 << 4000 << 0 << QString()
+                                                 << numbers(4000, 200);
+    }
+    void numbering()
+    {
+        QFETCH(Sizes, sizes);
+        QFETCH(int, mode);
+        QFETCH(int, base);
+        QFETCH(int, offset);
+        QFETCH(QString, group);
+        QFETCH(QStringList, expected);
+        Page p(groups(sizes));
+        p.list()->sortByColumn(1, Qt::AscendingOrder);
+        Shown shown;
+        answer(p, shown, mode, base, offset, group);
+        p.page->autoNumber();
+        QVERIFY(shown.offsetEnabled);
+        QCOMPARE(p.slotTexts(), expected);
+        QCOMPARE(p.changed->count(), 1);
+        if (base == 4000) {
+            // Past the highest slot: shown, and marked by the check.
+            QVERIFY(p.row("A0090")->isValid());
+            QVERIFY(!p.row("A0091")->isValid());
+            QVERIFY(p.page->statusLabel->text().contains(QStringLiteral("out of range")));
+        }
+    }
+
+    void notSortedByGroup()
+    {
+        Page p(groups({{"A", 2}, {"B", 2}}));
+        p.list()->sortByColumn(1, Qt::AscendingOrder);
+        Shown first;
+        answer(p, first, 0, 7, 50);
+        p.page->autoNumber();
+        QCOMPARE(p.slotTexts(), (QStringList{"7", "8", "57", "58"}));
+
+        // Sorted by group again: both values come back.
+        Shown again;
+        answer(p, again, -1, -1, -1, QString(), false);
+        p.page->autoNumber();
+        QCOMPARE(again.base, 7);
+        QCOMPARE(again.offset, 50);
+        QVERIFY(again.offsetEnabled);
+
+        // Sorted by process: the offset is off and forgotten, even on Cancel.
+        p.list()->sortByColumn(0, Qt::AscendingOrder);
+        Shown off;
+        answer(p, off, -1, -1, -1, QString(), false);
+        p.page->autoNumber();
+        QVERIFY(!off.offsetEnabled);
+        QCOMPARE(off.offset, 0);
+        QCOMPARE(off.base, 7);
+        p.list()->sortByColumn(1, Qt::AscendingOrder);
+        Shown back;
+        answer(p, back, 0, 1, -1);
+        p.page->autoNumber();
+        QCOMPARE(back.offset, 0);
+        QCOMPARE(p.slotTexts(), (QStringList{"1", "2", "3", "4"}));
+
+        // After a move by hand the list is sorted by nothing.
+        p.list()->setCurrentItem(p.row("B0000"));
+        p.page->moveProcUp();
+        Shown manual;
+        answer(p, manual, -1, -1, -1, QString(), false);
+        p.page->autoNumber();
+        QVERIFY(!manual.offsetEnabled);
+    }
+
+    void selectedRows()
+    {
+        Page p(groups({{"A", 5}}));
+        p.select({"A0001", "A0003"});
+        Shown shown;
+        answer(p, shown, -1, 10, -1);
+        p.page->autoNumber();
+        QCOMPARE(shown.mode, 1);  // two rows selected
+        QCOMPARE(p.slotTexts(), (QStringList{"", "10", "", "11", ""}));
+
+        // One row selected: "All" stays.
+        p.select({"A0002"});
+        Shown one;
+        answer(p, one, -1, -1, -1, QString(), false);
+        p.page->autoNumber();
+        QCOMPARE(one.mode, 0);
+    }
+
+    void templateRowsAreLeftAlone_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("expected");  // T0 A1 A2 T1 B1
+        // The first row's group starts the walk even when the row is
+        // template-assigned, so A steps from it; T1 takes no number and
+        // B steps once from A's numbers.
+        QTest::newRow("all") << 0 << QStringList{"4", "11", "12", "9", "21"};
+        QTest::newRow("one group") << 2 << QStringList{"4", "", "", "9", "11"};
+        QTest::newRow("selected") << 1 << QStringList{"4", "", "", "9", "11"};
+    }
+    void templateRowsAreLeftAlone()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, expected);
+        Page p({{"A1", "A", "", ""}, {"A2", "A", "", ""}, {"T1", "AT", "9", "Rack"},
+                {"B1", "B", "", ""}, {"T0", "0", "4", "Rack"}});
+        p.list()->sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(p.order(), (QStringList{"T0", "A1", "A2", "T1", "B1"}));
+        p.list()->selectAll();  // template rows cannot be selected
+        p.row("A1")->setSelected(false);
+        p.row("A2")->setSelected(false);
+        Shown shown;
+        answer(p, shown, mode, 1, 10, QStringLiteral("B"));
+        p.page->autoNumber();
+        QCOMPARE(p.slotTexts(), expected);
+    }
+
+    void groupCombo()
+    {
+        Page p({{"P1", "b", "", ""}, {"P2", "B", "", ""}, {"P3", "", "", ""}, {"P4", "B", "", ""},
+                {"P5", "a", "", "Rack"}});
+        p.list()->setCurrentItem(p.row("P4"));
+        Shown shown;
+        answer(p, shown, -1, -1, -1, QString(), false);
+        p.page->autoNumber();
+        // Every group once, template rows' too, in plain text order.
+        QCOMPARE(shown.groups, (QStringList{"", "B", "a", "b"}));
+        QCOMPARE(shown.group, QStringLiteral("B"));
+    }
+};
+
+QTEST_MAIN(tst_autonumber)
+#include "tst_autonumber.moc"

@@ -1,0 +1,129 @@
+// The in-place rename list: which cells open an editor, what is reported,
+// and what is dropped.
+#include "widgets/modulelistview.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using zelk::ModuleListView;
+
+class tst_modulelistview : public QObject
+{
+    Q_OBJECT
+
+    struct List
+    {
+        QWidget window;
+        ModuleListView *view = new ModuleListView(&window);
+        QLineEdit *other = new QLineEdit(&window);
+        QTreeWidgetItem *a = new QTreeWidgetItem(view, QStringList{"a0", "a1", "a2"});
+        QTreeWidgetItem *b = new QTreeWidgetItem(view, QStringList{"b0", "b1", "b2"});
+        QSignalSpy renamed{view, &ModuleListView::itemRenamed};
+
+        List()
+        {
+            view->setColumnCount(3);
+            view->move(0, 40);
+            window.resize(400, 300);
+            window.show();
+            window.activateWindow();
+        }
+        QLineEdit *editor() const
+        {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return view->viewport()->findChild<QLineEdit *>();
+        }
+        // Types into the open editor and leaves it with `key` (none: the
+        // focus goes elsewhere).
+        void type(const QString &text, int key)
+        {
+            QLineEdit *line = editor();
+            QVERIFY(line);
+            line->setFocus();
+            line->setText(text);
+            if (key)
+                QTest::keyClick(line, Qt::Key(key));
+            else
+                other->setFocus();
+            QCoreApplication::processEvents();
+        }
+    };
+
+private slots:
+    void cellsThatMayBeRenamed()
+    {
+        List l;
+        QVERIFY(QTest::qWaitForWindowExposed(&l.window));
+        QVERIFY(!l.view->startRename(l.a, 0));
+        ModuleListView::setRenameEnabled(l.a, 2, true);
+        QVERIFY(ModuleListView::renameEnabled(l.a, 2));
+        QVERIFY(!ModuleListView::renameEnabled(l.a, 0));
+        QVERIFY(l.a->flags() & Qt::ItemIsEditable);
+        QVERIFY(!l.view->startRename(l.a, 1));
+        QVERIFY(!l.view->startRename(l.b, 2));
+        QVERIFY(l.view->startRename(l.a, 2));
+        QCOMPARE(l.editor()->text(), QStringLiteral("a2"));
+        ModuleListView::setRenameEnabled(l.a, 2, false);
+        QVERIFY(!(l.a->flags() & Qt::ItemIsEditable));
+        // Column 0 by default, as the module list has it.
+        ModuleListView::setRenameEnabled(l.b, true);
+        QVERIFY(ModuleListView::renameEnabled(l.b));
+    }
+
+    void onlyAConfirmedRenameCounts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("focus lost") << 0 << false;
+    }
+    void onlyAConfirmedRenameCounts()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, taken);
+        List l;
+        QVERIFY(QTest::qWaitForWindowExposed(&l.window));
+        ModuleListView::setRenameEnabled(l.b, 1, true);
+        QVERIFY(l.view->startRename(l.b, 1));
+        QVERIFY(l.view->isRenaming());
+        l.type(QStringLiteral("new"), key);
+        QVERIFY(!l.view->isRenaming());
+        QCOMPARE(l.b->text(1), taken ? QStringLiteral("new") : QStringLiteral("b1"));
+        QCOMPARE(l.renamed.count(), taken ? 1 : 0);
+        if (taken) {
+            QCOMPARE(l.renamed.at(0).at(0).value<QTreeWidgetItem *>(), l.b);
+            QCOMPARE(l.renamed.at(0).at(1).toInt(), 1);
+            QCOMPARE(l.renamed.at(0).at(2).toString(), QStringLiteral("new"));
+        }
+        // Text set in code is no rename.
+        l.b->setText(1, QStringLiteral("code"));
+        QCOMPARE(l.renamed.count(), taken ? 1 : 0);
+    }
+
+    void renameLater()
+    {
+        List l;
+        QVERIFY(QTest::qWaitForWindowExposed(&l.window));
+        ModuleListView::setRenameEnabled(l.a, 1, true);
+        l.view->startRenameLater(l.a, 1);
+        QVERIFY(!l.view->isRenaming());
+        QTRY_VERIFY(l.view->isRenaming());
+        QCOMPARE(l.editor()->text(), QStringLiteral("a1"));
+        QTest::keyClick(l.editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!l.view->isRenaming());
+
+        // The row goes before the event loop comes round: nothing opens.
+        l.view->startRenameLater(QPersistentModelIndex(l.view->cell(l.a, 1)));
+        delete l.a;
+        QTest::qWait(1);
+        QCoreApplication::processEvents();
+        QVERIFY(!l.view->isRenaming());
+    }
+};
+
+QTEST_MAIN(tst_modulelistview)
+#include "tst_modulelistview.moc"
