@@ -555,6 +555,11 @@ TextEncoding::TextEncoding(const QString &name) : m_name(name)
         case QStringConverter::Utf32BE:
             m_unicode = true;
             break;
+        case QStringConverter::Latin1:
+            // Qt's own Latin-1 encoder writes "?" for what it lacks without
+            // reporting an error, so it cannot be asked.
+            m_latin1 = true;
+            break;
         default:
             break;
         }
@@ -603,6 +608,8 @@ bool TextEncoding::canEncode(char32_t c) const
         return true;
     if (!m_valid)
         return false;
+    if (m_latin1)
+        return c < 0x100;
     auto probe = [this](char32_t cp) {
         QStringEncoder &enc = encoder();
         const QByteArray bytes = enc.encode(QString::fromUcs4(&cp, 1));

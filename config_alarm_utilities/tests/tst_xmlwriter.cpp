@@ -51,6 +51,7 @@ private slots:
     void escaping();
     void charactersXmlCannotCarry();
     void windows1252();
+    void latin1();
     void unwritable_data();
     void unwritable();
     void oneLineFormEqualsSerialiser();
@@ -273,6 +274,24 @@ void TestXmlWriter::windows1252()
     QString error;
     QVERIFY(doc.toBytes(4, &error).isEmpty());
     QVERIFY2(error.contains(QLatin1String("windows-1252")), qPrintable(error));
+}
+
+void TestXmlWriter::latin1()
+{
+    // Qt writes Latin-1 itself and puts "?" for what it lacks without an
+    // error: such characters must still become references, in values and
+    // in mixed content alike.
+    const XmlDocument doc = parsed(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<r a=\"\xfc &#x20AC;\"><notes>x &#x1F600; <b>\xe9</b></notes><t>&#x4E2D;</t></r>\n");
+    const QByteArray bytes = doc.toBytes();
+    QVERIFY2(bytes.contains("a=\"\xfc &#8364;\""), bytes.constData());
+    QVERIFY2(bytes.contains("<notes>x &#128512; <b>\xe9</b></notes>"), bytes.constData());
+    QVERIFY2(bytes.contains("<t>&#20013;</t>"), bytes.constData());
+    QVERIFY(zelk::sameXmlTree(doc.dom(), parsed(bytes).dom(), true));
+    const zelk::TextEncoding latin1(QStringLiteral("latin1"));
+    QVERIFY(latin1.canEncode(0xFF));
+    QVERIFY(!latin1.canEncode(0x100));
 }
 
 void TestXmlWriter::unwritable_data()
