@@ -719,6 +719,9 @@ struct Prologue
 
 Prologue scanPrologue(QXmlStreamReader &r)
 {
+    // As the DOM was parsed: without namespace processing, so a prefix that
+    // no declaration binds does not stop the scan.
+    r.setNamespaceProcessing(false);
     Prologue p;
     while (!r.atEnd()) {
         switch (r.readNext()) {

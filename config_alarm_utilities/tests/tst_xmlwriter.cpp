@@ -52,6 +52,7 @@ private slots:
     void charactersXmlCannotCarry();
     void windows1252();
     void latin1();
+    void subsetWithUnboundPrefix();
     void unwritable_data();
     void unwritable();
     void oneLineFormEqualsSerialiser();
@@ -274,6 +275,20 @@ void TestXmlWriter::windows1252()
     QString error;
     QVERIFY(doc.toBytes(4, &error).isEmpty());
     QVERIFY2(error.contains(QLatin1String("windows-1252")), qPrintable(error));
+}
+
+void TestXmlWriter::subsetWithUnboundPrefix()
+{
+    // Read as the DOM reads it (no namespaces): an attribute with a prefix
+    // nothing declares still leaves the subset's comment in the subset only.
+    const QByteArray bytes = "<!DOCTYPE d [\n  <!-- in the subset -->\n  <?pi x?>\n]>\n"
+                             "<d q:a=\"1\" />\n";
+    const XmlDocument doc = parsed(bytes);
+    QCOMPARE(doc.doctype(), QString::fromLatin1("<!DOCTYPE d [\n  <!-- in the subset -->\n  <?pi x?>\n]>"));
+    const QByteArray once = doc.toBytes();
+    QCOMPARE(once.count("in the subset"), 1);
+    QCOMPARE(once.count("<?pi x?>"), 1);
+    QCOMPARE(parsed(once).toBytes(), once);
 }
 
 void TestXmlWriter::latin1()
