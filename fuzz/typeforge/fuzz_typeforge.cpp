@@ -86,6 +86,7 @@ void description(quint8 steer, const QByteArray &bytes)
         check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "fixture written");
         f.write(bytes);
     }
+    panel->setEnabled(true);   // as the page does for a type it holds
     if (!panel->loadTypeFile(dir, "F")) {
         check(!panel->saveTypeFile(dir, "F"), "refused file not saved");
         check(readAll(path) == bytes, "refused file unchanged");
