@@ -486,18 +486,7 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
 
 void Dialog::deleteAllProcesses()
 {
-    qDeleteAll(processes);
-    processes.clear();
-}
-
-void Dialog::addProcessFromSection(const Section &section)
-{
-    if (section.isEmpty())
-        return;
-    const QString name = section.name.toString();
-    if (processes.contains(name))
-        return;
-    processes.insert(name, new cProcess(section));
+    m_processes.clear();
 }
 
 bool Dialog::loadProcesses(const QString &path)
@@ -505,260 +494,39 @@ bool Dialog::loadProcesses(const QString &path)
     QElapsedTimer timer;
     timer.start();
 
-    const zelk::FileStamp now = zelk::FileStamp::of(path);
-    if (now.isNull()) {
+    switch (m_processes.load(path)) {
+    case zelk::InputProcesses::Load::Missing:
         qCDebug(lcInwatch).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
         return false;
-    }
-    if (processesLoaded && now == processFileStamp)
-        return true;
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    case zelk::InputProcesses::Load::Unreadable:
         qCWarning(lcInwatch).noquote() << "ZELK ACQ::File could not be read - " + path;
         return false;
+    case zelk::InputProcesses::Load::Unchanged:
+        return true;
+    case zelk::InputProcesses::Load::Loaded:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    // The file changed (another page saved it) or is read first: the
-    // panel's changes that are not in it yet stay on top of what it holds.
-    ProcessChanges changes = takeProcessChanges();
-    if (!changes.isEmpty() && processesLoaded && now.path != processFileStamp.path) {
-        qCWarning(lcInwatch).noquote() << "ZELK Acq :process changes of " + processFileStamp.path
-                                              + " dropped for " + now.path;
-        changes = ProcessChanges();
-    }
-    processFileStamp = now;
     procsListBox->clear();
-    deleteAllProcesses();
-
-    const QString text = QString::fromLatin1(bytes);
-    zelk::forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
-    restoreProcessChanges(std::move(changes));
-
-    processesLoaded = true;
-    if (processes.isEmpty())
+    if (m_processes.isEmpty())
         qCDebug(lcInwatch, "ZELK ACQ :NO procs in list");
     const qint64 ms = timer.elapsed();
     qCDebug(lcInwatch, "Load Processes took %d (%d)", int(ms / 1000), int(ms));
     return true;
 }
 
-ProcessChanges::ProcessChanges(ProcessChanges &&other) noexcept
-    : made(std::move(other.made)),
-      records(std::exchange(other.records, {})),
-      appended(std::move(other.appended)),
-      removed(std::move(other.removed))
-{
-}
-
-ProcessChanges &ProcessChanges::operator=(ProcessChanges &&other) noexcept
-{
-    if (this != &other) {
-        qDeleteAll(records);
-        made = std::move(other.made);
-        records = std::exchange(other.records, {});
-        appended = std::move(other.appended);
-        removed = std::move(other.removed);
-    }
-    return *this;
-}
-
-ProcessChanges::~ProcessChanges()
-{
-    qDeleteAll(records);
-}
-
-namespace {
-
-// Latin-1 as QString::toLatin1 gives it ("?" for other characters).
-const char *latin1Into(const QString &text, std::string &out)
-{
-    out.resize(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        out[size_t(i)] = c > 0xff ? '?' : char(c);
-    }
-    return out.c_str();
-}
-
-// A key of a section as the profile functions read it ("" when missing).
-QString profileValue(const std::string &section, const char *key, const QByteArray &file)
-{
-    QByteArray buffer(4096, '\0');
-    for (;;) {
-        const unsigned long n = GetPrivateProfileStringA(section.c_str(), key, "", buffer.data(),
-                                                         unsigned(buffer.size()), file.constData());
-        if (n + 1 < static_cast<unsigned long>(buffer.size()))
-            return QString::fromLatin1(buffer.constData(), qsizetype(n));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-} // namespace
-
-bool ProcessChanges::write(const QString &path) const
-{
-    if (path.isEmpty()) {
-        qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
-        return false;
-    }
-    if (isEmpty())
-        return true;
-
-    const QByteArray file = QFile::encodeName(path);
-    zelk::ProfileWriteBatch batch(path);
-
-    // The section names, the buffer doubled until they fit.
-    QByteArray names(10000, '\0');
-    unsigned long count =
-        GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()), file.constData());
-    while (count == static_cast<unsigned long>(names.size() - 2)) {
-        names.resize(names.size() * 2);
-        count = GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()),
-                                               file.constData());
-    }
-
-    std::string section, keyName, keyValue;
-    if (!removed.isEmpty() && count != 0) {
-        // A name may head several sections (the first one is the process
-        // every reader sees); a deletion removes each of them, or the next
-        // one, unread until then, would become the live process.
-        QList<QByteArray> held = names.left(qsizetype(count)).split('\0');
-        for (QByteArray &name : held)
-            name = name.trimmed().toLower();
-        for (const QString &name : removed) {
-            latin1Into(name, section);
-            const qsizetype sections = std::max<qsizetype>(
-                1, held.count(QByteArray(section.c_str()).trimmed().toLower()));
-            if (sections > 1)
-                qCDebug(lcInwatch).noquote() << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
-                                                    .arg(sections).arg(name);
-            for (qsizetype i = 0; i < sections; ++i)
-                WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.constData());
-        }
-    }
-
-    const bool logging = lcInwatch().isDebugEnabled();
-    auto writeKey = [&](const QString &name, const QString &key, const QString &value) {
-        if (!WritePrivateProfileStringA(latin1Into(name, section), latin1Into(key, keyName),
-                                        latin1Into(value, keyValue), file.constData()))
-            qCWarning(lcInwatch).noquote()
-                << "ZELK Acq :Key not written " + name + "/" + key + " in " + path;
-    };
-    // A name may repeat (an overall process gains one input per created
-    // process): its keys come from the record as it is now, written once.
-    QSet<QString> written;
-    cProcess::KeyList keys;
-    for (const QString &name : made) {
-        if (written.contains(name))
-            continue;
-        written.insert(name);
-        if (logging)
-            qCDebug(lcInwatch).noquote() << "ZELK Acq :Section to add is " + name;
-        const cProcess *process = records.value(name);
-        if (!process || !process->write(keys))
-            continue;
-        for (const auto &key : std::as_const(keys))
-            writeKey(name, key.first, key.second);
-    }
-    // Inputs appended to an OR process join the inputs it has in the file
-    // now, so inputs another page gave it meanwhile stay.
-    for (auto it = appended.cbegin(); it != appended.cend(); ++it) {
-        const QString &name = it.key();
-        if (written.contains(name))
-            continue;
-        latin1Into(name, section);
-        const QString rule = profileValue(section, "Rule", file);
-        QStringList inputs = profileValue(section, "Inputs", file).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (!rule.isEmpty() && rule.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0) {
-            qCWarning(lcInwatch).noquote() << "ZELK Acq :" + name
-                                                  + " is no OR process any more; inputs not added";
-            continue;
-        }
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
-        }
-        if (rule.isEmpty())
-            writeKey(name, QStringLiteral("Rule"), QStringLiteral("OR"));   // gone meanwhile: made again
-        writeKey(name, QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
-    }
-
-    if (!batch.commit()) {
-        qCWarning(lcInwatch).noquote() << "ZELK Acq :Process file could not be written - " + path;
-        return false;
-    }
-    return true;
-}
-
 ProcessChanges Dialog::takeProcessChanges()
 {
-    ProcessChanges changes;
-    for (const QString &name : std::as_const(addedProcesses)) {
-        if (changes.records.contains(name))
-            continue;
-        changes.made << name;
-        if (const cProcess *process = processes.value(name))
-            changes.records.insert(name, new cProcess(*process));
-    }
-    changes.appended = std::exchange(appendedInputs, {});
-    changes.removed = std::exchange(removedProcesses, {});
-    addedProcesses.clear();
-    return changes;
+    return m_processes.takeChanges();
 }
 
 void Dialog::restoreProcessChanges(ProcessChanges changes)
 {
-    for (const QString &name : std::as_const(changes.removed)) {
-        const QString held = processSectionOf(processes, name);
-        if (!held.isNull())
-            delete processes.take(held);
-        if (!removedProcesses.contains(name))
-            removedProcesses << name;
-    }
-    for (const QString &name : std::as_const(changes.made)) {
-        if (cProcess *record = changes.records.take(name)) {
-            delete processes.take(name);
-            processes.insert(name, record);
-        }
-        if (!addedProcesses.contains(name))
-            addedProcesses << name;
-    }
-    for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
-        const QString held = processSectionOf(processes, it.key());
-        cProcess *process = held.isNull() ? nullptr : processes.value(held);
-        for (const QString &input : it.value()) {
-            if (!process) {
-                process = new cProcess(it.key(), QString(), input);
-                processes.insert(it.key(), process);
-            } else if (process->rule() == QLatin1String("OR") && !process->inputs().contains(input)) {
-                process->addInput(input);
-            }
-        }
-        QStringList &inputs = appendedInputs[it.key()];
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
-        }
-    }
+    m_processes.restoreChanges(std::move(changes));
 }
 
 bool Dialog::saveProcesses(const QString &path)
 {
-    if (path.isEmpty()) {
-        qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
-        return false;
-    }
-    if (!hasProcessChanges())
-        return true;
-    ProcessChanges changes = takeProcessChanges();
-    if (changes.write(path))
-        return true;
-    // Not written: the changes stay with the panel.
-    restoreProcessChanges(std::move(changes));
-    return false;
+    return m_processes.save(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -891,15 +659,7 @@ QStringList Dialog::processesOfInputs(int module, const QSet<int> &numbers)
 
 QStringList Dialog::listProcesses(const std::function<bool(const cProcess &)> &uses)
 {
-    QStringList found;
-    if (processes.isEmpty()) {
-        qCDebug(lcInwatch, "ZELK Acq :NO PROCS LOADED!!! - none to find");
-        return found;
-    }
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        if (uses(*it.value()))
-            found.append(it.key());
-    }
+    const QStringList found = m_processes.matching(uses);
     procsListBox->addItems(found);
     return found;
 }
@@ -931,12 +691,8 @@ int Dialog::nextInputNumber()
     // A number an INPUT process of this module still names stays taken: a
     // new input must not inherit the processes of a deleted one.
     const int module = currentModuleNumber();
-    if (module >= 0) {
-        for (const cProcess *process : std::as_const(processes)) {
-            if (process->rule() == QLatin1String("INPUT") && process->module() == module)
-                used.insert(process->input());
-        }
-    }
+    if (module >= 0)
+        used.unite(m_processes.inputNumbersNamed(module));
     int number = std::max(numberSearchStart, 1);
     while (used.contains(number))
         ++number;

@@ -49,7 +49,6 @@ namespace {
 const QString kCaption = QStringLiteral("ZELK Acquisition");
 const QString kQuestionCaption = QStringLiteral("Alarms ZELK Acquisition");
 const QLatin1String kSystemSection("System");
-const QLatin1String kOrRule("OR");
 
 template<class Taken>
 QString firstFree(const Taken &taken, const QString &before, const QString &after)
@@ -62,30 +61,6 @@ QString firstFree(const Taken &taken, const QString &before, const QString &afte
 }
 
 } // namespace
-
-// proc_def.cfg tells section names apart without regard to ASCII letter
-// case: the name of the held process whose section name reaches, or a null
-// text when there is none.
-QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name)
-{
-    if (processes.contains(name))
-        return name;
-    const auto fold = [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-    };
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        const QString &held = it.key();
-        if (held.size() != name.size())
-            continue;
-        qsizetype i = 0;
-        while (i < name.size() && fold(held.at(i).unicode()) == fold(name.at(i).unicode()))
-            ++i;
-        if (i == name.size())
-            return held;
-    }
-    return QString();
-}
-
 
 // ---------------------------------------------------------------------------
 // Names and helpers
@@ -345,11 +320,7 @@ void Dialog::DeleteSelectedInputs()
 
 bool Dialog::removeProcess(const QString &name)
 {
-    if (!removedProcesses.contains(name))
-        removedProcesses.append(name);
-    addedProcesses.removeAll(name);
-    appendedInputs.remove(name);
-    delete processes.take(name);
+    m_processes.remove(name);
     procsListBox->clear();
     emit setProcsChanged();
     emit markDirty();
@@ -602,12 +573,7 @@ void Dialog::DeleteSelProc()
     if (selected.isEmpty())
         return;
     QListWidgetItem *item = selected.first();
-    const QString name = item->text();
-    if (!removedProcesses.contains(name))
-        removedProcesses.append(name);
-    addedProcesses.removeAll(name);
-    appendedInputs.remove(name);
-    delete processes.take(name);
+    m_processes.remove(item->text());
     delete item;
     enableProcEditControls(nullptr);
     emit setProcsChanged();
@@ -714,19 +680,14 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
                                  + QStringLiteral("\" not made: ") + why);
         return false;
     }
-    if (processes.isEmpty())
+    if (m_processes.isEmpty())
         qCDebug(lcInwatch, "ZELK Acq :PROC LIST EMPTY!!!");
-    const auto taken = [this](const QString &n) {
-        return !processSectionOf(processes, n).isNull();
-    };
+    const auto taken = [this](const QString &n) { return !m_processes.sectionOf(n).isNull(); };
     const QString name =
         taken(wanted) ? firstFree(taken, QStringLiteral("Copy"), QLatin1String("_of_") + wanted)
                       : wanted;
 
-    process = new cProcess(module, input->number, group, name);
-    processes.insert(name, process);
-    if (!addedProcesses.contains(name))
-        addedProcesses.append(name);
+    process = m_processes.addInputProcess(module, input->number, group, name);
     procsListBox->addItem(name);
     return true;
 }
@@ -736,7 +697,7 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
 {
     if (!inputProcess || !input)
         return false;
-    QString name = expandProcessTemplate(nameTemplate, input->instance, input->deviceType,
+    const QString name = expandProcessTemplate(nameTemplate, input->instance, input->deviceType,
                                          inputProcess->group());
     const QString group = expandProcessTemplate(groupTemplate, input->instance,
                                                 input->deviceType, inputProcess->group());
@@ -754,23 +715,11 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
         return false;
     }
 
-    // A process of that name in another letter case is the same section.
-    const QString held = processSectionOf(processes, name);
-    cProcess *overall = held.isNull() ? nullptr : processes.value(held);
-    if (!overall) {
-        processes.insert(name, new cProcess(name, group, inputProcess->name()));
-    } else if (overall->rule() == kOrRule) {
-        overall->addInput(inputProcess->name());
-        name = held;
-        if (!addedProcesses.contains(name)) {
-            // A process the file has: the input joins the inputs the file
-            // has when the change is saved.
-            appendedInputs[name] << inputProcess->name();
-            return true;
-        }
-    } else {
-        // Only an OR process gathers other processes; anything else of
-        // that name stays as it is.
+    // A process of that name in another letter case is the same section;
+    // only an OR process gathers other processes, anything else of that
+    // name stays as it is.
+    if (m_processes.addToOverall(name, group, inputProcess->name())
+        == zelk::InputProcesses::Overall::NotOr) {
         const QString problem = QStringLiteral("Process \"") + name
                               + QStringLiteral("\" exists and is not an OR process: input "
                                                "processes were not added to it.");
@@ -778,8 +727,6 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
             m_processProblems.append(problem);
         return false;
     }
-    if (!addedProcesses.contains(name))
-        addedProcesses.append(name);
     return true;
 }
 

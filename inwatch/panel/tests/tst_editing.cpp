@@ -286,12 +286,12 @@ void TestInwatchEditing::naming()
         panel->pasteOptions();
     } else if (operation == "process") {
         for (const QString &name : argument.split(','))
-            panel->processes.insert(name, new cProcess(3, 99, "G", name));
+            panel->inputProcesses().insert(name, new cProcess(3, 99, "G", name));
         ProcOptions options;
         options.prefix = "P_";
         recorder.answerDialog(processOptions(options));
         panel->CreateProcsForSelectedInputs();
-        QCOMPARE(panel->addedProcesses, made);
+        QCOMPARE(panel->inputProcesses().added(), made);
         return;
     } else if (operation == "instance") {
         QVERIFY(panel->addInstanceInput("RackA", "TempRack", "Temperature", argument, true, {"hi"}));
@@ -497,11 +497,11 @@ void TestInwatchEditing::deleteAnswers()
     QCOMPARE(sorted(panel->inputs.keys()), inputsLeft);
     QCOMPARE(panel->lv_paste->topLevelItemCount(), inputsLeft.size());
     QCOMPARE(panel->labelNumberInputs->text(), QString::number(inputsLeft.size()));
-    QCOMPARE(panel->removedProcesses, removed);
+    QCOMPARE(panel->inputProcesses().removed(), removed);
     for (const QString &name : removed)
-        QVERIFY(!panel->processes.contains(name));
+        QVERIFY(!panel->inputProcesses().processes().contains(name));
     if (removed.isEmpty())
-        QVERIFY(panel->processes.contains("P_Pump1") && panel->processes.contains("P_Old"));
+        QVERIFY(panel->inputProcesses().processes().contains("P_Pump1") && panel->inputProcesses().processes().contains("P_Old"));
     QCOMPARE(dirtySpy.isEmpty(), !dirty);
     QCOMPARE(procs.isEmpty(), removed.isEmpty());
     if (inputsLeft.size() == 1) {
@@ -788,7 +788,7 @@ void TestInwatchEditing::overallOnlyExtendsOrProcesses()
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
 
-    QCOMPARE(panel->addedProcesses, QStringList({"Q_A", "Q_B"}));
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"Q_A", "Q_B"}));
     QCOMPARE(recorder.log().value(1),
              QString("warning Process: Process \"P_Pump1\" exists and is not an OR process: "
                      "input processes were not added to it."));
@@ -816,10 +816,10 @@ void TestInwatchEditing::processNamesIgnoreLetterCase()
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
 
-    QCOMPARE(panel->addedProcesses, QStringList({"P_new", "Copy1_of_P_old"}));
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"P_new", "Copy1_of_P_old"}));
     // The file's overall process gains the inputs when the change is saved.
-    QCOMPARE(panel->appendedInputs.value("Pump_Overall"), QStringList({"P_new", "Copy1_of_P_old"}));
-    QVERIFY(!panel->processes.contains("PUMP_OVERALL"));
+    QCOMPARE(panel->inputProcesses().appended().value("Pump_Overall"), QStringList({"P_new", "Copy1_of_P_old"}));
+    QVERIFY(!panel->inputProcesses().processes().contains("PUMP_OVERALL"));
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     QCOMPARE(readFile(path("proc_def.cfg")),
              QByteArray("[Pump_Overall]\n"
@@ -850,7 +850,7 @@ void TestInwatchEditing::processNamesIgnoreLetterCase()
     options.globalName = "p_pump1";
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(!panel->processes.contains("p_pump1"));
+    QVERIFY(!panel->inputProcesses().processes().contains("p_pump1"));
     QVERIFY(recorder.log().last().contains("\"p_pump1\" exists and is not an OR process"));
 }
 
@@ -875,7 +875,7 @@ void TestInwatchEditing::createProcessesRefusesBadNames()
         "critical ZELK Acquisition: Process name prefix is not valid."));
     QVERIFY(recorder.log().value(3).startsWith(
         "critical ZELK Acquisition: Group name is not valid."));
-    QVERIFY(panel->addedProcesses.isEmpty());
+    QVERIFY(panel->inputProcesses().added().isEmpty());
     QCOMPARE(dirty.size(), 0);
 
     // A template that gives no valid name for an input without instance:
@@ -885,7 +885,7 @@ void TestInwatchEditing::createProcessesRefusesBadNames()
     options.instance = true;   // "%1 Overall" -> " Overall"
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QCOMPARE(panel->addedProcesses, QStringList{"P_A"});
+    QCOMPARE(panel->inputProcesses().added(), QStringList{"P_A"});
     QCOMPARE(recorder.count(zelk::prompt::Kind::Warning), 1);
     QVERIFY(recorder.log().value(1).contains("\" Overall\""));
 }
@@ -899,7 +899,7 @@ void TestInwatchEditing::createProcessesCancelled()
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     recorder.answerDialog(reject);
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(panel->processes.isEmpty());
+    QVERIFY(panel->inputProcesses().processes().isEmpty());
     QCOMPARE(dirty.size(), 0);
 
     // Without an open module no process is made.
@@ -907,7 +907,7 @@ void TestInwatchEditing::createProcessesCancelled()
     ProcOptions options;
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(panel->processes.isEmpty());
+    QVERIFY(panel->inputProcesses().processes().isEmpty());
     QCOMPARE(dirty.size(), 0);
 }
 
@@ -922,9 +922,9 @@ void TestInwatchEditing::createProcessesForAllInputs()
     options.global = true;
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QCOMPARE(panel->addedProcesses, QStringList({"A", "Overall", "B", "C"}));
-    QCOMPARE(panel->processes.value("Overall")->inputs(), QStringList({"A", "B", "C"}));
-    QCOMPARE(panel->processes.value("A")->input(), 2);
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"A", "Overall", "B", "C"}));
+    QCOMPARE(panel->inputProcesses().processes().value("Overall")->inputs(), QStringList({"A", "B", "C"}));
+    QCOMPARE(panel->inputProcesses().processes().value("A")->input(), 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -959,12 +959,12 @@ void TestInwatchEditing::deleteSelProc()
     panel->DeleteSelProc();
     QCOMPARE(dirty.size(), 0);
     QCOMPARE(procs.size(), 0);
-    QVERIFY(panel->removedProcesses.isEmpty());
+    QVERIFY(panel->inputProcesses().removed().isEmpty());
 
     panel->procsListBox->item(0)->setSelected(true);
     panel->DeleteSelProc();
-    QCOMPARE(panel->removedProcesses, QStringList{"P_Pump1"});
-    QVERIFY(!panel->processes.contains("P_Pump1"));
+    QCOMPARE(panel->inputProcesses().removed(), QStringList{"P_Pump1"});
+    QVERIFY(!panel->inputProcesses().processes().contains("P_Pump1"));
     QCOMPARE(panel->procsListBox->count(), 0);
     QCOMPARE(dirty.size(), 1);
     QCOMPARE(procs.size(), 1);
@@ -1082,8 +1082,8 @@ void TestInwatchEditing::operationsTakeShownEdits()
     options.instanceName = "%1_Overall";
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(panel->processes.contains("RackB_Overall"));
-    QVERIFY(!panel->processes.contains("RackA_Overall"));
+    QVERIFY(panel->inputProcesses().processes().contains("RackB_Overall"));
+    QVERIFY(!panel->inputProcesses().processes().contains("RackA_Overall"));
 }
 
 void TestInwatchEditing::editSelected()
@@ -1189,7 +1189,7 @@ void TestInwatchEditing::newNumberSkipsNumbersOfInputProcesses()
     QCOMPARE(panel->inputs.value("New_Input_1")->number, 5);
 
     // Replace Same Name: the old input's processes keep its number.
-    QVERIFY(panel->processes.value("P_Pump1")->isInput(3, 1));
+    QVERIFY(panel->inputProcesses().processes().value("P_Pump1")->isInput(3, 1));
     QGuiApplication::clipboard()->setText("A\t\t\t\tDiscrete\tAlarm\t1\t\t\t\t\t\tVALID\tI\t1\t1\n");
     recorder.answerChoice(1);
     panel->pasteOptions();

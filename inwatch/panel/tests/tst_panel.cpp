@@ -433,12 +433,12 @@ void TestInwatchPanel::processCache()
     const QDateTime time = QDateTime::currentDateTime().addDays(-2);
     touch(path("proc_def.cfg"), time);
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    QCOMPARE(panel->processes.keys(), QStringList({"P_Old", "P_Pump1", "Pump_Overall"}));
+    QCOMPARE(panel->inputProcesses().processes().keys(), QStringList({"P_Old", "P_Pump1", "Pump_Overall"}));
 
     // Unchanged: not read again (pending changes stay).
-    panel->addedProcesses << "Pending";
+    panel->inputProcesses().noteAdded("Pending");
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    QCOMPARE(panel->addedProcesses, QStringList({"Pending"}));
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"Pending"}));
 
     // Another system's file with the same size and time is read.
     QByteArray other = kProcDef;
@@ -446,34 +446,34 @@ void TestInwatchPanel::processCache()
     QVERIFY(writeFile(path("other/proc_def.cfg"), other));
     touch(path("other/proc_def.cfg"), time);
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Q_Old"));
-    QVERIFY(panel->addedProcesses.isEmpty());
+    QVERIFY(panel->inputProcesses().processes().contains("Q_Old"));
+    QVERIFY(panel->inputProcesses().added().isEmpty());
 
     // A rewrite of the same size in the same second is seen by its size
     // when the size changes, and by its time when the time does.
     other += "[Extra]\nRule=OR\n";
     QVERIFY(writeFile(path("other/proc_def.cfg"), other));
     touch(path("other/proc_def.cfg"), time);
-    panel->removedProcesses << "Pending";
+    panel->inputProcesses().noteRemoved("Pending");
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Extra"));
+    QVERIFY(panel->inputProcesses().processes().contains("Extra"));
     // The file changed (another page saved it): the panel's changes not
     // saved yet stay on top of what it reads.
-    QCOMPARE(panel->removedProcesses, QStringList({"Pending"}));
-    panel->removedProcesses.clear();
+    QCOMPARE(panel->inputProcesses().removed(), QStringList({"Pending"}));
+    panel->inputProcesses().forgetChanges();
     touch(path("other/proc_def.cfg"), time.addSecs(1));
-    delete panel->processes.take("Extra");
+    panel->inputProcesses().erase("Extra");
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Extra"));
+    QVERIFY(panel->inputProcesses().processes().contains("Extra"));
 
     // A missing file keeps what is held.
     QVERIFY(!panel->loadProcesses(path("none/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Extra"));
+    QVERIFY(panel->inputProcesses().processes().contains("Extra"));
 
     // Key lines above the first header make a process with the empty name.
     QVERIFY(writeFile(path("top/proc_def.cfg"), "Rule=OR\nInputs=A\n[B]\nRule=OR\n"));
     QVERIFY(panel->loadProcesses(path("top/proc_def.cfg")));
-    QCOMPARE(panel->processes.keys(), QStringList({"", "B"}));
+    QCOMPARE(panel->inputProcesses().processes().keys(), QStringList({"", "B"}));
 }
 
 void TestInwatchPanel::saveProcessesUpdatesInPlace()
@@ -482,10 +482,13 @@ void TestInwatchPanel::saveProcessesUpdatesInPlace()
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
     // Input 4 deleted with its process; a process made for input 2 and
     // added to the existing overall OR process.
-    panel->removedProcesses << "P_Old";
-    panel->processes.insert("P_RackA_Temp", new cProcess(3, 2, "G", "P_RackA_Temp"));
-    panel->processes.value("Pump_Overall")->addInput("P_RackA_Temp");
-    panel->addedProcesses << "P_RackA_Temp" << "Pump_Overall" << "Gone" << "Pump_Overall";
+    panel->inputProcesses().noteRemoved("P_Old");
+    panel->inputProcesses().insert("P_RackA_Temp", new cProcess(3, 2, "G", "P_RackA_Temp"));
+    panel->inputProcesses().processes().value("Pump_Overall")->addInput("P_RackA_Temp");
+    panel->inputProcesses().noteAdded("P_RackA_Temp");
+    panel->inputProcesses().noteAdded("Pump_Overall");
+    panel->inputProcesses().noteAdded("Gone");
+    panel->inputProcesses().noteAdded("Pump_Overall");
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     QCOMPARE(readFile(path("proc_def.cfg")),
              QByteArray("[Pump_Overall]\n"
@@ -510,9 +513,9 @@ void TestInwatchPanel::saveProcessesOnFileWithoutSections()
     QVERIFY(writeFile(path("empty/proc_def.cfg"), ""));
     Panel panel;
     QVERIFY(panel->loadProcesses(path("empty/proc_def.cfg")));
-    panel->removedProcesses << "P_Old";
-    panel->processes.insert("P_New", new cProcess(3, 9, QString(), "P_New"));
-    panel->addedProcesses << "P_New";
+    panel->inputProcesses().noteRemoved("P_Old");
+    panel->inputProcesses().insert("P_New", new cProcess(3, 9, QString(), "P_New"));
+    panel->inputProcesses().noteAdded("P_New");
     QVERIFY(panel->saveProcesses(path("empty/proc_def.cfg")));
     const QByteArray text = readFile(path("empty/proc_def.cfg"));
     QVERIFY(text.contains("[P_New]"));
@@ -533,24 +536,24 @@ void TestInwatchPanel::deletingAProcessDeletesEverySectionOfItsName()
                       "[p_pump1]\nRule=INPUT\nInputs=9,9\n[P_Pump1]\nRule=OR\nInputs=Keep\n"));
     Panel panel;
     QVERIFY(panel->loadProcesses(path("twice/proc_def.cfg")));
-    panel->removedProcesses << "P_Pump1";
+    panel->inputProcesses().noteRemoved("P_Pump1");
     QTest::ignoreMessage(QtDebugMsg, "ZELK Acq :3 sections are named P_Pump1; all are deleted");
     QVERIFY(panel->saveProcesses(path("twice/proc_def.cfg")));
     QCOMPARE(readFile(path("twice/proc_def.cfg")), QByteArray("[Keep]\nRule=OR\nInputs=P_Pump1\n"));
     QVERIFY(panel->loadProcesses(path("twice/proc_def.cfg")));
-    QCOMPARE(panel->processes.keys(), QStringList({"Keep"}));
+    QCOMPARE(panel->inputProcesses().processes().keys(), QStringList({"Keep"}));
 }
 
 void TestInwatchPanel::saveProcessesWithoutPathDoesNothing()
 {
     Panel panel;
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    panel->removedProcesses << "P_Old";
+    panel->inputProcesses().noteRemoved("P_Old");
     QVERIFY(!panel->saveProcesses(QString()));
-    QCOMPARE(panel->removedProcesses, QStringList({"P_Old"}));
+    QCOMPARE(panel->inputProcesses().removed(), QStringList({"P_Old"}));
     QCOMPARE(readFile(path("proc_def.cfg")), kProcDef);
     // Nothing to write: the file is not touched.
-    panel->removedProcesses.clear();
+    panel->inputProcesses().forgetChanges();
     touch(path("proc_def.cfg"), QDateTime::currentDateTime().addDays(-3));
     const QDateTime before = QFileInfo(path("proc_def.cfg")).lastModified();
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
@@ -561,9 +564,9 @@ void TestInwatchPanel::savedProcessChangesAreNotWrittenAgain()
 {
     Panel panel;
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    panel->processes.value("Pump_Overall")->addInput("P_X");
-    panel->addedProcesses << "Pump_Overall";
-    panel->removedProcesses << "P_Old";
+    panel->inputProcesses().processes().value("Pump_Overall")->addInput("P_X");
+    panel->inputProcesses().noteAdded("Pump_Overall");
+    panel->inputProcesses().noteRemoved("P_Old");
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
 
     // The process page edits the same sections meanwhile; a later save of
@@ -586,7 +589,7 @@ void TestInwatchPanel::dependentProcesses()
     QCOMPARE(listed(panel->procsListBox), QStringList({"P_Pump1"}));
 
     // Several rows: the processes of all of them.
-    panel->processes.insert("P_Boiler", new cProcess(3, 2, "G", "P_Boiler"));
+    panel->inputProcesses().insert("P_Boiler", new cProcess(3, 2, "G", "P_Boiler"));
     panel->lv_paste->selectAll();
     QCOMPARE(listed(panel->procsListBox), QStringList({"P_Boiler", "P_Pump1"}));
     QVERIFY(panel->m_qLabelInput->text().contains("3 selected"));
