@@ -160,7 +160,7 @@ int main(int argc, char **argv)
         panel.setEnableLevel(2);
         t.start();
         if (!panel.loadFile(module) || panel.lv_paste->topLevelItemCount() != 10000
-            || !panel.currentInput)
+            || !panel.currentInput())
             return 1;
         open.push_back(t.nsecsElapsed() / 1e6);
     }

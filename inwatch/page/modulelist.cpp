@@ -100,7 +100,7 @@ void inwatch::removeModule(cAcqFile *module)
 
 bool inwatch::isModuleUnread(const cAcqFile *module) const
 {
-    return module && dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName();
+    return module && dialog->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName();
 }
 
 void inwatch::showModuleTitle()

@@ -81,7 +81,7 @@ QString firstLine(const QString &text)
 
 Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent,
                const char *name, Qt::WindowFlags flags)
-    : dialogBase(parent, name, flags), documents(documents), callbacks(callbacks)
+    : dialogBase(parent, name, flags), m_documents(documents), m_callbacks(callbacks)
 {
     // Columns.
     const QStringList titles = {
@@ -110,16 +110,16 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
         cInput::setDocuments(documents);
 
     // Field managers, in the order every walk calls them.
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_NumericInputGroup>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_InstanceInputGroup>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_InputType>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_MainTabDialog>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_SignalParameters>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_Holdoff>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_Chatter>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_PulseStretch>(this));
-    for (const auto &manager : fieldManagers)
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_NumericInputGroup>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InstanceInputGroup>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InputType>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_MainTabDialog>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_SignalParameters>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Holdoff>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Chatter>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_PulseStretch>(this));
+    for (const auto &manager : m_fieldManagers)
         connect(manager.get(), &DialogFieldManager::itemChanged, this,
                 qOverload<>(&Dialog::itemChanged));
 
@@ -154,17 +154,17 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
         addAction(action);
         return action;
     };
-    renameAction = makeAction(QStringLiteral("Rename Input"), "filenew",
+    m_renameAction = makeAction(QStringLiteral("Rename Input"), "filenew",
                               QStringLiteral("&Rename ZELK Input"), QKeySequence(Qt::Key_F2),
                               "rename");
-    connect(renameAction, &QAction::triggered, this, &Dialog::startRenameInput);
-    renameAction->setEnabled(false);
-    pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
+    connect(m_renameAction, &QAction::triggered, this, &Dialog::startRenameInput);
+    m_renameAction->setEnabled(false);
+    m_pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
                              QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
-    connect(pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
-    copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
+    connect(m_pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
+    m_copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
                             QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
-    connect(copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
+    connect(m_copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
 
     // The list's selection: one signal, which shows the input when exactly
     // one row is selected.
@@ -192,7 +192,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     connect(pushEditSelected, &QPushButton::clicked, this, &Dialog::editSelectedInputs);
 
     // Every change an editing operation reports is a change of the module.
-    connect(this, &Dialog::markDirty, this, [this] { moduleChanged = true; });
+    connect(this, &Dialog::markDirty, this, [this] { m_moduleChanged = true; });
 
     resetInputList();
     updateInputCount();
@@ -208,7 +208,7 @@ Dialog::~Dialog()
     }
     deleteAllInputs();
     deleteAllProcesses();
-    if (documents && cInput::documents() == documents)
+    if (m_documents && cInput::documents() == m_documents)
         cInput::setDocuments(nullptr);
 }
 
@@ -251,7 +251,7 @@ void Dialog::setWriteAccess(bool module, bool processes)
         m_qPushDuplicate->setEnabled(true);
         m_qPushRename->setEnabled(true);
         m_qPushDelete->setEnabled(true);
-        renameAction->setEnabled(true);
+        m_renameAction->setEnabled(true);
         pushEditSelected->setEnabled(lv_paste->selectedItems().size() == 1);
         clipboardDataChange();
         m_qPushCreateSelectedInputProcs->setEnabled(processes);
@@ -270,7 +270,7 @@ void Dialog::applyWriteAccess()
                  m_qPushNewInputFromInstances, m_qPushNewNumericInput, m_qPushDuplicate,
                  m_qPushRename, m_qPushDelete, m_qPushPasteFromClipboard, pushEditSelected})
             button->setEnabled(false);
-        renameAction->setEnabled(false);
+        m_renameAction->setEnabled(false);
     }
     if (!m_moduleWritable || !m_processesWritable) {
         m_qPushCreateSelectedInputProcs->setEnabled(false);
@@ -307,11 +307,8 @@ void Dialog::resetInputList()
 
 void Dialog::deleteAllInputs()
 {
-    currentInput = nullptr;
-    qDeleteAll(inputs);
-    inputs.clear();
-    qDeleteAll(shadowedInputs);
-    shadowedInputs.clear();
+    m_currentInput = nullptr;
+    m_inputs.clear();
 }
 
 void Dialog::clearModule()
@@ -320,12 +317,10 @@ void Dialog::clearModule()
     lv_paste->clear();
     procsListBox->clear();
     deleteAllInputs();
-    numberSearchStart = 1;
-    inputNumbers.clear();
     // The process changes belong to the system's proc_def.cfg, not to the
     // module: they stay until they are saved.
-    moduleFile = ModuleFile();
-    moduleChanged = false;
+    m_moduleFile = ModuleFile();
+    m_moduleChanged = false;
     updateInputCount();
 }
 
@@ -349,44 +344,29 @@ bool Dialog::loadFile(const QString &path)
         clearModule();
         labelFile->setText(QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>")
                                .arg(QFileInfo(path).fileName().toHtmlEscaped()));
-        unreadablePath = path;
+        m_unreadablePath = path;
         setEnableLevel(0);
         return false;
     }
-    unreadablePath.clear();
+    m_unreadablePath.clear();
 
     labelFile->setText(
         QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>").arg(file.name.toHtmlEscaped()));
 
     resetInputList();
     deleteAllInputs();
-    inputNumbers.clear();
-    numberSearchStart = 1;
 
     // Rows are made outside the list and handed over in one go, sorted
     // once; the row checks' messages are shown once at the end.
     std::vector<std::unique_ptr<cInput>> records = file.takeInputs();
-    moduleFile = std::move(file);
+    m_moduleFile = std::move(file);
     QList<QTreeWidgetItem *> rows;
     rows.reserve(qsizetype(records.size()));
-    inputNumbers.reserve(qsizetype(records.size()));
     m_deferMessages = true;
     m_pendingMessage.clear();
     for (auto &record : records) {
         cInput *input = record.release();
-        bool shadowed = false;
-        // Modules list their inputs in name order, so most names go last.
-        if (inputs.isEmpty() || inputs.lastKey() < input->name) {
-            inputs.insert(inputs.cend(), input->name, input);
-        } else {
-            const auto at = inputs.lowerBound(input->name);
-            shadowed = at != inputs.end() && at.key() == input->name;
-            if (shadowed)
-                shadowedInputs.append(input);
-            else
-                inputs.insert(at, input->name, input);
-        }
-        inputNumbers.append(input->number);
+        const bool shadowed = !m_inputs.take(input);
 
         auto *row = new myListViewItem(nullptr);
         lv_paste->fillRow(*input, row);
@@ -440,7 +420,7 @@ bool Dialog::loadFile(const QString &path)
     }
 
     updateInputCount();
-    moduleChanged = false;
+    m_moduleChanged = false;
     const qint64 ms = timer.elapsed();
     qCDebug(lcInwatch, "Load File took %d (%d)", int(ms / 1000), int(ms));
     return true;
@@ -453,29 +433,24 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
     const QString path = dir + QLatin1Char('/') + module->fileName();
 
     // What the user typed for the shown input reaches its record first.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
     const bool write =
-        dirty && (moduleChanged || module->isModified() || !QFileInfo::exists(path));
+        dirty && (m_moduleChanged || module->isModified() || !QFileInfo::exists(path));
     if (write) {
-        if (path == unreadablePath) {
+        if (path == m_unreadablePath) {
             qCWarning(lcInwatch).noquote() << "ZELK Acq :File was not read, not saved over - " + path;
             return false;
         }
-        moduleFile.name = module->name();
-        moduleFile.configTool = configTool;
-        moduleFile.db = module->isDb();
-        QList<const cInput *> list;
-        list.reserve(inputs.size() + shadowedInputs.size());
-        for (const cInput *input : std::as_const(inputs))
-            list.append(input);
-        for (const cInput *input : std::as_const(shadowedInputs))
-            list.append(input);
-        if (!moduleFile.save(path, list)) {
+        m_moduleFile.name = module->name();
+        m_moduleFile.configTool = configTool;
+        m_moduleFile.db = module->isDb();
+        const QList<const cInput *> list = m_inputs.all();
+        if (!m_moduleFile.save(path, list)) {
             qCWarning(lcInwatch).noquote() << "ZELK Acq :File could not be written - " + path;
             return false;
         }
-        moduleChanged = false;
+        m_moduleChanged = false;
     }
     module->setLastModified(path);
     return true;
@@ -536,12 +511,12 @@ void Dialog::showInput(cInput *input)
 {
     if (!input)
         return;
-    currentInput = input;
-    for (const auto &manager : fieldManagers)
+    m_currentInput = input;
+    for (const auto &manager : m_fieldManagers)
         manager->ClearFields();
     m_qLabelInput->setText(
         QStringLiteral("<h3> ZELK Input - %1</h3>").arg(input->name.toHtmlEscaped()));
-    for (const auto &manager : fieldManagers)
+    for (const auto &manager : m_fieldManagers)
         manager->ShowInput(*input);
 }
 
@@ -549,21 +524,21 @@ bool Dialog::applyToInput(cInput *input)
 {
     if (!input)
         return false;
-    for (const auto &manager : fieldManagers)
+    for (const auto &manager : m_fieldManagers)
         manager->ApplyInput(*input);
     return true;
 }
 
 bool Dialog::applyCurrentInput()
 {
-    return applyToInput(currentInput);
+    return applyToInput(m_currentInput);
 }
 
 void Dialog::resetNumericFields()
 {
     // Driver type, device, slot and states reset quietly, the holdoff with
     // its report, the driver type shown as "NULL".
-    for (const auto &manager : fieldManagers) {
+    for (const auto &manager : m_fieldManagers) {
         if (dynamic_cast<DialogFieldManager_NumericInputGroup *>(manager.get())
             || dynamic_cast<DialogFieldManager_SignalParameters *>(manager.get())
             || dynamic_cast<DialogFieldManager_Holdoff *>(manager.get()))
@@ -584,7 +559,7 @@ QTreeWidgetItem *Dialog::rowOfName(const QString &name) const
 
 int Dialog::currentModuleNumber() const
 {
-    return callbacks ? callbacks->currentFileAcq() : -1;
+    return m_callbacks ? m_callbacks->currentFileAcq() : -1;
 }
 
 void Dialog::selectInput(QTreeWidgetItem *row)
@@ -595,7 +570,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
         return;
     }
     const QString name = row->text(ColName);
-    showingInput = true;
+    m_showingInput = true;
     lv_paste->scrollToItem(row);
     pushEditSelected->setEnabled(true);
     m_qTabDialogMain->setEnabled(true);
@@ -606,24 +581,24 @@ void Dialog::selectInput(QTreeWidgetItem *row)
     m_qPushEditProc->setEnabled(false);
     procsListBox->clear();
 
-    if (currentInput) {
-        lv_paste->revalidateRow(rowOfName(currentInput->name));
-        applyToInput(currentInput);
+    if (m_currentInput) {
+        lv_paste->revalidateRow(rowOfName(m_currentInput->name));
+        applyToInput(m_currentInput);
     }
 
-    cInput *input = inputs.value(name);
+    cInput *input = m_inputs.value(name);
     if (!input) {
         qCDebug(lcInwatch).noquote() << "ZELK Acq :name not found " + name;
     } else {
         // The field managers write into the current row: make it this one.
         if (lv_paste->currentItem() != row)
             lv_paste->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-        currentInput = input;
+        m_currentInput = input;
         lv_paste->revalidateRow(row);
         showInput(input);
         processesOfInput(currentModuleNumber(), input->number);
     }
-    showingInput = false;
+    m_showingInput = false;
     applyWriteAccess();
 }
 
@@ -636,7 +611,7 @@ void Dialog::selectInput()
     }
     QSet<int> numbers;
     for (QTreeWidgetItem *row : selected) {
-        if (const cInput *input = inputs.value(row->text(ColName)))
+        if (const cInput *input = m_inputs.value(row->text(ColName)))
             numbers.insert(input->number);
     }
     m_qTabDialogMain->setEnabled(false);
@@ -680,23 +655,17 @@ bool Dialog::addRowForInput(cInput *input)
 
 void Dialog::updateInputCount()
 {
-    labelNumberInputs->setText(QString::number(inputs.size()));
+    labelNumberInputs->setText(QString::number(m_inputs.size()));
 }
 
 int Dialog::nextInputNumber()
 {
-    if (inputNumbers.isEmpty())
+    if (m_inputs.numbers().isEmpty())
         qCDebug(lcInwatch, "ZELK Acq :NO numbers in list!!!");
-    QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
     // A number an INPUT process of this module still names stays taken: a
     // new input must not inherit the processes of a deleted one.
     const int module = currentModuleNumber();
-    if (module >= 0)
-        used.unite(m_processes.inputNumbersNamed(module));
-    int number = std::max(numberSearchStart, 1);
-    while (used.contains(number))
-        ++number;
-    return number;
+    return m_inputs.nextNumber(module >= 0 ? m_processes.inputNumbersNamed(module) : QSet<int>());
 }
 
 bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
@@ -706,41 +675,31 @@ bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
         return false;
     }
     const QString name = row->text(ColName);
-    cInput *input = inputs.value(name);
+    cInput *input = m_inputs.value(name);
     if (!input || isShadowedRow(row)) {
         qCDebug(lcInwatch, "ZELK Acq :Item to be deleted not found in map");
         return false;
     }
     // Edits of the shown input survive the deletion of another one.
-    if (currentInput && currentInput != input)
-        applyToInput(currentInput);
+    if (m_currentInput && m_currentInput != input)
+        applyToInput(m_currentInput);
     else
-        currentInput = nullptr;
+        m_currentInput = nullptr;
 
-    inputNumbers.removeOne(input->number);
-    if (input->number < numberSearchStart)
-        numberSearchStart = input->number;
-    inputs.remove(name);
-    delete input;
     // A second input of that name read from the file takes its place, and
     // its row becomes the name's row.
-    for (int i = 0; i < shadowedInputs.size(); ++i) {
-        if (shadowedInputs.at(i)->name == name) {
-            cInput *next = shadowedInputs.takeAt(i);
-            inputs.insert(name, next);
-            const QVariant mark = QVariant::fromValue(quintptr(next));
-            for (int r = 0; r < lv_paste->topLevelItemCount(); ++r) {
-                QTreeWidgetItem *other = lv_paste->topLevelItem(r);
-                if (other->data(ColName, kShadowedRole) != mark)
-                    continue;
-                other->setData(ColName, kShadowedRole, QVariant());
-                other->setData(ColName, Qt::ToolTipRole, QVariant());
-                if (!other->isHidden())
-                    other->setFlags(other->flags() | Qt::ItemIsSelectable);
-                if (myListViewItem *item = myListViewItem::from(other))
-                    item->setRenameEnabled(ColName, true);
-                break;
-            }
+    if (cInput *next = m_inputs.remove(name)) {
+        const QVariant mark = QVariant::fromValue(quintptr(next));
+        for (int r = 0; r < lv_paste->topLevelItemCount(); ++r) {
+            QTreeWidgetItem *other = lv_paste->topLevelItem(r);
+            if (other->data(ColName, kShadowedRole) != mark)
+                continue;
+            other->setData(ColName, kShadowedRole, QVariant());
+            other->setData(ColName, Qt::ToolTipRole, QVariant());
+            if (!other->isHidden())
+                other->setFlags(other->flags() | Qt::ItemIsSelectable);
+            if (myListViewItem *item = myListViewItem::from(other))
+                item->setRenameEnabled(ColName, true);
             break;
         }
     }
@@ -767,9 +726,9 @@ void Dialog::dummy()
 
 void Dialog::itemChanged()
 {
-    if (showingInput)
+    if (m_showingInput)
         return;
-    moduleChanged = true;
+    m_moduleChanged = true;
     emit itemsChanged();
 }
 

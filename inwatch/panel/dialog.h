@@ -10,6 +10,7 @@
 #include "dialogbase.h"
 #include "inwatch/records/modulefile.h"
 #include "config_alarm_utilities/modules/inputprocesses.h"
+#include "config_alarm_utilities/modules/inputset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -103,7 +104,7 @@ public:
     bool mayEditProcesses() const { return m_processesWritable; }
 
     // Whether the open module changed since it was loaded or saved.
-    bool isModuleChanged() const { return moduleChanged; }
+    bool isModuleChanged() const { return m_moduleChanged; }
     // Whether process changes wait for saveProcesses.
     bool hasProcessChanges() const { return m_processes.hasChanges(); }
     // The processes of the system and the changes not saved yet.
@@ -167,32 +168,37 @@ public:
     static QString expandProcessTemplate(const QString &pattern, const QString &instance,
                                          const QString &deviceType, const QString &group);
 
-    // --- State ------------------------------------------------------------
+    // --- State (read through these; the editing operations change it) -----
 
     // True while a newly selected input is being shown; edits reported
     // meanwhile are not changes.
-    bool showingInput = false;
+    bool isShowingInput() const { return m_showingInput; }
     // The nine field managers, in the order every walk calls them.
-    std::vector<std::unique_ptr<DialogFieldManager>> fieldManagers;
-    IGetDocuments *documents;
-    int numberSearchStart = 1;
-    // Owned; keyed by input name.
-    QMap<QString, cInput *> inputs;
-    // Inputs of the file whose name an earlier input already has: not
-    // edited, but written back so a save loses nothing. Owned.
-    QList<cInput *> shadowedInputs;
-    QList<int> inputNumbers;
-    QAction *renameAction = nullptr;
-    QAction *pasteAction = nullptr;
-    QAction *copyAction = nullptr;
-    cInput *currentInput = nullptr;
-    DialogCallbacks *callbacks;
-    // The open module changed since it was loaded or last saved.
-    bool moduleChanged = false;
+    const std::vector<std::unique_ptr<DialogFieldManager>> &fieldManagers() const
+    {
+        return m_fieldManagers;
+    }
+    IGetDocuments *documents() const { return m_documents; }
+    // The inputs of the open module: by name (owned), the inputs of the
+    // file whose name an earlier input has (not edited, written back), the
+    // input numbers in use and where the search for a free one starts.
+    const QMap<QString, cInput *> &inputs() const { return m_inputs.byName(); }
+    const QList<cInput *> &shadowedInputs() const { return m_inputs.shadowed(); }
+    const QList<int> &inputNumbers() const { return m_inputs.numbers(); }
+    int numberSearchStart() const { return m_inputs.searchStart(); }
+    void setNumberSearchStart(int number) { m_inputs.setSearchStart(number); }
+    // Puts an input (owned from now on) into the open module under its
+    // name and number, without a row (addRowForInput makes one).
+    void addInput(cInput *input) { m_inputs.add(input); }
+    // The input shown in the detail widgets; null when none.
+    cInput *currentInput() const { return m_currentInput; }
+    QAction *renameAction() const { return m_renameAction; }
+    QAction *pasteAction() const { return m_pasteAction; }
+    QAction *copyAction() const { return m_copyAction; }
     // A module file that could not be read; it is not saved over.
-    QString unreadablePath;
+    QString unreadablePath() const { return m_unreadablePath; }
     // What the open module's file holds besides its inputs.
-    ModuleFile moduleFile;
+    const ModuleFile &moduleFile() const { return m_moduleFile; }
 
 public slots:
     void clipboardDataChange();
@@ -231,9 +237,23 @@ signals:
     void navigateProc(const QString &name);
 
 private:
+    bool m_showingInput = false;
+    std::vector<std::unique_ptr<DialogFieldManager>> m_fieldManagers;
+    IGetDocuments *m_documents;
+    // The inputs of the open module.
+    zelk::InputSet<cInput> m_inputs;
     // The processes of the current system (proc_def.cfg) and the changes
     // made to them that are not saved yet.
     zelk::InputProcesses m_processes;
+    QAction *m_renameAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    cInput *m_currentInput = nullptr;
+    DialogCallbacks *m_callbacks;
+    // The open module changed since it was loaded or last saved.
+    bool m_moduleChanged = false;
+    QString m_unreadablePath;
+    ModuleFile m_moduleFile;
     // The processes that uses accepts, in map order, also listed in
     // procsListBox.
     QStringList listProcesses(const std::function<bool(const cProcess &)> &uses);

@@ -148,8 +148,8 @@ void Dialog::NewInput()
     if (!checkModuleWritable("new input"))
         return;
     qCDebug(lcInwatch, "ZELK Acq :NEW INPUT");
-    if (currentInput)
-        applyToInput(currentInput);
+    if (m_currentInput)
+        applyToInput(m_currentInput);
 
     m_qTabDialogMain->setEnabled(true);
     TypeCombo->setCurrentText(QStringLiteral("NULL"));
@@ -160,14 +160,13 @@ void Dialog::NewInput()
         const QSignalBlocker blocker(lv_paste);
         lv_paste->clearSelection();
 
-        const QString name = firstFree([this](const QString &n) { return inputs.contains(n); },
+        const QString name = firstFree([this](const QString &n) { return m_inputs.contains(n); },
                                        QStringLiteral("New_Input_"), QString());
         const int number = nextInputNumber();
-        numberSearchStart = number;
+        m_inputs.setSearchStart(number);
         input = new cInput(number, name);
-        inputs.insert(name, input);
-        inputNumbers.append(number);
-        currentInput = input;
+        m_inputs.add(input);
+        m_currentInput = input;
 
         auto *row = new myListViewItem(lv_paste, name);
         row->setRenameEnabled(ColName, true);
@@ -223,14 +222,14 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
     }
     if (!origin.isNull()) {
         oldName = origin;
-        input = inputs.value(oldName);
+        input = m_inputs.value(oldName);
         if (!input) {
             qCDebug(lcInwatch, "ZELK Acq :entry not found");
             return;
         }
-    } else if (currentInput) {
-        oldName = currentInput->name;
-        input = currentInput;
+    } else if (m_currentInput) {
+        oldName = m_currentInput->name;
+        input = m_currentInput;
     } else {
         qCDebug(lcInwatch, "ZELK Acq :no current input");
         qCDebug(lcInwatch, "ZELK Acq :no input to change name of");
@@ -244,7 +243,7 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
 
     QString message;
     QString why;
-    if (inputs.contains(text) || text == kSystemSection) {
+    if (m_inputs.contains(text) || text == kSystemSection) {
         qCDebug(lcInwatch, "ZELK Acq :Name %s already used - old %s !!!", qPrintable(text),
                qPrintable(oldName));
         message = QStringLiteral("New name already exists.");
@@ -264,10 +263,8 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
         return;
     }
 
-    inputs.remove(oldName);
-    input->name = text;
-    inputs.insert(text, input);
-    if (input == currentInput)
+    m_inputs.rename(oldName, text);
+    if (input == m_currentInput)
         m_qLabelInput->setText(
             QStringLiteral("<h3> ZELK Input - %1</h3>").arg(input->name.toHtmlEscaped()));
     lv_paste->revalidateRow(row);
@@ -306,7 +303,7 @@ void Dialog::DeleteSelectedInputs()
         if (!row)
             continue;
         if (answer == 0) {
-            if (const cInput *input = inputs.value(row->text(ColName))) {
+            if (const cInput *input = m_inputs.value(row->text(ColName))) {
                 const QStringList names = processesOfInput(module, input->number);
                 for (const QString &name : names)
                     changed = removeProcess(name) || changed;
@@ -341,7 +338,7 @@ void Dialog::DuplicateSelectedInputs()
     QString common;
     bool differ = false;
     for (QTreeWidgetItem *row : rows) {
-        const cInput *input = inputs.value(row->text(ColName));
+        const cInput *input = m_inputs.value(row->text(ColName));
         const QString instance = input ? input->instance : QString();
         if (common.isEmpty())
             common = instance;
@@ -358,13 +355,13 @@ void Dialog::DuplicateSelectedInputs()
     if (!differ && !common.isEmpty()) {
         dialog.cbInstance->setEnabled(true);
         dialog.txtInstance->setEnabled(true);
-        if (const Document_Instances *list = documents ? documents->instances() : nullptr)
+        if (const Document_Instances *list = m_documents ? m_documents->instances() : nullptr)
             dialog.cbInstance->addItems(list->instancesOfType(list->typeOfInstance(common)));
     }
     if (zelk::prompt::exec(&dialog) == QDialog::Rejected)
         return;
     // A copy of the shown input has what its row shows.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
     const int offset = dialog.sbOffset->value();
     const QString newInstance = dialog.cbInstance->currentText();
@@ -388,15 +385,15 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
     QString copyName;
     {
         const QSignalBlocker blocker(lv_paste);
-        source = inputs.value(name);
+        source = m_inputs.value(name);
         if (!source) {
             qCDebug(lcInwatch).noquote() << "ZELK Acq :Duplicate - Name not found " + name;
             return false;
         }
         const int number = nextInputNumber();
-        numberSearchStart = number;
+        m_inputs.setSearchStart(number);
 
-        auto taken = [this](const QString &n) { return inputs.contains(n); };
+        auto taken = [this](const QString &n) { return m_inputs.contains(n); };
         const QString base = duplicateBaseName(source->name);
         if (!newInstance.isEmpty() && !source->instance.isEmpty()
             && base.contains(source->instance)) {
@@ -409,8 +406,7 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
         }
 
         auto *copy = new cInput(number, *source, newInstance, copyName, slotOffset);
-        inputs.insert(copyName, copy);
-        inputNumbers.append(number);
+        m_inputs.add(copy);
         updateInputCount();
 
         auto *copyRow = new myListViewItem(lv_paste, copyName);
@@ -434,10 +430,10 @@ void Dialog::pasteOptions()
         {QStringLiteral("&Append"), QStringLiteral("&Replace Same Name"),
          QStringLiteral("&Cancel")},
         0, 2);
-    const qsizetype before = inputs.size();
-    const QList<int> numbersBefore = inputNumbers;
+    const qsizetype before = m_inputs.size();
+    const QList<int> numbersBefore = m_inputs.numbers();
     if (answer == 0) {
-        showingInput = false;
+        m_showingInput = false;
         m_refusedNames.clear();
         // Names of pasted rows become section contents and list items.
         lv_paste->acceptPastedRow = [this](QTreeWidgetItem *row) {
@@ -449,12 +445,12 @@ void Dialog::pasteOptions()
         };
         lv_paste->insertData();
         lv_paste->acceptPastedRow = nullptr;
-        if (inputs.size() != before)
+        if (m_inputs.size() != before)
             emit markDirty();
         reportRefusedNames(QStringLiteral("Rows not pasted, their names are not valid:"));
     } else if (answer == 1) {
-        showingInput = false;
-        if (pasteReplacingSameNames() || inputNumbers != numbersBefore)
+        m_showingInput = false;
+        if (pasteReplacingSameNames() || m_inputs.numbers() != numbersBefore)
             emit markDirty();
     }
 }
@@ -464,21 +460,20 @@ void Dialog::pasteNewInputFromRow(QTreeWidgetItem *row)
     if (!row)
         return;
     const int number = nextInputNumber();
-    numberSearchStart = number;
+    m_inputs.setSearchStart(number);
     QStringList cells;
     cells.reserve(cInput::ColumnCount);
     for (int c = 0; c < cInput::ColumnCount; ++c)
         cells.append(row->text(c));
     auto *input = new cInput(number, cells);
-    if (inputs.contains(input->name)) {
-        while (inputs.contains(input->name))
+    if (m_inputs.contains(input->name)) {
+        while (m_inputs.contains(input->name))
             input->name.prepend(QLatin1String("New_of_"));
         row->setText(ColName, input->name);
     }
     if (myListViewItem *item = myListViewItem::from(row))
         item->setRenameEnabled(ColName, true);
-    inputs.insert(input->name, input);
-    inputNumbers.append(number);
+    m_inputs.add(input);
     updateInputCount();
 }
 
@@ -616,17 +611,17 @@ void Dialog::CreateProcsForSelectedInputs()
 
     // The names and groups made from the shown input use what its row
     // shows.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
     QList<cInput *> chosen;
     if (dialog->radioSelected->isChecked()) {
         for (QTreeWidgetItem *row : selectedRows()) {
             qCDebug(lcInwatch, "ZELK Acq :to create %s", qPrintable(row->text(ColName)));
-            if (cInput *input = inputs.value(row->text(ColName)))
+            if (cInput *input = m_inputs.value(row->text(ColName)))
                 chosen.append(input);
         }
     } else {
-        for (cInput *input : std::as_const(inputs))
+        for (cInput *input : m_inputs.byName())
             chosen.append(input);
     }
 
@@ -737,7 +732,7 @@ void Dialog::SelectInstance()
 {
     if (!checkModuleWritable("new inputs from instances"))
         return;
-    auto dialog = std::make_unique<instance>(documents, this);
+    auto dialog = std::make_unique<instance>(m_documents, this);
     m_refusedNames.clear();
     if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
         const QString deviceType = dialog->deviceType();
@@ -770,12 +765,11 @@ bool Dialog::addInstanceInput(const QString &instance, const QString &deviceType
         return false;
     }
     const int number = nextInputNumber();
-    numberSearchStart = number;
+    m_inputs.setSearchStart(number);
     auto *input = new cInput(number, instance, deviceType, parameter, namePart, alarm, states);
-    while (inputs.contains(input->name))
+    while (m_inputs.contains(input->name))
         input->name.prepend(QLatin1String("New_of_"));
-    inputs.insert(input->name, input);
-    inputNumbers.append(number);
+    m_inputs.add(input);
     addRowForInput(input);
     updateInputCount();
     emit markDirty();
@@ -791,15 +785,15 @@ void Dialog::editSelectedInputs()
         return;
     // What the user typed for the shown input reaches its record first, so
     // showing it again below loses nothing.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
-    auto dialog = std::make_unique<EditSelected>(documents, lv_paste->currentItem(), this);
+    auto dialog = std::make_unique<EditSelected>(m_documents, lv_paste->currentItem(), this);
     if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
         return;
 
     bool changed = false;
     for (QTreeWidgetItem *row : selectedRows()) {
-        cInput *input = inputs.value(row->text(ColName));
+        cInput *input = m_inputs.value(row->text(ColName));
         if (!input)
             continue;
         Q_ASSERT_X(myListViewItem::from(row), "dialogimpl", "input row of another kind");
@@ -814,10 +808,10 @@ void Dialog::editSelectedInputs()
     // of that input's name (not the row of a second input of the name).
     QTreeWidgetItem *current = lv_paste->currentItem();
     if (current && rowOfName(current->text(ColName)) == current) {
-        if (cInput *input = inputs.value(current->text(ColName))) {
-            showingInput = true;
+        if (cInput *input = m_inputs.value(current->text(ColName))) {
+            m_showingInput = true;
             showInput(input);
-            showingInput = false;
+            m_showingInput = false;
         }
     }
     if (changed)
