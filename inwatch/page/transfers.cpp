@@ -434,13 +434,6 @@ bool inwatch::saveOpenModule()
     return saveCurrentFile(currentModule) || (!mayWrite && !edited);
 }
 
-bool inwatch::saveProcessChanges()
-{
-    // Changes to a process file the page does not hold are not saved: that
-    // is a failure (the "Lock" box said so), never success.
-    return saveProcesses();
-}
-
 bool inwatch::saveProcesses()
 {
     if (!procDefLoader)
