@@ -1,4 +1,5 @@
 #include "sdk/interfaces.h"
+#include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/loaders.h"
 
 #include <QtTest>
@@ -134,6 +135,57 @@ private slots:
             QCOMPARE(g_alive, 2);
         }
         QCOMPARE(g_alive, 0);                    // the registry deleted the rest
+    }
+
+    // The device-model loaders as one bundle serving IGetDocuments.
+    void documentBundle_data()
+    {
+        QTest::addColumn<bool>("complex");
+        QTest::newRow("with complex specifications") << true;
+        QTest::newRow("without") << false;
+    }
+    void documentBundle()
+    {
+        QFETCH(bool, complex);
+        const QString site = QFINDTESTDATA("fixtures/site");
+        QVERIFY(!site.isEmpty());
+        Document::setRootDirectory(site);
+        DocumentLoaders bundle(complex ? DocumentLoaders::ComplexSpecs::With
+                                       : DocumentLoaders::ComplexSpecs::Without);
+        QVERIFY(!bundle.instances() && !bundle.deviceTypes() && !bundle.launch()
+                && !bundle.deviceDescriptions() && !bundle.complexSpecs());
+        {
+            Loaders registry;
+            Sent sent;
+            bundle.request(registry, &sent);
+            QStringList expected {"downloadFile config/devicetypes.xml",
+                                  "downloadFile config/instances.xml",
+                                  "downloadFile config/launch.xml",
+                                  "syncDirDownload config/devicetypes"};
+            if (complex)
+                expected << "syncDirDownload config/complex_instances";
+            QCOMPARE(sent.lines, expected);
+            QCOMPARE(registry.fileLoadCount(), 3);
+            QCOMPARE(registry.dirLoadCount(), complex ? 2 : 1);
+            QCOMPARE(bool(bundle.complexSpecs()), complex);
+
+            // A delivered file is parsed; asked again, only what has not
+            // loaded is asked for, and no loader is made twice.
+            bundle.instancesLoader()->fileArrived(QStringLiteral("CONFIG/INSTANCES.XML"));
+            QVERIFY(bundle.instancesLoader()->isLoaded());
+            QVERIFY(!bundle.instances()->allInstances().isEmpty());
+            bundle.devDescLoader()->dirDone(QStringLiteral("config/devicetypes"));
+            sent.lines.clear();
+            bundle.request(registry, &sent);
+            expected.removeAll("downloadFile config/instances.xml");
+            expected.removeAll("syncDirDownload config/devicetypes");
+            QCOMPARE(sent.lines, expected);
+            QCOMPARE(registry.fileLoadCount(), 3);
+        }
+        // The registry deleted its loaders: the bundle forgets them.
+        bundle.forget();
+        QVERIFY(!bundle.instances() && !bundle.instancesLoader());
+        Document::setRootDirectory(QString());
     }
 };
 

@@ -147,9 +147,10 @@ inwatch::~inwatch()
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
+    moduleRecords.clear();
     // The panel goes after this body: it must find no documents then.
     loaders.reset();
+    documentLoaders.forget();
     devTypesLoader = nullptr;
     instancesLoader = nullptr;
     launchLoader = nullptr;
@@ -208,31 +209,12 @@ void inwatch::activate(bool shown)
         const QString system = sitepick->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
-        if (!devTypesLoader) {
-            devTypesLoader = new FileLoad_DevTypes(this);
-            loaders->addFileLoad(devTypesLoader);
-        }
-        if (!instancesLoader) {
-            instancesLoader = new FileLoad_Instances(this);
-            loaders->addFileLoad(instancesLoader);
-        }
-        if (!launchLoader) {
-            launchLoader = new FileLoad_Launch(this);
-            loaders->addFileLoad(launchLoader);
-        }
-        if (!devDescLoader) {
-            devDescLoader = new DirLoad_DevDesc();
-            loaders->addDirLoad(devDescLoader);
-        }
-        if (!complexLoader) {
-            complexLoader = new DirLoad_Complex();
-            loaders->addDirLoad(complexLoader);
-        }
-        devTypesLoader->request(this);
-        instancesLoader->request(this);
-        launchLoader->request(this);
-        devDescLoader->request(this);
-        complexLoader->request(this);
+        documentLoaders.request(*loaders, this);
+        devTypesLoader = documentLoaders.devTypesLoader();
+        instancesLoader = documentLoaders.instancesLoader();
+        launchLoader = documentLoaders.launchLoader();
+        devDescLoader = documentLoaders.devDescLoader();
+        complexLoader = documentLoaders.complexLoader();
     } else {
         qCDebug(lcInwatch, "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         if (currentModule)
@@ -362,7 +344,7 @@ void inwatch::clearPage()
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
+    moduleRecords.clear();
     dialog->clearModule();
     dialog->setEnableLevel(0);
     showModuleTitle();
@@ -468,7 +450,7 @@ void inwatch::apply()
     // another page applied there stays): the current system's and those
     // kept for the systems left.
     QSet<QString> unsavedFiles;
-    if (procDefLoader && dialog->hasProcessChanges() && !saveProcessChanges()) {
+    if (procDefLoader && dialog->hasProcessChanges() && !saveProcesses()) {
         unsavedFiles.insert(procDefLoader->fileName());
         uploadFailed = true;
     }
@@ -530,27 +512,27 @@ void inwatch::dummy()
 
 DocumentSet_DeviceDescription *inwatch::deviceDescriptions()
 {
-    return devDescLoader ? devDescLoader->documents() : nullptr;
+    return documentLoaders.deviceDescriptions();
 }
 
 Document_Instances *inwatch::instances()
 {
-    return instancesLoader ? instancesLoader->document() : nullptr;
+    return documentLoaders.instances();
 }
 
 Document_Launch *inwatch::launch()
 {
-    return launchLoader ? launchLoader->document() : nullptr;
+    return documentLoaders.launch();
 }
 
 Document_Devicetypes *inwatch::deviceTypes()
 {
-    return devTypesLoader ? devTypesLoader->document() : nullptr;
+    return documentLoaders.deviceTypes();
 }
 
 DocumentSet_ComplexSpec *inwatch::complexSpecs()
 {
-    return complexLoader ? complexLoader->documents() : nullptr;
+    return documentLoaders.complexSpecs();
 }
 
 void inwatch::sendCommand(const QString &op, const QString &arg)
@@ -573,10 +555,7 @@ QString inwatch::currentModuleName() const
 
 QStringList inwatch::moduleList() const
 {
-    QStringList list;
-    for (const auto &module : modules)
-        list << module->name() + QLatin1Char('|') + module->fileName().section(QLatin1Char('/'), -1);
-    return list;
+    return moduleRecords.describe();
 }
 
 } // namespace inwatch

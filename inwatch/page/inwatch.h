@@ -8,7 +8,9 @@
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
+#include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/loaders.h"
+#include "config_alarm_utilities/modules/modulelist.h"
 
 #include <QHash>
 #include <QPointer>
@@ -31,7 +33,6 @@ class CSitepick;
 
 namespace zelk {
 class ModuleListView;
-class cAcqFile;
 }
 
 namespace inwatch {
@@ -62,13 +63,15 @@ class inwatch : public config_plugin_base,
     Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
-    class FileLoad_DevTypes;
-    class FileLoad_Instances;
-    class FileLoad_Launch;
+    // The device-model loaders (config_alarm_utilities/documentloaders.h)
+    // and the page's own two.
+    using FileLoad_DevTypes = zelk::FileLoad_DevTypes;
+    using FileLoad_Instances = zelk::FileLoad_Instances;
+    using FileLoad_Launch = zelk::FileLoad_Launch;
     class FileLoad_ProcDef;
-    class DirLoad_DevDesc;
+    using DirLoad_DevDesc = zelk::DirLoad_DevDesc;
     class DirLoad_Inputs;
-    class DirLoad_Complex;
+    using DirLoad_Complex = zelk::DirLoad_Complex;
 
     // The settings key of the module list's layout.
     // Caption of the About text.
@@ -175,14 +178,15 @@ private:
     // Writes the module locally (only while the page is dirty and only when
     // its folder is locked for this page).
     bool saveCurrentFile(cAcqFile *module);
-    // Writes the process changes into the current system's proc_def.cfg
-    // (only when that file is locked for this page).
+    // Writes the process changes into the current system's proc_def.cfg,
+    // by Apply only (docs/decisions.md). Changes to a file the page does not
+    // hold are not saved: false (a "Lock" box says so), never success.
     bool saveProcesses();
-    // saveCurrentFile of the open module and saveProcesses, false only when
-    // the page may write the file and could not (an "Error" box said so):
-    // the edits are then only in the panel, which must keep them.
+    // saveCurrentFile of the open module, false when the page may write the
+    // file and could not (an "Error" box said so), or may not write it and
+    // it was edited: the edits are then only in the panel, which must keep
+    // them.
     bool saveOpenModule();
-    bool saveProcessChanges();
     // Whether the page may write into the folder of this module file.
     bool isModuleWritable(const QString &fileName) const;
     bool isInputsWritable() const;
@@ -198,7 +202,6 @@ private:
     void reportNoFreeName();
     QString inputsDirPath() const;
     QTreeWidgetItem *rowOfName(const QString &name) const;
-    cAcqFile *lastModuleNamed(const QString &name) const;
     void clearModules();
     void removeModule(cAcqFile *module);
     // Enables duplicate, delete and rename while a module is open that the
@@ -216,6 +219,9 @@ private:
 
     // --- Fields (in the order of the design) -------------------------------------
     std::unique_ptr<zelk::Loaders> loaders;
+    // The device-model loaders as one bundle (registered in `loaders`); the
+    // five pointers below name its loaders.
+    zelk::DocumentLoaders documentLoaders{zelk::DocumentLoaders::ComplexSpecs::With};
     FileLoad_DevTypes *devTypesLoader = nullptr;
     FileLoad_Instances *instancesLoader = nullptr;
     FileLoad_Launch *launchLoader = nullptr;
@@ -238,7 +244,8 @@ private:
     QAction *renameModuleAction = nullptr;
     Dialog *dialog = nullptr;
     cAcqFile *currentModule = nullptr;
-    std::vector<std::unique_ptr<cAcqFile>> modules;
+    // The records of the listed modules (one row each).
+    zelk::ModuleList moduleRecords;
     QPointer<CSitepick> sitepick;
     QString currentSystem;
     QStringList lockedDirs;

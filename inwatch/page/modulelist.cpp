@@ -50,25 +50,7 @@ QTreeWidgetItem *inwatch::rowOfName(const QString &name) const
     return nullptr;
 }
 
-cAcqFile *inwatch::lastModuleNamed(const QString &name) const
-{
-    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
-        if ((*it)->name() == name)
-            return it->get();
-    }
-    return nullptr;
-}
-
 namespace {
-
-cAcqFile *moduleOfPath(const std::vector<std::unique_ptr<cAcqFile>> &modules, const QString &path)
-{
-    for (const auto &module : modules) {
-        if (module->fileName() == path)
-            return module.get();
-    }
-    return nullptr;
-}
 
 QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
 {
@@ -91,7 +73,7 @@ void inwatch::clearModules()
         fileList->clear();
     }
     currentModule = nullptr;
-    modules.clear();
+    moduleRecords.clear();
     showModuleTitle();
 }
 
@@ -113,12 +95,7 @@ void inwatch::removeModule(cAcqFile *module)
         currentModule = nullptr;
         showModuleTitle();
     }
-    for (auto it = modules.begin(); it != modules.end(); ++it) {
-        if (it->get() == module) {
-            modules.erase(it);
-            return;
-        }
-    }
+    moduleRecords.remove(module);
 }
 
 bool inwatch::isModuleUnread(const cAcqFile *module) const
@@ -155,7 +132,8 @@ void inwatch::updateNewAction()
 
 void inwatch::addFile(cAcqFile *module, const QString &entry)
 {
-    modules.emplace_back(module);
+    if (!moduleRecords.contains(module))
+        moduleRecords.add(std::unique_ptr<cAcqFile>(module));
     if (!fileList)
         return;
     auto *row = new QTreeWidgetItem(QStringList{module->name(), entry});
@@ -171,30 +149,29 @@ void inwatch::fileArrived(const QString &path)
     QString bare = path;
     bare.remove(dir + QLatin1Char('/'));
     qCDebug(lcInwatch, "File is '%s'", qUtf8Printable(bare));
-    if (moduleNumberOfEntry(bare) < 0)
+    const zelk::ModuleList::Delivered delivered = moduleRecords.deliver(rootDir(), path, name());
+    cAcqFile *const module = delivered.module;
+    switch (delivered.what) {
+    case zelk::ModuleList::Delivery::NotModule:
         return;
-    std::unique_ptr<cAcqFile> record = cAcqFile::fromFile(rootDir(), path, name());
-    cAcqFile *listed = moduleOfPath(modules, path);
-    if (!record) {
+    case zelk::ModuleList::Delivery::NotOwned:
         // No longer this plug-in's module (or unreadable): not listed.
-        if (listed && listed != currentModule)
-            removeModule(listed);
+        if (module && module != currentModule)
+            removeModule(module);
         return;
-    }
-    if (listed) {
-        // Delivered again: the listed record takes the file's keys.
-        listed->setName(record->name());
-        listed->setConfigTool(record->configTool());
-        if (listed == currentModule)
+    case zelk::ModuleList::Delivery::Updated:
+        // Delivered again: the listed record took the file's keys.
+        if (module == currentModule)
             showModuleTitle();
-        listed->setLastModified(rootDir() + QLatin1Char('/') + path);
-        if (QTreeWidgetItem *row = rowOfModule(fileList, listed)) {
+        if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
             const QSignalBlocker blocker(fileList);
-            row->setText(0, listed->name());
+            row->setText(0, module->name());
         }
         return;
+    case zelk::ModuleList::Delivery::Added:
+        addFile(module, bare);
+        return;
     }
-    addFile(record.release(), bare);
 }
 
 void inwatch::loadFileList()
@@ -202,23 +179,12 @@ void inwatch::loadFileList()
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
         return;
-    const QDir folder(rootDir() + QLatin1Char('/') + dir);
-    const QStringList entries =
-        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                         QDir::Name | QDir::IgnoreCase);
-    QStringList lowerEntries;
-    for (const QString &entry : entries)
-        lowerEntries << entry.toLower();
+    // A file that did not arrive is not listed, whatever copy of it the
+    // working copy has.
+    const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), missingFiles);
 
     // Records whose file is gone.
-    std::vector<cAcqFile *> gone;
-    for (const auto &module : modules) {
-        QString bare = module->fileName();
-        bare.remove(dir + QLatin1Char('/'), Qt::CaseInsensitive);
-        if (!lowerEntries.contains(bare.toLower()))
-            gone.push_back(module.get());
-    }
-    for (cAcqFile *module : gone) {
+    for (cAcqFile *module : scan.vanished) {
         if (module == currentModule) {
             // (Process changes stay with the panel until Apply.)
             dialog->clearModule();
@@ -226,53 +192,32 @@ void inwatch::loadFileList()
         }
         removeModule(module);
     }
-
-    for (const QString &entry : entries) {
-        const int number = moduleNumberOfEntry(entry);
-        if (number < 0)
-            continue;
-        const QString path = dir + QLatin1Char('/') + entry;
-        // A file that did not arrive is not listed, whatever copy of it the
-        // working copy has.
-        if (missingFiles.contains(path))
-            continue;
-        const QString local = rootDir() + QLatin1Char('/') + path;
-        if (cAcqFile *module = moduleOfPath(modules, path)) {
-            if (module->stamp() == zelk::FileStamp::of(local))
-                continue;
-            const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-            if (keys.configTool == name()) {
-                module->setName(keys.name);
-                module->setConfigTool(keys.configTool);
-                if (module == currentModule)
-                    showModuleTitle();
-                module->clearModified();
-                module->setLastModified(local);
-                if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
-                    const QSignalBlocker blocker(fileList);
-                    row->setText(0, module->name());
-                    if (module == currentModule)
-                        row->setSelected(true);
-                }
-            } else {
-                const bool wasCurrent = module == currentModule;
-                if (wasCurrent) {
-                    dialog->clearModule();
-                    dialog->setEnableLevel(0);
-                }
-                removeModule(module);
-                if (wasCurrent)
-                    selectFile(nullptr);
-            }
-            continue;
+    // Files changed on disk, read again.
+    for (cAcqFile *module : scan.reread) {
+        if (module == currentModule)
+            showModuleTitle();
+        if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
+            const QSignalBlocker blocker(fileList);
+            row->setText(0, module->name());
+            if (module == currentModule)
+                row->setSelected(true);
         }
-        const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-        if (keys.configTool != name())
-            continue;
-        auto *module = new cAcqFile(path, keys.name, number, keys.configTool, keys.isDb());
-        module->setLastModified(local);
-        addFile(module, entry);
     }
+    // Files another plug-in owns now.
+    for (cAcqFile *module : scan.disowned) {
+        const bool wasCurrent = module == currentModule;
+        if (wasCurrent) {
+            // (Process changes stay with the panel until Apply.)
+            dialog->clearModule();
+            dialog->setEnableLevel(0);
+        }
+        removeModule(module);
+        if (wasCurrent)
+            selectFile(nullptr);
+    }
+    // New files of this plug-in.
+    for (int i = 0; i < scan.added.size(); ++i)
+        addFile(scan.added.at(i), scan.addedEntries.at(i));
 }
 
 // ---------------------------------------------------------------------------
@@ -299,12 +244,7 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
         if (process->rule() == QLatin1String("INPUT"))
             taken.insert(process->module());
     }
-    // A module not yet written keeps its number too.
-    for (const auto &module : modules) {
-        if (module->fileName().section(QLatin1Char('/'), 0, -2).compare(dir, Qt::CaseInsensitive) == 0)
-            taken.insert(zelk::moduleNumberOfPath(module->fileName()));
-    }
-    const int n = zelk::firstFreeModuleNumber(rootDir() + QLatin1Char('/') + dir, taken);
+    const int n = moduleRecords.allocateNumber(rootDir(), dir, taken);
     if (n <= 0)
         return;
     sName = moduleEntryName(n);
@@ -388,12 +328,7 @@ void inwatch::menuDuplicateFile()
         return;
     }
 
-    QString copyName;
-    for (int i = 1;; ++i) {
-        copyName = QStringLiteral("Copy %1 of %2").arg(i).arg(currentModule->name());
-        if (!lastModuleNamed(copyName))
-            break;
-    }
+    const QString copyName = moduleRecords.copyName(currentModule->name());
 
     auto *copy = new cAcqFile(path, copyName, number, name(), currentModule->isDb());
     copy->setModified();
@@ -440,7 +375,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     const QString path = item->data(0, kFileRole).toString();
     if (!path.isEmpty() && path != currentModule->fileName()) {
         // Only the open module is renamed; another row keeps its name.
-        if (cAcqFile *other = moduleOfPath(modules, path)) {
+        if (cAcqFile *other = moduleRecords.ofPath(path)) {
             const QSignalBlocker blocker(fileList);
             item->setText(0, other->name());
         }
@@ -458,12 +393,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
                                               "not renamed."));
         return;
     }
-    int clashes = 0;
-    for (const auto &module : modules) {
-        if (module.get() != currentModule && module->name() == text)
-            ++clashes;
-    }
-    if (clashes == 0 && !text.isEmpty()) {
+    if (!moduleRecords.nameClashes(currentModule, text) && !text.isEmpty()) {
         currentModule->setName(text);
         showModuleTitle();
         // The new name reaches the file with the next save.
@@ -499,15 +429,14 @@ void inwatch::menuDeleteFile()
         return;
     // (Process changes made for the module stay with the panel until
     // Apply.)
-    const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
-    if (QFileInfo::exists(local) && !QFile::remove(local)) {
+    if (!zelk::ModuleList::removeFile(rootDir(), currentModule)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe module file ") + currentModule->fileName()
                                    + QStringLiteral(" could not be removed."));
         return;
     }
     cAcqFile *module = currentModule;
-    const bool listed = moduleOfPath(modules, module->fileName()) == module;
+    const bool listed = moduleRecords.ofPath(module->fileName()) == module;
     if (listed)
         removeModule(module);
     else
@@ -530,9 +459,9 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(false);
         return;
     }
-    cAcqFile *module = moduleOfPath(modules, lvi->data(0, kFileRole).toString());
+    cAcqFile *module = moduleRecords.ofPath(lvi->data(0, kFileRole).toString());
     if (!module)
-        module = lastModuleNamed(lvi->text(0));
+        module = moduleRecords.lastNamed(lvi->text(0));
     if (currentModule && module == currentModule) {
         enableModuleActions(true);
         return;
@@ -551,7 +480,7 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
         }
         return;
     }
-    module = wanted.isEmpty() ? nullptr : moduleOfPath(modules, wanted);
+    module = wanted.isEmpty() ? nullptr : moduleRecords.ofPath(wanted);
     currentModule = module;
     loadingModule = true;
     dialog->clearModule();

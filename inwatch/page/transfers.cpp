@@ -46,48 +46,6 @@ void appendOnce(QStringList &list, const QString &path)
 // ---------------------------------------------------------------------------
 // Loaders
 
-inwatch::FileLoad_DevTypes::FileLoad_DevTypes(inwatch *)
-    : zelk::FileLoad(QStringLiteral("config/devicetypes.xml")),
-      m_document(std::make_unique<Document_Devicetypes>())
-{
-}
-
-inwatch::FileLoad_DevTypes::~FileLoad_DevTypes() = default;
-
-void inwatch::FileLoad_DevTypes::fileArrived(const QString &)
-{
-    if (m_document->load())
-        setLoaded();
-}
-
-inwatch::FileLoad_Instances::FileLoad_Instances(inwatch *)
-    : zelk::FileLoad(QStringLiteral("config/instances.xml")),
-      m_document(std::make_unique<Document_Instances>())
-{
-}
-
-inwatch::FileLoad_Instances::~FileLoad_Instances() = default;
-
-void inwatch::FileLoad_Instances::fileArrived(const QString &)
-{
-    if (m_document->load())
-        setLoaded();
-}
-
-inwatch::FileLoad_Launch::FileLoad_Launch(inwatch *)
-    : zelk::FileLoad(QStringLiteral("config/launch.xml")),
-      m_document(std::make_unique<Document_Launch>())
-{
-}
-
-inwatch::FileLoad_Launch::~FileLoad_Launch() = default;
-
-void inwatch::FileLoad_Launch::fileArrived(const QString &)
-{
-    if (m_document->load())
-        setLoaded();
-}
-
 inwatch::FileLoad_ProcDef::FileLoad_ProcDef(const QString &path, inwatch *page)
     : zelk::FileLoad(path), m_page(page)
 {
@@ -103,23 +61,6 @@ void inwatch::FileLoad_ProcDef::fileArrived(const QString &path)
 void inwatch::FileLoad_ProcDef::lockGranted(const QString &)
 {
     m_page->procFileLocked(fileName());
-}
-
-inwatch::DirLoad_DevDesc::DirLoad_DevDesc()
-    : zelk::DirLoad(QStringLiteral("config/devicetypes")),
-      m_documents(std::make_unique<DocumentSet_DeviceDescription>())
-{
-}
-
-inwatch::DirLoad_DevDesc::~DirLoad_DevDesc() = default;
-
-void inwatch::DirLoad_DevDesc::fileArrived(const QString &)
-{
-}
-
-void inwatch::DirLoad_DevDesc::dirDone(const QString &)
-{
-    setLoaded();
 }
 
 inwatch::DirLoad_Inputs::DirLoad_Inputs(const QString &path, inwatch *page)
@@ -143,23 +84,6 @@ void inwatch::DirLoad_Inputs::dirDone(const QString &path)
 void inwatch::DirLoad_Inputs::lockGranted(const QString &)
 {
     m_page->inputsLocked(dirPath());
-}
-
-inwatch::DirLoad_Complex::DirLoad_Complex()
-    : zelk::DirLoad(QStringLiteral("config/complex_instances")),
-      m_documents(std::make_unique<DocumentSet_ComplexSpec>())
-{
-}
-
-inwatch::DirLoad_Complex::~DirLoad_Complex() = default;
-
-void inwatch::DirLoad_Complex::fileArrived(const QString &)
-{
-}
-
-void inwatch::DirLoad_Complex::dirDone(const QString &)
-{
-    setLoaded();
 }
 
 // ---------------------------------------------------------------------------
@@ -230,12 +154,9 @@ void inwatch::moduleDownloadFailed(const QString &path)
     refetchSent.remove(path);
     // What did not arrive is not listed as if it had (a copy left in the
     // working copy from before is not the repository's file).
-    for (const auto &module : modules) {
-        if (module->fileName() == path && module.get() != currentModule) {
-            removeModule(module.get());
-            break;
-        }
-    }
+    cAcqFile *listed = moduleRecords.ofPath(path);
+    if (listed && listed != currentModule)
+        removeModule(listed);
     finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
 }
 
@@ -434,8 +355,7 @@ void inwatch::uploadReply(const config_plugin_reply &reply)
     }
     if (!pendingUploads.isEmpty() || uploadFailed || changeCount != appliedChangeCount)
         return;
-    for (const auto &module : modules)
-        module->clearModified();
+    moduleRecords.clearModified();
     dirty = false;
     processesChanged = false;
     sendCommand(QStringLiteral("clean"), QString());
@@ -512,13 +432,6 @@ bool inwatch::saveOpenModule()
     // must not be let go.
     const bool edited = dirty && (dialog->isModuleChanged() || currentModule->isModified());
     return saveCurrentFile(currentModule) || (!mayWrite && !edited);
-}
-
-bool inwatch::saveProcessChanges()
-{
-    // Changes to a process file the page does not hold are not saved: that
-    // is a failure (the "Lock" box said so), never success.
-    return saveProcesses();
 }
 
 bool inwatch::saveProcesses()

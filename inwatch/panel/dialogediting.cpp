@@ -384,11 +384,14 @@ void Dialog::DuplicateSelectedInputs()
 
     duplicateBase dialog(this);
     dialog.cbInstance->insertItem(0, QString());
-    if (!differ && !common.isEmpty()) {
+    // Another instance is offered only among the instances of the common
+    // instance's type; an instance the list does not know offers nothing.
+    const Document_Instances *list = documents ? documents->instances() : nullptr;
+    const QString commonType = list && !common.isEmpty() ? list->typeOfInstance(common) : QString();
+    if (!differ && !commonType.isEmpty()) {
         dialog.cbInstance->setEnabled(true);
         dialog.txtInstance->setEnabled(true);
-        if (const Document_Instances *list = documents ? documents->instances() : nullptr)
-            dialog.cbInstance->addItems(list->instancesOfType(list->typeOfInstance(common)));
+        dialog.cbInstance->addItems(list->instancesOfType(commonType));
     }
     if (zelk::prompt::exec(&dialog) == QDialog::Rejected)
         return;
@@ -427,17 +430,19 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
 
         auto taken = [this](const QString &n) { return inputs.contains(n); };
         const QString base = duplicateBaseName(source->name);
-        if (!newInstance.isEmpty() && !source->instance.isEmpty()
-            && base.contains(source->instance)) {
+        // Only a copy of an input with an instance moves to another one; a
+        // copy of any other input keeps its source as it is.
+        const QString copyInstance = source->instance.isEmpty() ? QString() : newInstance;
+        if (!copyInstance.isEmpty() && base.contains(source->instance)) {
             QString replaced = base;
-            replaced.replace(source->instance, newInstance);
+            replaced.replace(source->instance, copyInstance);
             copyName = taken(replaced) ? firstFree(taken, replaced + QLatin1Char('_'), QString())
                                        : replaced;
         } else {
             copyName = firstFree(taken, QStringLiteral("copy_"), QLatin1String("_of_") + base);
         }
 
-        auto *copy = new cInput(number, *source, newInstance, copyName, slotOffset);
+        auto *copy = new cInput(number, *source, copyInstance, copyName, slotOffset);
         inputs.insert(copyName, copy);
         inputNumbers.append(number);
         updateInputCount();
@@ -804,7 +809,7 @@ void Dialog::SelectInstance()
             for (auto p = params.cbegin(); p != params.cend(); ++p) {
                 for (const ParamTemplateLine *line : std::as_const(p.value()->lines))
                     addInstanceInput(id, deviceType, p.key(), line->name,
-                                     line->signalOnAlarm != 0, line->states);
+                                     line->signalOnAlarm, line->states);
             }
         }
     }

@@ -5,6 +5,12 @@
 #include "sdk/prompt/prompt.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
@@ -86,6 +92,85 @@ QWidget *ScriptRunner::findPageWidget(const QString &page, const QString &name) 
         if (root->objectName() == name)
             return root;
         if (auto *found = root->findChild<QWidget *>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString *why)
+{
+    auto fail = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    bool number = false;
+    if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+        const int v = value.toInt(&number);
+        if (!number)
+            return fail(QStringLiteral("not a number: ") + value);
+        spin->setValue(v);
+    } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(widget)) {
+        const double v = value.toDouble(&number);
+        if (!number)
+            return fail(QStringLiteral("not a number: ") + value);
+        dspin->setValue(v);
+    } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+        line->setText(value);
+        emit line->textEdited(value);
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        const int index = combo->findText(value);
+        if (index < 0)
+            return fail(QStringLiteral("no choice ") + value);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        emit combo->textActivated(value);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable()) {
+        const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
+        if (button->isChecked() != on)
+            button->click();
+    } else {
+        return fail(QStringLiteral("takes no value"));
+    }
+    return true;
+}
+
+QLineEdit *ScriptRunner::inPlaceEditor(const QString &page) const
+{
+    // Editors closed before are deleted first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QWidget *> roots;
+    if (QWidget *p = m_host->page(page.isEmpty() ? m_host->currentPage() : page))
+        roots << p;
+    roots << m_host->dockWindows(page);
+    for (QWidget *root : std::as_const(roots)) {
+        for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
+            if (auto *editor = view->viewport()->findChild<QLineEdit *>(); editor && editor->isVisible())
+                return editor;
+        }
+    }
+    return nullptr;
+}
+
+QAction *ScriptRunner::findAction(const QString &page, const QString &name) const
+{
+    QList<QWidget *> roots;
+    if (QWidget *p = m_host->page(page.isEmpty() ? m_host->currentPage() : page))
+        roots << p;
+    roots << m_host->dockWindows(page);
+    for (QMenu *menu : m_host->popupMenus(page))
+        roots << menu;
+    // The page's own actions first, then those deeper down.
+    for (QWidget *root : std::as_const(roots)) {
+        if (auto *found = root->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+            return found;
+    }
+    for (QWidget *root : std::as_const(roots)) {
+        for (QAction *a : root->actions()) {
+            if (a->objectName() == name)
+                return a;
+        }
+        if (auto *found = root->findChild<QAction *>(name))
             return found;
     }
     return nullptr;
@@ -218,35 +303,45 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
             button->click();
             return true;
         }
-        const QString value = w.at(3);
-        bool number = false;
-        if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
-            const int v = value.toInt(&number);
-            if (!number)
-                return fail(QStringLiteral("not a number: ") + value);
-            spin->setValue(v);
-        } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(widget)) {
-            const double v = value.toDouble(&number);
-            if (!number)
-                return fail(QStringLiteral("not a number: ") + value);
-            dspin->setValue(v);
-        } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
-            line->setText(value);
-            emit line->textEdited(value);
-        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-            const int index = combo->findText(value);
-            if (index < 0)
-                return fail(QStringLiteral("no choice ") + value);
-            combo->setCurrentIndex(index);
-            emit combo->activated(index);
-            emit combo->textActivated(value);
-        } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable()) {
-            const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
-            if (button->isChecked() != on)
-                button->click();
-        } else {
-            return fail(w.at(2) + QStringLiteral(" takes no value"));
+        QString why;
+        if (!setWidgetValue(widget, w.at(3), &why))
+            return fail(w.at(2) + QStringLiteral(": ") + why);
+        return true;
+    }
+    if (action == QLatin1String("trigger") && need(2, 2)) {
+        QAction *found = findAction(w.at(1), w.at(2));
+        if (!found)
+            return fail(QStringLiteral("no action ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
+        m_host->record(QStringLiteral("TRIGGER %1 %2").arg(Host::quote(w.at(1)), Host::quote(w.at(2))));
+        if (!found->isEnabled()) {
+            m_host->record(QStringLiteral("WARN %1 %2").arg(Host::quote(w.at(1)),
+                                                            Host::quote(w.at(2) + QStringLiteral(" is disabled"))));
+            return true;   // as a user's click on a disabled action: nothing
         }
+        found->trigger();
+        return true;
+    }
+    if (action == QLatin1String("type") && need(2, 3)) {
+        // Stands for the user typing into the in-place editor a rename
+        // opened, then Return (confirm) or Escape (cancel).
+        const QString how = n > 2 ? w.at(3) : QStringLiteral("confirm");
+        if (how != QLatin1String("confirm") && how != QLatin1String("cancel"))
+            return fail(QStringLiteral("type ends with confirm or cancel, not ") + how);
+        QLineEdit *editor = inPlaceEditor(w.at(1));
+        if (!editor)
+            return fail(QStringLiteral("no open in-place editor on ") + w.at(1));
+        m_host->record(QStringLiteral("TYPE %1 %2 %3").arg(Host::quote(w.at(1)), Host::quote(w.at(2)), how));
+        editor->setText(w.at(2));
+        const int key = how == QLatin1String("confirm") ? Qt::Key_Return : Qt::Key_Escape;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QPointer<QLineEdit> guard(editor);
+        QCoreApplication::sendEvent(editor, &press);
+        if (guard)
+            QCoreApplication::sendEvent(editor, &release);
+        // The view commits and closes the editor from its event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return true;
     }
     if (action == QLatin1String("order") && need(1, 2)) {
@@ -305,6 +400,38 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
             r->answerItem(w.at(2), !cancel);
         } else if (kind == QLatin1String("text") && need(2, 3)) {
             r->answerText(w.at(2), !cancel);
+        } else if (kind == QLatin1String("dialog") && n % 2 == 0) {
+            // Pairs of object name and value, then how the dialog ends.
+            QList<QPair<QString, QString>> values;
+            for (int i = 2; i + 1 <= n - 1; i += 2)
+                values << qMakePair(w.at(i), w.at(i + 1));
+            const QString end = w.at(n);
+            Host *host = m_host;
+            r->answerDialog([host, values, end](QDialog *dialog) {
+                auto warn = [host, dialog](const QString &text) {
+                    host->record(QStringLiteral("WARN %1 %2").arg(Host::quote(dialog->objectName()), Host::quote(text)));
+                };
+                for (const auto &value : values) {
+                    QWidget *widget = dialog->findChild<QWidget *>(value.first);
+                    QString why;
+                    if (!widget)
+                        warn(QStringLiteral("no widget ") + value.first);
+                    else if (!setWidgetValue(widget, value.second, &why))
+                        warn(value.first + QStringLiteral(": ") + why);
+                }
+                if (end == QLatin1String("accept"))
+                    return int(QDialog::Accepted);
+                if (end == QLatin1String("reject"))
+                    return int(QDialog::Rejected);
+                auto *button = dialog->findChild<QAbstractButton *>(end);
+                if (!button) {
+                    warn(QStringLiteral("no button ") + end);
+                    return int(QDialog::Rejected);
+                }
+                dialog->setResult(QDialog::Rejected);
+                button->click();
+                return dialog->result();
+            });
         } else {
             return fail(QStringLiteral("bad answer: ") + trimmed);
         }

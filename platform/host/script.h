@@ -1,6 +1,10 @@
 #pragma once
 #include "host.h"
 
+class QAction;
+class QLineEdit;
+class QWidget;
+
 namespace zelk {
 namespace host {
 
@@ -24,6 +28,15 @@ class HostWindow;
 //   click <menu> <object>        set <menu> <object> <value>
 //                                (a button, or a spin box, line edit, combo
 //                                box or check box of the page or its docks)
+//   trigger <menu> <action>      (an action of the page, its docks or menus)
+//   type <menu> <text> [confirm|cancel]
+//                                (types into the open in-place editor of a
+//                                list of the page or its docks, then Return
+//                                or Escape)
+//   answer dialog [<object> <value>]... accept|reject|<button>
+//                                (the next modal dialog: its widgets set as
+//                                "set" does, then accepted, rejected or the
+//                                button of that object name pressed)
 //   echo <text>
 // Words are separated by blanks; "..." quotes a word (\" and \\ inside).
 // A word starting with "#" starts a comment. Every action's effect shows in the transcript.
@@ -44,6 +57,12 @@ public:
 
 private:
     QString resolve(const QString &path) const;
+    // Sets a spin box, line edit, combo box (by text) or check box as a user
+    // would; false with `why` for another widget or a bad value.
+    static bool setWidgetValue(QWidget *widget, const QString &value, QString *why);
+    // The open in-place editor of an item view of the page or its docks.
+    QLineEdit *inPlaceEditor(const QString &page) const;
+    QAction *findAction(const QString &page, const QString &name) const;
     // A widget of the page (or of its dock windows) by object name.
     QWidget *findPageWidget(const QString &page, const QString &name) const;
     Host *m_host;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +106,57 @@ private slots:
         for (const char *other : {"al_acq_0001.cfg", "al_acq_0002.cfg"})
             QCOMPARE(readFile(repo + sys + QStringLiteral("inputs/") + QLatin1String(other)),
                      readFile(Fixture::sampleTree() + QStringLiteral("/config/alarms/North/inputs/") + QLatin1String(other)));
+    }
+
+    void scriptedSessionTypesAndAnswersDialogs()
+    {
+        // A script renames the module and an input in place (a rename typed
+        // and confirmed, one cancelled) and answers the create-processes
+        // dialog; the repository gets what was typed and chosen.
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString script = temp.filePath(QStringLiteral("session.txt"));
+        {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("load inwatch\n"
+                    "activate \"Home/Alarms/Inputs/cZELK acquisition\"\n"
+                    "pump\n"
+                    "answer item North\n"
+                    "click \"Home/Alarms/Inputs/cZELK acquisition\" buttonChange\n"
+                    "pump\n"
+                    "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"\n"
+                    "pump\n"
+                    "trigger \"Home/Alarms/Inputs/cZELK acquisition\" rename     # the module\n"
+                    "type \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors East\"\n"
+                    "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushRename  # the shown input\n"
+                    "type \"Home/Alarms/Inputs/cZELK acquisition\" Door_Front confirm\n"
+                    "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushRename\n"
+                    "type \"Home/Alarms/Inputs/cZELK acquisition\" Ignored cancel\n"
+                    "answer dialog m_pqEditProcessPrefix P_ m_pqEditProcessGroup Hall accept\n"
+                    "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushCreateSelectedInputProcs\n"
+                    "apply\n"
+                    "pump\n"
+                    "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
+                    "pump\n");
+        }
+        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
+                                 QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                                 QStringLiteral("--script"), script});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const QStringList &t = run.transcript;
+        QVERIFY(t.contains(QStringLiteral("TYPE \"Home/Alarms/Inputs/cZELK acquisition\" \"Door_Front\" confirm")));
+        QVERIFY(t.contains(QStringLiteral("TYPE \"Home/Alarms/Inputs/cZELK acquisition\" \"Ignored\" cancel")));
+        QCOMPARE(t.filter(QRegularExpression(QStringLiteral("^PROMPT .* dialog "))).size(), 1);
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        const QString repo = temp.filePath(QStringLiteral("state/repository/config/alarms/North/"));
+        const QByteArray module = readFile(repo + QStringLiteral("inputs/al_acq_0003.cfg"));
+        QVERIFY2(module.contains("Name=Hall Sensors East\n"), module.constData());
+        QVERIFY(module.contains("Name=Door_Front\n"));
+        QVERIFY(!module.contains("Ignored"));
+        QVERIFY(!module.contains("Door_Contact"));
+        const QByteArray processes = readFile(repo + QStringLiteral("proc_def.cfg"));
+        QVERIFY2(processes.contains("[P_Door_Front]\nRule=INPUT\nGroup=Hall\nInputs=3,12\n"), processes.constData());
     }
 
     void readmeTourShowsTheDeviceInputPage()

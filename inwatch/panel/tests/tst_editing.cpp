@@ -131,6 +131,18 @@ std::function<int(QDialog *)> processOptions(const ProcOptions &o)
     };
 }
 
+// Chooses a device type as a user does with the keyboard: the first entry,
+// then down to the wanted one (each step activates the entry reached).
+void chooseType(QComboBox *combo, const QString &type)
+{
+    const int index = combo->findText(type);
+    QVERIFY2(index >= 0, qPrintable(type));
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), type);
+}
+
 int reject(QDialog *)
 {
     return QDialog::Rejected;
@@ -190,7 +202,18 @@ void TestInwatchEditing::initTestCase()
     QVERIFY(m_root.isValid());
     QVERIFY(writeDeviceModel(m_root.path()));
     QVERIFY(writeFile(path("config/devicetypes.xml"),
-                      "<devicetypes>\n  <devicetype name=\"TempRack\"/>\n</devicetypes>\n"));
+                      "<devicetypes>\n  <type id=\"TempRack\"/>\n  <type id=\"Beacon\"/>\n"
+                      "</devicetypes>\n"));
+    // States of the Temperature parameter for the lines made from instances.
+    QVERIFY(writeFile(path("config/devicetypes/TempRack.xml"),
+                      "<device_description drivertype=\"INFODRIVER\">\n"
+                      "  <param name=\"Temperature\" slot=\"1\" class=\"analogue\">\n"
+                      "    <state value=\"hi\" caption=\"High\"/>\n"
+                      "    <state value=\"very hi\" caption=\"Very high\"/>\n"
+                      "    <state value=\"lo\" caption=\"Low\"/>\n"
+                      "  </param>\n"
+                      "  <param name=\"Fan\" slot=\"2\"/>\n"
+                      "</device_description>\n"));
 }
 
 void TestInwatchEditing::init()
@@ -599,6 +622,27 @@ void TestInwatchEditing::duplicateOptions()
     panel->DuplicateSelectedInputs();
     QCOMPARE(panel->inputs.value("RackB_Temp_1")->instance, QString("RackB"));
 
+    // An input without instance among them keeps its own source and is
+    // named as a plain copy; the instance input moves to the chosen one.
+    selectRows(panel, {"Pump", "RackA_Temp"});
+    recorder.answerDialog(::duplicateOptions(1, 0, "RackB"));
+    panel->DuplicateSelectedInputs();
+    const cInput *plainCopy = panel->inputs.value("copy_2_of_Pump");
+    QVERIFY(plainCopy);
+    QVERIFY(plainCopy->instance.isEmpty());
+    QVERIFY(!plainCopy->instanceSource);
+    QCOMPARE(panel->rowOfName("copy_2_of_Pump")->text(1), QString());
+    QCOMPARE(panel->inputs.value("RackB_Temp_2")->instance, QString("RackB"));
+
+    // An instance the instance list does not know offers no choice.
+    panel.add(makeInput(90, "Ghost_Temp@Ghost"), false);
+    offered.clear();
+    selectRows(panel, {"Ghost_Temp"});
+    recorder.answerDialog(::duplicateOptions(1, 0, "", &offered));
+    panel->DuplicateSelectedInputs();
+    QCOMPARE(offered, QStringList({"", "disabled"}));
+    QCOMPARE(panel->inputs.value("copy_1_of_Ghost_Temp")->instance, QString("Ghost"));
+
     // Cancel copies nothing and marks nothing.
     const int count = panel->inputs.size();
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
@@ -999,29 +1043,42 @@ void TestInwatchEditing::inputsFromInstances()
     fill(panel, {"Pump"});
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     QStringList offeredInstances;
-    recorder.answerDialog([&offeredInstances](QDialog *d) {
+    QString newRow;
+    recorder.answerDialog([&offeredInstances, &newRow](QDialog *d) {
         auto *dialog = qobject_cast<instance *>(d);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->comboDevTypes->setCurrentText("TempRack");
+        // The type as a user picks it, with the keyboard on the combo box.
+        chooseType(dialog->comboDevTypes, "TempRack");
         QTableWidget *table = dialog->tableSelectInstance;
         for (int r = 0; r < table->rowCount(); ++r) {
             offeredInstances << table->item(r, 0)->text();
             table->item(r, 1)->setCheckState(Qt::Checked);
         }
-        // Two lines for one parameter: one through the dialog's button,
-        // renamed in its table, one straight into the template.
+        // Two lines for one parameter: one through the dialog's button from
+        // the ticked states, renamed and set to "Alarm" in its table; one
+        // straight into the template.
         dialog->tableParameters->setCurrentCell(0, 0);
+        dialog->tableStates->item(0, 2)->setCheckState(Qt::Checked);
+        dialog->tableStates->item(1, 2)->setCheckState(Qt::Checked);
         dialog->pushNewStates->click();
+        for (int c = 0; c < 3; ++c)
+            newRow += dialog->tableInputs->item(0, c)->text() + "|";
         dialog->tableInputs->item(0, 0)->setText("High");
         dialog->tableInputs->item(0, 1)->setText("hi, very hi");
-        dialog->deviceTemplate.addLine("Temperature",
-                                       new ParamTemplateLine(0, "Low", {"lo"}));
-        return int(QDialog::Accepted);
+        dialog->tableInputs->item(0, 2)->setText("Alarm");
+        auto *low = new ParamTemplateLine;
+        low->signalOnAlarm = false;
+        low->name = "Low";
+        low->states = QStringList{"lo"};
+        dialog->deviceTemplate.paramTemplate("Temperature")->lines.insert("Temperature1", low);
+        return dialog->buttonOk->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
     panel->SelectInstance();
 
     QCOMPARE(offeredInstances, QStringList({"RackA", "RackB"}));
+    // A new line holds the ticked states only and signals on "OK".
+    QCOMPARE(newRow, QString("Temperature|hi,very hi|OK|"));
     QCOMPARE(sorted(panel->inputs.keys()),
              QStringList({"Pump", "RackA_High", "RackA_Low", "RackB_High", "RackB_Low"}));
     const cInput *high = panel->inputs.value("RackB_High");
@@ -1030,7 +1087,8 @@ void TestInwatchEditing::inputsFromInstances()
     QCOMPARE(high->parameter, QString("Temperature"));
     QCOMPARE(high->deviceType, QString("TempRack"));
     QCOMPARE(high->signalOn, int(cInput::OnAlarm));
-    QCOMPARE(high->states, QStringList({"hi", "very hi"}));
+    // A state list is cut at commas, nothing trimmed.
+    QCOMPARE(high->states, QStringList({"hi", " very hi"}));
     QCOMPARE(panel->inputs.value("RackA_Low")->signalOn, int(cInput::OnOk));
     // Numbers in creation order: instance by instance, line by line.
     QCOMPARE(panel->inputs.value("RackA_High")->number, 2);

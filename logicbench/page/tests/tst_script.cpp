@@ -37,6 +37,7 @@ class TestProcPageScript : public QObject
 
 private slots:
     void inputToProcessAndBack();
+    void renameAndLatchByScript();
 };
 
 void TestProcPageScript::inputToProcessAndBack()
@@ -94,6 +95,58 @@ void TestProcPageScript::inputToProcessAndBack()
     for (const QStringList &f : linesOf(run.transcript, QStringLiteral("PROMPT")))
         QVERIFY2(f.value(1) != kProcesses, qPrintable(f.join(QLatin1Char(' '))));
     QVERIFY2(!all.contains(QLatin1String("ERROR")), qPrintable(all));
+}
+
+void TestProcPageScript::renameAndLatchByScript()
+{
+    // A script renames a process in place (answering "Update dependencies")
+    // and sets latch through the Latch / Ack dialog; the repository gets
+    // both. A rename typed and cancelled changes nothing.
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString script = temp.filePath(QStringLiteral("session.txt"));
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("load logicbench\n"
+                "answer item North\n"
+                "activate \"Home/Alarms/Processes\"\n"
+                "pump\n"
+                "click \"Home/Alarms/Processes\" buttonChange\n"
+                "pump\n"
+                "navigate \"Home/Alarms/Processes\" Pump_Trip\n"
+                "pump\n"
+                "trigger \"Home/Alarms/Processes\" rename\n"
+                "type \"Home/Alarms/Processes\" Ignored cancel\n"
+                "answer button yes                      # update the processes that use it\n"
+                "trigger \"Home/Alarms/Processes\" rename\n"
+                "type \"Home/Alarms/Processes\" Pump_Tripped\n"
+                "answer dialog cbLatch on accept\n"
+                "trigger \"Home/Alarms/Processes\" \"Latch / Ack\"\n"
+                "apply\n"
+                "pump\n"
+                "close \"Home/Alarms/Processes\" ask\n"
+                "pump\n");
+    }
+    const AppRun run = runHostApplication({ QStringLiteral("--headless"), QStringLiteral("--sample"),
+                              qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/examples/site"),
+                              QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                              QStringLiteral("--script"), script });
+    const QString all = run.transcript.join(QLatin1Char('\n'));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + all));
+    QVERIFY2(run.transcript.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(all));
+    QFile file(temp.filePath(QStringLiteral("state/repository/config/alarms/North/proc_def.cfg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QVERIFY2(saved.contains("[Pump_Tripped]\nRule=HOLDOFF\n") || saved.contains("[Pump_Tripped]\nRule=Holdoff\n"),
+             saved.constData());
+    QVERIFY(!saved.contains("[Pump_Trip]"));
+    QVERIFY(!saved.contains("Ignored"));
+    const qsizetype at = saved.indexOf("[Pump_Tripped]");
+    const qsizetype next = saved.indexOf("\n[", at + 1);
+    QVERIFY(saved.mid(at, next - at).contains("Latch=1\n"));
+    // The OR process that used it names it by its new name.
+    QVERIFY(saved.contains("Pump_Tripped,") || saved.contains(",Pump_Tripped"));
 }
 
 QTEST_MAIN(TestProcPageScript)

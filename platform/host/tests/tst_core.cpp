@@ -268,6 +268,14 @@ private slots:
         QTest::newRow("unknown page") << "activate Home/None" << "line 1: cannot activate Home/None";
         QTest::newRow("bad edit path") << "write-work ../x y" << "line 1: bad path ../x";
         QTest::newRow("no window") << "screenshot x.png" << "line 1: no window to take a picture of";
+        QTest::newRow("no such action") << "load zelkprobe\nopen \"Home/Test/Probe\"\ntrigger \"Home/Test/Probe\" nothing"
+                                        << "line 3: no action nothing on Home/Test/Probe";
+        QTest::newRow("no editor open") << "load zelkprobe\nopen \"Home/Test/Probe\"\ntype \"Home/Test/Probe\" x"
+                                        << "line 3: no open in-place editor on Home/Test/Probe";
+        QTest::newRow("type ends badly") << "type \"Home/Test/Probe\" x maybe"
+                                         << "line 1: type ends with confirm or cancel, not maybe";
+        QTest::newRow("dialog answer without its end") << "answer dialog field value"
+                                                       << "line 1: bad answer: answer dialog field value";
     }
 
     void scriptErrorsNameTheLine()
