@@ -358,7 +358,7 @@ void inwatch::clearPage()
         keptProcessChanges[procDefLoader->fileName()] =
             std::make_unique<ProcessChanges>(dialog->takeProcessChanges());
     dialog->deleteAllProcesses();
-    dialog->processesLoaded = false;
+    dialog->inputProcesses().setUnloaded();
 }
 
 void inwatch::navigateTo(const QString &menuPath, const QString &context)

@@ -33,14 +33,15 @@ class CSitepick;
 
 namespace zelk {
 class ModuleListView;
+struct ProcessChanges;
 }
 
 namespace inwatch {
 
 class Dialog;
 using zelk::ModuleListView;
-struct ProcessChanges;
 using zelk::cAcqFile;
+using zelk::ProcessChanges;
 
 class inwatch : public config_plugin_base,
                 public DialogCallbacks,

@@ -407,7 +407,7 @@ bool inwatch::saveCurrentFile(cAcqFile *module)
         && (dialog->isModuleChanged() || module->isModified()
             || !QFileInfo::exists(rootDir() + QLatin1Char('/') + module->fileName()));
     if (!dialog->saveFile(module, rootDir(), name(), dirty)) {
-        if (dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName())
+        if (dialog->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName())
             return false;   // never read, so never saved over
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe module file ") + module->fileName()
