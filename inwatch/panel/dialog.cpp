@@ -404,14 +404,7 @@ bool Dialog::loadFile(const QString &path)
         rows.append(row);
     }
     m_deferMessages = false;
-    {
-        const bool sorting = lv_paste->isSortingEnabled();
-        if (sorting)
-            myListViewItem::rankRows(rows, lv_paste->sortColumn());
-        lv_paste->setSortingEnabled(false);
-        lv_paste->addTopLevelItems(rows);
-        lv_paste->setSortingEnabled(sorting);
-    }
+    addRowsTogether(rows);
     labelErrors->setText(m_pendingMessage);
 
     // Columns are at least as wide as what the rows in sight show.
@@ -911,6 +904,16 @@ bool Dialog::addRowForInput(cInput *input)
 {
     if (!input)
         return false;
+    if (m_batch) {
+        // Made apart from the list, which takes the batch's rows at once.
+        auto *row = new myListViewItem(nullptr);
+        lv_paste->fillRow(*input, row);
+        row->setCellText(ColName, input->name);
+        row->setRenameEnabled(ColName, true);
+        lv_paste->revalidateRow(row);
+        m_batch->rows.append(row);
+        return true;
+    }
     auto *row = new myListViewItem(lv_paste, input->name);
     row->setRenameEnabled(ColName, true);
     lv_paste->fillRow(*input, row);
@@ -918,15 +921,24 @@ bool Dialog::addRowForInput(cInput *input)
     return true;
 }
 
+void Dialog::addRowsTogether(const QList<QTreeWidgetItem *> &rows)
+{
+    QList<QTreeWidgetItem *> ranked = rows;
+    const bool sorting = lv_paste->isSortingEnabled();
+    if (sorting)
+        myListViewItem::rankRows(ranked, lv_paste->sortColumn());
+    lv_paste->setSortingEnabled(false);
+    lv_paste->addTopLevelItems(ranked);
+    lv_paste->setSortingEnabled(sorting);
+}
+
 void Dialog::updateInputCount()
 {
     labelNumberInputs->setText(QString::number(inputs.size()));
 }
 
-int Dialog::nextInputNumber()
+QSet<int> Dialog::takenInputNumbers() const
 {
-    if (inputNumbers.isEmpty())
-        qCDebug(lcInwatch, "ZELK Acq :NO numbers in list!!!");
     QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
     // A number an INPUT process of this module still names stays taken: a
     // new input must not inherit the processes of a deleted one.
@@ -937,9 +949,22 @@ int Dialog::nextInputNumber()
                 used.insert(process->input());
         }
     }
+    return used;
+}
+
+int Dialog::nextInputNumber()
+{
+    if (inputNumbers.isEmpty())
+        qCDebug(lcInwatch, "ZELK Acq :NO numbers in list!!!");
+    // In a batch every number handed out is taken at once; otherwise the
+    // taken numbers are gathered for this one.
+    QSet<int> gathered;
+    QSet<int> &used = m_batch ? m_batch->numbersTaken : (gathered = takenInputNumbers());
     int number = std::max(numberSearchStart, 1);
     while (used.contains(number))
         ++number;
+    if (m_batch)
+        m_batch->numbersTaken.insert(number);
     return number;
 }
 
