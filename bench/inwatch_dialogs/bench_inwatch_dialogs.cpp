@@ -177,14 +177,14 @@ int main(int argc, char **argv)
         t.start();
         panel.SelectInstance();
         create.push_back(ms(t));
-        if (panel.inputs.size() != instances * 4)
+        if (panel.inputs().size() != instances * 4)
             return 1;
 
         if (r == 0) {
             inwatch::ModuleFile file;
             file.name = "From instances";
             QList<const inwatch::cInput *> list;
-            for (const inwatch::cInput *input : std::as_const(panel.inputs))
+            for (const inwatch::cInput *input : panel.inputs())
                 list.append(input);
             if (!writeBytes(module, file.toBytes(list)))
                 return 1;
