@@ -179,8 +179,13 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
     }
     QByteArray out;
     QString error;
-    if (!edit.result(&out, &error))
-        abort();
+    if (!edit.result(&out, &error)) {
+        // The one refusal a sound edit may meet: an undeclared windows-1252
+        // file whose edit would leave it valid UTF-8.
+        if (!error.contains(QLatin1String("would read as UTF-8")))
+            abort();
+        return;
+    }
     QDomDocument check;
     if (!zelk::parseXml(out, check) || check.documentElement().tagName() != rootTag)
         abort();
