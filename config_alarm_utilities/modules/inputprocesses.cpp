@@ -3,11 +3,14 @@
 
 #include "sections.h"
 
+#include "config_alarm_utilities/names.h"
+
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <string>
@@ -33,6 +36,49 @@ QString processSectionOf(const QMap<QString, cProcess *> &processes, const QStri
     }
     return QString();
 }
+
+QString expandProcessTemplate(const QString &pattern, const QList<TemplateText> &texts)
+{
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar mark = pattern.at(i + 1);
+            const auto found = std::find_if(texts.cbegin(), texts.cend(),
+                                            [mark](const TemplateText &t) { return t.mark == mark; });
+            if (found != texts.cend()) {
+                out += found->text;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+namespace {
+
+// Appends the names of `add` to `into` as a count: a name that `into`
+// already holds as often as it came so far in `add` is not appended again,
+// so a merge with a list that holds the names already changes nothing and
+// repeats of `add` stay.
+void mergeCounted(QStringList &into, const QStringList &add)
+{
+    QHash<QString, int> held;
+    for (const QString &name : std::as_const(into))
+        ++held[name];
+    for (const QString &name : add) {
+        int &n = held[name];
+        if (n > 0)
+            --n;
+        else
+            into << name;
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Changes
@@ -172,10 +218,7 @@ bool ProcessChanges::write(const QString &path) const
                 << "ZELK Acq :" + name + " is no OR process any more; inputs not added";
             continue;
         }
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
-        }
+        mergeCounted(inputs, it.value());
         if (rule.isEmpty())
             writeKey(name, QStringLiteral("Rule"), QStringLiteral("OR"));   // gone meanwhile: made again
         writeKey(name, QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
@@ -382,20 +425,72 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
         const QString held = sectionOf(it.key());
         cProcess *process = held.isNull() ? nullptr : m_processes.value(held);
-        for (const QString &input : it.value()) {
-            if (!process) {
-                process = new cProcess(it.key(), QString(), input);
-                m_processes.insert(it.key(), process);
-            } else if (process->rule() == QLatin1String("OR") && !process->inputs().contains(input)) {
-                process->addInput(input);
-            }
+        if (!process && !it.value().isEmpty()) {
+            process = new cProcess(it.key(), QString(), it.value().first());
+            m_processes.insert(it.key(), process);
         }
-        QStringList &inputs = m_appended[it.key()];
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
+        if (process && process->rule() == QLatin1String("OR")) {
+            QStringList inputs = process->inputs();
+            const qsizetype before = inputs.size();
+            mergeCounted(inputs, it.value());
+            for (qsizetype i = before; i < inputs.size(); ++i)
+                process->addInput(inputs.at(i));
         }
+        mergeCounted(m_appended[it.key()], it.value());
     }
+}
+
+void InputProcesses::noteProblem(const QString &problem)
+{
+    if (!m_problems.contains(problem))
+        m_problems.append(problem);
+}
+
+cProcess *InputProcesses::makeInputProcess(int module, int input, const QString &group,
+                                           const QString &wanted)
+{
+    QString why;
+    if (!isValidItemName(wanted, &why)) {
+        noteProblem(QStringLiteral("Process \"") + wanted + QStringLiteral("\" not made: ") + why);
+        return nullptr;
+    }
+    if (!group.isEmpty() && !isValidItemName(group, &why)) {
+        noteProblem(QStringLiteral("Process \"") + wanted + QStringLiteral("\" not made, its group \"")
+                    + group + QStringLiteral("\" is not valid: ") + why);
+        return nullptr;
+    }
+    if (m_processes.isEmpty())
+        qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
+    QString name = wanted;
+    // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section.
+    const QString after = QLatin1String("_of_") + wanted;
+    for (int n = 1; !sectionOf(name).isNull(); ++n)
+        name = QLatin1String("Copy") + QString::number(n) + after;
+    return addInputProcess(module, input, group, name);
+}
+
+bool InputProcesses::gatherInto(const QString &name, const QString &group,
+                                const QString &inputProcess)
+{
+    QString why;
+    if (!isValidItemName(name, &why)) {
+        noteProblem(QStringLiteral("Overall process \"") + name + QStringLiteral("\" of ") + inputProcess
+                    + QStringLiteral(" not made: ") + why);
+        return false;
+    }
+    if (!group.isEmpty() && !isValidItemName(group, &why)) {
+        noteProblem(QStringLiteral("Overall process \"") + name
+                    + QStringLiteral("\" not made, its group \"") + group
+                    + QStringLiteral("\" is not valid: ") + why);
+        return false;
+    }
+    if (addToOverall(name, group, inputProcess) == Overall::NotOr) {
+        noteProblem(QStringLiteral("Process \"") + name
+                    + QStringLiteral("\" exists and is not an OR process: input "
+                                     "processes were not added to it."));
+        return false;
+    }
+    return true;
 }
 
 bool InputProcesses::save(const QString &path)

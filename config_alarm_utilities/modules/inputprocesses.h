@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace zelk {
 
@@ -25,6 +26,19 @@ namespace zelk {
 // case: the name of the held process whose section `name` reaches, or a
 // null text when there is none.
 QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name);
+
+// One substitution of a process name template: "%" followed by `mark`
+// stands for `text`.
+struct TemplateText
+{
+    QChar mark;
+    QString text;
+};
+
+// A name or group template of an overall process with the caller's texts
+// put in, in one pass: a "%1" inside a substituted text stays as it is, a
+// "%" followed by no mark of the list stays too.
+QString expandProcessTemplate(const QString &pattern, const QList<TemplateText> &texts);
 
 // Process changes that are not in proc_def.cfg yet, taken out of an
 // InputProcesses (to be written, or kept aside while another system is
@@ -124,6 +138,29 @@ public:
     enum class Overall { Made, Joined, NotOr };
     Overall addToOverall(const QString &name, const QString &group, const QString &inputProcess);
 
+    // --- Making processes for inputs ---------------------------------------
+    // The rules both input editors make their processes by. Names and
+    // groups become section names and list items of proc_def.cfg, so they
+    // must pass the item-name rule (zelk::isValidItemName); what fails is not
+    // made and is noted as a problem (problems()).
+    //
+    // The INPUT process of input `input` of module `module`: `wanted` (the
+    // caller's prefix joined to the input's name) when no section has that
+    // name in any ASCII letter case, else "Copy" + n + "_of_" + wanted with
+    // the first n from 1 that is free. Null when wanted or the group (when
+    // not empty) fails the item-name rule.
+    cProcess *makeInputProcess(int module, int input, const QString &group, const QString &wanted);
+    // Gathers the process inputProcess into the overall process `name`: an
+    // OR process made with `group` when no section has the name, the OR
+    // process of that section extended in place (its group and other keys
+    // untouched), a repeat kept. False, and nothing changed, when the name
+    // or the group fails the item-name rule or the section is a process of
+    // another rule (INPUT included), which takes nothing.
+    bool gatherInto(const QString &name, const QString &group, const QString &inputProcess);
+    // The problems noted, each once, in the order met; and forgetting them.
+    const QStringList &problems() const { return m_problems; }
+    QStringList takeProblems() { return std::exchange(m_problems, {}); }
+
     // Hands the changes over (they are forgotten here) and puts changes
     // back on top of the processes held (made processes replace those of
     // their name, appended inputs join OR processes, removed ones go).
@@ -141,6 +178,9 @@ private:
     QMap<QString, QStringList> m_appended;   // inputs appended to OR processes the file had
     FileStamp m_stamp;
     bool m_loaded = false;
+    QStringList m_problems;
+
+    void noteProblem(const QString &problem);
 };
 
 } // namespace zelk

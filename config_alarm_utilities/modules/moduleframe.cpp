@@ -106,7 +106,15 @@ void ModuleFrame::parseFrame(const QByteArray &bytes, HeaderRule rule,
     db = moduleValue.endsWith(QLatin1String("db"));
 }
 
-void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord) const
+void appendKeyValue(QByteArray &out, QStringView value, HeaderRule rule)
+{
+    if (rule == HeaderRule::LeadingBracket)
+        appendLatin1LeadingValue(out, value);
+    else
+        appendLatin1Value(out, value);
+}
+
+void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord, HeaderRule rule) const
 {
     appendLines(out, preamble);
     out.append("[System]\nModule=");
@@ -114,9 +122,9 @@ void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord) const
     if (db)
         out.append("db");
     out.append("\nName=");
-    appendLatin1Value(out, name);
+    appendKeyValue(out, name, rule);
     out.append("\nConfigTool=");
-    appendLatin1Value(out, configTool);
+    appendKeyValue(out, configTool, rule);
     out.append('\n');
     appendLines(out, systemLines);
 }

@@ -263,7 +263,6 @@ private:
     // Names refused or not written by the running operation, told to the
     // user once at its end.
     QStringList m_refusedNames;
-    QStringList m_processProblems;
     bool m_moduleWritable = true;
     bool m_processesWritable = true;
     // Disables again what the access does not allow (other code enables
