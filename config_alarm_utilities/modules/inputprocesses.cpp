@@ -21,17 +21,34 @@ QString processSectionOf(const QMap<QString, cProcess *> &processes, const QStri
 {
     if (processes.contains(name))
         return name;
+    // As the profile functions find a section: blanks around the name do
+    // not count, nor does ASCII letter case.
+    const auto blank = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+    };
+    const auto trimmed = [&](const QString &s, qsizetype &b, qsizetype &e) {
+        b = 0;
+        e = s.size();
+        while (b < e && blank(s.at(b).unicode()))
+            ++b;
+        while (e > b && blank(s.at(e - 1).unicode()))
+            --e;
+    };
     const auto fold = [](char16_t c) {
         return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
     };
+    qsizetype nb, ne;
+    trimmed(name, nb, ne);
     for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
         const QString &held = it.key();
-        if (held.size() != name.size())
+        qsizetype hb, he;
+        trimmed(held, hb, he);
+        if (he - hb != ne - nb)
             continue;
         qsizetype i = 0;
-        while (i < name.size() && fold(held.at(i).unicode()) == fold(name.at(i).unicode()))
+        while (i < ne - nb && fold(held.at(hb + i).unicode()) == fold(name.at(nb + i).unicode()))
             ++i;
-        if (i == name.size())
+        if (i == ne - nb)
             return held;
     }
     return QString();
@@ -158,6 +175,9 @@ bool ProcessChanges::write(const QString &path) const
                                                file.constData());
     }
 
+    // A name or value the profile functions refuse (a line break in it) is
+    // not written; the rest is, and the save reports the failure.
+    bool allWritten = true;
     std::string section, keyName, keyValue;
     if (!removed.isEmpty() && count != 0) {
         // A name may head several sections (the first one is the process
@@ -175,17 +195,24 @@ bool ProcessChanges::write(const QString &path) const
                     << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
                            .arg(sections)
                            .arg(name);
-            for (qsizetype i = 0; i < sections; ++i)
-                WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.constData());
+            for (qsizetype i = 0; i < sections; ++i) {
+                if (!WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.constData())) {
+                    qCWarning(lcUtilities).noquote()
+                        << "ZELK Acq :Section not deleted " + name + " in " + path;
+                    allWritten = false;
+                }
+            }
         }
     }
 
     const bool logging = lcUtilities().isDebugEnabled();
     auto writeKey = [&](const QString &name, const QString &key, const QString &value) {
         if (!WritePrivateProfileStringA(latin1Into(name, section), latin1Into(key, keyName),
-                                        latin1Into(value, keyValue), file.constData()))
+                                        latin1Into(value, keyValue), file.constData())) {
             qCWarning(lcUtilities).noquote()
                 << "ZELK Acq :Key not written " + name + "/" + key + " in " + path;
+            allWritten = false;
+        }
     };
     // A name may repeat (an overall process gains one input per created
     // process): its keys come from the record as it is now, written once.
@@ -228,7 +255,7 @@ bool ProcessChanges::write(const QString &path) const
         qCWarning(lcUtilities).noquote() << "ZELK Acq :Process file could not be written - " + path;
         return false;
     }
-    return true;
+    return allWritten;
 }
 
 // ---------------------------------------------------------------------------

@@ -22,9 +22,10 @@
 
 namespace zelk {
 
-// proc_def.cfg tells section names apart without regard to ASCII letter
-// case: the name of the held process whose section `name` reaches, or a
-// null text when there is none.
+// proc_def.cfg tells section names apart as the profile functions do,
+// without regard to ASCII letter case or to blanks around a name: the name
+// of the held process whose section `name` reaches, or a null text when
+// there is none.
 QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name);
 
 // One substitution of a process name template: "%" followed by `mark`
@@ -61,7 +62,9 @@ struct ProcessChanges
     // in one atomic write: removed sections go (every section of the name),
     // made processes get Rule, Group and Inputs, appended inputs join the
     // Inputs the file's OR process has now. False when it could not be
-    // written.
+    // written, or when a section or key could not be (a name or value with
+    // a line break, which the profile functions refuse): the rest is
+    // written all the same.
     bool write(const QString &path) const;
 };
 
