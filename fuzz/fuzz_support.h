@@ -3,6 +3,8 @@
 // that aborts (libFuzzer keeps the input), and the start of a target that
 // runs widgets (offscreen, a private settings location).
 
+#include "fuzz/fuzz_check.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,16 +13,6 @@
 #include <cstdlib>
 
 namespace zelk::fuzz {
-
-inline void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-inline void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // For LLVMFuzzerInitialize of a target that runs widgets.
 inline void startWidgets(int *argc, char ***argv)

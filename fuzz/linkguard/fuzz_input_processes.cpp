@@ -12,10 +12,7 @@
 #include "config_alarm_utilities/modules/sections.h"
 #include "platform/profile/profile.h"
 
-#include <QtGlobal>
-
-#include <cstdio>
-#include <cstdlib>
+#include "fuzz/fuzz_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,17 +21,10 @@
 
 using zelk::InputProcesses;
 
+using zelk::fuzz::check;
+using zelk::fuzz::quiet;
+
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 QString key(const QString &name)
 {

@@ -6,27 +6,17 @@
 
 #include "linkguard/records/modulefile.h"
 
-#include <QtGlobal>
-
-#include <cstdio>
-#include <cstdlib>
+#include "fuzz/fuzz_check.h"
 
 #include <algorithm>
 
 using linkguard::cInput;
 using linkguard::ModuleFile;
 
+using zelk::fuzz::check;
+using zelk::fuzz::quiet;
+
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // What the file holds of an input read without documents: the device type
 // and number of an instance input are looked up, never stored.
