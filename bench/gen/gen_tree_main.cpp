@@ -1,4 +1,4 @@
-// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N]
+// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--driver-status N]
 // Writes a synthetic alarm configuration tree under ROOT.
 #include "tree_gen.h"
 
@@ -24,6 +24,8 @@ int main(int argc, char **argv)
             o.inputsPerModule = next().toInt();
         else if (a == QLatin1String("--processes"))
             o.processes = next().toInt();
+        else if (a == QLatin1String("--driver-status"))
+            o.driverStatusEvery = next().toInt();
         else if (root.isEmpty() && !a.startsWith(QLatin1String("--")))
             root = a;
         else {
@@ -32,7 +34,7 @@ int main(int argc, char **argv)
         }
     }
     if (root.isEmpty()) {
-        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N]\n");
+        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--driver-status N]\n");
         return 2;
     }
     const QStringList written = zelk::benchgen::writeTree(root, o);

@@ -17,39 +17,35 @@
 
 namespace zelk {
 
-QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name)
+QString sectionKeyOf(const QString &name)
 {
-    if (processes.contains(name))
-        return name;
     // As the profile functions find a section: blanks around the name do
     // not count, nor does ASCII letter case.
     const auto blank = [](char16_t c) {
         return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
     };
-    const auto trimmed = [&](const QString &s, qsizetype &b, qsizetype &e) {
-        b = 0;
-        e = s.size();
-        while (b < e && blank(s.at(b).unicode()))
-            ++b;
-        while (e > b && blank(s.at(e - 1).unicode()))
-            --e;
-    };
-    const auto fold = [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-    };
-    qsizetype nb, ne;
-    trimmed(name, nb, ne);
+    qsizetype b = 0, e = name.size();
+    while (b < e && blank(name.at(b).unicode()))
+        ++b;
+    while (e > b && blank(name.at(e - 1).unicode()))
+        --e;
+    QString key(e - b, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = name.at(i).unicode();
+        *out++ = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    }
+    return key;
+}
+
+QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name)
+{
+    if (processes.contains(name))
+        return name;
+    const QString wanted = sectionKeyOf(name);
     for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        const QString &held = it.key();
-        qsizetype hb, he;
-        trimmed(held, hb, he);
-        if (he - hb != ne - nb)
-            continue;
-        qsizetype i = 0;
-        while (i < ne - nb && fold(held.at(hb + i).unicode()) == fold(name.at(nb + i).unicode()))
-            ++i;
-        if (i == ne - nb)
-            return held;
+        if (sectionKeyOf(it.key()) == wanted)
+            return it.key();
     }
     return QString();
 }
@@ -268,22 +264,57 @@ InputProcesses::~InputProcesses()
     qDeleteAll(m_processes);
 }
 
+QString InputProcesses::sectionOf(const QString &name) const
+{
+    if (m_processes.contains(name))
+        return name;
+    return m_sections.value(sectionKeyOf(name));
+}
+
+void InputProcesses::put(const QString &name, cProcess *process)
+{
+    m_processes.insert(name, process);
+    const QString key = sectionKeyOf(name);
+    if (!m_sections.contains(key))
+        m_sections.insert(key, name);
+}
+
+cProcess *InputProcesses::takeProcess(const QString &name)
+{
+    cProcess *process = m_processes.take(name);
+    if (!process)
+        return nullptr;
+    const QString key = sectionKeyOf(name);
+    if (m_sections.value(key) == name) {
+        // Another held name of the same section, if any, now answers for it.
+        m_sections.remove(key);
+        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+            if (sectionKeyOf(it.key()) == key) {
+                m_sections.insert(key, it.key());
+                break;
+            }
+        }
+    }
+    return process;
+}
+
 void InputProcesses::insert(const QString &name, cProcess *process)
 {
     if (cProcess *old = m_processes.value(name); old && old != process)
         delete old;
-    m_processes.insert(name, process);
+    put(name, process);
 }
 
 void InputProcesses::erase(const QString &name)
 {
-    delete m_processes.take(name);
+    delete takeProcess(name);
 }
 
 void InputProcesses::clear()
 {
     qDeleteAll(m_processes);
     m_processes.clear();
+    m_sections.clear();
 }
 
 InputProcesses::Load InputProcesses::load(const QString &path)
@@ -316,7 +347,7 @@ InputProcesses::Load InputProcesses::load(const QString &path)
             return;
         const QString name = section.name.toString();
         if (!m_processes.contains(name))
-            m_processes.insert(name, new cProcess(section));
+            put(name, new cProcess(section));
     });
     restoreChanges(std::move(changes));
     m_loaded = true;
@@ -370,6 +401,7 @@ QSet<int> InputProcesses::modulesNamed() const
 void InputProcesses::forgetChanges()
 {
     m_added.clear();
+    m_addedNames.clear();
     m_removed.clear();
     m_appended.clear();
 }
@@ -378,9 +410,10 @@ void InputProcesses::remove(const QString &name)
 {
     if (!m_removed.contains(name))
         m_removed.append(name);
-    m_added.removeAll(name);
+    if (m_addedNames.remove(name))
+        m_added.removeAll(name);
     m_appended.remove(name);
-    delete m_processes.take(name);
+    delete takeProcess(name);
 }
 
 cProcess *InputProcesses::addInputProcess(int module, int input, const QString &group,
@@ -388,8 +421,7 @@ cProcess *InputProcesses::addInputProcess(int module, int input, const QString &
 {
     auto *process = new cProcess(module, input, group, name);
     insert(name, process);
-    if (!m_added.contains(name))
-        m_added.append(name);
+    addName(name);
     return process;
 }
 
@@ -400,15 +432,14 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     const QString held = sectionOf(name);
     cProcess *overall = held.isNull() ? nullptr : m_processes.value(held);
     if (!overall) {
-        m_processes.insert(name, new cProcess(name, group, inputProcess));
-        if (!m_added.contains(name))
-            m_added.append(name);
+        put(name, new cProcess(name, group, inputProcess));
+        addName(name);
         return Overall::Made;
     }
     if (overall->rule() != QLatin1String("OR"))
         return Overall::NotOr;
     overall->addInput(inputProcess);
-    if (!m_added.contains(held)) {
+    if (!m_addedNames.contains(held)) {
         // A process the file has: the input joins the inputs the file has
         // when the change is saved.
         m_appended[held] << inputProcess;
@@ -429,6 +460,7 @@ ProcessChanges InputProcesses::takeChanges()
     changes.appended = std::exchange(m_appended, {});
     changes.removed = std::exchange(m_removed, {});
     m_added.clear();
+    m_addedNames.clear();
     return changes;
 }
 
@@ -437,24 +469,23 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     for (const QString &name : std::as_const(changes.removed)) {
         const QString held = sectionOf(name);
         if (!held.isNull())
-            delete m_processes.take(held);
+            delete takeProcess(held);
         if (!m_removed.contains(name))
             m_removed << name;
     }
     for (const QString &name : std::as_const(changes.made)) {
         if (cProcess *record = changes.records.take(name)) {
-            delete m_processes.take(name);
-            m_processes.insert(name, record);
+            delete takeProcess(name);
+            put(name, record);
         }
-        if (!m_added.contains(name))
-            m_added << name;
+        addName(name);
     }
     for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
         const QString held = sectionOf(it.key());
         cProcess *process = held.isNull() ? nullptr : m_processes.value(held);
         if (!process && !it.value().isEmpty()) {
             process = new cProcess(it.key(), QString(), it.value().first());
-            m_processes.insert(it.key(), process);
+            put(it.key(), process);
         }
         if (process && process->rule() == QLatin1String("OR")) {
             QStringList inputs = process->inputs();
@@ -464,6 +495,14 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
                 process->addInput(inputs.at(i));
         }
         mergeCounted(m_appended[it.key()], it.value());
+    }
+}
+
+void InputProcesses::addName(const QString &name)
+{
+    if (!m_addedNames.contains(name)) {
+        m_addedNames.insert(name);
+        m_added.append(name);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "cprocess.h"
 #include "filestamp.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -27,6 +28,9 @@ namespace zelk {
 // of the held process whose section `name` reaches, or a null text when
 // there is none.
 QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name);
+// The key a section name is found by: blanks around it dropped, ASCII
+// letters in lower case.
+QString sectionKeyOf(const QString &name);
 
 // One substitution of a process name template: "%" followed by `mark`
 // stands for `text`.
@@ -82,7 +86,7 @@ public:
     cProcess *process(const QString &name) const { return m_processes.value(name); }
     bool isEmpty() const { return m_processes.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
-    QString sectionOf(const QString &name) const { return processSectionOf(m_processes, name); }
+    QString sectionOf(const QString &name) const;
     // Puts a process under name (an earlier one of that name is deleted)
     // or deletes one, without noting a change.
     void insert(const QString &name, cProcess *process);
@@ -127,7 +131,11 @@ public:
     }
     // Notes a name as made / deleted (appended as given, repeats kept), or
     // forgets every change noted.
-    void noteAdded(const QString &name) { m_added.append(name); }
+    void noteAdded(const QString &name)
+    {
+        m_added.append(name);
+        m_addedNames.insert(name);
+    }
     void noteRemoved(const QString &name) { m_removed.append(name); }
     void forgetChanges();
 
@@ -177,13 +185,19 @@ public:
 private:
     QMap<QString, cProcess *> m_processes;
     QStringList m_added;
+    QSet<QString> m_addedNames;   // the names of m_added
     QStringList m_removed;
     QMap<QString, QStringList> m_appended;   // inputs appended to OR processes the file had
     FileStamp m_stamp;
     bool m_loaded = false;
     QStringList m_problems;
+    // Section key -> the first held name of that section (sectionOf).
+    QHash<QString, QString> m_sections;
 
     void noteProblem(const QString &problem);
+    void addName(const QString &name);
+    void put(const QString &name, cProcess *process);
+    cProcess *takeProcess(const QString &name);
 };
 
 } // namespace zelk

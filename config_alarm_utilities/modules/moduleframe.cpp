@@ -116,6 +116,12 @@ void appendKeyValue(QByteArray &out, QStringView value, HeaderRule rule)
 
 void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord, HeaderRule rule) const
 {
+    // Text that starts with the bytes of a byte-order mark (they were not at
+    // the start of the file read: blank lines came first) keeps a blank line
+    // before it, or the next read would take them for the mark and drop them.
+    if (out.isEmpty() && !preamble.isEmpty()
+        && preamble.first().startsWith(QLatin1String("\xef\xbb\xbf")))
+        out.append('\n');
     appendLines(out, preamble);
     out.append("[System]\nModule=");
     out.append(moduleWord.data(), moduleWord.size());

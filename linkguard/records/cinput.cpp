@@ -11,6 +11,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <charconv>
+
 namespace linkguard {
 
 namespace {
@@ -29,22 +32,42 @@ const QLatin1String kPresenceAlarm("PresenceAlarm");
 const QLatin1String kResilienceAlarm("ResilienceAlarm");
 const QLatin1String kConfigAlarm("ConfigAlarm");
 const QLatin1String kBreakageAlarm("BreakageAlarm");
-const QLatin1String kTreatRx("TreatRxBrokenAsRxOnly");
+const QLatin1String kTreat("TreatRxBrokenAsRxOnly");
 
 QString cell(const QStringList &cells, int column)
 {
     return column < cells.size() ? cells.at(column) : QString();
 }
 
-bool isYes(const QString &value)
+// "YES" in any letter case.
+template<class View>
+bool isYes(View value)
 {
-    return value.toUpper() == QLatin1String("YES");
+    if (value.size() != 3)
+        return false;
+    const char *yes = "yes";
+    for (int i = 0; i < 3; ++i) {
+        char16_t c = zelk::codeOf(value.at(i));
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+        if (c != char16_t(yes[i]))
+            return false;
+    }
+    return true;
 }
 
 // A whole decimal number (blanks around it allowed), as the file's
 // numbers are read; false for anything else, a number beyond int included.
-bool wholeNumber(const QString &text, int *value)
+template<class View>
+bool wholeNumber(View text, int *value)
 {
+    if (text.isEmpty())
+        return false;
+    qint64 plain = 0;
+    if (zelk::plainInteger(text, plain)) {
+        *value = int(plain);
+        return true;
+    }
     bool ok = false;
     const int n = text.toInt(&ok, 10);
     if (ok)
@@ -60,15 +83,68 @@ void appendKey(QByteArray &out, const char *key, QStringView value)
     out.append('\n');
 }
 
+void appendNumber(QByteArray &out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
 void appendNumberKey(QByteArray &out, const char *key, int value)
 {
     out.append(key);
     out.append('=');
-    out.append(QByteArray::number(value));
+    appendNumber(out, value);
     out.append('\n');
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The keys of an input
+
+namespace {
+
+const QLatin1String kKeyNames[keys::KeyCount] = {
+    kName, kSourceTypeKey, kDriverInstance, kDriverNumber, kResilience, kDriverName, kAlarmType,
+    kPresenceAlarm, kResilienceAlarm, kConfigAlarm, kBreakageAlarm, kTreat};
+
+template<class View>
+int keyIndexOf(View key)
+{
+    for (int k = 0; k < keys::KeyCount; ++k) {
+        if (key.size() == kKeyNames[k].size() && key == kKeyNames[k])
+            return k;
+    }
+    // Workstation1, Workstation2, ...: the list is written from the record.
+    const qsizetype tag = kWorkstation.size();
+    if (key.size() <= tag || key.size() > tag + 9 || !key.startsWith(kWorkstation)
+        || key.at(tag) == QLatin1Char('0'))
+        return -1;
+    int n = 0;
+    for (qsizetype i = tag; i < key.size(); ++i) {
+        const char16_t c = zelk::codeOf(key.at(i));
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return keys::KeyCount + n;
+}
+
+} // namespace
+
+int keys::indexOf(QLatin1String key)
+{
+    return keyIndexOf(key);
+}
+
+int keys::indexOf(QStringView key)
+{
+    return keyIndexOf(key);
+}
+
+// ---------------------------------------------------------------------------
+// The input
 
 cInput::cInput(const QMap<QString, QString> &keys, const QString &sectionName_,
                const QStringList &commentLines_)
@@ -138,20 +214,40 @@ void cInput::lookUpInstance(IGetDocuments *documents)
         driverNumber = device;
 }
 
-bool cInput::read(const QMap<QString, QString> &keys, IGetDocuments *documents)
+bool cInput::read(const QMap<QString, QString> &map, IGetDocuments *documents)
 {
-    if (keys.isEmpty()) {
+    MapInputKeys own;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        own.take(it.key(), it.value());
+    own.any = !map.isEmpty();
+    return readKeys(own, documents);
+}
+
+bool cInput::read(const InputKeys &keys, IGetDocuments *documents)
+{
+    return readKeys(keys, documents);
+}
+
+bool cInput::read(const MapInputKeys &keys, IGetDocuments *documents)
+{
+    return readKeys(keys, documents);
+}
+
+template<class View>
+bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents)
+{
+    if (!keys.any) {
         qCDebug(lcLinkguard, "ZELK Acq :Section NULL");
         return false;
     }
     // A section without a Name is read all the same (the list then marks
     // the row), so a save keeps what it holds.
-    const QString nameValue = keys.value(kName);
+    const View nameValue = keys.value(keys::Name);
     const bool named = !nameValue.isEmpty();
     if (named)
-        name = nameValue;
+        name = nameValue.toString();
 
-    const QString resilience = keys.value(kResilience);
+    const View resilience = keys.value(keys::Resilience);
     int count = 0;
     if (resilience == QLatin1String("No")) {
         resilienceMode = 1;
@@ -165,27 +261,23 @@ bool cInput::read(const QMap<QString, QString> &keys, IGetDocuments *documents)
     }
 
     instanceMode = false;
-    const QString number = keys.value(kDriverNumber);
+    const View number = keys.value(keys::DriverNumber);
     if (!number.isEmpty())
-        driverNumber = zelk::parseInteger(QStringView(number));
-    const QString instanceValue = keys.value(kDriverInstance);
+        driverNumber = zelk::parseInteger(number);
+    const View instanceValue = keys.value(keys::DriverInstance);
     if (!instanceValue.isEmpty()) {
         instanceMode = true;
-        instance = instanceValue;
+        instance = instanceValue.toString();
         lookUpInstance(documents);
     }
 
-    for (int i = 1;; ++i) {
-        const QString value = keys.value(kWorkstation + QString::number(i));
-        if (value.isEmpty())
-            break;
-        workstations.addUnique(zelk::parseInteger(QStringView(value)));
-    }
+    keys.forEachWorkstation(
+        [this](View value) { workstations.addUnique(zelk::parseInteger(value)); });
 
-    const QString driver = keys.value(kDriverName);
+    const View driver = keys.value(keys::DriverName);
     if (!driver.isEmpty()) {
         byName = true;
-        driverName = driver;
+        driverName = driver.toString();
         // Without a launch list there is nothing to look the workstations
         // up in: those of the file stay, so a save keeps them.
         if (Document_Launch *launch = documents ? documents->launch() : nullptr) {
@@ -194,8 +286,9 @@ bool cInput::read(const QMap<QString, QString> &keys, IGetDocuments *documents)
         }
     }
 
-    const QString alarmType = keys.value(kAlarmType).toUpper();
-    if (!alarmType.isEmpty()) {
+    const View alarmView = keys.value(keys::AlarmType);
+    if (!alarmView.isEmpty()) {
+        const QString alarmType = alarmView.toString().toUpper();
         if (alarmType == QLatin1String("ALL")) {
             presenceAlarm = resilienceAlarm = configAlarm = true;
         } else {
@@ -205,23 +298,27 @@ bool cInput::read(const QMap<QString, QString> &keys, IGetDocuments *documents)
         }
         breakageAlarm = false;
     }
-    if (isYes(keys.value(kPresenceAlarm)))
+    if (isYes(keys.value(keys::PresenceAlarm)))
         presenceAlarm = true;
-    if (isYes(keys.value(kResilienceAlarm)))
+    if (isYes(keys.value(keys::ResilienceAlarm)))
         resilienceAlarm = true;
-    if (isYes(keys.value(kConfigAlarm)))
+    if (isYes(keys.value(keys::ConfigAlarm)))
         configAlarm = true;
-    if (isYes(keys.value(kBreakageAlarm)))
+    if (isYes(keys.value(keys::BreakageAlarm)))
         breakageAlarm = true;
-    if (isYes(keys.value(kTreatRx)))
+    if (isYes(keys.value(keys::TreatRxBrokenAsRxOnly)))
         treatRxBrokenAsRxOnly = true;
     return named;
 }
 
 void cInput::write(QByteArray &out) const
 {
-    out.append('[');
-    zelk::appendLatin1(out, sectionNameOf(number));
+    out.append("[Input_");
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    for (auto n = end - digits; n < 4; ++n)
+        out.append('0');
+    out.append(digits, end - digits);
     out.append("]\n");
     appendKey(out, "Name", name);
     out.append("SourceType=");
@@ -248,9 +345,9 @@ void cInput::write(QByteArray &out) const
         appendKey(out, "DriverName", driverName);
     for (int i = 0; i < workstations.count(); ++i) {
         out.append("Workstation");
-        out.append(QByteArray::number(i + 1));
+        appendNumber(out, i + 1);
         out.append('=');
-        out.append(QByteArray::number(workstations.at(i)));
+        appendNumber(out, workstations.at(i));
         out.append('\n');
     }
     if (presenceAlarm || resilienceAlarm || configAlarm || breakageAlarm) {
@@ -288,23 +385,7 @@ QString cInput::sectionNameOf(int number)
 
 bool cInput::isOwnKey(QStringView key)
 {
-    static const QLatin1String own[] = {kName, kSourceTypeKey, kDriverInstance, kDriverNumber,
-                                        kResilience, kDriverName, kAlarmType, kPresenceAlarm,
-                                        kResilienceAlarm, kConfigAlarm, kBreakageAlarm, kTreatRx};
-    for (QLatin1String k : own) {
-        if (key == k)
-            return true;
-    }
-    // Workstation1, Workstation2, ...: the list is written from the record.
-    if (key.startsWith(kWorkstation) && key.size() > kWorkstation.size()
-        && key.at(kWorkstation.size()) != QLatin1Char('0')) {
-        for (qsizetype i = kWorkstation.size(); i < key.size(); ++i) {
-            if (key.at(i) < QLatin1Char('0') || key.at(i) > QLatin1Char('9'))
-                return false;
-        }
-        return true;
-    }
-    return false;
+    return keys::indexOf(key) >= 0;
 }
 
 int cInput::alarmFlags() const

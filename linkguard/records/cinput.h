@@ -16,9 +16,93 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 class IGetDocuments;
 
 namespace linkguard {
+
+// The keys of a section that an input reads, one slot per key (a later line
+// of a key replaces the value), filled line by line from a file
+// (QLatin1String views into its bytes) or from a key map (QStringView
+// views into its texts). The text viewed must outlive the keys.
+namespace keys {
+enum Key {
+    Name, SourceType, DriverInstance, DriverNumber, Resilience, DriverName, AlarmType,
+    PresenceAlarm, ResilienceAlarm, ConfigAlarm, BreakageAlarm, TreatRxBrokenAsRxOnly,
+    KeyCount
+};
+// The key's slot: a Key, or KeyCount + n for Workstation<n> (n >= 1, no
+// leading zero, at most nine digits), or -1 for a key the input does not
+// know.
+int indexOf(QLatin1String key);
+int indexOf(QStringView key);
+} // namespace keys
+
+template<class View>
+struct BasicInputKeys
+{
+    View values[keys::KeyCount];
+    bool any = false;
+    // Workstation<n> keys: n and the value, in the order met.
+    std::vector<std::pair<int, View>> workstations;
+
+    // Takes a key line; false (nothing taken) for a key the input does
+    // not know.
+    bool take(View key, View value)
+    {
+        const int k = keys::indexOf(key);
+        if (k < 0)
+            return false;
+        if (k < keys::KeyCount)
+            values[k] = value;
+        else
+            workstations.emplace_back(k - keys::KeyCount, value);
+        return true;
+    }
+    View value(keys::Key k) const { return values[k]; }
+    // Empties the slots (the workstation list keeps its room).
+    void clear()
+    {
+        for (View &v : values)
+            v = View();
+        any = false;
+        workstations.clear();
+    }
+    // Calls f with the values of Workstation1, Workstation2, ... up to the
+    // first one missing or empty (the last line of each number counts).
+    template<class F>
+    void forEachWorkstation(F f) const
+    {
+        const auto byNumber = [](const auto &a, const auto &b) { return a.first < b.first; };
+        if (std::is_sorted(workstations.begin(), workstations.end(), byNumber)) {
+            walk(workstations, f);
+            return;
+        }
+        std::vector<std::pair<int, View>> sorted = workstations;
+        std::stable_sort(sorted.begin(), sorted.end(), byNumber);
+        walk(sorted, f);
+    }
+
+private:
+    template<class F>
+    static void walk(const std::vector<std::pair<int, View>> &sorted, F &f)
+    {
+        int next = 1;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i + 1 < sorted.size() && sorted[i + 1].first == sorted[i].first)
+                continue;
+            if (sorted[i].first != next || sorted[i].second.isEmpty())
+                break;
+            f(sorted[i].second);
+            ++next;
+        }
+    }
+};
+using InputKeys = BasicInputKeys<QLatin1String>;
+using MapInputKeys = BasicInputKeys<QStringView>;
 
 class cInput
 {
@@ -59,6 +143,8 @@ public:
     // (the fields after the name then keep their values).
     bool read(const QMap<QString, QString> &keys, IGetDocuments *documents);
     bool read(const QMap<QString, QString> &keys) { return read(keys, documents()); }
+    bool read(const InputKeys &keys, IGetDocuments *documents);
+    bool read(const MapInputKeys &keys, IGetDocuments *documents);
     // Appends the input's section as Latin-1 (see the codec for the
     // layout): LF after every line.
     void write(QByteArray &out) const;
@@ -105,6 +191,8 @@ public:
     QStringList otherLines;
 
 private:
+    template<class View>
+    bool readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents);
     void lookUpInstance(IGetDocuments *documents);
 };
 

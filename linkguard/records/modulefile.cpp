@@ -22,19 +22,15 @@ bool InputCodec::Reader::read(const zelk::Latin1Section &s,
                               std::vector<std::unique_ptr<cInput>> &records)
 {
     return zelk::readInputSection(s, records, [&](int number) {
-        QMap<QString, QString> keys;
+        keys.clear();
         QStringList comments, others;
         for (const zelk::Latin1Line &l : s.lines) {
-            if (l.comment) {
+            if (l.comment)
                 comments.append(l.raw.toString());
-                continue;
-            }
-            const QString key = l.key.toString();
-            if (cInput::isOwnKey(key))
-                keys.insert(key, l.value.toString());   // a later line wins
-            else
+            else if (!keys.take(l.key, l.value))
                 others.append(l.raw.toString());
         }
+        keys.any = true;   // the section has key lines
         auto input = std::make_unique<cInput>(number, QString());
         input->sectionName = s.name.toString();
         input->read(keys, documents);
@@ -47,6 +43,10 @@ bool InputCodec::Reader::read(const zelk::Latin1Section &s,
 void InputCodec::write(QByteArray &out, QList<const cInput *> list)
 {
     zelk::sortInputsByName(list);
+    qsizetype room = 0;
+    for (const cInput *input : std::as_const(list))
+        room += 160 + 2 * (input->name.size() + input->instance.size() + input->driverName.size());
+    out.reserve(out.size() + room);
     for (const cInput *input : std::as_const(list))
         input->write(out);
 }

@@ -52,7 +52,9 @@ struct InputCodec
     struct Reader
     {
         // Where instances and the launch list are looked up; null: nowhere.
+        Reader(IGetDocuments *documents = nullptr) : documents(documents) {}
         IGetDocuments *documents = nullptr;
+        InputKeys keys;   // reused from section to section
         bool read(const zelk::Latin1Section &s, std::vector<std::unique_ptr<cInput>> &records);
     };
     static void write(QByteArray &out, QList<const cInput *> inputs);

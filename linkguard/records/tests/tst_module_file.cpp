@@ -351,7 +351,7 @@ void TestModuleFile::sectionConstructorAndDocuments()
     QVERIFY(noDocs.read({{"Name", "N"}, {"DriverName", "infodriver"}, {"Workstation1", "8"}},
                         nullptr));
     QCOMPARE(numbers(noDocs.workstations), QList<int>{8});
-    QVERIFY(!noDocs.read({}, nullptr));
+    QVERIFY(!noDocs.read(QMap<QString, QString>(), nullptr));
     QVERIFY(!noDocs.read({{"Resilience", "No"}}, nullptr));
     QCOMPARE(noDocs.resilienceMode, 1);
 }
