@@ -1,5 +1,6 @@
 #include "listedit.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -475,15 +476,24 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     const qsizetype firstEnd = m_text.indexOf(QLatin1Char('\n'));
     m_crlf = firstEnd > 0 && m_text[firstEnd - 1] == QLatin1Char('\r');
 
-    // It must parse as the readers parse it (Document::parseContent's
-    // decoding; Qt's DOM runs on the same reader) with the expected root.
+    // It must parse as the readers parse it (Document::parseContent), with
+    // the expected root. Qt's DOM refuses a few things its stream reader lets
+    // through (two document types), so the verdict is the DOM's; the
+    // elements are taken with the stream reader, which costs far less than
+    // walking the DOM.
+    QString why;
+    {
+        QDomDocument dom;
+        if (!parseXml(bytes, dom, &why))
+            return refuse(QStringLiteral("it is not well-formed XML: %1").arg(why));
+        const QString tag = dom.documentElement().tagName();
+        if (tag != rootTag)
+            return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(tag, rootTag));
+    }
     QString root;
     std::vector<ReadChild> read;
-    QString why;
-    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why))
-        return refuse(QStringLiteral("it is not well-formed XML: %1").arg(why));
-    if (root != rootTag)
-        return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(root, rootTag));
+    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why) || root != rootTag)
+        return refuse(QStringLiteral("it could not be read element by element: %1").arg(why));
     if (!scan(&why))
         return refuse(why);
     if (!sameChildren(m_elements, read))
@@ -720,8 +730,14 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     if (!appendKept(bytes, text, pos, m_text.size()))
         return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
 
-    // The result must parse with the same root, read as the readers will
-    // read it (an undeclared 8-bit file as UTF-8 once it is valid UTF-8).
+    // An undeclared 8-bit file is read as UTF-8 once it is valid UTF-8:
+    // its other non-ASCII bytes would then mean other characters.
+    if (m_undeclared8bit && !readAsWindows1252(bytes)
+        && std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; }))
+        return refuse(QStringLiteral("the edited file, which declares no encoding, would read "
+                                     "as UTF-8 where it holds windows-1252"));
+
+    // The result must parse with the same root.
     QString root;
     std::vector<ReadChild> read;
     QString why;

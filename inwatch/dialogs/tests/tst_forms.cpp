@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <type_traits>
+
 using namespace inwatch;
 
 namespace {
@@ -102,6 +104,10 @@ void TestInwatchForms::duplicateOptionsForm()
     QVERIFY(d.buttonOk->isDefault());
     QCOMPARE(d.buttonCancel->text(), QString("&Cancel"));
     QCOMPARE(d.buttonCancel->shortcut(), QKeySequence("Alt+C"));
+    // The labels' texts fit their fixed places.
+    for (QLabel *label : {d.textLabel1, d.txtInstance, d.textLabel1_2})
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
 
     // Ranges: the spin boxes hold their values inside them.
     QCOMPARE(d.sbOffset->value(), 0);
@@ -248,6 +254,11 @@ void TestInwatchForms::reRegistrationReplaces()
     QVERIFY(!DeviceTemplate::isRegistered("Main - (Pump)"));
     QCOMPARE(registered().size(), before);
 }
+
+// A template owns what it holds: it cannot be copied.
+static_assert(!std::is_copy_constructible_v<DeviceTemplate>);
+static_assert(!std::is_copy_assignable_v<DeviceTemplate>);
+static_assert(!std::is_copy_constructible_v<ParamTemplate>);
 
 void TestInwatchForms::paramTemplates()
 {
