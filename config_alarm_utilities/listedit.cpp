@@ -1,8 +1,8 @@
 #include "listedit.h"
 
-#include <QDomNamedNodeMap>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <utility>
@@ -257,6 +257,148 @@ QStringList splitLines(QString text)
     return lines;
 }
 
+// The root's child elements of a list file's text, as the scanner finds
+// them.
+struct ScannedList
+{
+    bool rootSelfClosed = false;
+    qsizetype rootTagEnd = 0;   // just past the root's start tag
+    qsizetype rootEnd = 0;      // the "<" of the root's end tag
+    std::vector<ListFileEdit::Element> children;   // lines not set
+};
+
+bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
+{
+    Scanner s(text);
+    // Before the root: declaration, comments, processing instructions, the
+    // document type.
+    while (!s.bad) {
+        s.skipBlanks();
+        if (s.atEnd())
+            return false;
+        if (s.at(QLatin1StringView("<?")))
+            s.skipPast(QLatin1StringView("?>"));
+        else if (s.at(QLatin1StringView("<!--")))
+            s.skipPast(QLatin1StringView("-->"));
+        else if (s.at(QLatin1StringView("<!DOCTYPE")))
+            s.skipDoctype();
+        else if (s.t[s.p] == QLatin1Char('<'))
+            break;
+        else
+            s.bad = true;
+    }
+    QString tag;
+    if (!s.bad)
+        out->rootSelfClosed = s.startTag(&tag, nullptr);
+    out->rootTagEnd = s.p;
+    if (s.bad || tag != rootTag)
+        return false;
+    if (out->rootSelfClosed)
+        return true;
+    while (!s.bad) {
+        const qsizetype i = s.t.indexOf(QLatin1Char('<'), s.p);
+        if (i < 0)
+            return false;
+        s.p = i;
+        if (s.at(QLatin1StringView("<!--"))) {
+            s.skipPast(QLatin1StringView("-->"));
+        } else if (s.at(QLatin1StringView("<![CDATA["))) {
+            s.skipPast(QLatin1StringView("]]>"));
+        } else if (s.at(QLatin1StringView("<?"))) {
+            s.skipPast(QLatin1StringView("?>"));
+        } else if (s.at(QLatin1StringView("</"))) {
+            out->rootEnd = s.p;
+            s.skipPast(QLatin1StringView(">"));
+            break;
+        } else if (s.at(QLatin1StringView("<!"))) {
+            s.bad = true;
+        } else {
+            ListFileEdit::Element e;
+            e.start = s.p;
+            if (!s.startTag(&e.tag, &e.attributes))
+                s.skipContent();
+            e.end = s.p;
+            out->children.push_back(std::move(e));
+        }
+    }
+    return !s.bad;
+}
+
+// A child element of the root as QXmlStreamReader reads it.
+struct ReadChild
+{
+    QString tag;
+    QXmlStreamAttributes attributes;
+};
+
+// Reads XML to its end without namespace processing: the root's tag and its
+// child elements. False, with the reader's message, line and column, when
+// it is not well-formed.
+bool readChildren(QXmlStreamReader &r, QString *root, std::vector<ReadChild> *children,
+                  QString *error)
+{
+    r.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 0)
+                *root = r.qualifiedName().toString();
+            else if (depth == 1)
+                children->push_back({r.qualifiedName().toString(), r.attributes()});
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (r.hasError()) {
+        *error = QStringLiteral("%1 (line %2, column %3)")
+                     .arg(r.errorString())
+                     .arg(r.lineNumber())
+                     .arg(r.columnNumber());
+        return false;
+    }
+    return true;
+}
+
+// Reads a list file as Document::parseContent does: in its declared
+// encoding, or, undeclared and not UTF-8, as windows-1252.
+bool readXml(const QByteArray &bytes, const TextEncoding &encoding, bool undeclared8bit,
+             QString *root, std::vector<ReadChild> *children, QString *error)
+{
+    if (undeclared8bit && readAsWindows1252(bytes)) {
+        const QString decoded = encoding.decode(bytes);
+        QXmlStreamReader reader(decoded);
+        return readChildren(reader, root, children, error);
+    }
+    QXmlStreamReader reader(bytes);
+    return readChildren(reader, root, children, error);
+}
+
+// Whether the scanner's elements are those the reader read: tags and
+// attributes.
+template <class Scanned>
+bool sameChildren(const Scanned &scanned, const std::vector<ReadChild> &read)
+{
+    if (scanned.size() != read.size())
+        return false;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const auto &e = scanned[i];
+        if (e.tag != read[i].tag || e.attributes.size() != read[i].attributes.size())
+            return false;
+        for (const XmlAttribute &a : e.attributes) {
+            if (!read[i].attributes.hasAttribute(a.name)
+                || read[i].attributes.value(a.name) != a.value)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool ListFileEdit::Element::hasAttribute(const QString &name) const
@@ -289,27 +431,21 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     m_bytes = bytes;
     m_rootTag = rootTag;
 
-    QString why;
-    if (!parseXml(bytes, m_dom, &why))
-        return refuse(QStringLiteral("it is not well-formed XML: %1").arg(why));
-    const QString tag = m_dom.documentElement().tagName();
-    if (tag != rootTag)
-        return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(tag, rootTag));
-
     // The encoding, as the readers decode the file.
     QString encodingName;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_bom = 3;
         encodingName = QStringLiteral("UTF-8");
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        encodingName = QStringLiteral("UTF-16");
     } else if (bytes.startsWith("<?xml")) {
         const qsizetype end = bytes.indexOf("?>");
         if (end > 0)
             encodingName = XmlDocument::encodingOfDeclaration(QString::fromLatin1(bytes.left(end)));
     }
     if (encodingName.isEmpty()) {
-        bool utf8 = false;
-        TextEncoding(QStringLiteral("UTF-8")).decode(bytes, &utf8);
-        encodingName = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("windows-1252");
+        m_undeclared8bit = readAsWindows1252(bytes);
+        encodingName = m_undeclared8bit ? QStringLiteral("windows-1252") : QStringLiteral("UTF-8");
     }
     m_encoding = TextEncoding(encodingName);
     if (!m_encoding.isAsciiCompatible())
@@ -339,9 +475,18 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     const qsizetype firstEnd = m_text.indexOf(QLatin1Char('\n'));
     m_crlf = firstEnd > 0 && m_text[firstEnd - 1] == QLatin1Char('\r');
 
+    // It must parse as the readers parse it (Document::parseContent's
+    // decoding; Qt's DOM runs on the same reader) with the expected root.
+    QString root;
+    std::vector<ReadChild> read;
+    QString why;
+    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why))
+        return refuse(QStringLiteral("it is not well-formed XML: %1").arg(why));
+    if (root != rootTag)
+        return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(root, rootTag));
     if (!scan(&why))
         return refuse(why);
-    if (!crossCheck())
+    if (!sameChildren(m_elements, read))
         return refuse(QStringLiteral(
             "its elements could not be matched line by line with what an XML reader reads"));
     m_edits.resize(m_elements.size());
@@ -351,86 +496,20 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
 
 bool ListFileEdit::scan(QString *error)
 {
-    Scanner s(m_text);
-    auto refuse = [&](const QString &why) {
-        *error = why;
+    ScannedList scanned;
+    if (!scanList(m_text, m_rootTag, &scanned)) {
+        *error = QStringLiteral("its text could not be followed line by line");
         return false;
-    };
-    // Before the root: declaration, comments, processing instructions, the
-    // document type.
-    while (!s.bad) {
-        s.skipBlanks();
-        if (s.atEnd())
-            return refuse(QStringLiteral("it has no root element"));
-        if (s.at(QLatin1StringView("<?")))
-            s.skipPast(QLatin1StringView("?>"));
-        else if (s.at(QLatin1StringView("<!--")))
-            s.skipPast(QLatin1StringView("-->"));
-        else if (s.at(QLatin1StringView("<!DOCTYPE")))
-            s.skipDoctype();
-        else if (s.t[s.p] == QLatin1Char('<'))
-            break;
-        else
-            s.bad = true;
     }
-    QString tag;
-    if (!s.bad)
-        m_rootSelfClosed = s.startTag(&tag, nullptr);
-    m_rootTagEnd = s.p;
-    if (!s.bad && tag != m_rootTag)
-        s.bad = true;
-    if (!s.bad && m_rootSelfClosed)
-        return true;
-    while (!s.bad) {
-        const qsizetype i = s.t.indexOf(QLatin1Char('<'), s.p);
-        if (i < 0) {
-            s.bad = true;
-            break;
-        }
-        s.p = i;
-        if (s.at(QLatin1StringView("<!--"))) {
-            s.skipPast(QLatin1StringView("-->"));
-        } else if (s.at(QLatin1StringView("<![CDATA["))) {
-            s.skipPast(QLatin1StringView("]]>"));
-        } else if (s.at(QLatin1StringView("<?"))) {
-            s.skipPast(QLatin1StringView("?>"));
-        } else if (s.at(QLatin1StringView("</"))) {
-            m_rootEnd = s.p;
-            s.skipPast(QLatin1StringView(">"));
-            break;
-        } else if (s.at(QLatin1StringView("<!"))) {
-            s.bad = true;
-        } else {
-            Element e;
-            e.start = s.p;
-            if (!s.startTag(&e.tag, &e.attributes))
-                s.skipContent();
-            e.end = s.p;
-            e.firstLine = lineOf(e.start);
-            e.lastLine = lineOf(e.end - 1);
-            m_elements.push_back(std::move(e));
-        }
-    }
-    if (s.bad)
-        return refuse(QStringLiteral("its text could not be followed line by line"));
-    return true;
-}
-
-bool ListFileEdit::crossCheck()
-{
-    QDomElement c = m_dom.documentElement().firstChildElement();
+    m_rootSelfClosed = scanned.rootSelfClosed;
+    m_rootTagEnd = scanned.rootTagEnd;
+    m_rootEnd = scanned.rootEnd;
+    m_elements = std::move(scanned.children);
     for (Element &e : m_elements) {
-        if (c.isNull() || c.tagName() != e.tag || c.attributes().count() != e.attributes.size())
-            return false;
-        for (const XmlAttribute &a : e.attributes) {
-            const QDomAttr node = c.attributeNode(a.name);
-            if (node.isNull() || node.value() != a.value)
-                return false;
-        }
-        e.dom = c;
-        c = c.nextSiblingElement();
+        e.firstLine = lineOf(e.start);
+        e.lastLine = lineOf(e.end - 1);
     }
-    return c.isNull();
+    return true;
 }
 
 int ListFileEdit::lineOf(qsizetype pos) const
@@ -580,8 +659,9 @@ bool ListFileEdit::buildOps(std::vector<Op> &ops) const
     return true;
 }
 
-bool ListFileEdit::appendKept(QByteArray &out, qsizetype from, qsizetype to) const
+bool ListFileEdit::appendKept(QByteArray &out, QString &text, qsizetype from, qsizetype to) const
 {
+    text += QStringView(m_text).mid(from, to - from);
     while (from < to) {
         const int line = lineOf(from);
         if (from == m_lineText[size_t(line)]) {
@@ -620,43 +700,57 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
         *out = m_bytes;
         return true;
     }
+    // The bytes, and beside them the text they stand for.
     QByteArray bytes;
     bytes.reserve(m_bytes.size() + 256);
     bytes.append(m_bytes.constData(), m_bom);
+    QString text;
+    text.reserve(m_text.size() + 256);
     qsizetype pos = 0;
     for (const Op &op : ops) {
-        if (!appendKept(bytes, pos, op.start))
+        if (!appendKept(bytes, text, pos, op.start))
             return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
         bool ok = false;
         bytes += m_encoding.encode(op.text, true, &ok);
         if (!ok)
             return refuse(QStringLiteral("the new text cannot be written in %1").arg(encoding()));
+        text += op.text;
         pos = op.end;
     }
-    if (!appendKept(bytes, pos, m_text.size()))
+    if (!appendKept(bytes, text, pos, m_text.size()))
         return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
 
-    // The result must parse with the same root and keep, in order, every
-    // element no edit touched.
-    QDomDocument check;
+    // The result must parse with the same root, read as the readers will
+    // read it (an undeclared 8-bit file as UTF-8 once it is valid UTF-8).
+    QString root;
+    std::vector<ReadChild> read;
     QString why;
-    if (!parseXml(bytes, check, &why))
+    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why))
         return refuse(QStringLiteral("the edited file would not be well-formed XML: %1").arg(why));
-    const QDomElement root = check.documentElement();
-    if (root.tagName() != m_rootTag)
+    if (root != m_rootTag)
         return refuse(QStringLiteral("the edited file would have another root element"));
-    std::vector<QDomElement> kept;
-    for (size_t i = 0; i < m_elements.size(); ++i) {
-        if (m_edits[i].kind == Edit::None)
-            kept.push_back(m_elements[i].dom);
-    }
+    // What the reader reads must be what the text holds, element by
+    // element, and every element no edit touched must be there, in order,
+    // with its text as it was.
+    ScannedList scanned;
+    if (!scanList(text, m_rootTag, &scanned) || !sameChildren(scanned.children, read))
+        return refuse(QStringLiteral("the edited file could not be checked element by element"));
     size_t next = 0;
-    for (QDomElement c = root.firstChildElement(); !c.isNull() && next < kept.size();
-         c = c.nextSiblingElement()) {
-        if (sameXmlTree(c, kept[next]))
+    auto kept = [&](size_t i) { return m_edits[i].kind == Edit::None; };
+    while (next < m_elements.size() && !kept(next))
+        ++next;
+    for (const Element &e : scanned.children) {
+        if (next >= m_elements.size())
+            break;
+        const Element &want = m_elements[next];
+        if (QStringView(text).mid(e.start, e.end - e.start)
+            == QStringView(m_text).mid(want.start, want.end - want.start)) {
             ++next;
+            while (next < m_elements.size() && !kept(next))
+                ++next;
+        }
     }
-    if (next < kept.size())
+    if (next < m_elements.size())
         return refuse(QStringLiteral("the edit would lose elements it does not touch"));
     *out = bytes;
     return true;

@@ -10,8 +10,6 @@
 #include "xmlwriter.h"
 
 #include <QByteArray>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,10 +26,9 @@ public:
     struct Element
     {
         QString tag;
-        // In the file's order, entities undone, as an XML reader reads them.
+        // In the file's order, entities undone, as an XML reader reads them
+        // (checked against the reader).
         QList<XmlAttribute> attributes;
-        // The same element in the parsed document.
-        QDomElement dom;
         // Its extent in text(): from its "<" to the end of its own "/>" or
         // of its own end tag.
         qsizetype start = 0;
@@ -49,7 +46,8 @@ public:
     ~ListFileEdit();
 
     // Takes the bytes of a list file whose root must be rootTag. False, with
-    // the reason, when they do not parse, have another root, are in an
+    // the reason, when they do not parse as the readers parse them
+    // (Document::parseContent), have another root, are in an
     // encoding whose lines cannot be told apart in the bytes, or hold
     // something the editor cannot follow (then nothing may be edited).
     bool open(const QByteArray &bytes, const QString &rootTag, QString *error = nullptr);
@@ -108,12 +106,11 @@ private:
     };
 
     bool scan(QString *error);
-    bool crossCheck();
     int lineOf(qsizetype pos) const;
     bool blank(qsizetype from, qsizetype to) const;
     bool standsAlone(const Element &e) const;
     QString withLineEnds(const QStringList &lines, bool endEach) const;
-    bool appendKept(QByteArray &out, qsizetype from, qsizetype to) const;
+    bool appendKept(QByteArray &out, QString &text, qsizetype from, qsizetype to) const;
     bool buildOps(std::vector<Op> &ops) const;
 
     bool m_open = false;
@@ -121,11 +118,11 @@ private:
     QString m_rootTag;
     TextEncoding m_encoding;
     int m_bom = 0;
+    bool m_undeclared8bit = false;   // no declaration, not UTF-8: windows-1252
     bool m_crlf = false;
     QString m_text;
     std::vector<qsizetype> m_lineText;   // start of each line in m_text, then its size
     std::vector<qsizetype> m_lineByte;   // the same in m_bytes
-    QDomDocument m_dom;
     std::vector<Element> m_elements;
     std::vector<Edit> m_edits;
     QStringList m_appends;

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -177,6 +178,8 @@ private:
 
     int m_indent;
     const TextEncoding *m_enc;
+    QString m_orderTag;
+    const QStringList *m_order = &attributeOrder(QString());
     QString m_error;
     int m_dropped = 0;
 };
@@ -322,28 +325,33 @@ bool Writer::startTag(const QDomElement &e)
     const int count = attrs.count();
     if (count == 0)
         return false;
-    const QStringList &order = attributeOrder(tag);
-    int fixed = 0;
-    for (const QString &a : order) {
-        const QDomAttr node = QDomElement(e).attributeNode(a);
-        if (!node.isNull()) {
-            attribute(a, node.value());
-            ++fixed;
-        }
+    // One pass over the attributes (a lookup by name per attribute of the
+    // table costs more), then the table's order, then the others by name.
+    // Siblings mostly share their tag: look the order up once per run.
+    if (tag != m_orderTag) {
+        m_orderTag = tag;
+        m_order = &attributeOrder(tag);
     }
-    if (fixed < count) {
-        QList<XmlAttribute> rest;
-        rest.reserve(count - fixed);
-        for (int i = 0; i < count; ++i) {
-            const QDomAttr node = attrs.item(i).toAttr();
-            if (!order.contains(node.name()))
-                rest.append({node.name(), node.value()});
-        }
-        std::sort(rest.begin(), rest.end(),
-                  [](const XmlAttribute &a, const XmlAttribute &b) { return a.name < b.name; });
-        for (const XmlAttribute &a : rest)
-            attribute(a.name, a.value);
+    const QStringList &order = *m_order;
+    struct Ranked
+    {
+        qsizetype rank;
+        QString name;
+        QString value;
+    };
+    QVarLengthArray<Ranked, 8> all;
+    all.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QDomNode node = attrs.item(i);
+        QString n = node.nodeName();
+        const qsizetype rank = order.indexOf(n);
+        all.append({rank < 0 ? order.size() : rank, std::move(n), node.nodeValue()});
     }
+    std::sort(all.begin(), all.end(), [](const Ranked &a, const Ranked &b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.name < b.name;
+    });
+    for (const Ranked &a : all)
+        attribute(a.name, a.value);
     return true;
 }
 
@@ -668,6 +676,13 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     return good ? bytes : QByteArray();
 }
 
+bool TextEncoding::isValidText(const QByteArray &bytes) const
+{
+    bool ok = false;
+    decode(bytes, &ok);
+    return ok;
+}
+
 QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
 {
     if (!m_valid) {
@@ -740,12 +755,27 @@ Prologue scanPrologue(QXmlStreamReader &r)
             p.ok = true;
             return p;
         case QXmlStreamReader::Invalid:
+            // Only called for bytes Qt's DOM has parsed, whose parser lets
+            // some things through in the root element that this reader
+            // does not: what came before it has been read all the same.
+            p.ok = p.dtdEnd >= 0 || p.declarationEnd > 0;
             return p;
         default:
             break;
         }
     }
     return p;
+}
+
+// Line ends as XML reads them (CR LF and a lone CR are LF), so a kept text
+// reads back the same once written.
+QString normalisedLineEnds(QString text)
+{
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
 }
 
 bool isXmlDeclarationNode(const QDomNode &n)
@@ -768,13 +798,12 @@ bool XmlDocument::setContent(const QByteArray &bytes, QString *error)
     // neither's text: read them from the bytes, decoded as the parser did.
     Prologue p;
     QString decoded;
-    {
-        QXmlStreamReader r(bytes);
-        p = scanPrologue(r);
-    }
-    if (!p.ok) {
+    if (readAsWindows1252(bytes)) {
         decoded = QStringDecoder("windows-1252").decode(bytes);
         QXmlStreamReader r(decoded);
+        p = scanPrologue(r);
+    } else {
+        QXmlStreamReader r(bytes);
         p = scanPrologue(r);
     }
     if (!p.ok)
@@ -797,17 +826,17 @@ bool XmlDocument::setContent(const QByteArray &bytes, QString *error)
                 text += QLatin1String(" standalone='yes'");
             text += QLatin1String("?>");
         }
-        m_declaration = text;
+        m_declaration = normalisedLineEnds(text);
     }
 
     if (p.dtdEnd >= 0) {
         qsizetype lead = 0;
         while (lead < p.dtd.size() && isBlankChar(p.dtd[lead].unicode()))
             ++lead;
-        const QString text = p.dtd.mid(lead);
-        const qint64 dtdStart = p.dtdEnd - text.size();
-        m_doctype = text.startsWith(QLatin1String("<!DOCTYPE")) && text.endsWith(QLatin1Char('>'))
-                        ? text
+        const QString read = p.dtd.mid(lead);
+        const qint64 dtdStart = p.dtdEnd - read.size();
+        m_doctype = read.startsWith(QLatin1String("<!DOCTYPE")) && read.endsWith(QLatin1Char('>'))
+                        ? normalisedLineEnds(read)
                         : synthesiseDoctype(m_dom.doctype());
         // Comments and processing instructions of the internal subset also
         // appear as nodes of the document; they are written with the
@@ -1105,6 +1134,21 @@ bool sameXmlTree(const QDomNode &a, const QDomNode &b, bool asWritten)
             todo.emplace_back(cx[i], cy[i]);
     }
     return true;
+}
+
+bool readAsWindows1252(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF")
+        || bytes.startsWith("\xFF\xFE"))
+        return false;
+    // A declaration naming "encoding" at all counts as declared, as for the
+    // readers.
+    if (bytes.startsWith("<?xml")) {
+        const qsizetype end = bytes.indexOf("?>");
+        if (end >= 0 && QByteArrayView(bytes).first(end).contains("encoding"))
+            return false;
+    }
+    return !TextEncoding(QStringLiteral("UTF-8")).isValidText(bytes);
 }
 
 bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)

@@ -72,6 +72,8 @@ public:
     // becomes a character reference ("&#8364;"); without, such a character
     // fails the call (ok false, empty result).
     QByteArray encode(QStringView text, bool charRefs, bool *ok = nullptr) const;
+    // Whether bytes decode in this encoding without error.
+    bool isValidText(const QByteArray &bytes) const;
     // The text of bytes in this encoding; ok false when they do not decode.
     QString decode(const QByteArray &bytes, bool *ok = nullptr) const;
 
@@ -168,6 +170,10 @@ private:
 // left out of a's values, text compared without its surrounding blanks,
 // blank text and the XML declaration's node skipped.
 bool sameXmlTree(const QDomNode &a, const QDomNode &b, bool asWritten = false);
+
+// Whether the readers (Document::readFile) take bytes as windows-1252: no
+// byte order mark, no encoding declared, and not UTF-8.
+bool readAsWindows1252(const QByteArray &bytes);
 
 // Parses as Document::parseContent does; on failure error (when given) gets
 // the parser's message with its line and column.

@@ -160,7 +160,7 @@ int main(int argc, char **argv)
         panel.setEnableLevel(2);
         t.start();
         if (!panel.loadFile(module) || panel.lv_paste->topLevelItemCount() != 10000
-            || !panel.currentInput)
+            || !panel.currentInput())
             return 1;
         open.push_back(t.nsecsElapsed() / 1e6);
     }
@@ -179,16 +179,17 @@ int main(int argc, char **argv)
         if (!writeBytes(procDef, original))
             return 1;
         panel.clearModule();
-        panel.processesLoaded = false;
-        if (!panel.loadProcesses(procDef) || panel.processes.size() != 10000)
+        panel.inputProcesses().setUnloaded();
+        if (!panel.loadProcesses(procDef) || panel.inputProcesses().processes().size() != 10000)
             return 1;
-        panel.processes.insert("Overall", new inwatch::cProcess("Overall", "All", "P_1"));
-        panel.addedProcesses << "Overall";
+        panel.inputProcesses().insert("Overall", new inwatch::cProcess("Overall", "All", "P_1"));
+        panel.inputProcesses().noteAdded("Overall");
         for (int i = 1; i <= 1000; ++i) {
             const QString name = QStringLiteral("N_%1").arg(i);
-            panel.processes.insert(name, new inwatch::cProcess(1, 10000 + i, "New", name));
-            panel.processes.value("Overall")->addInput(name);
-            panel.addedProcesses << name << "Overall";
+            panel.inputProcesses().insert(name, new inwatch::cProcess(1, 10000 + i, "New", name));
+            panel.inputProcesses().processes().value("Overall")->addInput(name);
+            panel.inputProcesses().noteAdded(name);
+            panel.inputProcesses().noteAdded("Overall");
         }
 
         zelk::resetProfileStats();

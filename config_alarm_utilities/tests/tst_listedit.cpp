@@ -188,7 +188,6 @@ void TestListEdit::attributesAsXmlReadsThem()
     QCOMPARE(e.attribute(QStringLiteral("composite")), QStringLiteral("no"));
     QCOMPARE(e.attribute(QStringLiteral("ref")), QStringLiteral("device=12,offset=0"));
     QCOMPARE(e.attribute(QStringLiteral("alt_id")), QStringLiteral("x\ny z"));
-    QCOMPARE(e.dom.attribute(QStringLiteral("alt_id")), e.attribute(QStringLiteral("alt_id")));
     QCOMPARE(e.firstLine, 2);
     QCOMPARE(e.lastLine, 5);
     QVERIFY(!e.hasAttribute(QStringLiteral("location")));

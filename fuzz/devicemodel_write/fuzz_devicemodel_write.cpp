@@ -124,6 +124,27 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
         return d.documentElement();
     };
 
+    // The same elements as Qt's DOM reads them.
+    QDomDocument original;
+    if (!zelk::parseXml(bytes, original))
+        abort();
+    std::vector<QDomElement> read;
+    for (QDomElement c = original.documentElement().firstChildElement(); !c.isNull();
+         c = c.nextSiblingElement())
+        read.push_back(c);
+    if (read.size() != size_t(edit.count()))
+        abort();
+    for (int i = 0; i < edit.count(); ++i) {
+        const zelk::ListFileEdit::Element &e = edit.element(i);
+        if (e.tag != read[size_t(i)].tagName()
+            || e.attributes.size() != read[size_t(i)].attributes().count())
+            abort();
+        for (const zelk::XmlAttribute &a : e.attributes) {
+            if (read[size_t(i)].attribute(a.name, QStringLiteral("\x01")) != a.value)
+                abort();
+        }
+    }
+
     // Expected children of the root after the edit, in order.
     std::vector<QDomElement> expected;
     int n = 0;
@@ -133,7 +154,7 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
         const bool mine = key.startsWith(own)
                           && (!instances || e.attribute(QStringLiteral("composite")) == QLatin1String("no"));
         if (!mine) {
-            expected.push_back(e.dom);
+            expected.push_back(read[size_t(i)]);
             continue;
         }
         switch ((bits + unsigned(n++)) % 3) {
@@ -147,7 +168,7 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
             edit.remove(i);
             break;
         default:
-            expected.push_back(e.dom);
+            expected.push_back(read[size_t(i)]);
             break;
         }
     }

@@ -65,6 +65,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                  QString::fromLatin1(joined));
     }
 
+    // Two pages' changes put together: with no change on one side the
+    // result is the other side's file as written.
+    const QByteArray written = text1.toLatin1();
+    const QByteArray same = mergeProcessFiles(written, written, input);
+    if (same != written)
+        fail("a merge without changes is not the file", text1, QString::fromLatin1(same));
+    if (!second.records().empty()) {
+        cProcess *changed = second.records().begin()->second.get();
+        changed->notes += QStringLiteral("fz");
+        changed->latch = !changed->latch;
+        const QByteArray mine = processFileBytes(second);
+        const QByteArray merged = mergeProcessFiles(written, mine, written);
+        if (merged != mine)
+            fail("a merge onto the unchanged file is not the page's file", QString::fromLatin1(mine),
+                 QString::fromLatin1(merged));
+        if (mergeProcessFiles(written, written, mine) != mine)
+            fail("a merge of no change onto the other's file is not that file", QString::fromLatin1(mine),
+                 QString::fromLatin1(mergeProcessFiles(written, written, mine)));
+    }
+
     // The derived lists work on whatever was read.
     rebuildContributors(second);
     for (const auto &entry : second.records())

@@ -1,77 +1,63 @@
 #include "duplicatebase.h"
 
+#include "widgets/formparts.h"
+
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
 namespace inwatch {
 
+using zelk::formparts::make;
+
 duplicateBase::duplicateBase(QWidget *parent, const char *name, bool, Qt::WindowFlags fl)
     : QDialog(parent, fl)
 {
+    // Always modal, whatever the caller asks: the editor reads the values
+    // right after the run.
     setObjectName(QLatin1String(name ? name : "duplicateBase"));
     setModal(true);
     setSizeGripEnabled(false);
-    setMinimumSize(406, 149);
 
-    textLabel1 = new QLabel(this);
-    textLabel1->setObjectName(QStringLiteral("textLabel1"));
+    // Fixed places, no layout.
+    textLabel1 = make<QLabel>(this, "textLabel1");
+    textLabel1->setGeometry(10, 20, 127, 21);
     textLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    sbOffset = new QSpinBox(this);
-    sbOffset->setObjectName(QStringLiteral("sbOffset"));
+    sbOffset = make<QSpinBox>(this, "sbOffset");
+    sbOffset->setGeometry(150, 20, 100, 21);
     sbOffset->setRange(0, 4095);
     sbOffset->setValue(0);
 
-    txtInstance = new QLabel(this);
-    txtInstance->setObjectName(QStringLiteral("txtInstance"));
+    txtInstance = make<QLabel>(this, "txtInstance");
+    txtInstance->setGeometry(30, 50, 110, 21);
     txtInstance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtInstance->setEnabled(false);
 
-    cbInstance = new QComboBox(this);
-    cbInstance->setObjectName(QStringLiteral("cbInstance"));
+    cbInstance = make<QComboBox>(this, "cbInstance");
+    cbInstance->setGeometry(150, 50, 241, 20);
     cbInstance->setEditable(false);
     cbInstance->setEnabled(false);
 
-    textLabel1_2 = new QLabel(this);
-    textLabel1_2->setObjectName(QStringLiteral("textLabel1_2"));
+    textLabel1_2 = make<QLabel>(this, "textLabel1_2");
+    textLabel1_2->setGeometry(10, 80, 154, 20);
 
-    m_qSpinNumberOfDuplications = new QSpinBox(this);
-    m_qSpinNumberOfDuplications->setObjectName(QStringLiteral("m_qSpinNumberOfDuplications"));
+    m_qSpinNumberOfDuplications = make<QSpinBox>(this, "m_qSpinNumberOfDuplications");
+    m_qSpinNumberOfDuplications->setGeometry(170, 80, 55, 20);
     m_qSpinNumberOfDuplications->setRange(0, 99);
     m_qSpinNumberOfDuplications->setValue(1);
 
-    buttonOk = new QPushButton(this);
-    buttonOk->setObjectName(QStringLiteral("buttonOk"));
-    buttonOk->setDefault(true);
-    buttonOk->setAutoDefault(true);
-
-    buttonCancel = new QPushButton(this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttonCancel->setAutoDefault(true);
-
-    // A grid rather than fixed places, so the labels fit any font.
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(textLabel1, 0, 0);
-    grid->addWidget(sbOffset, 0, 1);
-    grid->addWidget(txtInstance, 1, 0);
-    grid->addWidget(cbInstance, 1, 1, 1, 2);
-    grid->addWidget(textLabel1_2, 2, 0);
-    grid->addWidget(m_qSpinNumberOfDuplications, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(buttonOk);
-    buttons->addWidget(buttonCancel);
-    grid->addLayout(buttons, 3, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
+    zelk::formparts::makeOkCancel(this, buttonOk, buttonCancel);
+    buttonOk->setGeometry(221, 111, 82, 26);
+    buttonCancel->setGeometry(309, 111, 82, 26);
+    for (QPushButton *button : {buttonOk, buttonCancel}) {
+        button->setFixedSize(82, 26);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
 
     languageChange();
-
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(QSize(406, 149).expandedTo(minimumSizeHint()));
 }
 
 duplicateBase::~duplicateBase() = default;

@@ -1,10 +1,10 @@
 #include "newproc.h"
 
+#include "widgets/buttongroupbox.h"
 #include "widgets/formparts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,20 +20,24 @@ using zelk::formparts::named;
 
 // One overall box: a titled frame holding the check box and a frameless
 // inner box with the name and group rows, enabled by the check box.
-QGroupBox *overallBox(QWidget *parent, const char *frameName, const char *checkName,
-                      const char *innerName, const char *nameLabel, const char *groupLabel,
-                      const char *nameEdit, const char *groupEdit, QCheckBox *&check,
-                      QGroupBox *&inner, QLabel *&label1, QLabel *&label2,
+zelk::ButtonGroupBox *overallBox(QWidget *parent, const char *frameName, const char *checkName,
+                                 const char *innerName, const char *nameLabel,
+                                 const char *groupLabel, const char *nameEdit,
+                                 const char *groupEdit, QCheckBox *&check,
+                                 zelk::ButtonGroupBox *&inner, QLabel *&label1, QLabel *&label2,
                       QLineEdit *&edit1, QLineEdit *&edit2)
 {
-    auto *frame = named(new QGroupBox(parent), frameName);
-    auto *layout = new QVBoxLayout(frame);
+    auto *frame = new zelk::ButtonGroupBox(parent, frameName);
+    auto *layout = zelk::formparts::groupLayout<QVBoxLayout>(frame, "frameLayout");
     check = named(new QCheckBox(frame), checkName);
+    frame->insert(check);
     layout->addWidget(check);
-    inner = named(new QGroupBox(frame), innerName);
+    // The inner box has no frame and no title.
+    inner = new zelk::ButtonGroupBox(frame, innerName);
     inner->setFlat(true);
+    inner->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0px; }"));
     inner->setEnabled(false);
-    auto *grid = new QGridLayout(inner);
+    auto *grid = zelk::formparts::groupLayout<QGridLayout>(inner, "innerLayout", 0);
     label1 = named(new QLabel(inner), nameLabel);
     label2 = named(new QLabel(inner), groupLabel);
     edit1 = named(new QLineEdit(inner), nameEdit);
@@ -76,23 +80,25 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
     setModal(modal);
     setSizeGripEnabled(true);
 
-    auto *top = new QVBoxLayout(this);
-    top->setContentsMargins(11, 11, 11, 11);
-    top->setSpacing(6);
+    auto *top = zelk::formparts::pageLayout<QVBoxLayout>(this, "newProcBaseLayout");
 
-    buttonGroup2 = named(new QGroupBox(this), "buttonGroup2");
+    // The two choices of inputs side by side, one of them checked.
+    buttonGroup2 = new zelk::ButtonGroupBox(this, "buttonGroup2");
+    buttonGroup2->setExclusive(true);
     {
-        auto *row = new QHBoxLayout(buttonGroup2);
+        auto *row = zelk::formparts::groupLayout<QHBoxLayout>(buttonGroup2, "buttonGroup2Layout");
         radioAll = named(new QRadioButton(buttonGroup2), "radioAll");
         radioSelected = named(new QRadioButton(buttonGroup2), "radioSelected");
+        buttonGroup2->insert(radioAll);
+        buttonGroup2->insert(radioSelected);
         row->addWidget(radioAll);
         row->addWidget(radioSelected);
     }
     top->addWidget(buttonGroup2);
 
-    buttonGroup1 = named(new QGroupBox(this), "buttonGroup1");
+    buttonGroup1 = new zelk::ButtonGroupBox(this, "buttonGroup1");
     {
-        auto *grid = new QGridLayout(buttonGroup1);
+        auto *grid = zelk::formparts::groupLayout<QGridLayout>(buttonGroup1, "buttonGroup1Layout");
         textLabel2 = named(new QLabel(buttonGroup1), "textLabel2");
         textLabel1 = named(new QLabel(buttonGroup1), "textLabel1");
         m_pqEditProcessPrefix = named(new QLineEdit(buttonGroup1), "m_pqEditProcessPrefix");
@@ -138,8 +144,7 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
     zelk::formparts::addOkCancel(this, top, buttonOk, buttonCancel);
 
     languageChange();
-    resize(minimumSizeHint().expandedTo(QSize(453, 641)));
-
+    resize(QSize(453, 641).expandedTo(minimumSizeHint()));
 }
 
 newProcBase::~newProcBase() = default;

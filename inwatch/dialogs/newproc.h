@@ -8,11 +8,14 @@
 #include <QDialog>
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace zelk {
+class ButtonGroupBox;
+}
 
 namespace inwatch {
 
@@ -27,10 +30,10 @@ public:
 
     Q_DISABLE_COPY_MOVE(newProcBase)
 
-    QGroupBox *buttonGroup2;
+    zelk::ButtonGroupBox *buttonGroup2;
     QRadioButton *radioAll;
     QRadioButton *radioSelected;
-    QGroupBox *buttonGroup1;
+    zelk::ButtonGroupBox *buttonGroup1;
     QLabel *textLabel2;
     QLabel *textLabel1;
     QLineEdit *m_pqEditProcessPrefix;
@@ -39,23 +42,23 @@ public:
     QLineEdit *m_pqEditProcessGroup;
     QLabel *textLabel3_2;
     QLabel *textLabel4;
-    QGroupBox *buttonGroup3;
+    zelk::ButtonGroupBox *buttonGroup3;
     QCheckBox *m_pqCheckAddInstanceOverall;
-    QGroupBox *m_pqGroupInstanceOverall;
+    zelk::ButtonGroupBox *m_pqGroupInstanceOverall;
     QLabel *textLabel5;
     QLabel *textLabel1_3;
     QLineEdit *m_pqEditInstanceProcessName;
     QLineEdit *m_pqEditInstanceGroupName;
-    QGroupBox *buttonGroup19;
+    zelk::ButtonGroupBox *buttonGroup19;
     QCheckBox *m_pqCheckAddGroupOverall;
-    QGroupBox *m_pqGroupGroupOverall;
+    zelk::ButtonGroupBox *m_pqGroupGroupOverall;
     QLabel *textLabel1_4;
     QLabel *textLabel2_3;
     QLineEdit *m_pqEditGroupProcessName;
     QLineEdit *m_pqEditGroupGroupName;
-    QGroupBox *buttonGroup4;
+    zelk::ButtonGroupBox *buttonGroup4;
     QCheckBox *m_pqCheckAddGlobalOverall;
-    QGroupBox *m_pqGroupGlobalOverall;
+    zelk::ButtonGroupBox *m_pqGroupGlobalOverall;
     QLabel *textLabel6;
     QLabel *textLabel2_2;
     QLineEdit *m_pqEditGlobalProcessName;

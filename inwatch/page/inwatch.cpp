@@ -358,7 +358,7 @@ void inwatch::clearPage()
         keptProcessChanges[procDefLoader->fileName()] =
             std::make_unique<ProcessChanges>(dialog->takeProcessChanges());
     dialog->deleteAllProcesses();
-    dialog->processesLoaded = false;
+    dialog->inputProcesses().setUnloaded();
 }
 
 void inwatch::navigateTo(const QString &menuPath, const QString &context)
@@ -450,7 +450,7 @@ void inwatch::apply()
     // another page applied there stays): the current system's and those
     // kept for the systems left.
     QSet<QString> unsavedFiles;
-    if (procDefLoader && dialog->hasProcessChanges() && !saveProcessChanges()) {
+    if (procDefLoader && dialog->hasProcessChanges() && !saveProcesses()) {
         unsavedFiles.insert(procDefLoader->fileName());
         uploadFailed = true;
     }

@@ -33,14 +33,15 @@ class CSitepick;
 
 namespace zelk {
 class ModuleListView;
+struct ProcessChanges;
 }
 
 namespace inwatch {
 
 class Dialog;
 using zelk::ModuleListView;
-struct ProcessChanges;
 using zelk::cAcqFile;
+using zelk::ProcessChanges;
 
 class inwatch : public config_plugin_base,
                 public DialogCallbacks,
@@ -178,14 +179,15 @@ private:
     // Writes the module locally (only while the page is dirty and only when
     // its folder is locked for this page).
     bool saveCurrentFile(cAcqFile *module);
-    // Writes the process changes into the current system's proc_def.cfg
-    // (only when that file is locked for this page).
+    // Writes the process changes into the current system's proc_def.cfg,
+    // by Apply only (docs/decisions.md). Changes to a file the page does not
+    // hold are not saved: false (a "Lock" box says so), never success.
     bool saveProcesses();
-    // saveCurrentFile of the open module and saveProcesses, false only when
-    // the page may write the file and could not (an "Error" box said so):
-    // the edits are then only in the panel, which must keep them.
+    // saveCurrentFile of the open module, false when the page may write the
+    // file and could not (an "Error" box said so), or may not write it and
+    // it was edited: the edits are then only in the panel, which must keep
+    // them.
     bool saveOpenModule();
-    bool saveProcessChanges();
     // Whether the page may write into the folder of this module file.
     bool isModuleWritable(const QString &fileName) const;
     bool isInputsWritable() const;

@@ -100,7 +100,7 @@ void inwatch::removeModule(cAcqFile *module)
 
 bool inwatch::isModuleUnread(const cAcqFile *module) const
 {
-    return module && dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName();
+    return module && dialog->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName();
 }
 
 void inwatch::showModuleTitle()
@@ -240,10 +240,7 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     }
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.
-    for (const cProcess *process : std::as_const(dialog->processes)) {
-        if (process->rule() == QLatin1String("INPUT"))
-            taken.insert(process->module());
-    }
+    taken.unite(dialog->inputProcesses().modulesNamed());
     const int n = moduleRecords.allocateNumber(rootDir(), dir, taken);
     if (n <= 0)
         return;

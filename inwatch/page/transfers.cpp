@@ -407,7 +407,7 @@ bool inwatch::saveCurrentFile(cAcqFile *module)
         && (dialog->isModuleChanged() || module->isModified()
             || !QFileInfo::exists(rootDir() + QLatin1Char('/') + module->fileName()));
     if (!dialog->saveFile(module, rootDir(), name(), dirty)) {
-        if (dialog->unreadablePath == rootDir() + QLatin1Char('/') + module->fileName())
+        if (dialog->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName())
             return false;   // never read, so never saved over
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe module file ") + module->fileName()
@@ -432,13 +432,6 @@ bool inwatch::saveOpenModule()
     // must not be let go.
     const bool edited = dirty && (dialog->isModuleChanged() || currentModule->isModified());
     return saveCurrentFile(currentModule) || (!mayWrite && !edited);
-}
-
-bool inwatch::saveProcessChanges()
-{
-    // Changes to a process file the page does not hold are not saved: that
-    // is a failure (the "Lock" box said so), never success.
-    return saveProcesses();
 }
 
 bool inwatch::saveProcesses()

@@ -81,7 +81,7 @@ QString firstLine(const QString &text)
 
 Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent,
                const char *name, Qt::WindowFlags flags)
-    : dialogBase(parent, name, flags), documents(documents), callbacks(callbacks)
+    : dialogBase(parent, name, flags), m_documents(documents), m_callbacks(callbacks)
 {
     // Columns.
     const QStringList titles = {
@@ -110,16 +110,16 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
         cInput::setDocuments(documents);
 
     // Field managers, in the order every walk calls them.
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_NumericInputGroup>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_InstanceInputGroup>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_InputType>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_MainTabDialog>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_SignalParameters>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_Holdoff>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_Chatter>(this));
-    fieldManagers.push_back(std::make_unique<DialogFieldManager_PulseStretch>(this));
-    for (const auto &manager : fieldManagers)
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_NumericInputGroup>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InstanceInputGroup>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InputType>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_MainTabDialog>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_SignalParameters>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Holdoff>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Chatter>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_PulseStretch>(this));
+    for (const auto &manager : m_fieldManagers)
         connect(manager.get(), &DialogFieldManager::itemChanged, this,
                 qOverload<>(&Dialog::itemChanged));
 
@@ -154,17 +154,17 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
         addAction(action);
         return action;
     };
-    renameAction = makeAction(QStringLiteral("Rename Input"), "filenew",
+    m_renameAction = makeAction(QStringLiteral("Rename Input"), "filenew",
                               QStringLiteral("&Rename ZELK Input"), QKeySequence(Qt::Key_F2),
                               "rename");
-    connect(renameAction, &QAction::triggered, this, &Dialog::startRenameInput);
-    renameAction->setEnabled(false);
-    pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
+    connect(m_renameAction, &QAction::triggered, this, &Dialog::startRenameInput);
+    m_renameAction->setEnabled(false);
+    m_pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
                              QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
-    connect(pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
-    copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
+    connect(m_pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
+    m_copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
                             QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
-    connect(copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
+    connect(m_copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
 
     // The list's selection: one signal, which shows the input when exactly
     // one row is selected.
@@ -192,7 +192,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     connect(pushEditSelected, &QPushButton::clicked, this, &Dialog::editSelectedInputs);
 
     // Every change an editing operation reports is a change of the module.
-    connect(this, &Dialog::markDirty, this, [this] { moduleChanged = true; });
+    connect(this, &Dialog::markDirty, this, [this] { m_moduleChanged = true; });
 
     resetInputList();
     updateInputCount();
@@ -208,7 +208,7 @@ Dialog::~Dialog()
     }
     deleteAllInputs();
     deleteAllProcesses();
-    if (documents && cInput::documents() == documents)
+    if (m_documents && cInput::documents() == m_documents)
         cInput::setDocuments(nullptr);
 }
 
@@ -251,7 +251,7 @@ void Dialog::setWriteAccess(bool module, bool processes)
         m_qPushDuplicate->setEnabled(true);
         m_qPushRename->setEnabled(true);
         m_qPushDelete->setEnabled(true);
-        renameAction->setEnabled(true);
+        m_renameAction->setEnabled(true);
         pushEditSelected->setEnabled(lv_paste->selectedItems().size() == 1);
         clipboardDataChange();
         m_qPushCreateSelectedInputProcs->setEnabled(processes);
@@ -270,7 +270,7 @@ void Dialog::applyWriteAccess()
                  m_qPushNewInputFromInstances, m_qPushNewNumericInput, m_qPushDuplicate,
                  m_qPushRename, m_qPushDelete, m_qPushPasteFromClipboard, pushEditSelected})
             button->setEnabled(false);
-        renameAction->setEnabled(false);
+        m_renameAction->setEnabled(false);
     }
     if (!m_moduleWritable || !m_processesWritable) {
         m_qPushCreateSelectedInputProcs->setEnabled(false);
@@ -307,11 +307,8 @@ void Dialog::resetInputList()
 
 void Dialog::deleteAllInputs()
 {
-    currentInput = nullptr;
-    qDeleteAll(inputs);
-    inputs.clear();
-    qDeleteAll(shadowedInputs);
-    shadowedInputs.clear();
+    m_currentInput = nullptr;
+    m_inputs.clear();
 }
 
 void Dialog::clearModule()
@@ -320,12 +317,10 @@ void Dialog::clearModule()
     lv_paste->clear();
     procsListBox->clear();
     deleteAllInputs();
-    numberSearchStart = 1;
-    inputNumbers.clear();
     // The process changes belong to the system's proc_def.cfg, not to the
     // module: they stay until they are saved.
-    moduleFile = ModuleFile();
-    moduleChanged = false;
+    m_moduleFile = ModuleFile();
+    m_moduleChanged = false;
     updateInputCount();
 }
 
@@ -349,44 +344,29 @@ bool Dialog::loadFile(const QString &path)
         clearModule();
         labelFile->setText(QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>")
                                .arg(QFileInfo(path).fileName().toHtmlEscaped()));
-        unreadablePath = path;
+        m_unreadablePath = path;
         setEnableLevel(0);
         return false;
     }
-    unreadablePath.clear();
+    m_unreadablePath.clear();
 
     labelFile->setText(
         QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>").arg(file.name.toHtmlEscaped()));
 
     resetInputList();
     deleteAllInputs();
-    inputNumbers.clear();
-    numberSearchStart = 1;
 
     // Rows are made outside the list and handed over in one go, sorted
     // once; the row checks' messages are shown once at the end.
     std::vector<std::unique_ptr<cInput>> records = file.takeInputs();
-    moduleFile = std::move(file);
+    m_moduleFile = std::move(file);
     QList<QTreeWidgetItem *> rows;
     rows.reserve(qsizetype(records.size()));
-    inputNumbers.reserve(qsizetype(records.size()));
     m_deferMessages = true;
     m_pendingMessage.clear();
     for (auto &record : records) {
         cInput *input = record.release();
-        bool shadowed = false;
-        // Modules list their inputs in name order, so most names go last.
-        if (inputs.isEmpty() || inputs.lastKey() < input->name) {
-            inputs.insert(inputs.cend(), input->name, input);
-        } else {
-            const auto at = inputs.lowerBound(input->name);
-            shadowed = at != inputs.end() && at.key() == input->name;
-            if (shadowed)
-                shadowedInputs.append(input);
-            else
-                inputs.insert(at, input->name, input);
-        }
-        inputNumbers.append(input->number);
+        const bool shadowed = !m_inputs.take(input);
 
         auto *row = new myListViewItem(nullptr);
         lv_paste->fillRow(*input, row);
@@ -440,7 +420,7 @@ bool Dialog::loadFile(const QString &path)
     }
 
     updateInputCount();
-    moduleChanged = false;
+    m_moduleChanged = false;
     const qint64 ms = timer.elapsed();
     qCDebug(lcInwatch, "Load File took %d (%d)", int(ms / 1000), int(ms));
     return true;
@@ -453,29 +433,24 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
     const QString path = dir + QLatin1Char('/') + module->fileName();
 
     // What the user typed for the shown input reaches its record first.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
     const bool write =
-        dirty && (moduleChanged || module->isModified() || !QFileInfo::exists(path));
+        dirty && (m_moduleChanged || module->isModified() || !QFileInfo::exists(path));
     if (write) {
-        if (path == unreadablePath) {
+        if (path == m_unreadablePath) {
             qCWarning(lcInwatch).noquote() << "ZELK Acq :File was not read, not saved over - " + path;
             return false;
         }
-        moduleFile.name = module->name();
-        moduleFile.configTool = configTool;
-        moduleFile.db = module->isDb();
-        QList<const cInput *> list;
-        list.reserve(inputs.size() + shadowedInputs.size());
-        for (const cInput *input : std::as_const(inputs))
-            list.append(input);
-        for (const cInput *input : std::as_const(shadowedInputs))
-            list.append(input);
-        if (!moduleFile.save(path, list)) {
+        m_moduleFile.name = module->name();
+        m_moduleFile.configTool = configTool;
+        m_moduleFile.db = module->isDb();
+        const QList<const cInput *> list = m_inputs.all();
+        if (!m_moduleFile.save(path, list)) {
             qCWarning(lcInwatch).noquote() << "ZELK Acq :File could not be written - " + path;
             return false;
         }
-        moduleChanged = false;
+        m_moduleChanged = false;
     }
     module->setLastModified(path);
     return true;
@@ -486,18 +461,7 @@ bool Dialog::saveFile(cAcqFile *module, const QString &dir, const QString &confi
 
 void Dialog::deleteAllProcesses()
 {
-    qDeleteAll(processes);
-    processes.clear();
-}
-
-void Dialog::addProcessFromSection(const Section &section)
-{
-    if (section.isEmpty())
-        return;
-    const QString name = section.name.toString();
-    if (processes.contains(name))
-        return;
-    processes.insert(name, new cProcess(section));
+    m_processes.clear();
 }
 
 bool Dialog::loadProcesses(const QString &path)
@@ -505,260 +469,39 @@ bool Dialog::loadProcesses(const QString &path)
     QElapsedTimer timer;
     timer.start();
 
-    const zelk::FileStamp now = zelk::FileStamp::of(path);
-    if (now.isNull()) {
+    switch (m_processes.load(path)) {
+    case zelk::InputProcesses::Load::Missing:
         qCDebug(lcInwatch).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
         return false;
-    }
-    if (processesLoaded && now == processFileStamp)
-        return true;
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    case zelk::InputProcesses::Load::Unreadable:
         qCWarning(lcInwatch).noquote() << "ZELK ACQ::File could not be read - " + path;
         return false;
+    case zelk::InputProcesses::Load::Unchanged:
+        return true;
+    case zelk::InputProcesses::Load::Loaded:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    // The file changed (another page saved it) or is read first: the
-    // panel's changes that are not in it yet stay on top of what it holds.
-    ProcessChanges changes = takeProcessChanges();
-    if (!changes.isEmpty() && processesLoaded && now.path != processFileStamp.path) {
-        qCWarning(lcInwatch).noquote() << "ZELK Acq :process changes of " + processFileStamp.path
-                                              + " dropped for " + now.path;
-        changes = ProcessChanges();
-    }
-    processFileStamp = now;
     procsListBox->clear();
-    deleteAllProcesses();
-
-    const QString text = QString::fromLatin1(bytes);
-    zelk::forEachSection(text, [this](const Section &section) { addProcessFromSection(section); });
-    restoreProcessChanges(std::move(changes));
-
-    processesLoaded = true;
-    if (processes.isEmpty())
+    if (m_processes.isEmpty())
         qCDebug(lcInwatch, "ZELK ACQ :NO procs in list");
     const qint64 ms = timer.elapsed();
     qCDebug(lcInwatch, "Load Processes took %d (%d)", int(ms / 1000), int(ms));
     return true;
 }
 
-ProcessChanges::ProcessChanges(ProcessChanges &&other) noexcept
-    : made(std::move(other.made)),
-      records(std::exchange(other.records, {})),
-      appended(std::move(other.appended)),
-      removed(std::move(other.removed))
-{
-}
-
-ProcessChanges &ProcessChanges::operator=(ProcessChanges &&other) noexcept
-{
-    if (this != &other) {
-        qDeleteAll(records);
-        made = std::move(other.made);
-        records = std::exchange(other.records, {});
-        appended = std::move(other.appended);
-        removed = std::move(other.removed);
-    }
-    return *this;
-}
-
-ProcessChanges::~ProcessChanges()
-{
-    qDeleteAll(records);
-}
-
-namespace {
-
-// Latin-1 as QString::toLatin1 gives it ("?" for other characters).
-const char *latin1Into(const QString &text, std::string &out)
-{
-    out.resize(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        out[size_t(i)] = c > 0xff ? '?' : char(c);
-    }
-    return out.c_str();
-}
-
-// A key of a section as the profile functions read it ("" when missing).
-QString profileValue(const std::string &section, const char *key, const QByteArray &file)
-{
-    QByteArray buffer(4096, '\0');
-    for (;;) {
-        const unsigned long n = GetPrivateProfileStringA(section.c_str(), key, "", buffer.data(),
-                                                         unsigned(buffer.size()), file.constData());
-        if (n + 1 < static_cast<unsigned long>(buffer.size()))
-            return QString::fromLatin1(buffer.constData(), qsizetype(n));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-} // namespace
-
-bool ProcessChanges::write(const QString &path) const
-{
-    if (path.isEmpty()) {
-        qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
-        return false;
-    }
-    if (isEmpty())
-        return true;
-
-    const QByteArray file = QFile::encodeName(path);
-    zelk::ProfileWriteBatch batch(path);
-
-    // The section names, the buffer doubled until they fit.
-    QByteArray names(10000, '\0');
-    unsigned long count =
-        GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()), file.constData());
-    while (count == static_cast<unsigned long>(names.size() - 2)) {
-        names.resize(names.size() * 2);
-        count = GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()),
-                                               file.constData());
-    }
-
-    std::string section, keyName, keyValue;
-    if (!removed.isEmpty() && count != 0) {
-        // A name may head several sections (the first one is the process
-        // every reader sees); a deletion removes each of them, or the next
-        // one, unread until then, would become the live process.
-        QList<QByteArray> held = names.left(qsizetype(count)).split('\0');
-        for (QByteArray &name : held)
-            name = name.trimmed().toLower();
-        for (const QString &name : removed) {
-            latin1Into(name, section);
-            const qsizetype sections = std::max<qsizetype>(
-                1, held.count(QByteArray(section.c_str()).trimmed().toLower()));
-            if (sections > 1)
-                qCDebug(lcInwatch).noquote() << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
-                                                    .arg(sections).arg(name);
-            for (qsizetype i = 0; i < sections; ++i)
-                WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.constData());
-        }
-    }
-
-    const bool logging = lcInwatch().isDebugEnabled();
-    auto writeKey = [&](const QString &name, const QString &key, const QString &value) {
-        if (!WritePrivateProfileStringA(latin1Into(name, section), latin1Into(key, keyName),
-                                        latin1Into(value, keyValue), file.constData()))
-            qCWarning(lcInwatch).noquote()
-                << "ZELK Acq :Key not written " + name + "/" + key + " in " + path;
-    };
-    // A name may repeat (an overall process gains one input per created
-    // process): its keys come from the record as it is now, written once.
-    QSet<QString> written;
-    cProcess::KeyList keys;
-    for (const QString &name : made) {
-        if (written.contains(name))
-            continue;
-        written.insert(name);
-        if (logging)
-            qCDebug(lcInwatch).noquote() << "ZELK Acq :Section to add is " + name;
-        const cProcess *process = records.value(name);
-        if (!process || !process->write(keys))
-            continue;
-        for (const auto &key : std::as_const(keys))
-            writeKey(name, key.first, key.second);
-    }
-    // Inputs appended to an OR process join the inputs it has in the file
-    // now, so inputs another page gave it meanwhile stay.
-    for (auto it = appended.cbegin(); it != appended.cend(); ++it) {
-        const QString &name = it.key();
-        if (written.contains(name))
-            continue;
-        latin1Into(name, section);
-        const QString rule = profileValue(section, "Rule", file);
-        QStringList inputs = profileValue(section, "Inputs", file).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (!rule.isEmpty() && rule.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0) {
-            qCWarning(lcInwatch).noquote() << "ZELK Acq :" + name
-                                                  + " is no OR process any more; inputs not added";
-            continue;
-        }
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
-        }
-        if (rule.isEmpty())
-            writeKey(name, QStringLiteral("Rule"), QStringLiteral("OR"));   // gone meanwhile: made again
-        writeKey(name, QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
-    }
-
-    if (!batch.commit()) {
-        qCWarning(lcInwatch).noquote() << "ZELK Acq :Process file could not be written - " + path;
-        return false;
-    }
-    return true;
-}
-
 ProcessChanges Dialog::takeProcessChanges()
 {
-    ProcessChanges changes;
-    for (const QString &name : std::as_const(addedProcesses)) {
-        if (changes.records.contains(name))
-            continue;
-        changes.made << name;
-        if (const cProcess *process = processes.value(name))
-            changes.records.insert(name, new cProcess(*process));
-    }
-    changes.appended = std::exchange(appendedInputs, {});
-    changes.removed = std::exchange(removedProcesses, {});
-    addedProcesses.clear();
-    return changes;
+    return m_processes.takeChanges();
 }
 
 void Dialog::restoreProcessChanges(ProcessChanges changes)
 {
-    for (const QString &name : std::as_const(changes.removed)) {
-        const QString held = processSectionOf(processes, name);
-        if (!held.isNull())
-            delete processes.take(held);
-        if (!removedProcesses.contains(name))
-            removedProcesses << name;
-    }
-    for (const QString &name : std::as_const(changes.made)) {
-        if (cProcess *record = changes.records.take(name)) {
-            delete processes.take(name);
-            processes.insert(name, record);
-        }
-        if (!addedProcesses.contains(name))
-            addedProcesses << name;
-    }
-    for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
-        const QString held = processSectionOf(processes, it.key());
-        cProcess *process = held.isNull() ? nullptr : processes.value(held);
-        for (const QString &input : it.value()) {
-            if (!process) {
-                process = new cProcess(it.key(), QString(), input);
-                processes.insert(it.key(), process);
-            } else if (process->rule() == QLatin1String("OR") && !process->inputs().contains(input)) {
-                process->addInput(input);
-            }
-        }
-        QStringList &inputs = appendedInputs[it.key()];
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
-        }
-    }
+    m_processes.restoreChanges(std::move(changes));
 }
 
 bool Dialog::saveProcesses(const QString &path)
 {
-    if (path.isEmpty()) {
-        qCDebug(lcInwatch, "ZELK Acq :no process file to save to");
-        return false;
-    }
-    if (!hasProcessChanges())
-        return true;
-    ProcessChanges changes = takeProcessChanges();
-    if (changes.write(path))
-        return true;
-    // Not written: the changes stay with the panel.
-    restoreProcessChanges(std::move(changes));
-    return false;
+    return m_processes.save(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -768,12 +511,12 @@ void Dialog::showInput(cInput *input)
 {
     if (!input)
         return;
-    currentInput = input;
-    for (const auto &manager : fieldManagers)
+    m_currentInput = input;
+    for (const auto &manager : m_fieldManagers)
         manager->ClearFields();
     m_qLabelInput->setText(
         QStringLiteral("<h3> ZELK Input - %1</h3>").arg(input->name.toHtmlEscaped()));
-    for (const auto &manager : fieldManagers)
+    for (const auto &manager : m_fieldManagers)
         manager->ShowInput(*input);
 }
 
@@ -781,21 +524,21 @@ bool Dialog::applyToInput(cInput *input)
 {
     if (!input)
         return false;
-    for (const auto &manager : fieldManagers)
+    for (const auto &manager : m_fieldManagers)
         manager->ApplyInput(*input);
     return true;
 }
 
 bool Dialog::applyCurrentInput()
 {
-    return applyToInput(currentInput);
+    return applyToInput(m_currentInput);
 }
 
 void Dialog::resetNumericFields()
 {
     // Driver type, device, slot and states reset quietly, the holdoff with
     // its report, the driver type shown as "NULL".
-    for (const auto &manager : fieldManagers) {
+    for (const auto &manager : m_fieldManagers) {
         if (dynamic_cast<DialogFieldManager_NumericInputGroup *>(manager.get())
             || dynamic_cast<DialogFieldManager_SignalParameters *>(manager.get())
             || dynamic_cast<DialogFieldManager_Holdoff *>(manager.get()))
@@ -816,7 +559,7 @@ QTreeWidgetItem *Dialog::rowOfName(const QString &name) const
 
 int Dialog::currentModuleNumber() const
 {
-    return callbacks ? callbacks->currentFileAcq() : -1;
+    return m_callbacks ? m_callbacks->currentFileAcq() : -1;
 }
 
 void Dialog::selectInput(QTreeWidgetItem *row)
@@ -827,7 +570,7 @@ void Dialog::selectInput(QTreeWidgetItem *row)
         return;
     }
     const QString name = row->text(ColName);
-    showingInput = true;
+    m_showingInput = true;
     lv_paste->scrollToItem(row);
     pushEditSelected->setEnabled(true);
     m_qTabDialogMain->setEnabled(true);
@@ -838,24 +581,24 @@ void Dialog::selectInput(QTreeWidgetItem *row)
     m_qPushEditProc->setEnabled(false);
     procsListBox->clear();
 
-    if (currentInput) {
-        lv_paste->revalidateRow(rowOfName(currentInput->name));
-        applyToInput(currentInput);
+    if (m_currentInput) {
+        lv_paste->revalidateRow(rowOfName(m_currentInput->name));
+        applyToInput(m_currentInput);
     }
 
-    cInput *input = inputs.value(name);
+    cInput *input = m_inputs.value(name);
     if (!input) {
         qCDebug(lcInwatch).noquote() << "ZELK Acq :name not found " + name;
     } else {
         // The field managers write into the current row: make it this one.
         if (lv_paste->currentItem() != row)
             lv_paste->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-        currentInput = input;
+        m_currentInput = input;
         lv_paste->revalidateRow(row);
         showInput(input);
         processesOfInput(currentModuleNumber(), input->number);
     }
-    showingInput = false;
+    m_showingInput = false;
     applyWriteAccess();
 }
 
@@ -868,7 +611,7 @@ void Dialog::selectInput()
     }
     QSet<int> numbers;
     for (QTreeWidgetItem *row : selected) {
-        if (const cInput *input = inputs.value(row->text(ColName)))
+        if (const cInput *input = m_inputs.value(row->text(ColName)))
             numbers.insert(input->number);
     }
     m_qTabDialogMain->setEnabled(false);
@@ -891,15 +634,7 @@ QStringList Dialog::processesOfInputs(int module, const QSet<int> &numbers)
 
 QStringList Dialog::listProcesses(const std::function<bool(const cProcess &)> &uses)
 {
-    QStringList found;
-    if (processes.isEmpty()) {
-        qCDebug(lcInwatch, "ZELK Acq :NO PROCS LOADED!!! - none to find");
-        return found;
-    }
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        if (uses(*it.value()))
-            found.append(it.key());
-    }
+    const QStringList found = m_processes.matching(uses);
     procsListBox->addItems(found);
     return found;
 }
@@ -920,27 +655,17 @@ bool Dialog::addRowForInput(cInput *input)
 
 void Dialog::updateInputCount()
 {
-    labelNumberInputs->setText(QString::number(inputs.size()));
+    labelNumberInputs->setText(QString::number(m_inputs.size()));
 }
 
 int Dialog::nextInputNumber()
 {
-    if (inputNumbers.isEmpty())
+    if (m_inputs.numbers().isEmpty())
         qCDebug(lcInwatch, "ZELK Acq :NO numbers in list!!!");
-    QSet<int> used(inputNumbers.cbegin(), inputNumbers.cend());
     // A number an INPUT process of this module still names stays taken: a
     // new input must not inherit the processes of a deleted one.
     const int module = currentModuleNumber();
-    if (module >= 0) {
-        for (const cProcess *process : std::as_const(processes)) {
-            if (process->rule() == QLatin1String("INPUT") && process->module() == module)
-                used.insert(process->input());
-        }
-    }
-    int number = std::max(numberSearchStart, 1);
-    while (used.contains(number))
-        ++number;
-    return number;
+    return m_inputs.nextNumber(module >= 0 ? m_processes.inputNumbersNamed(module) : QSet<int>());
 }
 
 bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
@@ -950,41 +675,31 @@ bool Dialog::deleteInputOfRow(QTreeWidgetItem *row)
         return false;
     }
     const QString name = row->text(ColName);
-    cInput *input = inputs.value(name);
+    cInput *input = m_inputs.value(name);
     if (!input || isShadowedRow(row)) {
         qCDebug(lcInwatch, "ZELK Acq :Item to be deleted not found in map");
         return false;
     }
     // Edits of the shown input survive the deletion of another one.
-    if (currentInput && currentInput != input)
-        applyToInput(currentInput);
+    if (m_currentInput && m_currentInput != input)
+        applyToInput(m_currentInput);
     else
-        currentInput = nullptr;
+        m_currentInput = nullptr;
 
-    inputNumbers.removeOne(input->number);
-    if (input->number < numberSearchStart)
-        numberSearchStart = input->number;
-    inputs.remove(name);
-    delete input;
     // A second input of that name read from the file takes its place, and
     // its row becomes the name's row.
-    for (int i = 0; i < shadowedInputs.size(); ++i) {
-        if (shadowedInputs.at(i)->name == name) {
-            cInput *next = shadowedInputs.takeAt(i);
-            inputs.insert(name, next);
-            const QVariant mark = QVariant::fromValue(quintptr(next));
-            for (int r = 0; r < lv_paste->topLevelItemCount(); ++r) {
-                QTreeWidgetItem *other = lv_paste->topLevelItem(r);
-                if (other->data(ColName, kShadowedRole) != mark)
-                    continue;
-                other->setData(ColName, kShadowedRole, QVariant());
-                other->setData(ColName, Qt::ToolTipRole, QVariant());
-                if (!other->isHidden())
-                    other->setFlags(other->flags() | Qt::ItemIsSelectable);
-                if (myListViewItem *item = myListViewItem::from(other))
-                    item->setRenameEnabled(ColName, true);
-                break;
-            }
+    if (cInput *next = m_inputs.remove(name)) {
+        const QVariant mark = QVariant::fromValue(quintptr(next));
+        for (int r = 0; r < lv_paste->topLevelItemCount(); ++r) {
+            QTreeWidgetItem *other = lv_paste->topLevelItem(r);
+            if (other->data(ColName, kShadowedRole) != mark)
+                continue;
+            other->setData(ColName, kShadowedRole, QVariant());
+            other->setData(ColName, Qt::ToolTipRole, QVariant());
+            if (!other->isHidden())
+                other->setFlags(other->flags() | Qt::ItemIsSelectable);
+            if (myListViewItem *item = myListViewItem::from(other))
+                item->setRenameEnabled(ColName, true);
             break;
         }
     }
@@ -1011,9 +726,9 @@ void Dialog::dummy()
 
 void Dialog::itemChanged()
 {
-    if (showingInput)
+    if (m_showingInput)
         return;
-    moduleChanged = true;
+    m_moduleChanged = true;
     emit itemsChanged();
 }
 

@@ -9,6 +9,8 @@
 
 #include "dialogbase.h"
 #include "inwatch/records/modulefile.h"
+#include "config_alarm_utilities/modules/inputprocesses.h"
+#include "config_alarm_utilities/modules/inputset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,36 +38,8 @@ class cInput;
 class newProc;
 using zelk::Section;
 
-// The name of the held process whose section the name reaches (letter case
-// of A to Z ignored, as the file's readers do), or a null text.
-QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name);
-
-// Process changes the panel made and that are not in proc_def.cfg yet:
-// processes it made (their records), inputs it appended to OR processes the
-// file already had, and processes it deleted. They are written into the file
-// as it is when they are saved, so what another page saved there meanwhile
-// stays (see docs/decisions.md, files several pages edit).
-struct ProcessChanges
-{
-    QStringList made;                        // in the order they were made
-    QMap<QString, cProcess *> records;       // owned: the records of `made`
-    QMap<QString, QStringList> appended;     // process name -> inputs appended
-    QStringList removed;
-
-    ProcessChanges() = default;
-    ProcessChanges(ProcessChanges &&other) noexcept;
-    ProcessChanges &operator=(ProcessChanges &&other) noexcept;
-    ~ProcessChanges();
-    Q_DISABLE_COPY(ProcessChanges)
-
-    bool isEmpty() const { return made.isEmpty() && appended.isEmpty() && removed.isEmpty(); }
-    // Writes the changes into proc_def.cfg at path (created when missing),
-    // in one atomic write: removed sections go (every section of the name),
-    // made processes get Rule, Group and Inputs, appended inputs join the
-    // Inputs the file's OR process has now. False when it could not be
-    // written.
-    bool write(const QString &path) const;
-};
+using zelk::ProcessChanges;
+using zelk::processSectionOf;
 
 class Dialog : public dialogBase
 {
@@ -130,12 +104,12 @@ public:
     bool mayEditProcesses() const { return m_processesWritable; }
 
     // Whether the open module changed since it was loaded or saved.
-    bool isModuleChanged() const { return moduleChanged; }
+    bool isModuleChanged() const { return m_moduleChanged; }
     // Whether process changes wait for saveProcesses.
-    bool hasProcessChanges() const
-    {
-        return !addedProcesses.isEmpty() || !removedProcesses.isEmpty() || !appendedInputs.isEmpty();
-    }
+    bool hasProcessChanges() const { return m_processes.hasChanges(); }
+    // The processes of the system and the changes not saved yet.
+    zelk::InputProcesses &inputProcesses() { return m_processes; }
+    const zelk::InputProcesses &inputProcesses() const { return m_processes; }
 
     // --- Internal operations, shared with the editing operations --------
 
@@ -147,6 +121,7 @@ public:
     bool addRowForInput(cInput *input);
     QStringList processesOfInput(int module, int input);
     QStringList processesOfInputs(int module, const QSet<int> &inputs);
+    // Forgets the processes of the system (the changes stay).
     void deleteAllProcesses();
     // Deletes the input of row and the row; the shown input's widgets are
     // stored first when another input is deleted.
@@ -193,41 +168,37 @@ public:
     static QString expandProcessTemplate(const QString &pattern, const QString &instance,
                                          const QString &deviceType, const QString &group);
 
-    // --- State ------------------------------------------------------------
+    // --- State (read through these; the editing operations change it) -----
 
     // True while a newly selected input is being shown; edits reported
     // meanwhile are not changes.
-    bool showingInput = false;
+    bool isShowingInput() const { return m_showingInput; }
     // The nine field managers, in the order every walk calls them.
-    std::vector<std::unique_ptr<DialogFieldManager>> fieldManagers;
-    IGetDocuments *documents;
-    int numberSearchStart = 1;
-    bool processesLoaded = false;
-    // What the process definition file was when it was last read.
-    zelk::FileStamp processFileStamp;
-    // Owned; keyed by section name.
-    QMap<QString, cProcess *> processes;
-    // Owned; keyed by input name.
-    QMap<QString, cInput *> inputs;
-    // Inputs of the file whose name an earlier input already has: not
-    // edited, but written back so a save loses nothing. Owned.
-    QList<cInput *> shadowedInputs;
-    QList<int> inputNumbers;
-    QStringList addedProcesses;
-    QStringList removedProcesses;
-    // Inputs appended to OR processes the file had (by process name).
-    QMap<QString, QStringList> appendedInputs;
-    QAction *renameAction = nullptr;
-    QAction *pasteAction = nullptr;
-    QAction *copyAction = nullptr;
-    cInput *currentInput = nullptr;
-    DialogCallbacks *callbacks;
-    // The open module changed since it was loaded or last saved.
-    bool moduleChanged = false;
+    const std::vector<std::unique_ptr<DialogFieldManager>> &fieldManagers() const
+    {
+        return m_fieldManagers;
+    }
+    IGetDocuments *documents() const { return m_documents; }
+    // The inputs of the open module: by name (owned), the inputs of the
+    // file whose name an earlier input has (not edited, written back), the
+    // input numbers in use and where the search for a free one starts.
+    const QMap<QString, cInput *> &inputs() const { return m_inputs.byName(); }
+    const QList<cInput *> &shadowedInputs() const { return m_inputs.shadowed(); }
+    const QList<int> &inputNumbers() const { return m_inputs.numbers(); }
+    int numberSearchStart() const { return m_inputs.searchStart(); }
+    void setNumberSearchStart(int number) { m_inputs.setSearchStart(number); }
+    // Puts an input (owned from now on) into the open module under its
+    // name and number, without a row (addRowForInput makes one).
+    void addInput(cInput *input) { m_inputs.add(input); }
+    // The input shown in the detail widgets; null when none.
+    cInput *currentInput() const { return m_currentInput; }
+    QAction *renameAction() const { return m_renameAction; }
+    QAction *pasteAction() const { return m_pasteAction; }
+    QAction *copyAction() const { return m_copyAction; }
     // A module file that could not be read; it is not saved over.
-    QString unreadablePath;
+    QString unreadablePath() const { return m_unreadablePath; }
     // What the open module's file holds besides its inputs.
-    ModuleFile moduleFile;
+    const ModuleFile &moduleFile() const { return m_moduleFile; }
 
 public slots:
     void clipboardDataChange();
@@ -266,7 +237,23 @@ signals:
     void navigateProc(const QString &name);
 
 private:
-    void addProcessFromSection(const Section &section);
+    bool m_showingInput = false;
+    std::vector<std::unique_ptr<DialogFieldManager>> m_fieldManagers;
+    IGetDocuments *m_documents;
+    // The inputs of the open module.
+    zelk::InputSet<cInput> m_inputs;
+    // The processes of the current system (proc_def.cfg) and the changes
+    // made to them that are not saved yet.
+    zelk::InputProcesses m_processes;
+    QAction *m_renameAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    cInput *m_currentInput = nullptr;
+    DialogCallbacks *m_callbacks;
+    // The open module changed since it was loaded or last saved.
+    bool m_moduleChanged = false;
+    QString m_unreadablePath;
+    ModuleFile m_moduleFile;
     // The processes that uses accepts, in map order, also listed in
     // procsListBox.
     QStringList listProcesses(const std::function<bool(const cProcess &)> &uses);

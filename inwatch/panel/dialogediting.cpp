@@ -49,7 +49,6 @@ namespace {
 const QString kCaption = QStringLiteral("ZELK Acquisition");
 const QString kQuestionCaption = QStringLiteral("Alarms ZELK Acquisition");
 const QLatin1String kSystemSection("System");
-const QLatin1String kOrRule("OR");
 
 template<class Taken>
 QString firstFree(const Taken &taken, const QString &before, const QString &after)
@@ -62,30 +61,6 @@ QString firstFree(const Taken &taken, const QString &before, const QString &afte
 }
 
 } // namespace
-
-// proc_def.cfg tells section names apart without regard to ASCII letter
-// case: the name of the held process whose section name reaches, or a null
-// text when there is none.
-QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name)
-{
-    if (processes.contains(name))
-        return name;
-    const auto fold = [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-    };
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        const QString &held = it.key();
-        if (held.size() != name.size())
-            continue;
-        qsizetype i = 0;
-        while (i < name.size() && fold(held.at(i).unicode()) == fold(name.at(i).unicode()))
-            ++i;
-        if (i == name.size())
-            return held;
-    }
-    return QString();
-}
-
 
 // ---------------------------------------------------------------------------
 // Names and helpers
@@ -173,8 +148,8 @@ void Dialog::NewInput()
     if (!checkModuleWritable("new input"))
         return;
     qCDebug(lcInwatch, "ZELK Acq :NEW INPUT");
-    if (currentInput)
-        applyToInput(currentInput);
+    if (m_currentInput)
+        applyToInput(m_currentInput);
 
     m_qTabDialogMain->setEnabled(true);
     TypeCombo->setCurrentText(QStringLiteral("NULL"));
@@ -185,14 +160,13 @@ void Dialog::NewInput()
         const QSignalBlocker blocker(lv_paste);
         lv_paste->clearSelection();
 
-        const QString name = firstFree([this](const QString &n) { return inputs.contains(n); },
+        const QString name = firstFree([this](const QString &n) { return m_inputs.contains(n); },
                                        QStringLiteral("New_Input_"), QString());
         const int number = nextInputNumber();
-        numberSearchStart = number;
+        m_inputs.setSearchStart(number);
         input = new cInput(number, name);
-        inputs.insert(name, input);
-        inputNumbers.append(number);
-        currentInput = input;
+        m_inputs.add(input);
+        m_currentInput = input;
 
         auto *row = new myListViewItem(lv_paste, name);
         row->setRenameEnabled(ColName, true);
@@ -248,14 +222,14 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
     }
     if (!origin.isNull()) {
         oldName = origin;
-        input = inputs.value(oldName);
+        input = m_inputs.value(oldName);
         if (!input) {
             qCDebug(lcInwatch, "ZELK Acq :entry not found");
             return;
         }
-    } else if (currentInput) {
-        oldName = currentInput->name;
-        input = currentInput;
+    } else if (m_currentInput) {
+        oldName = m_currentInput->name;
+        input = m_currentInput;
     } else {
         qCDebug(lcInwatch, "ZELK Acq :no current input");
         qCDebug(lcInwatch, "ZELK Acq :no input to change name of");
@@ -269,7 +243,7 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
 
     QString message;
     QString why;
-    if (inputs.contains(text) || text == kSystemSection) {
+    if (m_inputs.contains(text) || text == kSystemSection) {
         qCDebug(lcInwatch, "ZELK Acq :Name %s already used - old %s !!!", qPrintable(text),
                qPrintable(oldName));
         message = QStringLiteral("New name already exists.");
@@ -289,10 +263,8 @@ void Dialog::applyInputRename(QTreeWidgetItem *row, int column, const QString &t
         return;
     }
 
-    inputs.remove(oldName);
-    input->name = text;
-    inputs.insert(text, input);
-    if (input == currentInput)
+    m_inputs.rename(oldName, text);
+    if (input == m_currentInput)
         m_qLabelInput->setText(
             QStringLiteral("<h3> ZELK Input - %1</h3>").arg(input->name.toHtmlEscaped()));
     lv_paste->revalidateRow(row);
@@ -331,7 +303,7 @@ void Dialog::DeleteSelectedInputs()
         if (!row)
             continue;
         if (answer == 0) {
-            if (const cInput *input = inputs.value(row->text(ColName))) {
+            if (const cInput *input = m_inputs.value(row->text(ColName))) {
                 const QStringList names = processesOfInput(module, input->number);
                 for (const QString &name : names)
                     changed = removeProcess(name) || changed;
@@ -345,11 +317,7 @@ void Dialog::DeleteSelectedInputs()
 
 bool Dialog::removeProcess(const QString &name)
 {
-    if (!removedProcesses.contains(name))
-        removedProcesses.append(name);
-    addedProcesses.removeAll(name);
-    appendedInputs.remove(name);
-    delete processes.take(name);
+    m_processes.remove(name);
     procsListBox->clear();
     emit setProcsChanged();
     emit markDirty();
@@ -370,7 +338,7 @@ void Dialog::DuplicateSelectedInputs()
     QString common;
     bool differ = false;
     for (QTreeWidgetItem *row : rows) {
-        const cInput *input = inputs.value(row->text(ColName));
+        const cInput *input = m_inputs.value(row->text(ColName));
         const QString instance = input ? input->instance : QString();
         if (common.isEmpty())
             common = instance;
@@ -384,16 +352,19 @@ void Dialog::DuplicateSelectedInputs()
 
     duplicateBase dialog(this);
     dialog.cbInstance->insertItem(0, QString());
-    if (!differ && !common.isEmpty()) {
+    // Another instance is offered only among the instances of the common
+    // instance's type; an instance the list does not know offers nothing.
+    const Document_Instances *list = m_documents ? m_documents->instances() : nullptr;
+    const QString commonType = list && !common.isEmpty() ? list->typeOfInstance(common) : QString();
+    if (!differ && !commonType.isEmpty()) {
         dialog.cbInstance->setEnabled(true);
         dialog.txtInstance->setEnabled(true);
-        if (const Document_Instances *list = documents ? documents->instances() : nullptr)
-            dialog.cbInstance->addItems(list->instancesOfType(list->typeOfInstance(common)));
+        dialog.cbInstance->addItems(list->instancesOfType(commonType));
     }
     if (zelk::prompt::exec(&dialog) == QDialog::Rejected)
         return;
     // A copy of the shown input has what its row shows.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
     const int offset = dialog.sbOffset->value();
     const QString newInstance = dialog.cbInstance->currentText();
@@ -417,29 +388,30 @@ bool Dialog::duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString 
     QString copyName;
     {
         const QSignalBlocker blocker(lv_paste);
-        source = inputs.value(name);
+        source = m_inputs.value(name);
         if (!source) {
             qCDebug(lcInwatch).noquote() << "ZELK Acq :Duplicate - Name not found " + name;
             return false;
         }
         const int number = nextInputNumber();
-        numberSearchStart = number;
+        m_inputs.setSearchStart(number);
 
-        auto taken = [this](const QString &n) { return inputs.contains(n); };
+        auto taken = [this](const QString &n) { return m_inputs.contains(n); };
         const QString base = duplicateBaseName(source->name);
-        if (!newInstance.isEmpty() && !source->instance.isEmpty()
-            && base.contains(source->instance)) {
+        // Only a copy of an input with an instance moves to another one; a
+        // copy of any other input keeps its source as it is.
+        const QString copyInstance = source->instance.isEmpty() ? QString() : newInstance;
+        if (!copyInstance.isEmpty() && base.contains(source->instance)) {
             QString replaced = base;
-            replaced.replace(source->instance, newInstance);
+            replaced.replace(source->instance, copyInstance);
             copyName = taken(replaced) ? firstFree(taken, replaced + QLatin1Char('_'), QString())
                                        : replaced;
         } else {
             copyName = firstFree(taken, QStringLiteral("copy_"), QLatin1String("_of_") + base);
         }
 
-        auto *copy = new cInput(number, *source, newInstance, copyName, slotOffset);
-        inputs.insert(copyName, copy);
-        inputNumbers.append(number);
+        auto *copy = new cInput(number, *source, copyInstance, copyName, slotOffset);
+        m_inputs.add(copy);
         updateInputCount();
 
         auto *copyRow = new myListViewItem(lv_paste, copyName);
@@ -463,10 +435,10 @@ void Dialog::pasteOptions()
         {QStringLiteral("&Append"), QStringLiteral("&Replace Same Name"),
          QStringLiteral("&Cancel")},
         0, 2);
-    const qsizetype before = inputs.size();
-    const QList<int> numbersBefore = inputNumbers;
+    const qsizetype before = m_inputs.size();
+    const QList<int> numbersBefore = m_inputs.numbers();
     if (answer == 0) {
-        showingInput = false;
+        m_showingInput = false;
         m_refusedNames.clear();
         // Names of pasted rows become section contents and list items.
         lv_paste->acceptPastedRow = [this](QTreeWidgetItem *row) {
@@ -478,12 +450,12 @@ void Dialog::pasteOptions()
         };
         lv_paste->insertData();
         lv_paste->acceptPastedRow = nullptr;
-        if (inputs.size() != before)
+        if (m_inputs.size() != before)
             emit markDirty();
         reportRefusedNames(QStringLiteral("Rows not pasted, their names are not valid:"));
     } else if (answer == 1) {
-        showingInput = false;
-        if (pasteReplacingSameNames() || inputNumbers != numbersBefore)
+        m_showingInput = false;
+        if (pasteReplacingSameNames() || m_inputs.numbers() != numbersBefore)
             emit markDirty();
     }
 }
@@ -493,21 +465,20 @@ void Dialog::pasteNewInputFromRow(QTreeWidgetItem *row)
     if (!row)
         return;
     const int number = nextInputNumber();
-    numberSearchStart = number;
+    m_inputs.setSearchStart(number);
     QStringList cells;
     cells.reserve(cInput::ColumnCount);
     for (int c = 0; c < cInput::ColumnCount; ++c)
         cells.append(row->text(c));
     auto *input = new cInput(number, cells);
-    if (inputs.contains(input->name)) {
-        while (inputs.contains(input->name))
+    if (m_inputs.contains(input->name)) {
+        while (m_inputs.contains(input->name))
             input->name.prepend(QLatin1String("New_of_"));
         row->setText(ColName, input->name);
     }
     if (myListViewItem *item = myListViewItem::from(row))
         item->setRenameEnabled(ColName, true);
-    inputs.insert(input->name, input);
-    inputNumbers.append(number);
+    m_inputs.add(input);
     updateInputCount();
 }
 
@@ -602,12 +573,7 @@ void Dialog::DeleteSelProc()
     if (selected.isEmpty())
         return;
     QListWidgetItem *item = selected.first();
-    const QString name = item->text();
-    if (!removedProcesses.contains(name))
-        removedProcesses.append(name);
-    addedProcesses.removeAll(name);
-    appendedInputs.remove(name);
-    delete processes.take(name);
+    m_processes.remove(item->text());
     delete item;
     enableProcEditControls(nullptr);
     emit setProcsChanged();
@@ -650,17 +616,17 @@ void Dialog::CreateProcsForSelectedInputs()
 
     // The names and groups made from the shown input use what its row
     // shows.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
     QList<cInput *> chosen;
     if (dialog->radioSelected->isChecked()) {
         for (QTreeWidgetItem *row : selectedRows()) {
             qCDebug(lcInwatch, "ZELK Acq :to create %s", qPrintable(row->text(ColName)));
-            if (cInput *input = inputs.value(row->text(ColName)))
+            if (cInput *input = m_inputs.value(row->text(ColName)))
                 chosen.append(input);
         }
     } else {
-        for (cInput *input : std::as_const(inputs))
+        for (cInput *input : m_inputs.byName())
             chosen.append(input);
     }
 
@@ -714,19 +680,14 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
                                  + QStringLiteral("\" not made: ") + why);
         return false;
     }
-    if (processes.isEmpty())
+    if (m_processes.isEmpty())
         qCDebug(lcInwatch, "ZELK Acq :PROC LIST EMPTY!!!");
-    const auto taken = [this](const QString &n) {
-        return !processSectionOf(processes, n).isNull();
-    };
+    const auto taken = [this](const QString &n) { return !m_processes.sectionOf(n).isNull(); };
     const QString name =
         taken(wanted) ? firstFree(taken, QStringLiteral("Copy"), QLatin1String("_of_") + wanted)
                       : wanted;
 
-    process = new cProcess(module, input->number, group, name);
-    processes.insert(name, process);
-    if (!addedProcesses.contains(name))
-        addedProcesses.append(name);
+    process = m_processes.addInputProcess(module, input->number, group, name);
     procsListBox->addItem(name);
     return true;
 }
@@ -736,7 +697,7 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
 {
     if (!inputProcess || !input)
         return false;
-    QString name = expandProcessTemplate(nameTemplate, input->instance, input->deviceType,
+    const QString name = expandProcessTemplate(nameTemplate, input->instance, input->deviceType,
                                          inputProcess->group());
     const QString group = expandProcessTemplate(groupTemplate, input->instance,
                                                 input->deviceType, inputProcess->group());
@@ -754,23 +715,11 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
         return false;
     }
 
-    // A process of that name in another letter case is the same section.
-    const QString held = processSectionOf(processes, name);
-    cProcess *overall = held.isNull() ? nullptr : processes.value(held);
-    if (!overall) {
-        processes.insert(name, new cProcess(name, group, inputProcess->name()));
-    } else if (overall->rule() == kOrRule) {
-        overall->addInput(inputProcess->name());
-        name = held;
-        if (!addedProcesses.contains(name)) {
-            // A process the file has: the input joins the inputs the file
-            // has when the change is saved.
-            appendedInputs[name] << inputProcess->name();
-            return true;
-        }
-    } else {
-        // Only an OR process gathers other processes; anything else of
-        // that name stays as it is.
+    // A process of that name in another letter case is the same section;
+    // only an OR process gathers other processes, anything else of that
+    // name stays as it is.
+    if (m_processes.addToOverall(name, group, inputProcess->name())
+        == zelk::InputProcesses::Overall::NotOr) {
         const QString problem = QStringLiteral("Process \"") + name
                               + QStringLiteral("\" exists and is not an OR process: input "
                                                "processes were not added to it.");
@@ -778,8 +727,6 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
             m_processProblems.append(problem);
         return false;
     }
-    if (!addedProcesses.contains(name))
-        addedProcesses.append(name);
     return true;
 }
 
@@ -790,7 +737,7 @@ void Dialog::SelectInstance()
 {
     if (!checkModuleWritable("new inputs from instances"))
         return;
-    auto dialog = std::make_unique<instance>(documents, this);
+    auto dialog = std::make_unique<instance>(m_documents, this);
     m_refusedNames.clear();
     if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
         const QString deviceType = dialog->deviceType();
@@ -804,7 +751,7 @@ void Dialog::SelectInstance()
             for (auto p = params.cbegin(); p != params.cend(); ++p) {
                 for (const ParamTemplateLine *line : std::as_const(p.value()->lines))
                     addInstanceInput(id, deviceType, p.key(), line->name,
-                                     line->signalOnAlarm != 0, line->states);
+                                     line->signalOnAlarm, line->states);
             }
         }
     }
@@ -823,12 +770,11 @@ bool Dialog::addInstanceInput(const QString &instance, const QString &deviceType
         return false;
     }
     const int number = nextInputNumber();
-    numberSearchStart = number;
+    m_inputs.setSearchStart(number);
     auto *input = new cInput(number, instance, deviceType, parameter, namePart, alarm, states);
-    while (inputs.contains(input->name))
+    while (m_inputs.contains(input->name))
         input->name.prepend(QLatin1String("New_of_"));
-    inputs.insert(input->name, input);
-    inputNumbers.append(number);
+    m_inputs.add(input);
     addRowForInput(input);
     updateInputCount();
     emit markDirty();
@@ -844,15 +790,15 @@ void Dialog::editSelectedInputs()
         return;
     // What the user typed for the shown input reaches its record first, so
     // showing it again below loses nothing.
-    applyToInput(currentInput);
+    applyToInput(m_currentInput);
 
-    auto dialog = std::make_unique<EditSelected>(documents, lv_paste->currentItem(), this);
+    auto dialog = std::make_unique<EditSelected>(m_documents, lv_paste->currentItem(), this);
     if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
         return;
 
     bool changed = false;
     for (QTreeWidgetItem *row : selectedRows()) {
-        cInput *input = inputs.value(row->text(ColName));
+        cInput *input = m_inputs.value(row->text(ColName));
         if (!input)
             continue;
         Q_ASSERT_X(myListViewItem::from(row), "dialogimpl", "input row of another kind");
@@ -867,10 +813,10 @@ void Dialog::editSelectedInputs()
     // of that input's name (not the row of a second input of the name).
     QTreeWidgetItem *current = lv_paste->currentItem();
     if (current && rowOfName(current->text(ColName)) == current) {
-        if (cInput *input = inputs.value(current->text(ColName))) {
-            showingInput = true;
+        if (cInput *input = m_inputs.value(current->text(ColName))) {
+            m_showingInput = true;
             showInput(input);
-            showingInput = false;
+            m_showingInput = false;
         }
     }
     if (changed)

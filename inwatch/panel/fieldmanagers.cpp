@@ -105,7 +105,7 @@ QString labelText(int tenths)
 DialogFieldManager::DialogFieldManager(Dialog *panel)
     : QObject(nullptr),
       lv_paste(panel->lv_paste),
-      documents(panel->documents),
+      documents(panel->documents()),
       labelErrors(panel->labelErrors)
 {
 }

@@ -337,6 +337,16 @@ QStringList mergeKeys(const QStringList &base, const QStringList &mine, const QS
     for (const QString &key : m.keys())
         if (!keys.contains(key))
             keys << key;
+    // In the writer's order, so the lines read back as the record they make.
+    static const QStringList order = {
+        QStringLiteral("Rule"),   QStringLiteral("Group"),  QStringLiteral("Latch"),
+        QStringLiteral("AckOnce"), QStringLiteral("Mask"),  QStringLiteral("Retrigger"),
+        QStringLiteral("IgnoreIntermediateStates"),          QStringLiteral("Inputs"),
+        QStringLiteral("Start"),  QStringLiteral("End"),    QStringLiteral("Days"),
+        QStringLiteral("Holdoff"), QStringLiteral("Notes")};
+    std::stable_sort(keys.begin(), keys.end(), [](const QString &x, const QString &y) {
+        return order.indexOf(x) < order.indexOf(y);
+    });
     QStringList lines;
     for (const QString &key : std::as_const(keys))
         lines << (m.value(key) != b.value(key) ? m.value(key) : t.value(key));

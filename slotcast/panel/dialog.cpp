@@ -138,15 +138,22 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     // The name index follows the rows.
     QAbstractItemModel *model = procList->model();
     const auto stale = [this] { m_byNameValid = false; };
-    connect(model, &QAbstractItemModel::rowsInserted, this, stale);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
+    const auto rowsChanged = [this] {
+        m_byNameValid = false;
+        ++m_rowsGeneration;
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, rowsChanged);
     connect(model, &QAbstractItemModel::rowsMoved, this, stale);
-    connect(model, &QAbstractItemModel::modelReset, this, stale);
     connect(model, &QAbstractItemModel::layoutChanged, this, stale);
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &from, const QModelIndex &to) {
-                if (from.column() <= processItem::ColProcess && to.column() >= processItem::ColProcess)
+                if (!m_announcing && from.column() <= processItem::ColProcess
+                    && to.column() >= processItem::ColProcess) {
                     m_byNameValid = false;
+                    ++m_rowsGeneration;
+                }
             });
 
     clipboardDataChange();
@@ -182,17 +189,23 @@ void dialog::setProcesses(const QList<QPair<QString, QString>> &processes)
     m_byNameValid = false;
 }
 
+QHash<QString, processItem *> dialog::rowsByName() const
+{
+    QHash<QString, processItem *> byName;
+    const int n = procList->topLevelItemCount();
+    byName.reserve(n);
+    // From the last row up, so that the first of a repeated name wins.
+    for (int i = n - 1; i >= 0; --i) {
+        if (processItem *row = processItem::from(procList->topLevelItem(i)))
+            byName.insert(row->text(processItem::ColProcess), row);
+    }
+    return byName;
+}
+
 processItem *dialog::findProcess(const QString &name) const
 {
     if (!m_byNameValid) {
-        m_byName.clear();
-        const int n = procList->topLevelItemCount();
-        m_byName.reserve(n);
-        // From the last row up, so that the first of a repeated name wins.
-        for (int i = n - 1; i >= 0; --i) {
-            if (processItem *row = processItem::from(procList->topLevelItem(i)))
-                m_byName.insert(row->text(processItem::ColProcess), row);
-        }
+        m_byName = rowsByName();
         m_byNameValid = true;
     }
     return m_byName.value(name);
@@ -289,8 +302,11 @@ void dialog::BulkChange::release()
     m_quiet.reset();
     QAbstractItemModel *model = m_page->procList->model();
     const int rows = model->rowCount();
-    if (rows > 0)
+    if (rows > 0) {
+        m_page->m_announcing = true;
         emit model->dataChanged(model->index(0, 0), model->index(rows - 1, model->columnCount() - 1));
+        m_page->m_announcing = false;
+    }
     if (m_sorting)
         m_page->procList->setSortingEnabled(true);  // sorts by the indicator
 }
@@ -492,13 +508,26 @@ void dialog::pasteData()
     if (lines.isEmpty() || !rowFields(lines.first(), fields))
         return;
     bool ignoreGroups = false;
+    // Each line names the row that was first of its name when the paste
+    // began: slots set by earlier lines (and the sort they cause) do not
+    // change which row a later line means. Rows loaded again while a box
+    // was open are looked up anew.
+    QHash<QString, processItem *> byName = rowsByName();
+    quint64 generation = m_rowsGeneration;
+    const auto find = [&](const QString &name) {
+        if (generation != m_rowsGeneration) {
+            byName = rowsByName();
+            generation = m_rowsGeneration;
+        }
+        return byName.value(name);
+    };
     {
         BulkChange bulk(this);
         for (QStringView line : lines) {
             if (!rowFields(line, fields))
                 continue;
             const QString name = fields[0].toString();
-            processItem *row = findProcess(name);
+            processItem *row = find(name);
             if (!row || !row->isSelectable())
                 continue;
             if (!ignoreGroups && row->text(processItem::ColGroup) != fields[1]) {
@@ -514,7 +543,7 @@ void dialog::pasteData()
                     break;
                 ignoreGroups = true;
                 // The rows may have been loaded again while the box was open.
-                row = findProcess(name);
+                row = find(name);
                 if (!row || !row->isSelectable())
                     continue;
             }

@@ -98,6 +98,14 @@ private:
     // come, go, move or are renamed.
     mutable QHash<QString, processItem *> m_byName;
     mutable bool m_byNameValid = false;
+    // Counts the times rows came, went or were renamed (not sorts or moves
+    // within the list): a change means earlier row pointers may be gone.
+    quint64 m_rowsGeneration = 0;
+    // True while a bulk change tells the list of the cells it wrote (slots
+    // and template cells, never names).
+    bool m_announcing = false;
+    // Process name -> first row in display order, as the list is now.
+    QHash<QString, processItem *> rowsByName() const;
 
     void moveCurrent(int step);
     void clearRows(const QList<processItem *> &rows);

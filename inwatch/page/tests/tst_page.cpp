@@ -855,6 +855,32 @@ private slots:
         QCOMPARE(s.list("modules").size(), 2);
     }
 
+    void savedModuleIsAFixedPoint()
+    {
+        // A period written "-.0" reads as a zero: the module's first save
+        // writes it as the second does, so the repository does not change
+        // at every save.
+        Session s;
+        const QString module = kInputsA + QStringLiteral("/al_acq_0005.cfg");
+        s.fx.writeRepository(module, moduleText(QStringLiteral("Odd"), kTool,
+                                                "[Input_0001]\nName=Pump1\nSource=G,3,1\nSourceType=Discrete\n"
+                                                "Alarm=1\nPulseStretchPeriod=-.0\n" + kBoilerInputs.mid(kBoilerInputs.indexOf("[Input_0002]"))));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Odd"), QStringLiteral("Pump2"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(10);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray first = s.fx.readRepository(module);
+        QVERIFY(first.contains("PulseStretchPeriod=0.0\n"));
+        s.openModule(QStringLiteral("Odd"), QStringLiteral("Pump2"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(20);
+        s.host->apply(kPage);
+        s.host->pump();
+        QByteArray second = s.fx.readRepository(module);
+        second.replace("Holdoff=2.0", "Holdoff=1.0");
+        QCOMPARE(second, first);
+    }
+
     void byteOrderMarkModuleIsListedAndOpens()
     {
         // A module file an editor saved with a UTF-8 byte-order mark is

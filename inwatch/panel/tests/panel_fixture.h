@@ -133,8 +133,7 @@ struct Panel
     // panel does for an input it loaded.
     QTreeWidgetItem *add(inwatch::cInput *input, bool select = true)
     {
-        dialog->inputs.insert(input->name, input);
-        dialog->inputNumbers.append(input->number);
+        dialog->addInput(input);
         dialog->addRowForInput(input);
         QTreeWidgetItem *row = dialog->rowOfName(input->name);
         if (select) {

@@ -131,6 +131,18 @@ std::function<int(QDialog *)> processOptions(const ProcOptions &o)
     };
 }
 
+// Chooses a device type as a user does with the keyboard: the first entry,
+// then down to the wanted one (each step activates the entry reached).
+void chooseType(QComboBox *combo, const QString &type)
+{
+    const int index = combo->findText(type);
+    QVERIFY2(index >= 0, qPrintable(type));
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), type);
+}
+
 int reject(QDialog *)
 {
     return QDialog::Rejected;
@@ -190,7 +202,18 @@ void TestInwatchEditing::initTestCase()
     QVERIFY(m_root.isValid());
     QVERIFY(writeDeviceModel(m_root.path()));
     QVERIFY(writeFile(path("config/devicetypes.xml"),
-                      "<devicetypes>\n  <devicetype name=\"TempRack\"/>\n</devicetypes>\n"));
+                      "<devicetypes>\n  <type id=\"TempRack\"/>\n  <type id=\"Beacon\"/>\n"
+                      "</devicetypes>\n"));
+    // States of the Temperature parameter for the lines made from instances.
+    QVERIFY(writeFile(path("config/devicetypes/TempRack.xml"),
+                      "<device_description drivertype=\"INFODRIVER\">\n"
+                      "  <param name=\"Temperature\" slot=\"1\" class=\"analogue\">\n"
+                      "    <state value=\"hi\" caption=\"High\"/>\n"
+                      "    <state value=\"very hi\" caption=\"Very high\"/>\n"
+                      "    <state value=\"lo\" caption=\"Low\"/>\n"
+                      "  </param>\n"
+                      "  <param name=\"Fan\" slot=\"2\"/>\n"
+                      "</device_description>\n"));
 }
 
 void TestInwatchEditing::init()
@@ -273,7 +296,7 @@ void TestInwatchEditing::naming()
     Panel panel;
     fill(panel, existing);
     selectRows(panel, selected);
-    const QStringList before = panel->inputs.keys();
+    const QStringList before = panel->inputs().keys();
 
     if (operation == "new") {
         panel->NewInput();
@@ -286,28 +309,28 @@ void TestInwatchEditing::naming()
         panel->pasteOptions();
     } else if (operation == "process") {
         for (const QString &name : argument.split(','))
-            panel->processes.insert(name, new cProcess(3, 99, "G", name));
+            panel->inputProcesses().insert(name, new cProcess(3, 99, "G", name));
         ProcOptions options;
         options.prefix = "P_";
         recorder.answerDialog(processOptions(options));
         panel->CreateProcsForSelectedInputs();
-        QCOMPARE(panel->addedProcesses, made);
+        QCOMPARE(panel->inputProcesses().added(), made);
         return;
     } else if (operation == "instance") {
         QVERIFY(panel->addInstanceInput("RackA", "TempRack", "Temperature", argument, true, {"hi"}));
     }
 
-    QStringList added = panel->inputs.keys();
+    QStringList added = panel->inputs().keys();
     for (const QString &name : before)
         added.removeOne(name);
     QCOMPARE(sorted(added), sorted(made));
     // Every new input has its row and a number of its own.
     for (const QString &name : made)
         QVERIFY2(panel->rowOfName(name), qPrintable(name));
-    QCOMPARE(panel->lv_paste->topLevelItemCount(), panel->inputs.size());
-    const QSet<int> numbers(panel->inputNumbers.cbegin(), panel->inputNumbers.cend());
-    QCOMPARE(numbers.size(), panel->inputs.size());
-    QCOMPARE(panel->labelNumberInputs->text(), QString::number(panel->inputs.size()));
+    QCOMPARE(panel->lv_paste->topLevelItemCount(), panel->inputs().size());
+    const QSet<int> numbers(panel->inputNumbers().cbegin(), panel->inputNumbers().cend());
+    QCOMPARE(numbers.size(), panel->inputs().size());
+    QCOMPARE(panel->labelNumberInputs->text(), QString::number(panel->inputs().size()));
     QCOMPARE(recorder.count(zelk::prompt::Kind::Critical), 0);
 }
 
@@ -341,11 +364,11 @@ void TestInwatchEditing::newInput()
     fill(panel, {"A"});
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     panel->NewInput();
-    cInput *input = panel->inputs.value("New_Input_1");
+    cInput *input = panel->inputs().value("New_Input_1");
     QVERIFY(input);
     QCOMPARE(input->number, 2);
-    QCOMPARE(panel->numberSearchStart, 2);
-    QCOMPARE(panel->currentInput, input);
+    QCOMPARE(panel->numberSearchStart(), 2);
+    QCOMPARE(panel->currentInput(), input);
     QTreeWidgetItem *row = panel->rowOfName("New_Input_1");
     QCOMPARE(panel->lv_paste->currentItem(), row);
     QCOMPARE(panel->lv_paste->selectedItems(), QList<QTreeWidgetItem *>{row});
@@ -392,8 +415,8 @@ void TestInwatchEditing::rename()
     fill(panel, {"Pump", "Other"});
     QTreeWidgetItem *row = panel->rowOfName("Pump");
     panel->lv_paste->setCurrentItem(row);
-    cInput *input = panel->inputs.value("Pump");
-    QCOMPARE(panel->currentInput, input);
+    cInput *input = panel->inputs().value("Pump");
+    QCOMPARE(panel->currentInput(), input);
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
 
     row->setText(0, newName);   // as the editor leaves it
@@ -401,11 +424,11 @@ void TestInwatchEditing::rename()
 
     const QString expectedName = accepted ? newName : QString("Pump");
     QCOMPARE(input->name, expectedName);
-    QCOMPARE(panel->inputs.value(expectedName), input);
+    QCOMPARE(panel->inputs().value(expectedName), input);
     QCOMPARE(row->text(0), expectedName);
     QCOMPARE(input->number, 1);
     QCOMPARE(input->sectionName, QString("Input_0001"));
-    QCOMPARE(panel->inputs.size(), 2);
+    QCOMPARE(panel->inputs().size(), 2);
     QCOMPARE(recorder.log(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(dirty.size(), accepted && newName != "Pump" ? 1 : 0);
 }
@@ -421,9 +444,9 @@ void TestInwatchEditing::renameActsOnEditedRow()
     QTreeWidgetItem *rowA = panel->rowOfName("A");
     QTreeWidgetItem *rowB = panel->rowOfName("B");
     panel->lv_paste->setCurrentItem(rowA);
-    cInput *a = panel->inputs.value("A");
-    cInput *b = panel->inputs.value("B");
-    QCOMPARE(panel->currentInput, a);
+    cInput *a = panel->inputs().value("A");
+    cInput *b = panel->inputs().value("B");
+    QCOMPARE(panel->currentInput(), a);
 
     // The rename runs on B while A is shown: B's input takes the name.
     QVERIFY(panel->lv_paste->startRename(rowB, 0));
@@ -434,8 +457,8 @@ void TestInwatchEditing::renameActsOnEditedRow()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(b->name, QString("C"));
     QCOMPARE(a->name, QString("A"));
-    QCOMPARE(sorted(panel->inputs.keys()), QStringList({"A", "C"}));
-    QCOMPARE(panel->inputs.value("C"), b);
+    QCOMPARE(sorted(panel->inputs().keys()), QStringList({"A", "C"}));
+    QCOMPARE(panel->inputs().value("C"), b);
     QCOMPARE(rowA->text(0), QString("A"));
 
     // A clash on the edited row puts its old name back and starts again.
@@ -450,7 +473,7 @@ void TestInwatchEditing::renameActsOnEditedRow()
                  QStringList{"critical ZELK Acquisition: New name already exists."});
     QCOMPARE(rowC->text(0), QString("C"));
     QCOMPARE(b->name, QString("C"));
-    QCOMPARE(panel->inputs.value("A"), a);
+    QCOMPARE(panel->inputs().value("A"), a);
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
@@ -494,20 +517,20 @@ void TestInwatchEditing::deleteAnswers()
     panel->DeleteSelectedInputs();
 
     QCOMPARE(recorder.log(), QStringList{kDeleteQuestion});
-    QCOMPARE(sorted(panel->inputs.keys()), inputsLeft);
+    QCOMPARE(sorted(panel->inputs().keys()), inputsLeft);
     QCOMPARE(panel->lv_paste->topLevelItemCount(), inputsLeft.size());
     QCOMPARE(panel->labelNumberInputs->text(), QString::number(inputsLeft.size()));
-    QCOMPARE(panel->removedProcesses, removed);
+    QCOMPARE(panel->inputProcesses().removed(), removed);
     for (const QString &name : removed)
-        QVERIFY(!panel->processes.contains(name));
+        QVERIFY(!panel->inputProcesses().processes().contains(name));
     if (removed.isEmpty())
-        QVERIFY(panel->processes.contains("P_Pump1") && panel->processes.contains("P_Old"));
+        QVERIFY(panel->inputProcesses().processes().contains("P_Pump1") && panel->inputProcesses().processes().contains("P_Old"));
     QCOMPARE(dirtySpy.isEmpty(), !dirty);
     QCOMPARE(procs.isEmpty(), removed.isEmpty());
     if (inputsLeft.size() == 1) {
-        QCOMPARE(panel->inputNumbers, QList<int>{2});
-        QCOMPARE(panel->numberSearchStart, 1);
-        QCOMPARE(panel->currentInput, nullptr);
+        QCOMPARE(panel->inputNumbers(), QList<int>{2});
+        QCOMPARE(panel->numberSearchStart(), 1);
+        QCOMPARE(panel->currentInput(), nullptr);
     }
 }
 
@@ -520,7 +543,7 @@ void TestInwatchEditing::deleteWithoutSelectionAsksNothing()
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     panel->DeleteSelectedInputs();
     QCOMPARE(recorder.entries().size(), 0);
-    QCOMPARE(panel->inputs.size(), 1);
+    QCOMPARE(panel->inputs().size(), 1);
     QCOMPARE(dirty.size(), 0);
 }
 
@@ -550,7 +573,7 @@ void TestInwatchEditing::moduleLetGoDuringAQuestion()
             QCOMPARE(recorder.log().size(), 1);
         }
         recorder.onRecord = nullptr;
-        QCOMPARE(panel->inputs.size(), 0);
+        QCOMPARE(panel->inputs().size(), 0);
         QCOMPARE(panel->lv_paste->topLevelItemCount(), 0);
     }
 }
@@ -568,10 +591,10 @@ void TestInwatchEditing::duplicateOptions()
     panel->DuplicateSelectedInputs();
     QCOMPARE(offered, QStringList({"", "RackA", "RackB", "enabled"}));
     QCOMPARE(recorder.log(), QStringList{"dialog Duplicate Options [duplicateBase]"});
-    cInput *copy = panel->inputs.value("copy_1_of_RackA_Temp");
+    cInput *copy = panel->inputs().value("copy_1_of_RackA_Temp");
     QVERIFY(copy);
     QCOMPARE(copy->instance, QString("RackA"));
-    const cInput *pumpCopy = panel->inputs.value("copy_1_of_Pump");
+    const cInput *pumpCopy = panel->inputs().value("copy_1_of_Pump");
     QVERIFY(pumpCopy);
     QCOMPARE(pumpCopy->slot, 8);
     QCOMPARE(pumpCopy->device, 12);
@@ -591,20 +614,41 @@ void TestInwatchEditing::duplicateOptions()
     selectRows(panel, {"Plain"});
     recorder.answerDialog(::duplicateOptions(2, 5, ""));
     panel->DuplicateSelectedInputs();
-    QCOMPARE(panel->inputs.value("copy_1_of_Plain")->slot, 10);
-    QCOMPARE(panel->inputs.value("copy_2_of_Plain")->slot, 10);
+    QCOMPARE(panel->inputs().value("copy_1_of_Plain")->slot, 10);
+    QCOMPARE(panel->inputs().value("copy_2_of_Plain")->slot, 10);
 
     selectRows(panel, {"RackA_Temp"});
     recorder.answerDialog(::duplicateOptions(1, 0, "RackB"));
     panel->DuplicateSelectedInputs();
-    QCOMPARE(panel->inputs.value("RackB_Temp_1")->instance, QString("RackB"));
+    QCOMPARE(panel->inputs().value("RackB_Temp_1")->instance, QString("RackB"));
+
+    // An input without instance among them keeps its own source and is
+    // named as a plain copy; the instance input moves to the chosen one.
+    selectRows(panel, {"Pump", "RackA_Temp"});
+    recorder.answerDialog(::duplicateOptions(1, 0, "RackB"));
+    panel->DuplicateSelectedInputs();
+    const cInput *plainCopy = panel->inputs().value("copy_2_of_Pump");
+    QVERIFY(plainCopy);
+    QVERIFY(plainCopy->instance.isEmpty());
+    QVERIFY(!plainCopy->instanceSource);
+    QCOMPARE(panel->rowOfName("copy_2_of_Pump")->text(1), QString());
+    QCOMPARE(panel->inputs().value("RackB_Temp_2")->instance, QString("RackB"));
+
+    // An instance the instance list does not know offers no choice.
+    panel.add(makeInput(90, "Ghost_Temp@Ghost"), false);
+    offered.clear();
+    selectRows(panel, {"Ghost_Temp"});
+    recorder.answerDialog(::duplicateOptions(1, 0, "", &offered));
+    panel->DuplicateSelectedInputs();
+    QCOMPARE(offered, QStringList({"", "disabled"}));
+    QCOMPARE(panel->inputs().value("copy_1_of_Ghost_Temp")->instance, QString("Ghost"));
 
     // Cancel copies nothing and marks nothing.
-    const int count = panel->inputs.size();
+    const int count = panel->inputs().size();
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     recorder.answerDialog(reject);
     panel->DuplicateSelectedInputs();
-    QCOMPARE(panel->inputs.size(), count);
+    QCOMPARE(panel->inputs().size(), count);
     QCOMPARE(dirty.size(), 0);
 }
 
@@ -625,13 +669,13 @@ void TestInwatchEditing::pasteAppend()
     QCOMPARE(recorder.log(),
              QStringList{"choice Alarms ZELK Acquisition: Do you want to Append to List or "
                          "Paste Over?\\n"});
-    QCOMPARE(sorted(panel->inputs.keys()), QStringList({"New_of_Pump", "Pump", "Valve"}));
-    const cInput *pasted = panel->inputs.value("New_of_Pump");
+    QCOMPARE(sorted(panel->inputs().keys()), QStringList({"New_of_Pump", "Pump", "Valve"}));
+    const cInput *pasted = panel->inputs().value("New_of_Pump");
     QCOMPARE(pasted->driverType, QChar('G'));
     QCOMPARE(pasted->device, 7);
     QCOMPARE(pasted->slot, 40);
     QCOMPARE(pasted->number, 2);
-    QCOMPARE(panel->inputs.value("Valve")->number, 3);
+    QCOMPARE(panel->inputs().value("Valve")->number, 3);
     QVERIFY(panel->rowOfName("New_of_Pump"));
     QCOMPARE(panel->labelNumberInputs->text(), QString("3"));
     QVERIFY(!dirty.isEmpty());
@@ -639,7 +683,7 @@ void TestInwatchEditing::pasteAppend()
     // Cancel pastes nothing.
     recorder.answerChoice(2);
     panel->pasteOptions();
-    QCOMPARE(panel->inputs.size(), 3);
+    QCOMPARE(panel->inputs().size(), 3);
 }
 
 void TestInwatchEditing::pasteReplaceSameName()
@@ -656,8 +700,8 @@ void TestInwatchEditing::pasteReplaceSameName()
     recorder.answerChoice(1);
     panel->pasteOptions();
 
-    QCOMPARE(sorted(panel->inputs.keys()), QStringList({"Fresh", "Other", "Pump"}));
-    const cInput *pump = panel->inputs.value("Pump");
+    QCOMPARE(sorted(panel->inputs().keys()), QStringList({"Fresh", "Other", "Pump"}));
+    const cInput *pump = panel->inputs().value("Pump");
     // The row's values, and the lowest free number.
     QCOMPARE(pump->number, 1);
     QCOMPARE(pump->driverType, QChar('G'));
@@ -665,13 +709,13 @@ void TestInwatchEditing::pasteReplaceSameName()
     QCOMPARE(pump->slot, 40);
     QCOMPARE(pump->signalOn, int(cInput::OnOk));
     QCOMPARE(pump->holdoffOn, true);
-    QCOMPARE(panel->inputs.value("Fresh")->number, 3);
+    QCOMPARE(panel->inputs().value("Fresh")->number, 3);
     // A short line fills the other columns with empty texts.
     QTreeWidgetItem *fresh = panel->rowOfName("Fresh");
     QVERIFY(fresh);
     QVERIFY(!fresh->text(15).isNull());
     QCOMPARE(panel->lv_paste->topLevelItemCount(), 3);
-    QCOMPARE(panel->currentInput, panel->inputs.value("Other"));
+    QCOMPARE(panel->currentInput(), panel->inputs().value("Other"));
     QVERIFY(!dirty.isEmpty());
 }
 
@@ -684,7 +728,7 @@ void TestInwatchEditing::pastedNamesAreChecked()
                                           "Good\t\t\t\tDiscrete\tAlarm\t1\n");
     recorder.answerChoice(0);
     panel->pasteOptions();
-    QCOMPARE(sorted(panel->inputs.keys()), QStringList({"Good", "Pump"}));
+    QCOMPARE(sorted(panel->inputs().keys()), QStringList({"Good", "Pump"}));
     QCOMPARE(panel->lv_paste->topLevelItemCount(), 2);
     QCOMPARE(recorder.log().value(1),
              QString("critical ZELK Acquisition: Rows not pasted, their names are not "
@@ -694,7 +738,7 @@ void TestInwatchEditing::pastedNamesAreChecked()
     QGuiApplication::clipboard()->setText(";Pump\t\t\t\tDiscrete\tAlarm\t1\n");
     recorder.answerChoice(1);
     panel->pasteOptions();
-    QCOMPARE(sorted(panel->inputs.keys()), QStringList({"Good", "Pump"}));
+    QCOMPARE(sorted(panel->inputs().keys()), QStringList({"Good", "Pump"}));
     QCOMPARE(recorder.count(zelk::prompt::Kind::Critical), 1);
 }
 
@@ -788,7 +832,7 @@ void TestInwatchEditing::overallOnlyExtendsOrProcesses()
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
 
-    QCOMPARE(panel->addedProcesses, QStringList({"Q_A", "Q_B"}));
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"Q_A", "Q_B"}));
     QCOMPARE(recorder.log().value(1),
              QString("warning Process: Process \"P_Pump1\" exists and is not an OR process: "
                      "input processes were not added to it."));
@@ -816,10 +860,10 @@ void TestInwatchEditing::processNamesIgnoreLetterCase()
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
 
-    QCOMPARE(panel->addedProcesses, QStringList({"P_new", "Copy1_of_P_old"}));
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"P_new", "Copy1_of_P_old"}));
     // The file's overall process gains the inputs when the change is saved.
-    QCOMPARE(panel->appendedInputs.value("Pump_Overall"), QStringList({"P_new", "Copy1_of_P_old"}));
-    QVERIFY(!panel->processes.contains("PUMP_OVERALL"));
+    QCOMPARE(panel->inputProcesses().appended().value("Pump_Overall"), QStringList({"P_new", "Copy1_of_P_old"}));
+    QVERIFY(!panel->inputProcesses().processes().contains("PUMP_OVERALL"));
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     QCOMPARE(readFile(path("proc_def.cfg")),
              QByteArray("[Pump_Overall]\n"
@@ -850,7 +894,7 @@ void TestInwatchEditing::processNamesIgnoreLetterCase()
     options.globalName = "p_pump1";
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(!panel->processes.contains("p_pump1"));
+    QVERIFY(!panel->inputProcesses().processes().contains("p_pump1"));
     QVERIFY(recorder.log().last().contains("\"p_pump1\" exists and is not an OR process"));
 }
 
@@ -875,7 +919,7 @@ void TestInwatchEditing::createProcessesRefusesBadNames()
         "critical ZELK Acquisition: Process name prefix is not valid."));
     QVERIFY(recorder.log().value(3).startsWith(
         "critical ZELK Acquisition: Group name is not valid."));
-    QVERIFY(panel->addedProcesses.isEmpty());
+    QVERIFY(panel->inputProcesses().added().isEmpty());
     QCOMPARE(dirty.size(), 0);
 
     // A template that gives no valid name for an input without instance:
@@ -885,7 +929,7 @@ void TestInwatchEditing::createProcessesRefusesBadNames()
     options.instance = true;   // "%1 Overall" -> " Overall"
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QCOMPARE(panel->addedProcesses, QStringList{"P_A"});
+    QCOMPARE(panel->inputProcesses().added(), QStringList{"P_A"});
     QCOMPARE(recorder.count(zelk::prompt::Kind::Warning), 1);
     QVERIFY(recorder.log().value(1).contains("\" Overall\""));
 }
@@ -899,7 +943,7 @@ void TestInwatchEditing::createProcessesCancelled()
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     recorder.answerDialog(reject);
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(panel->processes.isEmpty());
+    QVERIFY(panel->inputProcesses().processes().isEmpty());
     QCOMPARE(dirty.size(), 0);
 
     // Without an open module no process is made.
@@ -907,7 +951,7 @@ void TestInwatchEditing::createProcessesCancelled()
     ProcOptions options;
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(panel->processes.isEmpty());
+    QVERIFY(panel->inputProcesses().processes().isEmpty());
     QCOMPARE(dirty.size(), 0);
 }
 
@@ -922,9 +966,9 @@ void TestInwatchEditing::createProcessesForAllInputs()
     options.global = true;
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QCOMPARE(panel->addedProcesses, QStringList({"A", "Overall", "B", "C"}));
-    QCOMPARE(panel->processes.value("Overall")->inputs(), QStringList({"A", "B", "C"}));
-    QCOMPARE(panel->processes.value("A")->input(), 2);
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"A", "Overall", "B", "C"}));
+    QCOMPARE(panel->inputProcesses().processes().value("Overall")->inputs(), QStringList({"A", "B", "C"}));
+    QCOMPARE(panel->inputProcesses().processes().value("A")->input(), 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -959,12 +1003,12 @@ void TestInwatchEditing::deleteSelProc()
     panel->DeleteSelProc();
     QCOMPARE(dirty.size(), 0);
     QCOMPARE(procs.size(), 0);
-    QVERIFY(panel->removedProcesses.isEmpty());
+    QVERIFY(panel->inputProcesses().removed().isEmpty());
 
     panel->procsListBox->item(0)->setSelected(true);
     panel->DeleteSelProc();
-    QCOMPARE(panel->removedProcesses, QStringList{"P_Pump1"});
-    QVERIFY(!panel->processes.contains("P_Pump1"));
+    QCOMPARE(panel->inputProcesses().removed(), QStringList{"P_Pump1"});
+    QVERIFY(!panel->inputProcesses().processes().contains("P_Pump1"));
     QCOMPARE(panel->procsListBox->count(), 0);
     QCOMPARE(dirty.size(), 1);
     QCOMPARE(procs.size(), 1);
@@ -999,44 +1043,58 @@ void TestInwatchEditing::inputsFromInstances()
     fill(panel, {"Pump"});
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     QStringList offeredInstances;
-    recorder.answerDialog([&offeredInstances](QDialog *d) {
+    QString newRow;
+    recorder.answerDialog([&offeredInstances, &newRow](QDialog *d) {
         auto *dialog = qobject_cast<instance *>(d);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->comboDevTypes->setCurrentText("TempRack");
+        // The type as a user picks it, with the keyboard on the combo box.
+        chooseType(dialog->comboDevTypes, "TempRack");
         QTableWidget *table = dialog->tableSelectInstance;
         for (int r = 0; r < table->rowCount(); ++r) {
             offeredInstances << table->item(r, 0)->text();
             table->item(r, 1)->setCheckState(Qt::Checked);
         }
-        // Two lines for one parameter: one through the dialog's button,
-        // renamed in its table, one straight into the template.
+        // Two lines for one parameter: one through the dialog's button from
+        // the ticked states, renamed and set to "Alarm" in its table; one
+        // straight into the template.
         dialog->tableParameters->setCurrentCell(0, 0);
+        dialog->tableStates->item(0, 2)->setCheckState(Qt::Checked);
+        dialog->tableStates->item(1, 2)->setCheckState(Qt::Checked);
         dialog->pushNewStates->click();
+        for (int c = 0; c < 3; ++c)
+            newRow += dialog->tableInputs->item(0, c)->text() + "|";
         dialog->tableInputs->item(0, 0)->setText("High");
         dialog->tableInputs->item(0, 1)->setText("hi, very hi");
-        dialog->deviceTemplate.addLine("Temperature",
-                                       new ParamTemplateLine(0, "Low", {"lo"}));
-        return int(QDialog::Accepted);
+        dialog->tableInputs->item(0, 2)->setText("Alarm");
+        auto *low = new ParamTemplateLine;
+        low->signalOnAlarm = false;
+        low->name = "Low";
+        low->states = QStringList{"lo"};
+        dialog->deviceTemplate.paramTemplate("Temperature")->lines.insert("Temperature1", low);
+        return dialog->buttonOk->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
     panel->SelectInstance();
 
     QCOMPARE(offeredInstances, QStringList({"RackA", "RackB"}));
-    QCOMPARE(sorted(panel->inputs.keys()),
+    // A new line holds the ticked states only and signals on "OK".
+    QCOMPARE(newRow, QString("Temperature|hi,very hi|OK|"));
+    QCOMPARE(sorted(panel->inputs().keys()),
              QStringList({"Pump", "RackA_High", "RackA_Low", "RackB_High", "RackB_Low"}));
-    const cInput *high = panel->inputs.value("RackB_High");
+    const cInput *high = panel->inputs().value("RackB_High");
     QVERIFY(high->instanceSource);
     QCOMPARE(high->instance, QString("RackB"));
     QCOMPARE(high->parameter, QString("Temperature"));
     QCOMPARE(high->deviceType, QString("TempRack"));
     QCOMPARE(high->signalOn, int(cInput::OnAlarm));
-    QCOMPARE(high->states, QStringList({"hi", "very hi"}));
-    QCOMPARE(panel->inputs.value("RackA_Low")->signalOn, int(cInput::OnOk));
+    // A state list is cut at commas, nothing trimmed.
+    QCOMPARE(high->states, QStringList({"hi", " very hi"}));
+    QCOMPARE(panel->inputs().value("RackA_Low")->signalOn, int(cInput::OnOk));
     // Numbers in creation order: instance by instance, line by line.
-    QCOMPARE(panel->inputs.value("RackA_High")->number, 2);
-    QCOMPARE(panel->inputs.value("RackA_Low")->number, 3);
-    QCOMPARE(panel->inputs.value("RackB_High")->number, 4);
-    QCOMPARE(panel->inputs.value("RackB_Low")->number, 5);
+    QCOMPARE(panel->inputs().value("RackA_High")->number, 2);
+    QCOMPARE(panel->inputs().value("RackA_Low")->number, 3);
+    QCOMPARE(panel->inputs().value("RackB_High")->number, 4);
+    QCOMPARE(panel->inputs().value("RackB_Low")->number, 5);
     QCOMPARE(panel->lv_paste->topLevelItemCount(), 5);
     QCOMPARE(panel->labelNumberInputs->text(), QString("5"));
     QCOMPARE(dirty.size(), 4);
@@ -1046,7 +1104,7 @@ void TestInwatchEditing::inputsFromInstances()
     // Cancel makes nothing.
     recorder.answerDialog(reject);
     panel->SelectInstance();
-    QCOMPARE(panel->inputs.size(), 5);
+    QCOMPARE(panel->inputs().size(), 5);
 }
 
 void TestInwatchEditing::operationsTakeShownEdits()
@@ -1059,14 +1117,14 @@ void TestInwatchEditing::operationsTakeShownEdits()
     fill(panel, {"Pump", "Temp@RackA"});
     selectRows(panel, {"Pump"});
     panel->lv_paste->setCurrentItem(panel->rowOfName("Pump"));
-    QCOMPARE(panel->currentInput, panel->inputs.value("Pump"));
+    QCOMPARE(panel->currentInput(), panel->inputs().value("Pump"));
     panel->HoldoffCheck->setChecked(true);
     panel->m_qSpinHoldoff->setValue(25);
     QCOMPARE(panel->rowOfName("Pump")->text(7), QString("2.5"));
 
     recorder.answerDialog(::duplicateOptions(1, 0, ""));
     panel->DuplicateSelectedInputs();
-    const cInput *copy = panel->inputs.value("copy_1_of_Pump");
+    const cInput *copy = panel->inputs().value("copy_1_of_Pump");
     QVERIFY(copy);
     QVERIFY(copy->holdoffOn);
     QCOMPARE(copy->holdoff, 2.5f);
@@ -1082,8 +1140,8 @@ void TestInwatchEditing::operationsTakeShownEdits()
     options.instanceName = "%1_Overall";
     recorder.answerDialog(processOptions(options));
     panel->CreateProcsForSelectedInputs();
-    QVERIFY(panel->processes.contains("RackB_Overall"));
-    QVERIFY(!panel->processes.contains("RackA_Overall"));
+    QVERIFY(panel->inputProcesses().processes().contains("RackB_Overall"));
+    QVERIFY(!panel->inputProcesses().processes().contains("RackA_Overall"));
 }
 
 void TestInwatchEditing::editSelected()
@@ -1107,7 +1165,7 @@ void TestInwatchEditing::editSelected()
     });
     panel->editSelectedInputs();
     for (const char *name : {"A", "C"}) {
-        const cInput *input = panel->inputs.value(name);
+        const cInput *input = panel->inputs().value(name);
         QVERIFY(input->holdoffOn);
         QCOMPARE(input->holdoff, 2.5f);
         QCOMPARE(input->signalOn, int(cInput::OnOk));
@@ -1115,12 +1173,12 @@ void TestInwatchEditing::editSelected()
         QCOMPARE(panel->rowOfName(name)->text(7), QString("2.5"));
         QCOMPARE(panel->rowOfName(name)->text(6), QString("4,5"));
     }
-    QVERIFY(!panel->inputs.value("B")->holdoffOn);
-    QCOMPARE(panel->inputs.value("B")->states, QStringList{"1"});
+    QVERIFY(!panel->inputs().value("B")->holdoffOn);
+    QCOMPARE(panel->inputs().value("B")->states, QStringList{"1"});
 
     // Filters switched off leave nothing in the cells of a row that is not
     // the shown one.
-    cInput *a = panel->inputs.value("A");
+    cInput *a = panel->inputs().value("A");
     a->chatterOn = true;
     a->chatterPeriod = 1.0f;
     a->chatterThreshold = 3;
@@ -1167,7 +1225,7 @@ void TestInwatchEditing::contextMenu()
         QVERIFY(a->isEnabled());
 
     panel->inputListMenuItem(0);
-    QVERIFY(panel->inputs.contains("New_Input_1"));
+    QVERIFY(panel->inputs().contains("New_Input_1"));
     recorder.answerChoice(2);
     panel->inputListMenuItem(2);
     QCOMPARE(recorder.log(), QStringList{kDeleteQuestion});
@@ -1175,7 +1233,7 @@ void TestInwatchEditing::contextMenu()
     panel->inputListMenuItem(1);
     QCOMPARE(recorder.log().value(1), QString("dialog Duplicate Options [duplicateBase]"));
     panel->inputListMenuItem(7);
-    QCOMPARE(panel->inputs.size(), 1);
+    QCOMPARE(panel->inputs().size(), 1);
 }
 
 void TestInwatchEditing::newNumberSkipsNumbersOfInputProcesses()
@@ -1186,18 +1244,18 @@ void TestInwatchEditing::newNumberSkipsNumbersOfInputProcesses()
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
     fill(panel, {"A", "B", "C"});   // 1, 2, 3; P_Pump1 names 1
     panel->NewInput();
-    QCOMPARE(panel->inputs.value("New_Input_1")->number, 5);
+    QCOMPARE(panel->inputs().value("New_Input_1")->number, 5);
 
     // Replace Same Name: the old input's processes keep its number.
-    QVERIFY(panel->processes.value("P_Pump1")->isInput(3, 1));
+    QVERIFY(panel->inputProcesses().processes().value("P_Pump1")->isInput(3, 1));
     QGuiApplication::clipboard()->setText("A\t\t\t\tDiscrete\tAlarm\t1\t\t\t\t\t\tVALID\tI\t1\t1\n");
     recorder.answerChoice(1);
     panel->pasteOptions();
-    QCOMPARE(panel->inputs.value("A")->number, 6);
+    QCOMPARE(panel->inputs().value("A")->number, 6);
 
     // Another module's processes do not hold numbers of this one.
     QVERIFY(panel->deleteInputOfRow(panel->rowOfName("B")));
-    panel->numberSearchStart = 1;
+    panel->setNumberSearchStart(1);
     QCOMPARE(panel->nextInputNumber(), 2);
     panel.host.module = 8;
     QCOMPARE(panel->nextInputNumber(), 1);

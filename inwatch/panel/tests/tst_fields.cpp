@@ -175,7 +175,7 @@ void TestInwatchFields::showAndApplyRoundTrip()
         break;
     }
     panel.add(in);
-    QCOMPARE(panel->currentInput, in);
+    QCOMPARE(panel->currentInput(), in);
 
     cInput back(in->number, in->name);
     QVERIFY(panel->applyToInput(&back));
@@ -441,7 +441,7 @@ void TestInwatchFields::unlistedParameterIsShownEmpty()
     Panel panel;
     cInput *in = onRack(1, "In", "RackA", "Humidity");
     panel.add(in);
-    DialogFieldManager *instanceGroup = panel->fieldManagers.at(2).get();
+    DialogFieldManager *instanceGroup = panel->fieldManagers().at(2).get();
     instanceGroup->ShowInput(*in);
     QStringList items;
     for (int i = 0; i < panel->comboParam->count(); ++i)

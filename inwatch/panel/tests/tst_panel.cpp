@@ -131,18 +131,18 @@ void TestInwatchPanel::construction()
         &typeid(DialogFieldManager_MainTabDialog), &typeid(DialogFieldManager_SignalParameters),
         &typeid(DialogFieldManager_Holdoff), &typeid(DialogFieldManager_Chatter),
         &typeid(DialogFieldManager_PulseStretch)};
-    QCOMPARE(d.fieldManagers.size(), order.size());
+    QCOMPARE(d.fieldManagers().size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        const DialogFieldManager &manager = *d.fieldManagers[i];
+        const DialogFieldManager &manager = *d.fieldManagers()[i];
         QVERIFY(typeid(manager) == *order[i]);
     }
 
-    QCOMPARE(d.renameAction->objectName(), QString("rename"));
-    QCOMPARE(d.renameAction->shortcut(), QKeySequence(Qt::Key_F2));
-    QVERIFY(!d.renameAction->isEnabled());
-    QCOMPARE(d.pasteAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    QCOMPARE(d.copyAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-    QVERIFY(d.actions().contains(d.copyAction));
+    QCOMPARE(d.renameAction()->objectName(), QString("rename"));
+    QCOMPARE(d.renameAction()->shortcut(), QKeySequence(Qt::Key_F2));
+    QVERIFY(!d.renameAction()->isEnabled());
+    QCOMPARE(d.pasteAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(d.copyAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QVERIFY(d.actions().contains(d.copyAction()));
     QVERIFY(!d.m_qPushNewNumericInput->icon().isNull());
 
     QStringList drivers;
@@ -176,8 +176,8 @@ void TestInwatchPanel::loadThreeInputs()
     open(panel);
     Dialog &d = *panel.dialog;
     QCOMPARE(rowNames(d.lv_paste), QStringList({"Boiler1_Pressure", "RackA_Temp", "Upstream_Fault"}));
-    QCOMPARE(d.inputs.size(), 3);
-    QCOMPARE(d.inputNumbers, QList<int>({2, 1, 3}));
+    QCOMPARE(d.inputs().size(), 3);
+    QCOMPARE(d.inputNumbers(), QList<int>({2, 1, 3}));
     QCOMPARE(d.labelNumberInputs->text(), QString("3"));
     QVERIFY(d.labelFile->text().contains("Boiler House"));
 
@@ -185,7 +185,7 @@ void TestInwatchPanel::loadThreeInputs()
     QTreeWidgetItem *first = d.lv_paste->topLevelItem(0);
     QCOMPARE(d.lv_paste->currentItem(), first);
     QVERIFY(first->isSelected());
-    QCOMPARE(d.currentInput, d.inputs.value("Boiler1_Pressure"));
+    QCOMPARE(d.currentInput(), d.inputs().value("Boiler1_Pressure"));
     QCOMPARE(d.DeviceSpin->value(), 12);
     QCOMPARE(d.SlotSpin->value(), 301);
     QCOMPARE(d.m_qSpinHoldoff->value(), 25);
@@ -201,9 +201,9 @@ void TestInwatchPanel::missingFileChangesNothing()
     Panel panel;
     open(panel);
     QVERIFY(!panel->loadFile(path("al_acq_0099.cfg")));
-    QCOMPARE(panel->inputs.size(), 3);
+    QCOMPARE(panel->inputs().size(), 3);
     QCOMPARE(panel->lv_paste->topLevelItemCount(), 3);
-    QVERIFY(panel->currentInput);
+    QVERIFY(panel->currentInput());
 }
 
 void TestInwatchPanel::inputSectionsOddities()
@@ -219,9 +219,9 @@ void TestInwatchPanel::inputSectionsOddities()
     Panel panel;
     open(panel, "al_acq_0004.cfg");
     QCOMPARE(rowNames(panel->lv_paste), QStringList({"Seven", "Seven"}));
-    QCOMPARE(panel->inputs.size(), 1);
-    QCOMPARE(panel->inputs.value("Seven")->number, 7);
-    QCOMPARE(panel->inputNumbers, QList<int>({7, 8}));
+    QCOMPARE(panel->inputs().size(), 1);
+    QCOMPARE(panel->inputs().value("Seven")->number, 7);
+    QCOMPARE(panel->inputNumbers(), QList<int>({7, 8}));
 
     cAcqFile module("al_acq_0005.cfg", "Odd", 5, kTool, false);
     module.setModified();
@@ -266,15 +266,15 @@ void TestInwatchPanel::secondInputOfANameIsNotEdited()
     recorder.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
     panel->editSelectedInputs();
     QCOMPARE(second->text(15), QString("2"));
-    QCOMPARE(panel->inputs.value("Seven")->slot, 1);
+    QCOMPARE(panel->inputs().value("Seven")->slot, 1);
 
     // The first one deleted, the second is the input of its row.
     QVERIFY(panel->deleteInputOfRow(first));
     QCOMPARE(panel->rowOfName("Seven"), second);
-    QCOMPARE(panel->inputs.value("Seven")->slot, 2);
+    QCOMPARE(panel->inputs().value("Seven")->slot, 2);
     list->clearSelection();
     second->setSelected(true);
-    QCOMPARE(panel->currentInput, panel->inputs.value("Seven"));
+    QCOMPARE(panel->currentInput(), panel->inputs().value("Seven"));
     QCOMPARE(panel->SlotSpin->value(), 2);
     QCOMPARE(second->text(15), QString("2"));
 
@@ -285,7 +285,7 @@ void TestInwatchPanel::secondInputOfANameIsNotEdited()
     QCOMPARE(list->topLevelItem(0)->text(15), QString("2"));
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->selectedItems().first()->text(15), QString("1"));
-    QCOMPARE(panel->currentInput, panel->inputs.value("Seven"));
+    QCOMPARE(panel->currentInput(), panel->inputs().value("Seven"));
     QCOMPARE(list->topLevelItem(0)->text(15), QString("2"));
     list->sortByColumn(0, Qt::AscendingOrder);
 }
@@ -351,7 +351,7 @@ void TestInwatchPanel::saveStoresShownEditsFirst()
     // Edited in the widgets, never applied.
     panel->m_qSpinHoldoff->setValue(30);
     panel->ChatterCheck->setChecked(false);
-    QCOMPARE(panel->currentInput->holdoff, 2.5f);
+    QCOMPARE(panel->currentInput()->holdoff, 2.5f);
 
     cAcqFile module("al_acq_0003.cfg", "Boiler House", 3, kTool, false);
     QVERIFY(panel->saveFile(&module, m_root.path(), kTool, true));
@@ -401,7 +401,7 @@ void TestInwatchPanel::unreadableModuleIsNotSavedOver()
     }
     QVERIFY(!loaded);
     QVERIFY(!panel->isEnabled());
-    QCOMPARE(panel->inputs.size(), 0);
+    QCOMPARE(panel->inputs().size(), 0);
 
     cAcqFile module("al_acq_0003.cfg", "Boiler House", 3, kTool, false);
     module.setModified();
@@ -414,17 +414,17 @@ void TestInwatchPanel::deletingAnotherInputKeepsShownEdits()
 {
     Panel panel;
     open(panel);
-    cInput *shown = panel->currentInput;
+    cInput *shown = panel->currentInput();
     panel->m_qSpinHoldoff->setValue(40);
     QVERIFY(panel->deleteInputOfRow(panel->rowOfName("Upstream_Fault")));
-    QCOMPARE(panel->currentInput, shown);
+    QCOMPARE(panel->currentInput(), shown);
     QCOMPARE(shown->holdoff, 4.0f);
     QCOMPARE(panel->labelNumberInputs->text(), QString("2"));
     QVERIFY(!panel->deleteInputOfRow(nullptr));
 
     // Deleting the shown input forgets it.
     QVERIFY(panel->deleteInputOfRow(panel->rowOfName("Boiler1_Pressure")));
-    QVERIFY(!panel->currentInput);
+    QVERIFY(!panel->currentInput());
 }
 
 void TestInwatchPanel::processCache()
@@ -433,12 +433,12 @@ void TestInwatchPanel::processCache()
     const QDateTime time = QDateTime::currentDateTime().addDays(-2);
     touch(path("proc_def.cfg"), time);
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    QCOMPARE(panel->processes.keys(), QStringList({"P_Old", "P_Pump1", "Pump_Overall"}));
+    QCOMPARE(panel->inputProcesses().processes().keys(), QStringList({"P_Old", "P_Pump1", "Pump_Overall"}));
 
     // Unchanged: not read again (pending changes stay).
-    panel->addedProcesses << "Pending";
+    panel->inputProcesses().noteAdded("Pending");
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    QCOMPARE(panel->addedProcesses, QStringList({"Pending"}));
+    QCOMPARE(panel->inputProcesses().added(), QStringList({"Pending"}));
 
     // Another system's file with the same size and time is read.
     QByteArray other = kProcDef;
@@ -446,34 +446,34 @@ void TestInwatchPanel::processCache()
     QVERIFY(writeFile(path("other/proc_def.cfg"), other));
     touch(path("other/proc_def.cfg"), time);
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Q_Old"));
-    QVERIFY(panel->addedProcesses.isEmpty());
+    QVERIFY(panel->inputProcesses().processes().contains("Q_Old"));
+    QVERIFY(panel->inputProcesses().added().isEmpty());
 
     // A rewrite of the same size in the same second is seen by its size
     // when the size changes, and by its time when the time does.
     other += "[Extra]\nRule=OR\n";
     QVERIFY(writeFile(path("other/proc_def.cfg"), other));
     touch(path("other/proc_def.cfg"), time);
-    panel->removedProcesses << "Pending";
+    panel->inputProcesses().noteRemoved("Pending");
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Extra"));
+    QVERIFY(panel->inputProcesses().processes().contains("Extra"));
     // The file changed (another page saved it): the panel's changes not
     // saved yet stay on top of what it reads.
-    QCOMPARE(panel->removedProcesses, QStringList({"Pending"}));
-    panel->removedProcesses.clear();
+    QCOMPARE(panel->inputProcesses().removed(), QStringList({"Pending"}));
+    panel->inputProcesses().forgetChanges();
     touch(path("other/proc_def.cfg"), time.addSecs(1));
-    delete panel->processes.take("Extra");
+    panel->inputProcesses().erase("Extra");
     QVERIFY(panel->loadProcesses(path("other/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Extra"));
+    QVERIFY(panel->inputProcesses().processes().contains("Extra"));
 
     // A missing file keeps what is held.
     QVERIFY(!panel->loadProcesses(path("none/proc_def.cfg")));
-    QVERIFY(panel->processes.contains("Extra"));
+    QVERIFY(panel->inputProcesses().processes().contains("Extra"));
 
     // Key lines above the first header make a process with the empty name.
     QVERIFY(writeFile(path("top/proc_def.cfg"), "Rule=OR\nInputs=A\n[B]\nRule=OR\n"));
     QVERIFY(panel->loadProcesses(path("top/proc_def.cfg")));
-    QCOMPARE(panel->processes.keys(), QStringList({"", "B"}));
+    QCOMPARE(panel->inputProcesses().processes().keys(), QStringList({"", "B"}));
 }
 
 void TestInwatchPanel::saveProcessesUpdatesInPlace()
@@ -482,10 +482,13 @@ void TestInwatchPanel::saveProcessesUpdatesInPlace()
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
     // Input 4 deleted with its process; a process made for input 2 and
     // added to the existing overall OR process.
-    panel->removedProcesses << "P_Old";
-    panel->processes.insert("P_RackA_Temp", new cProcess(3, 2, "G", "P_RackA_Temp"));
-    panel->processes.value("Pump_Overall")->addInput("P_RackA_Temp");
-    panel->addedProcesses << "P_RackA_Temp" << "Pump_Overall" << "Gone" << "Pump_Overall";
+    panel->inputProcesses().noteRemoved("P_Old");
+    panel->inputProcesses().insert("P_RackA_Temp", new cProcess(3, 2, "G", "P_RackA_Temp"));
+    panel->inputProcesses().processes().value("Pump_Overall")->addInput("P_RackA_Temp");
+    panel->inputProcesses().noteAdded("P_RackA_Temp");
+    panel->inputProcesses().noteAdded("Pump_Overall");
+    panel->inputProcesses().noteAdded("Gone");
+    panel->inputProcesses().noteAdded("Pump_Overall");
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
     QCOMPARE(readFile(path("proc_def.cfg")),
              QByteArray("[Pump_Overall]\n"
@@ -510,9 +513,9 @@ void TestInwatchPanel::saveProcessesOnFileWithoutSections()
     QVERIFY(writeFile(path("empty/proc_def.cfg"), ""));
     Panel panel;
     QVERIFY(panel->loadProcesses(path("empty/proc_def.cfg")));
-    panel->removedProcesses << "P_Old";
-    panel->processes.insert("P_New", new cProcess(3, 9, QString(), "P_New"));
-    panel->addedProcesses << "P_New";
+    panel->inputProcesses().noteRemoved("P_Old");
+    panel->inputProcesses().insert("P_New", new cProcess(3, 9, QString(), "P_New"));
+    panel->inputProcesses().noteAdded("P_New");
     QVERIFY(panel->saveProcesses(path("empty/proc_def.cfg")));
     const QByteArray text = readFile(path("empty/proc_def.cfg"));
     QVERIFY(text.contains("[P_New]"));
@@ -533,24 +536,24 @@ void TestInwatchPanel::deletingAProcessDeletesEverySectionOfItsName()
                       "[p_pump1]\nRule=INPUT\nInputs=9,9\n[P_Pump1]\nRule=OR\nInputs=Keep\n"));
     Panel panel;
     QVERIFY(panel->loadProcesses(path("twice/proc_def.cfg")));
-    panel->removedProcesses << "P_Pump1";
+    panel->inputProcesses().noteRemoved("P_Pump1");
     QTest::ignoreMessage(QtDebugMsg, "ZELK Acq :3 sections are named P_Pump1; all are deleted");
     QVERIFY(panel->saveProcesses(path("twice/proc_def.cfg")));
     QCOMPARE(readFile(path("twice/proc_def.cfg")), QByteArray("[Keep]\nRule=OR\nInputs=P_Pump1\n"));
     QVERIFY(panel->loadProcesses(path("twice/proc_def.cfg")));
-    QCOMPARE(panel->processes.keys(), QStringList({"Keep"}));
+    QCOMPARE(panel->inputProcesses().processes().keys(), QStringList({"Keep"}));
 }
 
 void TestInwatchPanel::saveProcessesWithoutPathDoesNothing()
 {
     Panel panel;
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    panel->removedProcesses << "P_Old";
+    panel->inputProcesses().noteRemoved("P_Old");
     QVERIFY(!panel->saveProcesses(QString()));
-    QCOMPARE(panel->removedProcesses, QStringList({"P_Old"}));
+    QCOMPARE(panel->inputProcesses().removed(), QStringList({"P_Old"}));
     QCOMPARE(readFile(path("proc_def.cfg")), kProcDef);
     // Nothing to write: the file is not touched.
-    panel->removedProcesses.clear();
+    panel->inputProcesses().forgetChanges();
     touch(path("proc_def.cfg"), QDateTime::currentDateTime().addDays(-3));
     const QDateTime before = QFileInfo(path("proc_def.cfg")).lastModified();
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
@@ -561,9 +564,9 @@ void TestInwatchPanel::savedProcessChangesAreNotWrittenAgain()
 {
     Panel panel;
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    panel->processes.value("Pump_Overall")->addInput("P_X");
-    panel->addedProcesses << "Pump_Overall";
-    panel->removedProcesses << "P_Old";
+    panel->inputProcesses().processes().value("Pump_Overall")->addInput("P_X");
+    panel->inputProcesses().noteAdded("Pump_Overall");
+    panel->inputProcesses().noteRemoved("P_Old");
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
 
     // The process page edits the same sections meanwhile; a later save of
@@ -586,7 +589,7 @@ void TestInwatchPanel::dependentProcesses()
     QCOMPARE(listed(panel->procsListBox), QStringList({"P_Pump1"}));
 
     // Several rows: the processes of all of them.
-    panel->processes.insert("P_Boiler", new cProcess(3, 2, "G", "P_Boiler"));
+    panel->inputProcesses().insert("P_Boiler", new cProcess(3, 2, "G", "P_Boiler"));
     panel->lv_paste->selectAll();
     QCOMPARE(listed(panel->procsListBox), QStringList({"P_Boiler", "P_Pump1"}));
     QVERIFY(panel->m_qLabelInput->text().contains("3 selected"));
@@ -613,7 +616,7 @@ void TestInwatchPanel::editsAreChangesOnlyOutsideShowing()
     QCOMPARE(changed.count(), 1);
     // Leaving the input stores what was shown into it.
     panel->navigateToInput("RackA_Temp");
-    QCOMPARE(panel->inputs.value("Boiler1_Pressure")->device, 13);
+    QCOMPARE(panel->inputs().value("Boiler1_Pressure")->device, 13);
 }
 
 void TestInwatchPanel::filter()
@@ -637,7 +640,7 @@ void TestInwatchPanel::filter()
     panel->edFilter->clear();
     QVERIFY(!b2->isHidden());
     QVERIFY(b2->flags() & Qt::ItemIsSelectable);
-    QCOMPARE(panel->inputs.size(), 3);
+    QCOMPARE(panel->inputs().size(), 3);
 }
 
 void TestInwatchPanel::pasteButton_data()
@@ -674,13 +677,13 @@ void TestInwatchPanel::navigateToInput()
     QTreeWidgetItem *row = panel->rowOfName("RackA_Temp");
     QCOMPARE(panel->lv_paste->currentItem(), row);
     QCOMPARE(panel->lv_paste->selectedItems(), QList<QTreeWidgetItem *>({row}));
-    QCOMPARE(panel->currentInput, panel->inputs.value("RackA_Temp"));
+    QCOMPARE(panel->currentInput(), panel->inputs().value("RackA_Temp"));
     QCOMPARE(recorder.entries().size(), 0);
 
     panel->navigateToInput("racka_temp");
     QCOMPARE(recorder.log(),
              QStringList({"information Input: Input: racka_temp - Input not found"}));
-    QCOMPARE(panel->currentInput, panel->inputs.value("RackA_Temp"));
+    QCOMPARE(panel->currentInput(), panel->inputs().value("RackA_Temp"));
 }
 
 // A new input as the editing operations make one: the next free number,
@@ -688,7 +691,7 @@ void TestInwatchPanel::navigateToInput()
 static int makeInput(Panel &panel)
 {
     const int n = panel->nextInputNumber();
-    panel->numberSearchStart = n;
+    panel->setNumberSearchStart(n);
     panel.add(new cInput(n, QString("In_%1").arg(n)), false);
     return n;
 }
@@ -705,7 +708,7 @@ void TestInwatchPanel::inputNumbers()
     for (int i = 0; i < 5; ++i)
         makeInput(second);
     QVERIFY(second->deleteInputOfRow(second->rowOfName("In_2")));
-    QCOMPARE(second->numberSearchStart, 2);
+    QCOMPARE(second->numberSearchStart(), 2);
     QCOMPARE(makeInput(second), 2);
     QCOMPARE(makeInput(second), 6);
 }

@@ -205,6 +205,34 @@ private slots:
         QVERIFY(!t.listed(QStringLiteral("Door_Open")));
     }
 
+    // A process name heading two sections: deleting the process, on either
+    // page, deletes both, so the shadowed one does not come alive.
+    void deletionTakesShadowedSections_data()
+    {
+        QTest::addColumn<bool>("onInputPage");
+        QTest::newRow("device-input page") << true;
+        QTest::newRow("process page") << false;
+    }
+    void deletionTakesShadowedSections()
+    {
+        QFETCH(bool, onInputPage);
+        TwoPages t { ReplyOrder::Natural };
+        QVERIFY(t.loaded);
+        QVERIFY(t.fx.writeRepository(kFile, t.fx.readRepository(kFile) + "[Door_Open]\nRule=INPUT\nInputs=9,9\n"));
+        if (onInputPage) {
+            t.deleteInputWithProcesses();
+            t.apply(kInputs);
+        } else {
+            t.show(kProcesses);
+            t.host->navigate(kProcesses, QStringLiteral("Door_Open"));
+            t.host->pump();
+            t.prompts->answerChoice(0);   // also when other processes use it
+            QVERIFY(t.host->invoke(kProcesses, QStringLiteral("deleteProcess")));
+            t.apply(kProcesses);
+        }
+        QVERIFY2(!t.repository().contains("[Door_Open]"), t.repository().constData());
+    }
+
     // The process page's save keeps the other lines of every section: keys
     // it does not know and comments that people and other readers put there.
     void otherLinesSurviveTheProcessPage()

@@ -98,6 +98,7 @@ private slots:
     void failedSaveKeepsOldFile();
     void createProcessKeepsRefusedSection();
     void changedSectionKeepsItsOtherLines();
+    void mergeOfTwoPagesChanges();
 };
 
 void TestProcFile::fullFixtureRoundTrip()
@@ -578,6 +579,27 @@ void TestProcFile::changedSectionKeepsItsOtherLines()
     ProcessRegistry again;
     readProcessText(again, written);
     QCOMPARE(processFileBytes(again), written);
+}
+
+void TestProcFile::mergeOfTwoPagesChanges()
+{
+    // The page read `base` and would write `mine`; another page wrote
+    // `theirs` meanwhile. Each page's changes stay: per process, per key.
+    const QByteArray base = "[A]\nRule=OR\nInputs=x\n[B]\nRule=AND\nInputs=y\n[C]\nRule=OR\nInputs=z\n";
+    const QByteArray mine = "[A]\nRule=OR\nLatch=1\nInputs=x\n[C]\nRule=OR\nInputs=z\n[D]\nRule=NOT\nInputs=A\n";
+    const QByteArray theirs = "[A]\nRule=OR\nGroup=G\n; kept\nInputs=x,w\n[B]\nRule=AND\nInputs=y\n"
+                              "[C]\nRule=OR\nMask=A\nInputs=z\n[E]\nRule=OR\n";
+    QCOMPARE(mergeProcessFiles(base, mine, theirs),
+             QByteArray("[A]\nRule=OR\nGroup=G\nLatch=1\n; kept\nInputs=x,w\n[C]\nRule=OR\nMask=A\nInputs=z\n"
+                        "[D]\nRule=NOT\nInputs=A\n[E]\nRule=OR\n"));
+    // No change on one side: the other side's file.
+    ProcessRegistry theirsRead;
+    readProcessText(theirsRead, theirs);
+    QCOMPARE(mergeProcessFiles(base, base, theirs), processFileBytes(theirsRead));
+    QCOMPARE(mergeProcessFiles(base, mine, base), mine);
+    // A key both changed: the page's value.
+    QCOMPARE(mergeProcessFiles("[A]\nRule=OR\nInputs=x\n", "[A]\nRule=OR\nInputs=m\n", "[A]\nRule=OR\nInputs=t\n"),
+             QByteArray("[A]\nRule=OR\nInputs=m\n"));
 }
 
 QTEST_GUILESS_MAIN(TestProcFile)

@@ -45,12 +45,17 @@ public:
         for (const Row &r : rows)
             processes.append({r.process, r.group});
         page->setProcesses(processes);
-        for (const Row &r : rows) {
-            processItem *row = page->findProcess(r.process);
-            dialog::setSlot(row, r.slot);
-            if (!r.templateName.isEmpty()) {
-                dialog::setTemplateCells(row, r.templateName, QStringLiteral("I1"));
-                dialog::setTemplateAssigned(row, true);
+        // By name and group: a name may be given twice.
+        for (processItem *row : page->rows()) {
+            for (const Row &r : rows) {
+                if (row->text(processItem::ColProcess) != r.process
+                    || row->text(processItem::ColGroup) != r.group)
+                    continue;
+                dialog::setSlot(row, r.slot);
+                if (!r.templateName.isEmpty()) {
+                    dialog::setTemplateCells(row, r.templateName, QStringLiteral("I1"));
+                    dialog::setTemplateAssigned(row, true);
+                }
             }
         }
         page->checkForDuplicates();

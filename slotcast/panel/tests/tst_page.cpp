@@ -539,6 +539,17 @@ private slots:
         p.list()->sortByColumn(1, Qt::DescendingOrder);
         QCOMPARE(p.page->findProcess("Same")->text(1), QStringLiteral("B"));
         QVERIFY(!p.page->findProcess("same"));
+
+        // A paste means the row that was first of its name when it began,
+        // also after its own changes re-sorted the list (during a box).
+        Page q({{"Same", "B", "7", ""}, {"Same", "A", "8", ""}, {"Other", "A", "", ""}});
+        QCOMPARE(q.page->findProcess("Same")->text(1), QStringLiteral("B"));
+        q.recorder.answerChoice(0);
+        Page::setClipboard(QStringLiteral("Same\tB\t99\nOther\tX\t1\nSame\tB\t5"));
+        q.page->pasteData();
+        QCOMPARE(q.order(), (QStringList{"Other", "Same", "Same"}));
+        QCOMPARE(q.column(1), (QStringList{"A", "B", "A"}));
+        QCOMPARE(q.slotTexts(), (QStringList{"1", "5", "8"}));
     }
 
     void pasteButton_data()

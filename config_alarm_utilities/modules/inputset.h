@@ -1,0 +1,138 @@
+#pragma once
+// The inputs of the module an input editor shows, without its widgets: one
+// record per input name (the name the editor edits it under), the inputs
+// of the file whose name an earlier input already has (not edited, but
+// written back, so a save loses nothing), the input numbers in use and
+// where the search for a free number starts. Both input plug-ins keep
+// their records here; a record has the fields `name` (QString) and
+// `number` (int).
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <algorithm>
+
+namespace zelk {
+
+template<class Record>
+class InputSet
+{
+public:
+    InputSet() = default;
+    ~InputSet() { clear(); }
+    InputSet(const InputSet &) = delete;
+    InputSet &operator=(const InputSet &) = delete;
+
+    // Owned; by name.
+    const QMap<QString, Record *> &byName() const { return m_byName; }
+    // Owned; inputs of the file shadowed by an earlier one of their name,
+    // in file order.
+    const QList<Record *> &shadowed() const { return m_shadowed; }
+    // The numbers of the inputs, in the order they came.
+    const QList<int> &numbers() const { return m_numbers; }
+    int size() const { return int(m_byName.size()); }
+    bool isEmpty() const { return m_byName.isEmpty(); }
+    Record *value(const QString &name) const { return m_byName.value(name); }
+    bool contains(const QString &name) const { return m_byName.contains(name); }
+
+    // An input of a file being read, in file order (owned from now on):
+    // false when an earlier input has its name (it is then kept shadowed).
+    bool take(Record *record)
+    {
+        m_numbers.append(record->number);
+        // Modules list their inputs in name order, so most names go last.
+        if (m_byName.isEmpty() || m_byName.lastKey() < record->name) {
+            m_byName.insert(m_byName.cend(), record->name, record);
+            return true;
+        }
+        const auto at = m_byName.lowerBound(record->name);
+        if (at != m_byName.end() && at.key() == record->name) {
+            m_shadowed.append(record);
+            return false;
+        }
+        m_byName.insert(at, record->name, record);
+        return true;
+    }
+    // A new input under its name (not taken) and number (owned from now on).
+    void add(Record *record)
+    {
+        m_byName.insert(record->name, record);
+        m_numbers.append(record->number);
+    }
+    // The input of oldName goes by newName (not taken).
+    void rename(const QString &oldName, const QString &newName)
+    {
+        Record *record = m_byName.take(oldName);
+        if (!record)
+            return;
+        record->name = newName;
+        m_byName.insert(newName, record);
+    }
+    // Deletes the input of name: its number is free again (the search for
+    // a free number starts no later than it), and the first shadowed input
+    // of that name takes its place; that one is returned (null when none).
+    Record *remove(const QString &name)
+    {
+        Record *record = m_byName.take(name);
+        if (!record)
+            return nullptr;
+        m_numbers.removeOne(record->number);
+        m_searchStart = std::min(m_searchStart, record->number);
+        delete record;
+        for (int i = 0; i < m_shadowed.size(); ++i) {
+            if (m_shadowed.at(i)->name == name) {
+                Record *next = m_shadowed.takeAt(i);
+                m_byName.insert(name, next);
+                return next;
+            }
+        }
+        return nullptr;
+    }
+    // Every input: the edited ones by name, then the shadowed ones (what a
+    // save writes).
+    QList<const Record *> all() const
+    {
+        QList<const Record *> list;
+        list.reserve(m_byName.size() + m_shadowed.size());
+        for (const Record *record : m_byName)
+            list.append(record);
+        for (const Record *record : m_shadowed)
+            list.append(record);
+        return list;
+    }
+
+    int searchStart() const { return m_searchStart; }
+    void setSearchStart(int number) { m_searchStart = number; }
+    // The first number from the search start (at least 1) that no input
+    // has and `taken` lacks.
+    int nextNumber(const QSet<int> &taken = {}) const
+    {
+        QSet<int> used(m_numbers.cbegin(), m_numbers.cend());
+        used.unite(taken);
+        int number = std::max(m_searchStart, 1);
+        while (used.contains(number))
+            ++number;
+        return number;
+    }
+
+    // Deletes every input; no number is in use, the search starts at 1.
+    void clear()
+    {
+        qDeleteAll(m_byName);
+        m_byName.clear();
+        qDeleteAll(m_shadowed);
+        m_shadowed.clear();
+        m_numbers.clear();
+        m_searchStart = 1;
+    }
+
+private:
+    QMap<QString, Record *> m_byName;
+    QList<Record *> m_shadowed;
+    QList<int> m_numbers;
+    int m_searchStart = 1;
+};
+
+} // namespace zelk

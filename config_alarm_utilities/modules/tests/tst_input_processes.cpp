@@ -1,0 +1,213 @@
+// The processes of an alarm system as an input editor sees them, without a
+// widget: reading proc_def.cfg with its reload check, the processes of
+// inputs, the changes made (processes made, inputs appended to OR
+// processes, processes deleted) and their key-by-key save.
+
+#include "config_alarm_utilities/modules/inputprocesses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+const QByteArray kFile = "; processes\n"
+                         "[Pump_Overall]\nRule=OR\nGroup=Pumps\nInputs=P_Pump1\nNotes=weekly\n"
+                         "[P_Pump1]\nRule=Input\nGroup=G\nInputs=3,1\n"
+                         "[P_Old]\nRule=INPUT\nInputs=3,4\n"
+                         "[Both]\nRule=AND\nInputs=P_Pump1,P_Old\n";
+
+bool put(const QString &path, const QByteArray &bytes, const QDateTime &when = {})
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return false;
+    return !when.isValid() || f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+QByteArray get(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestInputProcesses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readingAndReloadCheck();
+    void processesOfInputs();
+    void makingAndDeleting();
+    void saveUpdatesKeyByKey();
+    void changesSurviveAnotherPagesSave();
+    void failedSaveKeepsChanges();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void TestInputProcesses::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_path = m_dir.filePath("proc_def.cfg");
+    QVERIFY(put(m_path, kFile, QDateTime(QDate(2020, 3, 1), QTime(9, 0))));
+}
+
+void TestInputProcesses::readingAndReloadCheck()
+{
+    InputProcesses p;
+    QCOMPARE(p.load(m_dir.filePath("none.cfg")), InputProcesses::Load::Missing);
+    QVERIFY(!p.isLoaded());
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(p.processes().keys(), (QStringList {"Both", "P_Old", "P_Pump1", "Pump_Overall"}));
+    QCOMPARE(p.process("P_Pump1")->rule(), QStringLiteral("INPUT"));
+    QVERIFY(p.process("Both")->rule().isEmpty());   // known by name only
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Unchanged);
+
+    // Rewritten in the same second with another size: read again, and the
+    // changes not in the file stay on top of it.
+    p.noteRemoved("P_Old");
+    QVERIFY(put(m_path, kFile + "[Extra]\nRule=OR\n", QDateTime(QDate(2020, 3, 1), QTime(9, 0))));
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QVERIFY(p.process("Extra"));
+    QVERIFY(!p.process("P_Old"));
+    QCOMPARE(p.removed(), QStringList {"P_Old"});
+
+    // Another system's file: the changes made for this one are dropped.
+    const QString other = m_dir.filePath("other.cfg");
+    QVERIFY(put(other, "[Q]\nRule=OR\n"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZELK Acq :process changes of .* dropped for "));
+    QCOMPARE(p.load(other), InputProcesses::Load::Loaded);
+    QVERIFY(!p.hasChanges());
+    QCOMPARE(p.processes().keys(), QStringList {"Q"});
+
+    // Asked to read again whatever the stamp.
+    p.setUnloaded();
+    QCOMPARE(p.load(other), InputProcesses::Load::Loaded);
+}
+
+void TestInputProcesses::processesOfInputs()
+{
+    InputProcesses p;
+    QTest::ignoreMessage(QtDebugMsg, "ZELK Acq :NO PROCS LOADED!!! - none to find");
+    QVERIFY(p.ofInput(3, 1).isEmpty());
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    p.insert("P_Second", new cProcess(3, 1, "G", "P_Second"));
+    QCOMPARE(p.ofInput(3, 1), (QStringList {"P_Pump1", "P_Second"}));
+    QVERIFY(p.ofInput(4, 1).isEmpty());
+    QCOMPARE(p.ofInputs(3, {1, 4}), (QStringList {"P_Old", "P_Pump1", "P_Second"}));
+    QVERIFY(p.ofInputs(3, {}).isEmpty());
+    QCOMPARE(p.inputNumbersNamed(3), (QSet<int> {1, 4}));
+    QCOMPARE(p.modulesNamed(), QSet<int> {3});
+    QVERIFY(!p.hasChanges());   // insert notes no change
+}
+
+void TestInputProcesses::makingAndDeleting()
+{
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    cProcess *made = p.addInputProcess(3, 2, "G", "P_New");
+    QCOMPARE(made->module(), 3);
+    QCOMPARE(p.added(), QStringList {"P_New"});
+
+    // An OR process of the file (in another letter case) gains the input
+    // when saved; a new one is made; one of another rule is left alone.
+    QCOMPARE(p.addToOverall("PUMP_OVERALL", "X", "P_New"), InputProcesses::Overall::Joined);
+    QCOMPARE(p.process("Pump_Overall")->inputs(), (QStringList {"P_Pump1", "P_New"}));
+    QCOMPARE(p.appended().value("Pump_Overall"), QStringList {"P_New"});
+    QVERIFY(!p.process("PUMP_OVERALL"));
+    QCOMPARE(p.addToOverall("All", "Plant", "P_New"), InputProcesses::Overall::Made);
+    QCOMPARE(p.addToOverall("All", "Plant", "P_Pump1"), InputProcesses::Overall::Joined);
+    QCOMPARE(p.process("All")->inputs(), (QStringList {"P_New", "P_Pump1"}));
+    QVERIFY(!p.appended().contains("All"));   // made here: written whole
+    QCOMPARE(p.addToOverall("both", "", "P_New"), InputProcesses::Overall::NotOr);
+    QCOMPARE(p.added(), (QStringList {"P_New", "All"}));
+
+    // A deleted process is no longer made nor appended to.
+    p.remove("All");
+    p.remove("Pump_Overall");
+    p.remove("All");
+    QCOMPARE(p.removed(), (QStringList {"All", "Pump_Overall"}));
+    QCOMPARE(p.added(), QStringList {"P_New"});
+    QVERIFY(p.appended().isEmpty());
+    QVERIFY(!p.process("All"));
+
+    // Taken out and put back: the same changes.
+    ProcessChanges changes = p.takeChanges();
+    QVERIFY(!p.hasChanges());
+    QCOMPARE(changes.made, QStringList {"P_New"});
+    p.clear();
+    p.restoreChanges(std::move(changes));
+    QCOMPARE(p.added(), QStringList {"P_New"});
+    QCOMPARE(p.removed(), (QStringList {"All", "Pump_Overall"}));
+    QCOMPARE(p.processes().keys(), QStringList {"P_New"});
+}
+
+void TestInputProcesses::saveUpdatesKeyByKey()
+{
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QVERIFY(!p.save(QString()));
+    p.remove("P_Old");
+    p.addInputProcess(3, 2, "G", "P_New");
+    p.addToOverall("Pump_Overall", "", "P_New");
+    QVERIFY(p.save(m_path));
+    QVERIFY(!p.hasChanges());
+    // Other keys, comments and sections stay where they were.
+    QCOMPARE(get(m_path), QByteArray("; processes\n"
+                                     "[Pump_Overall]\nRule=OR\nGroup=Pumps\nInputs=P_Pump1,P_New\n"
+                                     "Notes=weekly\n"
+                                     "[P_Pump1]\nRule=Input\nGroup=G\nInputs=3,1\n"
+                                     "[Both]\nRule=AND\nInputs=P_Pump1,P_Old\n"
+                                     "[P_New]\nRule=INPUT\nGroup=G\nInputs=3,2\n"));
+    // Nothing to write: the file is not touched.
+    const QDateTime before = QFileInfo(m_path).lastModified();
+    QVERIFY(p.save(m_path));
+    QCOMPARE(QFileInfo(m_path).lastModified(), before);
+}
+
+void TestInputProcesses::changesSurviveAnotherPagesSave()
+{
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    p.addInputProcess(3, 2, "G", "P_New");
+    p.addToOverall("Pump_Overall", "", "P_New");
+    // The process page saved the file meanwhile: Pump_Overall gained an
+    // input there. Both inputs are kept.
+    QByteArray edited = kFile;
+    edited.replace("Inputs=P_Pump1\n", "Inputs=P_Pump1,P_Other\n");
+    QVERIFY(put(m_path, edited));
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(p.process("Pump_Overall")->inputs(), (QStringList {"P_Pump1", "P_Other", "P_New"}));
+    QVERIFY(p.save(m_path));
+    QVERIFY(get(m_path).contains("Inputs=P_Pump1,P_Other,P_New\n"));
+}
+
+void TestInputProcesses::failedSaveKeepsChanges()
+{
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    p.remove("P_Old");
+    // A folder that cannot take the file.
+    const QString locked = m_dir.filePath("locked");
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(locked).isWritable())
+        QSKIP("running with rights that ignore folder permissions");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Process file could not be written"));
+    QVERIFY(!p.save(locked + "/proc_def.cfg"));
+    QCOMPARE(p.removed(), QStringList {"P_Old"});
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QTEST_GUILESS_MAIN(TestInputProcesses)
+#include "tst_input_processes.moc"

@@ -1,0 +1,91 @@
+// The inputs of an open module without a widget: names, shadowed inputs,
+// numbers in use and the search for a free number.
+
+#include "config_alarm_utilities/modules/inputset.h"
+
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+int g_alive = 0;
+
+struct Input
+{
+    Input(int n, const QString &s) : number(n), name(s) { ++g_alive; }
+    ~Input() { --g_alive; }
+    int number;
+    QString name;
+};
+
+QStringList namesOf(const QList<const Input *> &list)
+{
+    QStringList out;
+    for (const Input *i : list)
+        out << i->name + QLatin1Char(':') + QString::number(i->number);
+    return out;
+}
+
+} // namespace
+
+class TestInputSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readAddRenameRemove();
+};
+
+void TestInputSet::readAddRenameRemove()
+{
+    g_alive = 0;
+    {
+        InputSet<Input> set;
+        // A file in name order, one name twice and one out of order.
+        QVERIFY(set.take(new Input(2, "A")));
+        QVERIFY(set.take(new Input(5, "C")));
+        QVERIFY(!set.take(new Input(7, "C")));
+        QVERIFY(set.take(new Input(1, "B")));
+        QCOMPARE(set.size(), 3);
+        QCOMPARE(set.numbers(), (QList<int> {2, 5, 7, 1}));
+        QCOMPARE(set.value("C")->number, 5);
+        QCOMPARE(namesOf(set.all()), (QStringList {"A:2", "B:1", "C:5", "C:7"}));
+
+        // Free numbers: from the search start, past those in use and those
+        // given as taken.
+        QCOMPARE(set.nextNumber(), 3);
+        QCOMPARE(set.nextNumber({3, 4}), 6);
+        set.add(new Input(3, "New_Input_1"));
+        set.setSearchStart(3);
+        QCOMPARE(set.nextNumber(), 4);
+
+        set.rename("New_Input_1", "D");
+        QVERIFY(!set.contains("New_Input_1"));
+        QCOMPARE(set.value("D")->name, QStringLiteral("D"));
+
+        // Deleting the first C: the shadowed one takes its name, and the
+        // number is free again, the search starting no later than it.
+        Input *next = set.remove("C");
+        QVERIFY(next);
+        QCOMPARE(next->number, 7);
+        QCOMPARE(set.value("C"), next);
+        QVERIFY(set.shadowed().isEmpty());
+        QCOMPARE(set.searchStart(), 3);
+        QVERIFY(!set.remove("A"));
+        QCOMPARE(set.searchStart(), 2);
+        QCOMPARE(set.nextNumber(), 2);
+        QVERIFY(!set.remove("none"));
+        QCOMPARE(g_alive, 3);   // B, C (the second), D
+
+        set.clear();
+        QCOMPARE(g_alive, 0);
+        QVERIFY(set.numbers().isEmpty());
+        QCOMPARE(set.searchStart(), 1);
+        set.take(new Input(1, "Z"));
+    }
+    QCOMPARE(g_alive, 0);   // the set deletes what it holds
+}
+
+QTEST_GUILESS_MAIN(TestInputSet)
+#include "tst_input_set.moc"

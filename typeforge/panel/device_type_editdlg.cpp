@@ -1,0 +1,583 @@
+#include "device_type_editdlg.h"
+
+#include "listitems.h"
+
+#include "typeforge/constants.h"
+#include "typeforge/logging.h"
+#include "typeforge/records/description.h"
+
+#include "sdk/prompt/prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace typeforge {
+
+namespace {
+
+const QString kParamTag = QStringLiteral("param");
+const QString kName = QStringLiteral("name");
+
+// The flat, sorted list settings both lists share.
+void setUpList(QTreeWidget *view)
+{
+    view->setRootIsDecorated(false);
+    view->setAllColumnsShowFocus(true);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSortIndicatorShown(true);
+    view->header()->setSortIndicator(0, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+}
+
+} // namespace
+
+class device_type_editDlg::Filling
+{
+public:
+    explicit Filling(device_type_editDlg *panel) : m_panel(panel), m_old(panel->filling)
+    {
+        panel->filling = true;
+    }
+    ~Filling() { m_panel->filling = m_old; }
+    Q_DISABLE_COPY_MOVE(Filling)
+
+private:
+    device_type_editDlg *m_panel;
+    bool m_old;
+};
+
+device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::WindowFlags fl)
+    : device_type_editDlgBase(parent, name, fl)
+{
+    setUpList(lvParams);
+    setUpList(lvStates);
+    lvStates->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Cells are edited in place only where the state operations start it.
+    lvStates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    connect(lvParams, &QTreeWidget::itemSelectionChanged, this, &device_type_editDlg::selectParam);
+    connect(comboDevType, &QComboBox::activated, this, &device_type_editDlg::devTypeChange);
+
+    const auto dirtyInt = qOverload<int>(&device_type_editDlg::markDirty);
+    const auto dirtyText = qOverload<const QString &>(&device_type_editDlg::markDirty);
+    connect(spinSlot, &QSpinBox::valueChanged, this, dirtyInt);
+    for (QComboBox *c : {comboType, comboAccess, comboTemplate})
+        connect(c, &QComboBox::activated, this, dirtyInt);
+    connect(txtStyle, &QLineEdit::textChanged, this, dirtyText);
+    connect(comboTemplate, &QComboBox::editTextChanged, this, dirtyText);
+    for (QLineEdit *e : {txtRangeMin, txtRangeMax, txtRangeStep, txtRangeJump, txtRangeDefault,
+                         txtRangeUnits, txtRangeMulti, txtRangeOffsetA, txtRangeOffsetB})
+        connect(e, &QLineEdit::textChanged, this, dirtyText);
+    connect(spinRangeDec, &QSpinBox::valueChanged, this, dirtyInt);
+    // Ticking "Calculate" changes what is written for the display.
+    connect(checkRangeCalc, &QCheckBox::toggled, this,
+            qOverload<>(&device_type_editDlg::markDirty));
+    connect(lvStates, &QTreeWidget::itemChanged, this,
+            qOverload<QTreeWidgetItem *, int>(&device_type_editDlg::markDirty));
+    connect(comboStrCase, &QComboBox::activated, this, dirtyInt);
+    connect(spinStrLength, &QSpinBox::valueChanged, this, dirtyInt);
+
+    // No parameter is current: nothing to edit.
+    groupParam->setEnabled(false);
+}
+
+device_type_editDlg::~device_type_editDlg() = default;
+
+// --- the description file ----------------------------------------------------
+
+bool device_type_editDlg::loadTypeFile(QString dir, QString type)
+{
+    m_loadError.clear();
+    lblType->setText(QLatin1String("<h1>Type - ") + type.toHtmlEscaped() + QLatin1String("</h1>"));
+    if (!typeDocument)
+        typeDocument = std::make_unique<zelk::XmlDocument>();
+    forgetCurrentParam();
+    clearForm();
+    m_loaded = false;
+    m_loadedType = type;
+    m_shownDriver = 0;
+
+    zelk::XmlDocument doc;
+    QString why;
+    if (!readDescription(dir, type, doc, &why)) {
+        *typeDocument = zelk::XmlDocument();
+        m_loadError = why;
+        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
+        groupParam->setEnabled(false);
+        setEnabled(false);
+        return false;
+    }
+    *typeDocument = doc;
+    const QDomElement root = typeDocument->root();
+    m_shownDriver = driverIndex(root.attribute(QStringLiteral("drivertype")));
+    comboDevType->setCurrentIndex(m_shownDriver);
+
+    // One row per name, made without selecting each: a load shows no
+    // parameter, and the list is sorted once at the end.
+    QList<QTreeWidgetItem *> rows;
+    for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
+         e = e.nextSiblingElement(kParamTag)) {
+        const QString name = e.attribute(kName);
+        if (m_rowOfName.contains(name)) {
+            qCDebug(lcTypeforge,
+                    "device_type_edit: parameter %s is repeated in type %s - the first one is shown "
+                    "and edited",
+                    qUtf8Printable(name), qUtf8Printable(type));
+            continue;
+        }
+        auto *row = new paramLVI;
+        setRowCells(row, e);
+        m_rowOfName.insert(name, row);
+        rows.append(row);
+    }
+    {
+        const QSignalBlocker blocker(lvParams);
+        lvParams->setSortingEnabled(false);
+        lvParams->addTopLevelItems(rows);
+        lvParams->setSortingEnabled(true);
+    }
+    currentName.clear();
+    if (QTreeWidgetItem *first = lvParams->topLevelItem(0))
+        lvParams->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+    m_loaded = true;
+    return true;
+}
+
+bool device_type_editDlg::saveTypeFile(QString dir, QString type)
+{
+    m_saveError.clear();
+    if (!typeDocument || !m_loaded) {
+        m_saveError = QStringLiteral("No device description is loaded; type %1 is not saved").arg(type);
+        return false;
+    }
+    if (type != m_loadedType) {
+        m_saveError = QStringLiteral("The description shown is of type %1, not %2; nothing is saved")
+                          .arg(m_loadedType, type);
+        return false;
+    }
+    writeCurrentParam();
+    QString why;
+    if (!writeDescription(*typeDocument, dir, type, &why)) {
+        m_saveError = why;
+        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
+        return false;
+    }
+    return true;
+}
+
+// --- one parameter -------------------------------------------------------------
+
+bool device_type_editDlg::readParam(QDomElement element)
+{
+    const Filling filling(this);
+    // Nothing of the parameter shown before stays in the class fields.
+    txtRangeMin->clear();
+    txtRangeMax->clear();
+    txtRangeStep->clear();
+    txtRangeJump->clear();
+    txtRangeDefault->clear();
+    txtRangeUnits->clear();
+    txtRangeMulti->clear();
+    txtRangeOffsetA->clear();
+    txtRangeOffsetB->clear();
+    checkRangeCalc->setChecked(false);
+    spinRangeDec->setValue(0);
+    comboStrCase->setCurrentIndex(0);
+    spinStrLength->setValue(kLengthMin);
+
+    spinSlot->setValue(slotOf(element));
+    txtStyle->setText(element.attribute(QStringLiteral("style")));
+    comboAccess->setCurrentIndex(accessIndex(element.attribute(QStringLiteral("access"))));
+    const QString tpl = element.attribute(QStringLiteral("template"));
+    const int entry = comboTemplate->findText(tpl, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0)
+        comboTemplate->setCurrentIndex(entry);
+    comboTemplate->setEditText(tpl);
+
+    const int cls = classIndex(element.attribute(QStringLiteral("class")));
+    stackType->setCurrentIndex(cls);
+    comboType->setCurrentIndex(cls);
+    switch (cls) {
+    case kEnum:
+        readEnumStates(element);
+        break;
+    case kRange:
+        readRange(element);
+        break;
+    case kString:
+        readString(element);
+        break;
+    default:
+        break;
+    }
+    if (cls != kEnum)
+        fillStateRows(QDomElement());
+    return true;
+}
+
+bool device_type_editDlg::readEnumStates(QDomElement element)
+{
+    fillStateRows(element);
+    return true;
+}
+
+void device_type_editDlg::fillStateRows(const QDomElement &element)
+{
+    const Filling filling(this);
+    const QSignalBlocker blocker(lvStates);
+    lvStates->clear();
+    const QList<StateRow> states = readStateRows(element);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(states.size());
+    for (const StateRow &s : states) {
+        auto *item = new StateItem;
+        item->setText(0, s.value);
+        item->setText(1, s.caption);
+        item->setText(2, s.style);
+        item->setText(3, s.msg);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        StateItem::setElement(item, s.element);
+        rows.append(item);
+    }
+    lvStates->setSortingEnabled(false);
+    lvStates->addTopLevelItems(rows);
+    lvStates->setSortingEnabled(true);
+}
+
+bool device_type_editDlg::readRange(QDomElement element)
+{
+    const Filling filling(this);
+    checkRangeCalc->setChecked(false);
+    const RangeFields f = readRangeFields(element);
+    txtRangeMin->setText(f.min);
+    txtRangeMax->setText(f.max);
+    txtRangeStep->setText(f.step);
+    txtRangeJump->setText(f.bigstep);
+    txtRangeDefault->setText(f.defaultValue);
+    txtRangeUnits->setText(f.units);
+    txtRangeMulti->setText(f.multiplier);
+    txtRangeOffsetA->setText(f.inOffset);
+    txtRangeOffsetB->setText(f.outOffset);
+    spinRangeDec->setValue(f.decimals);
+    checkRangeCalc->setChecked(f.calculate);
+    return true;
+}
+
+bool device_type_editDlg::readString(QDomElement element)
+{
+    const Filling filling(this);
+    const StringFields f = readStringFields(element);
+    spinStrLength->setValue(f.maxLength);
+    comboStrCase->setCurrentIndex(f.caseIndex);
+    return true;
+}
+
+bool device_type_editDlg::writeParam(QDomElement *element)
+{
+    if (!element || element->isNull())
+        return false;
+    QDomElement &e = *element;
+    e.setAttribute(QStringLiteral("slot"), QString::number(spinSlot->value()));
+    e.setAttribute(QStringLiteral("style"), txtStyle->text());
+    e.setAttribute(QStringLiteral("access"), accessText(comboAccess->currentIndex()));
+    const QString tpl = comboTemplate->currentText();
+    if (tpl.isEmpty())
+        e.removeAttribute(QStringLiteral("template"));
+    else
+        e.setAttribute(QStringLiteral("template"), tpl);
+
+    const QString present = e.attribute(QStringLiteral("class"));
+    switch (comboType->currentIndex()) {
+    case kEnum:
+        if (present != QLatin1String("enum")) {
+            removeClassChildren(e, present);
+            // The states went with the old class: the list shows the
+            // element's own (none), never rows of an earlier enum.
+            fillStateRows(e);
+        }
+        writeEnumStates(e);
+        break;
+    case kRange:
+        if (present != QLatin1String("range"))
+            removeClassChildren(e, present);
+        writeRange(e);
+        break;
+    case kString:
+        if (present != QLatin1String("string"))
+            removeClassChildren(e, present);
+        writeString(e);
+        break;
+    default:
+        // "[Not Set]" and "list" leave the class and its children alone.
+        break;
+    }
+    updateParamItem(currentName, e);
+    return true;
+}
+
+void device_type_editDlg::writeCurrentParam()
+{
+    if (!currentParam.isNull())
+        writeParam(&currentParam);
+}
+
+bool device_type_editDlg::writeEnumStates(QDomElement element)
+{
+    QList<StateRow> rows;
+    const int count = lvStates->topLevelItemCount();
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem *item = lvStates->topLevelItem(i);
+        rows.append({item->text(0), item->text(1), item->text(2), item->text(3),
+                     StateItem::element(item)});
+    }
+    const QStringList missing = writeStateRows(element, rows);
+    for (const QString &value : missing)
+        zelk::prompt::warning(this, QStringLiteral("Saving Enums"),
+                              value + QLatin1String(" exists in the file, but does not on the panel.\n")
+                                  + QLatin1String("Entry will be left as it was"));
+    return true;
+}
+
+bool device_type_editDlg::writeRange(QDomElement element)
+{
+    RangeFields f;
+    f.min = txtRangeMin->text();
+    f.max = txtRangeMax->text();
+    f.step = txtRangeStep->text();
+    f.bigstep = txtRangeJump->text();
+    f.defaultValue = txtRangeDefault->text();
+    f.units = txtRangeUnits->text();
+    f.multiplier = txtRangeMulti->text();
+    f.inOffset = txtRangeOffsetA->text();
+    f.outOffset = txtRangeOffsetB->text();
+    f.calculate = checkRangeCalc->isChecked();
+    f.decimals = spinRangeDec->value();
+    writeRangeFields(element, f);
+    return true;
+}
+
+bool device_type_editDlg::writeString(QDomElement element)
+{
+    writeStringFields(element, {comboStrCase->currentIndex(), spinStrLength->value()});
+    return true;
+}
+
+bool device_type_editDlg::removeClassChildren(QDomElement element, const QString &oldClass)
+{
+    return typeforge::removeClassChildren(element, oldClass);
+}
+
+// --- the parameter list ------------------------------------------------------
+
+void device_type_editDlg::clearForm()
+{
+    comboDevType->setCurrentIndex(0);
+    {
+        const QSignalBlocker blocker(lvParams);
+        m_rowOfName.clear();
+        lvParams->clear();
+    }
+    clearParamEditors();
+}
+
+void device_type_editDlg::clearParamEditors()
+{
+    const Filling filling(this);
+    checkRangeCalc->setChecked(false);
+    comboAccess->setCurrentIndex(0);
+    txtStyle->clear();
+    comboType->setCurrentIndex(0);
+    setParamHeading(QStringLiteral("<h1>No parameter selected</h1>"));
+    const QSignalBlocker blocker(lvStates);
+    lvStates->clear();
+}
+
+void device_type_editDlg::setParamHeading(const QString &text)
+{
+    lblParam->setText(text);
+}
+
+void device_type_editDlg::forgetCurrentParam()
+{
+    currentName.clear();
+    currentParam = QDomElement();
+    groupParam->setEnabled(false);
+}
+
+paramLVI *device_type_editDlg::rowOfName(const QString &name) const
+{
+    paramLVI *row = m_rowOfName.value(name);
+    return row && row->text(0) == name ? row : nullptr;
+}
+
+void device_type_editDlg::setRowCells(QTreeWidgetItem *row, const QDomElement &element)
+{
+    static const char *const attributes[] = {"name", "slot", "class", "style", "access"};
+    for (int c = 0; c < 5; ++c)
+        row->setText(c, element.attribute(QLatin1String(attributes[c])));
+}
+
+void device_type_editDlg::updateParamItem(const QString &name, const QDomElement &element)
+{
+    if (element.isNull())
+        return;
+    paramLVI *row = rowOfName(name);
+    if (!row) {
+        // A new row, selected alone before it has a name: it shows no
+        // parameter until the user picks it.
+        row = new paramLVI;
+        lvParams->addTopLevelItem(row);
+        m_addingRow = row;
+        lvParams->clearSelection();
+        row->setSelected(true);
+        m_addingRow = nullptr;
+    } else {
+        m_rowOfName.remove(name);
+    }
+    setRowCells(row, element);
+    m_rowOfName.insert(row->text(0), row);
+}
+
+void device_type_editDlg::selectParam()
+{
+    const QList<QTreeWidgetItem *> selected = lvParams->selectedItems();
+    if (selected.size() == 1) {
+        showParam(selected.first());
+    } else {
+        setParamHeading(QStringLiteral("<h1>Parameter - %1 parameters selected</h1>")
+                            .arg(selected.size()));
+    }
+    groupParam->setEnabled(selected.size() == 1 && !currentParam.isNull());
+}
+
+void device_type_editDlg::showParam(QTreeWidgetItem *row)
+{
+    writeCurrentParam();
+    forgetCurrentParam();
+    clearParamEditors();
+    const QString name = row == m_addingRow || !row ? QString() : row->text(0);
+    setParamHeading(QLatin1String("<h1>Parameter - ") + name.toHtmlEscaped()
+                    + QLatin1String("</h1>"));
+    QDomElement found;
+    if (row != m_addingRow && typeDocument) {
+        for (QDomElement e = typeDocument->root().firstChildElement(kParamTag); !e.isNull();
+             e = e.nextSiblingElement(kParamTag)) {
+            if (e.attribute(kName) == name) {
+                found = e;
+                break;
+            }
+        }
+    }
+    if (found.isNull()) {
+        qCDebug(lcTypeforge, "Element not found - %s", qUtf8Printable(name));
+        return;
+    }
+    currentName = name;
+    currentParam = found;
+    readParam(found);
+    groupParam->setEnabled(true);
+}
+
+// --- copied parameters -----------------------------------------------------
+
+QString device_type_editDlg::selectedParamsClipboardText()
+{
+    if (!typeDocument || !m_loaded)
+        return QString();
+    writeCurrentParam();
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
+        if (lvParams->topLevelItem(i)->isSelected())
+            rows.append(lvParams->topLevelItem(i));
+    QHash<QString, QList<QDomElement>> byName;
+    if (!rows.isEmpty()) {
+        for (QDomElement e = typeDocument->root().firstChildElement(kParamTag); !e.isNull();
+             e = e.nextSiblingElement(kParamTag))
+            byName[e.attribute(kName)].append(e);
+    }
+    QList<QDomElement> params;
+    for (const QTreeWidgetItem *row : rows)
+        params += byName.value(row->text(0));
+    return parameterClipboardText(params);
+}
+
+bool device_type_editDlg::parseParamClipboard(const QString &text, QDomDocument &holder,
+                                              QList<QDomElement> *params)
+{
+    return parseParameterClipboard(text, holder, params);
+}
+
+// --- slots ---------------------------------------------------------------------
+
+void device_type_editDlg::loadTemplates(QString dir)
+{
+    const QStringList names = templateNames(dir);
+    const Filling filling(this);
+    const QSignalBlocker blocker(comboTemplate);
+    const QString text = comboTemplate->currentText();
+    comboTemplate->clear();
+    comboTemplate->addItem(QString());
+    comboTemplate->addItems(names);
+    comboTemplate->setEditText(text);
+}
+
+void device_type_editDlg::markDirty()
+{
+    if (filling)
+        return;
+    emit dirty();
+    writeCurrentParam();
+}
+
+void device_type_editDlg::markDirty(const QString &)
+{
+    markDirty();
+}
+
+void device_type_editDlg::markDirty(int)
+{
+    markDirty();
+}
+
+void device_type_editDlg::markDirty(QTreeWidgetItem *, int)
+{
+    markDirty();
+}
+
+void device_type_editDlg::devTypeChange(int index)
+{
+    if (!typeDocument || !m_loaded || index == m_shownDriver)
+        return;
+    QDomElement root = typeDocument->root();
+    const QString value = driverText(index);
+    if (value.isEmpty())
+        root.removeAttribute(QStringLiteral("drivertype"));
+    else
+        root.setAttribute(QStringLiteral("drivertype"), value);
+    m_shownDriver = index;
+    markDirty();
+}
+
+// The parameter and state operations and the paste check are the next
+// piece of this panel; their buttons are not connected yet.
+void device_type_editDlg::paramDelete() {}
+void device_type_editDlg::checkParamClipboard() {}
+void device_type_editDlg::paramPaste() {}
+void device_type_editDlg::paramCopy() {}
+void device_type_editDlg::paramRename() {}
+void device_type_editDlg::paramNew() {}
+void device_type_editDlg::enumPaste() {}
+void device_type_editDlg::enumDeleteState() {}
+void device_type_editDlg::enumNewState() {}
+void device_type_editDlg::enumDblClick(QTreeWidgetItem *, int) {}
+
+} // namespace typeforge

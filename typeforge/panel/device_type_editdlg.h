@@ -1,0 +1,134 @@
+#pragma once
+// The device type editor panel: one device type's description file held as
+// a document, its parameters in a list in the natural order, and the editors
+// of the one parameter shown. Every change in an editor is written into the
+// document at once and reported by dirty(); the file changes only through
+// saveTypeFile. The page (the shell) decides when to load and save; the
+// panel never talks to the host.
+
+#include "device_type_editdlgbase.h"
+
+#include "config_alarm_utilities/xmlwriter.h"
+
+#include <QDomElement>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace typeforge {
+
+class paramLVI;
+
+class device_type_editDlg : public device_type_editDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit device_type_editDlg(QWidget *parent = nullptr, const char *name = nullptr,
+                                 Qt::WindowFlags fl = {});
+    ~device_type_editDlg() override;
+
+    Q_DISABLE_COPY_MOVE(device_type_editDlg)
+
+    // --- the description file ---------------------------------------------------
+    // Loads dir + type + ".xml" (a type without a file gets a new
+    // description) and lists its parameters; no parameter is current after
+    // it. False, the panel empty and disabled, when the file cannot be read,
+    // is no description of this type or the type is no plain file name: the
+    // reason is in loadError().
+    bool loadTypeFile(QString dir, QString type);
+    // Writes the current parameter back and the document, atomically, to
+    // dir + type + ".xml". False, with the reason in saveError(), without a
+    // loaded description of that type or when the file cannot be written;
+    // the file is then as it was.
+    bool saveTypeFile(QString dir, QString type);
+    QString loadError() const { return m_loadError; }
+    QString saveError() const { return m_saveError; }
+    // The type whose description is loaded; empty when none is.
+    QString loadedType() const { return m_loaded ? m_loadedType : QString(); }
+
+    // --- one parameter between the document and the editors ----------------------
+    bool readParam(QDomElement element);
+    bool writeParam(QDomElement *element);
+    void writeCurrentParam();
+    bool readEnumStates(QDomElement element);
+    bool readRange(QDomElement element);
+    bool readString(QDomElement element);
+    bool writeEnumStates(QDomElement element);
+    bool writeRange(QDomElement element);
+    bool writeString(QDomElement element);
+    bool removeClassChildren(QDomElement element, const QString &oldClass);
+
+    // --- the parameter list -------------------------------------------------------
+    void clearForm();
+    void clearParamEditors();
+    void updateParamItem(const QString &name, const QDomElement &element);
+    void showParam(QTreeWidgetItem *row);
+
+    // --- copied parameters -----------------------------------------------------
+    // The clipboard text of the selected rows' parameters (every element of
+    // each row's name, rows in list order), after the current parameter was
+    // written back; empty without a loaded description.
+    QString selectedParamsClipboardText();
+    // Whether text is copied parameters (a device description document);
+    // params (when given) gets its named `param` elements, held by holder.
+    static bool parseParamClipboard(const QString &text, QDomDocument &holder,
+                                    QList<QDomElement> *params = nullptr);
+
+    // The state the design names.
+    bool filling = false;
+    std::unique_ptr<zelk::XmlDocument> typeDocument;
+    QString currentName;
+    QDomElement currentParam;   // null when no parameter is current
+
+public slots:
+    void loadTemplates(QString dir);
+    // The parameter and state operations.
+    void paramDelete();
+    void checkParamClipboard();
+    void paramPaste();
+    void paramCopy();
+    void paramRename();
+    void paramNew();
+    void enumPaste();
+    void enumDeleteState();
+    void enumNewState();
+    void enumDblClick(QTreeWidgetItem *item, int column);
+    void markDirty(const QString &);
+    void markDirty();
+    void markDirty(int);
+    void markDirty(QTreeWidgetItem *, int);
+    void selectParam();
+    void devTypeChange(int index);
+
+signals:
+    void dirty();
+
+private:
+    // Sets `filling` for its lifetime and puts the old value back after.
+    class Filling;
+
+    void forgetCurrentParam();
+    void setParamHeading(const QString &text);
+    void fillStateRows(const QDomElement &element);
+    paramLVI *rowOfName(const QString &name) const;
+    paramLVI *newRow(const QString &name, const QDomElement &element);
+    static void setRowCells(QTreeWidgetItem *row, const QDomElement &element);
+
+    bool m_loaded = false;
+    QString m_loadedType;
+    QString m_loadError;
+    QString m_saveError;
+    // The driver kind shown (0 InfoDriver, 1 Router, 2 GPI).
+    int m_shownDriver = 0;
+    // The row of each name. Every row removal goes through clearForm or
+    // removes its entry, so the pointers stay valid.
+    QHash<QString, paramLVI *> m_rowOfName;
+    // The row updateParamItem is adding, selected before it has a name.
+    QTreeWidgetItem *m_addingRow = nullptr;
+};
+
+} // namespace typeforge

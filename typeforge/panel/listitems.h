@@ -1,0 +1,50 @@
+#pragma once
+// The rows of the device type editor's two lists: `paramLVI`, a parameter
+// row sorted in the natural order, and the enum state rows and their list,
+// sorted by the locale's collation as the older list views sorted text.
+
+#include "widgets/cfg_listview.h"
+
+#include <QDomElement>
+#include <QTreeWidgetItem>
+
+namespace typeforge {
+
+// A row of `lvParams`: cells 0 name, 1 slot, 2 class, 3 style, 4 access.
+// Rows sort in the natural order (typeforge::naturalCompare) in every
+// column, so the slots sort by value.
+class paramLVI : public QTreeWidgetItem
+{
+public:
+    paramLVI() = default;
+    bool operator<(const QTreeWidgetItem &other) const override;
+};
+
+// A row of `lvStates`: cells value, caption, style, msg, and the `state`
+// element it stands for (none for a row that has no element yet).
+class StateItem : public QTreeWidgetItem
+{
+public:
+    StateItem() = default;
+    bool operator<(const QTreeWidgetItem &other) const override;
+
+    static constexpr int kElementRole = Qt::UserRole + 1;
+    static QDomElement element(const QTreeWidgetItem *item);
+    static void setElement(QTreeWidgetItem *item, const QDomElement &element);
+};
+
+// `lvStates`: a cfg_ListView whose pasted rows are StateItems too.
+class StateListView : public cfg_ListView
+{
+    Q_OBJECT
+
+public:
+    explicit StateListView(QWidget *parent = nullptr, const char *name = nullptr);
+
+protected:
+    QTreeWidgetItem *newItem(QTreeWidget *view, QTreeWidgetItem *after) override;
+};
+
+} // namespace typeforge
+
+Q_DECLARE_METATYPE(QDomElement)

@@ -1,0 +1,159 @@
+#pragma once
+// The device description file `config/devicetypes/<type>.xml`, as the device
+// type editor reads and writes it: the root `device_description` (`name`,
+// `drivertype`), its `param` elements (`name`, `slot`, `style`, `access`,
+// `template`, `class`) and their class children (`state`; `values` and
+// `display`; `string`). Everything else in a file (other children, text,
+// unknown attributes, enum `template` children) is left where it stands.
+//
+// Free of widgets: the editor panel moves these values into its fields, and
+// the benchmarks and fuzz targets use them without a display. Every file is
+// read and written through the shared device-model writer
+// (config_alarm_utilities/xmlwriter.h). See docs/typeforge.md.
+
+#include "config_alarm_utilities/xmlwriter.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace typeforge {
+
+// --- values of one parameter -------------------------------------------------
+
+// The value of a decimal integer text (blanks around it and a sign allowed),
+// held to the int range; 0 when the text is not such a number.
+int decimalValue(QStringView text);
+
+// `access`: 1 "readonly", 2 "writeonly", 0 anything else (read/write).
+int accessIndex(const QString &access);
+QString accessText(int index);   // "readonly", "writeonly", "readwrite"
+
+// `class`, compared exactly: 1 "enum", 2 "list", 3 "range", 4 "string",
+// 0 anything else ("[Not Set]").
+enum ClassIndex { kNotSet = 0, kEnum = 1, kList = 2, kRange = 3, kString = 4 };
+int classIndex(const QString &cls);
+QString classText(int index);    // "enum", "list", "range", "string"; "" for 0
+
+// `case` of a string: 1 "lower", 2 "upper", 3 "title", 0 anything else.
+int caseIndex(const QString &text);
+QString caseText(int index);     // "any", "lower", "upper", "title"
+
+// The driver kind shown for a `drivertype` value, by the readers' rule
+// (Document_DeviceDescription::driverLetter): 1 Router ("Router", "GRD",
+// ...), 2 GPI ("GPI", "gpid", ...), 0 InfoDriver (anything else, absence
+// included).
+int driverIndex(const QString &drivertype);
+// The value the editor writes for a kind the user picks: "Router", "GPI";
+// empty for InfoDriver (the attribute is removed).
+QString driverText(int index);
+
+// `slot` as the editor holds it: the decimal value held to 0..4096.
+int slotOf(const QDomElement &param);
+
+// One row of the enum state list: a `state` element's four attributes and
+// the element the row stands for (null for a row that has none yet).
+struct StateRow
+{
+    QString value;
+    QString caption;
+    QString style;
+    QString msg;
+    QDomElement element;
+};
+
+// The rows of a parameter's `state` children, in document order.
+QList<StateRow> readStateRows(const QDomElement &param);
+// Writes the rows into the parameter's `state` children and sets `class`
+// to "enum". Each state takes the row that stands for it; a state that no
+// row stands for takes the first free row of its value (exact); a state
+// without a row is left as it was and its value is returned (the caller
+// warns). Rows without a state add nothing.
+QStringList writeStateRows(QDomElement param, const QList<StateRow> &rows);
+
+// The range fields: `values` and `display`.
+struct RangeFields
+{
+    QString min, max, step, bigstep, defaultValue;
+    QString units, multiplier, inOffset, outOffset;
+    bool calculate = false;
+    int decimals = 0;   // 0..6
+};
+// Read from the first `values` and the first `display` child; a missing one
+// leaves the defaults (empty texts, not calculated, 0 decimals).
+RangeFields readRangeFields(const QDomElement &param);
+// Whether a `display` is calculated: multiplier other than 1, an offset
+// other than 0 (each as a number, empty or not a number counting as 0), or
+// dp other than 0.
+bool isCalculated(const QDomElement &display);
+// Sets `class` "range" and writes the first `values` and `display` (each
+// made when missing); a display that is not calculated is written as
+// multiplier "1", offsets "0" and an empty dp.
+void writeRangeFields(QDomElement param, const RangeFields &fields);
+
+// The string fields: `string`.
+struct StringFields
+{
+    int caseIndex = 0;
+    int maxLength = 1;   // 1..256
+};
+StringFields readStringFields(const QDomElement &param);
+void writeStringFields(QDomElement param, const StringFields &fields);
+
+// Removes the children of the old class: "enum" its `state` and then its
+// `template` children, "range" `values` and then `display`, "string"
+// `string`; nothing for any other class. Returns true.
+bool removeClassChildren(QDomElement param, const QString &oldClass);
+
+// --- the file ---------------------------------------------------------------
+
+// The text of a new description for type (the declaration naming no
+// encoding, the document type with "device_description.dtd", an empty root
+// whose `name` is the type, escaped).
+QString newDescriptionText(const QString &type);
+
+// Reads dir + type + ".xml" into doc. A file that does not exist gives a new
+// description; a file that exists but cannot be read or parsed, a root
+// other than `device_description`, a `name` other than type (letter case
+// counts) or a type that is not a plain path segment fail with the reason
+// (the file, and the parser's line and column).
+bool readDescription(const QString &dir, const QString &type, zelk::XmlDocument &doc,
+                     QString *error = nullptr);
+
+// Writes doc to dir + type + ".xml" atomically; a read-only file is
+// refused. False with the reason; the file is then as it was.
+bool writeDescription(const zelk::XmlDocument &doc, const QString &dir, const QString &type,
+                      QString *error = nullptr);
+
+// --- copied parameters on the clipboard ---------------------------------------
+
+// Whether text is worth parsing as copied parameters: below the size cap
+// and starting with "<" after blanks.
+bool mayBeParameterClipboard(const QString &text);
+// Parses text (with namespace processing) into holder; true when its root
+// is `device_description`. params (when given) gets the root's `param`
+// children that have a `name`, in order; nameless ones are skipped with a
+// debug line.
+bool parseParameterClipboard(const QString &text, QDomDocument &holder,
+                             QList<QDomElement> *params = nullptr);
+// The clipboard text of copied parameters (the shared writer's parameter
+// clipboard form, indent 1).
+QString parameterClipboardText(const QList<QDomElement> &params);
+
+// --- order and templates ------------------------------------------------------
+
+// The natural order of parameter rows: -1, 0 or 1. Numbers compare by value
+// at the start of the texts and where both go on with a digit (when the
+// whole rest of each is a number); letters compare without regard to case.
+int naturalCompare(QStringView a, QStringView b);
+
+// The template names of dir: the base names (up to the first dot) of the
+// plain files whose names end in ".xml" in any letter case, each once,
+// sorted ignoring case (a name starting with a dot has none and is left
+// out). Empty when dir does not exist.
+QStringList templateNames(const QString &dir);
+
+} // namespace typeforge
