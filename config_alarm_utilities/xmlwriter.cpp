@@ -563,6 +563,11 @@ TextEncoding::TextEncoding(const QString &name) : m_name(name)
         case QStringConverter::Utf32BE:
             m_unicode = true;
             break;
+        case QStringConverter::Latin1:
+            // Qt's own Latin-1 encoder writes "?" for what it lacks without
+            // reporting an error, so it cannot be asked.
+            m_latin1 = true;
+            break;
         default:
             break;
         }
@@ -611,6 +616,8 @@ bool TextEncoding::canEncode(char32_t c) const
         return true;
     if (!m_valid)
         return false;
+    if (m_latin1)
+        return c < 0x100;
     auto probe = [this](char32_t cp) {
         QStringEncoder &enc = encoder();
         const QByteArray bytes = enc.encode(QString::fromUcs4(&cp, 1));
@@ -727,6 +734,9 @@ struct Prologue
 
 Prologue scanPrologue(QXmlStreamReader &r)
 {
+    // As the DOM was parsed: without namespace processing, so a prefix that
+    // no declaration binds does not stop the scan.
+    r.setNamespaceProcessing(false);
     Prologue p;
     while (!r.atEnd()) {
         switch (r.readNext()) {

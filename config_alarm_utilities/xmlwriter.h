@@ -82,6 +82,7 @@ private:
     bool m_valid = false;
     bool m_unicode = false;   // UTF-8, -16, -32: every code point
     bool m_utf8 = false;
+    bool m_latin1 = false;    // Qt's own Latin-1 (ISO-8859-1 and its names)
     bool m_bom = false;       // UTF-16/UTF-32 by their plain names
     mutable std::vector<quint8> m_bmp;   // 0 unknown, 1 yes, 2 no
     // Opening a converter costs far more than a short conversion: one of

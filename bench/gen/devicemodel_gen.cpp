@@ -30,18 +30,40 @@ QByteArray instancesXml(int count)
     return out;
 }
 
-QByteArray descriptionXml(int count)
+QByteArray descriptionXml(int count, const QByteArray &type)
 {
     QByteArray out = "<?xml version=\"1.0\"?>\n"
                      "<!DOCTYPE device_description SYSTEM \"device_description.dtd\">\n"
-                     "<device_description name=\"Big\" drivertype=\"GPI\" >\n";
+                     "<device_description name=\"" + type + "\" drivertype=\"GPI\" >\n";
+    out.reserve(qsizetype(count) * 260);
     for (int i = 0; i < count; ++i) {
-        out += "    <param name=\"param_" + QByteArray::number(i) + "\" slot=\""
-               + QByteArray::number(i)
-               + "\" class=\"enum\" style=\"popup_list\" access=\"readwrite\" >\n"
-                 "        <state value=\"0\" caption=\"Off\" />\n"
-                 "        <state value=\"1\" caption=\"On\" />\n"
-                 "    </param>\n";
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray head = "    <param name=\"param_" + n + "\" slot=\"" + QByteArray::number(i % 4097)
+                                + "\" style=\"";
+        switch (i % 3) {
+        case 0:   // enum with states, every tenth with a template child
+            out += head + "popup_list\" access=\"readwrite\" template=\"alarmButton\" class=\"enum\" >\n"
+                   "        <state value=\"0\" caption=\"Off\" style=\"\" msg=\"\" />\n"
+                   "        <state value=\"1\" caption=\"On\" style=\"green\" msg=\"\" />\n"
+                   "        <state value=\"2\" caption=\"Fault\" style=\"red\" msg=\"Fault on param_" + n
+                   + "\" />\n"
+                   + (i % 10 == 0 ? "        <template name=\"alarmButton\" />\n" : "")
+                   + "    </param>\n";
+            break;
+        case 1:   // range, every other one with a calculated display
+            out += head + "knob\" access=\"readonly\" class=\"range\" >\n"
+                   "        <values min=\"0\" max=\"" + QByteArray::number(100 + i)
+                   + "\" step=\"1\" bigstep=\"10\" defaultvalue=\"50\" />\n"
+                   + (i % 2 ? "        <display units=\"dB\" multiplier=\"0.5\" inoffset=\"0\" outoffset=\"-20\" dp=\"1\" />\n"
+                            : "        <display units=\"\" multiplier=\"1\" inoffset=\"0\" outoffset=\"0\" dp=\"\" />\n")
+                   + "    </param>\n";
+            break;
+        default:   // string
+            out += head + "\" access=\"writeonly\" class=\"string\" >\n"
+                   "        <string case=\"upper\" maxlength=\"" + QByteArray::number(1 + i % 256)
+                   + "\" />\n    </param>\n";
+            break;
+        }
     }
     out += "</device_description>\n";
     return out;

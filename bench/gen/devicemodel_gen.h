@@ -11,8 +11,11 @@ namespace zelk::benchgen {
 // holding two groups; declared windows-1252, line feeds.
 QByteArray instancesXml(int count);
 
-// config/devicetypes/Big.xml of count enum parameters with two states each;
-// no encoding declared (UTF-8).
-QByteArray descriptionXml(int count);
+// config/devicetypes/<type>.xml of count parameters "param_<i>" (slots
+// 0..4096 over and over): in turn an enum with three states (style and
+// message; every tenth with a template child), a range (values and a
+// display, every other one calculated) and a string; no encoding declared
+// (UTF-8).
+QByteArray descriptionXml(int count, const QByteArray &type = "Big");
 
 } // namespace zelk::benchgen

@@ -51,6 +51,8 @@ private slots:
     void escaping();
     void charactersXmlCannotCarry();
     void windows1252();
+    void latin1();
+    void subsetWithUnboundPrefix();
     void unwritable_data();
     void unwritable();
     void oneLineFormEqualsSerialiser();
@@ -273,6 +275,38 @@ void TestXmlWriter::windows1252()
     QString error;
     QVERIFY(doc.toBytes(4, &error).isEmpty());
     QVERIFY2(error.contains(QLatin1String("windows-1252")), qPrintable(error));
+}
+
+void TestXmlWriter::subsetWithUnboundPrefix()
+{
+    // Read as the DOM reads it (no namespaces): an attribute with a prefix
+    // nothing declares still leaves the subset's comment in the subset only.
+    const QByteArray bytes = "<!DOCTYPE d [\n  <!-- in the subset -->\n  <?pi x?>\n]>\n"
+                             "<d q:a=\"1\" />\n";
+    const XmlDocument doc = parsed(bytes);
+    QCOMPARE(doc.doctype(), QString::fromLatin1("<!DOCTYPE d [\n  <!-- in the subset -->\n  <?pi x?>\n]>"));
+    const QByteArray once = doc.toBytes();
+    QCOMPARE(once.count("in the subset"), 1);
+    QCOMPARE(once.count("<?pi x?>"), 1);
+    QCOMPARE(parsed(once).toBytes(), once);
+}
+
+void TestXmlWriter::latin1()
+{
+    // Qt writes Latin-1 itself and puts "?" for what it lacks without an
+    // error: such characters must still become references, in values and
+    // in mixed content alike.
+    const XmlDocument doc = parsed(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<r a=\"\xfc &#x20AC;\"><notes>x &#x1F600; <b>\xe9</b></notes><t>&#x4E2D;</t></r>\n");
+    const QByteArray bytes = doc.toBytes();
+    QVERIFY2(bytes.contains("a=\"\xfc &#8364;\""), bytes.constData());
+    QVERIFY2(bytes.contains("<notes>x &#128512; <b>\xe9</b></notes>"), bytes.constData());
+    QVERIFY2(bytes.contains("<t>&#20013;</t>"), bytes.constData());
+    QVERIFY(zelk::sameXmlTree(doc.dom(), parsed(bytes).dom(), true));
+    const zelk::TextEncoding latin1(QStringLiteral("latin1"));
+    QVERIFY(latin1.canEncode(0xFF));
+    QVERIFY(!latin1.canEncode(0x100));
 }
 
 void TestXmlWriter::unwritable_data()

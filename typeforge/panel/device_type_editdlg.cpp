@@ -431,6 +431,12 @@ void device_type_editDlg::updateParamItem(const QString &name, const QDomElement
     if (element.isNull())
         return;
     paramLVI *row = rowOfName(name);
+    if (!row && m_addingRow) {
+        // Writing back while a row is being added: the current parameter
+        // whose row is missing gets none here (a second new row would
+        // start this again).
+        return;
+    }
     if (!row) {
         // A new row, selected alone before it has a name: it shows no
         // parameter until the user picks it.

@@ -1,0 +1,121 @@
+// The device type editor panel at scale: a description of N parameters
+// (enum, range and string, with states; zelk::benchgen::descriptionXml)
+// loaded with loadTypeFile; an enum parameter shown and its slot, style and
+// a state's caption changed; a range parameter shown and its class changed
+// to string; another parameter shown; saveTypeFile. Against QDomDocument
+// parsing the same bytes and writing them (toByteArray(4), one file write)
+// in the same run. Printed for N and N/2 parameters, so a step worse than
+// linear shows.
+//
+// Usage: bench_typeforge [parameters=2000] [rounds=7]
+
+#include "bench/gen/bench_timing.h"
+#include "bench/gen/devicemodel_gen.h"
+
+#include "typeforge/panel/device_type_editdlg.h"
+
+#include "sdk/prompt/prompt.h"
+#include "widgets/cfg_listview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool show(typeforge::device_type_editDlg &panel, const QString &name)
+{
+    const QList<QTreeWidgetItem *> rows = panel.lvParams->findItems(name, Qt::MatchExactly, 0);
+    if (rows.isEmpty())
+        return false;
+    panel.lvParams->setCurrentItem(rows.first());
+    return panel.currentName == name;
+}
+
+// One run of the panel; false when a step did not do what it should.
+bool editRound(typeforge::device_type_editDlg &panel, const QString &dir, int round)
+{
+    if (!panel.loadTypeFile(dir, QStringLiteral("Big")))
+        return false;
+    if (!show(panel, QStringLiteral("param_30")))
+        return false;
+    panel.spinSlot->setValue(100 + round);
+    panel.txtStyle->setText(QStringLiteral("popup_%1").arg(round));
+    QTreeWidgetItem *state = panel.lvStates->topLevelItem(0);
+    if (!state)
+        return false;
+    state->setText(1, QStringLiteral("Stopped %1").arg(round));
+    if (!show(panel, QStringLiteral("param_31")))
+        return false;
+    panel.comboType->setCurrentIndex(4);
+    emit panel.comboType->activated(4);
+    if (!show(panel, QStringLiteral("param_32")))
+        return false;
+    return panel.saveTypeFile(dir, QStringLiteral("Big"));
+}
+
+void run(typeforge::device_type_editDlg &panel, const QString &dir, int parameters, int rounds)
+{
+    const QByteArray bytes = zelk::benchgen::descriptionXml(parameters);
+    const QString ours = dir + QStringLiteral("Big.xml");
+    const QString base = dir + QStringLiteral("Baseline.xml");
+    double o = 1e300, b = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        if (!writeFile(ours, bytes)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(ours));
+            std::exit(1);
+        }
+        QElapsedTimer t;
+        t.start();
+        QDomDocument doc;
+        const bool parsed = doc.setContent(bytes, false);
+        const bool written = writeFile(base, doc.toByteArray(4));
+        b = std::min(b, t.nsecsElapsed() / 1e6);
+        t.restart();
+        const bool edited = editRound(panel, dir, r);
+        o = std::min(o, t.nsecsElapsed() / 1e6);
+        if (!parsed || !written || !edited) {
+            std::fprintf(stderr, "round %d failed (parsed %d, written %d, edited %d)\n", r, parsed,
+                         written, edited);
+            std::exit(1);
+        }
+    }
+    std::printf("%6d parameters, %8lld bytes: ours %9.2f ms   baseline %9.2f ms   ratio %5.2f\n",
+                parameters, (long long)bytes.size(), o, b, o / b);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int parameters = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+    zelk::prompt::Recorder prompts;   // no box may wait for a person
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QStringLiteral("/");
+    typeforge::device_type_editDlg panel;
+    std::printf("load, show and edit three parameters, save; best of %d\n", rounds);
+    run(panel, dir, std::max(1, parameters / 2), rounds);
+    run(panel, dir, parameters, rounds);
+    if (!prompts.entries().isEmpty())
+        std::printf("boxes asked: %lld\n", (long long)prompts.entries().size());
+    return 0;
+}
