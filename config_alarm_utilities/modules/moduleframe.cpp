@@ -11,10 +11,23 @@ namespace zelk {
 
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
 {
+    // Blank lines before it are no content (the reader skips blank lines);
+    // a mark after them would otherwise start the file once it is written.
     const QByteArrayView bom("\xef\xbb\xbf");
-    while (bytes.startsWith(bom))
-        bytes = bytes.sliced(bom.size());
-    return bytes;
+    for (;;) {
+        if (bytes.startsWith(bom)) {
+            bytes = bytes.sliced(bom.size());
+            continue;
+        }
+        qsizetype i = 0;
+        while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r'))
+            ++i;
+        if (i < bytes.size() && bytes[i] == '\n') {
+            bytes = bytes.sliced(i + 1);
+            continue;
+        }
+        return bytes;
+    }
 }
 
 bool startsWithByteOrderMark(const QString &path)
@@ -22,7 +35,11 @@ bool startsWithByteOrderMark(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return file.read(3) == QByteArrayView("\xef\xbb\xbf");
+    const QByteArray head = file.read(4096);
+    const QByteArrayView rest = withoutByteOrderMark(head);
+    // A mark there (and not only blank lines before the content).
+    return rest.size() != head.size() && head.contains("\xef\xbb\xbf")
+        && head.indexOf("\xef\xbb\xbf") < head.size() - rest.size();
 }
 
 int inputNumberOfSection(QLatin1String name)

@@ -37,9 +37,9 @@
 namespace zelk {
 
 // The bytes without a leading UTF-8 byte-order mark (an editor's; the
-// writer does not write it back).
+// writer does not write it back), nor the blank lines before it.
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
-// Whether the file starts with a UTF-8 byte-order mark.
+// Whether the file starts with a UTF-8 byte-order mark (blank lines apart).
 bool startsWithByteOrderMark(const QString &path);
 
 // The input number of a section name holding "Input_" and digits; -1 when
