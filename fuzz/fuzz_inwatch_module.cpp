@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     second.parse(written);
 
     if (second.name != first.name || second.configTool != first.configTool
-        || second.db != first.db
-        || second.preamble != zelk::ModuleFrame::preambleAsWritten(first.preamble)
+        || second.db != first.db || second.preamble != first.preamble
         || second.systemLines != first.systemLines
         || second.otherSections != first.otherSections)
         fail("module keys or kept lines");

@@ -125,18 +125,9 @@ void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
     db = moduleValue.endsWith(QLatin1String("db"));
 }
 
-QStringList ModuleFrame::preambleAsWritten(QStringList lines)
-{
-    // A kept line starting with the bytes of a byte-order mark would lose
-    // them to the next read when it opens the file: the first becomes "?".
-    if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("\xef\xbb\xbf")))
-        lines.first()[0] = QLatin1Char('?');
-    return lines;
-}
-
 void ModuleFrame::writePreamble(QByteArray &out) const
 {
-    appendLines(out, out.isEmpty() ? preambleAsWritten(preamble) : preamble);
+    appendLines(out, preamble);
 }
 
 void ModuleFrame::writeSystemLines(QByteArray &out) const

@@ -73,11 +73,6 @@ public:
     // order: the lines above the first header, and the other lines of
     // [System] as read.
     void writePreamble(QByteArray &out) const;
-    // The lines above the first header as the writer puts them at the start
-    // of a file (and as the next read gives them back): a first line that
-    // starts with the bytes of a UTF-8 byte-order mark gets "?" for the
-    // first, as the reader would take them for a mark.
-    static QStringList preambleAsWritten(QStringList lines);
     void writeSystemLines(QByteArray &out) const;
     // The unknown sections, as read.
     void writeTail(QByteArray &out) const;

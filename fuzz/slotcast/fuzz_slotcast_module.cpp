@@ -54,7 +54,7 @@ void moduleRoundTrip(QByteArrayView bytes)
     check(second.hasDriver && second.driver == first.driver && first.driver >= 0
               && first.driver <= slotcast::kMaxInfodriver,
           "Driver");
-    check(second.preamble == zelk::ModuleFrame::preambleAsWritten(first.preamble)
+    check(second.preamble == first.preamble
               && second.systemLines == first.systemLines
               && second.configLines == first.configLines
               && second.processComments == first.processComments

@@ -80,7 +80,6 @@ private slots:
     void stampSeesSizeAndTime();
     void headerRules_data();
     void headerRules();
-    void preambleStartingWithByteOrderMarkBytes();
     void frameKeepsWhatItDoesNotRead();
     void frameEscapesSystemValues();
     void namesOnlyReading();
@@ -277,21 +276,6 @@ void TestModuleFrame::headerRules()
         forEachSection(QLatin1String(bytes), [&count](const Latin1Section &) { ++count; }, rule);
         QCOMPARE(count, rule == HeaderRule::Enclosed ? byEnclosed.size() : byLead.size());
     }
-}
-
-void TestModuleFrame::preambleStartingWithByteOrderMarkBytes()
-{
-    // A kept line above the first header that starts with the bytes of a
-    // byte-order mark would lose them once it is written at the start.
-    ItemFile file;
-    file.parse("\n\xef\xbb\xbfx\n[System]\nName=A\n");
-    QCOMPARE(file.preamble, QStringList{QString::fromLatin1("\xef\xbb\xbfx")});
-    const QByteArray out = file.toBytes();
-    QVERIFY(out.startsWith("?\xbb\xbfx\n[System]\n"));
-    ItemFile again;
-    again.parse(out);
-    QCOMPARE(again.preamble, ModuleFrame::preambleAsWritten(file.preamble));
-    QCOMPARE(again.toBytes(), out);
 }
 
 void TestModuleFrame::frameKeepsWhatItDoesNotRead()
