@@ -1,7 +1,8 @@
 #pragma once
-// What every fuzz target shares, Qt Core only: silence for the toolkit's
-// messages and a check that aborts (libFuzzer keeps the input).
+// What the fuzz targets share, Qt Core only: silence for the toolkit's
+// messages, and a check that aborts (libFuzzer keeps the input).
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>

@@ -1,16 +1,12 @@
 #pragma once
-// What the fuzz targets share: silence for the toolkit's messages, a check
-// that aborts (libFuzzer keeps the input), and the start of a target that
-// runs widgets (offscreen, a private settings location).
+// What the fuzz targets that run widgets share: the checks of fuzz_check.h
+// and the start of such a target (offscreen, a private settings location).
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace zelk::fuzz {
 
