@@ -83,6 +83,21 @@ bool readInputSection(const Latin1Section &s, std::vector<std::unique_ptr<Record
     return true;
 }
 
+// The lines of an input section as every codec takes them: comment lines
+// into comments, key lines into keys (keys.take(key, value) says whether
+// it knows the key), the key lines it does not know into others, as read.
+template<class Keys>
+void takeSectionLines(const Latin1Section &s, Keys &keys, QStringList &comments,
+                      QStringList &others)
+{
+    for (const Latin1Line &l : s.lines) {
+        if (l.comment)
+            comments.append(l.raw.toString());
+        else if (!keys.take(l.key, l.value))
+            others.append(l.raw.toString());
+    }
+}
+
 class ModuleFrame
 {
 public:

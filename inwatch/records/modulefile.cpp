@@ -25,12 +25,7 @@ bool InputCodec::Reader::read(const zelk::Latin1Section &s,
         Latin1InputKeys keys;
         keys.share = &share;
         QStringList comments, others;
-        for (const zelk::Latin1Line &l : s.lines) {
-            if (l.comment)
-                comments.append(l.raw.toString());
-            else if (!keys.take(l.key, l.value))
-                others.append(l.raw.toString());
-        }
+        zelk::takeSectionLines(s, keys, comments, others);
         auto input = std::make_unique<cInput>(keys, s.name.toString(), number, comments);
         input->otherLines = std::move(others);
         return input;

@@ -24,12 +24,7 @@ bool InputCodec::Reader::read(const zelk::Latin1Section &s,
     return zelk::readInputSection(s, records, [&](int number) {
         keys.clear();
         QStringList comments, others;
-        for (const zelk::Latin1Line &l : s.lines) {
-            if (l.comment)
-                comments.append(l.raw.toString());
-            else if (!keys.take(l.key, l.value))
-                others.append(l.raw.toString());
-        }
+        zelk::takeSectionLines(s, keys, comments, others);
         keys.any = true;   // the section has key lines
         auto input = std::make_unique<cInput>(number, QString());
         input->sectionName = s.name.toString();
