@@ -68,9 +68,10 @@ int main(int argc, char **argv)
     const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("The name this session locks under (default \"me\")."), QStringLiteral("name"));
     const QCommandLineOption roOpt(QStringLiteral("read-only-copies"), QStringLiteral("Make files that come read only unwritable (0444)."));
     const QCommandLineOption systemOpt(QStringLiteral("system"), QStringLiteral("Headless tour: first choose this alarm system in the first page that offers a choice."), QStringLiteral("name"));
+    const QCommandLineOption setOpt(QStringLiteral("set"), QStringLiteral("Headless tour: then, as the script's \"set\", give this page's widget this value (\"<menu path>,<object>,<value>\"; repeatable), the replies delivered after each."), QStringLiteral("step"));
     const QCommandLineOption navigateOpt(QStringLiteral("navigate"), QStringLiteral("Headless tour: then open this page on this item (\"<menu path>,<context>\")."), QStringLiteral("target"));
     parser.addOptions({repoOpt, workOpt, sampleOpt, stateOpt, pluginsOpt, pluginOpt, headlessOpt, scriptOpt,
-                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt, navigateOpt});
+                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt, navigateOpt, setOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -242,6 +243,27 @@ int main(int argc, char **argv)
                 const QString target = parser.value(navigateOpt);
                 const int comma = target.indexOf(QLatin1Char(','));
                 host.navigate(target.left(comma), comma < 0 ? QString() : target.mid(comma + 1));
+                host.pump();
+            }
+            for (const QString &step : parser.values(setOpt)) {
+                const int first = step.indexOf(QLatin1Char(','));
+                const int second = first < 0 ? -1 : step.indexOf(QLatin1Char(','), first + 1);
+                if (second < 0) {
+                    err << "zelk-config: --set wants \"<menu path>,<object>,<value>\", not " << step << "\n";
+                    rc = 2;
+                    continue;
+                }
+                const QString path = step.left(first);
+                host.activate(path);
+                host.pump();
+                QString why;
+                if (!runner.runLine(QStringLiteral("set %1 %2 %3")
+                                        .arg(Host::quote(path), Host::quote(step.mid(first + 1, second - first - 1)),
+                                             Host::quote(step.mid(second + 1))),
+                                    &why)) {
+                    err << "zelk-config: --set " << why << "\n";
+                    rc = 2;
+                }
                 host.pump();
             }
             if (paths.isEmpty()) {
