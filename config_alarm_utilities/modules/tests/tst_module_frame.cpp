@@ -83,6 +83,8 @@ private slots:
     void frameKeepsWhatItDoesNotRead();
     void frameEscapesSystemValues();
     void namesOnlyReading();
+    void leadingIntegers_data();
+    void leadingIntegers();
 };
 
 void TestModuleFrame::entryNames_data()
@@ -230,14 +232,20 @@ void TestModuleFrame::headerRules_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("anywhere");   // a header by the device-input rule
     QTest::addColumn<bool>("leading");    // ... by the driver-status rule
+    QTest::addColumn<bool>("enclosed");   // ... by the process file's rule
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "[Input_0001]" << true << true << "Input_0001";
-    QTest::newRow("blanks before") << " \t[System]" << true << true << "System";
-    QTest::newRow("text before") << "Name=Pumps [North]" << true << false << "North";
-    QTest::newRow("last bracket") << "[A]b]" << true << true << "A]b";
-    QTest::newRow("no close") << "[Open" << false << false << "";
-    QTest::newRow("close first") << "]x[" << false << false << "";
-    QTest::newRow("comment") << ";[Not]" << false << false << "";
+    QTest::newRow("plain") << "[Input_0001]" << true << true << true << "Input_0001";
+    QTest::newRow("blanks before") << " \t[System]" << true << true << true << "System";
+    QTest::newRow("text before") << "Name=Pumps [North]" << true << false << false << "North";
+    QTest::newRow("text after") << "[A] x" << true << true << false << "A";
+    QTest::newRow("blanks after") << "[B] \t" << true << true << true << "B";
+    QTest::newRow("no-break space before")
+        << QString::fromUtf8("\u00a0[C]") << true << false << true << "C";
+    QTest::newRow("last bracket") << "[A]b]" << true << true << true << "A]b";
+    QTest::newRow("empty name") << "[]" << true << true << true << "";
+    QTest::newRow("no close") << "[Open" << false << false << false << "";
+    QTest::newRow("close first") << "]x[" << false << false << false << "";
+    QTest::newRow("comment") << ";[Not]" << false << false << false << "";
 }
 
 void TestModuleFrame::headerRules()
@@ -245,25 +253,31 @@ void TestModuleFrame::headerRules()
     QFETCH(QString, line);
     QFETCH(bool, anywhere);
     QFETCH(bool, leading);
+    QFETCH(bool, enclosed);
     QFETCH(QString, name);
     const QString text = "[First]\nKey=1\n" + line + "\nAfter=2\n";
     const QList<Section> byPair = splitSections(text, HeaderRule::BracketPair);
     const QList<Section> byLead = splitSections(text, HeaderRule::LeadingBracket);
+    const QList<Section> byEnclosed = splitSections(text, HeaderRule::Enclosed);
     QCOMPARE(byPair.size(), anywhere ? 3 : 2);
     QCOMPARE(byLead.size(), leading ? 3 : 2);
+    QCOMPARE(byEnclosed.size(), enclosed ? 3 : 2);
     if (anywhere)
         QCOMPARE(byPair.last().name.toString(), name);
     if (leading)
         QCOMPARE(byLead.last().name.toString(), name);
+    if (enclosed)
+        QCOMPARE(byEnclosed.last().name.toString(), name);
     // Not a header: a key line (or a comment) of the first section.
     if (!leading)
         QCOMPARE(byLead.at(1).keyMap().value("After"), QStringLiteral("2"));
     // The Latin-1 reader splits alike.
     const QByteArray bytes = text.toLatin1();
-    int count = 0;
-    forEachSection(QLatin1String(bytes), [&count](const Latin1Section &) { ++count; },
-                   HeaderRule::LeadingBracket);
-    QCOMPARE(count, byLead.size());
+    for (const HeaderRule rule : {HeaderRule::LeadingBracket, HeaderRule::Enclosed}) {
+        int count = 0;
+        forEachSection(QLatin1String(bytes), [&count](const Latin1Section &) { ++count; }, rule);
+        QCOMPARE(count, rule == HeaderRule::Enclosed ? byEnclosed.size() : byLead.size());
+    }
 }
 
 void TestModuleFrame::frameKeepsWhatItDoesNotRead()
@@ -332,12 +346,21 @@ void TestModuleFrame::frameEscapesSystemValues()
     file.name = QStringLiteral("Pumps [North]\nnext\r");
     file.configTool = QStringLiteral("Home/Test/Items");
     const QByteArray bytes = file.toBytes();
-    QCOMPARE(bytes, QByteArray("[System]\nModule=items\nName=Pumps ?North]?next?\n"
+    // This codec reads with the leading-bracket rule: a key line is never a
+    // header there, so the brackets stay.
+    QCOMPARE(bytes, QByteArray("[System]\nModule=items\nName=Pumps [North]?next?\n"
                                "ConfigTool=Home/Test/Items\n"));
     // With a UTF-8 byte-order mark in front, the file reads the same.
     ItemFile back;
     back.parse("\xef\xbb\xbf" + bytes);
-    QCOMPARE(back.name, QStringLiteral("Pumps ?North]?next?"));
+    QCOMPARE(back.name, QStringLiteral("Pumps [North]?next?"));
+    // Under the bracket-pair rule the "["s before the last "]" go.
+    QByteArray pair;
+    zelk::appendKeyValue(pair, file.name, zelk::HeaderRule::BracketPair);
+    QCOMPARE(pair, QByteArray("Pumps ?North]?next?"));
+    QByteArray leading;
+    zelk::appendKeyValue(leading, QStringLiteral("a[b]\r\r"), zelk::HeaderRule::LeadingBracket);
+    QCOMPARE(leading, QByteArray("a[b]??"));
     QVERIFY(back.otherSections.isEmpty());
 }
 
@@ -358,6 +381,36 @@ void TestModuleFrame::namesOnlyReading()
     QCOMPARE(file.inputs[1]->number, 12);
     QVERIFY(file.inputs[1]->name.isEmpty());
     QCOMPARE(file.otherSections.size(), 1);
+}
+
+void TestModuleFrame::leadingIntegers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("12abc") << "12abc" << 12 << true;
+    QTest::newRow("blanks and sign") << " \t-7x" << -7 << true;
+    QTest::newRow("plus") << "+3" << 3 << true;
+    QTest::newRow("no digits") << "abc" << 0 << false;
+    QTest::newRow("sign only") << "-" << 0 << false;
+    QTest::newRow("empty") << "" << 0 << false;
+    QTest::newRow("int max") << "2147483647" << 2147483647 << true;
+    QTest::newRow("int min") << "-2147483648" << int(-2147483647 - 1) << true;
+    QTest::newRow("beyond int") << "2147483648" << 0 << false;
+    QTest::newRow("far beyond") << "99999999999999999999999" << 0 << false;
+    QTest::newRow("two signs") << "--1" << 0 << false;
+}
+
+void TestModuleFrame::leadingIntegers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, found);
+    bool ok = !found;
+    QCOMPARE(leadingInteger(text, &ok), value);
+    QCOMPARE(ok, found);
+    const QByteArray latin1 = text.toLatin1();
+    QCOMPARE(leadingInteger(QLatin1String(latin1)), value);
 }
 
 QTEST_GUILESS_MAIN(TestModuleFrame)
