@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 namespace zelk {
 namespace host {
@@ -125,6 +126,13 @@ bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         emit combo->textActivated(value);
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+        // A list: its first row whose first column is the value, chosen as a
+        // click chooses it (selected and current, the rest deselected).
+        const QList<QTreeWidgetItem *> rows = tree->findItems(value, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        if (rows.isEmpty())
+            return fail(QStringLiteral("no row ") + value);
+        tree->setCurrentItem(rows.first(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable()) {
         const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
         if (button->isChecked() != on)
