@@ -252,25 +252,40 @@ void slotcast::refreshFileList()
     const QStringList entries = QDir(local).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot
                                                           | QDir::Hidden,
                                                       QDir::Name | QDir::IgnoreCase);
-    // Records whose file is gone.
+    // One sort of the list at the end, not one per changed row.
+    const bool sorting = fileList->isSortingEnabled();
+    fileList->setSortingEnabled(false);
+
+    // Records whose file is gone (its name compared without regard to case).
+    QSet<QString> present;
+    present.reserve(entries.size());
+    for (const QString &entry : entries)
+        present.insert(entry.toCaseFolded());
     QList<cOutputFile *> vanished;
     for (const auto &record : modules) {
-        const QString entry = record->path().mid(od.size() + 1);
-        if (!entries.contains(entry, Qt::CaseInsensitive))
+        if (!present.contains(record->path().mid(od.size() + 1).toCaseFolded()))
             vanished << record.get();
     }
     for (cOutputFile *record : std::as_const(vanished))
         removeRecord(record);
 
+    QHash<QString, cOutputFile *> byPath;
+    byPath.reserve(qsizetype(modules.size()));
+    for (const auto &record : modules)
+        byPath.insert(record->path(), record.get());
+    QHash<QString, QTreeWidgetItem *> rowOf;
+    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = fileList->topLevelItem(i);
+        rowOf.insert(item->data(0, Qt::UserRole).toString(), item);
+    }
     for (const QString &entry : entries) {
         if (!zelk::isOutputEntryName(entry))
             continue;
         const QString path = od + QLatin1Char('/') + entry;
         const QString full = local + QLatin1Char('/') + entry;
-        if (!QFileInfo(full).isFile())
-            continue;
-        cOutputFile *record = recordOfPath(path);
-        if (record && record->stamp() == zelk::FileStamp::of(full))
+        cOutputFile *record = byPath.value(path);
+        const zelk::FileStamp stamp = zelk::FileStamp::of(full);
+        if (!QFileInfo(full).isFile() || (record && record->stamp() == stamp))
             continue;
         const zelk::ModuleSystemKeys keys = zelk::ModuleSystemKeys::read(full);
         if (keys.configTool != name()) {
@@ -285,7 +300,7 @@ void slotcast::refreshFileList()
             record->setConfigTool(keys.configTool);
             record->clearModified();
             record->setLastModified(full);
-            if (QTreeWidgetItem *item = itemOf(record)) {
+            if (QTreeWidgetItem *item = rowOf.value(path)) {
                 const QSignalBlocker blocker(fileList);
                 item->setText(0, display);
             }
@@ -293,6 +308,7 @@ void slotcast::refreshFileList()
         }
         listFile(path, display, full);
     }
+    fileList->setSortingEnabled(sorting);
 }
 
 // ---------------------------------------------------------------------------
