@@ -720,8 +720,14 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     if (!appendKept(bytes, text, pos, m_text.size()))
         return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
 
-    // The result must parse with the same root, read as the readers will
-    // read it (an undeclared 8-bit file as UTF-8 once it is valid UTF-8).
+    // An undeclared 8-bit file is read as UTF-8 once it is valid UTF-8:
+    // its other non-ASCII bytes would then mean other characters.
+    if (m_undeclared8bit && !readAsWindows1252(bytes)
+        && std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; }))
+        return refuse(QStringLiteral("the edited file, which declares no encoding, would read "
+                                     "as UTF-8 where it holds windows-1252"));
+
+    // The result must parse with the same root.
     QString root;
     std::vector<ReadChild> read;
     QString why;

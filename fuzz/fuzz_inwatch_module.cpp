@@ -1,6 +1,8 @@
 // Reads any bytes as an input module file, writes the records and reads the
 // result again: the second read must give the same records (as the file can
-// hold them), and writing them again the same bytes.
+// hold them), and writing them again the same bytes. The shared frame's
+// names-only reading must see the same inputs, and both header rules must
+// split the bytes as they split the decoded text.
 
 #include "inwatch/records/modulefile.h"
 #include "config_alarm_utilities/modules/sections.h"
@@ -115,5 +117,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (index != first.inputs.size())
         fail("text reader found fewer inputs");
+
+    // The names-only reading of the shared frame sees the same inputs, by
+    // number and name, as this plug-in's codec.
+    zelk::InputNameFile names;
+    names.parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (names.inputs.size() != first.inputs.size() || names.name != first.name
+        || names.otherSections != first.otherSections)
+        fail("names-only reading");
+    for (size_t i = 0; i < names.inputs.size(); ++i) {
+        if (names.inputs[i]->number != first.inputs[i]->number
+            || names.inputs[i]->name != first.inputs[i]->name)
+            fail("names-only input");
+    }
+
+    // Both header rules split the bytes and the decoded text alike.
+    for (const zelk::HeaderRule rule : {zelk::HeaderRule::BracketPair, zelk::HeaderRule::LeadingBracket}) {
+        const QList<zelk::Section> byText = zelk::splitSections(text, rule);
+        qsizetype at = 0;
+        zelk::forEachSection(
+            QLatin1String(reinterpret_cast<const char *>(data), qsizetype(size)),
+            [&](const zelk::Latin1Section &s) {
+                if (at >= byText.size() || byText.at(at).name != QString(s.name)
+                    || byText.at(at).lines.size() != qsizetype(s.lines.size()))
+                    fail("header rule: byte and text readers differ");
+                ++at;
+            },
+            rule);
+        if (at != byText.size())
+            fail("header rule: section count");
+    }
     return 0;
 }

@@ -22,7 +22,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     --screenshots "$state/screenshots" --system North \
     --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" \
     --navigate "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open" "$@"
-  echo "The pictures of the pages are in $state/screenshots"
+  # And the device-input page's three dialogs, opened on the sample tree as a
+  # user opens them (examples/inwatch-dialogs.txt), in the same folder.
+  "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state/dialogs" \
+    --screenshots "$state/screenshots" --script "$PWD/examples/inwatch-dialogs.txt" > /dev/null
+  echo "The pictures of the pages and of the device-input dialogs are in $state/screenshots"
   exit 0
 fi
 exec "$build/bin/zelk-config" --sample "$PWD/examples/site" --state "$state" "$@"

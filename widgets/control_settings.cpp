@@ -72,6 +72,12 @@ QString controlSettingsFile()
 void writeControlSetting(const QString &value, const QString &key)
 {
     QSettings store = openStore();
+    // The file is rewritten only for a change: closing a window whose
+    // layout stayed writes nothing.
+    const QVariant stored = store.value(kPrefix + key);
+    if (stored.typeId() == QMetaType::QString && stored.toString() == value
+        && stored.toString().isNull() == value.isNull())
+        return;
     store.setValue(kPrefix + key, value);
 }
 

@@ -10,6 +10,7 @@
 //
 // Usage: bench_inwatch_panel [rounds]
 
+#include "bench/bench_report.h"
 #include "bench/gen/tree_gen.h"
 
 #include "inwatch/panel/calm_listview.h"
@@ -77,34 +78,15 @@ QByteArray makeProcDef(int count)
     return out;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double best(const std::vector<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
-
-void report(const char *what, const char *baseName, const std::vector<double> &ours,
-            const std::vector<double> &base, double goal)
-{
-    std::printf("                      median      best\n");
-    std::printf("%-20s %8.2f  %8.2f ms\n", what, median(ours), best(ours));
-    std::printf("%-20s %8.2f  %8.2f ms\n", baseName, median(base), best(base));
-    std::printf("%-20s %8.2f  %8.2f (goal <= %.0f)\n", "ratio", median(ours) / median(base),
-                best(ours) / best(base), goal);
-}
-
 } // namespace
+
+using zelk::bench::best;
+using zelk::bench::median;
+using zelk::bench::report;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    zelk::bench::widgetsWithoutDisplay();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 

@@ -47,11 +47,21 @@ int integerOf(View text)
     if (plainInteger(text, plain))
         return int(plain);
     bool ok = false;
-    const int v = text.toInt(&ok, 10);
+    const int v = numberText(text).toInt(&ok, 10);
     return ok ? v : 0;
 }
 
 } // namespace
+
+QString numberText(QStringView text)
+{
+    return text.toString();
+}
+
+QString numberText(QLatin1String text)
+{
+    return QString(text);
+}
 
 int parseInteger(QStringView text)
 {

@@ -56,6 +56,11 @@ bool plainInteger(View text, qint64 &value)
 }
 
 // A decimal integer; 0 when the text is not one.
+// Text that is not a plain number is read as QString reads it (blanks of
+// Latin-1, the no-break space included, trimmed), whichever view it comes
+// in: the reader of bytes and the reader of decoded text read the same.
+QString numberText(QStringView text);
+QString numberText(QLatin1String text);
 int parseInteger(QStringView text);
 int parseInteger(QLatin1String text);
 

@@ -47,6 +47,7 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void selfCheckStopsALosingEdit();
+    void undeclared8BitFileNotTurnedUtf8();
     void editListFileOnDisk();
 };
 
@@ -260,6 +261,28 @@ void TestListEdit::selfCheckStopsALosingEdit()
         QVERIFY2(error.contains(QLatin1String(c.why)), qPrintable(error));
         QVERIFY(out.isEmpty());
     }
+}
+
+void TestListEdit::undeclared8BitFileNotTurnedUtf8()
+{
+    // Read as windows-1252 because "a\xE9" is no UTF-8; without it the rest
+    // would read as UTF-8 and "b\xC3\xA9" would change meaning.
+    const QByteArray in("<instances>\n  <instance id=\"a\xE9\" />\n  <instance id=\"b\xC3\xA9\" />\n"
+                        "</instances>\n");
+    ListFileEdit edit;
+    QVERIFY(edit.open(in, QStringLiteral("instances")));
+    QCOMPARE(edit.encoding(), QStringLiteral("windows-1252"));
+    QCOMPARE(edit.element(1).attribute(QStringLiteral("id")), QStringLiteral("b\u00c3\u00a9"));
+    edit.remove(0);
+    QByteArray out;
+    QString error;
+    QVERIFY(!edit.result(&out, &error));
+    QVERIFY2(error.contains(QLatin1String("UTF-8")), qPrintable(error));
+    // Removing the other one keeps it windows-1252: fine.
+    edit.clearEdits();
+    edit.remove(1);
+    QVERIFY2(edit.result(&out, &error), qPrintable(error));
+    QCOMPARE(out, QByteArray("<instances>\n  <instance id=\"a\xE9\" />\n</instances>\n"));
 }
 
 void TestListEdit::editListFileOnDisk()

@@ -4,7 +4,10 @@
 //
 //   0, 1  read, serialise (indent 4 or 1), read again: the same structure and
 //         prologue; serialised again: the same bytes, which decode in the
-//         declared encoding. A copy with characters XML cannot carry typed
+//         declared encoding. (A CDATA section holding a character an 8-bit
+//         encoding lacks is written as sections around a reference: it reads
+//         back as several nodes, the same text, and its bytes settle one
+//         write later.) A copy with characters XML cannot carry typed
 //         into a value and a text still serialises to XML that parses.
 //   2, 3  a line edit of an instance list (2) or device type list (3) as an
 //         output's export makes it: its own elements replaced, dropped or
@@ -34,6 +37,45 @@ bool isUnicode(const QString &encoding)
     return e && *e != QStringConverter::Latin1 && *e != QStringConverter::System;
 }
 
+// A CDATA section cannot hold a character its file's encoding lacks: the
+// writer closes the section, writes the character as a reference and opens
+// a new section, so one section reads back as section, text, section. This
+// joins each such run (sections and texts made only of characters the
+// encoding lacks) into one section, in every element, so the two trees can
+// be compared.
+void joinSplitSections(const QDomNode &node, const zelk::TextEncoding &enc)
+{
+    auto lacking = [&enc](const QDomNode &n) {
+        if (!n.isText() || n.isCDATASection() || n.nodeValue().isEmpty())
+            return false;
+        for (const char32_t c : n.nodeValue().toUcs4())
+            if (enc.canEncode(c))
+                return false;
+        return true;
+    };
+    std::vector<QDomNode> todo{node};
+    while (!todo.empty()) {
+        QDomNode n = todo.back();
+        todo.pop_back();
+        for (QDomNode c = n.firstChild(); !c.isNull(); c = c.nextSibling()) {
+            if (c.isCDATASection()) {
+                QDomCDATASection section = c.toCDATASection();
+                QDomNode next = c.nextSibling();
+                while (!next.isNull() && lacking(next) && next.nextSibling().isCDATASection()) {
+                    const QDomNode after = next.nextSibling();
+                    section.setData(section.data() + next.nodeValue() + after.nodeValue());
+                    n.removeChild(next);
+                    next = section.nextSibling();
+                    n.removeChild(after);
+                    next = section.nextSibling();
+                }
+            } else if (c.isElement()) {
+                todo.push_back(c);
+            }
+        }
+    }
+}
+
 void roundTrip(const QByteArray &bytes, int indent, unsigned bits)
 {
     zelk::XmlDocument a;
@@ -59,10 +101,27 @@ void roundTrip(const QByteArray &bytes, int indent, unsigned bits)
     if (b.declaration() != a.declaration() || b.doctype() != a.doctype()
         || b.encoding() != a.encoding())
         abort();
-    if (!zelk::sameXmlTree(a.dom(), b.dom(), true))
+    bool split = false;
+    if (!zelk::sameXmlTree(a.dom(), b.dom(), true)) {
+        const zelk::TextEncoding enc(a.encoding());
+        QDomDocument x = a.dom().cloneNode(true).toDocument();
+        QDomDocument y = b.dom().cloneNode(true).toDocument();
+        joinSplitSections(x, enc);
+        joinSplitSections(y, enc);
+        if (isUnicode(a.encoding()) || !zelk::sameXmlTree(x, y, true))
+            abort();
+        split = true;
+    }
+    if (split) {
+        // The references between the sections then stand as text, which
+        // the writer lays out as text: the bytes settle one write later.
+        const QByteArray twice = b.toBytes(indent);
+        zelk::XmlDocument c;
+        if (twice.isEmpty() || !c.setContent(twice) || c.toBytes(indent) != twice)
+            abort();
+    } else if (b.toBytes(indent) != once) {
         abort();
-    if (b.toBytes(indent) != once)
-        abort();
+    }
     bool decoded = false;
     zelk::TextEncoding(a.encoding()).decode(once, &decoded);
     if (!decoded)
@@ -179,8 +238,13 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
     }
     QByteArray out;
     QString error;
-    if (!edit.result(&out, &error))
-        abort();
+    if (!edit.result(&out, &error)) {
+        // The one refusal a sound edit may meet: an undeclared windows-1252
+        // file whose edit would leave it valid UTF-8.
+        if (!error.contains(QLatin1String("would read as UTF-8")))
+            abort();
+        return;
+    }
     QDomDocument check;
     if (!zelk::parseXml(out, check) || check.documentElement().tagName() != rootTag)
         abort();

@@ -3,6 +3,7 @@
 #include "widgets/formparts.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -10,6 +11,23 @@
 namespace inwatch {
 
 using zelk::formparts::make;
+
+namespace {
+
+// A label at a fixed place shows its whole text: when the font of the
+// system would not fit, the label's font is made smaller (down to 6 points).
+void fitText(QLabel *label)
+{
+    QFont font = label->parentWidget() ? label->parentWidget()->font() : label->font();
+    qreal points = font.pointSizeF();
+    while (points > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width() - 2) {
+        points -= 0.5;
+        font.setPointSizeF(points);
+    }
+    label->setFont(font);
+}
+
+} // namespace
 
 duplicateBase::duplicateBase(QWidget *parent, const char *name, bool, Qt::WindowFlags fl)
     : QDialog(parent, fl)
@@ -72,6 +90,8 @@ void duplicateBase::languageChange()
     buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
     buttonCancel->setText(tr("&Cancel"));
     buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
+    for (QLabel *label : {textLabel1, txtInstance, textLabel1_2})
+        fitText(label);
 }
 
 } // namespace inwatch

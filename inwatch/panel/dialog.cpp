@@ -384,14 +384,7 @@ bool Dialog::loadFile(const QString &path)
         rows.append(row);
     }
     m_deferMessages = false;
-    {
-        const bool sorting = lv_paste->isSortingEnabled();
-        if (sorting)
-            myListViewItem::rankRows(rows, lv_paste->sortColumn());
-        lv_paste->setSortingEnabled(false);
-        lv_paste->addTopLevelItems(rows);
-        lv_paste->setSortingEnabled(sorting);
-    }
+    addRowsTogether(rows);
     labelErrors->setText(m_pendingMessage);
 
     // Columns are at least as wide as what the rows in sight show.
@@ -646,6 +639,16 @@ bool Dialog::addRowForInput(cInput *input)
 {
     if (!input)
         return false;
+    if (m_batch) {
+        // Made apart from the list, which takes the batch's rows at once.
+        auto *row = new myListViewItem(nullptr);
+        lv_paste->fillRow(*input, row);
+        row->setCellText(ColName, input->name);
+        row->setRenameEnabled(ColName, true);
+        lv_paste->revalidateRow(row);
+        m_batch->rows.append(row);
+        return true;
+    }
     auto *row = new myListViewItem(lv_paste, input->name);
     row->setRenameEnabled(ColName, true);
     lv_paste->fillRow(*input, row);
@@ -653,17 +656,45 @@ bool Dialog::addRowForInput(cInput *input)
     return true;
 }
 
+void Dialog::addRowsTogether(const QList<QTreeWidgetItem *> &rows)
+{
+    QList<QTreeWidgetItem *> ranked = rows;
+    const bool sorting = lv_paste->isSortingEnabled();
+    if (sorting)
+        myListViewItem::rankRows(ranked, lv_paste->sortColumn());
+    lv_paste->setSortingEnabled(false);
+    lv_paste->addTopLevelItems(ranked);
+    lv_paste->setSortingEnabled(sorting);
+}
+
 void Dialog::updateInputCount()
 {
     labelNumberInputs->setText(QString::number(m_inputs.size()));
+}
+
+QSet<int> Dialog::takenInputNumbers() const
+{
+    QSet<int> used(m_inputs.numbers().cbegin(), m_inputs.numbers().cend());
+    // A number an INPUT process of this module still names stays taken: a
+    // new input must not inherit the processes of a deleted one.
+    const int module = currentModuleNumber();
+    if (module >= 0)
+        used.unite(m_processes.inputNumbersNamed(module));
+    return used;
 }
 
 int Dialog::nextInputNumber()
 {
     if (m_inputs.numbers().isEmpty())
         qCDebug(lcInwatch, "ZELK Acq :NO numbers in list!!!");
-    // A number an INPUT process of this module still names stays taken: a
-    // new input must not inherit the processes of a deleted one.
+    if (m_batch) {
+        // In a batch every number handed out is taken at once.
+        int number = std::max(m_inputs.searchStart(), 1);
+        while (m_batch->numbersTaken.contains(number))
+            ++number;
+        m_batch->numbersTaken.insert(number);
+        return number;
+    }
     const int module = currentModuleNumber();
     return m_inputs.nextNumber(module >= 0 ? m_processes.inputNumbersNamed(module) : QSet<int>());
 }

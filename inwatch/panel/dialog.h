@@ -12,12 +12,17 @@
 #include "config_alarm_utilities/modules/inputprocesses.h"
 #include "config_alarm_utilities/modules/inputset.h"
 
+#include <QSet>
+
+#include <optional>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <functional>
 #include <memory>
@@ -263,6 +268,20 @@ private:
     // Names refused or not written by the running operation, told to the
     // user once at its end.
     QStringList m_refusedNames;
+    // While SelectInstance makes its inputs: the numbers taken (each new
+    // number is found without gathering them all again) and the rows made,
+    // put into the list together at the end.
+    struct InputBatch
+    {
+        QSet<int> numbersTaken;
+        QList<QTreeWidgetItem *> rows;
+    };
+    std::optional<InputBatch> m_batch;
+    // Puts rows made apart from the list into it, in the list's order.
+    void addRowsTogether(const QList<QTreeWidgetItem *> &rows);
+    // The numbers a new input may not take: those of the inputs and those
+    // the INPUT processes of the open module name.
+    QSet<int> takenInputNumbers() const;
     QStringList m_processProblems;
     bool m_moduleWritable = true;
     bool m_processesWritable = true;

@@ -744,6 +744,9 @@ void Dialog::SelectInstance()
         QStringList instances;
         dialog->selectedInstances(instances);
         const DeviceTemplate &templ = dialog->deviceTemplate;
+        // The numbers taken are gathered once for all the inputs made, and
+        // their rows join the list together.
+        m_batch = InputBatch{takenInputNumbers(), {}};
         for (const QString &id : std::as_const(instances)) {
             if (templ.paramCount() == 0)
                 continue;
@@ -754,6 +757,10 @@ void Dialog::SelectInstance()
                                      line->signalOnAlarm, line->states);
             }
         }
+    }
+    if (m_batch) {
+        addRowsTogether(m_batch->rows);
+        m_batch.reset();
     }
     dialog.reset();
     updateInputCount();

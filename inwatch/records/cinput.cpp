@@ -140,7 +140,7 @@ float periodOfText(View text)
     if (plainInteger(text, whole))
         return float(whole);
     bool ok = false;
-    double d = text.toDouble(&ok);
+    double d = zelk::numberText(text).toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return 0.0f;
     // Periods are kept in tenths of a second; beyond 1e7 a float holds no

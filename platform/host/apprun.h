@@ -4,6 +4,8 @@
 // code, its transcript (standard output, one line each) and its messages
 // (standard error).
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,23 @@ inline AppRun runHostApplication(const QStringList &args, int timeoutMs = 240000
     run.err = QString::fromUtf8(proc.readAllStandardError());
     run.transcript = QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return run;
+}
+
+// Writes `script` to <dir>/session.txt and runs it headless on a fresh copy
+// of `tree` (repository and working copy in <dir>/state), with `more`
+// arguments after; a script that cannot be written gives exit code -1.
+inline AppRun runHostScript(const QString &dir, const QString &tree, const QByteArray &script,
+                            const QStringList &more = {})
+{
+    const QString file = QDir(dir).filePath(QStringLiteral("session.txt"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(script) != script.size())
+        return AppRun();
+    f.close();
+    return runHostApplication(QStringList{QStringLiteral("--headless"), QStringLiteral("--sample"), tree,
+                                          QStringLiteral("--state"), QDir(dir).filePath(QStringLiteral("state")),
+                                          QStringLiteral("--script"), file}
+                              + more);
 }
 
 } // namespace host

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     const QCommandLineOption pluginOpt(QStringLiteral("plugin"), QStringLiteral("Load only this plug-in library (repeatable)."), QStringLiteral("file"));
     const QCommandLineOption headlessOpt(QStringLiteral("headless"), QStringLiteral("No display: run the script (or a tour of every page) and print the transcript."));
     const QCommandLineOption scriptOpt(QStringLiteral("script"), QStringLiteral("Run host actions from this file (\"-\": standard input)."), QStringLiteral("file"));
-    const QCommandLineOption shotsOpt(QStringLiteral("screenshots"), QStringLiteral("Headless tour: where the page pictures go."), QStringLiteral("dir"));
+    const QCommandLineOption shotsOpt(QStringLiteral("screenshots"), QStringLiteral("Headless tour: where the page pictures go; with a script, where its pictures with relative names go."), QStringLiteral("dir"));
     const QCommandLineOption transcriptOpt(QStringLiteral("transcript"), QStringLiteral("Also write the transcript to this file."), QStringLiteral("file"));
     const QCommandLineOption orderOpt(QStringLiteral("order"), QStringLiteral("Reply order: natural, lock-first or shuffle:<seed>."), QStringLiteral("order"));
     const QCommandLineOption dateOpt(QStringLiteral("listing-date"), QStringLiteral("Give every file of a listing this date (yyyy-MM-ddTHH:mm:ss)."), QStringLiteral("date"));
@@ -199,6 +199,9 @@ int main(int argc, char **argv)
 
     HostWindow window(&host);
     ScriptRunner runner(&host, &window);
+    // A script's pictures with relative names go where --screenshots says.
+    if (parser.isSet(shotsOpt))
+        runner.setScreenshotDir(QDir(parser.value(shotsOpt)).absolutePath());
 
     if (headless) {
         window.show();

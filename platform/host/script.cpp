@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace zelk {
@@ -98,6 +101,18 @@ QWidget *ScriptRunner::findPageWidget(const QString &page, const QString &name) 
     return nullptr;
 }
 
+// A table's row: its number, or the first whose column 0 reads `text`.
+static int tableRow(const QTableWidget *table, const QString &text)
+{
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (const QTableWidgetItem *item = table->item(r, 0); item && item->text() == text)
+            return r;
+    }
+    bool number = false;
+    const int row = text.toInt(&number);
+    return number && row >= 0 && row < table->rowCount() ? row : -1;
+}
+
 bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString *why)
 {
     auto fail = [why](const QString &text) {
@@ -126,20 +141,98 @@ bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         emit combo->textActivated(value);
-    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
-        // A list: its first row whose first column is the value, chosen as a
-        // click chooses it (selected and current, the rest deselected).
-        const QList<QTreeWidgetItem *> rows = tree->findItems(value, Qt::MatchExactly | Qt::MatchRecursive, 0);
-        if (rows.isEmpty())
-            return fail(QStringLiteral("no row ") + value);
-        tree->setCurrentItem(rows.first(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable()) {
         const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
         if (button->isChecked() != on)
             button->click();
+    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        // The row whose text reads the value, chosen unless it is already.
+        const QList<QListWidgetItem *> found = list->findItems(value, Qt::MatchExactly);
+        if (found.isEmpty())
+            return fail(QStringLiteral("no row ") + value);
+        if (list->currentItem() != found.first() || !found.first()->isSelected())
+            list->setCurrentItem(found.first());
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+        const QList<QTreeWidgetItem *> found = tree->findItems(value, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        if (found.isEmpty())
+            return fail(QStringLiteral("no row ") + value);
+        if (tree->currentItem() != found.first() || !found.first()->isSelected())
+            tree->setCurrentItem(found.first());
+    } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
+        const int row = tableRow(table, value);
+        if (row < 0)
+            return fail(QStringLiteral("no row ") + value);
+        if (table->currentRow() != row)
+            table->setCurrentCell(row, 0);
     } else {
         return fail(QStringLiteral("takes no value"));
     }
+    return true;
+}
+
+bool ScriptRunner::dialogStep(QDialog *dialog, const QString &step, const QString &value, QString *why)
+{
+    auto fail = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (step == QLatin1String("press")) {
+        auto *button = dialog->findChild<QAbstractButton *>(value);
+        if (!button)
+            return fail(QStringLiteral("no button ") + value);
+        button->click();
+        return true;
+    }
+    if (step == QLatin1String("screenshot")) {
+        // The dialog as the user would see it at this point.
+        const bool shown = dialog->isVisible();
+        if (!shown) {
+            dialog->show();
+            QCoreApplication::processEvents();
+        }
+        const QString file = resolveScreenshot(value);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const bool saved = dialog->grab().save(file);
+        if (!shown)
+            dialog->hide();
+        if (!saved)
+            return fail(QStringLiteral("cannot save ") + file);
+        m_screenshots << file;
+        return true;
+    }
+    static const QRegularExpression cellPattern(QStringLiteral("^(.+)\\[(.*),(\\d+)\\]$"));
+    const QRegularExpressionMatch cell = cellPattern.match(step);
+    if (cell.hasMatch()) {
+        auto *table = dialog->findChild<QTableWidget *>(cell.captured(1));
+        if (!table)
+            return fail(QStringLiteral("no table ") + cell.captured(1));
+        const int row = tableRow(table, cell.captured(2));
+        const int column = cell.captured(3).toInt();
+        if (row < 0 || column >= table->columnCount())
+            return fail(QStringLiteral("no cell ") + step);
+        QTableWidgetItem *item = table->item(row, column);
+        if (item && item->data(Qt::CheckStateRole).isValid()) {
+            if (!(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled))
+                return fail(step + QStringLiteral(" cannot be ticked"));
+            const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            return true;
+        }
+        if (item && !(item->flags() & Qt::ItemIsEditable))
+            return fail(step + QStringLiteral(" is read only"));
+        if (!item)
+            table->setItem(row, column, new QTableWidgetItem(value));
+        else
+            item->setText(value);
+        return true;
+    }
+    QWidget *widget = dialog->findChild<QWidget *>(step);
+    if (!widget)
+        return fail(QStringLiteral("no widget ") + step);
+    QString reason;
+    if (!setWidgetValue(widget, value, &reason))
+        return fail(step + QStringLiteral(": ") + reason);
     return true;
 }
 
@@ -187,6 +280,13 @@ QAction *ScriptRunner::findAction(const QString &page, const QString &name) cons
 QString ScriptRunner::resolve(const QString &path) const
 {
     return QFileInfo(path).isAbsolute() ? path : QDir(m_baseDir).filePath(path);
+}
+
+QString ScriptRunner::resolveScreenshot(const QString &path) const
+{
+    if (QFileInfo(path).isAbsolute() || m_shotDir.isEmpty())
+        return resolve(path);
+    return QDir(m_shotDir).filePath(path);
 }
 
 bool ScriptRunner::run(const QString &script, QString *error)
@@ -409,24 +509,25 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         } else if (kind == QLatin1String("text") && need(2, 3)) {
             r->answerText(w.at(2), !cancel);
         } else if (kind == QLatin1String("dialog") && n % 2 == 0) {
-            // Pairs of object name and value, then how the dialog ends.
-            QList<QPair<QString, QString>> values;
+            // Steps (a widget and its value, a cell, a button pressed, a
+            // picture), then how the dialog ends; each step is a line.
+            QList<QPair<QString, QString>> steps;
             for (int i = 2; i + 1 <= n - 1; i += 2)
-                values << qMakePair(w.at(i), w.at(i + 1));
+                steps << qMakePair(w.at(i), w.at(i + 1));
             const QString end = w.at(n);
             Host *host = m_host;
-            r->answerDialog([host, values, end](QDialog *dialog) {
-                auto warn = [host, dialog](const QString &text) {
-                    host->record(QStringLiteral("WARN %1 %2").arg(Host::quote(dialog->objectName()), Host::quote(text)));
+            r->answerDialog([this, host, steps, end](QDialog *dialog) {
+                const QString name = Host::quote(dialog->objectName());
+                auto warn = [host, name](const QString &text) {
+                    host->record(QStringLiteral("WARN %1 %2").arg(name, Host::quote(text)));
                 };
-                for (const auto &value : values) {
-                    QWidget *widget = dialog->findChild<QWidget *>(value.first);
+                for (const auto &step : steps) {
+                    host->record(QStringLiteral("DIALOG %1 %2 %3").arg(name, Host::quote(step.first), Host::quote(step.second)));
                     QString why;
-                    if (!widget)
-                        warn(QStringLiteral("no widget ") + value.first);
-                    else if (!setWidgetValue(widget, value.second, &why))
-                        warn(value.first + QStringLiteral(": ") + why);
+                    if (!dialogStep(dialog, step.first, step.second, &why))
+                        warn(why);
                 }
+                host->record(QStringLiteral("DIALOG %1 %2").arg(name, Host::quote(end)));
                 if (end == QLatin1String("accept"))
                     return int(QDialog::Accepted);
                 if (end == QLatin1String("reject"))
@@ -434,6 +535,10 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
                 auto *button = dialog->findChild<QAbstractButton *>(end);
                 if (!button) {
                     warn(QStringLiteral("no button ") + end);
+                    return int(QDialog::Rejected);
+                }
+                if (!button->isEnabled()) {
+                    warn(end + QStringLiteral(" is disabled"));
                     return int(QDialog::Rejected);
                 }
                 dialog->setResult(QDialog::Rejected);
@@ -464,7 +569,7 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         if (n > 1 && !m_host->activate(w.at(2)))
             return fail(QStringLiteral("cannot activate ") + w.at(2));
         m_host->pump();
-        const QString file = resolve(w.at(1));
+        const QString file = resolveScreenshot(w.at(1));
         QDir().mkpath(QFileInfo(file).absolutePath());
         if (!m_window->saveScreenshot(file))
             return fail(QStringLiteral("cannot save ") + file);

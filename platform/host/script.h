@@ -2,6 +2,7 @@
 #include "host.h"
 
 class QAction;
+class QDialog;
 class QLineEdit;
 class QWidget;
 
@@ -27,16 +28,22 @@ class HostWindow;
 //   write-work <path> <text>     remove-work <path>   (edits in the working copy)
 //   click <menu> <object>        set <menu> <object> <value>
 //                                (a button, or a spin box, line edit, combo
-//                                box or check box of the page or its docks)
+//                                box or check box of the page or its docks;
+//                                of a list, tree or table the row whose first
+//                                column reads the value is chosen)
 //   trigger <menu> <action>      (an action of the page, its docks or menus)
 //   type <menu> <text> [confirm|cancel]
 //                                (types into the open in-place editor of a
 //                                list of the page or its docks, then Return
 //                                or Escape)
-//   answer dialog [<object> <value>]... accept|reject|<button>
-//                                (the next modal dialog: its widgets set as
-//                                "set" does, then accepted, rejected or the
-//                                button of that object name pressed)
+//   answer dialog [<step> <value>]... accept|reject|<button>
+//                                (the next modal dialog, step by step: a
+//                                widget set as "set" does; "<table>[<row>,<column>]"
+//                                a table cell ticked on/off or given a text
+//                                (<row> a number or the text of column 0);
+//                                "press <button>"; "screenshot <file.png>";
+//                                then accepted, rejected or the button of
+//                                that object name pressed)
 //   echo <text>
 // Words are separated by blanks; "..." quotes a word (\" and \\ inside).
 // A word starting with "#" starts a comment. Every action's effect shows in the transcript.
@@ -47,6 +54,8 @@ public:
 
     // Relative library and screenshot paths are taken from here.
     void setBaseDir(const QString &dir) { m_baseDir = dir; }
+    // Relative screenshot paths only (the base folder when not set).
+    void setScreenshotDir(const QString &dir) { m_shotDir = dir; }
     // Runs every line; stops at the first bad line (false, with `error`
     // naming the line).
     bool run(const QString &script, QString *error = nullptr);
@@ -57,9 +66,13 @@ public:
 
 private:
     QString resolve(const QString &path) const;
+    QString resolveScreenshot(const QString &path) const;
     // Sets a spin box, line edit, combo box (by text) or check box as a user
-    // would; false with `why` for another widget or a bad value.
+    // would, or chooses the row of a list, tree or table whose first column
+    // reads the value; false with `why` for another widget or a bad value.
     static bool setWidgetValue(QWidget *widget, const QString &value, QString *why);
+    // One step of "answer dialog" run on the dialog; false with `why`.
+    bool dialogStep(QDialog *dialog, const QString &step, const QString &value, QString *why);
     // The open in-place editor of an item view of the page or its docks.
     QLineEdit *inPlaceEditor(const QString &page) const;
     QAction *findAction(const QString &page, const QString &name) const;
@@ -68,6 +81,7 @@ private:
     Host *m_host;
     HostWindow *m_window;
     QString m_baseDir;
+    QString m_shotDir;
     QStringList m_screenshots;
 };
 

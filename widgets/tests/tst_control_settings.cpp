@@ -79,6 +79,27 @@ private slots:
         QVERIFY(!back.isNull());
     }
 
+    // A value that is already stored is not written again: the file stays
+    // as it is (a line only a rewrite would drop shows it).
+    void unchangedValueWritesNothing()
+    {
+        writeControlSetting("620,150,80,390", kListKey);
+        {
+            QFile f(controlSettingsFile());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("; left alone\n");
+        }
+        auto marked = [] {
+            QFile f(controlSettingsFile());
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("; left alone");
+        };
+        writeControlSetting("620,150,80,390", kListKey);
+        QVERIFY(marked());
+        writeControlSetting("621,150,80,390", kListKey);
+        QVERIFY(!marked());
+        QCOMPARE(readControlSetting(kListKey), QString("621,150,80,390"));
+    }
+
     void rawFileLayout()
     {
         writeControlSetting("620,150,80,390", kListKey);

@@ -102,6 +102,10 @@ void TestInwatchForms::duplicateOptionsForm()
     QVERIFY(d.buttonOk->isDefault());
     QCOMPARE(d.buttonCancel->text(), QString("&Cancel"));
     QCOMPARE(d.buttonCancel->shortcut(), QKeySequence("Alt+C"));
+    // The labels' texts fit their fixed places.
+    for (QLabel *label : {d.textLabel1, d.txtInstance, d.textLabel1_2})
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
 
     // Ranges: the spin boxes hold their values inside them.
     QCOMPARE(d.sbOffset->value(), 0);

@@ -28,6 +28,15 @@ QByteArray readFile(const QString &path)
 
 using zelk::testsupport::commandsIn;
 
+// A script's start: the page loaded and shown, North chosen in its
+// selector as a user chooses it.
+const QByteArray kChooseNorth = "load inwatch\n"
+                                "activate \"Home/Alarms/Inputs/cZELK acquisition\"\n"
+                                "pump\n"
+                                "answer item North                      # the selector's chooser\n"
+                                "click \"Home/Alarms/Inputs/cZELK acquisition\" buttonChange\n"
+                                "pump\n";
+
 } // namespace
 
 class TestInwatchScript : public QObject
@@ -39,30 +48,18 @@ private slots:
     {
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const QString script = temp.filePath(QStringLiteral("session.txt"));
-        {
-            QFile f(script);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("load inwatch\n"
-                    "activate \"Home/Alarms/Inputs/cZELK acquisition\"\n"
-                    "pump\n"
-                    "answer item North                      # the selector's chooser\n"
-                    "click \"Home/Alarms/Inputs/cZELK acquisition\" buttonChange\n"
-                    "pump\n"
-                    "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"\n"
-                    "pump\n"
-                    "set \"Home/Alarms/Inputs/cZELK acquisition\" m_qSpinHoldoff 45   # 4.5 s\n"
-                    "dirty\n"
-                    "apply\n"
-                    "pump\n"
-                    "dirty\n"
-                    "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
-                    "pump\n");
-        }
-        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-                                 QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                                 QStringLiteral("--listing-date"), QStringLiteral("2024-01-01T00:00:00"),
-                                 QStringLiteral("--script"), script});
+        const AppRun run = runHostScript(temp.path(), Fixture::sampleTree(),
+                                         kChooseNorth
+                                         + "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"\n"
+                                         "pump\n"
+                                         "set \"Home/Alarms/Inputs/cZELK acquisition\" m_qSpinHoldoff 45   # 4.5 s\n"
+                                         "dirty\n"
+                                         "apply\n"
+                                         "pump\n"
+                                         "dirty\n"
+                                         "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
+                                         "pump\n",
+                                         {QStringLiteral("--listing-date"), QStringLiteral("2024-01-01T00:00:00")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QStringList &t = run.transcript;
 
@@ -115,34 +112,22 @@ private slots:
         // dialog; the repository gets what was typed and chosen.
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const QString script = temp.filePath(QStringLiteral("session.txt"));
-        {
-            QFile f(script);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("load inwatch\n"
-                    "activate \"Home/Alarms/Inputs/cZELK acquisition\"\n"
-                    "pump\n"
-                    "answer item North\n"
-                    "click \"Home/Alarms/Inputs/cZELK acquisition\" buttonChange\n"
-                    "pump\n"
-                    "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"\n"
-                    "pump\n"
-                    "trigger \"Home/Alarms/Inputs/cZELK acquisition\" rename     # the module\n"
-                    "type \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors East\"\n"
-                    "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushRename  # the shown input\n"
-                    "type \"Home/Alarms/Inputs/cZELK acquisition\" Door_Front confirm\n"
-                    "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushRename\n"
-                    "type \"Home/Alarms/Inputs/cZELK acquisition\" Ignored cancel\n"
-                    "answer dialog m_pqEditProcessPrefix P_ m_pqEditProcessGroup Hall accept\n"
-                    "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushCreateSelectedInputProcs\n"
-                    "apply\n"
-                    "pump\n"
-                    "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
-                    "pump\n");
-        }
-        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-                                 QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                                 QStringLiteral("--script"), script});
+        const AppRun run = runHostScript(temp.path(), Fixture::sampleTree(),
+                                         kChooseNorth
+                                         + "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"\n"
+                                         "pump\n"
+                                         "trigger \"Home/Alarms/Inputs/cZELK acquisition\" rename     # the module\n"
+                                         "type \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors East\"\n"
+                                         "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushRename  # the shown input\n"
+                                         "type \"Home/Alarms/Inputs/cZELK acquisition\" Door_Front confirm\n"
+                                         "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushRename\n"
+                                         "type \"Home/Alarms/Inputs/cZELK acquisition\" Ignored cancel\n"
+                                         "answer dialog m_pqEditProcessPrefix P_ m_pqEditProcessGroup Hall accept\n"
+                                         "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushCreateSelectedInputProcs\n"
+                                         "apply\n"
+                                         "pump\n"
+                                         "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
+                                         "pump\n");
         QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
         const QStringList &t = run.transcript;
         QVERIFY(t.contains(QStringLiteral("TYPE \"Home/Alarms/Inputs/cZELK acquisition\" \"Door_Front\" confirm")));
@@ -157,6 +142,84 @@ private slots:
         QVERIFY(!module.contains("Door_Contact"));
         const QByteArray processes = readFile(repo + QStringLiteral("proc_def.cfg"));
         QVERIFY2(processes.contains("[P_Door_Front]\nRule=INPUT\nGroup=Hall\nInputs=3,12\n"), processes.constData());
+    }
+
+    void scriptedInputsFromInstances()
+    {
+        // The select-instances dialog answered step by step from a script:
+        // the type, the parameter, two states ticked, a line made, named and
+        // set to "Alarm", two instances ticked, then "&Create Inputs".
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const AppRun run = runHostScript(temp.path(), Fixture::sampleTree(),
+                                         kChooseNorth
+                                         + "navigate \"Home/Alarms/Inputs/cZELK acquisition\" \"Compressors\"\n"
+                                         "pump\n"
+                                         "answer dialog comboDevTypes Compressor tableParameters Mode "
+                                         "\"tableStates[2,2]\" on \"tableStates[3,2]\" on press pushNewStates "
+                                         "\"tableInputs[0,0]\" Trip \"tableInputs[0,2]\" Alarm "
+                                         "\"tableSelectInstance[comp_2,1]\" on \"tableSelectInstance[comp_3,1]\" on "
+                                         "screenshot picked.png buttonOk\n"
+                                         "click \"Home/Alarms/Inputs/cZELK acquisition\" m_qPushNewInputFromInstances\n"
+                                         "apply\n"
+                                         "pump\n"
+                                         "close \"Home/Alarms/Inputs/cZELK acquisition\" ask\n"
+                                         "pump\n",
+                                         {QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")), QStringLiteral("--listing-date"), QStringLiteral("2024-01-01T00:00:00")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList &t = run.transcript;
+        const QStringList steps = t.filter(QStringLiteral("DIALOG "));
+        QCOMPARE(steps, QStringList({
+            QStringLiteral("DIALOG \"instance\" \"comboDevTypes\" \"Compressor\""),
+            QStringLiteral("DIALOG \"instance\" \"tableParameters\" \"Mode\""),
+            QStringLiteral("DIALOG \"instance\" \"tableStates[2,2]\" \"on\""),
+            QStringLiteral("DIALOG \"instance\" \"tableStates[3,2]\" \"on\""),
+            QStringLiteral("DIALOG \"instance\" \"press\" \"pushNewStates\""),
+            QStringLiteral("DIALOG \"instance\" \"tableInputs[0,0]\" \"Trip\""),
+            QStringLiteral("DIALOG \"instance\" \"tableInputs[0,2]\" \"Alarm\""),
+            QStringLiteral("DIALOG \"instance\" \"tableSelectInstance[comp_2,1]\" \"on\""),
+            QStringLiteral("DIALOG \"instance\" \"tableSelectInstance[comp_3,1]\" \"on\""),
+            QStringLiteral("DIALOG \"instance\" \"screenshot\" \"picked.png\""),
+            QStringLiteral("DIALOG \"instance\" \"buttonOk\"")}));
+        QVERIFY(t.contains(QStringLiteral("PROMPT - dialog \"Select Instances\" [instance] \"\"")));
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        QVERIFY(t.filter(QStringLiteral("ERROR")).isEmpty());
+        QVERIFY(!QImage(temp.filePath(QStringLiteral("shots/picked.png"))).isNull());
+
+        // The module holds the two inputs made, after its own.
+        const QString module = QStringLiteral("config/alarms/North/inputs/al_acq_0005.cfg");
+        const QByteArray made =
+            "[Input_0003]\nName=comp_2_Trip\nSourceInstance=comp_2\nSourceParameter=Mode\nSourceType=Discrete\nAlarm=2,3\n"
+            "[Input_0004]\nName=comp_3_Trip\nSourceInstance=comp_3\nSourceParameter=Mode\nSourceType=Discrete\nAlarm=2,3\n";
+        QCOMPARE(readFile(temp.filePath(QStringLiteral("state/repository/")) + module),
+                 readFile(Fixture::sampleTree() + QLatin1Char('/') + module) + made);
+        QVERIFY(t.contains(QStringLiteral("REPLY \"Home/Alarms/Inputs/cZELK acquisition\" upload 3 \"config/alarms/North/inputs\" \"\"")));
+    }
+
+    void readmeCommandPicturesTheDialogs()
+    {
+        // scripts/run.sh runs the dialogs' script after the tour.
+        QFile runSh(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
+        QVERIFY(runSh.open(QIODevice::ReadOnly));
+        QVERIFY(runSh.readAll().contains("--script \"$PWD/examples/inwatch-dialogs.txt\""));
+        QTemporaryDir temp;
+        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
+                                 QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                                 QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
+                                 QStringLiteral("--script"),
+                                 qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/examples/inwatch-dialogs.txt")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList &t = run.transcript;
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        for (const char *name : {"inwatch-select-instances.png", "inwatch-duplicate-options.png",
+                                 "inwatch-create-process.png"}) {
+            const QImage image(temp.filePath(QStringLiteral("shots/")) + QLatin1String(name));
+            QVERIFY2(!image.isNull(), name);
+            QVERIFY(image.width() >= 400 && image.height() >= 140);
+        }
+        QCOMPARE(t.filter(QStringLiteral("PROMPT - dialog")).size(), 3);
+        // Every dialog was cancelled: nothing reached the repository.
+        QVERIFY(t.filter(QStringLiteral("upload")).isEmpty());
     }
 
     void readmeTourShowsTheDeviceInputPage()

@@ -204,6 +204,12 @@ void TestModuleFile::roundTrip_data()
                       "[Input_0001]\nName=A\nSource=I,1,2\nOK=x\n")
         << QByteArray("[System]\nModule=inwatch\nName=M\nConfigTool=T\n[Input_0001]\nName=A\n"
                       "Source=I,1,2\nSourceType=Discrete\nOK=x\n");
+    // A number padded with a no-break space reads as the text reader reads
+    // it.
+    QTest::newRow("numbers padded with no-break spaces")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nOK=x\nChatterPeriod=10.\xa0\nChatterThreshold=3\n")
+        << withHead("[Input_0001]\nName=A\nSource=I,1,2\nSourceType=Discrete\nOK=x\n"
+                    "ChatterPeriod=10.0\nChatterThreshold=3\n");
     // A negative zero is written as a zero, so a second save writes the
     // same bytes as the first.
     QTest::newRow("negative zero periods")

@@ -6,7 +6,11 @@
 #include "sdk/prompt/prompt.h"
 #include "platform/host/script.h"
 
+#include <QDialog>
 #include <QDockWidget>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QImage>
 #include <QRegularExpression>
 #include <QMenuBar>
@@ -316,6 +320,80 @@ private slots:
         QVERIFY(lock > 0 && done > lock);
         // Nothing of the failed file reached the working copy.
         QVERIFY(t.filter(QStringLiteral("TREE work")).isEmpty());
+    }
+
+    void scriptAnswersADialogStepByStep()
+    {
+        // A dialog with a list, a tree, a table of a check and a read-only
+        // column, a button that adds a row, and an accept button.
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("form"));
+        auto *list = new QListWidget(&dialog);
+        list->setObjectName(QStringLiteral("list"));
+        list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        auto *tree = new QTreeWidget(&dialog);
+        tree->setObjectName(QStringLiteral("tree"));
+        auto *top = new QTreeWidgetItem(tree, {QStringLiteral("top")});
+        new QTreeWidgetItem(top, {QStringLiteral("leaf")});
+        auto *table = new QTableWidget(2, 2, &dialog);
+        table->setObjectName(QStringLiteral("table"));
+        for (int r = 0; r < 2; ++r) {
+            auto *name = new QTableWidgetItem(r ? QStringLiteral("b") : QStringLiteral("a"));
+            name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+            table->setItem(r, 0, name);
+            auto *tick = new QTableWidgetItem(QStringLiteral("Selected"));
+            tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            tick->setCheckState(Qt::Unchecked);
+            table->setItem(r, 1, tick);
+        }
+        auto *add = new QPushButton(&dialog);
+        add->setObjectName(QStringLiteral("add"));
+        QObject::connect(add, &QPushButton::clicked, table, [table] { table->insertRow(table->rowCount()); });
+        auto *ok = new QPushButton(&dialog);
+        ok->setObjectName(QStringLiteral("ok"));
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+
+        QTemporaryDir shots;
+        Fixture fx;
+        Host host(fx.options());
+        ScriptRunner runner(&host);
+        runner.setScreenshotDir(shots.path());
+        QString why;
+        QVERIFY2(runner.runLine(QStringLiteral(
+                     "answer dialog list two tree leaf table b \"table[b,1]\" on \"table[0,0]\" x "
+                     "press add \"table[2,1]\" new missing 1 screenshot form.png ok"), &why),
+                 qPrintable(why));
+        QCOMPARE(zelk::prompt::exec(&dialog), int(QDialog::Accepted));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("two"));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("leaf"));
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(table->item(1, 1)->checkState(), Qt::Checked);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("a"));   // read only
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->item(2, 1)->text(), QStringLiteral("new"));
+        QVERIFY(!QImage(shots.filePath(QStringLiteral("form.png"))).isNull());
+        QCOMPARE(runner.screenshots(), QStringList{shots.filePath(QStringLiteral("form.png"))});
+        const QStringList t = host.transcript();
+        QCOMPARE(t.filter(QStringLiteral("DIALOG")), QStringList({
+            QStringLiteral("DIALOG \"form\" \"list\" \"two\""),
+            QStringLiteral("DIALOG \"form\" \"tree\" \"leaf\""),
+            QStringLiteral("DIALOG \"form\" \"table\" \"b\""),
+            QStringLiteral("DIALOG \"form\" \"table[b,1]\" \"on\""),
+            QStringLiteral("DIALOG \"form\" \"table[0,0]\" \"x\""),
+            QStringLiteral("DIALOG \"form\" \"press\" \"add\""),
+            QStringLiteral("DIALOG \"form\" \"table[2,1]\" \"new\""),
+            QStringLiteral("DIALOG \"form\" \"missing\" \"1\""),
+            QStringLiteral("DIALOG \"form\" \"screenshot\" \"form.png\""),
+            QStringLiteral("DIALOG \"form\" \"ok\"")}));
+        QCOMPARE(t.filter(QStringLiteral("WARN")), QStringList({
+            QStringLiteral("WARN \"form\" \"table[0,0] is read only\""),
+            QStringLiteral("WARN \"form\" \"no widget missing\"")}));
+
+        // A disabled end button is not pressed: the dialog is rejected.
+        ok->setEnabled(false);
+        QVERIFY(runner.runLine(QStringLiteral("answer dialog list one ok")));
+        QCOMPARE(zelk::prompt::exec(&dialog), int(QDialog::Rejected));
+        QCOMPARE(host.transcript().last(), QStringLiteral("WARN \"form\" \"ok is disabled\""));
     }
 
     void headlessTourTakesAPictureOfEveryPage()
