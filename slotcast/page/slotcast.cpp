@@ -304,8 +304,12 @@ void slotcast::navigateTo(const QString &, const QString &context)
     const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return;
+    // The output and its process are looked for once the outputs folder
+    // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
-    if (od.isEmpty() || !completedDirs.contains(od)) {
+    const QString pd = zelk::processFilePath(currentSystem);
+    if (od.isEmpty() || !completedDirs.contains(od)
+        || (!receivedFiles.contains(pd) && !failedFiles.contains(pd))) {
         navigationPending = true;
         pendingNavigation = context;
         return;

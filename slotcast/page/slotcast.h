@@ -147,6 +147,8 @@ private:
     // Makes the local outputs folder exist, level by level; false (after the
     // "Alarms/Processes" box) when a level cannot be made.
     bool makeOutputsDir(const QString &dir);
+    // Carries out a waiting navigation when it can be now.
+    void replayNavigation();
     // Whether a granted lock and an arrived file make a path held.
     bool holdsList(const QString &path) const;
 
@@ -235,6 +237,9 @@ private:
     // folders (checkout, sync).
     QStringList askedFiles;
     QStringList askedDirs;
+    // Process files whose download failed: a navigation waits no longer
+    // for them.
+    QSet<QString> failedFiles;
     // The device-model list files that arrived (a lock alone holds nothing).
     QSet<QString> arrivedLists;
     // Uploads of the last apply not answered yet, whether one failed, and

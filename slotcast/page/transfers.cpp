@@ -119,8 +119,11 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
         if (file.endsWith(QLatin1String("/proc_def.cfg"))) {
             if (!receivedFiles.contains(file))
                 receivedFiles << file;
-            if (file == pd)
+            failedFiles.remove(file);
+            if (file == pd) {
                 loadProcesses(rootDir() + QLatin1Char('/') + file);
+                replayNavigation();
+            }
         }
         return;
     }
@@ -134,6 +137,12 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
         zelk::prompt::information(this, QStringLiteral("Error"),
                                   QStringLiteral("Error:\n") + reply.error
                                       + QStringLiteral("\nNew file may be generated automatically."));
+        if (askedFile(reply.value).endsWith(QLatin1String("/proc_def.cfg"))
+            && !receivedFiles.contains(askedFile(reply.value))) {
+            failedFiles.insert(askedFile(reply.value));
+            if (askedFile(reply.value) == pd)
+                replayNavigation();
+        }
         return;
     case config_plugin_reply::DONE:
         if (!askedDirs.contains(reply.value)) {
@@ -151,8 +160,7 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
             return;
         if (!makeOutputsDir(od))
             return;
-        if (navigationPending)
-            navigateTo(QString(), pendingNavigation);
+        replayNavigation();
         return;
     default:
         qCDebug(lcSlotcast, "Unknown response");
@@ -256,6 +264,12 @@ void slotcast::apply()
         upload(QStringLiteral("uploadFile"), kDevTypesList);
     if (instancesLocked && holdsList(kInstancesList))
         upload(QStringLiteral("uploadFile"), kInstancesList);
+}
+
+void slotcast::replayNavigation()
+{
+    if (navigationPending)
+        navigateTo(QString(), pendingNavigation);
 }
 
 bool slotcast::makeOutputsDir(const QString &dir)

@@ -279,9 +279,12 @@ private slots:
         QVERIFY(s.prompted(m).at(0).contains("Error:\\ngone\\nNew file may be generated automatically."));
     }
 
+    void navigation_data() { zelk::testsupport::addReplyOrders(); }
     void navigation()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         setCurrentSystem(QStringLiteral("B"));
         QVERIFY(s.open());
         // Before the folder arrived: kept, a later request replaces it.
@@ -313,9 +316,12 @@ private slots:
         QCOMPARE(s.commands(m), QStringList{cmd("navigate", "Home/Alarms/Processes,P2")});
     }
 
+    void dirtyApplyClean_data() { zelk::testsupport::addReplyOrders(); }
     void dirtyApplyClean()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         QVERIFY(s.start(QStringLiteral("B")));
         s.openOutput(QStringLiteral("Main"));
         QVERIFY(!s.host->isDirty(kPage));
@@ -357,9 +363,12 @@ private slots:
         QVERIFY(s.host->isDirty(kPage));
     }
 
+    void closeUnlocks_data() { zelk::testsupport::addReplyOrders(); }
     void closeUnlocks()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         QVERIFY(s.start(QStringLiteral("B")));
         s.openOutput(QStringLiteral("Main"));
         const int m = s.mark();
@@ -371,30 +380,40 @@ private slots:
 
     // A lock the host grants after the user moved to another system is
     // still the page's: uploaded by apply and given back at close.
+    void lockAfterSystemChange_data() { zelk::testsupport::addReplyOrders(); }
     void lockAfterSystemChange()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         setCurrentSystem(QStringLiteral("B"));
         QVERIFY(s.open());
         QVERIFY(s.invoke("selectSystem", {QStringLiteral("North")}));
         s.host->pump();
         QCOMPARE(s.prop("currentSystem"), QStringLiteral("North"));
-        QCOMPARE(s.list("lockedDirs"), (QStringList{kOutputsB, kOutputsNorth}));
+        QStringList held = s.list("lockedDirs");
+        held.sort();
+        QCOMPARE(held, (QStringList{kOutputsB, kOutputsNorth}));
         int m = s.mark();
         s.host->apply(kPage);
-        QCOMPARE(s.commands(m).filter("syncDirUpload"),
-                 (QStringList{cmd("syncDirUpload", kOutputsB), cmd("syncDirUpload", kOutputsNorth)}));
+        QStringList uploads = s.commands(m).filter("syncDirUpload");
+        uploads.sort();
+        QCOMPARE(uploads, (QStringList{cmd("syncDirUpload", kOutputsB), cmd("syncDirUpload", kOutputsNorth)}));
         s.host->pump();
         m = s.mark();
         QVERIFY(s.host->close(kPage, Host::Close::Discard));
-        QCOMPARE(s.commands(m).filter("unlock config/alarms"),
-                 (QStringList{cmd("unlock", kOutputsB), cmd("unlock", kOutputsNorth)}));
+        QStringList unlocks = s.commands(m).filter("unlock config/alarms");
+        unlocks.sort();
+        QCOMPARE(unlocks, (QStringList{cmd("unlock", kOutputsB), cmd("unlock", kOutputsNorth)}));
         QVERIFY(s.host->locksOf(kPage).isEmpty());
     }
 
+    void rescans_data() { zelk::testsupport::addReplyOrders(); }
     void rescans()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         QVERIFY(s.start(QStringLiteral("B")));
         s.openOutput(QStringLiteral("Main"));
         const QString wc = s.fx.workingCopy() + QLatin1Char('/') + kOutputsB;
@@ -412,9 +431,12 @@ private slots:
         QCOMPARE(s.modules(), QStringList{"Five and more|al_out_0005.cfg"});
     }
 
+    void newAndCopy_data() { zelk::testsupport::addReplyOrders(); }
     void newAndCopy()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         QVERIFY(s.start(QStringLiteral("B")));
         s.openOutput(QStringLiteral("Main"));
         s.action("new")->trigger();
@@ -443,6 +465,10 @@ private slots:
         // (al_out_0006 is taken by AL_OUT_0006.CFG, whatever its case.)
         QCOMPARE(s.prop("currentFile"), kOutputsB + "/al_out_0007.cfg");
         QVERIFY(s.fx.readWorkingCopy(kOutputsB + "/al_out_0007.cfg").contains("Module=alm_zelk_opdb\n"));
+        s.openOutput(QStringLiteral("Copy 1 of Main"));
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Copy 1 of Copy 1 of Main"));
+        QVERIFY(s.fx.readWorkingCopy(kOutputsB + "/al_out_0008.cfg").contains("Module=alm_zelk_opdb\n"));
     }
 
     void rename_data()
@@ -489,9 +515,12 @@ private slots:
         }
     }
 
+    void deleteFile_data() { zelk::testsupport::addReplyOrders(); }
     void deleteFile()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         QVERIFY(s.start(QStringLiteral("B")));
         s.openOutput(QStringLiteral("Main"));
         const int m = s.mark();
@@ -551,9 +580,12 @@ private slots:
 
     // The process file arriving after the module file, and changing under
     // unsaved edits, keeps the slots.
+    void lateProcessFile_data() { zelk::testsupport::addReplyOrders(); }
     void lateProcessFile()
     {
-        Session s;
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
         s.host->injectFault(Fault::failDownload(kProcDefB));
         QVERIFY(s.start(QStringLiteral("B")));
         s.openOutput(QStringLiteral("Main"));
