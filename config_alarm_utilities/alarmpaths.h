@@ -48,6 +48,16 @@ inline QString outputsDirPath(const QString &system)
     return alarmSystemPath(system, QStringLiteral("outputs"));
 }
 
+// "config/alarms/<system>/outputs/<entry>": a file of the outputs folder.
+// Empty when the system or the entry is not a plain path segment.
+inline QString outputsFilePath(const QString &system, const QString &entry)
+{
+    const QString dir = outputsDirPath(system);
+    if (dir.isEmpty() || !isPlainPathSegment(entry))
+        return QString();
+    return dir + QLatin1Char('/') + entry;
+}
+
 // The menu paths of the pages (each page's `name`, written as `ConfigTool`
 // into the module files it owns). A page's own path is also in its
 // constants header; these are for the pages that reach the others.

@@ -1,5 +1,6 @@
 #include "listedit.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -475,15 +476,24 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     const qsizetype firstEnd = m_text.indexOf(QLatin1Char('\n'));
     m_crlf = firstEnd > 0 && m_text[firstEnd - 1] == QLatin1Char('\r');
 
-    // It must parse as the readers parse it (Document::parseContent's
-    // decoding; Qt's DOM runs on the same reader) with the expected root.
+    // It must parse as the readers parse it (Document::parseContent), with
+    // the expected root. Qt's DOM refuses a few things its stream reader lets
+    // through (two document types), so the verdict is the DOM's; the
+    // elements are taken with the stream reader, which costs far less than
+    // walking the DOM.
+    QString why;
+    {
+        QDomDocument dom;
+        if (!parseXml(bytes, dom, &why))
+            return refuse(QStringLiteral("it is not well-formed XML: %1").arg(why));
+        const QString tag = dom.documentElement().tagName();
+        if (tag != rootTag)
+            return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(tag, rootTag));
+    }
     QString root;
     std::vector<ReadChild> read;
-    QString why;
-    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why))
-        return refuse(QStringLiteral("it is not well-formed XML: %1").arg(why));
-    if (root != rootTag)
-        return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(root, rootTag));
+    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why) || root != rootTag)
+        return refuse(QStringLiteral("it could not be read element by element: %1").arg(why));
     if (!scan(&why))
         return refuse(why);
     if (!sameChildren(m_elements, read))

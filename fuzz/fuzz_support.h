@@ -1,26 +1,14 @@
 #pragma once
-// What the fuzz targets share: silence for the toolkit's messages, a check
-// that aborts (libFuzzer keeps the input), and the start of a target that
-// runs widgets (offscreen, a private settings location).
+// What the fuzz targets that run widgets share: the checks of fuzz_check.h
+// and the start of such a target (offscreen, a private settings location).
+
+#include "fuzz_check.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace zelk::fuzz {
-
-inline void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-inline void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 // For LLVMFuzzerInitialize of a target that runs widgets.
 inline void startWidgets(int *argc, char ***argv)

@@ -14,6 +14,14 @@ inline constexpr QLatin1String kMenuPath("Home/Alarms/Outputs/Zelk Output");
 // or 0, means a process has no slot.
 inline constexpr int kMaxSlot = 4090;
 
+// The module word of the device output module files ([System] Module),
+// followed by "db" while the plug-in's "db" flag is set.
+inline constexpr QLatin1String kModuleWord("alm_zelk_op");
+
+// The infodriver device numbers a module file can name ([ZELK_CONFIG]
+// Driver): 0 to kMaxInfodriver.
+inline constexpr int kMaxInfodriver = 999;
+
 // Keys under "VX_ConfigEdit/Controls/": fixed texts, not built from the
 // page's name, so a host that opens the page under another name keeps the
 // layouts.

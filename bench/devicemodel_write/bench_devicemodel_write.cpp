@@ -67,8 +67,8 @@ int run(int instances, int rounds)
     const QByteArray editLabel = "line edit " + QByteArray::number(instances);
     zelk::benchgen::compare(editLabel.constData(), rounds, lineEdit,
                             [&] { sink += doc.dom().toByteArray(4).size(); });
-    // For scale: one DOM parse of the same bytes (the edit reads the file
-    // twice, before and after, with the stream reader the DOM is built on).
+    // For scale: one DOM parse of the same bytes (the edit parses the file
+    // once with the DOM and reads it twice with the stream reader).
     const QByteArray parseLabel = "line edit " + QByteArray::number(instances) + " vs DOM parse";
     zelk::benchgen::compare(parseLabel.constData(), rounds, lineEdit, [&] {
         QDomDocument d;

@@ -1,4 +1,4 @@
-// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N]
+// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N]
 // Writes a synthetic alarm configuration tree under ROOT.
 #include "tree_gen.h"
 
@@ -24,6 +24,8 @@ int main(int argc, char **argv)
             o.inputsPerModule = next().toInt();
         else if (a == QLatin1String("--processes"))
             o.processes = next().toInt();
+        else if (a == QLatin1String("--outputs"))
+            o.outputs = next().toInt();
         else if (root.isEmpty() && !a.startsWith(QLatin1String("--")))
             root = a;
         else {
@@ -32,7 +34,7 @@ int main(int argc, char **argv)
         }
     }
     if (root.isEmpty()) {
-        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N]\n");
+        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N]\n");
         return 2;
     }
     const QStringList written = zelk::benchgen::writeTree(root, o);
@@ -40,8 +42,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the tree under %s\n", qPrintable(root));
         return 1;
     }
-    std::printf("%lld module files and proc_def.cfg of %d processes under %s\n",
-                static_cast<long long>(written.size()), o.processes,
+    std::printf("%lld module files, proc_def.cfg of %d processes and %d output files under %s\n",
+                static_cast<long long>(written.size()), o.processes, o.outputs,
                 qPrintable(zelk::benchgen::systemDir(root, o)));
     return 0;
 }

@@ -169,6 +169,19 @@ QByteArray processFile(int count, int modules, int inputsPerModule)
     return out;
 }
 
+QByteArray deviceOutputFile(int number, int processes, const QString &system)
+{
+    QByteArray out;
+    out.reserve(200 + qsizetype(processes) * 24);
+    out += "[System]\nName=Output " + num(number) + "\nConfigTool=Home/Alarms/Outputs/Zelk Output\n"
+           "Module=alm_zelk_op\nAlmSystem=" + system.toLatin1() + "\n[ZELK_CONFIG]\nDriver="
+           + num(number % 1000) + "\n[Templates]\nRacks=100,20,'RK'\nAmps=3000,10,'AMP'\n"
+           "[Instances]\nRacks=RK1,RK2,RK3,\nAmps=AMP1,AMP2,\n[Process]\n";
+    for (int i = 0; i < processes; ++i)
+        out += processName(i) + "=" + num(i % 4090 + 1) + "\n";
+    return out;
+}
+
 QString systemDir(const QString &root, const TreeOptions &options)
 {
     return root + QStringLiteral("/config/alarms/") + options.system;
@@ -194,6 +207,11 @@ QStringList writeTree(const QString &root, const TreeOptions &options)
     if (!save(sys + QStringLiteral("/proc_def.cfg"),
               processFile(options.processes, modules, options.inputsPerModule)))
         return {};
+    for (int n = 1; n <= std::min(options.outputs, 9999); ++n) {
+        const QString path = sys + QStringLiteral("/outputs/al_out_%1.cfg").arg(n, 4, 10, QLatin1Char('0'));
+        if (!save(path, deviceOutputFile(n, options.processes, options.system)))
+            return {};
+    }
     return paths;
 }
 

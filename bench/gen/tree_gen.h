@@ -1,8 +1,10 @@
 #pragma once
 // Generator of large, realistic alarm configuration trees for benchmarks:
 // input module files (al_acq_NNNN.cfg, as the device-input plug-in writes
-// them) and process definition files (proc_def.cfg, as the process plug-in
-// writes them). Output is deterministic for given options.
+// them), process definition files (proc_def.cfg, as the process plug-in
+// writes them) and device output module files (al_out_NNNN.cfg, as the
+// device-output plug-in writes them). Output is deterministic for given
+// options.
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +17,7 @@ struct TreeOptions {
     int modules = 2000;          // input module files, numbered from 1 (at most 9999)
     int inputsPerModule = 20;    // input sections per module file
     int processes = 10000;       // sections of proc_def.cfg
+    int outputs = 0;             // device output module files, numbered from 1
 };
 
 // One input module file: "[System]" (Module, Name, ConfigTool), then the
@@ -36,8 +39,16 @@ QByteArray processName(int i);
 // masks and notes here and there. Line feeds only.
 QByteArray processFile(int count, int modules = 2000, int inputsPerModule = 20);
 
-// Writes the tree under root: config/alarms/<system>/inputs/al_acq_NNNN.cfg
-// and config/alarms/<system>/proc_def.cfg. Returns the written module paths
+// A device output module file of the given system: "[System]" (Name,
+// ConfigTool, Module, AlmSystem), "[ZELK_CONFIG]" Driver, two slot
+// templates with their instances, and "[Process]" with a slot for each of
+// the first `processes` processes of processFile() (slots 1 to 4090, round
+// again). Line feeds only.
+QByteArray deviceOutputFile(int number, int processes, const QString &system = QStringLiteral("North"));
+
+// Writes the tree under root: config/alarms/<system>/inputs/al_acq_NNNN.cfg,
+// config/alarms/<system>/proc_def.cfg and, with outputs,
+// config/alarms/<system>/outputs/al_out_NNNN.cfg (a slot for each process). Returns the written module paths
 // (absolute), in number order; empty on a write failure.
 QStringList writeTree(const QString &root, const TreeOptions &options);
 

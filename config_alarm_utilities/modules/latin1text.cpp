@@ -1,5 +1,7 @@
 #include "latin1text.h"
 
+#include <QChar>
+
 namespace zelk {
 
 char *writeLatin1(char *room, QStringView text)
@@ -23,19 +25,80 @@ void keepKeyLine(char *start, char *end)
     }
 }
 
-void appendLatin1(QByteArray &out, QStringView text)
-{
-    const qsizetype old = out.size();
-    out.resize(old + text.size());
-    writeLatin1(out.data() + old, text);
-}
+namespace {
 
-void appendLatin1Value(QByteArray &out, QStringView text)
+// Appends text as Latin-1, then lets keep mend what was written.
+void appendMended(QByteArray &out, QStringView text, void (*keep)(char *, char *))
 {
     const qsizetype old = out.size();
     out.resize(old + text.size());
     char *const start = out.data() + old;
-    keepKeyLine(start, writeLatin1(start, text));
+    char *const end = writeLatin1(start, text);
+    if (keep)
+        keep(start, end);
+}
+
+} // namespace
+
+void appendLatin1(QByteArray &out, QStringView text)
+{
+    appendMended(out, text, nullptr);
+}
+
+void appendLatin1Value(QByteArray &out, QStringView text)
+{
+    appendMended(out, text, keepKeyLine);
+}
+
+namespace {
+
+bool isSpaceByte(char c)
+{
+    return QChar(char16_t(static_cast<unsigned char>(c))).isSpace();
+}
+
+} // namespace
+
+QLatin1String trimmedStart(QLatin1String text)
+{
+    const char *begin = text.data();
+    const char *const end = begin + text.size();
+    while (begin < end && isSpaceByte(*begin))
+        ++begin;
+    return QLatin1String(begin, end - begin);
+}
+
+QLatin1String trimmedEnd(QLatin1String text)
+{
+    const char *const begin = text.data();
+    const char *end = begin + text.size();
+    while (end > begin && isSpaceByte(end[-1]))
+        --end;
+    return QLatin1String(begin, end - begin);
+}
+
+QLatin1String trimmedText(QLatin1String text)
+{
+    return trimmedEnd(trimmedStart(text));
+}
+
+void keepEnclosedLine(char *start, char *end)
+{
+    for (char *q = end; q > start && q[-1] == '\r'; --q)
+        q[-1] = '?';
+    const char *first = start;
+    while (first < end && isSpaceByte(*first))
+        ++first;
+    const char *last = end;
+    while (last > first && isSpaceByte(last[-1]))
+        --last;
+    if (last - first >= 2 && *first == '[' && last[-1] == ']')
+        *const_cast<char *>(first) = '?';
+}
+
+void appendEnclosedLine(QByteArray &out, QStringView text)
+{
+    appendMended(out, text, keepEnclosedLine);
 }
 
 namespace {

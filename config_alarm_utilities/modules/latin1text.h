@@ -28,6 +28,24 @@ void appendLatin1(QByteArray &out, QStringView text);
 // Appends text as the value of a key line (writeLatin1, then keepKeyLine).
 void appendLatin1Value(QByteArray &out, QStringView text);
 
+// The text without white space at either end, white space as
+// QString::trimmed() takes it (QChar::isSpace: Latin-1's no-break space and
+// next-line character included, which QLatin1String::trimmed() keeps).
+QLatin1String trimmedText(QLatin1String text);
+// The same at the start only, and at the end only.
+QLatin1String trimmedStart(QLatin1String text);
+QLatin1String trimmedEnd(QLatin1String text);
+
+// The value written in [start, end) as a whole line read by the rule
+// HeaderRule::Enclosed (sections.h) stays the line it was: a line that,
+// trimmed, begins with "[" and ends with "]" would be a header, so its
+// first "[" becomes "?"; carriage returns ending it, which the readers take
+// for the line end, become "?" too.
+void keepEnclosedLine(char *start, char *end);
+// Appends text as such a line (writeLatin1, then keepEnclosedLine), without
+// its line end.
+void appendEnclosedLine(QByteArray &out, QStringView text);
+
 // The code of a character of either view kind.
 inline char16_t codeOf(QChar c) { return c.unicode(); }
 inline char16_t codeOf(QLatin1Char c) { return c.unicode(); }

@@ -11,10 +11,23 @@ namespace zelk {
 
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
 {
+    // Blank lines before it are no content (the reader skips blank lines);
+    // a mark after them would otherwise start the file once it is written.
     const QByteArrayView bom("\xef\xbb\xbf");
-    while (bytes.startsWith(bom))
-        bytes = bytes.sliced(bom.size());
-    return bytes;
+    for (;;) {
+        if (bytes.startsWith(bom)) {
+            bytes = bytes.sliced(bom.size());
+            continue;
+        }
+        qsizetype i = 0;
+        while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r'))
+            ++i;
+        if (i < bytes.size() && bytes[i] == '\n') {
+            bytes = bytes.sliced(i + 1);
+            continue;
+        }
+        return bytes;
+    }
 }
 
 bool startsWithByteOrderMark(const QString &path)
@@ -22,7 +35,11 @@ bool startsWithByteOrderMark(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return file.read(3) == QByteArrayView("\xef\xbb\xbf");
+    const QByteArray head = file.read(4096);
+    const QByteArrayView rest = withoutByteOrderMark(head);
+    // A mark there (and not only blank lines before the content).
+    return rest.size() != head.size() && head.contains("\xef\xbb\xbf")
+        && head.indexOf("\xef\xbb\xbf") < head.size() - rest.size();
 }
 
 int inputNumberOfSection(QLatin1String name)
@@ -61,12 +78,13 @@ void appendLines(QByteArray &out, const QStringList &lines)
 
 } // namespace
 
-void ModuleFrame::parseFrame(const QByteArray &bytes, HeaderRule rule,
+void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
                              const std::function<bool(const Latin1Section &)> &section)
 {
     name.clear();
     configTool.clear();
     moduleValue.clear();
+    hasModule = false;
     db = false;
     preamble.clear();
     systemLines.clear();
@@ -103,12 +121,23 @@ void ModuleFrame::parseFrame(const QByteArray &bytes, HeaderRule rule,
         if (!section || !section(s))
             otherSections.append(s.rawLines());
     }, rule);
+    hasModule = haveModule;
     db = moduleValue.endsWith(QLatin1String("db"));
+}
+
+void ModuleFrame::writePreamble(QByteArray &out) const
+{
+    appendLines(out, preamble);
+}
+
+void ModuleFrame::writeSystemLines(QByteArray &out) const
+{
+    appendLines(out, systemLines);
 }
 
 void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord) const
 {
-    appendLines(out, preamble);
+    writePreamble(out);
     out.append("[System]\nModule=");
     out.append(moduleWord.data(), moduleWord.size());
     if (db)
@@ -118,7 +147,7 @@ void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord) const
     out.append("\nConfigTool=");
     appendLatin1Value(out, configTool);
     out.append('\n');
-    appendLines(out, systemLines);
+    writeSystemLines(out);
 }
 
 void ModuleFrame::writeTail(QByteArray &out) const
@@ -127,31 +156,49 @@ void ModuleFrame::writeTail(QByteArray &out) const
         appendLines(out, s);
 }
 
-bool ModuleFrame::readFile(const QString &path, QByteArray *bytes)
+bool ModuleFrame::readFile(const QString &path, QByteArray *bytes, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        *error = file.errorString();
         return false;
     }
     QByteArray all = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << file.errorString();
+        *error = file.errorString();
         return false;
     }
     *bytes = std::move(all);
     return true;
 }
 
-bool ModuleFrame::saveFile(const QString &path, const QByteArray &bytes)
+bool ModuleFrame::readFile(const QString &path, QByteArray *bytes)
+{
+    QString error;
+    if (readFile(path, bytes, &error))
+        return true;
+    qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << error;
+    return false;
+}
+
+bool ModuleFrame::saveFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcUtilities).noquote() << "ZELK Acq :Cannot save" << path << "-" << file.errorString();
+        *error = file.errorString();
         file.cancelWriting();
         return false;
     }
     return true;
+}
+
+bool ModuleFrame::saveFile(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (saveFile(path, bytes, &error))
+        return true;
+    qCWarning(lcUtilities).noquote() << "ZELK Acq :Cannot save" << path << "-" << error;
+    return false;
 }
 
 bool InputNameCodec::Reader::read(const Latin1Section &s,

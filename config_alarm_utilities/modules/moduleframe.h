@@ -37,9 +37,9 @@
 namespace zelk {
 
 // The bytes without a leading UTF-8 byte-order mark (an editor's; the
-// writer does not write it back).
+// writer does not write it back), nor the blank lines before it.
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
-// Whether the file starts with a UTF-8 byte-order mark.
+// Whether the file starts with a UTF-8 byte-order mark (blank lines apart).
 bool startsWithByteOrderMark(const QString &path);
 
 // The input number of a section name holding "Input_" and digits; -1 when
@@ -53,6 +53,7 @@ public:
     QString name;         // [System] Name: the display name
     QString configTool;   // [System] ConfigTool; the writer writes this value
     QString moduleValue;  // [System] Module as read
+    bool hasModule = false;  // [System] has a Module line
     bool db = false;      // Module ended in "db"; written back after the word
     QStringList preamble;     // lines above the first header
     QStringList systemLines;  // other lines of [System] (comments, other keys)
@@ -63,11 +64,16 @@ public:
     // does not take is kept in otherSections. [System] is found, and its
     // keys read, as the profile functions read them: names ignore letter
     // case and surrounding blanks, values are trimmed, the first key wins.
-    void parseFrame(const QByteArray &bytes, HeaderRule rule,
+    void parseFrame(QByteArrayView bytes, HeaderRule rule,
                     const std::function<bool(const Latin1Section &)> &section);
     // The lines above the first header and [System] with Module (the word,
     // "db" when db is set), Name and ConfigTool, then its other lines.
     void writeHead(QByteArray &out, QLatin1String moduleWord) const;
+    // The parts of the head, for a flavour that writes [System] in its own
+    // order: the lines above the first header, and the other lines of
+    // [System] as read.
+    void writePreamble(QByteArray &out) const;
+    void writeSystemLines(QByteArray &out) const;
     // The unknown sections, as read.
     void writeTail(QByteArray &out) const;
 
@@ -76,6 +82,9 @@ public:
     // Replaces the file atomically with bytes; false when it cannot be
     // written (the old file then stays as it was).
     static bool saveFile(const QString &path, const QByteArray &bytes);
+    // The same without a debug line: `error` says why it failed.
+    static bool readFile(const QString &path, QByteArray *bytes, QString *error);
+    static bool saveFile(const QString &path, const QByteArray &bytes, QString *error);
 };
 
 template<class Codec>

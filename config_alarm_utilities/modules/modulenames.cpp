@@ -3,13 +3,17 @@
 #include "config_alarm_utilities/alarmpaths.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace zelk {
 
-int moduleNumberOfEntry(const QString &entry)
+namespace {
+
+// The number of "<prefix>NNNN.cfg" (15 characters, letter case ignored);
+// -1 for any other name.
+int numberOfEntry(const QString &entry, QLatin1String prefix)
 {
-    // al_acq_NNNN.cfg: 15 characters.
-    if (entry.size() != 15 || !entry.startsWith(QLatin1String("al_acq_"), Qt::CaseInsensitive)
+    if (entry.size() != 15 || !entry.startsWith(prefix, Qt::CaseInsensitive)
         || !entry.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
         return -1;
     int n = 0;
@@ -20,6 +24,30 @@ int moduleNumberOfEntry(const QString &entry)
         n = n * 10 + (c.unicode() - u'0');
     }
     return n;
+}
+
+// The first number from 1 that no entry of localDir and nothing in taken
+// carries; 0 when none up to kLastModuleNumber is left.
+int firstFreeNumber(const QString &localDir, QSet<int> taken,
+                    int (*numberOf)(const QString &entry))
+{
+    const QStringList entries = QDir(localDir).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        taken.insert(numberOf(entry));
+    for (int n = 1; n <= kLastModuleNumber; ++n) {
+        if (!taken.contains(n))
+            return n;
+    }
+    return 0;
+}
+
+} // namespace
+
+int moduleNumberOfEntry(const QString &entry)
+{
+    // al_acq_NNNN.cfg: 15 characters.
+    return numberOfEntry(entry, QLatin1String("al_acq_"));
 }
 
 int moduleNumberOfPath(const QString &path)
@@ -40,16 +68,34 @@ QString moduleFilePath(const QString &system, int number)
 
 int firstFreeModuleNumber(const QString &localDir, const QSet<int> &taken)
 {
-    QSet<int> used = taken;
-    const QStringList entries = QDir(localDir).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries)
-        used.insert(moduleNumberOfEntry(entry));
-    for (int n = 1; n <= kLastModuleNumber; ++n) {
-        if (!used.contains(n))
-            return n;
-    }
-    return 0;
+    return firstFreeNumber(localDir, taken, moduleNumberOfEntry);
+}
+
+bool isOutputEntryName(const QString &entryName)
+{
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QStringLiteral("al_out_\\d{4}\\.cfg")));
+    return name.match(entryName).hasMatch();
+}
+
+int outputNumberOfEntry(const QString &entry)
+{
+    return numberOfEntry(entry, QLatin1String("al_out_"));
+}
+
+QString outputEntryName(int number)
+{
+    return QString::asprintf("al_out_%04d.cfg", number);
+}
+
+QString outputFilePath(const QString &system, int number)
+{
+    return outputsFilePath(system, outputEntryName(number));
+}
+
+int firstFreeOutputNumber(const QString &localDir)
+{
+    return firstFreeNumber(localDir, {}, outputNumberOfEntry);
 }
 
 } // namespace zelk

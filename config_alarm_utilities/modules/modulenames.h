@@ -1,7 +1,9 @@
 #pragma once
-// Names and numbers of the input module files, one number space per alarm
-// system shared by both input plug-ins:
-// config/alarms/<system>/inputs/al_acq_NNNN.cfg.
+// Names and numbers of the module files. The input module files share one
+// number space per alarm system between both input plug-ins
+// (config/alarms/<system>/inputs/al_acq_NNNN.cfg), the output module files
+// another between both output plug-ins
+// (config/alarms/<system>/outputs/al_out_NNNN.cfg).
 
 #include <QSet>
 #include <QString>
@@ -31,5 +33,26 @@ QString moduleFilePath(const QString &system, int number);
 // new module never inherits the processes of a deleted one). 0 when every
 // number up to kLastModuleNumber is taken.
 int firstFreeModuleNumber(const QString &localDir, const QSet<int> &taken);
+
+// --- Output module files ---------------------------------------------------
+
+// Whether an entry name is one of an output module file as the output
+// plug-ins list them: "al_out_" + four decimal digits + ".cfg", letter case
+// counting, nothing before or after (not even a line feed).
+bool isOutputEntryName(const QString &entryName);
+// The number an entry name "al_out_NNNN.cfg" takes up in the outputs
+// folder (four digits, letter case ignored); -1 for any other name.
+int outputNumberOfEntry(const QString &entryName);
+// "al_out_" + number with at least four digits + ".cfg".
+QString outputEntryName(int number);
+// "config/alarms/<system>/outputs/al_out_NNNN.cfg"; empty for a system name
+// that is not a plain path segment.
+QString outputFilePath(const QString &system, int number);
+// The first free output module number of the local outputs folder, counting
+// from 1, gaps included: a number is taken when an entry of the folder
+// (file or folder, either output plug-in's or nobody's) carries it,
+// whatever its letter case. 0 when 1 to kLastModuleNumber are all taken:
+// there is no free name (a five-digit one would be listed by no page).
+int firstFreeOutputNumber(const QString &localDir);
 
 } // namespace zelk

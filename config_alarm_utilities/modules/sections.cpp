@@ -75,6 +75,37 @@ template<class Char> char16_t code(Char c)
     return char16_t(static_cast<std::make_unsigned_t<Char>>(c));
 }
 
+template<class Char>
+bool isSpaceCode(Char c)
+{
+    return QChar(code(c)).isSpace();
+}
+
+// Whether a line [start, stop) holding its first "[" at open and its last
+// "]" at close (open < close) is a header by the rule.
+template<class Char>
+bool isHeader(const Char *data, qsizetype start, qsizetype stop, qsizetype open,
+              qsizetype close, bool leading, HeaderRule rule)
+{
+    switch (rule) {
+    case HeaderRule::BracketPair:
+        return true;
+    case HeaderRule::LeadingBracket:
+        return leading;
+    case HeaderRule::Enclosed:
+        break;
+    }
+    // The first character that is no white space is the first "[", and the
+    // last one the last "]".
+    qsizetype first = start;
+    while (first < open && isSpaceCode(data[first]))
+        ++first;
+    qsizetype last = stop;
+    while (last > close + 1 && isSpaceCode(data[last - 1]))
+        --last;
+    return first == open && last == close + 1;
+}
+
 template<class View, class Sec, class Line, class Char>
 void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit,
           HeaderRule rule)
@@ -125,7 +156,7 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
             current.lines.push_back(l);
             continue;
         }
-        if (open >= 0 && close > open && (rule == HeaderRule::BracketPair || leading)) {
+        if (open >= 0 && close > open && isHeader(data, start, stop, open, close, leading, rule)) {
             visit(current);
             current.lines.clear();
             current.hasKeys = false;

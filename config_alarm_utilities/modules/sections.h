@@ -1,6 +1,6 @@
 #pragma once
-// Line reader of the INI-style files the input plug-ins read themselves (the
-// input module files and, for its process sections, proc_def.cfg).
+// Line reader of the INI-style alarm files the plug-ins read themselves (the
+// input and output module files and proc_def.cfg).
 //
 // A line is cut at LF; carriage returns at its end are dropped, so LF and
 // CR LF files read alike. A line whose first character is ";" is a comment.
@@ -29,7 +29,11 @@ enum class HeaderRule {
     BracketPair,
     // A line whose first non-blank character is "[" and that holds a "]"
     // after it (the driver-status files).
-    LeadingBracket
+    LeadingBracket,
+    // A line that, trimmed of white space (QChar::isSpace) at both ends,
+    // begins with "[" and ends with "]" (proc_def.cfg as the process
+    // plug-in reads it, and the output module files).
+    Enclosed
 };
 
 // Looks up the value of a key of one section.

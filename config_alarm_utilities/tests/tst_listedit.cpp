@@ -206,6 +206,8 @@ void TestListEdit::refusedFiles_data()
     QTest::newRow("truncated") << QByteArray("<instances>\n  <instance id=\"a\"") << "well-formed";
     QTest::newRow("empty") << QByteArray() << "well-formed";
     QTest::newRow("another root") << QByteArray("<devicetypes/>") << "devicetypes";
+    QTest::newRow("two document types (the readers' DOM refuses them)")
+        << QByteArray("<!DOCTYPE instances>\n<!DOCTYPE instances>\n<instances/>") << "well-formed";
     QTest::newRow("an entity of the document type in a value")
         << QByteArray("<!DOCTYPE instances [<!ENTITY t \"T\">]><instances><instance type=\"&t;\"/></instances>")
         << "followed";

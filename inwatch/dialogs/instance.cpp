@@ -158,6 +158,9 @@ instanceBase::instanceBase(QWidget *parent, const char *name, bool modal, Qt::Wi
         grid->addWidget(textParameterLabel, 0, 2);
         grid->addWidget(tableStates, 1, 0);
         grid->addWidget(tableInputs, 1, 1, 1, 2);
+        // Three columns of one share each: the inputs take two of them.
+        for (int c = 0; c < 3; ++c)
+            grid->setColumnStretch(c, 1);
         layout->addLayout(grid, 1);
 
         auto *buttons = zelk::formparts::boxLayout<QHBoxLayout>("inputButtons");

@@ -68,13 +68,6 @@ QList<QStringView> clipboardLines(const QString &text)
 
 } // namespace
 
-int slotValue(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     : dialogBase(parent, name, flags)
 {

@@ -10,6 +10,7 @@
 // functions below.
 
 #include "dialogbase.h"
+#include "slotcast/records/slot.h"
 
 #include <QHash>
 #include <QList>
@@ -133,9 +134,5 @@ private:
     bool m_sorting;
     std::optional<QSignalBlocker> m_quiet;
 };
-
-// The value of a slot text: a whole decimal number, blanks around it
-// allowed; any other text is 0.
-int slotValue(const QString &text);
 
 } // namespace slotcast

@@ -230,14 +230,20 @@ void TestModuleFrame::headerRules_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("anywhere");   // a header by the device-input rule
     QTest::addColumn<bool>("leading");    // ... by the driver-status rule
+    QTest::addColumn<bool>("enclosed");   // ... by the process file's rule
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "[Input_0001]" << true << true << "Input_0001";
-    QTest::newRow("blanks before") << " \t[System]" << true << true << "System";
-    QTest::newRow("text before") << "Name=Pumps [North]" << true << false << "North";
-    QTest::newRow("last bracket") << "[A]b]" << true << true << "A]b";
-    QTest::newRow("no close") << "[Open" << false << false << "";
-    QTest::newRow("close first") << "]x[" << false << false << "";
-    QTest::newRow("comment") << ";[Not]" << false << false << "";
+    QTest::newRow("plain") << "[Input_0001]" << true << true << true << "Input_0001";
+    QTest::newRow("blanks before") << " \t[System]" << true << true << true << "System";
+    QTest::newRow("text before") << "Name=Pumps [North]" << true << false << false << "North";
+    QTest::newRow("text after") << "[A] x" << true << true << false << "A";
+    QTest::newRow("blanks after") << "[B] \t" << true << true << true << "B";
+    QTest::newRow("no-break space before")
+        << QString::fromUtf8("\u00a0[C]") << true << false << true << "C";
+    QTest::newRow("last bracket") << "[A]b]" << true << true << true << "A]b";
+    QTest::newRow("empty name") << "[]" << true << true << true << "";
+    QTest::newRow("no close") << "[Open" << false << false << false << "";
+    QTest::newRow("close first") << "]x[" << false << false << false << "";
+    QTest::newRow("comment") << ";[Not]" << false << false << false << "";
 }
 
 void TestModuleFrame::headerRules()
@@ -245,25 +251,31 @@ void TestModuleFrame::headerRules()
     QFETCH(QString, line);
     QFETCH(bool, anywhere);
     QFETCH(bool, leading);
+    QFETCH(bool, enclosed);
     QFETCH(QString, name);
     const QString text = "[First]\nKey=1\n" + line + "\nAfter=2\n";
     const QList<Section> byPair = splitSections(text, HeaderRule::BracketPair);
     const QList<Section> byLead = splitSections(text, HeaderRule::LeadingBracket);
+    const QList<Section> byEnclosed = splitSections(text, HeaderRule::Enclosed);
     QCOMPARE(byPair.size(), anywhere ? 3 : 2);
     QCOMPARE(byLead.size(), leading ? 3 : 2);
+    QCOMPARE(byEnclosed.size(), enclosed ? 3 : 2);
     if (anywhere)
         QCOMPARE(byPair.last().name.toString(), name);
     if (leading)
         QCOMPARE(byLead.last().name.toString(), name);
+    if (enclosed)
+        QCOMPARE(byEnclosed.last().name.toString(), name);
     // Not a header: a key line (or a comment) of the first section.
     if (!leading)
         QCOMPARE(byLead.at(1).keyMap().value("After"), QStringLiteral("2"));
     // The Latin-1 reader splits alike.
     const QByteArray bytes = text.toLatin1();
-    int count = 0;
-    forEachSection(QLatin1String(bytes), [&count](const Latin1Section &) { ++count; },
-                   HeaderRule::LeadingBracket);
-    QCOMPARE(count, byLead.size());
+    for (const HeaderRule rule : {HeaderRule::LeadingBracket, HeaderRule::Enclosed}) {
+        int count = 0;
+        forEachSection(QLatin1String(bytes), [&count](const Latin1Section &) { ++count; }, rule);
+        QCOMPARE(count, rule == HeaderRule::Enclosed ? byEnclosed.size() : byLead.size());
+    }
 }
 
 void TestModuleFrame::frameKeepsWhatItDoesNotRead()

@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <type_traits>
+
 using namespace inwatch;
 
 namespace {
@@ -252,6 +254,11 @@ void TestInwatchForms::reRegistrationReplaces()
     QVERIFY(!DeviceTemplate::isRegistered("Main - (Pump)"));
     QCOMPARE(registered().size(), before);
 }
+
+// A template owns what it holds: it cannot be copied.
+static_assert(!std::is_copy_constructible_v<DeviceTemplate>);
+static_assert(!std::is_copy_assignable_v<DeviceTemplate>);
+static_assert(!std::is_copy_constructible_v<ParamTemplate>);
 
 void TestInwatchForms::paramTemplates()
 {

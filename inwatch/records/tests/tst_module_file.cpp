@@ -204,6 +204,9 @@ void TestModuleFile::roundTrip_data()
                       "[Input_0001]\nName=A\nSource=I,1,2\nOK=x\n")
         << QByteArray("[System]\nModule=inwatch\nName=M\nConfigTool=T\n[Input_0001]\nName=A\n"
                       "Source=I,1,2\nSourceType=Discrete\nOK=x\n");
+    QTest::newRow("byte-order mark after a blank line skipped")
+        << QByteArray("\n\xef\xbb\xbfNote=x\n[System]\nModule=inwatch\nName=M\nConfigTool=T\n")
+        << QByteArray("Note=x\n[System]\nModule=inwatch\nName=M\nConfigTool=T\n");
     // A number padded with a no-break space reads as the text reader reads
     // it.
     QTest::newRow("numbers padded with no-break spaces")

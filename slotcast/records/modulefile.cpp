@@ -1,0 +1,221 @@
+#include "modulefile.h"
+#include "slotcast/logging.h"
+
+#include "slot.h"
+#include "slotcast/constants.h"
+
+#include "config_alarm_utilities/modules/latin1text.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using zelk::Latin1Line;
+using zelk::Latin1Section;
+
+namespace slotcast {
+
+namespace {
+
+void appendLine(QByteArray &out, const QString &line)
+{
+    zelk::appendEnclosedLine(out, line);
+    out.append('\n');
+}
+
+void appendLines(QByteArray &out, const QStringList &lines)
+{
+    for (const QString &line : lines)
+        appendLine(out, line);
+}
+
+void appendKeyLine(QByteArray &out, const char *key, const QString &value)
+{
+    out.append(key);
+    out.append('=');
+    zelk::appendLatin1(out, value);
+    out.append('\n');
+}
+
+} // namespace
+
+void ModuleFile::parse(QByteArrayView bytes)
+{
+    almSystem.clear();
+    hasDriver = false;
+    driver = 0;
+    configLines.clear();
+    templateLines.clear();
+    instanceLines.clear();
+    processSlots.clear();
+    processComments.clear();
+    m_slotIndex.clear();
+    parseFrame(bytes, zelk::HeaderRule::Enclosed, [this](const Latin1Section &s) {
+        if (s.name == QLatin1String("ZELK_CONFIG") || s.name == QLatin1String("Process")
+            || s.name == QLatin1String("Templates") || s.name == QLatin1String("Instances")) {
+            readSection(s);
+            return true;
+        }
+        return false;
+    });
+    takeAlmSystem();
+}
+
+void ModuleFile::readSection(const Latin1Section &s)
+{
+    if (s.name == QLatin1String("Templates")) {
+        for (const Latin1Line &l : s.lines)
+            templateLines.append(l.raw.toString());
+        return;
+    }
+    if (s.name == QLatin1String("Instances")) {
+        for (const Latin1Line &l : s.lines)
+            instanceLines.append(l.raw.toString());
+        return;
+    }
+    const bool config = s.name == QLatin1String("ZELK_CONFIG");
+    if (!config) {
+        processSlots.reserve(processSlots.size() + qsizetype(s.lines.size()));
+        m_slotIndex.reserve(m_slotIndex.size() + qsizetype(s.lines.size()));
+    }
+    for (const Latin1Line &l : s.lines) {
+        const QLatin1String line = zelk::trimmedText(l.raw);
+        if (config) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (!l.comment && line.left(eq < 0 ? line.size() : eq) == QLatin1String("Driver")) {
+                const int value = eq < 0 ? 0 : zelk::parseInteger(line.mid(eq + 1));
+                driver = std::clamp(value, 0, kMaxInfodriver);
+                hasDriver = true;
+            } else {
+                configLines.append(l.raw.toString());
+            }
+            continue;
+        }
+        // [Process]
+        if (line.startsWith(QLatin1Char(';'))) {
+            processComments.append(l.raw.toString());
+            continue;
+        }
+        const qsizetype eq = line.lastIndexOf(QLatin1Char('='));
+        QString process = (eq < 0 ? line : line.left(eq)).toString();
+        if (process.isEmpty())
+            continue;   // no process has an empty name
+        QString slot = eq < 0 ? QString() : line.mid(eq + 1).toString();
+        // One lookup: the index holds the position + 1, 0 for a new process.
+        qsizetype &at = m_slotIndex[process];
+        if (at > 0) {
+            processSlots[at - 1].slot = std::move(slot);
+        } else {
+            at = processSlots.size() + 1;
+            processSlots.append({std::move(process), std::move(slot)});
+        }
+    }
+}
+
+// AlmSystem, read as the frame reads the [System] keys: the first line
+// whose trimmed key is AlmSystem in any letter case gives the trimmed value;
+// every such line is the writer's.
+void ModuleFile::takeAlmSystem()
+{
+    bool found = false;
+    for (qsizetype i = 0; i < systemLines.size();) {
+        const QString &line = systemLines.at(i);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const bool comment = line.startsWith(QLatin1Char(';'));
+        if (comment || eq < 0
+            || QStringView(line).left(eq).trimmed().compare(QLatin1String("AlmSystem"),
+                                                            Qt::CaseInsensitive) != 0) {
+            ++i;
+            continue;
+        }
+        if (!found)
+            almSystem = QStringView(line).mid(eq + 1).trimmed().toString();
+        found = true;
+        systemLines.removeAt(i);
+    }
+}
+
+bool ModuleFile::load(const QString &fullPath)
+{
+    if (!QFileInfo(fullPath).isFile()) {
+        qCDebug(lcSlotcast).noquote() << "File not valid - " + fullPath;
+        return false;
+    }
+    QByteArray bytes;
+    QString error;
+    if (!readFile(fullPath, &bytes, &error)) {
+        qCDebug(lcSlotcast).noquote() << "slotcast::loadFile - Cannot read " + fullPath + " - " + error;
+        return false;
+    }
+    parse(bytes);
+    return true;
+}
+
+QString ModuleFile::slotOf(const QString &process) const
+{
+    const qsizetype at = m_slotIndex.value(process);
+    return at > 0 ? processSlots.at(at - 1).slot : QString();
+}
+
+QByteArray ModuleFile::toBytes(const QList<ProcessSlot> &rows) const
+{
+    QByteArray out;
+    qsizetype size = 256;
+    for (const ProcessSlot &row : rows)
+        size += row.process.size() + 6;
+    out.reserve(size);
+
+    writePreamble(out);
+    out.append("[System]\n");
+    appendKeyLine(out, "Name", name);
+    appendKeyLine(out, "ConfigTool", configTool);
+    out.append("Module=");
+    out.append(kModuleWord.data(), kModuleWord.size());
+    if (db)
+        out.append("db");
+    out.append('\n');
+    appendKeyLine(out, "AlmSystem", almSystem);
+    writeSystemLines(out);
+
+    out.append("[ZELK_CONFIG]\nDriver=");
+    out.append(QByteArray::number(driver));
+    out.append('\n');
+    appendLines(out, configLines);
+
+    if (!templateLines.isEmpty()) {
+        out.append("[Templates]\n");
+        appendLines(out, templateLines);
+        out.append("[Instances]\n");
+        appendLines(out, instanceLines);
+    }
+
+    out.append("[Process]\n");
+    for (const ProcessSlot &row : rows) {
+        const int value = slotValue(row.slot);
+        if (!isSlot(value))
+            continue;
+        zelk::appendLatin1(out, row.process);
+        out.append('=');
+        out.append(QByteArray::number(value));
+        out.append('\n');
+    }
+    appendLines(out, processComments);
+
+    writeTail(out);
+    return out;
+}
+
+bool ModuleFile::save(const QString &fullPath, const QList<ProcessSlot> &rows,
+                      QString *error) const
+{
+    QString why;
+    if (saveFile(fullPath, toBytes(rows), &why))
+        return true;
+    qCDebug(lcSlotcast).noquote() << "slotcast::saveFile - Failed to write " + fullPath + " - " + why;
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace slotcast
