@@ -1,4 +1,4 @@
-// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N]
+// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N] [--driver-status N]
 // Writes a synthetic alarm configuration tree under ROOT.
 #include "tree_gen.h"
 
@@ -26,6 +26,8 @@ int main(int argc, char **argv)
             o.processes = next().toInt();
         else if (a == QLatin1String("--outputs"))
             o.outputs = next().toInt();
+        else if (a == QLatin1String("--driver-status"))
+            o.driverStatusEvery = next().toInt();
         else if (root.isEmpty() && !a.startsWith(QLatin1String("--")))
             root = a;
         else {
@@ -34,7 +36,7 @@ int main(int argc, char **argv)
         }
     }
     if (root.isEmpty()) {
-        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N]\n");
+        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N] [--driver-status N]\n");
         return 2;
     }
     const QStringList written = zelk::benchgen::writeTree(root, o);

@@ -100,6 +100,43 @@ QByteArray unsortedModuleFile(int count)
     return out;
 }
 
+QByteArray driverStatusModuleFile(int count)
+{
+    QByteArray out = "[System]\nModule=linkguard\nName=Bench drivers\n"
+                     "ConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n";
+    static const char *const resilience[] = {"", "Resilience=No\n", "Resilience=Yes\n",
+                                             "Resilience=3\n"};
+    for (int i = 1; i <= count; ++i) {
+        const int n = (i * 7919) % count + 1;
+        out += "[Input_" + fourDigits(n) + "]\n";
+        out += "Name=Driver_" + num(i) + "_Status\n";
+        out += "SourceType=QvtDriverStatus\n";
+        if (i % 3 == 0)
+            out += "DriverInstance=Drv" + num(i % 97) + "\n";
+        else
+            out += "DriverNumber=" + num(1 + i % 999) + "\n";
+        out += resilience[i % 4];
+        if (i % 3 == 1)
+            out += "DriverName=infodriver" + num(i % 13) + "\n";
+        for (int w = 1; w <= 1 + i % 3; ++w)
+            out += "Workstation" + num(w) + "=" + num(w * 10 + i % 7) + "\n";
+        const int flags = i % 16;
+        if (flags != 0) {
+            out += QByteArray("PresenceAlarm=") + (flags & 1 ? "Yes" : "No") + "\n";
+            out += QByteArray("ResilienceAlarm=") + (flags & 2 ? "Yes" : "No") + "\n";
+            out += QByteArray("ConfigAlarm=") + (flags & 4 ? "Yes" : "No") + "\n";
+            out += QByteArray("BreakageAlarm=") + (flags & 8 ? "Yes" : "No") + "\n";
+        }
+        if (i % 17 == 0)
+            out += "TreatRxBrokenAsRxOnly=Yes\n";
+        if (i % 19 == 0)
+            out += "Site=North\n";
+        if (i % 11 == 0)
+            out += ";checked " + num(i) + "\n";
+    }
+    return out;
+}
+
 QByteArray processName(int i)
 {
     return "Proc_" + QByteArray::number(i).rightJustified(6, '0');
@@ -200,7 +237,10 @@ QStringList writeTree(const QString &root, const TreeOptions &options)
     const int modules = std::min(options.modules, 9999);
     for (int m = 1; m <= modules; ++m) {
         const QString path = sys + QStringLiteral("/inputs/al_acq_%1.cfg").arg(m, 4, 10, QLatin1Char('0'));
-        if (!save(path, moduleFile(m, options.inputsPerModule)))
+        const bool driverStatus =
+            options.driverStatusEvery > 0 && m % options.driverStatusEvery == 0;
+        if (!save(path, driverStatus ? driverStatusModuleFile(options.inputsPerModule)
+                                     : moduleFile(m, options.inputsPerModule)))
             return {};
         paths << path;
     }

@@ -18,6 +18,7 @@ struct TreeOptions {
     int inputsPerModule = 20;    // input sections per module file
     int processes = 10000;       // sections of proc_def.cfg
     int outputs = 0;             // device output module files, numbered from 1
+    int driverStatusEvery = 0;   // every n-th module a driver-status module (0: none)
 };
 
 // One input module file: "[System]" (Module, Name, ConfigTool), then the
@@ -29,6 +30,14 @@ QByteArray moduleFile(int number, int inputs);
 // (parameter Temperature), the rest numeric infodriver inputs, with holdoff,
 // chatter, pulse stretch and comments here and there. Line feeds only.
 QByteArray unsortedModuleFile(int count);
+
+// A driver-status module file (as the driver-status plug-in writes its
+// inputs, but in an order a writer has to sort) of count inputs: a third on
+// driver instances "Drv0".."Drv96", a third numeric, a third whose
+// workstations come from a driver name, with resilience modes, one to three
+// workstations, alarm flags, an unknown key and comments here and there.
+// Line feeds only.
+QByteArray driverStatusModuleFile(int count);
 
 // The name of process i (0-based) of processFile(); names sort in index order.
 QByteArray processName(int i);

@@ -3,36 +3,95 @@
 
 #include "sections.h"
 
+#include "config_alarm_utilities/names.h"
+
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <string>
 
 namespace zelk {
 
+QString sectionKeyOf(const QString &name)
+{
+    // As the profile functions find a section: blanks around the name do
+    // not count, nor does ASCII letter case.
+    const auto blank = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+    };
+    qsizetype b = 0, e = name.size();
+    while (b < e && blank(name.at(b).unicode()))
+        ++b;
+    while (e > b && blank(name.at(e - 1).unicode()))
+        --e;
+    QString key(e - b, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = name.at(i).unicode();
+        *out++ = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    }
+    return key;
+}
+
 QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name)
 {
     if (processes.contains(name))
         return name;
-    const auto fold = [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-    };
+    const QString wanted = sectionKeyOf(name);
     for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        const QString &held = it.key();
-        if (held.size() != name.size())
-            continue;
-        qsizetype i = 0;
-        while (i < name.size() && fold(held.at(i).unicode()) == fold(name.at(i).unicode()))
-            ++i;
-        if (i == name.size())
-            return held;
+        if (sectionKeyOf(it.key()) == wanted)
+            return it.key();
     }
     return QString();
 }
+
+QString expandProcessTemplate(const QString &pattern, const QList<TemplateText> &texts)
+{
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar mark = pattern.at(i + 1);
+            const auto found = std::find_if(texts.cbegin(), texts.cend(),
+                                            [mark](const TemplateText &t) { return t.mark == mark; });
+            if (found != texts.cend()) {
+                out += found->text;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+namespace {
+
+// Appends the names of `add` to `into` as a count: a name that `into`
+// already holds as often as it came so far in `add` is not appended again,
+// so a merge with a list that holds the names already changes nothing and
+// repeats of `add` stay.
+void mergeCounted(QStringList &into, const QStringList &add)
+{
+    QHash<QString, int> held;
+    for (const QString &name : std::as_const(into))
+        ++held[name];
+    for (const QString &name : add) {
+        int &n = held[name];
+        if (n > 0)
+            --n;
+        else
+            into << name;
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Changes
@@ -112,6 +171,9 @@ bool ProcessChanges::write(const QString &path) const
                                                file.constData());
     }
 
+    // A name or value the profile functions refuse (a line break in it) is
+    // not written; the rest is, and the save reports the failure.
+    bool allWritten = true;
     std::string section, keyName, keyValue;
     if (!removed.isEmpty() && count != 0) {
         // A name may head several sections (the first one is the process
@@ -129,17 +191,24 @@ bool ProcessChanges::write(const QString &path) const
                     << QStringLiteral("ZELK Acq :%1 sections are named %2; all are deleted")
                            .arg(sections)
                            .arg(name);
-            for (qsizetype i = 0; i < sections; ++i)
-                WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.constData());
+            for (qsizetype i = 0; i < sections; ++i) {
+                if (!WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, file.constData())) {
+                    qCWarning(lcUtilities).noquote()
+                        << "ZELK Acq :Section not deleted " + name + " in " + path;
+                    allWritten = false;
+                }
+            }
         }
     }
 
     const bool logging = lcUtilities().isDebugEnabled();
     auto writeKey = [&](const QString &name, const QString &key, const QString &value) {
         if (!WritePrivateProfileStringA(latin1Into(name, section), latin1Into(key, keyName),
-                                        latin1Into(value, keyValue), file.constData()))
+                                        latin1Into(value, keyValue), file.constData())) {
             qCWarning(lcUtilities).noquote()
                 << "ZELK Acq :Key not written " + name + "/" + key + " in " + path;
+            allWritten = false;
+        }
     };
     // A name may repeat (an overall process gains one input per created
     // process): its keys come from the record as it is now, written once.
@@ -172,10 +241,7 @@ bool ProcessChanges::write(const QString &path) const
                 << "ZELK Acq :" + name + " is no OR process any more; inputs not added";
             continue;
         }
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
-        }
+        mergeCounted(inputs, it.value());
         if (rule.isEmpty())
             writeKey(name, QStringLiteral("Rule"), QStringLiteral("OR"));   // gone meanwhile: made again
         writeKey(name, QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
@@ -185,7 +251,7 @@ bool ProcessChanges::write(const QString &path) const
         qCWarning(lcUtilities).noquote() << "ZELK Acq :Process file could not be written - " + path;
         return false;
     }
-    return true;
+    return allWritten;
 }
 
 // ---------------------------------------------------------------------------
@@ -198,22 +264,57 @@ InputProcesses::~InputProcesses()
     qDeleteAll(m_processes);
 }
 
+QString InputProcesses::sectionOf(const QString &name) const
+{
+    if (m_processes.contains(name))
+        return name;
+    return m_sections.value(sectionKeyOf(name));
+}
+
+void InputProcesses::put(const QString &name, cProcess *process)
+{
+    m_processes.insert(name, process);
+    const QString key = sectionKeyOf(name);
+    if (!m_sections.contains(key))
+        m_sections.insert(key, name);
+}
+
+cProcess *InputProcesses::takeProcess(const QString &name)
+{
+    cProcess *process = m_processes.take(name);
+    if (!process)
+        return nullptr;
+    const QString key = sectionKeyOf(name);
+    if (m_sections.value(key) == name) {
+        // Another held name of the same section, if any, now answers for it.
+        m_sections.remove(key);
+        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+            if (sectionKeyOf(it.key()) == key) {
+                m_sections.insert(key, it.key());
+                break;
+            }
+        }
+    }
+    return process;
+}
+
 void InputProcesses::insert(const QString &name, cProcess *process)
 {
     if (cProcess *old = m_processes.value(name); old && old != process)
         delete old;
-    m_processes.insert(name, process);
+    put(name, process);
 }
 
 void InputProcesses::erase(const QString &name)
 {
-    delete m_processes.take(name);
+    delete takeProcess(name);
 }
 
 void InputProcesses::clear()
 {
     qDeleteAll(m_processes);
     m_processes.clear();
+    m_sections.clear();
 }
 
 InputProcesses::Load InputProcesses::load(const QString &path)
@@ -246,7 +347,7 @@ InputProcesses::Load InputProcesses::load(const QString &path)
             return;
         const QString name = section.name.toString();
         if (!m_processes.contains(name))
-            m_processes.insert(name, new cProcess(section));
+            put(name, new cProcess(section));
     });
     restoreChanges(std::move(changes));
     m_loaded = true;
@@ -300,6 +401,7 @@ QSet<int> InputProcesses::modulesNamed() const
 void InputProcesses::forgetChanges()
 {
     m_added.clear();
+    m_addedNames.clear();
     m_removed.clear();
     m_appended.clear();
 }
@@ -308,9 +410,10 @@ void InputProcesses::remove(const QString &name)
 {
     if (!m_removed.contains(name))
         m_removed.append(name);
-    m_added.removeAll(name);
+    if (m_addedNames.remove(name))
+        m_added.removeAll(name);
     m_appended.remove(name);
-    delete m_processes.take(name);
+    delete takeProcess(name);
 }
 
 cProcess *InputProcesses::addInputProcess(int module, int input, const QString &group,
@@ -318,8 +421,7 @@ cProcess *InputProcesses::addInputProcess(int module, int input, const QString &
 {
     auto *process = new cProcess(module, input, group, name);
     insert(name, process);
-    if (!m_added.contains(name))
-        m_added.append(name);
+    addName(name);
     return process;
 }
 
@@ -330,15 +432,14 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     const QString held = sectionOf(name);
     cProcess *overall = held.isNull() ? nullptr : m_processes.value(held);
     if (!overall) {
-        m_processes.insert(name, new cProcess(name, group, inputProcess));
-        if (!m_added.contains(name))
-            m_added.append(name);
+        put(name, new cProcess(name, group, inputProcess));
+        addName(name);
         return Overall::Made;
     }
     if (overall->rule() != QLatin1String("OR"))
         return Overall::NotOr;
     overall->addInput(inputProcess);
-    if (!m_added.contains(held)) {
+    if (!m_addedNames.contains(held)) {
         // A process the file has: the input joins the inputs the file has
         // when the change is saved.
         m_appended[held] << inputProcess;
@@ -359,6 +460,7 @@ ProcessChanges InputProcesses::takeChanges()
     changes.appended = std::exchange(m_appended, {});
     changes.removed = std::exchange(m_removed, {});
     m_added.clear();
+    m_addedNames.clear();
     return changes;
 }
 
@@ -367,35 +469,94 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     for (const QString &name : std::as_const(changes.removed)) {
         const QString held = sectionOf(name);
         if (!held.isNull())
-            delete m_processes.take(held);
+            delete takeProcess(held);
         if (!m_removed.contains(name))
             m_removed << name;
     }
     for (const QString &name : std::as_const(changes.made)) {
         if (cProcess *record = changes.records.take(name)) {
-            delete m_processes.take(name);
-            m_processes.insert(name, record);
+            delete takeProcess(name);
+            put(name, record);
         }
-        if (!m_added.contains(name))
-            m_added << name;
+        addName(name);
     }
     for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
         const QString held = sectionOf(it.key());
         cProcess *process = held.isNull() ? nullptr : m_processes.value(held);
-        for (const QString &input : it.value()) {
-            if (!process) {
-                process = new cProcess(it.key(), QString(), input);
-                m_processes.insert(it.key(), process);
-            } else if (process->rule() == QLatin1String("OR") && !process->inputs().contains(input)) {
-                process->addInput(input);
-            }
+        if (!process && !it.value().isEmpty()) {
+            process = new cProcess(it.key(), QString(), it.value().first());
+            put(it.key(), process);
         }
-        QStringList &inputs = m_appended[it.key()];
-        for (const QString &input : it.value()) {
-            if (!inputs.contains(input))
-                inputs << input;
+        if (process && process->rule() == QLatin1String("OR")) {
+            QStringList inputs = process->inputs();
+            const qsizetype before = inputs.size();
+            mergeCounted(inputs, it.value());
+            for (qsizetype i = before; i < inputs.size(); ++i)
+                process->addInput(inputs.at(i));
         }
+        mergeCounted(m_appended[it.key()], it.value());
     }
+}
+
+void InputProcesses::addName(const QString &name)
+{
+    if (!m_addedNames.contains(name)) {
+        m_addedNames.insert(name);
+        m_added.append(name);
+    }
+}
+
+void InputProcesses::noteProblem(const QString &problem)
+{
+    if (!m_problems.contains(problem))
+        m_problems.append(problem);
+}
+
+cProcess *InputProcesses::makeInputProcess(int module, int input, const QString &group,
+                                           const QString &wanted)
+{
+    QString why;
+    if (!isValidItemName(wanted, &why)) {
+        noteProblem(QStringLiteral("Process \"") + wanted + QStringLiteral("\" not made: ") + why);
+        return nullptr;
+    }
+    if (!group.isEmpty() && !isValidItemName(group, &why)) {
+        noteProblem(QStringLiteral("Process \"") + wanted + QStringLiteral("\" not made, its group \"")
+                    + group + QStringLiteral("\" is not valid: ") + why);
+        return nullptr;
+    }
+    if (m_processes.isEmpty())
+        qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
+    QString name = wanted;
+    // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section.
+    const QString after = QLatin1String("_of_") + wanted;
+    for (int n = 1; !sectionOf(name).isNull(); ++n)
+        name = QLatin1String("Copy") + QString::number(n) + after;
+    return addInputProcess(module, input, group, name);
+}
+
+bool InputProcesses::gatherInto(const QString &name, const QString &group,
+                                const QString &inputProcess)
+{
+    QString why;
+    if (!isValidItemName(name, &why)) {
+        noteProblem(QStringLiteral("Overall process \"") + name + QStringLiteral("\" of ") + inputProcess
+                    + QStringLiteral(" not made: ") + why);
+        return false;
+    }
+    if (!group.isEmpty() && !isValidItemName(group, &why)) {
+        noteProblem(QStringLiteral("Overall process \"") + name
+                    + QStringLiteral("\" not made, its group \"") + group
+                    + QStringLiteral("\" is not valid: ") + why);
+        return false;
+    }
+    if (addToOverall(name, group, inputProcess) == Overall::NotOr) {
+        noteProblem(QStringLiteral("Process \"") + name
+                    + QStringLiteral("\" exists and is not an OR process: input "
+                                     "processes were not added to it."));
+        return false;
+    }
+    return true;
 }
 
 bool InputProcesses::save(const QString &path)

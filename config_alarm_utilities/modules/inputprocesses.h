@@ -12,19 +12,38 @@
 #include "cprocess.h"
 #include "filestamp.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace zelk {
 
-// proc_def.cfg tells section names apart without regard to ASCII letter
-// case: the name of the held process whose section `name` reaches, or a
-// null text when there is none.
+// proc_def.cfg tells section names apart as the profile functions do,
+// without regard to ASCII letter case or to blanks around a name: the name
+// of the held process whose section `name` reaches, or a null text when
+// there is none.
 QString processSectionOf(const QMap<QString, cProcess *> &processes, const QString &name);
+// The key a section name is found by: blanks around it dropped, ASCII
+// letters in lower case.
+QString sectionKeyOf(const QString &name);
+
+// One substitution of a process name template: "%" followed by `mark`
+// stands for `text`.
+struct TemplateText
+{
+    QChar mark;
+    QString text;
+};
+
+// A name or group template of an overall process with the caller's texts
+// put in, in one pass: a "%1" inside a substituted text stays as it is, a
+// "%" followed by no mark of the list stays too.
+QString expandProcessTemplate(const QString &pattern, const QList<TemplateText> &texts);
 
 // Process changes that are not in proc_def.cfg yet, taken out of an
 // InputProcesses (to be written, or kept aside while another system is
@@ -47,7 +66,9 @@ struct ProcessChanges
     // in one atomic write: removed sections go (every section of the name),
     // made processes get Rule, Group and Inputs, appended inputs join the
     // Inputs the file's OR process has now. False when it could not be
-    // written.
+    // written, or when a section or key could not be (a name or value with
+    // a line break, which the profile functions refuse): the rest is
+    // written all the same.
     bool write(const QString &path) const;
 };
 
@@ -65,7 +86,7 @@ public:
     cProcess *process(const QString &name) const { return m_processes.value(name); }
     bool isEmpty() const { return m_processes.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
-    QString sectionOf(const QString &name) const { return processSectionOf(m_processes, name); }
+    QString sectionOf(const QString &name) const;
     // Puts a process under name (an earlier one of that name is deleted)
     // or deletes one, without noting a change.
     void insert(const QString &name, cProcess *process);
@@ -110,7 +131,11 @@ public:
     }
     // Notes a name as made / deleted (appended as given, repeats kept), or
     // forgets every change noted.
-    void noteAdded(const QString &name) { m_added.append(name); }
+    void noteAdded(const QString &name)
+    {
+        m_added.append(name);
+        m_addedNames.insert(name);
+    }
     void noteRemoved(const QString &name) { m_removed.append(name); }
     void forgetChanges();
 
@@ -123,6 +148,29 @@ public:
     // letter case of its section), made with group when there is none.
     enum class Overall { Made, Joined, NotOr };
     Overall addToOverall(const QString &name, const QString &group, const QString &inputProcess);
+
+    // --- Making processes for inputs ---------------------------------------
+    // The rules both input editors make their processes by. Names and
+    // groups become section names and list items of proc_def.cfg, so they
+    // must pass the item-name rule (zelk::isValidItemName); what fails is not
+    // made and is noted as a problem (problems()).
+    //
+    // The INPUT process of input `input` of module `module`: `wanted` (the
+    // caller's prefix joined to the input's name) when no section has that
+    // name in any ASCII letter case, else "Copy" + n + "_of_" + wanted with
+    // the first n from 1 that is free. Null when wanted or the group (when
+    // not empty) fails the item-name rule.
+    cProcess *makeInputProcess(int module, int input, const QString &group, const QString &wanted);
+    // Gathers the process inputProcess into the overall process `name`: an
+    // OR process made with `group` when no section has the name, the OR
+    // process of that section extended in place (its group and other keys
+    // untouched), a repeat kept. False, and nothing changed, when the name
+    // or the group fails the item-name rule or the section is a process of
+    // another rule (INPUT included), which takes nothing.
+    bool gatherInto(const QString &name, const QString &group, const QString &inputProcess);
+    // The problems noted, each once, in the order met; and forgetting them.
+    const QStringList &problems() const { return m_problems; }
+    QStringList takeProblems() { return std::exchange(m_problems, {}); }
 
     // Hands the changes over (they are forgotten here) and puts changes
     // back on top of the processes held (made processes replace those of
@@ -137,10 +185,19 @@ public:
 private:
     QMap<QString, cProcess *> m_processes;
     QStringList m_added;
+    QSet<QString> m_addedNames;   // the names of m_added
     QStringList m_removed;
     QMap<QString, QStringList> m_appended;   // inputs appended to OR processes the file had
     FileStamp m_stamp;
     bool m_loaded = false;
+    QStringList m_problems;
+    // Section key -> the first held name of that section (sectionOf).
+    QHash<QString, QString> m_sections;
+
+    void noteProblem(const QString &problem);
+    void addName(const QString &name);
+    void put(const QString &name, cProcess *process);
+    cProcess *takeProcess(const QString &name);
 };
 
 } // namespace zelk

@@ -101,6 +101,16 @@ void appendEnclosedLine(QByteArray &out, QStringView text)
     appendMended(out, text, keepEnclosedLine);
 }
 
+void appendLatin1LeadingValue(QByteArray &out, QStringView text)
+{
+    const qsizetype old = out.size();
+    out.resize(old + text.size());
+    char *const start = out.data() + old;
+    char *const end = writeLatin1(start, text);
+    for (char *q = end; q > start && q[-1] == '\r'; --q)
+        q[-1] = '?';
+}
+
 namespace {
 
 template<class View>

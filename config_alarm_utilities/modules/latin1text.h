@@ -27,6 +27,10 @@ void keepKeyLine(char *start, char *end);
 void appendLatin1(QByteArray &out, QStringView text);
 // Appends text as the value of a key line (writeLatin1, then keepKeyLine).
 void appendLatin1Value(QByteArray &out, QStringView text);
+// The same for files read with the leading-bracket header rule, where a key
+// line is never a header: only line feeds and carriage returns ending the
+// value become "?"; "[" and "]" stay.
+void appendLatin1LeadingValue(QByteArray &out, QStringView text);
 
 // The text without white space at either end, white space as
 // QString::trimmed() takes it (QChar::isSpace: Latin-1's no-break space and
@@ -81,5 +85,44 @@ QString numberText(QStringView text);
 QString numberText(QLatin1String text);
 int parseInteger(QStringView text);
 int parseInteger(QLatin1String text);
+
+// The decimal integer at the start of a text, as the driver-status files and
+// lists read numbers: leading blanks (spaces and tabs) and one sign allowed,
+// then the digits up to the first other character ("12abc" is 12). 0 when
+// there are no digits, and when the number does not fit an int (counted as
+// no number); *found (when given) says whether a number was read.
+template<class View>
+int leadingInteger(View text, bool *found = nullptr)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (codeOf(text[i]) == u' ' || codeOf(text[i]) == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (codeOf(text[i]) == u'-' || codeOf(text[i]) == u'+'))
+        negative = codeOf(text[i++]) == u'-';
+    const qsizetype first = i;
+    qint64 v = 0;
+    bool fits = true;
+    for (; i < text.size(); ++i) {
+        const char16_t c = codeOf(text[i]);
+        if (c < u'0' || c > u'9')
+            break;
+        if (fits) {
+            v = v * 10 + (c - u'0');
+            if (v > qint64(2147483648LL))
+                fits = false;
+        }
+    }
+    if (negative)
+        v = -v;
+    const bool ok = i > first && fits && v >= qint64(-2147483647LL - 1) && v <= 2147483647LL;
+    if (found)
+        *found = ok;
+    return ok ? int(v) : 0;
+}
+inline int leadingInteger(const QString &text, bool *found = nullptr)
+{
+    return leadingInteger(QStringView(text), found);
+}
 
 } // namespace zelk

@@ -125,6 +125,14 @@ void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
     db = moduleValue.endsWith(QLatin1String("db"));
 }
 
+void appendKeyValue(QByteArray &out, QStringView value, HeaderRule rule)
+{
+    if (rule == HeaderRule::LeadingBracket)
+        appendLatin1LeadingValue(out, value);
+    else
+        appendLatin1Value(out, value);
+}
+
 void ModuleFrame::writePreamble(QByteArray &out) const
 {
     appendLines(out, preamble);
@@ -135,7 +143,7 @@ void ModuleFrame::writeSystemLines(QByteArray &out) const
     appendLines(out, systemLines);
 }
 
-void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord) const
+void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord, HeaderRule rule) const
 {
     writePreamble(out);
     out.append("[System]\nModule=");
@@ -143,9 +151,9 @@ void ModuleFrame::writeHead(QByteArray &out, QLatin1String moduleWord) const
     if (db)
         out.append("db");
     out.append("\nName=");
-    appendLatin1Value(out, name);
+    appendKeyValue(out, name, rule);
     out.append("\nConfigTool=");
-    appendLatin1Value(out, configTool);
+    appendKeyValue(out, configTool, rule);
     out.append('\n');
     writeSystemLines(out);
 }

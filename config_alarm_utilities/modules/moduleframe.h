@@ -13,7 +13,8 @@
 //   static constexpr HeaderRule kHeaderRule;  // the plug-in's reader rule
 //   static QString defaultConfigTool();       // ConfigTool of a new module
 //   static QLatin1String moduleWord();        // written as Module
-//   struct Reader {                           // one per read
+//   struct Reader {                           // one per read (a callee
+//                                             // may hand one in)
 //       // Takes the input section s into records; false when s is no
 //       // input section of this plug-in (it is then kept as it was).
 //       bool read(const Latin1Section &s,
@@ -29,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -42,10 +44,59 @@ QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
 // Whether the file starts with a UTF-8 byte-order mark (blank lines apart).
 bool startsWithByteOrderMark(const QString &path);
 
+// Appends a value of a key line for a file read with `rule`: under the
+// bracket-pair rule "["s before the value's last "]" become "?" (or the line
+// would read as a header); under the leading-bracket rule a key line is
+// never a header and brackets stay. Line feeds and carriage returns ending
+// the value become "?" under both.
+void appendKeyValue(QByteArray &out, QStringView value, HeaderRule rule);
+
 // The input number of a section name holding "Input_" and digits; -1 when
 // it holds none (the device-input plug-in's rule, which also serves readers
 // that want only each input's number and Name).
 int inputNumberOfSection(QLatin1String sectionName);
+
+// Inputs in the order every input plug-in writes them: ascending name
+// (UTF-16 code units), inputs of one name in their given order. A list in
+// order already (a file this writer wrote) is left as it is.
+template<class Record>
+void sortInputsByName(QList<const Record *> &inputs)
+{
+    const auto byName = [](const Record *a, const Record *b) { return a->name < b->name; };
+    if (!std::is_sorted(inputs.begin(), inputs.end(), byName))
+        std::stable_sort(inputs.begin(), inputs.end(), byName);
+}
+
+// The start of every codec's reading of a section: false for a section
+// that is no input section (its name holds no "Input_" and digits; the
+// frame keeps it as read); an input section without key lines is dropped
+// (true, nothing made); any other is made by make(number) and appended.
+template<class Record, class Make>
+bool readInputSection(const Latin1Section &s, std::vector<std::unique_ptr<Record>> &records,
+                      Make make)
+{
+    const int number = inputNumberOfSection(s.name);
+    if (number < 0)
+        return false;
+    if (s.hasKeys)
+        records.push_back(make(number));
+    return true;
+}
+
+// The lines of an input section as every codec takes them: comment lines
+// into comments, key lines into keys (keys.take(key, value) says whether
+// it knows the key), the key lines it does not know into others, as read.
+template<class Keys>
+void takeSectionLines(const Latin1Section &s, Keys &keys, QStringList &comments,
+                      QStringList &others)
+{
+    for (const Latin1Line &l : s.lines) {
+        if (l.comment)
+            comments.append(l.raw.toString());
+        else if (!keys.take(l.key, l.value))
+            others.append(l.raw.toString());
+    }
+}
 
 class ModuleFrame
 {
@@ -67,8 +118,11 @@ public:
     void parseFrame(QByteArrayView bytes, HeaderRule rule,
                     const std::function<bool(const Latin1Section &)> &section);
     // The lines above the first header and [System] with Module (the word,
-    // "db" when db is set), Name and ConfigTool, then its other lines.
-    void writeHead(QByteArray &out, QLatin1String moduleWord) const;
+    // "db" when db is set), Name and ConfigTool, then its other lines. The
+    // values are written so that the file's header rule reads them back
+    // (appendKeyValue).
+    void writeHead(QByteArray &out, QLatin1String moduleWord,
+                   HeaderRule rule = HeaderRule::BracketPair) const;
     // The parts of the head, for a flavour that writes [System] in its own
     // order: the lines above the first header, and the other lines of
     // [System] as read.
@@ -99,21 +153,22 @@ public:
     ModuleFile &operator=(ModuleFile &&) = default;
     ~ModuleFile() = default;
 
-    // Replaces the content with the file's.
-    void parse(const QByteArray &bytes)
+    // Replaces the content with the file's, read by the given reader (what
+    // a codec's reader needs beside the bytes, such as the documents it
+    // looks inputs up in).
+    void parse(const QByteArray &bytes, typename Codec::Reader reader = {})
     {
         inputs.clear();
-        typename Codec::Reader reader;
         parseFrame(bytes, Codec::kHeaderRule,
                    [&](const Latin1Section &s) { return reader.read(s, inputs); });
     }
     // Reads the file; false (content unchanged) when it cannot be read.
-    bool load(const QString &path)
+    bool load(const QString &path, typename Codec::Reader reader = {})
     {
         QByteArray bytes;
         if (!readFile(path, &bytes))
             return false;
-        parse(bytes);
+        parse(bytes, std::move(reader));
         return true;
     }
 
@@ -124,7 +179,7 @@ public:
     {
         QByteArray out;
         out.reserve(1024);
-        writeHead(out, Codec::moduleWord());
+        writeHead(out, Codec::moduleWord(), Codec::kHeaderRule);
         Codec::write(out, std::move(records));
         writeTail(out);
         return out;

@@ -282,7 +282,6 @@ private:
     // The numbers a new input may not take: those of the inputs and those
     // the INPUT processes of the open module name.
     QSet<int> takenInputNumbers() const;
-    QStringList m_processProblems;
     bool m_moduleWritable = true;
     bool m_processesWritable = true;
     // Disables again what the access does not allow (other code enables

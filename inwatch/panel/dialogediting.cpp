@@ -80,24 +80,8 @@ QString Dialog::duplicateBaseName(const QString &name)
 QString Dialog::expandProcessTemplate(const QString &pattern, const QString &instance,
                                       const QString &deviceType, const QString &group)
 {
-    // One pass, so a "%2" inside an instance name is not replaced again.
-    QString out;
-    out.reserve(pattern.size() + instance.size() + group.size());
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const QChar d = pattern.at(i + 1);
-            if (d == QLatin1Char('1') || d == QLatin1Char('2') || d == QLatin1Char('3')) {
-                out += d == QLatin1Char('1') ? instance
-                     : d == QLatin1Char('2') ? deviceType
-                                             : group;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
+    return zelk::expandProcessTemplate(
+        pattern, {{QLatin1Char('1'), instance}, {QLatin1Char('2'), deviceType}, {QLatin1Char('3'), group}});
 }
 
 QList<QTreeWidgetItem *> Dialog::selectedRows() const
@@ -133,10 +117,10 @@ void Dialog::reportRefusedNames(const QString &what)
 
 void Dialog::reportProcessProblems()
 {
-    if (m_processProblems.isEmpty())
+    const QStringList problems = m_processes.takeProblems();
+    if (problems.isEmpty())
         return;
-    const QString text = m_processProblems.join(QLatin1Char('\n'));
-    m_processProblems.clear();
+    const QString text = problems.join(QLatin1Char('\n'));
     zelk::prompt::warning(this, QStringLiteral("Process"), text);
 }
 
@@ -630,7 +614,7 @@ void Dialog::CreateProcsForSelectedInputs()
             chosen.append(input);
     }
 
-    m_processProblems.clear();
+    m_processes.takeProblems();
     bool created = false;
     for (cInput *input : std::as_const(chosen))
         created = createProcessesForInput(input, dialog.get()) || created;
@@ -673,21 +657,10 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
         qCDebug(lcInwatch, "ZELK Acq :no module open - no process made");
         return false;
     }
-    const QString wanted = prefix + input->name;
-    QString why;
-    if (!zelk::isValidItemName(wanted, &why)) {
-        m_processProblems.append(QStringLiteral("Process \"") + wanted
-                                 + QStringLiteral("\" not made: ") + why);
+    process = m_processes.makeInputProcess(module, input->number, group, prefix + input->name);
+    if (!process)
         return false;
-    }
-    if (m_processes.isEmpty())
-        qCDebug(lcInwatch, "ZELK Acq :PROC LIST EMPTY!!!");
-    const auto taken = [this](const QString &n) { return !m_processes.sectionOf(n).isNull(); };
-    const QString name =
-        taken(wanted) ? firstFree(taken, QStringLiteral("Copy"), QLatin1String("_of_") + wanted)
-                      : wanted;
-
-    process = m_processes.addInputProcess(module, input->number, group, name);
+    const QString name = process->name();
     procsListBox->addItem(name);
     return true;
 }
@@ -701,33 +674,7 @@ bool Dialog::addToOverallProcess(cProcess *inputProcess, cInput *input,
                                          inputProcess->group());
     const QString group = expandProcessTemplate(groupTemplate, input->instance,
                                                 input->deviceType, inputProcess->group());
-    QString why;
-    if (!zelk::isValidItemName(name, &why)) {
-        m_processProblems.append(QStringLiteral("Overall process \"") + name
-                                 + QStringLiteral("\" of ") + inputProcess->name()
-                                 + QStringLiteral(" not made: ") + why);
-        return false;
-    }
-    if (!group.isEmpty() && !zelk::isValidItemName(group, &why)) {
-        m_processProblems.append(QStringLiteral("Overall process \"") + name
-                                 + QStringLiteral("\" not made, its group \"") + group
-                                 + QStringLiteral("\" is not valid: ") + why);
-        return false;
-    }
-
-    // A process of that name in another letter case is the same section;
-    // only an OR process gathers other processes, anything else of that
-    // name stays as it is.
-    if (m_processes.addToOverall(name, group, inputProcess->name())
-        == zelk::InputProcesses::Overall::NotOr) {
-        const QString problem = QStringLiteral("Process \"") + name
-                              + QStringLiteral("\" exists and is not an OR process: input "
-                                               "processes were not added to it.");
-        if (!m_processProblems.contains(problem))
-            m_processProblems.append(problem);
-        return false;
-    }
-    return true;
+    return m_processes.gatherInto(name, group, inputProcess->name());
 }
 
 // ---------------------------------------------------------------------------

@@ -21,32 +21,20 @@ QLatin1String InputCodec::moduleWord()
 bool InputCodec::Reader::read(const zelk::Latin1Section &s,
                               std::vector<std::unique_ptr<cInput>> &records)
 {
-    const int number = zelk::inputNumberOfSection(s.name);
-    if (number < 0)
-        return false;
-    if (!s.hasKeys)
-        return true;
-    Latin1InputKeys keys;
-    keys.share = &share;
-    QStringList comments, others;
-    for (const zelk::Latin1Line &l : s.lines) {
-        if (l.comment)
-            comments.append(l.raw.toString());
-        else if (!keys.take(l.key, l.value))
-            others.append(l.raw.toString());
-    }
-    auto input = std::make_unique<cInput>(keys, s.name.toString(), number, comments);
-    input->otherLines = std::move(others);
-    records.push_back(std::move(input));
-    return true;
+    return zelk::readInputSection(s, records, [&](int number) {
+        Latin1InputKeys keys;
+        keys.share = &share;
+        QStringList comments, others;
+        zelk::takeSectionLines(s, keys, comments, others);
+        auto input = std::make_unique<cInput>(keys, s.name.toString(), number, comments);
+        input->otherLines = std::move(others);
+        return input;
+    });
 }
 
 void InputCodec::write(QByteArray &out, QList<const cInput *> list)
 {
-    const auto byName = [](const cInput *a, const cInput *b) { return a->name < b->name; };
-    // Files this writer wrote are in order already.
-    if (!std::is_sorted(list.begin(), list.end(), byName))
-        std::stable_sort(list.begin(), list.end(), byName);
+    zelk::sortInputsByName(list);
     qsizetype room = 0;
     for (const cInput *input : list)
         room += input->writeRoom();

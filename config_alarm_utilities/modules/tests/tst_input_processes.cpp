@@ -46,6 +46,7 @@ private slots:
     void readingAndReloadCheck();
     void processesOfInputs();
     void makingAndDeleting();
+    void makingRules();
     void saveUpdatesKeyByKey();
     void changesSurviveAnotherPagesSave();
     void failedSaveKeepsChanges();
@@ -109,6 +110,45 @@ void TestInputProcesses::processesOfInputs()
     QCOMPARE(p.inputNumbersNamed(3), (QSet<int> {1, 4}));
     QCOMPARE(p.modulesNamed(), QSet<int> {3});
     QVERIFY(!p.hasChanges());   // insert notes no change
+}
+
+void TestInputProcesses::makingRules()
+{
+    // The rules both input editors make processes by: names any section
+    // has in any letter case are taken, what fails the item-name rule is
+    // not made and is noted once, a process of another rule takes nothing.
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(p.makeInputProcess(3, 7, "G", "p_pump1")->name(), QStringLiteral("Copy1_of_p_pump1"));
+    QCOMPARE(p.makeInputProcess(3, 7, "G", "P_PUMP1")->name(), QStringLiteral("Copy2_of_P_PUMP1"));
+    QCOMPARE(p.makeInputProcess(3, 7, "G", "COPY1_OF_P_PUMP1")->name(),
+             QStringLiteral("Copy1_of_COPY1_OF_P_PUMP1"));
+    QVERIFY(!p.makeInputProcess(3, 8, "G", "a]b"));
+    QVERIFY(!p.makeInputProcess(3, 8, "G,H", "Fine"));
+    QVERIFY(p.gatherInto("pump_overall", "Ignored", "Fine2"));
+    QVERIFY(p.gatherInto("pump_overall", "Ignored", "Fine2"));
+    QCOMPARE(p.process("Pump_Overall")->inputs(), (QStringList {"P_Pump1", "Fine2", "Fine2"}));
+    QCOMPARE(p.process("Pump_Overall")->group(), QStringLiteral("Pumps"));
+    QVERIFY(!p.gatherInto("BOTH", "", "Fine2"));
+    QVERIFY(!p.gatherInto("BOTH", "", "Fine3"));
+    QVERIFY(!p.gatherInto("P_Old", "", "Fine3"));
+    QVERIFY(!p.gatherInto("x,y", "", "Fine3"));
+    QCOMPARE(p.problems().size(), 5);
+    QVERIFY(p.problems().at(0).startsWith("Process \"a]b\" not made: "));
+    QVERIFY(p.problems().at(2).startsWith("Process \"BOTH\" exists and is not an OR process"));
+    QCOMPARE(p.takeProblems().size(), 5);
+    QVERIFY(p.problems().isEmpty());
+
+    // Templates: one pass with the caller's marks.
+    QCOMPARE(expandProcessTemplate("%1-%2-%3-%", {{QLatin1Char('1'), "a%2"}, {QLatin1Char('2'), "b"}}),
+             QStringLiteral("a%2-b-%3-%"));
+
+    // Repeats appended to a process of the file stay when saved, and a
+    // second save of the same text adds nothing.
+    QVERIFY(p.save(m_path));
+    InputProcesses again;
+    QCOMPARE(again.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(again.process("Pump_Overall")->inputs(), (QStringList {"P_Pump1", "Fine2", "Fine2"}));
 }
 
 void TestInputProcesses::makingAndDeleting()

@@ -83,6 +83,8 @@ private slots:
     void frameKeepsWhatItDoesNotRead();
     void frameEscapesSystemValues();
     void namesOnlyReading();
+    void leadingIntegers_data();
+    void leadingIntegers();
 };
 
 void TestModuleFrame::entryNames_data()
@@ -344,12 +346,21 @@ void TestModuleFrame::frameEscapesSystemValues()
     file.name = QStringLiteral("Pumps [North]\nnext\r");
     file.configTool = QStringLiteral("Home/Test/Items");
     const QByteArray bytes = file.toBytes();
-    QCOMPARE(bytes, QByteArray("[System]\nModule=items\nName=Pumps ?North]?next?\n"
+    // This codec reads with the leading-bracket rule: a key line is never a
+    // header there, so the brackets stay.
+    QCOMPARE(bytes, QByteArray("[System]\nModule=items\nName=Pumps [North]?next?\n"
                                "ConfigTool=Home/Test/Items\n"));
     // With a UTF-8 byte-order mark in front, the file reads the same.
     ItemFile back;
     back.parse("\xef\xbb\xbf" + bytes);
-    QCOMPARE(back.name, QStringLiteral("Pumps ?North]?next?"));
+    QCOMPARE(back.name, QStringLiteral("Pumps [North]?next?"));
+    // Under the bracket-pair rule the "["s before the last "]" go.
+    QByteArray pair;
+    zelk::appendKeyValue(pair, file.name, zelk::HeaderRule::BracketPair);
+    QCOMPARE(pair, QByteArray("Pumps ?North]?next?"));
+    QByteArray leading;
+    zelk::appendKeyValue(leading, QStringLiteral("a[b]\r\r"), zelk::HeaderRule::LeadingBracket);
+    QCOMPARE(leading, QByteArray("a[b]??"));
     QVERIFY(back.otherSections.isEmpty());
 }
 
@@ -370,6 +381,36 @@ void TestModuleFrame::namesOnlyReading()
     QCOMPARE(file.inputs[1]->number, 12);
     QVERIFY(file.inputs[1]->name.isEmpty());
     QCOMPARE(file.otherSections.size(), 1);
+}
+
+void TestModuleFrame::leadingIntegers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("12abc") << "12abc" << 12 << true;
+    QTest::newRow("blanks and sign") << " \t-7x" << -7 << true;
+    QTest::newRow("plus") << "+3" << 3 << true;
+    QTest::newRow("no digits") << "abc" << 0 << false;
+    QTest::newRow("sign only") << "-" << 0 << false;
+    QTest::newRow("empty") << "" << 0 << false;
+    QTest::newRow("int max") << "2147483647" << 2147483647 << true;
+    QTest::newRow("int min") << "-2147483648" << int(-2147483647 - 1) << true;
+    QTest::newRow("beyond int") << "2147483648" << 0 << false;
+    QTest::newRow("far beyond") << "99999999999999999999999" << 0 << false;
+    QTest::newRow("two signs") << "--1" << 0 << false;
+}
+
+void TestModuleFrame::leadingIntegers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, found);
+    bool ok = !found;
+    QCOMPARE(leadingInteger(text, &ok), value);
+    QCOMPARE(ok, found);
+    const QByteArray latin1 = text.toLatin1();
+    QCOMPARE(leadingInteger(QLatin1String(latin1)), value);
 }
 
 QTEST_GUILESS_MAIN(TestModuleFrame)

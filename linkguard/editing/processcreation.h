@@ -1,0 +1,47 @@
+#pragma once
+// The processes made for a driver-status input, over the shared
+// input-processes model (config_alarm_utilities/modules/inputprocesses.h):
+// its INPUT process, then the overall OR processes of each ticked group
+// (workstation, driver, global, in this order), each group once per
+// workstation of the input in list order. In the templates "%1" stands for
+// the workstation number and "%2" for the driver name of an input whose
+// workstations come from it (empty otherwise). The names reach the model's
+// added list in this order of creation; names and groups that fail the
+// item-name rule, and overall names of a process of another rule, are not
+// made and are noted in the model's problems.
+
+#include "linkguard/records/cinput.h"
+
+#include "config_alarm_utilities/modules/inputprocesses.h"
+
+#include <QString>
+
+namespace linkguard {
+
+// One overall group of the create-process dialog.
+struct OverallGroup
+{
+    bool ticked = false;
+    QString nameTemplate;
+    QString groupTemplate;
+};
+
+// What the create-process dialog was given.
+struct ProcessOptions
+{
+    QString prefix;   // joined to the input's name
+    QString group;    // of the INPUT process
+    OverallGroup workstation;
+    OverallGroup driver;
+    OverallGroup global;
+};
+
+// A template of an overall process for one workstation of an input.
+QString expandOverallTemplate(const QString &pattern, int workstation, const cInput &input);
+
+// Makes the processes of one input of module `module`; the INPUT process
+// made, or null when none was (no module, or its name or group refused).
+zelk::cProcess *createProcessesForInput(zelk::InputProcesses &processes, int module,
+                                        const cInput &input, const ProcessOptions &options);
+
+} // namespace linkguard
