@@ -574,6 +574,11 @@ TextEncoding::TextEncoding(const QString &name) : m_name(name)
     }
     m_valid = !name.isEmpty() && QStringEncoder(name.toLatin1().constData()).isValid()
               && QStringDecoder(name.toLatin1().constData()).isValid();
+    // Other encodings are written only when ASCII stays itself: a UTF-16
+    // Qt does not know by this name (an ICU alias) would be written without
+    // the byte order mark a reader needs to find the declaration.
+    if (m_valid && !m_unicode && !isAsciiCompatible())
+        m_valid = false;
 }
 
 TextEncoding::~TextEncoding() = default;
