@@ -728,6 +728,7 @@ struct PrologueToken
 struct Prologue
 {
     bool ok = false;
+    bool reachedRoot = false;
     qint64 declarationEnd = -1;
     QString version;
     QString encoding;
@@ -768,6 +769,7 @@ Prologue scanPrologue(QXmlStreamReader &r)
             break;
         case QXmlStreamReader::StartElement:
             p.ok = true;
+            p.reachedRoot = true;
             return p;
         case QXmlStreamReader::Invalid:
             // Only called for bytes Qt's DOM has parsed, whose parser lets
@@ -811,14 +813,17 @@ bool XmlDocument::setContent(const QByteArray &bytes, QString *error)
 
     // Qt's DOM normalises the declaration and the document type and keeps
     // neither's text: read them from the bytes, decoded as the parser did.
+    // The bytes first, as the readers try them; undeclared bytes that stop
+    // the reader before the root and are no UTF-8 as windows-1252.
     Prologue p;
     QString decoded;
-    if (readAsWindows1252(bytes)) {
+    {
+        QXmlStreamReader r(bytes);
+        p = scanPrologue(r);
+    }
+    if (!p.reachedRoot && readAsWindows1252(bytes)) {
         decoded = QStringDecoder("windows-1252").decode(bytes);
         QXmlStreamReader r(decoded);
-        p = scanPrologue(r);
-    } else {
-        QXmlStreamReader r(bytes);
         p = scanPrologue(r);
     }
     if (!p.ok)
