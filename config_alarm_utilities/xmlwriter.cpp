@@ -574,6 +574,11 @@ TextEncoding::TextEncoding(const QString &name) : m_name(name)
     }
     m_valid = !name.isEmpty() && QStringEncoder(name.toLatin1().constData()).isValid()
               && QStringDecoder(name.toLatin1().constData()).isValid();
+    // Other encodings are written only when ASCII stays itself: a UTF-16
+    // Qt does not know by this name (an ICU alias) would be written without
+    // the byte order mark a reader needs to find the declaration.
+    if (m_valid && !m_unicode && !isAsciiCompatible())
+        m_valid = false;
 }
 
 TextEncoding::~TextEncoding() = default;
@@ -723,6 +728,7 @@ struct PrologueToken
 struct Prologue
 {
     bool ok = false;
+    bool reachedRoot = false;
     qint64 declarationEnd = -1;
     QString version;
     QString encoding;
@@ -763,6 +769,7 @@ Prologue scanPrologue(QXmlStreamReader &r)
             break;
         case QXmlStreamReader::StartElement:
             p.ok = true;
+            p.reachedRoot = true;
             return p;
         case QXmlStreamReader::Invalid:
             // Only called for bytes Qt's DOM has parsed, whose parser lets
@@ -806,14 +813,17 @@ bool XmlDocument::setContent(const QByteArray &bytes, QString *error)
 
     // Qt's DOM normalises the declaration and the document type and keeps
     // neither's text: read them from the bytes, decoded as the parser did.
+    // The bytes first, as the readers try them; undeclared bytes that stop
+    // the reader before the root and are no UTF-8 as windows-1252.
     Prologue p;
     QString decoded;
-    if (readAsWindows1252(bytes)) {
+    {
+        QXmlStreamReader r(bytes);
+        p = scanPrologue(r);
+    }
+    if (!p.reachedRoot && readAsWindows1252(bytes)) {
         decoded = QStringDecoder("windows-1252").decode(bytes);
         QXmlStreamReader r(decoded);
-        p = scanPrologue(r);
-    } else {
-        QXmlStreamReader r(bytes);
         p = scanPrologue(r);
     }
     if (!p.ok)

@@ -31,4 +31,18 @@ void reportLockRefused(QWidget *parent, const config_plugin_reply &reply)
                             + QStringLiteral("\nFile will be available read only"));
 }
 
+void reportUploadFailed(QWidget *parent, const QString &path, const QString &error)
+{
+    prompt::warning(parent, QStringLiteral("Error"),
+                    QStringLiteral("Error:\nUpload of ") + path + QStringLiteral(" failed - ") + error
+                        + QStringLiteral("\nThe changes stay; apply again to upload them."));
+}
+
+void reportNotLocked(QWidget *parent, const QString &path)
+{
+    prompt::information(parent, QStringLiteral("Lock"),
+                        QStringLiteral("Lock: ") + path
+                            + QStringLiteral(" - not locked\nChanges to it are not saved"));
+}
+
 } // namespace zelk

@@ -21,6 +21,15 @@ void reportDownloadError(QWidget *parent, const config_plugin_reply &reply);
 // "Lock: " + value + " - " + error + "\nFile will be available read only".
 void reportLockRefused(QWidget *parent, const config_plugin_reply &reply);
 
+// An upload the host refused: box "Error", text "Error:\nUpload of " +
+// path + " failed - " + error + "\nThe changes stay; apply again to upload
+// them.".
+void reportUploadFailed(QWidget *parent, const QString &path, const QString &error);
+
+// Changes to a path the page holds no lock for: box "Lock", text "Lock: " +
+// path + " - not locked\nChanges to it are not saved".
+void reportNotLocked(QWidget *parent, const QString &path);
+
 // A "lock" reply grants the lock for every status but FAIL.
 inline bool lockGranted(const config_plugin_reply &reply)
 {

@@ -410,10 +410,25 @@ void InputProcesses::remove(const QString &name)
 {
     if (!m_removed.contains(name))
         m_removed.append(name);
-    if (m_addedNames.remove(name))
-        m_added.removeAll(name);
-    m_appended.remove(name);
-    delete takeProcess(name);
+    // The save deletes every section the name reaches (any letter case,
+    // blanks around it): what is held or pending under any of those names
+    // goes with it, or the save would write the section again.
+    const QString key = sectionKeyOf(name);
+    QStringList same;
+    if (m_sections.contains(key)) {
+        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+            if (it.key() == name || sectionKeyOf(it.key()) == key)
+                same << it.key();
+        }
+    }
+    if (!same.contains(name))
+        same << name;
+    for (const QString &held : std::as_const(same)) {
+        if (m_addedNames.remove(held))
+            m_added.removeAll(held);
+        m_appended.remove(held);
+        delete takeProcess(held);
+    }
 }
 
 cProcess *InputProcesses::addInputProcess(int module, int input, const QString &group,

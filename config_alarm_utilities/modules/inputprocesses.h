@@ -139,8 +139,9 @@ public:
     void noteRemoved(const QString &name) { m_removed.append(name); }
     void forgetChanges();
 
-    // Deletes a process: its name joins the deleted ones (once), it is no
-    // longer made or appended to, and its record goes.
+    // Deletes a process: its name joins the deleted ones (once), and what is
+    // held or pending under any name of its section (another letter case,
+    // blanks around it) is no longer made or appended to, and goes.
     void remove(const QString &name);
     // Makes the INPUT process `name` of input `input` of module `module`.
     cProcess *addInputProcess(int module, int input, const QString &group, const QString &name);

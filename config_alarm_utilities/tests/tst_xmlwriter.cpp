@@ -316,6 +316,8 @@ void TestXmlWriter::unwritable_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("unknown encoding") << "<?xml version='1.0' encoding='x-no-such'?>" << "r"
                                       << "encoding";
+    QTest::newRow("a UTF-16 alias Qt does not know") << "<?xml version='1.0' encoding='UTF.16'?>"
+                                                     << "r" << "encoding";
     QTest::newRow("no XML name") << "" << "a b" << "XML name";
 }
 

@@ -279,12 +279,12 @@ void inwatch::selectSystem(const QString &sSystem)
         keptProcessChanges.erase(kept);
         processesChanged = true;
     }
-    if (refusedLocks.remove(procPath)) {
+    if (transfers.takeRefused(procPath)) {
         // Its lock was refused: asked for again, the file comes as the
         // repository has it now and the lock may be granted.
-        heldFiles.removeAll(procPath);
+        transfers.forgetFile(procPath);
     }
-    if (!heldFiles.contains(procPath)) {
+    if (!transfers.hasArrived(procPath)) {
         qCDebug(lcInwatch).noquote() << "checkoutFile - '" + procPath + "'";
         sendCommand(QStringLiteral("checkoutFile"), procPath);
     } else {
@@ -300,12 +300,12 @@ void inwatch::selectSystem(const QString &sSystem)
         loaders->addDirLoad(inputsLoader);
     }
     Q_ASSERT_X(procDefLoader && inputsLoader, "inwatch", "a current system has its loaders");
-    if (refusedLocks.remove(dir)) {
+    if (transfers.takeRefused(dir)) {
         // The folder's lock was refused: checked out again, its files come
         // as the repository has them now and the lock may be granted.
-        loadedDirs.removeAll(dir);
+        transfers.forgetDir(dir);
     }
-    if (!loadedDirs.contains(dir)) {
+    if (!transfers.isDirLoaded(dir)) {
         // The records go with the list; the panel must not keep showing a
         // module the page no longer lists (its edits were saved above; its
         // process changes stay with the panel).
@@ -369,7 +369,7 @@ void inwatch::navigateTo(const QString &menuPath, const QString &context)
     const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return;
-    if (inputsLoader && loadedDirs.contains(inputsLoader->dirPath())) {
+    if (inputsLoader && transfers.isDirLoaded(inputsLoader->dirPath())) {
         navigationPending = false;
         QTreeWidgetItem *row = rowOfName(parts.first());
         if (!row) {
@@ -402,7 +402,7 @@ void inwatch::markDirty()
 {
     if (loadingModule)
         return;
-    ++changeCount;
+    transfers.noteChange();
     if (dirty)
         return;
     dirty = true;
@@ -426,12 +426,13 @@ void inwatch::apply()
     if (!saveOpenModule())
         unsavedDir = openDir;
 
-    appliedChangeCount = changeCount;
-    uploadFailed = !unsavedDir.isEmpty();
-    for (const QString &dir : std::as_const(lockedDirs)) {
+    transfers.applyStarted();
+    if (!unsavedDir.isEmpty())
+        transfers.applyFailed();
+    for (const QString &dir : transfers.lockedDirs()) {
         if (dir == unsavedDir)
             continue;
-        pendingUploads.insert(dir);
+        transfers.uploadSent(dir);
         const bool whole = std::none_of(missingFiles.cbegin(), missingFiles.cend(), [&dir](const QString &path) {
             return path.section(QLatin1Char('/'), 0, -2) == dir;
         });
@@ -452,11 +453,11 @@ void inwatch::apply()
     QSet<QString> unsavedFiles;
     if (procDefLoader && dialog->hasProcessChanges() && !saveProcesses()) {
         unsavedFiles.insert(procDefLoader->fileName());
-        uploadFailed = true;
+        transfers.applyFailed();
     }
     for (auto it = keptProcessChanges.begin(); it != keptProcessChanges.end();) {
         const QString &file = it->first;
-        if (!lockedFiles.contains(file)) {
+        if (!transfers.isHeld(file)) {
             reportReadOnly(file);
         } else if (!it->second->write(rootDir() + QLatin1Char('/') + file)) {
             zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -467,13 +468,13 @@ void inwatch::apply()
             continue;
         }
         unsavedFiles.insert(file);
-        uploadFailed = true;
+        transfers.applyFailed();
         ++it;
     }
-    for (const QString &file : std::as_const(lockedFiles)) {
+    for (const QString &file : transfers.heldFiles()) {
         if (unsavedFiles.contains(file))
             continue;
-        pendingUploads.insert(file);
+        transfers.uploadSent(file);
         sendCommand(QStringLiteral("uploadFile"), file);
     }
 }
@@ -491,9 +492,9 @@ void inwatch::closeEvent(QCloseEvent *event)
 {
     if (currentModule)
         saveCurrentFile(currentModule);
-    for (const QString &dir : std::as_const(lockedDirs))
+    for (const QString &dir : transfers.lockedDirs())
         sendCommand(QStringLiteral("unlock"), dir);
-    for (const QString &file : std::as_const(lockedFiles))
+    for (const QString &file : transfers.heldFiles())
         sendCommand(QStringLiteral("unlock"), file);
     event->accept();
 }

@@ -11,6 +11,8 @@
 #include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/loaders.h"
 #include "config_alarm_utilities/modules/modulelist.h"
+#include "config_alarm_utilities/transferledger.h"
+#include "sdk/config_plugin_reply.h"
 
 #include <QHash>
 #include <QPointer>
@@ -105,15 +107,15 @@ public:
     QString currentSystemName() const { return currentSystem; }
     QString currentModuleFile() const;
     QString currentModuleName() const;
-    QStringList lockedDirList() const { return lockedDirs; }
-    QStringList loadedDirList() const { return loadedDirs; }
-    QStringList heldFileList() const { return heldFiles; }
-    QStringList lockedFileList() const { return lockedFiles; }
+    QStringList lockedDirList() const { return transfers.lockedDirs(); }
+    QStringList loadedDirList() const { return transfers.loadedDirs(); }
+    QStringList heldFileList() const { return transfers.arrivedFiles(); }
+    QStringList lockedFileList() const { return transfers.heldFiles(); }
     // "name|bare file name" per record, in list order.
     QStringList moduleList() const;
     bool isNavigationPending() const { return navigationPending; }
     bool hasProcessesChanged() const { return processesChanged; }
-    int pendingUploadCount() const { return int(pendingUploads.size()); }
+    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
     QStringList missingFileList() const;
 
 signals:
@@ -249,29 +251,12 @@ private:
     zelk::ModuleList moduleRecords;
     QPointer<CSitepick> sitepick;
     QString currentSystem;
-    QStringList lockedDirs;
-    QStringList loadedDirs;
-    QStringList heldFiles;
-
-    // Files whose lock the host granted (a subset of heldFiles); only these
-    // are saved over, uploaded and unlocked.
-    QStringList lockedFiles;
-    // Uploads sent by apply and not answered yet, and whether one failed.
-    QSet<QString> pendingUploads;
-    bool uploadFailed = false;
-    // Counts the changes; apply notes the count, and an upload answer makes
-    // the page clean only when no change came after it.
-    quint64 changeCount = 0;
-    quint64 appliedChangeCount = 0;
-    // Paths the user was told cannot be saved (told once each).
-    QSet<QString> readOnlyReported;
-    // Locks granted for files that have not arrived (yet): a file is held
-    // only when it arrived and its lock was granted.
-    QStringList grantedFiles;
-    // Process files whose download failed (no such file, or a failure).
-    QSet<QString> failedFiles;
-    // Paths whose lock was refused: choosing the system again asks again.
-    QSet<QString> refusedLocks;
+    // The books of the page's transfers: files asked for, arrived
+    // ("heldFiles" of the design) and lock-granted ("lockedFiles": only these
+    // are saved over, uploaded and unlocked), locked and loaded folders,
+    // refused locks, uploads pending and the change counter.
+    zelk::TransferLedger transfers{zelk::TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE,
+                                                        QStringLiteral("ZELK Acq :")}};
     // Files of the inputs folder that did not arrive: the folder is not
     // mirrored up while any is missing, and they are not listed.
     QSet<QString> missingFiles;

@@ -19,29 +19,7 @@
 
 namespace inwatch {
 
-namespace {
-
-// A relative path of the configuration tree as the page accepts it in a
-// reply: plain segments joined by "/".
-bool isTreePath(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    const QStringList segments = path.split(QLatin1Char('/'));
-    for (const QString &segment : segments) {
-        if (!zelk::isPlainPathSegment(segment))
-            return false;
-    }
-    return true;
-}
-
-void appendOnce(QStringList &list, const QString &path)
-{
-    if (!list.contains(path))
-        list.append(path);
-}
-
-} // namespace
+using zelk::TransferLedger;
 
 // ---------------------------------------------------------------------------
 // Loaders
@@ -91,43 +69,31 @@ void inwatch::DirLoad_Inputs::lockGranted(const QString &)
 
 void inwatch::procFileArrived(const QString &path)
 {
-    appendOnce(heldFiles, path);
-    failedFiles.remove(path);
     // Held once it arrived and its lock was granted, in either order.
-    if (grantedFiles.removeAll(path))
-        appendOnce(lockedFiles, path);
+    transfers.fileArrived(path);
     dialog->loadProcesses(rootDir() + QLatin1Char('/') + path);
     updateWriteAccess();
 }
 
 void inwatch::procFileLocked(const QString &path)
 {
-    refusedLocks.remove(path);
-    if (failedFiles.contains(path)) {
-        // The file did not arrive (the system may have none): a lock on it
-        // holds nothing the page could save or upload, so it goes back.
+    // A file that did not arrive (the system may have none): a lock on it
+    // holds nothing the page could save or upload, so it goes back.
+    if (transfers.fileLockGranted(path) == TransferLedger::LockGrant::GiveBack)
         sendCommand(QStringLiteral("unlock"), path);
-    } else if (heldFiles.contains(path)) {
-        appendOnce(lockedFiles, path);
-    } else {
-        appendOnce(grantedFiles, path);
-    }
     updateWriteAccess();
 }
 
 void inwatch::procFileFailed(const QString &path)
 {
-    failedFiles.insert(path);
-    heldFiles.removeAll(path);
-    if (grantedFiles.removeAll(path))
+    if (transfers.fileFailed(path))
         sendCommand(QStringLiteral("unlock"), path);
     updateWriteAccess();
 }
 
 void inwatch::inputsLocked(const QString &path)
 {
-    refusedLocks.remove(path);
-    appendOnce(lockedDirs, path);
+    transfers.dirLockGranted(path);
     updateNewAction();
     // A module opened before the lock came may now be changed.
     enableModuleActions(currentModule != nullptr);
@@ -198,8 +164,7 @@ void inwatch::finishFolderRefetch(const QString &dir)
     }
     // Mirrored up without them, the folder would lose them in the
     // repository: it is not uploaded, and the page stays dirty.
-    pendingUploads.remove(dir);
-    uploadFailed = true;
+    transfers.uploadDropped(dir);
     zelk::prompt::warning(this, QStringLiteral("Error"),
                           QStringLiteral("Error:\nThe folder ") + dir
                               + QStringLiteral(" is not uploaded: ") + missing.join(QStringLiteral(", "))
@@ -212,7 +177,7 @@ void inwatch::finishFolderRefetch(const QString &dir)
 
 void inwatch::inputsDirComplete(const QString &path)
 {
-    appendOnce(loadedDirs, path);
+    transfers.dirLoaded(path);
     inputsDirDone(inputsLoader ? inputsLoader->dirPath() : path);
 }
 
@@ -255,7 +220,7 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
     }
     const QString &value = reply.value;
     if (reply.status == config_plugin_reply::FAIL) {
-        if (isTreePath(value)) {
+        if (TransferLedger::isTreePath(value)) {
             const QString prefix = inputsLoader ? inputsLoader->dirPath() + QLatin1Char('/') : QString();
             if (inputsLoader && value.startsWith(prefix) && !value.mid(prefix.size()).contains(QLatin1Char('/')))
                 moduleDownloadFailed(value);
@@ -265,7 +230,7 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
         zelk::reportDownloadError(this, reply);
         return;
     }
-    if (!isTreePath(value)) {
+    if (!TransferLedger::isTreePath(value)) {
         qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
         return;
     }
@@ -311,9 +276,9 @@ void inwatch::lockReply(const config_plugin_reply &reply)
     if (!zelk::lockGranted(reply)) {
         // Choosing the system again asks again.
         if (inputsLoader && inputsLoader->matchesExactly(reply.value))
-            refusedLocks.insert(inputsLoader->dirPath());
+            transfers.lockRefused(inputsLoader->dirPath());
         else if (procDefLoader && procDefLoader->matches(reply.value))
-            refusedLocks.insert(procDefLoader->fileName());
+            transfers.lockRefused(procDefLoader->fileName());
         zelk::reportLockRefused(this, reply);
         return;
     }
@@ -326,34 +291,13 @@ void inwatch::lockReply(const config_plugin_reply &reply)
 
 void inwatch::uploadReply(const config_plugin_reply &reply)
 {
-    // A folder's upload is answered under the folder's own spelling; a
-    // file's may spell it in another letter case.
-    QString path;
-    if (pendingUploads.contains(reply.value)) {
-        path = reply.value;
-    } else {
-        QStringList files;
-        for (const QString &pending : std::as_const(pendingUploads)) {
-            if (!lockedDirs.contains(pending))
-                files << pending;
-        }
-        files.sort();
-        path = zelk::replyFilePath(files, reply.value);
-    }
-    if (path.isNull() || !pendingUploads.remove(path)) {
-        qCDebug(lcInwatch, "ZELK Acq :Upload reply for '%s' that was not asked for", qUtf8Printable(reply.value));
+    const TransferLedger::UploadAnswer answer =
+        transfers.uploadAnswered(reply.value, reply.status, reply.error);
+    if (answer.what == TransferLedger::Upload::NotAsked)
         return;
-    }
-    const bool ok = reply.status == config_plugin_reply::DONE || reply.status == config_plugin_reply::OK;
-    if (!ok) {
-        uploadFailed = true;
-        qCWarning(lcInwatch).noquote() << "ZELK Acq :Upload failed - " + path + " - " + reply.error;
-        zelk::prompt::warning(this, QStringLiteral("Error"),
-                              QStringLiteral("Error:\nUpload of ") + path
-                                  + QStringLiteral(" failed - ") + reply.error
-                                  + QStringLiteral("\nThe changes stay; apply again to upload them."));
-    }
-    if (!pendingUploads.isEmpty() || uploadFailed || changeCount != appliedChangeCount)
+    if (answer.what == TransferLedger::Upload::Failed)
+        zelk::reportUploadFailed(this, answer.path, reply.error);
+    if (!transfers.isClean())
         return;
     moduleRecords.clearModified();
     dirty = false;
@@ -367,27 +311,23 @@ void inwatch::uploadReply(const config_plugin_reply &reply)
 bool inwatch::isModuleWritable(const QString &fileName) const
 {
     const int slash = fileName.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 && lockedDirs.contains(fileName.left(slash));
+    return slash > 0 && transfers.isDirLocked(fileName.left(slash));
 }
 
 bool inwatch::isInputsWritable() const
 {
-    return inputsLoader && lockedDirs.contains(inputsLoader->dirPath());
+    return inputsLoader && transfers.isDirLocked(inputsLoader->dirPath());
 }
 
 bool inwatch::isProcFileWritable() const
 {
-    return procDefLoader && lockedFiles.contains(procDefLoader->fileName());
+    return procDefLoader && transfers.isHeld(procDefLoader->fileName());
 }
 
 void inwatch::reportReadOnly(const QString &path)
 {
-    if (readOnlyReported.contains(path))
-        return;
-    readOnlyReported.insert(path);
-    zelk::prompt::information(this, QStringLiteral("Lock"),
-                              QStringLiteral("Lock: ") + path
-                                  + QStringLiteral(" - not locked\nChanges to it are not saved"));
+    if (transfers.firstReadOnlyNotice(path))
+        zelk::reportNotLocked(this, path);
 }
 
 bool inwatch::saveCurrentFile(cAcqFile *module)

@@ -373,9 +373,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
                 m_checkoutsSent.removeAll(file);
                 m_loadedSystems << m_system;
                 // Held once it arrived and its lock was granted.
-                m_failedFiles.remove(file);
-                if (m_grantedFiles.removeAll(file))
-                    m_heldFiles << file;
+                m_transfers.fileArrived(file);
                 loadProcesses(file);
             }
             break;
@@ -383,10 +381,9 @@ void alm_process::commandReply(config_plugin_reply *reply)
         case config_plugin_reply::FAIL: {
             // A process file that did not arrive (the system may have none)
             // is not held: a lock granted for it goes back.
-            const QString path = askedPath(m_checkoutsSent + m_grantedFiles + QStringList { processFile() }, value);
+            const QString path = askedPath(m_checkoutsSent + m_transfers.grantedFiles() + QStringList { processFile() }, value);
             if (path.endsWith(QLatin1String("/proc_def.cfg")) && processFileOf(path.section(QLatin1Char('/'), 2, 2)) == path) {
-                m_failedFiles.insert(path);
-                if (m_grantedFiles.removeAll(path))
+                if (m_transfers.fileFailed(path))
                     send(QStringLiteral("unlock"), path);
             }
             zelk::reportDownloadError(this, *reply);
@@ -416,19 +413,15 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
     if (op == QLatin1String("lock")) {
         const QString path = askedPath(m_checkoutsSent + QStringList { processFile() }, value);
-        const bool arrived = !m_checkoutsSent.contains(path);
         m_checkoutsSent.removeAll(path);
         if (zelk::lockGranted(*reply)) {
-            m_refusedLocks.remove(path);
-            if (m_failedFiles.contains(path))
-                send(QStringLiteral("unlock"), path);   // nothing arrived to hold
-            else if (arrived)
-                m_heldFiles << path;
-            else
-                m_grantedFiles << path;   // held when the file arrives
+            // Held when the file has arrived too; nothing arrived to hold:
+            // the lock goes back.
+            if (m_transfers.fileLockGranted(path) == zelk::TransferLedger::LockGrant::GiveBack)
+                send(QStringLiteral("unlock"), path);
         } else {
             // Choosing the system again asks again.
-            m_refusedLocks.insert(path);
+            m_transfers.lockRefused(path);
             zelk::reportLockRefused(this, *reply);
         }
         updateEditing();
@@ -438,15 +431,14 @@ void alm_process::commandReply(config_plugin_reply *reply)
     if (op == QLatin1String("upload")) {
         // One answer per upload sent; a failed one leaves its file queued,
         // so the page stays dirty.
-        const QString path = askedPath(m_uploadsSent, value);
-        m_uploadsSent.removeOne(path);
-        if (reply->status == config_plugin_reply::FAIL) {
+        const zelk::TransferLedger::UploadAnswer answer = m_transfers.uploadAnswered(value, reply->status, reply->error);
+        const QString path = answer.what == zelk::TransferLedger::Upload::NotAsked ? value : answer.path;
+        if (answer.what == zelk::TransferLedger::Upload::Failed
+            || (answer.what == zelk::TransferLedger::Upload::NotAsked
+                && reply->status == config_plugin_reply::FAIL)) {
             // Not a silent failure: the user applied and must know the file
             // is not in the repository.
-            zelk::prompt::warning(this, QStringLiteral("Error"),
-                                  QStringLiteral("Error:\nUpload of ") + path + QStringLiteral(" failed - ")
-                                      + reply->error
-                                      + QStringLiteral("\nThe changes stay; apply again to upload them."));
+            zelk::reportUploadFailed(this, path, reply->error);
         }
         if (reply->status != config_plugin_reply::OK)
             return;
@@ -458,7 +450,10 @@ void alm_process::commandReply(config_plugin_reply *reply)
             m_uploadList.removeAll(path);
             removed = true;
         }
-        if ((removed || m_changed) && m_uploadList.isEmpty() && m_uploadsSent.isEmpty() && m_kept.empty()) {
+        // Clean when every upload sent was answered with success and nothing
+        // changed since the apply (the ledger), and nothing is left to upload.
+        if ((removed || m_changed) && m_uploadList.isEmpty() && m_transfers.isClean()
+            && m_kept.empty()) {
             send(QStringLiteral("clean"));
             m_changed = false;
         }
@@ -476,13 +471,14 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
 void alm_process::apply()
 {
+    m_transfers.applyStarted();
     QSet<QString> unsaved;
     if (m_unsaved && isEditable() && !saveProcesses(processFile()))
         unsaved.insert(processFile());
     // The changes kept for systems left go into their files now.
     for (auto it = m_kept.begin(); it != m_kept.end();) {
         const QString path = it->first;
-        if (m_heldFiles.contains(path) && writeMerged(path, it->second.base, it->second.mine, nullptr)) {
+        if (m_transfers.isHeld(path) && writeMerged(path, it->second.base, it->second.mine, nullptr)) {
             if (!m_uploadList.contains(path))
                 m_uploadList << path;
             it = m_kept.erase(it);
@@ -491,12 +487,14 @@ void alm_process::apply()
         unsaved.insert(path);
         ++it;
     }
+    if (!unsaved.isEmpty())
+        m_transfers.applyFailed();
     QStringList sent;
-    for (const QString &path : std::as_const(m_heldFiles)) {
+    for (const QString &path : m_transfers.heldFiles()) {
         if (sent.contains(path) || unsaved.contains(path))
             continue;
         sent << path;
-        m_uploadsSent << path;
+        m_transfers.uploadSent(path);
         send(QStringLiteral("uploadFile"), path);
     }
 }
@@ -520,7 +518,7 @@ void alm_process::closeEvent(QCloseEvent *event)
     // unsaved changes before closing).
     if (m_panel->shownProcess())
         m_panel->storeProcess();
-    for (const QString &path : std::as_const(m_heldFiles))
+    for (const QString &path : m_transfers.heldFiles())
         send(QStringLiteral("unlock"), path);
     event->accept();
 }
@@ -540,7 +538,7 @@ QString alm_process::processFile() const
 bool alm_process::isFileHeld() const
 {
     const QString file = processFile();
-    return !file.isEmpty() && m_heldFiles.contains(file);
+    return !file.isEmpty() && m_transfers.isHeld(file);
 }
 
 bool alm_process::isEditable() const
@@ -617,11 +615,13 @@ void alm_process::selectSystem(const QString &system)
 
     if (!m_system.isEmpty()) {
         const QString file = processFile();
-        if (m_refusedLocks.remove(file) || m_failedFiles.contains(file)) {
+        const bool refused = m_transfers.takeRefused(file);
+        if (m_transfers.takeFailed(file) || refused) {
             // A refused lock or a file that did not come is asked for again:
-            // the holder may have let go, the file may be there now.
+            // the holder may have let go, the file may be there now. It is
+            // held again only when it arrives again.
             m_loadedSystems.removeAll(m_system);
-            m_failedFiles.remove(file);
+            m_transfers.forgetFile(file);
         }
         if (m_loadedSystems.contains(m_system)) {
             loadProcesses(file);
@@ -841,6 +841,7 @@ void alm_process::markDirty()
     if (!m_uploadList.contains(file))
         m_uploadList << file;
     m_unsaved = true;
+    m_transfers.noteChange();
     if (!m_changed) {
         m_changed = true;
         send(QStringLiteral("dirty"));

@@ -6,6 +6,7 @@
 // folders.
 
 #include "sdk/config_plugin_base.h"
+#include "config_alarm_utilities/transferledger.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -110,7 +111,7 @@ public:
 
     // --- state ----------------------------------------------------------------
     QString currentSystem() const { return m_system; }
-    QStringList heldFiles() const { return m_heldFiles; }
+    QStringList heldFiles() const { return m_transfers.heldFiles(); }
     QStringList loadedSystems() const { return m_loadedSystems; }
     QStringList uploadList() const { return m_uploadList; }
     QString pendingProcess() const { return m_pendingProcess; }
@@ -193,7 +194,6 @@ private:
     // Fields, in the order of the design.
     bool m_unsaved = false;
     QString m_system;
-    QStringList m_heldFiles;
     QString m_pendingProcess;
     QStringList m_groups;
     cProcess *m_current = nullptr;
@@ -219,13 +219,13 @@ private:
     std::array<QAction *, 3> m_groupActions {};
     FileStamp m_stamp;        // the process file read last (path, size, time)
     QString m_shownSystem;    // the system whose processes the list shows
-    QStringList m_uploadsSent; // paths sent with "uploadFile" and not yet answered
     QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
-    // A file is held when it arrived and its lock was granted: locks granted
-    // before the file arrived, files that did not arrive, refused locks.
-    QStringList m_grantedFiles;
-    QSet<QString> m_failedFiles;
-    QSet<QString> m_refusedLocks;
+    // The books of the page's transfers: files arrived and held (arrived and
+    // lock-granted, the design's heldFiles), locks granted before the file
+    // arrived, files that did not arrive, refused locks, uploads sent and
+    // not answered yet.
+    zelk::TransferLedger m_transfers{zelk::TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE,
+                                                          QStringLiteral("alm_process::")}};
     // The process file as the page read or wrote it last: what its changes
     // are made against (see docs/decisions.md, files several pages edit).
     QByteArray m_base;

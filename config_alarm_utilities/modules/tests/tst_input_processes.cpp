@@ -47,6 +47,7 @@ private slots:
     void processesOfInputs();
     void makingAndDeleting();
     void makingRules();
+    void deletingReachesEveryNameOfTheSection();
     void saveUpdatesKeyByKey();
     void changesSurviveAnotherPagesSave();
     void failedSaveKeepsChanges();
@@ -149,6 +150,25 @@ void TestInputProcesses::makingRules()
     InputProcesses again;
     QCOMPARE(again.load(m_path), InputProcesses::Load::Loaded);
     QCOMPARE(again.process("Pump_Overall")->inputs(), (QStringList {"P_Pump1", "Fine2", "Fine2"}));
+}
+
+void TestInputProcesses::deletingReachesEveryNameOfTheSection()
+{
+    // "pump_overall" and "Pump_Overall" are one section to proc_def.cfg:
+    // deleting the one drops what is pending for the other, so the save
+    // does not write back the section it deletes.
+    QVERIFY(put(m_path, kFile + "[pump_overall]\nRule=OR\nInputs=Z\n"));
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QVERIFY(p.gatherInto("Pump_Overall", "", "P_New"));
+    p.remove("pump_overall");
+    QVERIFY(!p.process("Pump_Overall") && !p.process("pump_overall"));
+    QVERIFY(p.appended().isEmpty());
+    QVERIFY(p.save(m_path));
+    InputProcesses again;
+    QCOMPARE(again.load(m_path), InputProcesses::Load::Loaded);
+    QVERIFY(again.sectionOf("PUMP_OVERALL").isNull());
+    QVERIFY(again.process("P_Pump1"));
 }
 
 void TestInputProcesses::makingAndDeleting()

@@ -1,0 +1,265 @@
+// The ledger of a page's host transfers, without widgets: which files are
+// held, which locks go back, which folders are locked and loaded, and when
+// the page goes clean, whatever order the host's replies come in (as the
+// host's natural order, locks first, or shuffled).
+
+#include "config_alarm_utilities/transferledger.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace zelk;
+
+namespace {
+
+const QString kProc = QStringLiteral("config/alarms/North/proc_def.cfg");
+const QString kDir = QStringLiteral("config/alarms/North/inputs");
+
+// One reply: "arrive", "lock", "refuse" or "fail" of the file, "lockdir" or
+// "done" of the folder.
+struct Outcome
+{
+    QStringList held;
+    QStringList arrived;
+    bool dirLocked = false;
+    bool dirLoaded = false;
+    int unlocks = 0;
+};
+
+Outcome play(const QStringList &events)
+{
+    TransferLedger ledger;
+    Outcome out;
+    for (const QString &e : events) {
+        if (e == "arrive")
+            ledger.fileArrived(kProc);
+        else if (e == "lock")
+            out.unlocks += ledger.fileLockGranted(kProc) == TransferLedger::LockGrant::GiveBack;
+        else if (e == "refuse")
+            ledger.lockRefused(kProc);
+        else if (e == "fail")
+            out.unlocks += ledger.fileFailed(kProc);
+        else if (e == "lockdir")
+            ledger.dirLockGranted(kDir);
+        else if (e == "done")
+            ledger.dirLoaded(kDir);
+    }
+    out.held = ledger.heldFiles();
+    out.arrived = ledger.arrivedFiles();
+    out.dirLocked = ledger.isDirLocked(kDir);
+    out.dirLoaded = ledger.isDirLoaded(kDir);
+    return out;
+}
+
+// The same replies in the orders a host may give them.
+QList<QStringList> orders(const QStringList &natural)
+{
+    QList<QStringList> all {natural};
+    QStringList lockFirst = natural;
+    std::stable_partition(lockFirst.begin(), lockFirst.end(), [](const QString &e) {
+        return e == "lock" || e == "refuse" || e == "lockdir";
+    });
+    all << lockFirst;
+    for (quint32 seed : {1u, 7u, 42u}) {
+        QStringList shuffled = natural;
+        QRandomGenerator rng(seed);
+        for (qsizetype i = shuffled.size() - 1; i > 0; --i)
+            shuffled.swapItemsAt(i, rng.bounded(int(i + 1)));
+        all << shuffled;
+    }
+    return all;
+}
+
+} // namespace
+
+class TestTransferLedger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void heldWhateverTheOrder_data();
+    void heldWhateverTheOrder();
+    void refusedAndFailedAreAskedAgain();
+    void cleanOnlyWhenEveryUploadSucceeded_data();
+    void cleanOnlyWhenEveryUploadSucceeded();
+    void uploadAnswersByOwnSpelling();
+    void pathsAndNotices();
+};
+
+void TestTransferLedger::heldWhateverTheOrder_data()
+{
+    QTest::addColumn<QStringList>("natural");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("arrived");
+    QTest::addColumn<int>("unlocks");
+    QTest::addColumn<bool>("dirLocked");
+    QTest::newRow("file and lock") << QStringList {"arrive", "lock", "lockdir", "done"} << true << true << 0 << true;
+    QTest::newRow("read only: lock refused") << QStringList {"arrive", "refuse", "done"} << false << true << 0 << false;
+    QTest::newRow("lock, file never came") << QStringList {"lock", "fail", "lockdir"} << false << false << 1 << true;
+    QTest::newRow("file only") << QStringList {"arrive", "done"} << false << true << 0 << false;
+    QTest::newRow("lock only") << QStringList {"lock"} << false << false << 0 << false;
+}
+
+void TestTransferLedger::heldWhateverTheOrder()
+{
+    QFETCH(QStringList, natural);
+    QFETCH(bool, held);
+    QFETCH(bool, arrived);
+    QFETCH(int, unlocks);
+    QFETCH(bool, dirLocked);
+    for (const QStringList &order : orders(natural)) {
+        const Outcome out = play(order);
+        const QByteArray where = order.join(' ').toUtf8();
+        QVERIFY2(out.held.contains(kProc) == held, where);
+        QVERIFY2(out.arrived.contains(kProc) == arrived, where);
+        // A lock on a file that did not arrive goes back exactly once.
+        QVERIFY2(out.unlocks == unlocks, where);
+        QVERIFY2(out.dirLocked == dirLocked, where);
+        QVERIFY2(out.dirLoaded == natural.contains("done"), where);
+    }
+}
+
+void TestTransferLedger::refusedAndFailedAreAskedAgain()
+{
+    TransferLedger ledger;
+    ledger.fileArrived(kProc);
+    ledger.lockRefused(kProc);
+    ledger.lockRefused(kDir);
+    QVERIFY(!ledger.isHeld(kProc));
+    // Chosen again: the refused lock is asked again, once.
+    QVERIFY(ledger.takeRefused(kProc));
+    QVERIFY(!ledger.takeRefused(kProc));
+    ledger.forgetFile(kProc);
+    QVERIFY(!ledger.hasArrived(kProc));
+    // A granted lock forgets the refusal.
+    ledger.dirLockGranted(kDir);
+    QVERIFY(!ledger.takeRefused(kDir));
+    ledger.dirLoaded(kDir);
+    ledger.forgetDir(kDir);
+    QVERIFY(!ledger.isDirLoaded(kDir));
+
+    // A failed download is asked for again; it arrives, then its lock holds.
+    QVERIFY(!ledger.fileFailed(kProc));
+    QVERIFY(ledger.hasFailed(kProc));
+    QVERIFY(ledger.takeFailed(kProc));
+    ledger.fileArrived(kProc);
+    QCOMPARE(ledger.fileLockGranted(kProc), TransferLedger::LockGrant::Held);
+    // A held file whose later download fails stays held: its lock is still
+    // given back at close.
+    QVERIFY(!ledger.fileFailed(kProc));
+    QVERIFY(ledger.isHeld(kProc));
+}
+
+void TestTransferLedger::cleanOnlyWhenEveryUploadSucceeded_data()
+{
+    QTest::addColumn<int>("dirStatus");
+    QTest::addColumn<int>("fileStatus");
+    QTest::addColumn<bool>("changeAfterApply");
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("both succeed") << 3 << 0 << false << true;
+    QTest::newRow("folder fails") << 1 << 0 << false << false;
+    QTest::newRow("file fails") << 3 << 1 << false << false;
+    QTest::newRow("folder answered OK") << 0 << 0 << false << false;
+    QTest::newRow("file answered DONE") << 3 << 3 << false << false;
+    QTest::newRow("file read only") << 3 << 2 << false << false;
+    QTest::newRow("changed after apply") << 3 << 0 << true << false;
+}
+
+void TestTransferLedger::cleanOnlyWhenEveryUploadSucceeded()
+{
+    QFETCH(int, dirStatus);
+    QFETCH(int, fileStatus);
+    QFETCH(bool, changeAfterApply);
+    QFETCH(bool, clean);
+    // The answers in both orders.
+    for (const bool fileFirst : {false, true}) {
+        TransferLedger ledger;
+        ledger.dirLockGranted(kDir);
+        ledger.fileArrived(kProc);
+        ledger.fileLockGranted(kProc);
+        ledger.noteChange();
+        QVERIFY(!ledger.isClean());
+        ledger.applyStarted();
+        ledger.uploadSent(kDir);
+        ledger.uploadSent(kProc);
+        if (changeAfterApply)
+            ledger.noteChange();
+        QCOMPARE(ledger.pendingUploadCount(), 2);
+        const auto answerDir = [&] { return ledger.uploadAnswered(kDir, dirStatus); };
+        const auto answerFile = [&] { return ledger.uploadAnswered(kProc, fileStatus); };
+        if (fileFirst) {
+            answerFile();
+            QVERIFY(!ledger.isClean());   // one still pending
+            answerDir();
+        } else {
+            answerDir();
+            QVERIFY(!ledger.isClean());
+            answerFile();
+        }
+        QCOMPARE(ledger.pendingUploadCount(), 0);
+        QCOMPARE(ledger.isClean(), clean);
+        if (clean)
+            continue;
+        // The next apply, answered with success, makes the page clean.
+        ledger.applyStarted();
+        ledger.uploadSent(kDir);
+        ledger.uploadSent(kProc);
+        QCOMPARE(ledger.uploadAnswered(kDir, 3).what, TransferLedger::Upload::Succeeded);
+        QCOMPARE(ledger.uploadAnswered(kProc, 0).what, TransferLedger::Upload::Succeeded);
+        QVERIFY(ledger.isClean());
+    }
+
+    // Something of an apply not sent keeps the page dirty.
+    TransferLedger ledger;
+    ledger.dirLockGranted(kDir);
+    ledger.noteChange();
+    ledger.applyStarted();
+    ledger.uploadSent(kDir);
+    ledger.uploadDropped(kDir);
+    QCOMPARE(ledger.pendingUploadCount(), 0);
+    QVERIFY(!ledger.isClean());
+    ledger.applyStarted();
+    ledger.applyFailed();
+    QVERIFY(!ledger.isClean());
+}
+
+void TestTransferLedger::uploadAnswersByOwnSpelling()
+{
+    TransferLedger ledger;
+    ledger.dirLockGranted(kDir);
+    ledger.applyStarted();
+    ledger.uploadSent(kDir);
+    ledger.uploadSent(kProc);
+    // A file's answer may spell it in another letter case; the page goes on
+    // with its own spelling. A folder is named only as the page spells it.
+    TransferLedger::UploadAnswer a = ledger.uploadAnswered(kProc.toUpper(), 0);
+    QCOMPARE(a.what, TransferLedger::Upload::Succeeded);
+    QCOMPARE(a.path, kProc);
+    QCOMPARE(ledger.uploadAnswered(kDir.toUpper(), 3).what, TransferLedger::Upload::NotAsked);
+    QCOMPARE(ledger.uploadAnswered(kProc, 0).what, TransferLedger::Upload::NotAsked);   // answered once
+    a = ledger.uploadAnswered(kDir, 1);
+    QCOMPARE(a.what, TransferLedger::Upload::Failed);
+    QCOMPARE(a.path, kDir);
+    QVERIFY(!ledger.isClean());
+}
+
+void TestTransferLedger::pathsAndNotices()
+{
+    QVERIFY(TransferLedger::isTreePath(kProc));
+    QVERIFY(!TransferLedger::isTreePath(QString()));
+    QVERIFY(!TransferLedger::isTreePath("config/../etc"));
+    QVERIFY(!TransferLedger::isTreePath("/config/alarms"));
+    QVERIFY(!TransferLedger::isTreePath("config//alarms"));
+    QVERIFY(!TransferLedger::isTreePath("config\\alarms"));
+
+    TransferLedger ledger(TransferPolicy {0, 3, QStringLiteral("ZELK Acq :")});
+    QCOMPARE(ledger.policy().debugPrefix, QStringLiteral("ZELK Acq :"));
+    QVERIFY(ledger.firstReadOnlyNotice(kProc));
+    QVERIFY(!ledger.firstReadOnlyNotice(kProc));
+    QVERIFY(ledger.firstReadOnlyNotice(kDir));
+}
+
+QTEST_GUILESS_MAIN(TestTransferLedger)
+#include "tst_transfer_ledger.moc"

@@ -1,0 +1,158 @@
+#include "transferledger.h"
+
+#include "logging.h"
+#include "names.h"
+#include "sdk/reply_paths.h"
+
+#include <QDebug>
+
+namespace zelk {
+
+namespace {
+
+void appendOnce(QStringList &list, const QString &path)
+{
+    if (!list.contains(path))
+        list.append(path);
+}
+
+} // namespace
+
+TransferLedger::TransferLedger(TransferPolicy policy) : m_policy(std::move(policy)) {}
+
+bool TransferLedger::isTreePath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const QString &segment : segments) {
+        if (!isPlainPathSegment(segment))
+            return false;
+    }
+    return true;
+}
+
+void TransferLedger::fileArrived(const QString &path)
+{
+    appendOnce(m_arrived, path);
+    m_failed.remove(path);
+    // Held once it arrived and its lock was granted, in either order.
+    if (m_granted.removeAll(path))
+        appendOnce(m_held, path);
+}
+
+TransferLedger::LockGrant TransferLedger::fileLockGranted(const QString &path)
+{
+    m_refused.remove(path);
+    if (m_failed.contains(path))
+        return LockGrant::GiveBack;
+    if (m_arrived.contains(path)) {
+        appendOnce(m_held, path);
+        return LockGrant::Held;
+    }
+    appendOnce(m_granted, path);
+    return LockGrant::Waiting;
+}
+
+bool TransferLedger::fileFailed(const QString &path)
+{
+    m_failed.insert(path);
+    m_arrived.removeAll(path);
+    return m_granted.removeAll(path) > 0;
+}
+
+void TransferLedger::forgetFile(const QString &path)
+{
+    m_arrived.removeAll(path);
+}
+
+void TransferLedger::dirLockGranted(const QString &dir)
+{
+    m_refused.remove(dir);
+    appendOnce(m_lockedDirs, dir);
+}
+
+void TransferLedger::dirLoaded(const QString &dir)
+{
+    appendOnce(m_loadedDirs, dir);
+}
+
+void TransferLedger::forgetDir(const QString &dir)
+{
+    m_loadedDirs.removeAll(dir);
+}
+
+void TransferLedger::lockRefused(const QString &path)
+{
+    m_refused.insert(path);
+}
+
+bool TransferLedger::takeRefused(const QString &path)
+{
+    return m_refused.remove(path);
+}
+
+void TransferLedger::applyStarted()
+{
+    m_appliedChanges = m_changes;
+    m_uploadFailed = false;
+}
+
+void TransferLedger::uploadSent(const QString &path)
+{
+    m_pending.insert(path);
+}
+
+void TransferLedger::uploadDropped(const QString &path)
+{
+    m_pending.remove(path);
+    m_uploadFailed = true;
+}
+
+TransferLedger::UploadAnswer TransferLedger::uploadAnswered(const QString &value, int status,
+                                                           const QString &error)
+{
+    UploadAnswer answer;
+    // A folder's upload is answered under the folder's own spelling; a
+    // file's may spell it in another letter case.
+    QString path;
+    if (m_pending.contains(value)) {
+        path = value;
+    } else {
+        QStringList files;
+        for (const QString &pending : std::as_const(m_pending)) {
+            if (!m_lockedDirs.contains(pending))
+                files << pending;
+        }
+        files.sort();
+        path = replyFilePath(files, value);
+    }
+    if (path.isNull() || !m_pending.remove(path)) {
+        qCDebug(lcUtilities).noquote()
+            << m_policy.debugPrefix + QStringLiteral("Upload reply for '") + value
+                   + QStringLiteral("' that was not asked for");
+        return answer;
+    }
+    answer.path = path;
+    const int success =
+        m_lockedDirs.contains(path) ? m_policy.dirUploadSuccess : m_policy.fileUploadSuccess;
+    if (status == success) {
+        answer.what = Upload::Succeeded;
+    } else {
+        answer.what = Upload::Failed;
+        m_uploadFailed = true;
+        qCWarning(lcUtilities).noquote()
+            << m_policy.debugPrefix + QStringLiteral("Upload failed - ") + path + QStringLiteral(" - ") + error;
+    }
+    return answer;
+}
+
+bool TransferLedger::firstReadOnlyNotice(const QString &path)
+{
+    if (m_readOnlyReported.contains(path))
+        return false;
+    m_readOnlyReported.insert(path);
+    return true;
+}
+
+} // namespace zelk
