@@ -38,9 +38,11 @@ QString cmd(const char *word, const QString &arg = QString())
 // whatever the order of the replies.
 QString endState(const Session &s)
 {
+    QStringList loaded = s.list("completedDirs");
+    loaded.sort();
     return s.prop("currentSystem") + QLatin1Char('|') + s.modules().join(QLatin1Char(','))
         + QLatin1Char('|') + s.list("lockedDirs").join(QLatin1Char(',')) + QLatin1Char('|')
-        + s.list("completedDirs").join(QLatin1Char(',')) + QLatin1Char('|')
+        + loaded.join(QLatin1Char(',')) + QLatin1Char('|')
         + s.list("listLocks").join(QLatin1Char(',')) + QLatin1Char('|')
         + s.list("processNames").join(QLatin1Char(','));
 }
@@ -141,7 +143,7 @@ private slots:
         QVERIFY(s.start(QStringLiteral("B")));
         QCOMPARE(endState(s),
                  QStringLiteral("B|Copy 1 of Main|al_out_0004.cfg,Main|al_out_0001.cfg|config/alarms/B/outputs"
-                                "|config/alarms/B/outputs|config/devicetypes.xml,config/instances.xml|P1,P2,P3"));
+                                "|config/alarms/B/outputs,config/devicetypes|config/devicetypes.xml,config/instances.xml|P1,P2,P3"));
         s.openOutput(QStringLiteral("Main;P2"));
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main"));
         QCOMPARE(s.procList()->currentItem()->text(0), QStringLiteral("P2"));
