@@ -1,0 +1,262 @@
+// The device-output page's transfers: the commands it sends, how it routes
+// the host's replies, the paths it holds, apply and the clean rule.
+
+#include "slotcast.h"
+
+#include "slotcast/constants.h"
+#include "slotcast/logging.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/localdirs.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
+#include "sitepick/sitepick.h"
+#include "widgets/modulelistview.h"
+
+#include <QFileInfo>
+
+namespace slotcast {
+
+namespace {
+
+
+bool isUnderDeviceTypes(const QString &path)
+{
+    return path.startsWith(kDeviceTypesDir, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void slotcast::send(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+void slotcast::askFile(const QString &word, const QString &path)
+{
+    if (!askedFiles.contains(path))
+        askedFiles << path;
+    send(word, path);
+}
+
+void slotcast::askDir(const QString &word, const QString &path)
+{
+    if (!askedDirs.contains(path))
+        askedDirs << path;
+    send(word, path);
+}
+
+QString slotcast::askedFile(const QString &value) const
+{
+    return zelk::replyFilePath(askedFiles, value);
+}
+
+QString slotcast::outputsFolderOf(const QString &value) const
+{
+    for (const QString &dir : askedDirs) {
+        if (dir == kDeviceTypesDir || !zelk::replyInDirectory(dir, value) || value == dir)
+            continue;
+        // A bare name directly in the folder, nothing below it.
+        if (!value.mid(dir.size() + 1).contains(QLatin1Char('/')))
+            return dir;
+    }
+    return QString();
+}
+
+void slotcast::commandReply(config_plugin_reply *reply)
+{
+    if (!reply)
+        return;
+    zelk::logReply(*reply);
+    if (reply->op == QLatin1String("dir")) {
+        if (reply->status == config_plugin_reply::OK)
+            sitepick->setSystemNames(reply->error);
+        return;
+    }
+    if (!zelk::TransferLedger::isTreePath(reply->value)) {
+        qCDebug(lcSlotcast, "slotcast::commandReply - path refused: %s", qUtf8Printable(reply->value));
+        return;
+    }
+    if (reply->op == QLatin1String("download"))
+        downloadReply(*reply);
+    else if (reply->op == QLatin1String("lock"))
+        lockReply(*reply);
+    else if (reply->op == QLatin1String("upload"))
+        uploadReply(*reply);
+}
+
+void slotcast::downloadReply(const config_plugin_reply &reply)
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const QString pd = zelk::processFilePath(currentSystem);
+    switch (reply.status) {
+    case config_plugin_reply::OK:
+    case config_plugin_reply::READONLY: {
+        const QString folder = outputsFolderOf(reply.value);
+        if (!folder.isEmpty()) {
+            if (folder == od)
+                fileArrived(reply.value);
+            return;
+        }
+        const QString file = askedFile(reply.value);
+        if (file.isNull()) {
+            if (!zelk::replyInDirectory(kDeviceTypesDir, reply.value) || !askedDirs.contains(kDeviceTypesDir))
+                qCDebug(lcSlotcast, "slotcast::commandReply - download not asked for: %s",
+                        qUtf8Printable(reply.value));
+            return;
+        }
+        transfers.takeFailed(file);
+        transfers.fileArrived(file);
+        if (file == pd) {
+            loadProcesses(rootDir() + QLatin1Char('/') + file);
+            replayNavigation();
+        }
+        updateLockState();
+        return;
+    }
+    case config_plugin_reply::FAIL: {
+        const QString file = askedFile(reply.value);
+        if (file.isNull() && outputsFolderOf(reply.value).isEmpty() && !askedDirs.contains(reply.value)) {
+            qCDebug(lcSlotcast, "slotcast::commandReply - failure not asked for: %s",
+                    qUtf8Printable(reply.value));
+            return;
+        }
+        zelk::prompt::information(this, QStringLiteral("Error"),
+                                  QStringLiteral("Error:\n") + reply.error
+                                      + QStringLiteral("\nNew file may be generated automatically."));
+        if (!file.isNull()) {
+            // A lock granted for a file that did not come goes back.
+            if (transfers.fileFailed(file))
+                send(QStringLiteral("unlock"), file);
+            if (file == pd)
+                replayNavigation();
+            updateLockState();
+        }
+        return;
+    }
+    case config_plugin_reply::DONE:
+        if (!askedDirs.contains(reply.value)) {
+            qCDebug(lcSlotcast, "slotcast::commandReply - folder not asked for: %s",
+                    qUtf8Printable(reply.value));
+            return;
+        }
+        transfers.dirLoaded(reply.value);
+        if (reply.value == kDeviceTypesDir) {
+            // Every description file is as the repository has it now, there
+            // or not: a lock granted for one holds it.
+            devTypesSynced = true;
+            for (const QString &file : QStringList(transfers.grantedFiles())) {
+                if (isUnderDeviceTypes(file))
+                    transfers.fileArrived(file);
+            }
+            updateLockState();
+            return;
+        }
+        if (reply.value != od)
+            return;
+        if (!makeOutputsDir(od))
+            return;
+        replayNavigation();
+        return;
+    default:
+        qCDebug(lcSlotcast, "Unknown response");
+        return;
+    }
+}
+
+void slotcast::lockReply(const config_plugin_reply &reply)
+{
+    const bool isDir = askedDirs.contains(reply.value);
+    const QString file = isDir ? QString() : askedFile(reply.value);
+    if (!isDir && file.isNull()) {
+        qCDebug(lcSlotcast, "slotcast::commandReply - lock not asked for: %s", qUtf8Printable(reply.value));
+        return;
+    }
+    if (!zelk::lockGranted(reply)) {
+        zelk::reportLockRefused(this, reply);
+        transfers.lockRefused(isDir ? reply.value : file);
+        updateLockState();
+        return;
+    }
+    if (isDir) {
+        if (reply.value != kDeviceTypesDir)
+            transfers.dirLockGranted(reply.value);
+    } else {
+        // A description file need not exist: once "config/devicetypes" was
+        // synchronised its state is known, and the export makes it.
+        if (devTypesSynced && isUnderDeviceTypes(file) && file != kDeviceTypesList)
+            transfers.fileArrived(file);
+        if (transfers.fileLockGranted(file) == zelk::TransferLedger::LockGrant::GiveBack)
+            send(QStringLiteral("unlock"), file);
+    }
+    updateLockState();
+}
+
+void slotcast::uploadReply(const config_plugin_reply &reply)
+{
+    const zelk::TransferLedger::UploadAnswer answer =
+        transfers.uploadAnswered(reply.value, reply.status, reply.error);
+    if (answer.what == zelk::TransferLedger::Upload::NotAsked)
+        return;
+    if (answer.what == zelk::TransferLedger::Upload::Failed)
+        zelk::reportUploadFailed(this, answer.path, reply.error);
+    if (!transfers.isClean())
+        return;
+    for (const auto &record : modules)
+        record->clearModified();
+    if (dirty) {
+        dirty = false;
+        send(QStringLiteral("clean"), QString());
+    }
+}
+
+void slotcast::apply()
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const bool saved = !currentFile || saveFile(currentFile);
+    transfers.applyStarted();
+    if (!saved)
+        transfers.applyFailed();
+    auto upload = [this](const QString &word, const QString &path) {
+        transfers.uploadSent(path);
+        send(word, path);
+    };
+    for (const QString &dir : transfers.lockedDirs()) {
+        // A folder goes up only whole, and not while its open file could
+        // not be written (the repository would get the old one).
+        if (!transfers.isDirLoaded(dir) || (!saved && dir == od))
+            continue;
+        upload(QStringLiteral("syncDirUpload"), dir);
+    }
+    // The description files, then the two list files; a file that is not
+    // in the working copy has nothing to send.
+    QStringList files = transfers.heldFiles();
+    QStringList lists;
+    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
+        if (files.removeAll(list))
+            lists << list;
+    }
+    for (const QString &file : std::as_const(files) + lists) {
+        if (QFileInfo(rootDir() + QLatin1Char('/') + file).isFile())
+            upload(QStringLiteral("uploadFile"), file);
+    }
+}
+
+void slotcast::replayNavigation()
+{
+    if (navigationPending)
+        navigateTo(QString(), pendingNavigation);
+}
+
+bool slotcast::makeOutputsDir(const QString &dir)
+{
+    const QString failed = zelk::makeFolderLevels(rootDir(), dir);
+    if (failed.isEmpty())
+        return true;
+    zelk::prompt::critical(this, QStringLiteral("Alarms/Processes"),
+                           QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
+    return false;
+}
+
+} // namespace slotcast
