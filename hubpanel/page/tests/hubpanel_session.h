@@ -1,7 +1,8 @@
 #pragma once
 // The overview page's session (zelk::testsupport::PageSession) on its
-// fixture: the sample tree, plus output modules of both output pages and a
-// few files the listing must pass over, and the views its tests read.
+// fixture: the sample tree (input modules of both input pages, output
+// modules of both output pages) plus a few files the listing must pass
+// over, and the views its tests read.
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "hubpanel/constants.h"
@@ -28,18 +29,8 @@ inline const QString kHarbourInputs = QStringLiteral("config/alarms/Harbour/inpu
 inline const QString kHarbourOutputs = QStringLiteral("config/alarms/Harbour/outputs");
 inline const QString kQuarry = QStringLiteral("config/alarms/Quarry");
 
-inline QByteArray outputHead(const QString &name, const QString &tool, const QByteArray &module)
-{
-    return "[System]\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\nModule=" + module
-        + "\nAlmSystem=North\n";
-}
-
 inline void writeFixture(const Fixture &fx)
 {
-    fx.writeRepository(kNorthOutputs + QStringLiteral("/al_out_0001.cfg"),
-                       outputHead(QStringLiteral("Panel Lamps"), zelk::menu::kDeviceOutputs, "alm_zelk_op"));
-    fx.writeRepository(kNorthOutputs + QStringLiteral("/al_out_0002.cfg"),
-                       outputHead(QStringLiteral("Event Log"), zelk::menu::kDatabaseOutputs, "logvault"));
     // Not listed: a 16-character name and an output name in the inputs.
     fx.writeRepository(kNorthInputs + QStringLiteral("/al_acq_00003.cfg"), "[System]\nName=Long\n");
     fx.writeRepository(kNorthInputs + QStringLiteral("/al_out_0001.cfg"), "[System]\nName=Stray\n");
@@ -70,8 +61,9 @@ inline QStringList northInputRows()
 
 inline QStringList northOutputRows()
 {
-    return {QStringLiteral("Event Log|") + QString(zelk::menu::kDatabaseOutputs),
-            QStringLiteral("Panel Lamps|") + QString(zelk::menu::kDeviceOutputs)};
+    return {QStringLiteral("Event log|") + QString(zelk::menu::kDatabaseOutputs),
+            QStringLiteral("Hall Panel|") + QString(zelk::menu::kDeviceOutputs),
+            QStringLiteral("Pump Panel|") + QString(zelk::menu::kDeviceOutputs)};
 }
 
 struct Session : zelk::testsupport::PageSession

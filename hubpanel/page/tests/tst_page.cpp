@@ -193,7 +193,7 @@ void TestPage::outputsAskedAgain()
                                          QStringLiteral("syncDirDownload ") + kNorthOutputs}));
     // Listed again, not twice.
     QCOMPARE(rows(s.outputs()), northOutputRows());
-    QCOMPARE(s.list("outputFiles").size(), 2);
+    QCOMPARE(s.list("outputFiles").size(), 3);
     QCOMPARE(rows(s.inputs()), northInputRows());
 }
 
@@ -252,7 +252,7 @@ void TestPage::replyAfterChangeOfSystem()
     s.choose(QStringLiteral("Harbour"));
     QCOMPARE(s.prop("currentSystem"), QStringLiteral("Harbour"));
     QCOMPARE(rows(s.inputs()), QStringList{QStringLiteral("Tank Farm|") + kAcq});
-    QVERIFY(rows(s.outputs()).isEmpty());
+    QCOMPARE(rows(s.outputs()), QStringList{QStringLiteral("Tank Panel|") + QString(zelk::menu::kDeviceOutputs)});
     // A late file of North adds no row here ...
     s.fx.writeWorkingCopy(kNorthInputs + QStringLiteral("/al_acq_0009.cfg"), "[System]\nName=Late\n");
     s.reply(QStringLiteral("download"), 0, kNorthInputs + QStringLiteral("/al_acq_0009.cfg"));
@@ -285,7 +285,7 @@ void TestPage::navigation()
     QVERIFY(s.commands(m).isEmpty());
 
     QVERIFY(Session::selectRow(s.inputs(), QStringLiteral("Drivers North")));
-    QVERIFY(Session::selectRow(s.outputs(), QStringLiteral("Event Log")));
+    QVERIFY(Session::selectRow(s.outputs(), QStringLiteral("Event log")));
     m = s.mark();
     s.button("inputPush")->click();
     s.button("outputPush")->click();
@@ -294,7 +294,7 @@ void TestPage::navigation()
         QVERIFY(s.invoke(slot));
     QCOMPARE(s.commands(m),
              (QStringList{QStringLiteral("navigate ") + kDrivers + QStringLiteral(",Drivers North; "),
-                          QStringLiteral("navigate Home/Alarms/Outputs/Database,Event Log; "),
+                          QStringLiteral("navigate Home/Alarms/Outputs/Database,Event log; "),
                           QStringLiteral("navigate Home/Alarms/Processes, "),
                           QStringLiteral("navigate Home/Alarms/Outputs/Database, "),
                           QStringLiteral("navigate Home/Alarms/Outputs/Zelk Output, "),
