@@ -30,16 +30,6 @@ struct Docs : OwnedDocuments
     Docs() { instanceList.load(); }
 };
 
-// Every getter answers null, as before the plug-in's loaders exist.
-class NoDocuments final : public IGetDocuments
-{
-public:
-    DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }
-    Document_Instances *instances() override { return nullptr; }
-    Document_Launch *launch() override { return nullptr; }
-    Document_Devicetypes *deviceTypes() override { return nullptr; }
-    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
-};
 
 // A row from its sixteen cells written "a|b|...".
 QStringList cellsOf(const QString &row)
