@@ -9,6 +9,7 @@
 
 #include "slotcast/records/modulefile.h"
 
+#include "bench/gen/bench_files.h"
 #include "bench/gen/bench_timing.h"
 #include "bench/gen/tree_gen.h"
 #include "config_alarm_utilities/modules/processlist.h"
@@ -24,20 +25,11 @@
 #include <cstdlib>
 
 using zelk::benchgen::compare;
+using zelk::benchgen::fail;
+using zelk::benchgen::readBytes;
+using zelk::benchgen::writeAtomic;
 
 namespace {
-
-bool writeAtomic(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // For scale: the same file read line by line as Latin-1 text, each line
 // trimmed, as a plain reader goes through it.
@@ -53,12 +45,6 @@ qsizetype readLines(const QString &path)
     while (in.readLineInto(&line))
         n += line.trimmed().size();
     return n;
-}
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "failed: %s\n", what);
-    std::exit(1);
 }
 
 } // namespace
