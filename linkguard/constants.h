@@ -3,6 +3,8 @@
 // of the module files it owns) and the fixed texts of its files. Qt Core
 // only: every layer includes it.
 
+#include "config_alarm_utilities/modules/modulenames.h"
+
 #include <QLatin1String>
 
 namespace linkguard {
@@ -10,7 +12,7 @@ namespace linkguard {
 inline constexpr QLatin1String kMenuPath("Home/Alarms/Inputs/ZELK Driver Status");
 
 // The Module word of its module files ("db" may follow it).
-inline constexpr QLatin1String kModuleWord("linkguard");
+inline constexpr QLatin1String kModuleWord = zelk::kDriverStatusModuleWord;
 // The SourceType every input section carries.
 inline constexpr QLatin1String kSourceType("QvtDriverStatus");
 

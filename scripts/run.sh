@@ -16,10 +16,12 @@ echo "Sample repository and working copy: $state"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are unset): running the host headless over the sample tree."
   # The pictures show the sample's alarm system North, with the device-input
-  # page open on the module "Hall Sensors".
+  # page open on the module "Hall Sensors" and the device-output page on the
+  # output "Hall Panel" with its slots.
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state" \
     --screenshots "$state/screenshots" --system North \
-    --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" "$@"
+    --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" \
+    --navigate "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open" "$@"
   # And the device-input page's three dialogs, opened on the sample tree as a
   # user opens them (examples/inwatch-dialogs.txt), in the same folder.
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state/dialogs" \

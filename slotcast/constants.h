@@ -27,6 +27,14 @@ inline constexpr int kMaxInfodriver = 999;
 // layouts.
 namespace settings {
 inline constexpr QLatin1String kProcList("Home/Alarms/Outputs/Zelk Output/ProcList");
+inline constexpr QLatin1String kFileList("Home/Alarms/Outputs/Zelk Output/FileList");
 } // namespace settings
+
+// The page's dock window and tool bar are named after the page: its `name`
+// followed by these.
+namespace docks {
+inline constexpr QLatin1String kBrowser("/browser");
+inline constexpr QLatin1String kToolBar("/ZELK Output");
+} // namespace docks
 
 } // namespace slotcast

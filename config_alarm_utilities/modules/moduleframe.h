@@ -22,6 +22,7 @@
 //   };
 //   static void write(QByteArray &out, QList<const Record *> records);
 
+#include "modulenames.h"
 #include "sections.h"
 
 #include <QByteArray>
@@ -226,6 +227,30 @@ struct InputNameCodec
     };
 };
 
-using InputNameFile = ModuleFile<InputNameCodec>;
+// Any flavour's module read for its inputs' numbers and Names, each by its
+// own header rule: a module whose Module value starts with the
+// driver-status word is read again by the leading-bracket rule.
+class InputNameFile : public ModuleFile<InputNameCodec>
+{
+public:
+    void parse(const QByteArray &bytes)
+    {
+        ModuleFile::parse(bytes);
+        if (!moduleValue.startsWith(kDriverStatusModuleWord))
+            return;
+        inputs.clear();
+        InputNameCodec::Reader reader;
+        parseFrame(bytes, HeaderRule::LeadingBracket,
+                   [&](const Latin1Section &s) { return reader.read(s, inputs); });
+    }
+    bool load(const QString &path)
+    {
+        QByteArray bytes;
+        if (!readFile(path, &bytes))
+            return false;
+        parse(bytes);
+        return true;
+    }
+};
 
 } // namespace zelk

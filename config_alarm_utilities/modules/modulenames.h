@@ -1,4 +1,5 @@
 #pragma once
+#include <QLatin1String>
 // Names and numbers of the module files. The input module files share one
 // number space per alarm system between both input plug-ins
 // (config/alarms/<system>/inputs/al_acq_NNNN.cfg), the output module files
@@ -9,6 +10,11 @@
 #include <QString>
 
 namespace zelk {
+
+// The Module word of the driver-status modules ("db" may follow it), which
+// are read with the leading-bracket header rule ("Name=a[b]" is a key line
+// there); every reader of any flavour's modules tells them by it.
+inline constexpr QLatin1String kDriverStatusModuleWord("linkguard");
 
 // The highest number a module file name of four digits can carry.
 inline constexpr int kLastModuleNumber = 9999;

@@ -2,14 +2,17 @@
 // "Edit Selected Inputs": settings the user changes on every selected input
 // at once. Each page has a "Change" box; only the ticked pages are applied.
 // The dialog opens showing the list's current row; the input editor calls
-// applyToRow for each selected row after an accepted run.
+// applyToRow for each selected row after an accepted run. The pages are
+// bound to the inputs by the field managers (editfieldmanagers.h).
+
+#include "widgets/bulkfields.h"
 
 #include <QDialog>
 
 class IGetDocuments;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +20,10 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTreeWidgetItem;
+
+namespace zelk {
+class ButtonGroupBox;
+}
 
 namespace inwatch {
 
@@ -34,37 +41,58 @@ public:
     Q_DISABLE_COPY_MOVE(editSelectedBase)
 
     QTabWidget *m_qTabDialogMain;
+    // "Input Source"
+    QCheckBox *checkInputSource;
+    zelk::ButtonGroupBox *buttonGroupNumInstance;
+    QRadioButton *radioEditNumerical;
+    QRadioButton *radioEditInstance;
+    zelk::ButtonGroupBox *buttonGroupNumerical;
+    QCheckBox *checkDriverNoType;
+    QFrame *m_qGroupDrvNumType;
+    QComboBox *comboEditType;
+    QSpinBox *spinEdit;
+    QCheckBox *checkChangeSlot;
+    QFrame *m_qGroupDrvSlot;
+    QSpinBox *spinEditSlot;
+    zelk::ButtonGroupBox *buttonGroupInstance;
+    QCheckBox *checkChangeInstance;
+    QFrame *m_qGroupInstance;
+    QLineEdit *lineEditInstance;
+    QLineEdit *lineEditDevice;
+    QCheckBox *checkChangeParam;
+    QFrame *m_qGroupParam;
+    QComboBox *comboEditParam;
     // "Input States"
     QCheckBox *checkStatesChange;
-    QGroupBox *buttonGroupSignalOn;
+    zelk::ButtonGroupBox *buttonGroupSignalOn;
     QRadioButton *radioAlarm;
     QRadioButton *radioOk;
-    QGroupBox *m_buttonGroupInputType;
+    zelk::ButtonGroupBox *m_buttonGroupInputType;
     QRadioButton *radioDiscrete;
     QRadioButton *radioAnalogue;
     QRadioButton *radioAlarmInput;
-    QGroupBox *m_qButtonGroupStates;
+    zelk::ButtonGroupBox *m_qButtonGroupStates;
     QLineEdit *lineStates;
     // "Holdoff"
     QCheckBox *checkHoldoffChange;
-    QGroupBox *buttonGroupHoldoff;
+    zelk::ButtonGroupBox *buttonGroupHoldoff;
     QCheckBox *checkHoldoff;
-    QGroupBox *m_qGroupHoldoff;
+    QFrame *m_qGroupHoldoff;
     QSpinBox *m_qSpinHoldoff;
     QLabel *m_qLabelHoldoff;
     // "Chatter"
     QCheckBox *checkChatterChange;
-    QGroupBox *buttonGroupChatter;
+    zelk::ButtonGroupBox *buttonGroupChatter;
     QCheckBox *checkChatter;
-    QGroupBox *m_qGroupChatter;
+    QFrame *m_qGroupChatter;
     QSpinBox *m_qSpinChatPeriod;
     QLabel *m_qLabelChatPeriod;
     QSpinBox *m_qSpinChatThreshold;
     // "Pulse Stretch"
     QCheckBox *checkPulseChange;
-    QGroupBox *buttonGroupPulse;
+    zelk::ButtonGroupBox *buttonGroupPulse;
     QCheckBox *checkPulse;
-    QGroupBox *m_qGroupPulse;
+    QFrame *m_qGroupPulse;
     QSpinBox *m_qSpinPulsePeriod;
     QLabel *m_qLabelPulsePeriod;
     QLabel *m_qLabelPulseEdge;
@@ -75,7 +103,22 @@ public:
 
 protected slots:
     virtual void languageChange();
+
+private:
+    // The fixed labels beside the values.
+    QLabel *textDriverType;
+    QLabel *textDeviceNumber;
+    QLabel *textSlot;
+    QLabel *textInstance;
+    QLabel *textDeviceType;
+    QLabel *textParameter;
+    QLabel *textHoldoffPeriod;
+    QLabel *textChatterPeriod;
+    QLabel *textChatterThreshold;
+    QLabel *textPulsePeriod;
 };
+
+class EditFieldManager;
 
 class EditSelected : public editSelectedBase
 {
@@ -90,16 +133,21 @@ public:
 
     Q_DISABLE_COPY_MOVE(EditSelected)
 
-    // Writes the ticked pages into input and refills row from it; true.
+    // Writes the ticked pages into input and its row. False when the input
+    // source could not be switched as asked (an instance source needs an
+    // instance and a parameter): the source was left as it was, the other
+    // pages were written.
     bool applyToRow(cInput &input, QTreeWidgetItem *row);
+
+    // The managers, in the order of every call (for tests).
+    const zelk::BulkFieldManagers<cInput> &managers() const { return m_managers; }
 
 public slots:
     void dummy() {}
 
 private:
-    void updateApply();
-
     IGetDocuments *documents;
+    zelk::BulkFieldManagers<cInput> m_managers;
 };
 
 } // namespace inwatch

@@ -5,6 +5,7 @@
 #include "inwatch.h"
 #include "inwatch/logging.h"
 
+#include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/cprocess.h"
 #include "inwatch/panel/dialog.h"
@@ -514,22 +515,12 @@ void inwatch::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
 
 bool inwatch::createModuleDirectory(const QString &dir)
 {
-    if (QFileInfo(rootDir() + QLatin1Char('/') + dir).isDir())
+    const QString failed = zelk::makeFolderLevels(rootDir(), dir);
+    if (failed.isEmpty())
         return false;
-    QString level = rootDir();
-    const QStringList parts = dir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        level += QLatin1Char('/') + part;
-        if (QFileInfo(level).isDir())
-            continue;
-        if (!QDir().mkdir(level)) {
-            zelk::prompt::critical(this, QStringLiteral("Alarms/ZELK Acquisition"),
-                                   QStringLiteral("Could not Create directory\n") + level
-                                       + QStringLiteral(".\n\n"));
-            return true;
-        }
-    }
-    return false;
+    zelk::prompt::critical(this, QStringLiteral("Alarms/ZELK Acquisition"),
+                           QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
+    return true;
 }
 
 } // namespace inwatch

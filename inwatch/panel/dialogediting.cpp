@@ -751,14 +751,19 @@ void Dialog::editSelectedInputs()
         return;
 
     bool changed = false;
+    QStringList kept;  // inputs whose source could not be switched
     for (QTreeWidgetItem *row : selectedRows()) {
         cInput *input = m_inputs.value(row->text(ColName));
         if (!input)
             continue;
-        Q_ASSERT_X(myListViewItem::from(row), "dialogimpl", "input row of another kind");
-        if (!myListViewItem::from(row))
+        if (!myListViewItem::from(row)) {
+            qCDebug(lcInwatch, "ZELK Acq :edit selected - row of another kind skipped: %s",
+                    qPrintable(row->text(ColName)));
             continue;
-        dialog->applyToRow(*input, row);
+        }
+        if (!dialog->applyToRow(*input, row))
+            kept.append(input->name);
+        // The row shows what its input now holds, checked again.
         lv_paste->fillRow(*input, row);
         lv_paste->revalidateRow(row);
         changed = true;
@@ -775,6 +780,13 @@ void Dialog::editSelectedInputs()
     }
     if (changed)
         emit markDirty();
+    if (!kept.isEmpty()) {
+        zelk::prompt::warning(
+            this, QStringLiteral("Input"),
+            tr("The input source of these inputs was left as it was: an instance source "
+               "needs both an instance and a parameter.\n\n%1")
+                .arg(kept.join(QLatin1Char('\n'))));
+    }
 }
 
 } // namespace inwatch

@@ -450,7 +450,9 @@ void alm_process::commandReply(config_plugin_reply *reply)
             m_uploadList.removeAll(path);
             removed = true;
         }
-        if ((removed || m_changed) && m_uploadList.isEmpty() && m_transfers.pendingUploadCount() == 0
+        // Clean when every upload sent was answered with success and nothing
+        // changed since the apply (the ledger), and nothing is left to upload.
+        if ((removed || m_changed) && m_uploadList.isEmpty() && m_transfers.isClean()
             && m_kept.empty()) {
             send(QStringLiteral("clean"));
             m_changed = false;
@@ -469,6 +471,7 @@ void alm_process::commandReply(config_plugin_reply *reply)
 
 void alm_process::apply()
 {
+    m_transfers.applyStarted();
     QSet<QString> unsaved;
     if (m_unsaved && isEditable() && !saveProcesses(processFile()))
         unsaved.insert(processFile());
@@ -484,6 +487,8 @@ void alm_process::apply()
         unsaved.insert(path);
         ++it;
     }
+    if (!unsaved.isEmpty())
+        m_transfers.applyFailed();
     QStringList sent;
     for (const QString &path : m_transfers.heldFiles()) {
         if (sent.contains(path) || unsaved.contains(path))
@@ -836,6 +841,7 @@ void alm_process::markDirty()
     if (!m_uploadList.contains(file))
         m_uploadList << file;
     m_unsaved = true;
+    m_transfers.noteChange();
     if (!m_changed) {
         m_changed = true;
         send(QStringLiteral("dirty"));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
     const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("The name this session locks under (default \"me\")."), QStringLiteral("name"));
     const QCommandLineOption roOpt(QStringLiteral("read-only-copies"), QStringLiteral("Make files that come read only unwritable (0444)."));
     const QCommandLineOption systemOpt(QStringLiteral("system"), QStringLiteral("Headless tour: first choose this alarm system in the first page that offers a choice."), QStringLiteral("name"));
-    const QCommandLineOption navigateOpt(QStringLiteral("navigate"), QStringLiteral("Headless tour: then open this page on this item (\"<menu path>,<context>\")."), QStringLiteral("target"));
+    const QCommandLineOption navigateOpt(QStringLiteral("navigate"), QStringLiteral("Headless tour: open this page on this item before its picture (\"<menu path>,<context>\"; one per page, repeatable)."), QStringLiteral("target"));
     parser.addOptions({repoOpt, workOpt, sampleOpt, stateOpt, pluginsOpt, pluginOpt, headlessOpt, scriptOpt,
                        shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt, navigateOpt});
     parser.process(app);
@@ -238,11 +239,16 @@ int main(int argc, char **argv)
                 if (!chosen)
                     err << "zelk-config: no page offers a choice of alarm system\n";
             }
-            if (parser.isSet(navigateOpt)) {
-                const QString target = parser.value(navigateOpt);
+            // One target per page ("<menu path>,<context>", the last one
+            // given for a page counting): each page is opened on its item
+            // just before its picture.
+            QHash<QString, QString> targets;
+            for (const QString &target : parser.values(navigateOpt)) {
                 const int comma = target.indexOf(QLatin1Char(','));
-                host.navigate(target.left(comma), comma < 0 ? QString() : target.mid(comma + 1));
-                host.pump();
+                const QString page = comma < 0 ? target : target.left(comma);
+                if (!paths.contains(page))
+                    err << "zelk-config: --navigate: no plug-in has the menu path " << page << "\n";
+                targets.insert(page, comma < 0 ? QString() : target.mid(comma + 1));
             }
             if (paths.isEmpty()) {
                 QString why;
@@ -251,6 +257,10 @@ int main(int argc, char **argv)
             }
             int n = 0;
             for (const QString &path : paths) {
+                if (targets.contains(path)) {
+                    host.navigate(path, targets.value(path));
+                    host.pump();
+                }
                 const QString file = QStringLiteral("%1/%2-%3.png").arg(dir).arg(++n, 2, 10, QLatin1Char('0')).arg(fileNameFor(path));
                 QString why;
                 if (runner.runLine(QStringLiteral("screenshot %1 %2").arg(Host::quote(file), Host::quote(path)), &why))

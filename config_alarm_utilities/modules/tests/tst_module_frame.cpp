@@ -381,6 +381,19 @@ void TestModuleFrame::namesOnlyReading()
     QCOMPARE(file.inputs[1]->number, 12);
     QVERIFY(file.inputs[1]->name.isEmpty());
     QCOMPARE(file.otherSections.size(), 1);
+
+    // A driver-status module is read by its own header rule: a Name with
+    // brackets is no header there.
+    file.parse("[System]\nModule=linkguarddb\nName=D\nConfigTool=X\n"
+               "[Input_0001]\nName=a=b[c]\nDriverNumber=4\n");
+    QCOMPARE(file.inputs.size(), size_t(1));
+    QCOMPARE(file.inputs[0]->name, QStringLiteral("a=b[c]"));
+    QVERIFY(file.otherSections.isEmpty());
+    // The device-input rule takes that line for a header.
+    file.parse("[System]\nModule=inwatch\nName=D\nConfigTool=X\n"
+               "[Input_0001]\nName=a=b[c]\nSource=I,1,1\n");
+    QVERIFY(file.inputs.empty());
+    QCOMPARE(file.otherSections.size(), 1);
 }
 
 void TestModuleFrame::leadingIntegers_data()

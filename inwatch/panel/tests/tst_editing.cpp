@@ -186,6 +186,7 @@ private slots:
     void editProcNavigates();
     void inputsFromInstances();
     void editSelected();
+    void editSelectedSource();
     void contextMenu();
     void newNumberSkipsNumbersOfInputProcesses();
 
@@ -1148,9 +1149,15 @@ void TestInwatchEditing::editSelected()
 {
     Recorder recorder;
     Panel panel;
-    fill(panel, {"A", "B", "C"});
-    selectRows(panel, {"A", "C"});
+    fill(panel, {"A", "B", "C", "D"});
+    // B, the current row, is not selected: the values come from it, and
+    // only the three selected rows change.
+    cInput *b = panel->inputs().value("B");
+    b->slot = 4500;
+    panel->fillInputRow(b, panel->rowOfName("B"));
+    selectRows(panel, {"A", "C", "D"});
     panel->lv_paste->setCurrentItem(panel->rowOfName("B"), 0, QItemSelectionModel::NoUpdate);
+    QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     recorder.answerDialog([](QDialog *d) {
         auto *dialog = qobject_cast<EditSelected *>(d);
         if (!dialog)
@@ -1161,20 +1168,43 @@ void TestInwatchEditing::editSelected()
         dialog->checkStatesChange->setChecked(true);
         dialog->radioOk->setChecked(true);
         dialog->lineStates->setText("4,5");
+        // B's slot, shown and applied as it is.
+        dialog->checkInputSource->setChecked(true);
+        dialog->checkChangeSlot->setChecked(true);
         return dialog->buttonOk->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
     panel->editSelectedInputs();
-    for (const char *name : {"A", "C"}) {
+    QCOMPARE(dirty.count(), 1);
+    for (const char *name : {"A", "C", "D"}) {
         const cInput *input = panel->inputs().value(name);
         QVERIFY(input->holdoffOn);
         QCOMPARE(input->holdoff, 2.5f);
         QCOMPARE(input->signalOn, int(cInput::OnOk));
         QCOMPARE(input->states, QStringList({"4", "5"}));
-        QCOMPARE(panel->rowOfName(name)->text(7), QString("2.5"));
-        QCOMPARE(panel->rowOfName(name)->text(6), QString("4,5"));
+        QCOMPARE(input->slot, 4500);
+        QTreeWidgetItem *row = panel->rowOfName(name);
+        QCOMPARE(row->text(7), QString("2.5"));
+        QCOMPARE(row->text(6), QString("4,5"));
+        QCOMPARE(row->text(15), QString("4500"));
+        // Checked again at once: the slot is out of the valid range.
+        QCOMPARE(row->text(12), QString("NOT VALID"));
     }
-    QVERIFY(!panel->inputs().value("B")->holdoffOn);
-    QCOMPARE(panel->inputs().value("B")->states, QStringList{"1"});
+    QVERIFY(!b->holdoffOn);
+    QCOMPARE(b->states, QStringList{"1"});
+    QCOMPARE(panel->rowOfName("B")->text(7), QString());
+    QCOMPARE(recorder.count(zelk::prompt::Kind::Warning), 0);
+
+    // Cancel changes nothing and marks nothing.
+    recorder.answerDialog([](QDialog *d) {
+        auto *dialog = qobject_cast<EditSelected *>(d);
+        dialog->checkHoldoffChange->setChecked(true);
+        dialog->checkHoldoff->setChecked(false);
+        return int(QDialog::Rejected);
+    });
+    panel->editSelectedInputs();
+    QCOMPARE(dirty.count(), 1);
+    QVERIFY(panel->inputs().value("A")->holdoffOn);
+    QCOMPARE(panel->rowOfName("A")->text(7), QString("2.5"));
 
     // Filters switched off leave nothing in the cells of a row that is not
     // the shown one.
@@ -1207,6 +1237,89 @@ void TestInwatchEditing::editSelected()
     for (int column = 7; column <= 11; ++column)
         QVERIFY2(rowA->text(column).isEmpty(), qPrintable(rowA->text(column)));
     QCOMPARE(rowA->text(12), QString("VALID"));
+}
+
+void TestInwatchEditing::editSelectedSource()
+{
+    Recorder recorder;
+    Panel panel;
+    fill(panel, {"N1", "N2", "N3", "R@RackA"});
+    auto pick = [&recorder](std::function<void(EditSelected *)> steps) {
+        recorder.answerDialog([steps](QDialog *d) {
+            auto *dialog = qobject_cast<EditSelected *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->checkInputSource->setChecked(true);
+            steps(dialog);
+            return int(QDialog::Accepted);
+        });
+    };
+
+    // Numeric inputs take the current row's instance and parameter; their
+    // rows then show what the input resolves to, as a row read from a file.
+    selectRows(panel, {"N1", "N2"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("R"), 0, QItemSelectionModel::NoUpdate);
+    pick([](EditSelected *d) {
+        QVERIFY(d->radioEditInstance->isChecked());
+        d->checkChangeInstance->setChecked(true);
+        d->checkChangeParam->setChecked(true);
+    });
+    panel->editSelectedInputs();
+    for (const char *name : {"N1", "N2"}) {
+        const cInput *input = panel->inputs().value(name);
+        QVERIFY(input->instanceSource);
+        QCOMPARE(input->instance, QString("RackA"));
+        QCOMPARE(input->parameter, QString("Temperature"));
+        QTreeWidgetItem *row = panel->rowOfName(name);
+        QCOMPARE(row->text(2), QString("TempRack"));
+        QCOMPARE(row->text(13) + "," + row->text(14) + "," + row->text(15), QString("I,12,301"));
+        QCOMPARE(row->text(12), QString("VALID"));
+    }
+
+    // An instance input made numeric with only its slot changed keeps the
+    // driver and device its row showed.
+    cInput *r = panel->inputs().value("R");
+    QVERIFY(r->driverType.isNull());
+    selectRows(panel, {"R"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("N1"), 0, QItemSelectionModel::NoUpdate);
+    pick([](EditSelected *d) {
+        d->radioEditNumerical->setChecked(true);
+        d->checkChangeSlot->setChecked(true);
+        d->spinEditSlot->setValue(7);
+    });
+    panel->editSelectedInputs();
+    QVERIFY(!r->instanceSource);
+    QCOMPARE(QString(r->driverType) + "," + QString::number(r->device) + ","
+                 + QString::number(r->slot),
+             QString("I,12,7"));
+    QTreeWidgetItem *rowR = panel->rowOfName("R");
+    QCOMPARE(rowR->text(1), QString());
+    QCOMPARE(rowR->text(13) + "," + rowR->text(14) + "," + rowR->text(15), QString("I,12,7"));
+    QCOMPARE(rowR->text(12), QString("VALID"));
+
+    // A switch that would leave an input without a parameter is refused for
+    // each such input, named in one box; the other pages still apply.
+    selectRows(panel, {"N1", "N2", "R"});
+    panel->lv_paste->setCurrentItem(panel->rowOfName("N3"), 0, QItemSelectionModel::NoUpdate);
+    pick([](EditSelected *d) {
+        d->radioEditInstance->setChecked(true);
+        d->checkChangeInstance->setChecked(true);
+        d->checkChangeParam->setChecked(true);
+        d->lineEditInstance->setText("RackB");
+        QCOMPARE(d->comboEditParam->currentText(), QString());
+        d->checkHoldoffChange->setChecked(true);
+        d->checkHoldoff->setChecked(true);
+        d->m_qSpinHoldoff->setValue(5);
+    });
+    recorder.clear();
+    panel->editSelectedInputs();
+    QCOMPARE(recorder.count(zelk::prompt::Kind::Warning), 1);
+    const auto box = recorder.entries().last();
+    QCOMPARE(box.caption, QString("Input"));
+    QVERIFY2(box.text.endsWith("\n\nN1\nN2\nR"), qPrintable(box.text));
+    QCOMPARE(panel->inputs().value("N1")->instance, QString("RackA"));
+    QVERIFY(!r->instanceSource);
+    QCOMPARE(r->holdoff, 0.5f);
 }
 
 void TestInwatchEditing::contextMenu()

@@ -1,0 +1,252 @@
+#pragma once
+// The field managers of "Edit Selected Inputs": each binds one group of the
+// dialog to the inputs. It takes its value from the row that was current
+// when the dialog opened (readRow), shows it (showValue), follows the
+// user's edits through its slots, and writes the value it holds into each
+// selected input and its row when the group's "Change" box is ticked
+// (applyToRow). Rows are read through the input list's own row parser, so
+// a cell means here what it means everywhere else.
+
+#include "editselected.h"
+
+#include "widgets/bulkfields.h"
+
+#include <QObject>
+#include <QString>
+
+class IGetDocuments;
+class QTreeWidgetItem;
+
+namespace inwatch {
+
+class cInput;
+
+class EditFieldManager : public zelk::BulkFieldManager<cInput>
+{
+public:
+    explicit EditFieldManager(IGetDocuments *documents) : documents(documents) {}
+
+protected:
+    // The input the row's cells read as; null for a null row.
+    static std::unique_ptr<cInput> parse(QTreeWidgetItem *row);
+
+    IGetDocuments *documents;
+};
+
+// Enables "Apply" while one of the five top "Change" boxes is ticked.
+class EditFieldManager_MainTabDialog : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_MainTabDialog(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *) override {}
+    void showValue() override {}
+    bool applyToRow(cInput &, QTreeWidgetItem *) override { return true; }
+
+public slots:
+    void enableApply(bool on);
+
+private:
+    EditSelected *d;
+};
+
+// Numerical or instance source; read by the two source managers.
+class EditFieldManager_EntryMode : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_EntryMode(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &, QTreeWidgetItem *) override { return true; }
+
+    bool isInstanceSource() const { return m_instance; }
+
+public slots:
+    void sourceisInstanceUpdate(bool b);
+    void dialogEnable(bool on);
+
+private:
+    EditSelected *d;
+    bool m_instance = false;
+};
+
+// Driver type, device number and slot of a numeric source.
+class EditFieldManager_NumericInput : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_NumericInput(EditSelected *dialog, IGetDocuments *documents,
+                                  const EditFieldManager_EntryMode *entryMode);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+    // The letter a driver type's text stands for; null for "NULL" and any
+    // text that names no driver.
+    static QChar letterOf(const QString &text);
+    // The driver type's text for a letter of column 13.
+    static QString textOf(QChar letter);
+
+public slots:
+    void deviceNumberUpdate(int v);
+    void SlotNumberUpdate(int v);
+    void drivertypeUpdate(const QString &t);
+
+private:
+    EditSelected *d;
+    const EditFieldManager_EntryMode *m_entryMode;
+    QString m_driverType;
+    int m_device = 0;
+    int m_slot = 0;
+};
+
+// Instance, parameter and device type of an instance source.
+class EditFieldManager_InstanceInput : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_InstanceInput(EditSelected *dialog, IGetDocuments *documents,
+                                   const EditFieldManager_EntryMode *entryMode);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    // False, leaving the input's source as it was, when the input would be
+    // left without an instance or a parameter.
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+    QString parameter() const { return m_parameter; }
+
+public slots:
+    void paramUpdate(const QString &t);
+    void instanceUpdate(const QString &t);
+
+private:
+    QString typeOfInstance(const QString &instance) const;
+    void fillParameters(const QString &deviceType);
+
+    EditSelected *d;
+    const EditFieldManager_EntryMode *m_entryMode;
+    QString m_instance;
+    QString m_parameter;
+    QString m_deviceType;
+};
+
+class EditFieldManager_InputType : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_InputType(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+    // Column 4's text of an input type.
+    static QString textOf(int type);
+
+public slots:
+    void inputTypeUpdate(int);
+    void checkEnable(bool b);
+
+private:
+    EditSelected *d;
+    int m_type = 1;
+};
+
+class EditFieldManager_SignalOn : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_SignalOn(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+public slots:
+    void signalOnUpdate(bool b);
+    void checkEnable(bool b);
+
+private:
+    EditSelected *d;
+    bool m_alarm = true;
+};
+
+class EditFieldManager_States : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_States(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+public slots:
+    void lineStateUpdate(const QString &t);
+    void checkEnable(bool b);
+
+private:
+    EditSelected *d;
+    QString m_states;
+};
+
+class EditFieldManager_Holdoff : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_Holdoff(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+public slots:
+    void holdoffStateUpdate(bool on);
+    void holdoffValueUpdate(int v);
+
+private:
+    EditSelected *d;
+    bool m_on = false;
+    float m_seconds = 0.0f;
+};
+
+class EditFieldManager_Chatter : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_Chatter(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+public slots:
+    void chatterStateUpdate(bool on);
+    void chatPeriodValueUpdate(int v);
+    void chatThresholdValueUpdate(int v);
+
+private:
+    EditSelected *d;
+    bool m_on = false;
+    float m_period = 0.0f;
+    int m_threshold = 0;
+};
+
+class EditFieldManager_PulseStretch : public QObject, public EditFieldManager
+{
+    Q_OBJECT
+public:
+    EditFieldManager_PulseStretch(EditSelected *dialog, IGetDocuments *documents);
+    void readRow(QTreeWidgetItem *row) override;
+    void showValue() override;
+    bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
+
+public slots:
+    void pulseStateUpdate(bool on);
+    void pulsePeriodValueUpdate(int v);
+    void pulseEdgeUpdate(int index);
+
+private:
+    EditSelected *d;
+    bool m_on = false;
+    float m_period = 0.0f;
+    bool m_positive = true;
+};
+
+} // namespace inwatch

@@ -1,0 +1,681 @@
+// The device-output page's module list (the records of the output module
+// files of the current system and their rows in the file list) and the
+// module file in the page: reading it into the editor page, the rows from
+// the process file, and writing it back.
+
+#include "slotcast.h"
+
+#include "slotcast/logging.h"
+#include "slotcast/panel/dialog.h"
+#include "slotcast/panel/processitem.h"
+#include "slotcast/records/slot.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/modulenames.h"
+#include "sdk/prompt/prompt.h"
+#include "widgets/modulelistview.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+
+namespace slotcast {
+
+namespace {
+
+const QString kEditorCaption = QStringLiteral("cZELK Output Editor");
+
+// Why a display name cannot be given to an output; empty when it can.
+QString displayNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("The name is empty.");
+    if (name.trimmed() != name)
+        return QStringLiteral("The name may not begin or end with a blank.");
+    if (!zelk::isPlainPathSegment(name))
+        return QStringLiteral("The name may not be \".\" or \"..\", nor hold \"/\", \"\\\", \":\" "
+                              "or control characters.");
+    if (name.contains(QLatin1Char(';')))
+        return QStringLiteral("The name may not hold \";\".");
+    return QString();
+}
+
+int elapsedSeconds(const QElapsedTimer &timer)
+{
+    return int(timer.elapsed() / 1000);
+}
+
+int elapsedMillis(const QElapsedTimer &timer)
+{
+    return int(timer.elapsed() % 1000);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Records and rows
+
+QString slotcast::currentFilePath() const
+{
+    return currentFile ? currentFile->path() : QString();
+}
+
+QString slotcast::currentFileName() const
+{
+    return currentFile ? currentFile->name() : QString();
+}
+
+QStringList slotcast::moduleList() const
+{
+    QStringList list;
+    for (const auto &record : modules)
+        list << record->name() + QLatin1Char('|') + QFileInfo(record->path()).fileName();
+    return list;
+}
+
+QStringList slotcast::listLockList() const
+{
+    QStringList list;
+    if (devTypesLocked)
+        list << QStringLiteral("config/devicetypes.xml");
+    if (instancesLocked)
+        list << QStringLiteral("config/instances.xml");
+    return list;
+}
+
+QStringList slotcast::pendingUploadList() const
+{
+    QStringList list(pendingUploads.begin(), pendingUploads.end());
+    list.sort();
+    return list;
+}
+
+cOutputFile *slotcast::recordOfPath(const QString &path) const
+{
+    for (const auto &record : modules) {
+        if (record->path() == path)
+            return record.get();
+    }
+    return nullptr;
+}
+
+cOutputFile *slotcast::lastNamed(const QString &name) const
+{
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+        if ((*it)->name() == name)
+            return it->get();
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *slotcast::addItem(const cOutputFile *file)
+{
+    auto *item = new QTreeWidgetItem({file->name(), QFileInfo(file->path()).fileName()});
+    item->setData(0, Qt::UserRole, file->path());
+    zelk::ModuleListView::setRenameEnabled(item, 0, true);
+    const QSignalBlocker blocker(fileList);
+    fileList->addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem *slotcast::itemOf(const cOutputFile *file) const
+{
+    if (!file || !fileList)
+        return nullptr;
+    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = fileList->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toString() == file->path())
+            return item;
+    }
+    return nullptr;
+}
+
+void slotcast::removeRecord(cOutputFile *file)
+{
+    if (file == currentFile) {
+        currentFile = nullptr;
+        currentRead = false;
+    }
+    {
+        const QSignalBlocker blocker(fileList);
+        delete itemOf(file);
+    }
+    for (auto it = modules.begin(); it != modules.end(); ++it) {
+        if (it->get() == file) {
+            modules.erase(it);
+            return;
+        }
+    }
+}
+
+void slotcast::clearModules()
+{
+    currentFile = nullptr;
+    currentRead = false;
+    if (fileList) {
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    modules.clear();
+}
+
+void slotcast::clearPage()
+{
+    clearModules();
+    page->setProcesses({});
+    processNames.clear();
+    processList.forgetStamp();
+    processesOf.clear();
+    currentContent = ModuleFile();
+    templates.clear();
+    page->topLabel->clear();
+}
+
+void slotcast::showTitle(const QString &name)
+{
+    page->topLabel->setText(QStringLiteral("<h1>Alarms ZELK Output - ") + name.toHtmlEscaped()
+                            + QStringLiteral("</h1>"));
+}
+
+QString slotcast::descriptionPath(const QString &displayName) const
+{
+    const QString id = currentSystem + QLatin1Char('_') + displayName;
+    if (!zelk::isValidSystemName(currentSystem) || !zelk::isPlainPathSegment(id))
+        return QString();
+    return QStringLiteral("config/devicetypes/") + id + QStringLiteral(".xml");
+}
+
+bool slotcast::isCurrentReadable() const
+{
+    return currentFile && currentRead;
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+
+void slotcast::fileArrived(const QString &path)
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const QString entry = path.mid(od.size() + 1);
+    if (!zelk::isOutputEntryName(entry))
+        return;
+    const QString full = rootDir() + QLatin1Char('/') + path;
+    const zelk::ModuleSystemKeys keys = zelk::ModuleSystemKeys::read(full);
+    cOutputFile *record = recordOfPath(path);
+    if (keys.configTool != name()) {
+        // Delivered again after it passed to another plug-in: not ours now.
+        if (record)
+            removeRecord(record);
+        return;
+    }
+    const QString display = keys.name.isEmpty() ? entry : keys.name;
+    if (record) {
+        // Delivered twice: the record and its row follow the file.
+        record->setConfigTool(keys.configTool);
+        record->setLastModified(full);
+        if (record != currentFile) {
+            record->setName(display);
+            if (QTreeWidgetItem *item = itemOf(record)) {
+                const QSignalBlocker blocker(fileList);
+                item->setText(0, display);
+            }
+        }
+        return;
+    }
+    listFile(path, display, full);
+}
+
+cOutputFile *slotcast::listFile(const QString &path, const QString &display, const QString &full)
+{
+    auto created = std::make_unique<cOutputFile>();
+    created->setPath(path);
+    created->setName(display);
+    created->setConfigTool(name());
+    created->setLastModified(full);
+    cOutputFile *record = created.get();
+    addItem(record);
+    modules.push_back(std::move(created));
+    return record;
+}
+
+void slotcast::refreshFileList()
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    if (od.isEmpty())
+        return;
+    const QString local = rootDir() + QLatin1Char('/') + od;
+    const QStringList entries = QDir(local).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot
+                                                          | QDir::Hidden,
+                                                      QDir::Name | QDir::IgnoreCase);
+    // One sort of the list at the end, not one per changed row.
+    const bool sorting = fileList->isSortingEnabled();
+    fileList->setSortingEnabled(false);
+
+    // Records whose file is gone (its name compared without regard to case).
+    QSet<QString> present;
+    present.reserve(entries.size());
+    for (const QString &entry : entries)
+        present.insert(entry.toCaseFolded());
+    QList<cOutputFile *> vanished;
+    for (const auto &record : modules) {
+        if (!present.contains(record->path().mid(od.size() + 1).toCaseFolded()))
+            vanished << record.get();
+    }
+    for (cOutputFile *record : std::as_const(vanished))
+        removeRecord(record);
+
+    QHash<QString, cOutputFile *> byPath;
+    byPath.reserve(qsizetype(modules.size()));
+    for (const auto &record : modules)
+        byPath.insert(record->path(), record.get());
+    QHash<QString, QTreeWidgetItem *> rowOf;
+    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = fileList->topLevelItem(i);
+        rowOf.insert(item->data(0, Qt::UserRole).toString(), item);
+    }
+    for (const QString &entry : entries) {
+        if (!zelk::isOutputEntryName(entry))
+            continue;
+        const QString path = od + QLatin1Char('/') + entry;
+        const QString full = local + QLatin1Char('/') + entry;
+        cOutputFile *record = byPath.value(path);
+        const zelk::FileStamp stamp = zelk::FileStamp::of(full);
+        if (!QFileInfo(full).isFile() || (record && record->stamp() == stamp))
+            continue;
+        const zelk::ModuleSystemKeys keys = zelk::ModuleSystemKeys::read(full);
+        if (keys.configTool != name()) {
+            // Passed to another plug-in (or never ours).
+            if (record)
+                removeRecord(record);
+            continue;
+        }
+        const QString display = keys.name.isEmpty() ? entry : keys.name;
+        if (record) {
+            record->setName(display);
+            record->setConfigTool(keys.configTool);
+            record->clearModified();
+            record->setLastModified(full);
+            if (QTreeWidgetItem *item = rowOf.value(path)) {
+                const QSignalBlocker blocker(fileList);
+                item->setText(0, display);
+            }
+            continue;
+        }
+        listFile(path, display, full);
+    }
+    fileList->setSortingEnabled(sorting);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+bool slotcast::saveCurrent()
+{
+    return !currentFile || saveFile(currentFile);
+}
+
+void slotcast::selectFile(QTreeWidgetItem *item)
+{
+    cOutputFile *chosen = nullptr;
+    if (item) {
+        chosen = recordOfPath(item->data(0, Qt::UserRole).toString());
+        if (!chosen)
+            chosen = lastNamed(item->text(0));
+        if (chosen && chosen == currentFile)
+            return;
+    }
+    if (currentFile && !saveCurrent()) {
+        // The open file could not be written: it stays open with its edits.
+        if (QTreeWidgetItem *own = itemOf(currentFile)) {
+            const QSignalBlocker blocker(fileList);
+            fileList->clearSelection();
+            own->setSelected(true);
+            fileList->setCurrentItem(own);
+        }
+        return;
+    }
+    if (!item) {
+        currentFile = nullptr;
+        currentRead = false;
+        updateLockState();
+        return;
+    }
+    currentFile = chosen;
+    currentRead = false;
+    currentContent = ModuleFile();
+    templates.clear();
+    loading = true;
+    if (currentFile) {
+        updateLockState();
+        showTitle(currentFile->name());
+        currentRead = loadFile(rootDir() + QLatin1Char('/') + currentFile->path());
+        if (!currentRead) {
+            // Not shown: the rows keep no slots of another file.
+            showSlots(ModuleFile());
+        }
+        lockFile(descriptionPath(currentFile->name()));
+    } else {
+        qCDebug(lcSlotcast, "No file found");
+    }
+    updateLockState();
+    loading = false;
+}
+
+void slotcast::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
+{
+    if (popupMenu)
+        popupMenu->popup(pos);
+}
+
+// ---------------------------------------------------------------------------
+// New, Copy, Rename, Delete
+
+cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content,
+                                  const QList<ProcessSlot> &rows)
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    if (od.isEmpty() || !makeOutputsDir(od))
+        return nullptr;
+    const QString local = rootDir() + QLatin1Char('/') + od;
+    const int number = zelk::firstFreeOutputNumber(local);
+    if (number <= 0) {
+        zelk::prompt::warning(this, kEditorCaption,
+                              QStringLiteral("No output module number is free in ") + od
+                                  + QStringLiteral(": nothing was written."));
+        return nullptr;
+    }
+    const QString entry = zelk::outputEntryName(number);
+    const QString path = od + QLatin1Char('/') + entry;
+    const QString full = local + QLatin1Char('/') + entry;
+    content.name = displayName.isEmpty() ? entry : displayName;
+    content.configTool = name();
+    content.db = dbFlag.isSet();
+    content.almSystem = currentSystem;
+    content.hasDriver = true;
+    QString error;
+    if (!content.save(full, rows, &error)) {
+        zelk::prompt::warning(this, QStringLiteral("Alarm output"),
+                              QStringLiteral("Failed to open file - ") + error);
+        return nullptr;
+    }
+    return listFile(path, content.name, full);
+}
+
+void slotcast::menuNewFile()
+{
+    if (!newAction->isEnabled())
+        return;
+    if (currentFile && !saveCurrent())
+        return;
+    newFile();
+}
+
+void slotcast::newFile()
+{
+    // A new output is empty: its [System] keys, Driver=0, no templates and
+    // an empty [Process], whatever the page showed before.
+    cOutputFile *record = createFile(QString(), ModuleFile(), {});
+    if (!record)
+        return;
+    QTreeWidgetItem *item = itemOf(record);
+    fileList->clearSelection();
+    item->setSelected(true);
+    fileList->setCurrentItem(item);
+    if (currentFile != record)
+        return;
+    templates.clear();
+    page->setInfodriver(0);
+    markDirty();
+}
+
+void slotcast::menuDuplicateFile()
+{
+    if (!currentFile || !currentRead || !duplicateAction->isEnabled())
+        return;
+    if (!saveCurrent())
+        return;
+    const QString source = currentFile->name();
+    QString copyName;
+    for (int k = 1;; ++k) {
+        copyName = QStringLiteral("Copy %1 of %2").arg(k).arg(source);
+        if (!lastNamed(copyName))
+            break;
+    }
+    ModuleFile content = currentContent;
+    content.driver = page->infodriver();
+    cOutputFile *record = createFile(copyName, std::move(content), currentRows());
+    if (!record)
+        return;
+    QTreeWidgetItem *item = itemOf(record);
+    fileList->clearSelection();
+    item->setSelected(true);
+    fileList->setCurrentItem(item);
+    if (currentFile != record)
+        return;
+    markDirty();
+}
+
+void slotcast::menuRename()
+{
+    if (!renameAction->isEnabled())
+        return;
+    if (QTreeWidgetItem *item = fileList->currentItem())
+        fileList->startRename(item, 0);
+}
+
+void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &text)
+{
+    if (column != 0 || !currentFile || !item)
+        return;
+    const QString old = currentFile->name();
+    cOutputFile *edited = recordOfPath(item->data(0, Qt::UserRole).toString());
+    auto putBack = [this, item](const QString &shown) {
+        const QSignalBlocker blocker(fileList);
+        item->setText(0, shown);
+    };
+    if (edited != currentFile) {
+        // Only the open output is renamed.
+        putBack(edited ? edited->name() : item->text(0));
+        return;
+    }
+    if (text == old) {
+        putBack(old);
+        return;
+    }
+    QString problem = displayNameProblem(text);
+    if (problem.isEmpty() && lastNamed(text))
+        problem = QStringLiteral("New name already exist.");
+    if (!problem.isEmpty() || !renameAction->isEnabled()) {
+        putBack(old);
+        if (!problem.isEmpty()) {
+            zelk::prompt::critical(this, kEditorCaption, problem);
+            fileList->startRenameLater(item, 0);
+        }
+        return;
+    }
+    currentFile->setName(text);
+    putBack(text);
+    showTitle(text);
+    markDirty();
+    // The output's device description is named after it: its lock now
+    // decides what may be edited.
+    lockFile(descriptionPath(text));
+    updateLockState();
+}
+
+void slotcast::menuDeleteFile()
+{
+    if (!currentFile || !deleteAction->isEnabled())
+        return;
+    const QString full = rootDir() + QLatin1Char('/') + currentFile->path();
+    if (QFileInfo::exists(full) && !QFile::remove(full)) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nThe file ") + currentFile->path()
+                                   + QStringLiteral(" could not be removed."));
+        return;
+    }
+    markDirty();
+    removeRecord(currentFile);
+    currentContent = ModuleFile();
+    page->topLabel->clear();
+    updateLockState();
+}
+
+// ---------------------------------------------------------------------------
+// The module file in the page
+
+QList<ProcessSlot> slotcast::currentRows() const
+{
+    if (processesOf.isEmpty() || processesOf != rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem))
+        return currentContent.slotRows();
+    QList<ProcessSlot> rows;
+    const QList<processItem *> shown = page->rows();
+    rows.reserve(shown.size());
+    for (const processItem *row : shown)
+        rows.append({row->text(processItem::ColProcess), row->text(processItem::ColSlot)});
+    return rows;
+}
+
+bool slotcast::saveFile(cOutputFile *file, bool skipExport)
+{
+    if (!file || file->path().isEmpty())
+        return false;
+    if (!file->isModified())
+        return true;
+    // Only the open file has edits, and a file that could not be read is
+    // never written over.
+    if (file != currentFile || !currentRead)
+        return true;
+    ModuleFile content = currentContent;
+    content.name = file->name();
+    content.configTool = name();
+    content.db = dbFlag.isSet();
+    content.almSystem = currentSystem;
+    content.hasDriver = true;
+    content.driver = page->infodriver();
+    const QString full = rootDir() + QLatin1Char('/') + file->path();
+    QString error;
+    if (!content.save(full, currentRows(), &error)) {
+        zelk::prompt::warning(this, QStringLiteral("Alarm output"),
+                              QStringLiteral("Failed to open file - ") + error);
+        return false;
+    }
+    file->clearModified();
+    file->setLastModified(full);
+    currentContent = std::move(content);
+    if (!skipExport)
+        exportFile(file);
+    return true;
+}
+
+void slotcast::showSlots(const ModuleFile &content)
+{
+    auto *list = page->procList;
+    const bool sorting = list->isSortingEnabled();
+    list->setUpdatesEnabled(false);
+    if (sorting)
+        list->setSortingEnabled(false);
+    for (processItem *row : page->rows()) {
+        const QString slot = content.slotOf(row->text(processItem::ColProcess));
+        dialog::setSlot(row, isSlot(slotValue(slot)) ? slot : QString());
+        dialog::setTemplateCells(row, QString(), QString());
+        dialog::setTemplateAssigned(row, false);
+    }
+    if (sorting)
+        list->setSortingEnabled(true);
+    list->setUpdatesEnabled(true);
+}
+
+bool slotcast::loadFile(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!QFileInfo(path).isFile()) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("File not valid - ") + path;
+        return false;
+    }
+    ModuleFile content;
+    if (!content.load(path))
+        return false;
+    dbFlag.noteRead(content);
+    if (content.hasDriver)
+        page->setInfodriver(content.driver);
+    showSlots(content);
+    currentContent = std::move(content);
+    page->checkForDuplicates();
+    qCDebug(lcSlotcast, "Load File took %d (%d)", elapsedSeconds(timer), elapsedMillis(timer));
+    return true;
+}
+
+bool slotcast::loadProcesses(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!QFileInfo(path).isFile()) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("File not valid - ") + path;
+        return false;
+    }
+    const zelk::ProcessList::Load result = processList.load(path);
+    if (result == zelk::ProcessList::Load::NotAFile || result == zelk::ProcessList::Load::Unreadable)
+        return false;
+    if (result == zelk::ProcessList::Load::Unchanged && processesOf == path)
+        return true;
+
+    // The cells the rows have now stay with their processes, so a process
+    // file that arrives or changes under an open file keeps its slots.
+    struct Cells
+    {
+        QString slot, devType, instance;
+    };
+    QHash<QString, Cells> kept;
+    if (!processesOf.isEmpty()) {
+        for (const processItem *row : page->rows()) {
+            const QString process = row->text(processItem::ColProcess);
+            if (!kept.contains(process))
+                kept.insert(process, {row->text(processItem::ColSlot), row->text(processItem::ColDevType),
+                                      row->text(processItem::ColInstance)});
+        }
+    }
+
+    QList<QPair<QString, QString>> rows;
+    processNames.clear();
+    rows.reserve(processList.processes().size());
+    for (const zelk::ProcessEntry &entry : processList.processes()) {
+        rows.append({entry.name, entry.group});
+        processNames << entry.name;
+    }
+    auto *list = page->procList;
+    list->setUpdatesEnabled(false);
+    page->setProcesses(rows);
+    const bool sorting = list->isSortingEnabled();
+    if (sorting)
+        list->setSortingEnabled(false);
+    const bool haveFile = currentFile && currentRead;
+    for (processItem *row : page->rows()) {
+        const QString process = row->text(processItem::ColProcess);
+        const auto it = kept.constFind(process);
+        if (it != kept.constEnd()) {
+            dialog::setSlot(row, it->slot);
+            dialog::setTemplateCells(row, it->devType, it->instance);
+        } else if (haveFile) {
+            const QString slot = currentContent.slotOf(process);
+            if (isSlot(slotValue(slot)))
+                dialog::setSlot(row, slot);
+        }
+    }
+    if (sorting)
+        list->setSortingEnabled(true);
+    list->setUpdatesEnabled(true);
+    processesOf = path;
+    if (haveFile)
+        page->checkForDuplicates();
+    qCDebug(lcSlotcast, "Load processes took %d (%d)", elapsedSeconds(timer), elapsedMillis(timer));
+    return true;
+}
+
+} // namespace slotcast

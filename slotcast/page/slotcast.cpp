@@ -1,0 +1,367 @@
+// The device-output page: construction, the host-called operations, the
+// system selection, navigation, the lock state and the dirty state.
+
+#include "slotcast.h"
+
+#include "slotcast/constants.h"
+#include "slotcast/logging.h"
+#include "slotcast/panel/dialog.h"
+#include "slotcast/panel/processitem.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "sdk/prompt/prompt.h"
+#include "sitepick/sitepick.h"
+#include "widgets/control_settings.h"
+#include "widgets/modulelistview.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace slotcast {
+
+const char slotcast::kAboutTitle[] = "Alarm System ZELK Output";
+
+namespace {
+
+QIcon glyph(const char *name)
+{
+    return QIcon(QPixmap(fnGlyphbank(name)));
+}
+
+} // namespace
+
+slotcast::slotcast(const QString &rootDir, const QString &name, const QString &reservedText)
+    : config_plugin_base(rootDir, name, reservedText)
+{
+    // The editor page first: it always covers the whole widget.
+    page = new dialog(this);
+    page->setObjectName(QStringLiteral("dialog"));
+
+    // The browser dock: one tab holding the selector above the file list.
+    // The host places and owns it once it has it; until then the page does.
+    dockWindow = new QDockWidget();
+    dockWindow->setObjectName(name + docks::kBrowser);
+    dockWindow->setWindowTitle(QStringLiteral("ZELK Output"));
+    dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dockWindow->setFloating(true);
+    auto *tabs = new QTabWidget(dockWindow);
+    dockWindow->setWidget(tabs);
+    auto *tab = new QWidget(dockWindow);
+    tabs->addTab(tab, QStringLiteral("Alarm Outputs modules"));
+    auto *box = new QVBoxLayout(tab);
+    box->setContentsMargins(0, 0, 0, 0);
+    sitepick = new CSitepick(tab);
+    box->addWidget(sitepick);
+    fileList = new zelk::ModuleListView(tab);
+    box->addWidget(fileList);
+    fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
+    fileList->header()->setStretchLastSection(true);
+    fileList->setSortingEnabled(true);
+    fileList->sortByColumn(0, Qt::AscendingOrder);
+    zelk::restoreListViewState(fileList, settings::kFileList);
+
+    popupMenu = new QMenu();
+    popupMenu->setObjectName(QStringLiteral("&ZELK Output"));
+    popupMenu->setTitle(QStringLiteral("&ZELK Output"));
+    toolBar = new QToolBar();
+    toolBar->setObjectName(name + docks::kToolBar);
+    toolBar->setWindowTitle(QStringLiteral("ZELK Output"));
+
+    auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
+                             const QKeySequence &key, const char *objectName,
+                             void (slotcast::*slot)()) {
+        auto *action = new QAction(glyph(icon), menuText, this);
+        action->setObjectName(QLatin1String(objectName));
+        action->setIconText(text);
+        action->setToolTip(text);
+        action->setStatusTip(text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        popupMenu->addAction(action);
+        toolBar->addAction(action);
+        return action;
+    };
+    newAction = makeAction(QStringLiteral("New ZELK Output"), QStringLiteral("&New ZELK Output"),
+                           "filenew", QKeySequence(Qt::CTRL | Qt::Key_N), "new",
+                           &slotcast::menuNewFile);
+    deleteAction = makeAction(QStringLiteral("Delete ZELK Output"),
+                              QStringLiteral("&Delete ZELK Output"), "filedelete",
+                              QKeySequence(Qt::Key_Delete), "delete", &slotcast::menuDeleteFile);
+    duplicateAction = makeAction(QStringLiteral("Duplicate Output"),
+                                 QStringLiteral("&Copy ZELK Output"), "duplicate",
+                                 QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
+                                 &slotcast::menuDuplicateFile);
+    renameAction = makeAction(QStringLiteral("Rename ZELK Output"),
+                              QStringLiteral("&Rename ZELK Output"), "filenew", QKeySequence(),
+                              "rename", &slotcast::menuRename);
+    // The bare Delete key deletes a module file only while the file list
+    // has the focus: elsewhere (a slot being typed) it deletes text.
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    fileList->addAction(deleteAction);
+
+    connect(fileList, &zelk::ModuleListView::contextMenuRequested, this,
+            &slotcast::fileListContextMenu);
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { selectFile(fileList->selectedItems().value(0)); });
+    connect(fileList, &zelk::ModuleListView::itemRenamed, this, &slotcast::renameModule);
+    connect(sitepick, &CSitepick::sysChanged, this, &slotcast::selectSystem);
+    connect(page, &dialog::itemsChanged, this, &slotcast::markDirty);
+    connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
+    connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
+
+    updateLockState();
+}
+
+slotcast::~slotcast()
+{
+    if (fileList) {
+        zelk::saveListViewState(fileList, settings::kFileList);
+        fileList->disconnect(this);
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    if (sitepick)
+        sitepick->disconnect(this);
+    currentFile = nullptr;
+    modules.clear();
+    delete popupMenu.data();
+    delete toolBar.data();
+    delete dockWindow.data();
+}
+
+// ---------------------------------------------------------------------------
+// Host-called operations
+
+QDockWindowList slotcast::dockWindows()
+{
+    QDockWindowList list;
+    list << dockWindow.data() << toolBar.data();
+    list.removeAll(nullptr);
+    return list;
+}
+
+QPopupMenuList slotcast::popupMenus()
+{
+    QPopupMenuList list;
+    if (popupMenu)
+        list << popupMenu.data();
+    return list;
+}
+
+bool slotcast::isDirty()
+{
+    return dirty;
+}
+
+QString slotcast::about()
+{
+    return QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle)
+        + QStringLiteral("</h3></nobr>"
+                         "<p>Maps the processes of an alarm system to the slots of an "
+                         "infodriver device, one output module file per output.</p>"
+                         "<p>Part of the ZELK alarm configuration tools.</p>");
+}
+
+void slotcast::activate(bool shown)
+{
+    if (!shown) {
+        if (currentFile)
+            saveFile(currentFile);
+        return;
+    }
+    send(QStringLiteral("dir"), zelk::kAlarmsDir);
+    const QString system = sitepick->getSystemName();
+    if (!system.isEmpty())
+        selectSystem(system);
+    if (!devTypesLocked)
+        askFile(QStringLiteral("checkoutFile"), QStringLiteral("config/devicetypes.xml"));
+    if (!instancesLocked)
+        askFile(QStringLiteral("checkoutFile"), QStringLiteral("config/instances.xml"));
+    if (!devTypesSynced)
+        askDir(QStringLiteral("syncDirDownload"), QStringLiteral("config/devicetypes"));
+}
+
+void slotcast::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    page->setGeometry(rect());
+}
+
+void slotcast::closeEvent(QCloseEvent *event)
+{
+    for (const QString &dir : std::as_const(lockedDirs))
+        send(QStringLiteral("unlock"), dir);
+    if (devTypesLocked)
+        send(QStringLiteral("unlock"), QStringLiteral("config/devicetypes.xml"));
+    if (instancesLocked)
+        send(QStringLiteral("unlock"), QStringLiteral("config/instances.xml"));
+    for (const QString &file : std::as_const(lockedFiles))
+        send(QStringLiteral("unlock"), file);
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// The alarm system
+
+void slotcast::selectSystem(const QString &system)
+{
+    if (currentFile && !saveCurrent()) {
+        qCDebug(lcSlotcast, "slotcast::selectSystem - the open file could not be saved; staying on %s",
+                qUtf8Printable(currentSystem));
+        return;
+    }
+    if (!zelk::isValidSystemName(system)) {
+        if (!system.isEmpty())
+            qCDebug(lcSlotcast, "slotcast::selectSystem - not a system name: %s", qUtf8Printable(system));
+        currentSystem.clear();
+        clearPage();
+        updateLockState();
+        return;
+    }
+    if (system != currentSystem) {
+        clearPage();
+    }
+    currentSystem = system;
+    const QString pd = zelk::processFilePath(system);
+    const QString od = zelk::outputsDirPath(system);
+    if (receivedFiles.contains(pd)) {
+        loadProcesses(rootDir() + QLatin1Char('/') + pd);
+    } else {
+        askFile(QStringLiteral("downloadFile"), pd);
+    }
+    if (completedDirs.contains(od)) {
+        currentFile = nullptr;
+        refreshFileList();
+        selectFile(fileList->selectedItems().value(0));
+    } else {
+        clearModules();
+        currentFile = nullptr;
+        askDir(QStringLiteral("checkoutDir"), od);
+    }
+    updateLockState();
+}
+
+// ---------------------------------------------------------------------------
+// Locks
+
+void slotcast::lockFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (lockedFiles.contains(path)) {
+        descriptionLocks.insert(path, true);
+        updateLockState();
+        return;
+    }
+    askFile(QStringLiteral("lock"), path);
+}
+
+void slotcast::updateLockState()
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const bool editable = !od.isEmpty() && lockedDirs.contains(od) && devTypesLocked && instancesLocked;
+    const bool readable = isCurrentReadable();
+    const bool described = currentFile
+        && descriptionLocks.value(descriptionPath(currentFile->name()), false);
+    newAction->setEnabled(editable);
+    duplicateAction->setEnabled(editable && currentFile && readable);
+    deleteAction->setEnabled(editable && currentFile && described);
+    renameAction->setEnabled(editable && currentFile && described && readable);
+    page->setEnabled(editable && currentFile && described && readable);
+}
+
+// ---------------------------------------------------------------------------
+// Dirty state
+
+void slotcast::markDirty()
+{
+    if (!currentFile || loading)
+        return;
+    currentFile->setModified(1);
+    ++changeCount;
+    if (!dirty) {
+        dirty = true;
+        send(QStringLiteral("dirty"), QString());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void slotcast::navigateTo(const QString &, const QString &context)
+{
+    if (!page)
+        return;
+    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    // The output and its process are looked for once the outputs folder
+    // completed and the process file was read (or did not come).
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const QString pd = zelk::processFilePath(currentSystem);
+    if (od.isEmpty() || !completedDirs.contains(od)
+        || (!receivedFiles.contains(pd) && !failedFiles.contains(pd))) {
+        navigationPending = true;
+        pendingNavigation = context;
+        return;
+    }
+    navigationPending = false;
+    pendingNavigation.clear();
+    const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
+    if (found.isEmpty()) {
+        zelk::prompt::information(this, QStringLiteral("File"),
+                                  QStringLiteral("File: ") + parts.first() + QStringLiteral(" - File not found"));
+        return;
+    }
+    fileList->clearSelection();
+    found.first()->setSelected(true);
+    fileList->setCurrentItem(found.first());
+    // The file may not have become current (its predecessor could not be
+    // saved): then there is no process of it to show.
+    if (!currentFile || currentFile->name() != parts.first())
+        return;
+    if (parts.size() != 2 || parts.at(1).trimmed().isEmpty())
+        return;
+    processItem *row = page->findProcess(parts.at(1));
+    if (!row) {
+        zelk::prompt::information(this, QStringLiteral("Process"),
+                                  QStringLiteral("Process: ") + parts.at(1) + QStringLiteral(" - Process not found"));
+        return;
+    }
+    page->procList->clearSelection();
+    row->setSelected(true);
+    page->procList->setCurrentItem(row);
+    page->selectProc(row);
+}
+
+void slotcast::EditProcess()
+{
+    QTreeWidgetItem *row = page->procList->currentItem();
+    if (!row)
+        return;
+    send(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, row->text(0)));
+}
+
+// ---------------------------------------------------------------------------
+// Hooks the slot templates fill
+
+void slotcast::dummy() {}
+
+void slotcast::dummy1() {}
+
+void slotcast::applyTemplates() {}
+
+void slotcast::manageTemplate() {}
+
+void slotcast::exportFile(cOutputFile *) {}
+
+} // namespace slotcast

@@ -1,0 +1,253 @@
+#pragma once
+// The main widget of the device-output plug-in: the page the host lists
+// under "Home/Alarms/Outputs/Zelk Output". It owns the alarm system
+// selector and the list of device output module files of the selected
+// system (in the floating browser dock), the transfers that bring the
+// module files and the device-model list files into the working copy, the
+// locks that decide what may be edited, and the slot editor page that
+// covers it. Only this widget talks to the host.
+
+#include "sdk/config_plugin_base.h"
+#include "config_alarm_utilities/modules/coutputfile.h"
+#include "config_alarm_utilities/modules/processlist.h"
+#include "slotcast/records/modulefile.h"
+
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QPoint;
+class QToolBar;
+class QTreeWidgetItem;
+
+class CSitepick;
+
+namespace zelk {
+class ModuleListView;
+}
+
+namespace slotcast {
+
+class dialog;
+using zelk::cOutputFile;
+
+class slotcast : public config_plugin_base
+{
+    Q_OBJECT
+    // Read-only views of the page's state for tests and the host's scripts.
+    Q_PROPERTY(QString currentSystem READ currentSystemName)
+    Q_PROPERTY(QString currentFile READ currentFilePath)
+    Q_PROPERTY(QString currentFileName READ currentFileName)
+    Q_PROPERTY(QStringList modules READ moduleList)
+    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
+    Q_PROPERTY(QStringList completedDirs READ completedDirList)
+    Q_PROPERTY(QStringList lockedFiles READ lockedFileList)
+    Q_PROPERTY(QStringList listLocks READ listLockList)
+    Q_PROPERTY(bool navigationPending READ isNavigationPending)
+    Q_PROPERTY(QStringList pendingUploads READ pendingUploadList)
+    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
+    Q_PROPERTY(QStringList processNames READ processNameList)
+
+public:
+    // The text at the head of the About box.
+    static const char kAboutTitle[];
+
+    slotcast(const QString &rootDir, const QString &name, const QString &reservedText);
+    ~slotcast() override;
+
+    Q_DISABLE_COPY_MOVE(slotcast)
+
+    // --- Host-called operations ---------------------------------------------
+    QDockWindowList dockWindows() override;
+    QPopupMenuList popupMenus() override;
+    void activate(bool shown) override;
+    void navigateTo(const QString &menuPath, const QString &context) override;
+    void commandReply(config_plugin_reply *reply) override;
+
+    // --- What the templates and the export build on --------------------------
+    // Asks for the lock of a device description file (relative path), or
+    // takes the one already held.
+    void lockFile(const QString &path);
+    // Enables New, Copy, Delete, Rename and the editor page by the locks held.
+    void updateLockState();
+    // Writes the record's file when it is modified; false when it could
+    // not be written (the user was told) or the record is null or has no
+    // path. Unless skipExport is set, a written file is then exported into
+    // the device model (exportFile).
+    bool saveFile(cOutputFile *file, bool skipExport = false);
+    // Reads the module file at the absolute path into the editor page.
+    bool loadFile(const QString &path);
+    // Reads the process definition file at the absolute path into the
+    // editor page's rows.
+    bool loadProcesses(const QString &path);
+
+    // --- Property readers ---------------------------------------------------
+    QString currentSystemName() const { return currentSystem; }
+    QString currentFilePath() const;
+    QString currentFileName() const;
+    QStringList moduleList() const;
+    QStringList lockedDirList() const { return lockedDirs; }
+    QStringList completedDirList() const { return completedDirs; }
+    QStringList lockedFileList() const { return lockedFiles; }
+    QStringList listLockList() const;
+    bool isNavigationPending() const { return navigationPending; }
+    QStringList pendingUploadList() const;
+    bool isDbFlagSet() const { return dbFlag.isSet(); }
+    QStringList processNameList() const { return processNames; }
+
+signals:
+    void command(QString op, QString arg);
+
+public slots:
+    void dummy();
+    void applyTemplates();
+    void manageTemplate();
+    QString about() override;
+    bool isDirty() override;
+    void apply() override;
+    void markDirty();
+    void menuDeleteFile();
+    void menuDuplicateFile();
+    void menuRename();
+    void menuNewFile();
+    void EditProcess();
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
+    void selectFile(QTreeWidgetItem *item);
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
+    void dummy1();
+    void selectSystem(const QString &system);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // --- Transfers (transfers.cpp) -------------------------------------------
+    void send(const QString &word, const QString &arg);
+    // Sends a command for a file or a folder and notes that the page asked
+    // for it: only replies for what was asked are taken.
+    void askFile(const QString &word, const QString &path);
+    void askDir(const QString &word, const QString &path);
+    void downloadReply(const config_plugin_reply &reply);
+    void lockReply(const config_plugin_reply &reply);
+    void uploadReply(const config_plugin_reply &reply);
+    // The asked file a reply names (zelk::replyFilePath); null when none.
+    QString askedFile(const QString &value) const;
+    // The system whose outputs folder holds the file `value` directly
+    // (folder + "/" + bare name); empty when none the page asked for.
+    QString outputsFolderOf(const QString &value) const;
+    // Makes the local outputs folder exist, level by level; false (after the
+    // "Alarms/Processes" box) when a level cannot be made.
+    bool makeOutputsDir(const QString &dir);
+    // Carries out a waiting navigation when it can be now.
+    void replayNavigation();
+    // Whether a granted lock and an arrived file make a path held.
+    bool holdsList(const QString &path) const;
+
+    // --- Module list (modulelist.cpp) -----------------------------------------
+    void fileArrived(const QString &path);
+    void refreshFileList();
+    // A new record of the plug-in's file at path (full: its local path),
+    // appended with its row.
+    cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
+    void newFile();
+    QTreeWidgetItem *addItem(const cOutputFile *file);
+    QTreeWidgetItem *itemOf(const cOutputFile *file) const;
+    cOutputFile *recordOfPath(const QString &path) const;
+    cOutputFile *lastNamed(const QString &name) const;
+    void removeRecord(cOutputFile *file);
+    void clearModules();
+    // The page without a system's files: empty lists, empty rows, disabled.
+    void clearPage();
+    // "<h1>Alarms ZELK Output - " + name + "</h1>", the name escaped.
+    void showTitle(const QString &name);
+    // A record numbered `number` in the current outputs folder, written at
+    // once from `content` with `rows`; null (after a box) when no number is
+    // free or the file cannot be written.
+    cOutputFile *createFile(const QString &displayName, ModuleFile content,
+                            const QList<ProcessSlot> &rows);
+    // "config/devicetypes/" + S + "_" + display name + ".xml"; empty when
+    // the name cannot make a path.
+    QString descriptionPath(const QString &displayName) const;
+    // The slots the page holds for the current file: the rows once the
+    // system's process file was read, else the file's own lines.
+    QList<ProcessSlot> currentRows() const;
+    // Puts the slots of `content` into the rows (columns 2 and 3 emptied).
+    void showSlots(const ModuleFile &content);
+    // Whether the current file was read (a file that could not be read is
+    // never written over).
+    bool isCurrentReadable() const;
+    // Saves the current file before the page lets it go; false when it
+    // could not be written (the step must not happen).
+    bool saveCurrent();
+    // The device-model export of a written file; filled by the export.
+    void exportFile(cOutputFile *file);
+
+    // --- Members (the design's, in its order) ----------------------------------
+    bool devTypesSynced = false;
+    QStringList processNames;
+    QString currentSystem;
+    bool devTypesLocked = false;
+    bool instancesLocked = false;
+    // Device description locks by path: true granted, false refused.
+    QHash<QString, bool> descriptionLocks;
+    QStringList lockedFiles;
+    bool loading = true;
+    bool dirty = false;
+    QString pendingNavigation;
+    bool navigationPending = false;
+    QStringList receivedFiles;
+    QStringList completedDirs;
+    QStringList lockedDirs;
+    zelk::ProcessList processList;
+    QString processesOf;  // the process file the rows were made from
+    CSitepick *sitepick = nullptr;
+    zelk::OutputDbFlag dbFlag;
+    QPointer<QDockWidget> dockWindow;
+    QPointer<QMenu> popupMenu;
+    QPointer<QToolBar> toolBar;
+    QPointer<zelk::ModuleListView> fileList;
+    QAction *newAction = nullptr;
+    QAction *duplicateAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *renameAction = nullptr;
+    dialog *page = nullptr;
+    cOutputFile *currentFile = nullptr;
+    std::vector<std::unique_ptr<cOutputFile>> modules;
+    // The slot templates of the current file, by name. The templates fill
+    // it; until then a file's template and instance lines pass through its
+    // content unchanged.
+    QMap<QString, QString> templates;
+
+    // --- Our own bookkeeping -------------------------------------------------
+    // The content of the current file as read: its template and instance
+    // lines, the lines of sections nobody here knows, and its slots for rows
+    // that come later.
+    ModuleFile currentContent;
+    bool currentRead = false;
+    // Paths the page asked for: files (download, checkout, lock) and
+    // folders (checkout, sync).
+    QStringList askedFiles;
+    QStringList askedDirs;
+    // Process files whose download failed: a navigation waits no longer
+    // for them.
+    QSet<QString> failedFiles;
+    // The device-model list files that arrived (a lock alone holds nothing).
+    QSet<QString> arrivedLists;
+    // Uploads of the last apply not answered yet, whether one failed, and
+    // the change counter that decides whether the page may go clean.
+    QSet<QString> pendingUploads;
+    bool uploadFailed = false;
+    quint64 changeCount = 0;
+    quint64 appliedChangeCount = 0;
+};
+
+} // namespace slotcast

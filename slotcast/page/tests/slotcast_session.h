@@ -1,0 +1,116 @@
+#pragma once
+// The device-output page's session (zelk::testsupport::PageSession) on its
+// fixture tree: the sample tree plus an alarm system "B" made for these
+// tests, and the views of the page its tests read.
+
+#include "slotcast/constants.h"
+#include "platform/host/testsupport/pagesession.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace slotcasttest {
+
+using namespace zelk::host;
+using zelk::testsupport::setCurrentSystem;
+
+inline const QString kPage = slotcast::kMenuPath;
+inline const QString kOutputsB = QStringLiteral("config/alarms/B/outputs");
+inline const QString kProcDefB = QStringLiteral("config/alarms/B/proc_def.cfg");
+inline const QString kOutputsNorth = QStringLiteral("config/alarms/North/outputs");
+inline const QString kDescMain = QStringLiteral("config/devicetypes/B_Main.xml");
+
+inline QByteArray outputText(const QString &name, const QString &tool, const QByteArray &rest,
+                             const QByteArray &module = "alm_zelk_op")
+{
+    return "[System]\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\nModule=" + module
+        + "\nAlmSystem=B\n" + rest;
+}
+
+inline void writeFixture(const Fixture &fx)
+{
+    fx.writeRepository(kProcDefB, "[P1]\nGroup=G1\n[P2]\nGroup=G1\n[P3]\nGroup=G2\n");
+    const QString o = kOutputsB + QLatin1Char('/');
+    fx.writeRepository(o + QStringLiteral("al_out_0001.cfg"),
+                       outputText(QStringLiteral("Main"), kPage,
+                                  "[ZELK_CONFIG]\nDriver=7\n[Process]\nP1=10\nP2=11\nGone=12\n"));
+    fx.writeRepository(o + QStringLiteral("al_out_0003.cfg"),
+                       outputText(QStringLiteral("Log"), QStringLiteral("Home/Alarms/Outputs/Database"),
+                                  "[P1]\nOK=fine\nLevel=1\n", "logvault"));
+    fx.writeRepository(o + QStringLiteral("al_out_0004.cfg"),
+                       outputText(QStringLiteral("Copy 1 of Main"), kPage,
+                                  "[ZELK_CONFIG]\nDriver=8\n[Process]\nP3=1\n", "alm_zelk_opdb"));
+    fx.writeRepository(o + QStringLiteral("AL_OUT_0006.CFG"), outputText(QStringLiteral("Upper"), kPage, ""));
+    fx.writeRepository(QStringLiteral("config/alarms/B/outputsOld/al_out_0009.cfg"),
+                       outputText(QStringLiteral("Old"), kPage, ""));
+    fx.writeRepository(kDescMain, "<?xml version=\"1.0\"?>\n<device_description name=\"B_Main\">\n"
+                                  "<param name=\"P1\" slot=\"10\"/>\n</device_description>\n");
+}
+
+struct Session : zelk::testsupport::PageSession
+{
+    config_plugin_base *page = nullptr;
+
+    explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
+        : PageSession({QStringLiteral("slotcast"), kPage, Fixture::sampleTree(), order, seed, false})
+    {
+        writeFixture(fx);
+    }
+
+    config_plugin_base *open()
+    {
+        page = PageSession::open();
+        return page;
+    }
+    bool start(const QString &system)
+    {
+        const bool ok = PageSession::start(system);
+        page = PageSession::page();
+        return ok;
+    }
+
+    QTreeWidget *fileList() const { return dockChild<QTreeWidget>(); }
+    QTreeWidget *procList() const { return child<QTreeWidget>("procList"); }
+    QSpinBox *infodriver() const { return child<QSpinBox>("infodriverNumber"); }
+    QLabel *topLabel() const { return child<QLabel>("topLabel"); }
+    QWidget *editor() const { return child<QWidget>("dialog"); }
+    QAction *action(const char *name) const
+    {
+        return PageSession::action(name, Qt::FindDirectChildrenOnly);
+    }
+    QStringList modules() const
+    {
+        QStringList m = list("modules");
+        m.sort();
+        return m;
+    }
+    // "new copy delete rename page": 1 enabled, 0 disabled.
+    QString gates() const
+    {
+        QString g;
+        for (const char *n : {"new", "duplicate", "delete", "rename"})
+            g += action(n)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        g += editor()->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return g;
+    }
+    // Opens an output (and a process) as another page would.
+    void openOutput(const QString &context)
+    {
+        host->navigate(kPage, context);
+        host->pump();
+    }
+    // The slot column of each row, "process=slot" in display order.
+    QStringList slotTexts() const
+    {
+        QStringList out;
+        QTreeWidget *l = procList();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            out << l->topLevelItem(i)->text(0) + QLatin1Char('=') + l->topLevelItem(i)->text(4);
+        return out;
+    }
+};
+
+} // namespace slotcasttest

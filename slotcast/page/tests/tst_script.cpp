@@ -1,0 +1,153 @@
+// The device-output page in the host application, headless, on the sample
+// tree: a scripted session as a user would have it, the way there from the
+// process page, and the tour that the README's first command runs.
+
+#include "platform/host/apprun.h"
+#include "platform/host/host.h"
+#include "platform/host/testsupport/pagesession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelk::host;
+
+namespace {
+
+const QString kPage = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
+const QString kNorth = QStringLiteral("config/alarms/North/");
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray sample(const QString &path)
+{
+    return readFile(Fixture::sampleTree() + QLatin1Char('/') + path);
+}
+
+bool writeScript(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+} // namespace
+
+class TestSlotcastScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptedSessionChangesTheInfodriver()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString script = temp.filePath(QStringLiteral("session.txt"));
+        QVERIFY(writeScript(script,
+                            "load slotcast\n"
+                            "activate \"Home/Alarms/Outputs/Zelk Output\"\n"
+                            "pump\n"
+                            "answer item North                      # the selector's chooser\n"
+                            "click \"Home/Alarms/Outputs/Zelk Output\" buttonChange\n"
+                            "pump\n"
+                            "navigate \"Home/Alarms/Outputs/Zelk Output\" \"Hall Panel;Hall_Door\"\n"
+                            "pump\n"
+                            "set \"Home/Alarms/Outputs/Zelk Output\" infodriverNumber 42\n"
+                            "dirty\n"
+                            "apply\n"
+                            "pump\n"
+                            "dirty\n"
+                            "close \"Home/Alarms/Outputs/Zelk Output\" ask\n"
+                            "pump\n"));
+        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
+                                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                                               QStringLiteral("--script"), script});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const QStringList &t = run.transcript;
+        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" checkoutDir \"config/alarms/North/outputs\"")));
+        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" lock \"config/devicetypes/North_Hall Panel.xml\"")));
+        QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Zelk Output\" dirty")));
+        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" syncDirUpload \"config/alarms/North/outputs\"")));
+        QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Zelk Output\" clean")));
+        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" unlock \"config/alarms/North/outputs\"")));
+        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        const QString repo = temp.filePath(QStringLiteral("state/repository/"));
+        const QByteArray module = readFile(repo + kNorth + QStringLiteral("outputs/al_out_0001.cfg"));
+        QVERIFY2(module.contains("[ZELK_CONFIG]\nDriver=42\n"), module.constData());
+        QVERIFY(module.contains("[Process]\nDoor_Open=1\nHall_Door=2\nHall_Overall=3\nPump_Trip=10\nValve_Fault=11\n"));
+        for (const char *other : {"outputs/al_out_0002.cfg", "outputs/al_out_0003.cfg", "proc_def.cfg"}) {
+            const QString path = kNorth + QLatin1String(other);
+            QCOMPARE(readFile(repo + path), sample(path));
+        }
+    }
+
+    void fromTheProcessPage()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString script = temp.filePath(QStringLiteral("session.txt"));
+        QVERIFY(writeScript(script,
+                            "load logicbench\n"
+                            "load slotcast\n"
+                            "activate \"Home/Alarms/Processes\"\n"
+                            "pump\n"
+                            "answer item North\n"
+                            "click \"Home/Alarms/Processes\" buttonChange\n"
+                            "pump\n"
+                            "navigate \"Home/Alarms/Processes\" Hall_Door\n"
+                            "pump\n"
+                            "set \"Home/Alarms/Processes\" listOutputModules \"Hall Panel\"\n"
+                            "click \"Home/Alarms/Processes\" editOutputs\n"
+                            "pump\n"
+                            "close \"Home/Alarms/Outputs/Zelk Output\" discard\n"
+                            "close \"Home/Alarms/Processes\" discard\n"
+                            "pump\n"));
+        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
+                                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                                               QStringLiteral("--script"), script});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const QStringList &t = run.transcript;
+        QVERIFY2(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Zelk Output\" \"Home/Alarms/Outputs/Zelk Output\" \"Hall Panel;Hall_Door\"")),
+                 qPrintable(t.join(QLatin1Char('\n'))));
+        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));
+        QVERIFY(t.filter(QStringLiteral("WARN")).isEmpty());
+    }
+
+    void readmeTourShowsTheDeviceOutputPage()
+    {
+        // The arguments scripts/run.sh gives the headless host.
+        QFile runSh(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
+        QVERIFY(runSh.open(QIODevice::ReadOnly));
+        const QByteArray text = runSh.readAll();
+        const QByteArray navigate = "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open";
+        QVERIFY(text.contains("--system North"));
+        QVERIFY(text.contains("--navigate \"" + navigate + "\""));
+
+        QTemporaryDir temp;
+        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
+                                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+                                               QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
+                                               QStringLiteral("--system"), QStringLiteral("North"),
+                                               QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots")))
+                                      .entryList({QStringLiteral("*-Home_Alarms_Outputs_Zelk_Output.png")});
+        QCOMPARE(shots.size(), 1);
+        const QImage image(temp.filePath(QStringLiteral("shots/") + shots.first()));
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() > 400 && image.height() > 300);
+        const QStringList &t = run.transcript;
+        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Zelk Output\" \"Home/Alarms/Outputs/Zelk Output\" \"Hall Panel;Door_Open\"")));
+        QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
+        QVERIFY(t.filter(QStringLiteral("\"Process\"")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSlotcastScript)
+#include "tst_script.moc"
