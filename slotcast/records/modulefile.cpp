@@ -49,6 +49,30 @@ quint32 nameHash(QStringView name)
     return h;
 }
 
+// The slot text of a [Process] line. The slots 1 to kMaxSlot written as
+// plain decimal numbers (what a saved file holds) share one string each,
+// made once: a module of thousands of slots makes no string for them.
+QString slotText(QLatin1String text)
+{
+    static const QStringList shared = [] {
+        QStringList texts;
+        texts.reserve(kMaxSlot + 1);
+        texts.append(QString());
+        for (int i = 1; i <= kMaxSlot; ++i)
+            texts.append(QString::number(i));
+        return texts;
+    }();
+    if (text.isEmpty() || text.size() > 4 || text.front() == QLatin1Char('0'))
+        return text.toString();
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return text.toString();
+        value = value * 10 + (c - '0');
+    }
+    return value <= kMaxSlot ? shared.at(value) : text.toString();
+}
+
 } // namespace
 
 void SlotIndex::clear()
@@ -172,7 +196,7 @@ void ModuleFile::readSection(const Latin1Section &s)
         QString process = (eq < 0 ? line : line.left(eq)).toString();
         if (process.isEmpty())
             continue;   // no process has an empty name
-        QString slot = eq < 0 ? QString() : line.mid(eq + 1).toString();
+        QString slot = eq < 0 ? QString() : slotText(line.mid(eq + 1));
         // One lookup, which records a new process at the end.
         const qsizetype at = m_slotIndex.findOrAdd(process, processSlots, processSlots.size());
         if (at >= 0)
