@@ -13,6 +13,6 @@ endif()
 zelk_add_fuzzer(fuzz_settings
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile/fuzz_settings.cpp
           ${CMAKE_SOURCE_DIR}/widgets/control_settings.cpp
-  LIBS Qt6::Widgets)
+  LIBS Qt6::Widgets logvault_records)
 if(TARGET fuzz_settings)
 endif()

@@ -30,6 +30,13 @@ inline constexpr QLatin1String kProcList("Home/Alarms/Outputs/Zelk Output/ProcLi
 inline constexpr QLatin1String kFileList("Home/Alarms/Outputs/Zelk Output/FileList");
 } // namespace settings
 
+// The device-model files the page locks besides its outputs folder: the
+// device type list, the instance list and the folder of the device
+// descriptions.
+inline constexpr QLatin1String kDeviceTypesList("config/devicetypes.xml");
+inline constexpr QLatin1String kInstancesList("config/instances.xml");
+inline constexpr QLatin1String kDeviceTypesDir("config/devicetypes");
+
 // The page's dock window and tool bar are named after the page: its `name`
 // followed by these.
 namespace docks {

@@ -1,11 +1,7 @@
 #pragma once
-// Timing helpers of the benchmarks: best-of-N times and the ratio line;
-// and the baseline the readers of text files are measured against.
+// Timing helpers of the benchmarks: best-of-N times and the ratio line.
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QString>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,17 +35,6 @@ inline double compare(const char *name, int rounds, const std::function<void()> 
     }
     std::printf("%-40s ours %9.2f ms   baseline %9.2f ms   ratio %5.2f\n", name, o, b, o / b);
     return o / b;
-}
-
-// The baseline of a reader of a text file: the same bytes read and cut into
-// lines as Latin-1 text (one string per line, as any reader of the file
-// makes at least). Returns the number of lines.
-inline qsizetype readLatin1Lines(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n')).size();
 }
 
 } // namespace zelk::benchgen

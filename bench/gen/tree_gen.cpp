@@ -219,6 +219,27 @@ QByteArray deviceOutputFile(int number, int processes, const QString &system)
     return out;
 }
 
+QByteArray databaseOutputFile(int number, int processes, const QString &system)
+{
+    QByteArray out;
+    out.reserve(400 + qsizetype(processes) * 220);
+    out += "[System]\r\ndbHost=dbsrv1\r\ndbDatabase=alarmlog\r\ndbUser=almwriter\r\n"
+           "dbPassword=secret\r\ndbDriver=QMYSQL3\r\ndbHost2=dbsrv2\r\ndbDatabase2=alarmlog\r\n"
+           "dbUser2=almwriter\r\ndbPassword2=secret\r\ndbDriver2=QMYSQL3\r\nzelk_log_driver="
+           + num(number % 1000) + "\r\nConfigTool=Home/Alarms/Outputs/Database\r\nAlmSystem="
+           + system.toLatin1() + "\r\nModule=logvault\r\nName=Database " + num(number) + "\r\n";
+    for (int i = 0; i < processes; ++i) {
+        const QByteArray name = processName(i);
+        const QByteArray device = "DEV" + num(i / 4);
+        out += "[" + name + "]\r\nOK=" + name + " OK\r\nFail=%alt_id%_" + name.mid(5)
+               + " Fail\r\nAck=" + name + " Ack.\r\nIgnore=" + name + " Ignored\r\nUnknown="
+               + name + " Unknown\r\nLatched=" + name + " Latched\r\nDevice=" + device
+               + "\r\nUserGroup=" + QByteArray(kGroups[i % 7]) + "\r\nLevel=" + num(1 + i % 5)
+               + "\r\n";
+    }
+    return out;
+}
+
 QString systemDir(const QString &root, const TreeOptions &options)
 {
     return root + QStringLiteral("/config/alarms/") + options.system;

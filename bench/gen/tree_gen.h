@@ -55,6 +55,13 @@ QByteArray processFile(int count, int modules = 2000, int inputsPerModule = 20);
 // again). Line feeds only.
 QByteArray deviceOutputFile(int number, int processes, const QString &system = QStringLiteral("North"));
 
+// A database output module file of the given system as the database output
+// plug-in writes it: "[System]" with a main and a reserve connection, the
+// log driver and the identity keys, then a section for each of the first
+// `processes` processes of processFile() with all six texts, a device, a
+// user group and a level. CR LF line ends.
+QByteArray databaseOutputFile(int number, int processes, const QString &system = QStringLiteral("North"));
+
 // Writes the tree under root: config/alarms/<system>/inputs/al_acq_NNNN.cfg,
 // config/alarms/<system>/proc_def.cfg and, with outputs,
 // config/alarms/<system>/outputs/al_out_NNNN.cfg (a slot for each process). Returns the written module paths

@@ -12,6 +12,7 @@
 
 #include "bench/bench_report.h"
 #include "bench/gen/tree_gen.h"
+#include "bench/inwatch_panel/panel_setup.h"
 
 #include "inwatch/panel/calm_listview.h"
 #include "config_alarm_utilities/modules/cprocess.h"
@@ -35,33 +36,6 @@
 
 namespace {
 
-class Host final : public IGetDocuments, public DialogCallbacks
-{
-public:
-    DocumentSet_DeviceDescription *deviceDescriptions() override { return &descriptions; }
-    Document_Instances *instances() override { return &instanceList; }
-    Document_Launch *launch() override { return nullptr; }
-    Document_Devicetypes *deviceTypes() override { return nullptr; }
-    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
-    int currentFileAcq() override { return 1; }
-
-    DocumentSet_DeviceDescription descriptions;
-    Document_Instances instanceList;
-};
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray makeProcDef(int count)
 {
     QByteArray out;
@@ -80,6 +54,8 @@ QByteArray makeProcDef(int count)
 
 } // namespace
 
+using zelk::benchpanel::readBytes;
+using zelk::benchpanel::writeBytes;
 using zelk::bench::best;
 using zelk::bench::median;
 using zelk::bench::report;
@@ -90,37 +66,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
-    QTemporaryDir root;
-    if (!root.isValid())
+    zelk::benchpanel::ModuleBench bench;
+    if (!bench.start(10000))
         return 1;
-    // The device model the instance inputs point at.
-    QByteArray instances = "<instances>\n";
-    for (int r = 0; r < 97; ++r)
-        instances += "  <instance id=\"Rack" + QByteArray::number(r)
-            + "\" type=\"TempRack\" composite=\"no\" ref=\"device=" + QByteArray::number(r + 1)
-            + ",offset=0\"/>\n";
-    instances += "</instances>\n";
-    if (!writeBytes(root.filePath("config/instances.xml"), instances)
-        || !writeBytes(root.filePath("config/devicetypes/TempRack.xml"),
-                       "<device_description drivertype=\"INFODRIVER\">\n"
-                       "  <param name=\"Temperature\" slot=\"1\" class=\"analogue\"/>\n"
-                       "</device_description>\n"))
-        return 1;
-    Document::setRootDirectory(root.path());
-
-    Host host;
-    host.instanceList.load();
-    inwatch::Dialog panel(&host, &host);
-    panel.resize(1200, 900);
+    QTemporaryDir &root = bench.root;
+    inwatch::Dialog &panel = *bench.panel;
+    const QString &module = bench.module;
 
     // --- 1. Opening a module ------------------------------------------------
-    const QString module = root.filePath("al_acq_0001.cfg");
-    {
-        inwatch::ModuleFile seed;
-        seed.parse(zelk::benchgen::unsortedModuleFile(10000));
-        if (!writeBytes(module, seed.toBytes()))
-            return 1;
-    }
     std::vector<double> open, records, bytes;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;

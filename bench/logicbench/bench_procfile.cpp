@@ -4,7 +4,7 @@
 //   bench_procfile [processes] [rounds]
 #include "logicbench/records/procfile.h"
 
-#include "bench/gen/bench_timing.h"
+#include "bench/gen/bench_files.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,43 +9,23 @@
 
 #include "slotcast/records/modulefile.h"
 
+#include "bench/gen/bench_files.h"
 #include "bench/gen/bench_timing.h"
 #include "bench/gen/tree_gen.h"
 #include "config_alarm_utilities/modules/processlist.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 using zelk::benchgen::compare;
+using zelk::benchgen::fail;
+using zelk::benchgen::readBytes;
 using zelk::benchgen::readLatin1Lines;
-
-namespace {
-
-bool writeAtomic(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "failed: %s\n", what);
-    std::exit(1);
-}
-
-} // namespace
+using zelk::benchgen::writeAtomic;
 
 int main(int argc, char **argv)
 {

@@ -7,17 +7,25 @@
 // in the same run. Printed for N and N/2 parameters, so a step worse than
 // linear shows.
 //
+// Then the operations on the N-parameter type: 500 parameters made with
+// New, 500 rows copied and 500 copied parameters pasted (appended), with the
+// load and the save; and a type list of 5,000 types loaded into the list
+// window and saved. Each against QDomDocument parsing and writing the same
+// bytes.
+//
 // Usage: bench_typeforge [parameters=2000] [rounds=7]
 
 #include "bench/gen/bench_timing.h"
 #include "bench/gen/devicemodel_gen.h"
 
 #include "typeforge/panel/device_type_editdlg.h"
+#include "typeforge/panel/toolwindow.h"
 
 #include "sdk/prompt/prompt.h"
 #include "widgets/cfg_listview.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -100,6 +108,94 @@ void run(typeforge::device_type_editDlg &panel, const QString &dir, int paramete
                 parameters, (long long)bytes.size(), o, b, o / b);
 }
 
+constexpr int kOps = 500;
+
+QByteArray baselineRound(const QByteArray &bytes, const QString &path)
+{
+    QDomDocument doc;
+    doc.setContent(bytes, false);
+    const QByteArray out = doc.toByteArray(4);
+    writeFile(path, out);
+    return out;
+}
+
+// Load, New 500, Copy 500 rows, Paste 500 new parameters, save.
+bool operationsRound(typeforge::device_type_editDlg &panel, zelk::prompt::Recorder &prompts,
+                     const QString &dir, const QString &pasteText, int round)
+{
+    if (!panel.loadTypeFile(dir, QStringLiteral("Big")))
+        return false;
+    for (int i = 0; i < kOps; ++i) {
+        prompts.answerText(QStringLiteral("new_%1_%2").arg(round).arg(i));
+        panel.paramNew();
+    }
+    panel.lvParams->clearSelection();
+    for (int i = 0; i < kOps; ++i)
+        panel.lvParams->topLevelItem(i)->setSelected(true);
+    panel.paramCopy();
+    if (QGuiApplication::clipboard()->text().size() < kOps)
+        return false;
+    QGuiApplication::clipboard()->setText(pasteText);
+    panel.paramPaste();
+    if (panel.lvParams->topLevelItemCount() < 2 * kOps)
+        return false;
+    return panel.saveTypeFile(dir, QStringLiteral("Big"));
+}
+
+void runOperations(typeforge::device_type_editDlg &panel, zelk::prompt::Recorder &prompts,
+                   const QString &dir, int parameters, int rounds)
+{
+    const QByteArray bytes = zelk::benchgen::descriptionXml(parameters);
+    QString paste = QStringLiteral("<!DOCTYPE device_description>\n<device_description>\n");
+    for (int i = 0; i < kOps; ++i)
+        paste += QStringLiteral(" <param name=\"pasted_%1\" slot=\"%1\" style=\"\" access=\"readwrite\" "
+                                "class=\"range\">\n  <values min=\"0\" max=\"9\"/>\n </param>\n")
+                     .arg(i);
+    paste += QStringLiteral("</device_description>\n");
+    int round = 0;
+    bool ok = true;
+    const QString name = QStringLiteral("New, Copy, Paste of %1 in %2").arg(kOps).arg(parameters);
+    zelk::benchgen::compare(
+        qPrintable(name), rounds,
+        [&] {
+            writeFile(dir + QStringLiteral("Big.xml"), bytes);
+            ok = operationsRound(panel, prompts, dir, paste, round++) && ok;
+        },
+        [&] { baselineRound(bytes, dir + QStringLiteral("Baseline.xml")); });
+    if (!ok) {
+        std::fprintf(stderr, "an operations round failed\n");
+        std::exit(1);
+    }
+}
+
+void runTypeList(const QString &dir, int types, int rounds)
+{
+    QByteArray bytes = "<?xml version='1.0'?>\n<!DOCTYPE devicetypes SYSTEM \"devicetypes.dtd\">\n"
+                       "<devicetypes>\n";
+    for (int i = 0; i < types; ++i)
+        bytes += QStringLiteral("    <type id=\"Type_%1\" family=\"family_%2\" composite=\"no\"/>\n")
+                     .arg(i)
+                     .arg(i % 40)
+                     .toUtf8();
+    bytes += "</devicetypes>\n";
+    const QString path = dir + QStringLiteral("devicetypes.xml");
+    typeforge::toolWindow window;
+    bool ok = true;
+    const QString name = QStringLiteral("type list of %1 types, load and save").arg(types);
+    zelk::benchgen::compare(
+        qPrintable(name), rounds,
+        [&] {
+            writeFile(path, bytes);
+            ok = window.loadTypeList(path) && window.saveTypeList(path)
+                && window.lvTypes->topLevelItemCount() == types && ok;
+        },
+        [&] { baselineRound(bytes, dir + QStringLiteral("Baseline.xml")); });
+    if (!ok) {
+        std::fprintf(stderr, "a type list round failed\n");
+        std::exit(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,7 +211,11 @@ int main(int argc, char **argv)
     std::printf("load, show and edit three parameters, save; best of %d\n", rounds);
     run(panel, dir, std::max(1, parameters / 2), rounds);
     run(panel, dir, parameters, rounds);
-    if (!prompts.entries().isEmpty())
-        std::printf("boxes asked: %lld\n", (long long)prompts.entries().size());
+    runOperations(panel, prompts, dir, parameters, rounds);
+    runTypeList(dir, 5000, rounds);
+    // (New asks each name through a text question; any other box is news.)
+    const qsizetype boxes = prompts.entries().size() - prompts.count(zelk::prompt::Kind::Text);
+    if (boxes > 0)
+        std::printf("boxes asked: %lld\n", (long long)boxes);
     return 0;
 }

@@ -161,11 +161,14 @@ bool ProcessChanges::write(const QString &path) const
     const QByteArray file = QFile::encodeName(path);
     ProfileWriteBatch batch(path);
 
-    // The section names, the buffer doubled until they fit.
-    QByteArray names(10000, '\0');
-    unsigned long count =
-        GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()), file.constData());
-    while (count == static_cast<unsigned long>(names.size() - 2)) {
+    // The section names, the buffer doubled until they fit; only deletions
+    // look at them.
+    QByteArray names(removed.isEmpty() ? 0 : 10000, '\0');
+    unsigned long count = 0;
+    if (!removed.isEmpty())
+        count = GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()),
+                                               file.constData());
+    while (!removed.isEmpty() && count == static_cast<unsigned long>(names.size() - 2)) {
         names.resize(names.size() * 2);
         count = GetPrivateProfileSectionNamesA(names.data(), unsigned(names.size()),
                                                file.constData());

@@ -3,8 +3,13 @@
 // writeControlSetting, or typed into the INI file by hand, where commas make
 // a list), the rest is the value. Checks: no crash, nothing read beyond the
 // stored fields, column widths either restored within their limits or left
-// as they were, window arguments untouched when fewer than five fields.
+// as they were, window arguments untouched when fewer than five fields;
+// the database output page's text defaults read from the value stay within
+// their items and levels, and what is written from them reads back the
+// same.
 #include "widgets/control_settings.h"
+
+#include "logvault/records/textdefaults.h"
 
 #include "fuzz/fuzz_support.h"
 
@@ -93,5 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int fields = text.split(QLatin1Char(','), Qt::SkipEmptyParts).size();
     if (fields < 5)
         check(pos == QPoint(7, 8) && sz == QSize(9, 10) && maximized, "window untouched");
+
+    logvault::TextDefaults defaults;
+    logvault::readDefaultsValue(text, &defaults);
+    check(defaults.level >= 0 && defaults.level <= 5, "default level");
+    for (const QString &s : defaults.separators)
+        check(s == QLatin1String("<sp>") || s == QLatin1String("_") || s == QLatin1String("-"),
+              "separator item");
+    logvault::TextDefaults back;
+    back.altId = !defaults.altId;
+    logvault::readDefaultsValue(logvault::defaultsValue(defaults), &back);
+    check(back == defaults, "text defaults written and read back");
     return 0;
 }

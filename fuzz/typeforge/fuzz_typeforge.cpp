@@ -10,16 +10,30 @@
 //   1: a clipboard text: recognised and parsed as copied parameters; what it
 //      accepts are named `param` elements, and their clipboard text parses
 //      back to the same names.
+//   With the low bit set and bit 3 too, bits 4 and 5 pick instead:
+//   0 (and 3): a type list file: loaded into the list window, saved, loaded
+//      again: the same rows and families; a file the window refuses is
+//      never written.
+//   1: copied parameters pasted into a loaded description: every row names
+//      a parameter of the document, and the document saves and loads again
+//      with the same parameters.
+//   2: state lines pasted into the current enum parameter: the rows and the
+//      parameter's states agree, and no value holds ",".
 // No input may crash, assert or leak.
 #include "typeforge/constants.h"
 #include "typeforge/panel/device_type_editdlg.h"
+#include "typeforge/panel/toolwindow.h"
+#include "typeforge/records/typelist.h"
 #include "typeforge/records/description.h"
 
 #include "sdk/prompt/prompt.h"
+#include "widgets/cfg_listview.h"
 
 #include "fuzz/fuzz_support.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -159,6 +173,121 @@ void clipboard(const QByteArray &bytes)
     check(backNames == names, "same names back");
 }
 
+typeforge::toolWindow *window = nullptr;
+
+QStringList windowRows()
+{
+    QStringList out;
+    for (int i = 0; i < window->lvTypes->topLevelItemCount(); ++i)
+        out << window->lvTypes->topLevelItem(i)->text(0) + '\x1f'
+                + window->lvTypes->topLevelItem(i)->text(1);
+    return out;
+}
+
+void typeList(const QByteArray &bytes)
+{
+    const QString path = tmp->path() + "/devicetypes.xml";
+    {
+        QFile f(path);
+        check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "fixture written");
+        f.write(bytes);
+    }
+    const QStringList rowsBefore = windowRows();
+    const QStringList familiesBefore = window->families;
+    if (!window->loadTypeList(path)) {
+        check(windowRows() == rowsBefore && window->families == familiesBefore,
+              "refused list leaves rows and families");
+        check(!window->saveTypeList(path), "refused list not saved");
+        check(readAll(path) == bytes, "refused list unchanged");
+        return;
+    }
+    const QList<typeforge::TypeRow> rows = typeforge::typeRows(window->typesDocument->root());
+    check(window->lvTypes->topLevelItemCount() == rows.size(), "one row per type");
+    const QStringList shown = windowRows();
+    const QStringList families = window->families;
+    if (!window->saveTypeList(path))
+        return;   // a document the writer cannot write
+    check(window->loadTypeList(path), "saved list loads again");
+    check(typeforge::typeRows(window->typesDocument->root()) == rows, "same types");
+    check(windowRows() == shown && window->families == families, "same rows and families");
+}
+
+const QByteArray kPasteTarget = R"(<?xml version="1.0"?>
+<!DOCTYPE device_description SYSTEM "device_description.dtd">
+<device_description name="F">
+    <param name="A" slot="1" class="enum"><state value="0" caption="Off" style="" msg=""/><state value="1" caption="On" style="" msg=""/></param>
+    <param name="B" slot="2" class="range"><values min="0" max="9"/></param>
+</device_description>
+)";
+
+bool loadPasteTarget()
+{
+    const QString dir = tmp->path() + "/";
+    QFile f(dir + "F.xml");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    f.write(kPasteTarget);
+    f.close();
+    panel->setEnabled(true);
+    return panel->loadTypeFile(dir, "F");
+}
+
+bool namesParam(const QString &name)
+{
+    for (QDomElement p = panel->typeDocument->root().firstChildElement("param"); !p.isNull();
+         p = p.nextSiblingElement("param"))
+        if (p.attribute("name") == name)
+            return true;
+    return false;
+}
+
+void paramPaste(const QByteArray &bytes)
+{
+    check(loadPasteTarget(), "paste target loads");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
+    panel->lvParams->setCurrentItem(panel->lvParams->topLevelItem(0));
+    panel->paramPaste();
+    for (int i = 0; i < panel->lvParams->topLevelItemCount(); ++i)
+        check(namesParam(panel->lvParams->topLevelItem(i)->text(0)), "every row names a param");
+    panel->writeCurrentParam();
+    const QList<ParamState> before = paramsOf(panel->typeDocument->root());
+    const QString dir = tmp->path() + "/";
+    if (!panel->saveTypeFile(dir, "F"))
+        return;   // a name or text the writer cannot write
+    check(panel->loadTypeFile(dir, "F"), "pasted document loads again");
+    check(paramsOf(panel->typeDocument->root()) == before, "same parameters after the paste");
+}
+
+void statePaste(const QByteArray &bytes)
+{
+    check(loadPasteTarget(), "paste target loads");
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < panel->lvParams->topLevelItemCount(); ++i)
+        if (panel->lvParams->topLevelItem(i)->text(0) == "A")
+            row = panel->lvParams->topLevelItem(i);
+    check(row, "enum parameter listed");
+    panel->lvParams->setCurrentItem(row);
+    check(panel->currentName == "A", "enum parameter current");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
+    panel->enumPaste();
+    panel->writeCurrentParam();
+    QStringList rows;
+    for (int i = 0; i < panel->lvStates->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *r = panel->lvStates->topLevelItem(i);
+        rows << r->text(0) + '\x1f' + r->text(1) + '\x1f' + r->text(2) + '\x1f' + r->text(3);
+    }
+    QStringList states = paramsOf(panel->typeDocument->root()).value(0).states;
+    rows.sort();
+    states.sort();
+    check(rows == states, "rows and states agree");
+    QStringList values;
+    for (const QString &r : std::as_const(rows))
+        values << r.section('\x1f', 0, 0);
+    for (const QString &v : std::as_const(values))
+        check(!v.contains(','), "no value with a comma");
+    check(QSet<QString>(values.begin(), values.end()).size() == values.size(), "values unique");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -167,6 +296,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     tmp = new QTemporaryDir;
     zelk::prompt::setHandler(new Answers);
     panel = new typeforge::device_type_editDlg;
+    window = new typeforge::toolWindow;
     return 0;
 }
 
@@ -176,7 +306,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const quint8 steer = data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (steer & 1)
+    if ((steer & 9) == 9) {
+        switch ((steer >> 4) & 3) {
+        case 1:
+            paramPaste(bytes);
+            break;
+        case 2:
+            statePaste(bytes);
+            break;
+        default:
+            typeList(bytes);
+            break;
+        }
+    } else if (steer & 1)
         clipboard(bytes);
     else
         description(steer, bytes);

@@ -1170,22 +1170,28 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         d->log(QStringLiteral("WARN %1 %2").arg(quote(pageKey), quote(QStringLiteral("unknown command ") + w)));
         return;
     }
-    if (!d->pathOk(arg)) {
+    // A folder may be named with one "/" at its end ("config/template/");
+    // the reply names it as the page did.
+    static const QSet<QString> folderWords = {
+        QStringLiteral("dir"), QStringLiteral("checkoutDir"), QStringLiteral("syncDirDownload"),
+        QStringLiteral("syncDirUpload"), QStringLiteral("lock"), QStringLiteral("unlock")};
+    QString path = arg;
+    if (folderWords.contains(w) && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (!d->pathOk(path)) {
         reply(opOf.value(w), 1, arg, QStringLiteral("invalid path"));
         d->enqueue(out);
         return;
     }
-
-    const QString path = arg;
     if (w == QLatin1String("dir")) {
         Fault f;
         if (d->takeFault(Fault::BadListing, path, &f)) {
             d->log(QStringLiteral("FAULT listing %1").arg(quote(path)));
-            reply(QStringLiteral("dir"), f.status, path, f.text);
+            reply(QStringLiteral("dir"), f.status, arg, f.text);
         } else if (!isRealDir(d->repo(path))) {
-            reply(QStringLiteral("dir"), 1, path, QStringLiteral("no such directory"));
+            reply(QStringLiteral("dir"), 1, arg, QStringLiteral("no such directory"));
         } else {
-            reply(QStringLiteral("dir"), 0, path, d->listing(path));
+            reply(QStringLiteral("dir"), 0, arg, d->listing(path));
         }
     } else if (w == QLatin1String("checkoutFile")) {
         const bool wasHeld = d->held(path);
@@ -1193,9 +1199,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         out << d->download(pageKey, path, !refused.isEmpty(), wasHeld);
         if (refused.isEmpty()) {
             d->grant(pageKey, path);
-            reply(QStringLiteral("lock"), 0, path);
+            reply(QStringLiteral("lock"), 0, arg);
         } else {
-            reply(QStringLiteral("lock"), 1, path, refused);
+            reply(QStringLiteral("lock"), 1, arg, refused);
         }
     } else if (w == QLatin1String("checkoutDir") || w == QLatin1String("syncDirDownload")) {
         const bool checkout = w == QLatin1String("checkoutDir");
@@ -1204,21 +1210,21 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         Fault f;
         if (d->takeFault(Fault::FailDownload, path, &f)) {
             d->log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
-            reply(QStringLiteral("download"), 1, path, f.text);
+            reply(QStringLiteral("download"), 1, arg, f.text);
         } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
-            reply(QStringLiteral("download"), 1, path, QStringLiteral("not a directory"));
+            reply(QStringLiteral("download"), 1, arg, QStringLiteral("not a directory"));
         } else {
             for (const QString &name : filesIn(d->repo(path))) {
                 const QString file = path + QLatin1Char('/') + name;
                 out << d->download(pageKey, file, !refused.isEmpty(), wasHeld || d->held(file));
             }
-            reply(QStringLiteral("download"), 3, path);
+            reply(QStringLiteral("download"), 3, arg);
             if (checkout) {
                 if (refused.isEmpty()) {
                     d->grant(pageKey, path);
-                    reply(QStringLiteral("lock"), 0, path);
+                    reply(QStringLiteral("lock"), 0, arg);
                 } else {
-                    reply(QStringLiteral("lock"), 1, path, refused);
+                    reply(QStringLiteral("lock"), 1, arg, refused);
                 }
             }
         }
@@ -1227,12 +1233,12 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
     } else if (w == QLatin1String("syncDirUpload")) {
         Fault f;
         if (!d->held(path)) {
-            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not locked"));
+            reply(QStringLiteral("upload"), 1, arg, QStringLiteral("not locked"));
         } else if (!isRealDir(d->work(path))) {
-            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not in working copy"));
+            reply(QStringLiteral("upload"), 1, arg, QStringLiteral("not in working copy"));
         } else if (d->takeFault(Fault::FailUpload, path, &f)) {
             d->log(QStringLiteral("FAULT fail-upload %1").arg(quote(path)));
-            reply(QStringLiteral("upload"), 1, path, f.text);
+            reply(QStringLiteral("upload"), 1, arg, f.text);
         } else {
             const QStringList local = filesIn(d->work(path));
             QString failure;
@@ -1261,46 +1267,46 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
                 }
             }
             if (failure.isEmpty())
-                reply(QStringLiteral("upload"), 3, path);
+                reply(QStringLiteral("upload"), 3, arg);
             else
-                reply(QStringLiteral("upload"), 1, path, failure);
+                reply(QStringLiteral("upload"), 1, arg, failure);
         }
     } else if (w == QLatin1String("uploadFile")) {
         Fault f;
         if (!d->held(path)) {
-            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not locked"));
+            reply(QStringLiteral("upload"), 1, arg, QStringLiteral("not locked"));
         } else if (!isRegularFile(d->work(path))) {
-            reply(QStringLiteral("upload"), 1, path, QStringLiteral("not in working copy"));
+            reply(QStringLiteral("upload"), 1, arg, QStringLiteral("not in working copy"));
         } else if (d->takeFault(Fault::FailUpload, path, &f)) {
             d->log(QStringLiteral("FAULT fail-upload %1").arg(quote(path)));
-            reply(QStringLiteral("upload"), 1, path, f.text);
+            reply(QStringLiteral("upload"), 1, arg, f.text);
         } else {
             QString why;
             const bool same = isRegularFile(d->repo(path)) && sameContent(d->work(path), d->repo(path));
             if (!same && !copyFile(d->work(path), d->repo(path), false, &why)) {
-                reply(QStringLiteral("upload"), 1, path, why);
+                reply(QStringLiteral("upload"), 1, arg, why);
             } else {
                 if (!same)
                     d->log(QStringLiteral("REPO %1 put %2").arg(quote(pageKey), quote(path)));
-                reply(QStringLiteral("upload"), 0, path);
+                reply(QStringLiteral("upload"), 0, arg);
             }
         }
     } else if (w == QLatin1String("lock")) {
         const QString refused = d->refusal(path);
         if (refused.isEmpty()) {
             d->grant(pageKey, path);
-            reply(QStringLiteral("lock"), 0, path);
+            reply(QStringLiteral("lock"), 0, arg);
         } else {
-            reply(QStringLiteral("lock"), 1, path, refused);
+            reply(QStringLiteral("lock"), 1, arg, refused);
         }
     } else if (w == QLatin1String("unlock")) {
         auto it = d->locks.find(path);
         if (it != d->locks.end() && it->user == d->opt.user && it->pages.remove(pageKey)) {
             if (it->pages.isEmpty())
                 d->locks.erase(it);
-            reply(QStringLiteral("unlock"), 0, path);
+            reply(QStringLiteral("unlock"), 0, arg);
         } else {
-            reply(QStringLiteral("unlock"), 1, path, QStringLiteral("not locked"));
+            reply(QStringLiteral("unlock"), 1, arg, QStringLiteral("not locked"));
         }
     }
     d->enqueue(out);

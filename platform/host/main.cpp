@@ -70,8 +70,9 @@ int main(int argc, char **argv)
     const QCommandLineOption roOpt(QStringLiteral("read-only-copies"), QStringLiteral("Make files that come read only unwritable (0444)."));
     const QCommandLineOption systemOpt(QStringLiteral("system"), QStringLiteral("Headless tour: first choose this alarm system in the first page that offers a choice."), QStringLiteral("name"));
     const QCommandLineOption navigateOpt(QStringLiteral("navigate"), QStringLiteral("Headless tour: open this page on this item before its picture (\"<menu path>,<context>\"; one per page, repeatable)."), QStringLiteral("target"));
+    const QCommandLineOption setOpt(QStringLiteral("set"), QStringLiteral("Headless tour: as the script's \"set\", give a widget of this page this value before its picture, after its --navigate (\"<menu path>,<object>,<value>\"; repeatable, in order), the replies delivered after each."), QStringLiteral("step"));
     parser.addOptions({repoOpt, workOpt, sampleOpt, stateOpt, pluginsOpt, pluginOpt, headlessOpt, scriptOpt,
-                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt, navigateOpt});
+                       shotsOpt, transcriptOpt, orderOpt, dateOpt, userOpt, roOpt, systemOpt, navigateOpt, setOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -250,6 +251,19 @@ int main(int argc, char **argv)
                     err << "zelk-config: --navigate: no plug-in has the menu path " << page << "\n";
                 targets.insert(page, comma < 0 ? QString() : target.mid(comma + 1));
             }
+            // The --set steps of each page, in the order given.
+            QHash<QString, QList<QPair<QString, QString>>> steps;
+            for (const QString &step : parser.values(setOpt)) {
+                const int first = step.indexOf(QLatin1Char(','));
+                const int second = first < 0 ? -1 : step.indexOf(QLatin1Char(','), first + 1);
+                if (second < 0 || !paths.contains(step.left(first))) {
+                    err << "zelk-config: --set wants \"<menu path>,<object>,<value>\" of a plug-in's page, not "
+                        << step << "\n";
+                    rc = 2;
+                    continue;
+                }
+                steps[step.left(first)].append({step.mid(first + 1, second - first - 1), step.mid(second + 1)});
+            }
             if (paths.isEmpty()) {
                 QString why;
                 if (runner.runLine(QStringLiteral("screenshot ") + Host::quote(dir + QStringLiteral("/empty.png")), &why))
@@ -259,6 +273,20 @@ int main(int argc, char **argv)
             for (const QString &path : paths) {
                 if (targets.contains(path)) {
                     host.navigate(path, targets.value(path));
+                    host.pump();
+                }
+                if (steps.contains(path)) {
+                    host.activate(path);
+                    host.pump();
+                }
+                for (const auto &step : steps.value(path)) {
+                    QString why;
+                    if (!runner.runLine(QStringLiteral("set %1 %2 %3")
+                                            .arg(Host::quote(path), Host::quote(step.first), Host::quote(step.second)),
+                                        &why)) {
+                        err << "zelk-config: --set " << why << "\n";
+                        rc = 2;
+                    }
                     host.pump();
                 }
                 const QString file = QStringLiteral("%1/%2-%3.png").arg(dir).arg(++n, 2, 10, QLatin1Char('0')).arg(fileNameFor(path));

@@ -113,6 +113,51 @@ static int tableRow(const QTableWidget *table, const QString &text)
     return number && row >= 0 && row < table->rowCount() ? row : -1;
 }
 
+bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText, int column,
+                                const QString &value, QString *why)
+{
+    auto fail = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    const QString step = QStringLiteral("%1[%2,%3]").arg(view->objectName(), rowText).arg(column);
+    if (auto *table = qobject_cast<QTableWidget *>(view)) {
+        const int row = tableRow(table, rowText);
+        if (row < 0 || column < 0 || column >= table->columnCount())
+            return fail(QStringLiteral("no cell ") + step);
+        QTableWidgetItem *item = table->item(row, column);
+        if (item && item->data(Qt::CheckStateRole).isValid()) {
+            if (!(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled))
+                return fail(step + QStringLiteral(" cannot be ticked"));
+            const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            return true;
+        }
+        if (item && !(item->flags() & Qt::ItemIsEditable))
+            return fail(step + QStringLiteral(" is read only"));
+        if (!item)
+            table->setItem(row, column, new QTableWidgetItem(value));
+        else
+            item->setText(value);
+        return true;
+    }
+    if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
+        // The cell made current, then the text committed through the
+        // view's model as a finished in-place edit commits it.
+        const QList<QTreeWidgetItem *> found = tree->findItems(rowText, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        if (found.isEmpty() || column < 0 || column >= tree->columnCount())
+            return fail(QStringLiteral("no cell ") + step);
+        QTreeWidgetItem *item = found.first();
+        if (!(item->flags() & Qt::ItemIsEditable))
+            return fail(step + QStringLiteral(" is read only"));
+        tree->setCurrentItem(item, column);
+        tree->model()->setData(tree->currentIndex(), value, Qt::EditRole);
+        return true;
+    }
+    return fail(view->objectName() + QStringLiteral(" has no cells to edit"));
+}
+
 bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString *why)
 {
     auto fail = [why](const QString &text) {
@@ -204,28 +249,10 @@ bool ScriptRunner::dialogStep(QDialog *dialog, const QString &step, const QStrin
     static const QRegularExpression cellPattern(QStringLiteral("^(.+)\\[(.*),(\\d+)\\]$"));
     const QRegularExpressionMatch cell = cellPattern.match(step);
     if (cell.hasMatch()) {
-        auto *table = dialog->findChild<QTableWidget *>(cell.captured(1));
-        if (!table)
+        auto *view = dialog->findChild<QAbstractItemView *>(cell.captured(1));
+        if (!view)
             return fail(QStringLiteral("no table ") + cell.captured(1));
-        const int row = tableRow(table, cell.captured(2));
-        const int column = cell.captured(3).toInt();
-        if (row < 0 || column >= table->columnCount())
-            return fail(QStringLiteral("no cell ") + step);
-        QTableWidgetItem *item = table->item(row, column);
-        if (item && item->data(Qt::CheckStateRole).isValid()) {
-            if (!(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled))
-                return fail(step + QStringLiteral(" cannot be ticked"));
-            const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
-            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-            return true;
-        }
-        if (item && !(item->flags() & Qt::ItemIsEditable))
-            return fail(step + QStringLiteral(" is read only"));
-        if (!item)
-            table->setItem(row, column, new QTableWidgetItem(value));
-        else
-            item->setText(value);
-        return true;
+        return setCellValue(view, cell.captured(2), cell.captured(3).toInt(), value, why);
     }
     QWidget *widget = dialog->findChild<QWidget *>(step);
     if (!widget)
@@ -400,6 +427,11 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         // Stands for the user pressing a button or typing into a field of a
         // page or of one of its dock windows, found by object name.
         QWidget *widget = findPageWidget(w.at(1), w.at(2));
+        if (!widget && action == QLatin1String("click")) {
+            // An action of the page's menus and tool bars, as "trigger".
+            if (findAction(w.at(1), w.at(2)))
+                return runLine(QStringLiteral("trigger %1 %2").arg(Host::quote(w.at(1)), Host::quote(w.at(2))), error);
+        }
         if (!widget)
             return fail(QStringLiteral("no widget ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
         m_host->record(QStringLiteral("%1 %2 %3%4").arg(action.toUpper(), Host::quote(w.at(1)), Host::quote(w.at(2)),
@@ -414,6 +446,24 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         QString why;
         if (!setWidgetValue(widget, w.at(3), &why))
             return fail(w.at(2) + QStringLiteral(": ") + why);
+        return true;
+    }
+    if (action == QLatin1String("cell") && need(5, 5)) {
+        // A user's edit of one cell of a list or table of the page or its
+        // docks: the row whose first column reads <row text>.
+        auto *view = qobject_cast<QAbstractItemView *>(findPageWidget(w.at(1), w.at(2)));
+        if (!view)
+            return fail(QStringLiteral("no list or table ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
+        bool number = false;
+        const int column = w.at(4).toInt(&number);
+        if (!number)
+            return fail(QStringLiteral("bad column ") + w.at(4));
+        m_host->record(QStringLiteral("CELL %1 %2 %3 %4 %5")
+                           .arg(Host::quote(w.at(1)), Host::quote(w.at(2)), Host::quote(w.at(3)), w.at(4),
+                                Host::quote(w.at(5))));
+        QString why;
+        if (!setCellValue(view, w.at(3), column, w.at(5), &why))
+            return fail(why);
         return true;
     }
     if (action == QLatin1String("trigger") && need(2, 2)) {

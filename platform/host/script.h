@@ -1,6 +1,7 @@
 #pragma once
 #include "host.h"
 
+class QAbstractItemView;
 class QAction;
 class QDialog;
 class QLineEdit;
@@ -31,6 +32,14 @@ class HostWindow;
 //                                box or check box of the page or its docks;
 //                                of a list, tree or table the row whose first
 //                                column reads the value is chosen)
+//                                (click also triggers an action of the
+//                                page's menus and tool bars by object name)
+//   cell <menu> <object> <row> <column> <text>
+//                                (a user's edit of one cell of a list or
+//                                table of the page or its docks, the row
+//                                whose first column reads <row>: made
+//                                current and committed through the view's
+//                                model, so its edit signals fire)
 //   trigger <menu> <action>      (an action of the page, its docks or menus)
 //   type <menu> <text> [confirm|cancel]
 //                                (types into the open in-place editor of a
@@ -71,6 +80,10 @@ private:
     // would, or chooses the row of a list, tree or table whose first column
     // reads the value; false with `why` for another widget or a bad value.
     static bool setWidgetValue(QWidget *widget, const QString &value, QString *why);
+    // Edits one cell of a table or tree as a user's finished edit does: a
+    // table's row by number or column-0 text, a tree's by column-0 text.
+    static bool setCellValue(QAbstractItemView *view, const QString &rowText, int column,
+                             const QString &value, QString *why);
     // One step of "answer dialog" run on the dialog; false with `why`.
     bool dialogStep(QDialog *dialog, const QString &step, const QString &value, QString *why);
     // The open in-place editor of an item view of the page or its docks.

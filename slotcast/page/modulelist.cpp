@@ -5,6 +5,7 @@
 
 #include "slotcast.h"
 
+#include "slotcast/constants.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
 #include "slotcast/panel/processitem.h"
@@ -81,17 +82,10 @@ QStringList slotcast::moduleList() const
 QStringList slotcast::listLockList() const
 {
     QStringList list;
-    if (devTypesLocked)
-        list << QStringLiteral("config/devicetypes.xml");
-    if (instancesLocked)
-        list << QStringLiteral("config/instances.xml");
-    return list;
-}
-
-QStringList slotcast::pendingUploadList() const
-{
-    QStringList list(pendingUploads.begin(), pendingUploads.end());
-    list.sort();
+    for (const QLatin1String file : {kDeviceTypesList, kInstancesList}) {
+        if (transfers.isHeld(file))
+            list << file;
+    }
     return list;
 }
 

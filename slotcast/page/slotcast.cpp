@@ -182,12 +182,15 @@ void slotcast::activate(bool shown)
     const QString system = sitepick->getSystemName();
     if (!system.isEmpty())
         selectSystem(system);
-    if (!devTypesLocked)
-        askFile(QStringLiteral("checkoutFile"), QStringLiteral("config/devicetypes.xml"));
-    if (!instancesLocked)
-        askFile(QStringLiteral("checkoutFile"), QStringLiteral("config/instances.xml"));
+    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
+        if (transfers.isHeld(list))
+            continue;
+        transfers.takeRefused(list);
+        transfers.takeFailed(list);
+        askFile(QStringLiteral("checkoutFile"), list);
+    }
     if (!devTypesSynced)
-        askDir(QStringLiteral("syncDirDownload"), QStringLiteral("config/devicetypes"));
+        askDir(QStringLiteral("syncDirDownload"), kDeviceTypesDir);
 }
 
 void slotcast::resizeEvent(QResizeEvent *event)
@@ -198,13 +201,16 @@ void slotcast::resizeEvent(QResizeEvent *event)
 
 void slotcast::closeEvent(QCloseEvent *event)
 {
-    for (const QString &dir : std::as_const(lockedDirs))
+    // Folders, then the two list files, then the description files; a lock
+    // granted for a file that has not arrived yet goes back as well.
+    for (const QString &dir : transfers.lockedDirs())
         send(QStringLiteral("unlock"), dir);
-    if (devTypesLocked)
-        send(QStringLiteral("unlock"), QStringLiteral("config/devicetypes.xml"));
-    if (instancesLocked)
-        send(QStringLiteral("unlock"), QStringLiteral("config/instances.xml"));
-    for (const QString &file : std::as_const(lockedFiles))
+    QStringList files = transfers.heldFiles() + transfers.grantedFiles();
+    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
+        if (files.removeAll(list))
+            send(QStringLiteral("unlock"), list);
+    }
+    for (const QString &file : std::as_const(files))
         send(QStringLiteral("unlock"), file);
     event->accept();
 }
@@ -233,12 +239,16 @@ void slotcast::selectSystem(const QString &system)
     currentSystem = system;
     const QString pd = zelk::processFilePath(system);
     const QString od = zelk::outputsDirPath(system);
-    if (receivedFiles.contains(pd)) {
+    if (transfers.hasArrived(pd)) {
         loadProcesses(rootDir() + QLatin1Char('/') + pd);
     } else {
+        transfers.takeFailed(pd);
         askFile(QStringLiteral("downloadFile"), pd);
     }
-    if (completedDirs.contains(od)) {
+    // A folder whose lock was refused is checked out again.
+    if (transfers.takeRefused(od))
+        transfers.forgetDir(od);
+    if (transfers.isDirLoaded(od)) {
         currentFile = nullptr;
         refreshFileList();
         selectFile(fileList->selectedItems().value(0));
@@ -257,21 +267,39 @@ void slotcast::lockFile(const QString &path)
 {
     if (path.isEmpty())
         return;
-    if (lockedFiles.contains(path)) {
-        descriptionLocks.insert(path, true);
+    if (transfers.isHeld(path)) {
         updateLockState();
         return;
     }
+    // Granted already, waiting for "config/devicetypes" to arrive.
+    if (transfers.grantedFiles().contains(path))
+        return;
+    transfers.takeRefused(path);
     askFile(QStringLiteral("lock"), path);
+}
+
+bool slotcast::isEditable() const
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    return !od.isEmpty() && transfers.isDirLocked(od) && transfers.isHeld(kDeviceTypesList)
+        && transfers.isHeld(kInstancesList);
+}
+
+QStringList slotcast::lockedFileList() const
+{
+    QStringList files;
+    for (const QString &file : transfers.heldFiles()) {
+        if (file.startsWith(QLatin1String("config/devicetypes/"), Qt::CaseInsensitive))
+            files << file;
+    }
+    return files;
 }
 
 void slotcast::updateLockState()
 {
-    const QString od = zelk::outputsDirPath(currentSystem);
-    const bool editable = !od.isEmpty() && lockedDirs.contains(od) && devTypesLocked && instancesLocked;
+    const bool editable = isEditable();
     const bool readable = isCurrentReadable();
-    const bool described = currentFile
-        && descriptionLocks.value(descriptionPath(currentFile->name()), false);
+    const bool described = currentFile && transfers.isHeld(descriptionPath(currentFile->name()));
     newAction->setEnabled(editable);
     duplicateAction->setEnabled(editable && currentFile && readable);
     deleteAction->setEnabled(editable && currentFile && described);
@@ -287,7 +315,7 @@ void slotcast::markDirty()
     if (!currentFile || loading)
         return;
     currentFile->setModified(1);
-    ++changeCount;
+    transfers.noteChange();
     if (!dirty) {
         dirty = true;
         send(QStringLiteral("dirty"), QString());
@@ -308,8 +336,7 @@ void slotcast::navigateTo(const QString &, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (od.isEmpty() || !completedDirs.contains(od)
-        || (!receivedFiles.contains(pd) && !failedFiles.contains(pd))) {
+    if (od.isEmpty() || !transfers.isDirLoaded(od) || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd))) {
         navigationPending = true;
         pendingNavigation = context;
         return;

@@ -9,6 +9,7 @@
 
 #include "sdk/config_plugin_base.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
+#include "config_alarm_utilities/transferledger.h"
 #include "config_alarm_utilities/modules/processlist.h"
 #include "slotcast/records/modulefile.h"
 
@@ -52,7 +53,7 @@ class slotcast : public config_plugin_base
     Q_PROPERTY(QStringList lockedFiles READ lockedFileList)
     Q_PROPERTY(QStringList listLocks READ listLockList)
     Q_PROPERTY(bool navigationPending READ isNavigationPending)
-    Q_PROPERTY(QStringList pendingUploads READ pendingUploadList)
+    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
     Q_PROPERTY(bool dbFlag READ isDbFlagSet)
     Q_PROPERTY(QStringList processNames READ processNameList)
 
@@ -94,12 +95,14 @@ public:
     QString currentFilePath() const;
     QString currentFileName() const;
     QStringList moduleList() const;
-    QStringList lockedDirList() const { return lockedDirs; }
-    QStringList completedDirList() const { return completedDirs; }
-    QStringList lockedFileList() const { return lockedFiles; }
+    QStringList lockedDirList() const { return transfers.lockedDirs(); }
+    QStringList completedDirList() const { return transfers.loadedDirs(); }
+    // The device description files held (arrived, or known absent once
+    // "config/devicetypes" was synchronised, and lock granted).
+    QStringList lockedFileList() const;
     QStringList listLockList() const;
     bool isNavigationPending() const { return navigationPending; }
-    QStringList pendingUploadList() const;
+    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
     bool isDbFlagSet() const { return dbFlag.isSet(); }
     QStringList processNameList() const { return processNames; }
 
@@ -149,8 +152,8 @@ private:
     bool makeOutputsDir(const QString &dir);
     // Carries out a waiting navigation when it can be now.
     void replayNavigation();
-    // Whether a granted lock and an arrived file make a path held.
-    bool holdsList(const QString &path) const;
+    // Whether the page may edit: the outputs folder and both list files held.
+    bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
     void fileArrived(const QString &path);
@@ -195,18 +198,10 @@ private:
     bool devTypesSynced = false;
     QStringList processNames;
     QString currentSystem;
-    bool devTypesLocked = false;
-    bool instancesLocked = false;
-    // Device description locks by path: true granted, false refused.
-    QHash<QString, bool> descriptionLocks;
-    QStringList lockedFiles;
     bool loading = true;
     bool dirty = false;
     QString pendingNavigation;
     bool navigationPending = false;
-    QStringList receivedFiles;
-    QStringList completedDirs;
-    QStringList lockedDirs;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
     CSitepick *sitepick = nullptr;
@@ -237,17 +232,9 @@ private:
     // folders (checkout, sync).
     QStringList askedFiles;
     QStringList askedDirs;
-    // Process files whose download failed: a navigation waits no longer
-    // for them.
-    QSet<QString> failedFiles;
-    // The device-model list files that arrived (a lock alone holds nothing).
-    QSet<QString> arrivedLists;
-    // Uploads of the last apply not answered yet, whether one failed, and
-    // the change counter that decides whether the page may go clean.
-    QSet<QString> pendingUploads;
-    bool uploadFailed = false;
-    quint64 changeCount = 0;
-    quint64 appliedChangeCount = 0;
+    // The page's transfers: files and folders that arrived, held locks,
+    // loaded folders, uploads of the last apply and the change counter.
+    zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("slotcast::")}};
 };
 
 } // namespace slotcast

@@ -3,6 +3,7 @@
 
 #include "slotcast.h"
 
+#include "slotcast/constants.h"
 #include "slotcast/logging.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
@@ -19,13 +20,10 @@ namespace slotcast {
 
 namespace {
 
-const QString kDevTypesList = QStringLiteral("config/devicetypes.xml");
-const QString kInstancesList = QStringLiteral("config/instances.xml");
-const QString kDevTypesDir = QStringLiteral("config/devicetypes");
 
 bool isUnderDeviceTypes(const QString &path)
 {
-    return path.startsWith(kDevTypesDir, Qt::CaseInsensitive);
+    return path.startsWith(kDeviceTypesDir, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -57,7 +55,7 @@ QString slotcast::askedFile(const QString &value) const
 QString slotcast::outputsFolderOf(const QString &value) const
 {
     for (const QString &dir : askedDirs) {
-        if (dir == kDevTypesDir || !zelk::replyInDirectory(dir, value) || value == dir)
+        if (dir == kDeviceTypesDir || !zelk::replyInDirectory(dir, value) || value == dir)
             continue;
         // A bare name directly in the folder, nothing below it.
         if (!value.mid(dir.size() + 1).contains(QLatin1Char('/')))
@@ -66,17 +64,17 @@ QString slotcast::outputsFolderOf(const QString &value) const
     return QString();
 }
 
-bool slotcast::holdsList(const QString &path) const
-{
-    return arrivedLists.contains(path) && QFileInfo(rootDir() + QLatin1Char('/') + path).isFile();
-}
-
 void slotcast::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
     zelk::logReply(*reply);
-    if (reply->value.contains(QLatin1String(".."))) {
+    if (reply->op == QLatin1String("dir")) {
+        if (reply->status == config_plugin_reply::OK)
+            sitepick->setSystemNames(reply->error);
+        return;
+    }
+    if (!zelk::TransferLedger::isTreePath(reply->value)) {
         qCDebug(lcSlotcast, "slotcast::commandReply - path refused: %s", qUtf8Printable(reply->value));
         return;
     }
@@ -86,10 +84,6 @@ void slotcast::commandReply(config_plugin_reply *reply)
         lockReply(*reply);
     else if (reply->op == QLatin1String("upload"))
         uploadReply(*reply);
-    else if (reply->op == QLatin1String("dir")) {
-        if (reply->status == config_plugin_reply::OK)
-            sitepick->setSystemNames(reply->error);
-    }
 }
 
 void slotcast::downloadReply(const config_plugin_reply &reply)
@@ -107,29 +101,23 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
         }
         const QString file = askedFile(reply.value);
         if (file.isNull()) {
-            if (!zelk::replyInDirectory(kDevTypesDir, reply.value) || !askedDirs.contains(kDevTypesDir))
+            if (!zelk::replyInDirectory(kDeviceTypesDir, reply.value) || !askedDirs.contains(kDeviceTypesDir))
                 qCDebug(lcSlotcast, "slotcast::commandReply - download not asked for: %s",
                         qUtf8Printable(reply.value));
             return;
         }
-        if (file == kDevTypesList || file == kInstancesList) {
-            arrivedLists.insert(file);
-            return;
+        transfers.takeFailed(file);
+        transfers.fileArrived(file);
+        if (file == pd) {
+            loadProcesses(rootDir() + QLatin1Char('/') + file);
+            replayNavigation();
         }
-        if (file.endsWith(QLatin1String("/proc_def.cfg"))) {
-            if (!receivedFiles.contains(file))
-                receivedFiles << file;
-            failedFiles.remove(file);
-            if (file == pd) {
-                loadProcesses(rootDir() + QLatin1Char('/') + file);
-                replayNavigation();
-            }
-        }
+        updateLockState();
         return;
     }
-    case config_plugin_reply::FAIL:
-        if (askedFile(reply.value).isNull() && outputsFolderOf(reply.value).isEmpty()
-            && !askedDirs.contains(reply.value)) {
+    case config_plugin_reply::FAIL: {
+        const QString file = askedFile(reply.value);
+        if (file.isNull() && outputsFolderOf(reply.value).isEmpty() && !askedDirs.contains(reply.value)) {
             qCDebug(lcSlotcast, "slotcast::commandReply - failure not asked for: %s",
                     qUtf8Printable(reply.value));
             return;
@@ -137,25 +125,34 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
         zelk::prompt::information(this, QStringLiteral("Error"),
                                   QStringLiteral("Error:\n") + reply.error
                                       + QStringLiteral("\nNew file may be generated automatically."));
-        if (askedFile(reply.value).endsWith(QLatin1String("/proc_def.cfg"))
-            && !receivedFiles.contains(askedFile(reply.value))) {
-            failedFiles.insert(askedFile(reply.value));
-            if (askedFile(reply.value) == pd)
+        if (!file.isNull()) {
+            // A lock granted for a file that did not come goes back.
+            if (transfers.fileFailed(file))
+                send(QStringLiteral("unlock"), file);
+            if (file == pd)
                 replayNavigation();
+            updateLockState();
         }
         return;
+    }
     case config_plugin_reply::DONE:
         if (!askedDirs.contains(reply.value)) {
             qCDebug(lcSlotcast, "slotcast::commandReply - folder not asked for: %s",
                     qUtf8Printable(reply.value));
             return;
         }
-        if (reply.value == kDevTypesDir) {
+        transfers.dirLoaded(reply.value);
+        if (reply.value == kDeviceTypesDir) {
+            // Every description file is as the repository has it now, there
+            // or not: a lock granted for one holds it.
             devTypesSynced = true;
+            for (const QString &file : QStringList(transfers.grantedFiles())) {
+                if (isUnderDeviceTypes(file))
+                    transfers.fileArrived(file);
+            }
+            updateLockState();
             return;
         }
-        if (!completedDirs.contains(reply.value))
-            completedDirs << reply.value;
         if (reply.value != od)
             return;
         if (!makeOutputsDir(od))
@@ -178,57 +175,33 @@ void slotcast::lockReply(const config_plugin_reply &reply)
     }
     if (!zelk::lockGranted(reply)) {
         zelk::reportLockRefused(this, reply);
-        if (!isDir && isUnderDeviceTypes(file))
-            descriptionLocks.insert(file, false);
+        transfers.lockRefused(isDir ? reply.value : file);
         updateLockState();
         return;
     }
     if (isDir) {
-        if (reply.value != kDevTypesDir && !lockedDirs.contains(reply.value))
-            lockedDirs << reply.value;
-    } else if (file == kDevTypesList) {
-        devTypesLocked = true;
-    } else if (file == kInstancesList) {
-        instancesLocked = true;
-    } else if (isUnderDeviceTypes(file)) {
-        descriptionLocks.insert(file, true);
-        if (!lockedFiles.contains(file))
-            lockedFiles << file;
+        if (reply.value != kDeviceTypesDir)
+            transfers.dirLockGranted(reply.value);
+    } else {
+        // A description file need not exist: once "config/devicetypes" was
+        // synchronised its state is known, and the export makes it.
+        if (devTypesSynced && isUnderDeviceTypes(file) && file != kDeviceTypesList)
+            transfers.fileArrived(file);
+        if (transfers.fileLockGranted(file) == zelk::TransferLedger::LockGrant::GiveBack)
+            send(QStringLiteral("unlock"), file);
     }
     updateLockState();
 }
 
 void slotcast::uploadReply(const config_plugin_reply &reply)
 {
-    // A folder's upload is answered under the folder's own spelling; a
-    // file's may spell it in another letter case.
-    QString path;
-    bool isDir = false;
-    if (pendingUploads.contains(reply.value) && lockedDirs.contains(reply.value)) {
-        path = reply.value;
-        isDir = true;
-    } else {
-        QStringList files;
-        for (const QString &pending : std::as_const(pendingUploads)) {
-            if (!lockedDirs.contains(pending))
-                files << pending;
-        }
-        files.sort();
-        path = zelk::replyFilePath(files, reply.value);
-    }
-    if (path.isNull() || !pendingUploads.remove(path)) {
-        qCDebug(lcSlotcast, "slotcast::commandReply - upload not asked for: %s", qUtf8Printable(reply.value));
+    const zelk::TransferLedger::UploadAnswer answer =
+        transfers.uploadAnswered(reply.value, reply.status, reply.error);
+    if (answer.what == zelk::TransferLedger::Upload::NotAsked)
         return;
-    }
-    const int success = isDir ? config_plugin_reply::DONE : config_plugin_reply::OK;
-    if (reply.status != success) {
-        uploadFailed = true;
-        zelk::prompt::warning(this, QStringLiteral("Error"),
-                              QStringLiteral("Error:\nUpload of ") + path + QStringLiteral(" failed - ")
-                                  + reply.error
-                                  + QStringLiteral("\nThe changes stay; apply again to upload them."));
-    }
-    if (!pendingUploads.isEmpty() || uploadFailed || changeCount != appliedChangeCount)
+    if (answer.what == zelk::TransferLedger::Upload::Failed)
+        zelk::reportUploadFailed(this, answer.path, reply.error);
+    if (!transfers.isClean())
         return;
     for (const auto &record : modules)
         record->clearModified();
@@ -242,28 +215,32 @@ void slotcast::apply()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
     const bool saved = !currentFile || saveFile(currentFile);
-    pendingUploads.clear();
-    uploadFailed = !saved;
-    appliedChangeCount = changeCount;
+    transfers.applyStarted();
+    if (!saved)
+        transfers.applyFailed();
     auto upload = [this](const QString &word, const QString &path) {
-        pendingUploads.insert(path);
+        transfers.uploadSent(path);
         send(word, path);
     };
-    for (const QString &dir : std::as_const(lockedDirs)) {
+    for (const QString &dir : transfers.lockedDirs()) {
         // A folder goes up only whole, and not while its open file could
         // not be written (the repository would get the old one).
-        if (!completedDirs.contains(dir) || (!saved && dir == od))
+        if (!transfers.isDirLoaded(dir) || (!saved && dir == od))
             continue;
         upload(QStringLiteral("syncDirUpload"), dir);
     }
-    for (const QString &file : std::as_const(lockedFiles)) {
+    // The description files, then the two list files; a file that is not
+    // in the working copy has nothing to send.
+    QStringList files = transfers.heldFiles();
+    QStringList lists;
+    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
+        if (files.removeAll(list))
+            lists << list;
+    }
+    for (const QString &file : std::as_const(files) + lists) {
         if (QFileInfo(rootDir() + QLatin1Char('/') + file).isFile())
             upload(QStringLiteral("uploadFile"), file);
     }
-    if (devTypesLocked && holdsList(kDevTypesList))
-        upload(QStringLiteral("uploadFile"), kDevTypesList);
-    if (instancesLocked && holdsList(kInstancesList))
-        upload(QStringLiteral("uploadFile"), kInstancesList);
 }
 
 void slotcast::replayNavigation()

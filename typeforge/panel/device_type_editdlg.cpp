@@ -9,6 +9,10 @@
 #include "sdk/prompt/prompt.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPushButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -84,6 +88,23 @@ device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::
             qOverload<QTreeWidgetItem *, int>(&device_type_editDlg::markDirty));
     connect(comboStrCase, &QComboBox::activated, this, dirtyInt);
     connect(spinStrLength, &QSpinBox::valueChanged, this, dirtyInt);
+
+    connect(btnNewParam, &QPushButton::clicked, this, &device_type_editDlg::paramNew);
+    connect(btnRenameParam, &QPushButton::clicked, this, &device_type_editDlg::paramRename);
+    connect(btnCopyParam, &QPushButton::clicked, this, &device_type_editDlg::paramCopy);
+    connect(btnDelParam, &QPushButton::clicked, this, &device_type_editDlg::paramDelete);
+    connect(btnPasteParam, &QPushButton::clicked, this, &device_type_editDlg::paramPaste);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &device_type_editDlg::checkParamClipboard);
+    checkParamClipboard();
+    connect(lvStates, &QTreeWidget::itemDoubleClicked, this, &device_type_editDlg::enumDblClick);
+    connect(btnEnumNew, &QPushButton::clicked, this, &device_type_editDlg::enumNewState);
+    connect(btnEnumDelete, &QPushButton::clicked, this, &device_type_editDlg::enumDeleteState);
+    connect(btnEnumCopy, &QPushButton::clicked, lvStates, &cfg_ListView::copyToClipboard);
+    connect(btnEnumPaste, &QPushButton::clicked, this, &device_type_editDlg::enumPaste);
+    connect(lvStates, &cfg_ListView::clipboardDataValid, btnEnumPaste, &QWidget::setEnabled);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    btnEnumPaste->setEnabled(mime && mime->hasText());
 
     // No parameter is current: nothing to edit.
     groupParam->setEnabled(false);
@@ -325,6 +346,7 @@ bool device_type_editDlg::writeParam(QDomElement *element)
 
 void device_type_editDlg::writeCurrentParam()
 {
+    commitStateEdit();
     if (!currentParam.isNull())
         writeParam(&currentParam);
 }
@@ -573,17 +595,310 @@ void device_type_editDlg::devTypeChange(int index)
     markDirty();
 }
 
-// The parameter and state operations and the paste check are the next
-// piece of this panel; their buttons are not connected yet.
-void device_type_editDlg::paramDelete() {}
-void device_type_editDlg::checkParamClipboard() {}
-void device_type_editDlg::paramPaste() {}
-void device_type_editDlg::paramCopy() {}
-void device_type_editDlg::paramRename() {}
-void device_type_editDlg::paramNew() {}
-void device_type_editDlg::enumPaste() {}
-void device_type_editDlg::enumDeleteState() {}
-void device_type_editDlg::enumNewState() {}
-void device_type_editDlg::enumDblClick(QTreeWidgetItem *, int) {}
+// --- the parameter operations -------------------------------------------------
+
+QList<QTreeWidgetItem *> device_type_editDlg::selectedParamRows() const
+{
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
+        if (lvParams->topLevelItem(i)->isSelected())
+            rows.append(lvParams->topLevelItem(i));
+    return rows;
+}
+
+QString device_type_editDlg::askParamName(const QString &proposal)
+{
+    const QString caption = QStringLiteral("Invalid Parameter Name");
+    QString text = proposal;
+    for (;;) {
+        bool ok = false;
+        text = zelk::prompt::getText(nullptr, QStringLiteral("New Parameter Name"),
+                                     QStringLiteral("Enter a unique parameter name."), text, &ok);
+        if (!ok)
+            return QString();
+        if (text.isEmpty()) {
+            zelk::prompt::warning(this, caption, QStringLiteral("You must enter a name"));
+            continue;
+        }
+        bool used = false;
+        if (typeDocument) {
+            for (QDomElement e = typeDocument->root().firstChildElement(kParamTag);
+                 !e.isNull() && !used; e = e.nextSiblingElement(kParamTag))
+                used = e.attribute(kName) == text;
+        }
+        if (used) {
+            zelk::prompt::warning(this, caption, text + QLatin1String(" is already used!"));
+            continue;
+        }
+        return text;
+    }
+}
+
+void device_type_editDlg::paramNew()
+{
+    if (!typeDocument || !m_loaded)
+        return;
+    writeCurrentParam();
+    const QString name = askParamName(QString());
+    if (name.isEmpty())
+        return;
+    forgetCurrentParam();
+    QDomElement root = typeDocument->root();
+    QDomElement e = typeDocument->dom().createElement(kParamTag);
+    e.setAttribute(kName, name);
+    root.appendChild(e);
+    updateParamItem(name, e);
+    markDirty();
+    showParam(rowOfName(name));
+}
+
+void device_type_editDlg::paramRename()
+{
+    if (!typeDocument || !m_loaded)
+        return;
+    writeCurrentParam();
+    if (currentParam.isNull())
+        return;
+    const QString newName = askParamName(currentName);
+    if (newName.isEmpty())
+        return;
+    const QString oldName = currentName;
+    currentParam.setAttribute(kName, newName);
+    updateParamItem(oldName, currentParam);
+    currentName = newName;
+    setParamHeading(QLatin1String("<h1>Parameter - ") + newName.toHtmlEscaped()
+                    + QLatin1String("</h1>"));
+    markDirty();
+}
+
+void device_type_editDlg::paramDelete()
+{
+    if (!typeDocument || !m_loaded)
+        return;
+    writeCurrentParam();
+    const QList<QTreeWidgetItem *> rows = selectedParamRows();
+    if (rows.isEmpty())
+        return;
+    QDomElement root = typeDocument->root();
+    for (QTreeWidgetItem *row : rows) {
+        const QString name = row->text(0);
+        if (!currentParam.isNull() && name == currentName)
+            forgetCurrentParam();
+        for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
+             e = e.nextSiblingElement(kParamTag)) {
+            if (e.attribute(kName) == name) {
+                root.removeChild(e);
+                break;
+            }
+        }
+    }
+    {
+        // One selection update for all of them, below.
+        const QSignalBlocker blocker(lvParams);
+        for (QTreeWidgetItem *row : rows) {
+            if (m_rowOfName.value(row->text(0)) == row)
+                m_rowOfName.remove(row->text(0));
+            delete row;
+        }
+    }
+    selectParam();
+    markDirty();
+}
+
+void device_type_editDlg::paramCopy()
+{
+    if (!typeDocument || !m_loaded)
+        return;
+    QGuiApplication::clipboard()->setText(selectedParamsClipboardText());
+}
+
+void device_type_editDlg::checkParamClipboard()
+{
+    btnPasteParam->setEnabled(false);
+    QDomDocument holder;
+    btnPasteParam->setEnabled(parseParamClipboard(QGuiApplication::clipboard()->text(), holder));
+}
+
+void device_type_editDlg::paramPaste()
+{
+    if (!typeDocument || !m_loaded)
+        return;
+    QDomDocument holder;
+    QList<QDomElement> pasted;
+    if (!parseParamClipboard(QGuiApplication::clipboard()->text(), holder, &pasted))
+        return;
+    writeCurrentParam();
+    QDomElement root = typeDocument->root();
+    for (const QDomElement &p : std::as_const(pasted)) {
+        const QString name = p.attribute(kName);
+        qCDebug(lcTypeforge, "Name for pasting is %s", qUtf8Printable(name));
+        QDomElement copy = typeDocument->dom().importNode(p, true).toElement();
+        QDomElement found;
+        for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
+             e = e.nextSiblingElement(kParamTag)) {
+            if (e.attribute(kName) == name) {
+                found = e;
+                break;
+            }
+        }
+        if (found.isNull())
+            root.appendChild(copy);
+        else
+            root.replaceChild(copy, found);
+        updateParamItem(name, copy);
+        if (!currentParam.isNull() && name == currentName) {
+            currentParam = copy;
+            readParam(copy);
+        }
+    }
+    markDirty();
+}
+
+// --- the enum states -------------------------------------------------------------
+
+void device_type_editDlg::commitStateEdit()
+{
+    static_cast<StateListView *>(lvStates)->commitEditor();
+}
+
+QTreeWidgetItem *device_type_editDlg::stateRowOfValue(const QString &value) const
+{
+    for (int i = 0; i < lvStates->topLevelItemCount(); ++i)
+        if (lvStates->topLevelItem(i)->text(0) == value)
+            return lvStates->topLevelItem(i);
+    return nullptr;
+}
+
+QDomElement device_type_editDlg::appendState(const QTreeWidgetItem *row)
+{
+    QDomElement s = typeDocument->dom().createElement(QStringLiteral("state"));
+    s.setAttribute(QStringLiteral("value"), row->text(0));
+    s.setAttribute(QStringLiteral("caption"), row->text(1));
+    s.setAttribute(QStringLiteral("style"), row->text(2));
+    s.setAttribute(QStringLiteral("msg"), row->text(3));
+    currentParam.appendChild(s);
+    return s;
+}
+
+void device_type_editDlg::enumNewState()
+{
+    if (currentParam.isNull() || !typeDocument)
+        return;
+    commitStateEdit();
+    const QString caption = QStringLiteral("New Enum Value");
+    QString value;
+    for (;;) {
+        bool ok = false;
+        value = zelk::prompt::getText(this, caption, QStringLiteral("Enter a value:"), QString(),
+                                      &ok);
+        if (!ok)
+            return;
+        // The input modules join state values with ",".
+        if (value.contains(QLatin1Char(','))) {
+            zelk::prompt::warning(nullptr, caption,
+                                  QLatin1String("Value '") + value
+                                      + QLatin1String("' may not contain ','."));
+            continue;
+        }
+        if (stateRowOfValue(value)) {
+            zelk::prompt::warning(nullptr, caption,
+                                  QLatin1String("Value '") + value
+                                      + QLatin1String("' is already in use.\n")
+                                      + QLatin1String("Please select a different slot."));
+            continue;
+        }
+        break;
+    }
+    auto *row = new StateItem;
+    {
+        const QSignalBlocker blocker(lvStates);
+        row->setText(0, value);
+        row->setFlags(row->flags() | Qt::ItemIsEditable);
+        lvStates->addTopLevelItem(row);
+        StateItem::setElement(row, appendState(row));
+        lvStates->clearSelection();
+        lvStates->setCurrentItem(row);
+    }
+    markDirty();
+    lvStates->editItem(row, 1);
+}
+
+bool device_type_editDlg::removeState(const QString &value)
+{
+    if (currentParam.isNull())
+        return false;
+    for (QDomElement s = currentParam.firstChildElement(QStringLiteral("state")); !s.isNull();
+         s = s.nextSiblingElement(QStringLiteral("state"))) {
+        if (s.attribute(QStringLiteral("value")) == value) {
+            currentParam.removeChild(s);
+            markDirty();
+            return true;
+        }
+    }
+    zelk::prompt::warning(this, QStringLiteral("Deleting Enum value"),
+                          QLatin1String("Can't find ") + value
+                              + QLatin1String(" in file, so not removed!"));
+    return false;
+}
+
+void device_type_editDlg::enumDeleteState()
+{
+    if (currentParam.isNull())
+        return;
+    commitStateEdit();
+    QTreeWidgetItem *row = lvStates->currentItem();
+    if (!row)
+        return;
+    if (removeState(row->text(0))) {
+        const QSignalBlocker blocker(lvStates);
+        delete row;
+    }
+}
+
+void device_type_editDlg::enumDblClick(QTreeWidgetItem *item, int column)
+{
+    if (!item || currentParam.isNull() || column < 1 || column > 3)
+        return;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    lvStates->editItem(item, column);
+}
+
+void device_type_editDlg::enumPaste()
+{
+    if (currentParam.isNull() || !typeDocument)
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isNull())
+        return;
+    commitStateEdit();
+    QString lines = text;
+    lines.remove(QLatin1Char('\r'));
+    for (const QString &line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString value = fields.value(0);
+        if (value.contains(QLatin1Char(','))) {
+            qCDebug(lcTypeforge, "device_type_edit: state value %s contains ',' - not pasted",
+                    qUtf8Printable(value));
+            continue;
+        }
+        QTreeWidgetItem *row = stateRowOfValue(value);
+        if (row) {
+            removeState(value);
+        } else {
+            row = new StateItem;
+            row->setFlags(row->flags() | Qt::ItemIsEditable);
+            const QSignalBlocker blocker(lvStates);
+            row->setText(0, value);
+            lvStates->addTopLevelItem(row);
+        }
+        {
+            const QSignalBlocker blocker(lvStates);
+            for (int c = 0; c < 4; ++c)
+                row->setText(c, fields.value(c));
+            StateItem::setElement(row, appendState(row));
+        }
+        markDirty();
+    }
+}
 
 } // namespace typeforge

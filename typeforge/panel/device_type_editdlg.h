@@ -78,6 +78,17 @@ public:
     static bool parseParamClipboard(const QString &text, QDomDocument &holder,
                                     QList<QDomElement> *params = nullptr);
 
+    // --- the parameter and state operations ------------------------------------
+    // Asks a parameter name no `param` of the type has (exact comparison;
+    // not trimmed); empty on Cancel.
+    QString askParamName(const QString &proposal);
+    // Removes the current parameter's first state of value; false, with a
+    // warning, when it has none (or no parameter is current).
+    bool removeState(const QString &value);
+    // Commits a state cell editor that is open, so what the user typed is
+    // written before a save, a copy or a change of parameter.
+    void commitStateEdit();
+
     // The state the design names.
     bool filling = false;
     std::unique_ptr<zelk::XmlDocument> typeDocument;
@@ -112,6 +123,9 @@ private:
     class Filling;
 
     void forgetCurrentParam();
+    QList<QTreeWidgetItem *> selectedParamRows() const;
+    QTreeWidgetItem *stateRowOfValue(const QString &value) const;
+    QDomElement appendState(const QTreeWidgetItem *row);
     void setParamHeading(const QString &text);
     void fillStateRows(const QDomElement &element);
     paramLVI *rowOfName(const QString &name) const;

@@ -2,6 +2,8 @@
 
 #include "typeforge/records/description.h"
 
+#include <QStyledItemDelegate>
+
 namespace typeforge {
 
 bool paramLVI::operator<(const QTreeWidgetItem &other) const
@@ -28,9 +30,53 @@ void StateItem::setElement(QTreeWidgetItem *item, const QDomElement &element)
     item->setData(0, kElementRole, QVariant::fromValue(element));
 }
 
+// Remembers the cell editor it opens, so the list can commit it.
+class StateListView::Delegate : public QStyledItemDelegate
+{
+public:
+    explicit Delegate(StateListView *view) : QStyledItemDelegate(view), m_view(view) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_view->m_editor = editor;
+        return editor;
+    }
+
+private:
+    StateListView *m_view;
+};
+
 StateListView::StateListView(QWidget *parent, const char *name)
     : cfg_ListView(parent, name)
 {
+    setItemDelegate(new Delegate(this));
+}
+
+void StateListView::commitData(QWidget *editor)
+{
+    // What the commit writes may ask for a commit again (the write-back).
+    const bool was = m_committing;
+    m_committing = true;
+    cfg_ListView::commitData(editor);
+    m_committing = was;
+}
+
+void StateListView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+    cfg_ListView::closeEditor(editor, hint);
+}
+
+void StateListView::commitEditor()
+{
+    QWidget *editor = m_editor;
+    if (!editor || m_committing)
+        return;
+    m_editor = nullptr;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QTreeWidgetItem *StateListView::newItem(QTreeWidget *, QTreeWidgetItem *)

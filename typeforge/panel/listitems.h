@@ -6,6 +6,7 @@
 #include "widgets/cfg_listview.h"
 
 #include <QDomElement>
+#include <QPointer>
 #include <QTreeWidgetItem>
 
 namespace typeforge {
@@ -41,8 +42,22 @@ class StateListView : public cfg_ListView
 public:
     explicit StateListView(QWidget *parent = nullptr, const char *name = nullptr);
 
+    // Commits and closes a cell editor that is open (before a save, a
+    // change of parameter or type, a copy): what the user typed is kept.
+    void commitEditor();
+    bool isEditing() const { return !m_editor.isNull(); }
+
 protected:
     QTreeWidgetItem *newItem(QTreeWidget *view, QTreeWidgetItem *after) override;
+
+protected slots:
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    class Delegate;
+    QPointer<QWidget> m_editor;
+    bool m_committing = false;
 };
 
 } // namespace typeforge

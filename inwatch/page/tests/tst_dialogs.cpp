@@ -1,9 +1,10 @@
 // The input editor's dialogs in the built plug-in, driven through the host
 // core on the sample tree as a user would drive them: inputs made from
 // instances, copies moved to another instance with a slot offset, and
-// processes for them with per-instance and global overall processes, then
-// Apply; the repository then holds the module and proc_def.cfg expected,
-// whatever the order of the host's replies.
+// processes for them with per-instance and global overall processes, and
+// several inputs edited at once, then Apply; the repository then holds the
+// module and proc_def.cfg expected, whatever the order of the host's
+// replies.
 
 #include "inwatch_session.h"
 
@@ -25,6 +26,7 @@ namespace {
 const QString kNorth = QStringLiteral("config/alarms/North/");
 const QString kModule = kNorth + QStringLiteral("inputs/al_acq_0005.cfg");
 const QString kProcDef = kNorth + QStringLiteral("proc_def.cfg");
+const QString kHall = kNorth + QStringLiteral("inputs/al_acq_0003.cfg");
 
 template <class W>
 W *in(QDialog *d, const char *name)
@@ -113,6 +115,27 @@ int processes(QDialog *d)
     return d->result();
 }
 
+// Edit Selected Inputs on every selected input: holdoff 1.5 s, chatter
+// 2.0 s over 4 changes, and the source made numeric with slot 40 (the
+// current row is numeric, so "Numerical" is already chosen).
+int holdoffChatterAndSlot(QDialog *d)
+{
+    if (!in<QRadioButton>(d, "radioEditNumerical")->isChecked())
+        return QDialog::Rejected;
+    in<QCheckBox>(d, "checkHoldoffChange")->setChecked(true);
+    in<QCheckBox>(d, "checkHoldoff")->setChecked(true);
+    in<QSpinBox>(d, "m_qSpinHoldoff")->setValue(15);
+    in<QCheckBox>(d, "checkChatterChange")->setChecked(true);
+    in<QCheckBox>(d, "checkChatter")->setChecked(true);
+    in<QSpinBox>(d, "m_qSpinChatPeriod")->setValue(20);
+    in<QSpinBox>(d, "m_qSpinChatThreshold")->setValue(4);
+    in<QCheckBox>(d, "checkInputSource")->setChecked(true);
+    in<QCheckBox>(d, "checkChangeSlot")->setChecked(true);
+    in<QSpinBox>(d, "spinEditSlot")->setValue(40);
+    in<QPushButton>(d, "buttonOk")->click();
+    return d->result();
+}
+
 } // namespace
 
 class TestInwatchDialogs : public QObject
@@ -163,10 +186,53 @@ private slots:
                  QString::fromLatin1(sample.readAll() + kAddedProcesses));
     }
 
+    // Three inputs of "Hall Sensors" edited at once: the two instance
+    // inputs become numeric with the driver and device their rows showed.
+    void editSelected_data() { addOrders(); }
+    void editSelected()
+    {
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(static_cast<ReplyOrder>(order), seed);
+        setCurrentSystem(QStringLiteral("North"));
+        QVERIFY(s.open());
+        s.host->pump();
+        s.openModule(QStringLiteral("Hall Sensors"));
+        auto *list = s.panel<QTreeWidget>("lv_paste");
+        QVERIFY(list);
+        QCOMPARE(list->topLevelItemCount(), 3);
+        const QList<QTreeWidgetItem *> door =
+            list->findItems(QStringLiteral("Door_Contact"), Qt::MatchExactly, 0);
+        QCOMPARE(door.size(), 1);
+        list->setCurrentItem(door.first(), 0, QItemSelectionModel::NoUpdate);
+        QVERIFY(selectInputs(list, {QStringLiteral("Door_Contact"), QStringLiteral("Pump_A_Fault"),
+                                    QStringLiteral("Pump_B_Running")}));
+        s.prompts->answerDialog(holdoffChatterAndSlot);
+        s.panel<QPushButton>("pushEditSelected")->click();
+        QCOMPARE(s.prompts->log(),
+                 QStringList({QStringLiteral("dialog Edit Selected Inputs [EditSelected]")}));
+
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(kPage));
+        QCOMPARE(QString::fromLatin1(s.fx.readRepository(kHall)),
+                 QString::fromLatin1(kExpectedHall));
+    }
+
 private:
+    static const QByteArray kExpectedHall;
     static const QByteArray kExpectedModule;
     static const QByteArray kAddedProcesses;
 };
+
+const QByteArray TestInwatchDialogs::kExpectedHall =
+    "[System]\nModule=inwatch\nName=Hall Sensors\nConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
+    "[Input_0012]\nName=Door_Contact\nSource=G,3,40\nSourceType=Discrete\nAlarm=1\n"
+    "Holdoff=1.5\nChatterPeriod=2.0\nChatterThreshold=4\n"
+    "[Input_0013]\nName=Pump_A_Fault\nSource=G,3,40\nSourceType=Discrete\nAlarm=1\n"
+    "Holdoff=1.5\nChatterPeriod=2.0\nChatterThreshold=4\n"
+    "[Input_0014]\nName=Pump_B_Running\nSource=G,3,40\nSourceType=Discrete\nOK=1\n"
+    "Holdoff=1.5\nChatterPeriod=2.0\nChatterThreshold=4\n";
 
 const QByteArray TestInwatchDialogs::kExpectedModule =
     "[System]\nModule=inwatch\nName=Compressors\nConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"

@@ -212,12 +212,13 @@ private slots:
         const QStringList &t = run.transcript;
         QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
         for (const char *name : {"inwatch-select-instances.png", "inwatch-duplicate-options.png",
-                                 "inwatch-create-process.png"}) {
+                                 "inwatch-create-process.png", "inwatch-edit-selected.png"}) {
             const QImage image(temp.filePath(QStringLiteral("shots/")) + QLatin1String(name));
             QVERIFY2(!image.isNull(), name);
             QVERIFY(image.width() >= 400 && image.height() >= 140);
         }
-        QCOMPARE(t.filter(QStringLiteral("PROMPT - dialog")).size(), 3);
+        QCOMPARE(t.filter(QStringLiteral("PROMPT - dialog")).size(), 4);
+        QVERIFY(t.contains(QStringLiteral("PROMPT - dialog \"Edit Selected Inputs\" [EditSelected] \"\"")));
         // Every dialog was cancelled: nothing reached the repository.
         QVERIFY(t.filter(QStringLiteral("upload")).isEmpty());
     }

@@ -322,6 +322,36 @@ private slots:
         QVERIFY(t.filter(QStringLiteral("TREE work")).isEmpty());
     }
 
+    void scriptClicksActionsAndEditsCells()
+    {
+        Fixture fx;
+        Host host(fx.options());
+        ScriptRunner runner(&host);
+        QString why;
+        QVERIFY2(runner.run(QStringLiteral("load zelkprobe\n"
+                                           "open \"Home/Test/Probe\"\n"
+                                           "click \"Home/Test/Probe\" probeNamed\n"
+                                           "set \"Home/Test/Probe\" probeCells beta\n"
+                                           "cell \"Home/Test/Probe\" probeCells alpha 1 \"new text\"\n"),
+                            &why),
+                 qPrintable(why));
+        const QStringList received = host.page(QStringLiteral("Home/Test/Probe"))->property("received").toStringList();
+        const QStringList mine = received.filter(QRegularExpression(QStringLiteral("^(named|current|cell) ")));
+        QCOMPARE(mine, (QStringList{"named action", "current beta", "current alpha", "cell alpha 1 new text"}));
+        const QStringList t = host.transcript();
+        QVERIFY(t.contains(QStringLiteral("TRIGGER \"Home/Test/Probe\" \"probeNamed\"")));
+        QVERIFY(t.contains(QStringLiteral("CELL \"Home/Test/Probe\" \"probeCells\" \"alpha\" 1 \"new text\"")));
+        // Bad cells are refused with the line's reason.
+        QVERIFY(!runner.runLine(QStringLiteral("cell \"Home/Test/Probe\" probeCells gamma 1 x"), &why));
+        QCOMPARE(why, QStringLiteral("no cell probeCells[gamma,1]"));
+        QVERIFY(!runner.runLine(QStringLiteral("cell \"Home/Test/Probe\" probeCells alpha 5 x"), &why));
+        QCOMPARE(why, QStringLiteral("no cell probeCells[alpha,5]"));
+        QVERIFY(!runner.runLine(QStringLiteral("cell \"Home/Test/Probe\" probeCells alpha one x"), &why));
+        QCOMPARE(why, QStringLiteral("bad column one"));
+        QVERIFY(!runner.runLine(QStringLiteral("cell \"Home/Test/Probe\" probeLog alpha 1 x"), &why));
+        QCOMPARE(why, QStringLiteral("no list or table probeLog on Home/Test/Probe"));
+    }
+
     void scriptAnswersADialogStepByStep()
     {
         // A dialog with a list, a tree, a table of a check and a read-only
@@ -403,7 +433,8 @@ private slots:
         proc.setProgram(qEnvironmentVariable("ZELK_BIN_DIR") + QStringLiteral("/zelk-config"));
         proc.setArguments({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
                            QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                           QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots"))});
+                           QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
+                           QStringLiteral("--set"), QStringLiteral("Home/Test/Probe,probeCells,beta")});
         proc.start();
         QVERIFY(proc.waitForFinished(120000));
         const QString err = QString::fromUtf8(proc.readAllStandardError());
@@ -415,6 +446,9 @@ private slots:
         QVERIFY2(probe.size() == 1, qPrintable(err));
         QCOMPARE(shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Second_Probe\\.png$"))).size(), 1);
         QVERIFY(err.contains(temp.filePath(QStringLiteral("shots/") + probe.first())));
+        // The --set step ran before the pictures.
+        QVERIFY(QString::fromUtf8(proc.readAllStandardOutput())
+                    .contains(QStringLiteral("SET \"Home/Test/Probe\" \"probeCells\" \"beta\"")));
         QVERIFY(!QImage(temp.filePath(QStringLiteral("shots/") + probe.first())).isNull());
         // The working copy was filled by the pages' checkouts.
         QVERIFY(QFileInfo::exists(temp.filePath(QStringLiteral("state/work/config/alarms/North/proc_def.cfg"))));

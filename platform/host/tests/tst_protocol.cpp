@@ -124,6 +124,14 @@ private slots:
         QTest::newRow("checkoutDir file below locked") << f2 << "checkoutDir" << D
                                                        << QStringList{reply(kProbe, "download", 2, f1), reply(kProbe, "download", 2, f2),
                                                                       reply(kProbe, "download", 3, D), reply(kProbe, "lock", 1, D, locked)};
+        QTest::newRow("checkoutDir ending in /") << QString() << "checkoutDir" << D + "/"
+                                                 << QStringList{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                                                                reply(kProbe, "download", 3, D + "/"), reply(kProbe, "lock", 0, D + "/")};
+        QTest::newRow("syncDirDownload ending in /") << QString() << "syncDirDownload" << D + "/"
+                                                     << QStringList{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                                                                    reply(kProbe, "download", 3, D + "/")};
+        QTest::newRow("dir ending in /") << QString() << "dir" << "config/nothing/"
+                                         << QStringList{reply(kProbe, "dir", 1, "config/nothing/", "no such directory")};
         QTest::newRow("checkoutDir missing") << QString() << "checkoutDir" << "config/alarms/B/inputs"
                                              << QStringList{reply(kProbe, "download", 3, "config/alarms/B/inputs"),
                                                             reply(kProbe, "lock", 0, "config/alarms/B/inputs")};
@@ -251,9 +259,16 @@ private slots:
             {"dir", "dir"}, {"checkoutFile", "download"}, {"checkoutDir", "download"},
             {"downloadFile", "download"}, {"syncDirDownload", "download"}, {"syncDirUpload", "upload"},
             {"uploadFile", "upload"}, {"lock", "lock"}, {"unlock", "unlock"}};
+        // A folder may end in one "/", not in two.
+        const QStringList folderWords = {"dir", "checkoutDir", "syncDirDownload", "syncDirUpload", "lock", "unlock"};
         for (const auto &w : words) {
-            for (int i = 0; i < bad.size(); ++i)
+            for (int i = 0; i < bad.size(); ++i) {
+                if (bad.at(i) == QLatin1String("config/alarms/") && folderWords.contains(w.first))
+                    continue;
                 QTest::addRow("%s %d", qPrintable(w.first), i) << w.first << bad.at(i) << w.second;
+            }
+            if (folderWords.contains(w.first))
+                QTest::addRow("%s two slashes", qPrintable(w.first)) << w.first << "config/alarms//" << w.second;
         }
     }
 

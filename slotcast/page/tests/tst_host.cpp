@@ -38,9 +38,11 @@ QString cmd(const char *word, const QString &arg = QString())
 // whatever the order of the replies.
 QString endState(const Session &s)
 {
+    QStringList loaded = s.list("completedDirs");
+    loaded.sort();
     return s.prop("currentSystem") + QLatin1Char('|') + s.modules().join(QLatin1Char(','))
         + QLatin1Char('|') + s.list("lockedDirs").join(QLatin1Char(',')) + QLatin1Char('|')
-        + s.list("completedDirs").join(QLatin1Char(',')) + QLatin1Char('|')
+        + loaded.join(QLatin1Char(',')) + QLatin1Char('|')
         + s.list("listLocks").join(QLatin1Char(',')) + QLatin1Char('|')
         + s.list("processNames").join(QLatin1Char(','));
 }
@@ -141,7 +143,7 @@ private slots:
         QVERIFY(s.start(QStringLiteral("B")));
         QCOMPARE(endState(s),
                  QStringLiteral("B|Copy 1 of Main|al_out_0004.cfg,Main|al_out_0001.cfg|config/alarms/B/outputs"
-                                "|config/alarms/B/outputs|config/devicetypes.xml,config/instances.xml|P1,P2,P3"));
+                                "|config/alarms/B/outputs,config/devicetypes|config/devicetypes.xml,config/instances.xml|P1,P2,P3"));
         s.openOutput(QStringLiteral("Main;P2"));
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main"));
         QCOMPARE(s.procList()->currentItem()->text(0), QStringLiteral("P2"));
@@ -576,6 +578,35 @@ private slots:
         s.host->pump();
         QVERIFY(iniSection(s.fx.readRepository(kOutputsB + "/al_out_0001.cfg"), "ZELK_CONFIG").contains("Driver=99"));
         QVERIFY(!s.host->isDirty(kPage));
+    }
+
+    // A module file that cannot be read is not shown and never written
+    // over: it can be deleted, not copied or renamed.
+    void unreadableFile()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs to read as another user");
+        const zelk::testsupport::OtherUserTempDir tmp;
+        QVERIFY(tmp.isValid());
+        Session s;
+        QVERIFY(s.start(QStringLiteral("B")));
+        const QString file = s.fx.workingCopy() + QLatin1Char('/') + kOutputsB + "/al_out_0001.cfg";
+        const QString top = QFileInfo(s.fx.workingCopy()).absolutePath();
+        for (QString d = QFileInfo(file).absolutePath(); d.startsWith(top); d = QFileInfo(d).absolutePath())
+            QVERIFY(::chmod(QFile::encodeName(d).constData(), 0755) == 0);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
+        s.page->navigateTo(kPage, QStringLiteral("Main"));
+        QVERIFY(seteuid(0) == 0);
+        s.host->pump();
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main"));
+        QCOMPARE(s.slotTexts(), (QStringList{"P1=", "P2=", "P3="}));
+        QCOMPARE(s.gates(), QStringLiteral("10100"));
+        const int m = s.mark();
+        s.action("delete")->trigger();
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(s.modules(), QStringList{"Copy 1 of Main|al_out_0004.cfg"});
+        QCOMPARE(s.commands(m), QStringList{cmd("dirty")});
     }
 
     // The process file arriving after the module file, and changing under

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QAction>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +77,28 @@ ProbePage::ProbePage(const QString &rootDir, const QString &name, const QString 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("&Probe"));
     m_menu->addAction(QStringLiteral("Mark dirty"), this, &ProbePage::markDirty);
+    // A named action of the menu and the tool bar, and a list with editable
+    // cells, for the script's "click" and "cell".
+    auto *named = new QAction(QStringLiteral("Named"), this);
+    named->setObjectName(QStringLiteral("probeNamed"));
+    connect(named, &QAction::triggered, this, [this] { record(QStringLiteral("named action")); });
+    m_menu->addAction(named);
+    m_bar->addAction(named);
+    auto *cells = new QTreeWidget(this);
+    cells->setObjectName(QStringLiteral("probeCells"));
+    cells->setColumnCount(2);
+    for (const char *row : {"alpha", "beta"}) {
+        auto *item = new QTreeWidgetItem(cells, {QLatin1String(row), QString()});
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    connect(cells, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        record(QStringLiteral("cell %1 %2 %3").arg(item->text(0)).arg(column).arg(item->text(column)));
+    });
+    connect(cells, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            record(QStringLiteral("current %1").arg(item->text(0)));
+    });
+    layout->addWidget(cells);
 
     setTargets(QStringLiteral("config/alarms/North/proc_def.cfg"), QStringLiteral("config/devicetypes"));
 }

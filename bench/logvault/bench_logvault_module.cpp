@@ -1,0 +1,99 @@
+// The database output's module file at scale: a file of 10,000 process
+// sections (all six texts, device, user group, level) read into its content
+// and written back (atomic replace), against reading the same bytes and
+// writing them back the same atomic way.
+//
+// Usage: bench_logvault_module [processes] [rounds]
+
+#include "logvault/records/modulefile.h"
+#include "logvault/records/processcatalog.h"
+
+#include "bench/gen/bench_files.h"
+#include "bench/gen/bench_timing.h"
+#include "bench/gen/tree_gen.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using zelk::benchgen::compare;
+using zelk::benchgen::fail;
+using zelk::benchgen::readBytes;
+using zelk::benchgen::writeAtomic;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int processes = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        fail("temporary folder");
+    const QString procDef = dir.filePath("proc_def.cfg");
+    const QString source = dir.filePath("al_out_0001.cfg");
+    const QString target = dir.filePath("al_out_0002.cfg");
+    if (!writeAtomic(procDef, zelk::benchgen::processFile(processes))
+        || !writeAtomic(source, zelk::benchgen::databaseOutputFile(1, processes)))
+        fail("writing the files");
+
+    logvault::ProcessCatalog catalog;
+    if (catalog.load(procDef) != logvault::ProcessCatalog::Load::Loaded)
+        fail("proc_def.cfg");
+    const logvault::KnownProcesses *known = catalog.knownForReading();
+    logvault::ModuleContent content;
+    QString error;
+    if (!logvault::loadModuleFile(source, known, &content, &error)
+        || content.processes.size() != size_t(processes))
+        fail("reading the module");
+    zelk::OutputDbFlag db;
+    db.noteRead(content.hasModule, content.module);
+    const logvault::WriteContext context{QStringLiteral("North"), content.name, db};
+    const QByteArray bytes = readBytes(source);
+    if (logvault::moduleBytes(content, context) != bytes)
+        fail("the module written back differs");
+
+    std::printf("output module %lld bytes, %d processes, best of %d\n",
+                static_cast<long long>(bytes.size()), processes, rounds);
+    qsizetype sink = 0;
+    const double a = compare(
+        "module read and saved / bytes read and saved", rounds,
+        [&] {
+            logvault::ModuleContent c;
+            QString e;
+            if (!logvault::loadModuleFile(source, known, &c, &e)
+                || !logvault::saveModuleFile(target, c, context, &e))
+                fail("module");
+            sink += qsizetype(c.processes.size());
+        },
+        [&] {
+            const QByteArray b = readBytes(source);
+            if (!writeAtomic(target, b))
+                fail("write");
+            sink += b.size();
+        });
+    compare("  for scale: read only / bytes read", rounds,
+            [&] {
+                logvault::ModuleContent c;
+                QString e;
+                if (!logvault::loadModuleFile(source, known, &c, &e))
+                    fail("module");
+                sink += qsizetype(c.processes.size());
+            },
+            [&] { sink += readBytes(source).size(); });
+    compare("  for scale: written only / bytes written", rounds,
+            [&] {
+                QString e;
+                if (!logvault::saveModuleFile(target, content, context, &e))
+                    fail("save");
+            },
+            [&] {
+                if (!writeAtomic(target, bytes))
+                    fail("write");
+            });
+    std::printf("goal: the module ratio at most 3 (%s)\n", a <= 3 ? "met" : "missed");
+    return sink > 0 ? 0 : 1;
+}

@@ -1,0 +1,404 @@
+#include "modulefile.h"
+
+#include "logvault/constants.h"
+#include "logvault/logging.h"
+
+#include "config_alarm_utilities/modules/latin1text.h"
+#include "config_alarm_utilities/modules/moduleframe.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace logvault {
+
+bool Connection::isEmpty() const
+{
+    return host.isEmpty() && database.isEmpty() && user.isEmpty() && password.isEmpty()
+        && driver.isEmpty();
+}
+
+bool Connection::operator==(const Connection &o) const
+{
+    return host == o.host && database == o.database && user == o.user && password == o.password
+        && driver == o.driver;
+}
+
+void ModuleContent::clear()
+{
+    main = Connection();
+    reserve = Connection();
+    logDriver = 0;
+    hasName = false;
+    name.clear();
+    hasModule = false;
+    module.clear();
+    processes.clear();
+    preamble.clear();
+    systemLines.clear();
+}
+
+QString titleOf(const ModuleContent &content)
+{
+    if (!content.hasName)
+        return QStringLiteral("<h1>Alarms Database Output</h1>");
+    return QStringLiteral("<h1>Alarms Database Output - ") + content.name.toHtmlEscaped()
+        + QStringLiteral("</h1>");
+}
+
+namespace {
+
+const QLatin1String kSystem("System");
+
+// One line of a [System] section into content; false when the reader does
+// not take it.
+bool takeSystemLine(QLatin1String key, QLatin1String value, ModuleContent *c)
+{
+    QString *field = nullptr;
+    if (key == QLatin1String("dbHost"))
+        field = &c->main.host;
+    else if (key == QLatin1String("dbDatabase"))
+        field = &c->main.database;
+    else if (key == QLatin1String("dbUser"))
+        field = &c->main.user;
+    else if (key == QLatin1String("dbPassword"))
+        field = &c->main.password;
+    else if (key == QLatin1String("dbDriver"))
+        field = &c->main.driver;
+    else if (key == QLatin1String("dbHost2"))
+        field = &c->reserve.host;
+    else if (key == QLatin1String("dbDatabase2"))
+        field = &c->reserve.database;
+    else if (key == QLatin1String("dbUser2"))
+        field = &c->reserve.user;
+    else if (key == QLatin1String("dbPassword2"))
+        field = &c->reserve.password;
+    else if (key == QLatin1String("dbDriver2"))
+        field = &c->reserve.driver;
+    else if (key == QLatin1String("Name")) {
+        c->hasName = true;
+        field = &c->name;
+    } else if (key == QLatin1String("Module")) {
+        c->hasModule = true;
+        field = &c->module;
+    } else if (key == QLatin1String("zelk_log_driver")) {
+        c->logDriver = std::clamp(zelk::parseInteger(value), 0, kMaxLogDriver);
+        return true;
+    } else if (key == QLatin1String("ConfigTool") || key == QLatin1String("AlmSystem")) {
+        return true;   // written anew from the page's own name and system
+    } else {
+        return false;
+    }
+    *field = value.toString();
+    return true;
+}
+
+// One line of a process section into p; false when the reader does not
+// take it.
+bool takeProcessLine(QLatin1String key, QLatin1String value, cProcess *p)
+{
+    QString *field = nullptr;
+    switch (key.size()) {
+    case 2:
+        if (key == QLatin1String("OK"))
+            field = &p->OK;
+        break;
+    case 3:
+        if (key == QLatin1String("Ack"))
+            field = &p->Ack;
+        break;
+    case 4:
+        if (key == QLatin1String("Fail"))
+            field = &p->Fail;
+        break;
+    case 5:
+        if (key == QLatin1String("Level")) {
+            const int level = zelk::parseInteger(value);
+            p->Level = isLevel(level) ? level : 0;
+            return true;
+        }
+        break;
+    case 6:
+        if (key == QLatin1String("Ignore"))
+            field = &p->Ignore;
+        else if (key == QLatin1String("Device"))
+            field = &p->Device;
+        break;
+    case 7:
+        if (key == QLatin1String("Unknown"))
+            field = &p->Unknown;
+        else if (key == QLatin1String("Latched"))
+            field = &p->Latched;
+        break;
+    case 9:
+        if (key == QLatin1String("UserGroup"))
+            field = &p->UserGroup;
+        break;
+    default:
+        break;
+    }
+    if (!field)
+        return false;
+    *field = value.toString();
+    return true;
+}
+
+// A new record for name in the map; null when the name has one already.
+// Sections usually come in name order, so a name after the last one is
+// added at the end without a search.
+cProcess *addRecord(ProcessMap &map, const QString &name)
+{
+    auto hint = map.end();
+    if (!map.empty() && !(std::prev(map.end())->first < name)) {
+        hint = map.lower_bound(name);
+        if (hint != map.end() && hint->first == name)
+            return nullptr;
+    }
+    return map.emplace_hint(hint, name, std::make_unique<cProcess>(name))->second.get();
+}
+
+} // namespace
+
+void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent *content)
+{
+    content->clear();
+    enum class In { Preamble, System, Process, Dropped } in = In::Preamble;
+    cProcess *record = nullptr;
+
+    const char *pos = bytes.data();
+    const char *const end = pos + bytes.size();
+    while (pos < end) {
+        const char *lf = static_cast<const char *>(std::memchr(pos, '\n', size_t(end - pos)));
+        const char *stop = lf ? lf : end;
+        const char *next = lf ? lf + 1 : end;
+        if (lf && stop > pos && stop[-1] == '\r')
+            --stop;
+        const QLatin1String line(pos, stop - pos);
+        pos = next;
+
+        if (line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']')) {
+            const QLatin1String name = line.sliced(1, line.size() - 2);
+            record = nullptr;
+            if (name == kSystem) {
+                in = In::System;
+                continue;
+            }
+            // A process met for the first time: one proc_def.cfg lists, or,
+            // before it is read, any name.
+            const QString n = name.toString();
+            if (known ? known->contains(n) : !n.isEmpty())
+                record = addRecord(content->processes, n);
+            in = record ? In::Process : In::Dropped;
+            continue;
+        }
+        if (in == In::Dropped)
+            continue;
+        if (in == In::Preamble) {
+            if (!line.isEmpty())
+                content->preamble.append(line.toString());
+            continue;
+        }
+        const char *const eqAt = static_cast<const char *>(std::memchr(line.data(), '=', size_t(line.size())));
+        const qsizetype eq = eqAt ? eqAt - line.data() : -1;
+        bool taken = false;
+        if (eq >= 0) {
+            const QLatin1String key = line.first(eq);
+            const QLatin1String value = line.sliced(eq + 1);
+            taken = in == In::System ? takeSystemLine(key, value, content)
+                                     : takeProcessLine(key, value, record);
+        }
+        if (!taken && !line.isEmpty()) {
+            if (in == In::System)
+                content->systemLines.append(line.toString());
+            else
+                record->otherLines.append(line.toString());
+        }
+    }
+
+    // Listed processes without a section get an empty record.
+    if (known && content->processes.size() < size_t(known->size())) {
+        for (const QString &name : *known) {
+            auto added = content->processes.try_emplace(name);
+            if (added.second)
+                added.first->second = std::make_unique<cProcess>(name);
+        }
+    }
+}
+
+namespace {
+
+// Writes the lines of a file into room measured beforehand.
+class LineWriter
+{
+public:
+    explicit LineWriter(char *start) : m_p(start) {}
+    char *end() const { return m_p; }
+
+    template<qsizetype N>
+    void raw(const char (&text)[N])
+    {
+        std::memcpy(m_p, text, N - 1);
+        m_p += N - 1;
+    }
+    void raw(char c) { *m_p++ = c; }
+    // Text as Latin-1 (characters beyond it, and LF, as "?").
+    void text(QStringView t) { m_p = zelk::writeLatin1(m_p, t); }
+    // A value: as text, and CR as "?" too, so that it stays one line.
+    void value(QStringView v)
+    {
+        char *const start = m_p;
+        text(v);
+        std::replace(start, m_p, '\r', '?');
+    }
+    template<qsizetype N>
+    void key(const char (&name)[N], QStringView v)
+    {
+        raw(name);
+        raw('=');
+        value(v);
+        raw("\r\n");
+    }
+    // Lines kept from reading, as they were read.
+    void lines(const QStringList &kept)
+    {
+        for (const QString &l : kept) {
+            text(l);
+            raw("\r\n");
+        }
+    }
+
+private:
+    char *m_p;
+};
+
+// The most bytes a record's section takes: the header, the nine key lines
+// and the kept lines.
+qsizetype roomOf(const cProcess &p)
+{
+    qsizetype room = 96 + p.name.size() + p.OK.size() + p.Fail.size() + p.Ack.size()
+        + p.Ignore.size() + p.Unknown.size() + p.Latched.size() + p.Device.size()
+        + p.UserGroup.size();
+    for (const QString &l : p.otherLines)
+        room += l.size() + 2;
+    return room;
+}
+
+} // namespace
+
+bool hasSection(const cProcess &p)
+{
+    return (p.hasText() || !p.otherLines.isEmpty()) && !p.name.isEmpty() && p.name != kSystem;
+}
+
+QByteArray moduleBytes(ModuleContent &content, const WriteContext &context)
+{
+    const Connection &m = content.main;
+    const Connection &r = content.reserve;
+    const QString module = context.db.moduleValue(kModuleWord);
+    // Room for the whole file, filled in one pass.
+    qsizetype room = 512 + m.host.size() + m.database.size() + m.user.size() + m.password.size()
+        + m.driver.size() + r.host.size() + r.database.size() + r.user.size() + r.password.size()
+        + r.driver.size() + context.system.size() + context.name.size() + module.size();
+    for (const QString &l : content.preamble)
+        room += l.size() + 2;
+    for (const QString &l : content.systemLines)
+        room += l.size() + 2;
+    for (const auto &entry : content.processes)
+        room += roomOf(*entry.second);
+    QByteArray out(room, Qt::Uninitialized);
+    LineWriter w(out.data());
+
+    w.lines(content.preamble);
+    w.raw("[System]\r\n");
+    w.key("dbHost", m.host);
+    w.key("dbDatabase", m.database);
+    w.key("dbUser", m.user);
+    w.key("dbPassword", m.password);
+    w.key("dbDriver", m.driver);
+    if (!r.host.isEmpty())
+        w.key("dbHost2", r.host);
+    if (!r.database.isEmpty())
+        w.key("dbDatabase2", r.database);
+    if (!r.user.isEmpty())
+        w.key("dbUser2", r.user);
+    if (!r.password.isEmpty())
+        w.key("dbPassword2", r.password);
+    if (!r.driver.isEmpty())
+        w.key("dbDriver2", r.driver);
+    content.logDriver = std::clamp(content.logDriver, 0, kMaxLogDriver);
+    w.key("zelk_log_driver", QString::number(content.logDriver));
+    w.key("ConfigTool", QString(kMenuPath));
+    w.key("AlmSystem", context.system);
+    w.key("Module", module);
+    w.key("Name", context.name);
+    w.lines(content.systemLines);
+
+    for (auto &entry : content.processes) {
+        cProcess &p = *entry.second;
+        if (!hasSection(p))
+            continue;
+        w.raw('[');
+        w.text(p.name);
+        w.raw("]\r\n");
+        if (!p.OK.isEmpty())
+            w.key("OK", p.OK);
+        if (!p.Fail.isEmpty())
+            w.key("Fail", p.Fail);
+        if (!p.Ack.isEmpty())
+            w.key("Ack", p.Ack);
+        if (!p.Ignore.isEmpty())
+            w.key("Ignore", p.Ignore);
+        if (!p.Unknown.isEmpty())
+            w.key("Unknown", p.Unknown);
+        if (!p.Latched.isEmpty())
+            w.key("Latched", p.Latched);
+        w.key("Device", p.Device);
+        w.key("UserGroup", p.UserGroup);
+        if (!isLevel(p.Level))
+            p.Level = 0;
+        w.raw("Level=");
+        w.raw(char('0' + p.Level));
+        w.raw("\r\n");
+        w.lines(p.otherLines);
+    }
+    out.truncate(w.end() - out.constData());
+    return out;
+}
+
+bool loadModuleFile(const QString &path, const KnownProcesses *known, ModuleContent *content,
+                    QString *error)
+{
+    qCDebug(lcLogvault).noquote() << "logvault::loadFile(): " + path;
+    if (!QFileInfo(path).isFile()) {
+        qCDebug(lcLogvault).noquote() << "File not valid - " + path;
+        *error = QStringLiteral("File not valid - ") + path;
+        return false;
+    }
+    QByteArray bytes;
+    if (!zelk::ModuleFrame::readFile(path, &bytes, error)) {
+        qCDebug(lcLogvault).noquote() << "logvault::loadFile(): cannot read " + path + " - " + *error;
+        return false;
+    }
+    readModule(bytes, known, content);
+    return true;
+}
+
+bool saveModuleFile(const QString &path, ModuleContent &content, const WriteContext &context,
+                    QString *error)
+{
+    if (zelk::ModuleFrame::saveFile(path, moduleBytes(content, context), error))
+        return true;
+    qCDebug(lcLogvault).noquote() << "logvault::saveFile(): cannot write " + path + " - " + *error;
+    return false;
+}
+
+QString applyAltId(const QString &text, const QString &device, bool on)
+{
+    if (!on || device.isEmpty() || !text.contains(device))
+        return text;
+    QString out = text;
+    return out.replace(device, QStringLiteral("%alt_id%"));
+}
+
+} // namespace logvault

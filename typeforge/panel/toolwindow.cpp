@@ -1,0 +1,218 @@
+#include "toolwindow.h"
+
+#include "typeforge/logging.h"
+#include "typeforge/records/typelist.h"
+
+#include "config_alarm_utilities/names.h"
+#include "sdk/prompt/prompt.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace typeforge {
+
+namespace {
+
+// A row of the type list, sorted by the locale's collation as the older
+// list views sorted text.
+class TypeItem : public QTreeWidgetItem
+{
+public:
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const QTreeWidget *view = treeWidget();
+        const int column = view ? view->sortColumn() : 0;
+        return QString::localeAwareCompare(text(column), other.text(column)) < 0;
+    }
+};
+
+} // namespace
+
+toolWindow::toolWindow(QWidget *parent, const char *name, Qt::WindowFlags fl)
+    : toolWindowBase(parent, name, fl), families{QString()}
+{
+    lvTypes->header()->setSortIndicator(0, Qt::AscendingOrder);
+    lvTypes->setSortingEnabled(true);
+    connect(btnDeleteType, &QPushButton::clicked, this, &toolWindow::deleteFile);
+    connect(btnNewType, &QPushButton::clicked, this, &toolWindow::newFile);
+    connect(lvTypes, &QTreeWidget::itemSelectionChanged, this,
+            [this] { selectType(lvTypes->selectedItems().value(0)); });
+    updateButtons();
+}
+
+toolWindow::~toolWindow() = default;
+
+bool toolWindow::loadTypeList(const QString &path)
+{
+    m_loadError.clear();
+    zelk::XmlDocument read;
+    if (!readTypeList(path, read, &m_loadError)) {
+        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(m_loadError));
+        m_loaded = false;
+        updateButtons();
+        return false;
+    }
+    if (!typesDocument)
+        typesDocument = std::make_unique<zelk::XmlDocument>();
+    *typesDocument = read;
+    const QTreeWidgetItem *selected = lvTypes->selectedItems().value(0);
+    const QString keep = selected ? selected->text(0) : QString();
+    {
+        const QSignalBlocker blocker(lvTypes);
+        lvTypes->clear();
+        lvTypes->setSortingEnabled(false);
+        for (const TypeRow &row : typeRows(typesDocument->root())) {
+            if (!families.contains(row.family))
+                families.append(row.family);
+            addRow(row.id, row.family);
+        }
+        lvTypes->setSortingEnabled(true);
+    }
+    m_loaded = true;
+    if (selected)
+        selectTypeRow(keep);
+    updateButtons();
+    return true;
+}
+
+bool toolWindow::saveTypeList(const QString &path)
+{
+    m_saveError.clear();
+    if (!typesDocument || !m_loaded) {
+        m_saveError = QStringLiteral("%1: the type list was not loaded, so it is not written")
+                          .arg(path);
+        return false;
+    }
+    if (!writeTypeList(*typesDocument, path, &m_saveError)) {
+        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(m_saveError));
+        return false;
+    }
+    return true;
+}
+
+void toolWindow::setHeld(bool held)
+{
+    m_held = held;
+    updateButtons();
+}
+
+void toolWindow::updateButtons()
+{
+    const bool editable = isEditable();
+    const bool was = btnNewType->isEnabled();
+    btnNewType->setEnabled(editable);
+    btnDeleteType->setEnabled(editable);
+    if (was != editable)
+        emit editableChanged(editable);
+}
+
+void toolWindow::addRow(const QString &id, const QString &family)
+{
+    auto *row = new TypeItem;
+    row->setText(0, id);
+    row->setText(1, family);
+    lvTypes->addTopLevelItem(row);
+}
+
+bool toolWindow::selectTypeRow(const QString &id)
+{
+    const QSignalBlocker blocker(lvTypes);
+    for (int i = 0; i < lvTypes->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = lvTypes->topLevelItem(i);
+        if (row->text(0) == id) {
+            lvTypes->setCurrentItem(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList toolWindow::rowIds() const
+{
+    QStringList ids;
+    for (int i = 0; i < lvTypes->topLevelItemCount(); ++i)
+        ids << lvTypes->topLevelItem(i)->text(0);
+    return ids;
+}
+
+QString toolWindow::selectFamily(const QString &id, const QString &current)
+{
+    families.sort();
+    bool ok = false;
+    const QString chosen = zelk::prompt::getItem(
+        nullptr, QStringLiteral("Select Family"), QStringLiteral("Select the family for ") + id,
+        families, qMax(0, families.indexOf(current)), true, &ok);
+    const QString family = ok ? chosen : QString();
+    if (!families.contains(family))
+        families.append(family);
+    return family;
+}
+
+void toolWindow::newFile()
+{
+    if (!typesDocument || !isEditable())
+        return;
+    const QString caption = QStringLiteral("Invalid device type name");
+    QString name;
+    for (;;) {
+        bool ok = false;
+        name = zelk::prompt::getText(nullptr, QStringLiteral("New Device Type"),
+                                     QStringLiteral("Enter a unique device type name."), m_lastName,
+                                     &ok);
+        if (!ok)
+            return;
+        m_lastName = name;
+        if (name.isEmpty()) {
+            zelk::prompt::warning(this, caption, QStringLiteral("You must enter a name"));
+            continue;
+        }
+        if (hasType(typesDocument->root(), name)) {
+            zelk::prompt::warning(this, caption, name + QLatin1String(" is already used!"));
+            continue;
+        }
+        // The name becomes the description file's name.
+        if (!zelk::isPlainPathSegment(name)) {
+            zelk::prompt::warning(this, caption,
+                                  name + QLatin1String(" cannot be used as a file name"));
+            continue;
+        }
+        break;
+    }
+    const QString family = selectFamily(name, QString());
+    {
+        // Selecting the row here would announce the type a second time.
+        const QSignalBlocker blocker(lvTypes);
+        addRow(name, family);
+    }
+    appendType(typesDocument->root(), name, family);
+    emit dirty();
+    selectTypeRow(name);
+    emit typeSelected(name);
+}
+
+void toolWindow::deleteFile()
+{
+    if (!typesDocument || !isEditable())
+        return;
+    QTreeWidgetItem *row = lvTypes->selectedItems().value(0);
+    if (!row)
+        return;
+    const QString id = row->text(0);
+    removeFirstType(typesDocument->root(), id);
+    emit dirty();
+    {
+        const QSignalBlocker blocker(lvTypes);
+        delete row;
+    }
+    emit typeDeleted(id);
+}
+
+void toolWindow::selectType(QTreeWidgetItem *row)
+{
+    if (row)
+        emit typeSelected(row->text(0));
+}
+
+} // namespace typeforge

@@ -1,0 +1,87 @@
+#pragma once
+// The device type list window: the list `config/devicetypes.xml` held as a
+// document, one row per type with its family, New Type (a name and a
+// family asked from the user) and Delete. It tells the page which type the
+// user selected or deleted and that the list changed; it never talks to
+// the host. The page decides when the list is loaded and written, and
+// whether it may be edited (setHeld).
+
+#include "toolwindowbase.h"
+
+#include "config_alarm_utilities/xmlwriter.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace typeforge {
+
+class toolWindow : public toolWindowBase
+{
+    Q_OBJECT
+
+public:
+    explicit toolWindow(QWidget *parent = nullptr, const char *name = nullptr,
+                        Qt::WindowFlags fl = {});
+    ~toolWindow() override;
+
+    Q_DISABLE_COPY_MOVE(toolWindow)
+
+    // Loads the list file into the document and the rows. False, the rows,
+    // families and document as they were, with the reason in loadError(),
+    // when it cannot be read, does not parse or is no type list; the list
+    // is then not written (saveTypeList) until a load succeeds.
+    bool loadTypeList(const QString &path);
+    // Writes the document whole, atomically. False, with the reason in
+    // saveError(), when the last load failed (or none was made) or the
+    // file cannot be written; the file is then as it was.
+    bool saveTypeList(const QString &path);
+    QString loadError() const { return m_loadError; }
+    QString saveError() const { return m_saveError; }
+    // Whether the last load succeeded.
+    bool isLoaded() const { return m_loaded; }
+
+    // Whether the page may change the list (its lock is granted). New and
+    // Delete work only while the list is loaded and held.
+    void setHeld(bool held);
+    bool isEditable() const { return m_loaded && m_held; }
+
+    // Selects the row of id without telling anyone (the page keeps its
+    // current type's row selected); false when there is none.
+    bool selectTypeRow(const QString &id);
+    // The ids of the rows, in list order.
+    QStringList rowIds() const;
+
+    // Asks the family of a new type; Cancel gives the empty family.
+    QString selectFamily(const QString &id, const QString &current);
+
+    std::unique_ptr<zelk::XmlDocument> typesDocument;
+    QStringList families;
+
+public slots:
+    void deleteFile();
+    void newFile();
+    void selectType(QTreeWidgetItem *row);
+
+signals:
+    void typeSelected(const QString &id);
+    void typeDeleted(const QString &id);
+    void dirty();
+    // New and Delete became possible or impossible.
+    void editableChanged(bool editable);
+
+private:
+    void addRow(const QString &id, const QString &family);
+    void updateButtons();
+
+    bool m_loaded = false;
+    bool m_held = true;
+    QString m_loadError;
+    QString m_saveError;
+    // The start text of the next new-type question: the name typed last.
+    QString m_lastName;
+};
+
+} // namespace typeforge
