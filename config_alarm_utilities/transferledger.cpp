@@ -77,6 +77,11 @@ void TransferLedger::dirLoaded(const QString &dir)
     appendOnce(m_loadedDirs, dir);
 }
 
+void TransferLedger::dirUnlocked(const QString &dir)
+{
+    m_lockedDirs.removeAll(dir);
+}
+
 void TransferLedger::forgetDir(const QString &dir)
 {
     m_loadedDirs.removeAll(dir);

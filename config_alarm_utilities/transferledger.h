@@ -76,6 +76,8 @@ public:
     // --- Folders -----------------------------------------------------------------
     void dirLockGranted(const QString &dir);
     void dirLoaded(const QString &dir);
+    // The host answered "unlock" for a folder: its lock is no longer held.
+    void dirUnlocked(const QString &dir);
     // Forgets that a folder's transfer was done (it is checked out again).
     void forgetDir(const QString &dir);
     bool isDirLocked(const QString &dir) const { return m_lockedDirs.contains(dir); }
