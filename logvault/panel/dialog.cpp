@@ -99,8 +99,8 @@ void dialog::connectFields()
 {
     // Every change of a driver's text, typed or set by the program (a file
     // loaded with "QODBC3" runs the host rule too).
-    connect(driver, &QComboBox::editTextChanged, this, &dialog::dbDriverChanged);
-    connect(driver_reserve, &QComboBox::editTextChanged, this, &dialog::dbDriverChanged);
+    connect(driver, &QComboBox::currentTextChanged, this, &dialog::dbDriverChanged);
+    connect(driver_reserve, &QComboBox::currentTextChanged, this, &dialog::dbDriverChanged);
     connect(tabWidget, &QTabWidget::currentChanged, this,
             [this](int index) { showingWidget(tabWidget->widget(index)); });
     connect(levelCombo, qOverload<int>(&QComboBox::activated), this, &dialog::levelChanged);
