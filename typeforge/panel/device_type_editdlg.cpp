@@ -183,6 +183,23 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     return true;
 }
 
+void device_type_editDlg::showPending(const QString &type)
+{
+    commitStateEdit();
+    forgetCurrentParam();
+    clearForm();
+    m_paramOfName.clear();
+    m_loaded = false;
+    m_loadedType.clear();
+    m_shownDriver = 0;
+    if (typeDocument)
+        *typeDocument = zelk::XmlDocument();
+    lblType->setText(type.isEmpty() ? QStringLiteral("<h1>Device Type</h1>")
+                                    : QLatin1String("<h1>Type - ") + type.toHtmlEscaped()
+                                        + QLatin1String("</h1>"));
+    setEnabled(false);
+}
+
 bool device_type_editDlg::saveTypeFile(QString dir, QString type)
 {
     m_saveError.clear();

@@ -47,6 +47,9 @@ public:
     bool saveTypeFile(QString dir, QString type);
     QString loadError() const { return m_loadError; }
     QString saveError() const { return m_saveError; }
+    // Clears the panel and disables it while the description of type is on
+    // its way: nothing is shown, and nothing is saved under any name.
+    void showPending(const QString &type);
     // The type whose description is loaded; empty when none is.
     QString loadedType() const { return m_loaded ? m_loadedType : QString(); }
 

@@ -188,6 +188,7 @@ void toolWindow::newFile()
     }
     appendType(typesDocument->root(), name, family);
     emit dirty();
+    emit typeCreated(name);
     selectTypeRow(name);
     emit typeSelected(name);
 }

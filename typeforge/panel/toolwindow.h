@@ -69,6 +69,8 @@ signals:
     void typeSelected(const QString &id);
     void typeDeleted(const QString &id);
     void dirty();
+    // A type was made by New (before typeSelected announces it).
+    void typeCreated(const QString &id);
     // New and Delete became possible or impossible.
     void editableChanged(bool editable);
 

@@ -1,0 +1,99 @@
+#pragma once
+// The device type editor's page: the panel of the shown type, the type
+// list window in the "Tools Window" dock, the tool bar and the "&Edit" menu
+// with the action "new". The traffic with the host (check-outs, replies,
+// apply, closing) keeps its books in the shared transfer ledger.
+
+#include "config_alarm_utilities/transferledger.h"
+#include "sdk/config_plugin_base.h"
+#include "typeforge/panel/toolwindow.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QToolBar;
+
+namespace typeforge {
+
+class device_type_editDlg;
+
+class device_type_edit : public config_plugin_base
+{
+    Q_OBJECT
+
+public:
+    device_type_edit(const QString &rootDir, const QString &name, const QString &reserved);
+    ~device_type_edit() override;
+
+    Q_DISABLE_COPY_MOVE(device_type_edit)
+
+    QDockWindowList dockWindows() override;
+    QPopupMenuList popupMenus() override;
+    bool isDirty() override;
+    void activate(bool shown) override;
+    void navigateTo(const QString &target, const QString &context) override;
+    void commandReply(config_plugin_reply *reply) override;
+    void apply() override;
+    QString about() override;
+
+    toolWindow *typeListWindow() const { return typeList; }
+    device_type_editDlg *panel() const { return form; }
+
+    // The design's state, as views of the ledger.
+    bool listLocked() const;
+    QStringList lockedTypeFiles() const;
+    QString shownType() const { return currentType; }
+
+public slots:
+    void deleteType(const QString &type);
+    void selectType(const QString &type);
+    void markDirty();
+
+signals:
+    void command(QString word, QString argument);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static QString typePath(const QString &type);
+    QString local(const QString &path) const;
+    void send(const QString &word, const QString &arg);
+    void askFile(const QString &word, const QString &path);
+    QString askedFile(const QString &value) const;
+    bool isHeld(const QString &path) const { return transfers.isHeld(path); }
+    void downloadReply(const config_plugin_reply &reply);
+    void lockReply(const config_plugin_reply &reply);
+    void uploadReply(const config_plugin_reply &reply);
+    void loadList();
+    void loadCurrentType();
+    void updateState();
+    bool saveCurrentType();
+    bool saveList();
+    QDateTime stampOf(const QString &path) const;
+
+    zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("device_type_edit: ")}};
+    QStringList askedFiles;
+    QStringList askedDirs;
+    // Types made by New in this page's life: a failed download of theirs
+    // means "no file yet".
+    QStringList newTypes;
+    QDateTime listTime;
+
+    QPointer<QMenu> editMenu;
+    QPointer<QToolBar> toolBar;
+    QPointer<QDockWidget> toolsDock;
+    QPointer<toolWindow> typeList;
+    QHash<QString, QAction *> actions;
+    device_type_editDlg *form = nullptr;
+    bool modified = false;
+    QString currentType;
+};
+
+} // namespace typeforge
