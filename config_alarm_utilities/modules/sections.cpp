@@ -106,6 +106,26 @@ bool isHeader(const Char *data, qsizetype start, qsizetype stop, qsizetype open,
     return first == open && last == close + 1;
 }
 
+// What a character means to the line scan.
+enum class LineByte : unsigned char { Text, Blank, End, Open, Close, Equals };
+
+struct LineBytes
+{
+    LineByte kind[0x100];
+    constexpr LineBytes() : kind()
+    {
+        for (auto &k : kind)
+            k = LineByte::Text;
+        kind[u' '] = kind[u'\t'] = kind[u'\r'] = LineByte::Blank;
+        kind[u'\n'] = LineByte::End;
+        kind[u'['] = LineByte::Open;
+        kind[u']'] = LineByte::Close;
+        kind[u'='] = LineByte::Equals;
+    }
+};
+
+constexpr LineBytes kLineBytes;
+
 template<class View, class Sec, class Line, class Char>
 void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit,
           HeaderRule rule)
@@ -121,25 +141,26 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
         bool leading = false;
         for (; end < size; ++end) {
             const char16_t c = code(data[end]);
-            if (c > u']') {  // lower-case letters and most text
+            const LineByte kind = c < 0x100 ? kLineBytes.kind[c] : LineByte::Text;
+            if (kind == LineByte::Text) {  // letters, digits and most text
                 blank = false;
                 continue;
             }
-            if (c == u'\n')
+            if (kind == LineByte::Blank)
+                continue;
+            if (kind == LineByte::End)
                 break;
-            if (c == u'[') {
+            if (kind == LineByte::Open) {
                 if (open < 0) {
                     open = end;
                     leading = blank;
                 }
-            } else if (c == u']') {
+            } else if (kind == LineByte::Close) {
                 close = end;
-            } else if (c == u'=') {
-                if (eq < 0)
-                    eq = end;
+            } else if (eq < 0) {
+                eq = end;
             }
-            if (c != u' ' && c != u'\t' && c != u'\r')
-                blank = false;
+            blank = false;
         }
         qsizetype stop = end;
         while (stop > pos && data[stop - 1] == Char('\r'))
