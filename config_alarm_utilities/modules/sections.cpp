@@ -126,6 +126,13 @@ struct LineBytes
 
 constexpr LineBytes kLineBytes;
 
+template<class Char>
+LineByte kindOf(Char c)
+{
+    const char16_t u = code(c);
+    return u < 0x100 ? kLineBytes.kind[u] : LineByte::Text;
+}
+
 template<class View, class Sec, class Line, class Char>
 void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit,
           HeaderRule rule)
@@ -140,12 +147,17 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
         bool blank = true;
         bool leading = false;
         for (; end < size; ++end) {
-            const char16_t c = code(data[end]);
-            const LineByte kind = c < 0x100 ? kLineBytes.kind[c] : LineByte::Text;
-            if (kind == LineByte::Text) {  // letters, digits and most text
+            // A run of ordinary text (letters, digits and most else) first.
+            qsizetype run = end;
+            while (run < size && kindOf(data[run]) == LineByte::Text)
+                ++run;
+            if (run > end) {
                 blank = false;
-                continue;
+                end = run;
+                if (end == size)
+                    break;
             }
+            const LineByte kind = kindOf(data[end]);
             if (kind == LineByte::Blank)
                 continue;
             if (kind == LineByte::End)
