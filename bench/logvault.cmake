@@ -1,7 +1,7 @@
 # The database output module file at 10,000 processes, read into content and
 # written back atomically, against reading the same bytes and writing them
-# the same atomic way.
-if(TARGET logvault_records)
+# the same atomic way; the process list into the editor page's list.
+if(TARGET logvault_panel)
   add_executable(bench_logvault_module ${CMAKE_CURRENT_LIST_DIR}/logvault/bench_logvault_module.cpp)
-  target_link_libraries(bench_logvault_module PRIVATE zelk_build_options logvault_records zelk_bench_gen)
+  target_link_libraries(bench_logvault_module PRIVATE zelk_build_options logvault_panel zelk_bench_gen)
 endif()

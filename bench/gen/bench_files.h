@@ -1,11 +1,12 @@
 #pragma once
-// File helpers of the benchmarks: the baseline's atomic write and plain
-// read, and the exit on a failed step.
+// File helpers of the benchmarks: the baseline's atomic write, plain read
+// and read as text lines, and the exit on a failed step.
 
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,17 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The baseline of a reader of a text file: the same bytes read and cut into
+// lines as Latin-1 text (one string per line, as any reader of the file
+// makes at least). Returns the number of lines.
+inline qsizetype readLatin1Lines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n')).size();
 }
 
 // Ends the benchmark: a step failed, so its figures would mean nothing.

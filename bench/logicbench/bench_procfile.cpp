@@ -4,6 +4,8 @@
 //   bench_procfile [processes] [rounds]
 #include "logicbench/records/procfile.h"
 
+#include "bench/gen/bench_files.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -141,10 +143,7 @@ int main(int argc, char **argv)
             std::abort();
     });
     const double readLines = bestMs(rounds, [&] {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        const QStringList l = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
-        if (l.isEmpty())
+        if (zelk::benchgen::readLatin1Lines(path) < count)
             std::abort();
     });
     line("load", load, "read bytes", readBytes);

@@ -1,10 +1,13 @@
 // The database output's module file at scale: a file of 10,000 process
 // sections (all six texts, device, user group, level) read into its content
 // and written back (atomic replace), against reading the same bytes and
-// writing them back the same atomic way.
+// writing them back the same atomic way; and the process list of a
+// proc_def.cfg of 10,000 processes read into the editor page's list
+// against reading the names and groups with the shared reader.
 //
 // Usage: bench_logvault_module [processes] [rounds]
 
+#include "logvault/panel/dialog.h"
 #include "logvault/records/modulefile.h"
 #include "logvault/records/processcatalog.h"
 
@@ -12,7 +15,8 @@
 #include "bench/gen/bench_timing.h"
 #include "bench/gen/tree_gen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTreeWidget>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -27,7 +31,9 @@ using zelk::benchgen::writeAtomic;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int processes = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
     QTemporaryDir dir;
@@ -94,6 +100,23 @@ int main(int argc, char **argv)
                 if (!writeAtomic(target, bytes))
                     fail("write");
             });
-    std::printf("goal: the module ratio at most 3 (%s)\n", a <= 3 ? "met" : "missed");
+    logvault::dialog page;
+    const double b = compare(
+        "process list into the page / shared reader", rounds,
+        [&] {
+            logvault::ProcessCatalog c;
+            if (c.load(procDef) != logvault::ProcessCatalog::Load::Loaded)
+                fail("proc_def.cfg");
+            page.setProcessRows(c.rows());
+            sink += page.procListBox->topLevelItemCount();
+        },
+        [&] {
+            zelk::ProcessList list;
+            if (list.load(procDef) != zelk::ProcessList::Load::Loaded)
+                fail("process list");
+            sink += list.processes().size();
+        });
+    std::printf("goal: the module ratio at most 3 (%s), the list ratio at most 5 (%s)\n",
+                a <= 3 ? "met" : "missed", b <= 5 ? "met" : "missed");
     return sink > 0 ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 // The device output's files at scale: a proc_def.cfg of 10,000 processes
 // read into the process list, and a device output module file with a slot
-// for each read into its records, each against reading the same bytes; and
-// the module written from the page's rows (atomic replace) against writing
-// the same bytes the same atomic way. For scale, each read file is also
-// read line by line as text.
+// for each read into its records, each against reading the same bytes as
+// Latin-1 text lines; and the module written from the page's rows (atomic
+// replace) against writing the same bytes the same atomic way. For scale,
+// each read is also set against a bare read of the bytes.
 //
 // Usage: bench_slotcast_records [processes] [rounds]
 
@@ -15,11 +15,8 @@
 #include "config_alarm_utilities/modules/processlist.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,27 +24,8 @@
 using zelk::benchgen::compare;
 using zelk::benchgen::fail;
 using zelk::benchgen::readBytes;
+using zelk::benchgen::readLatin1Lines;
 using zelk::benchgen::writeAtomic;
-
-namespace {
-
-// For scale: the same file read line by line as Latin-1 text, each line
-// trimmed, as a plain reader goes through it.
-qsizetype readLines(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Latin1);
-    qsizetype n = 0;
-    QString line;
-    while (in.readLineInto(&line))
-        n += line.trimmed().size();
-    return n;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -77,27 +55,27 @@ int main(int argc, char **argv)
                 static_cast<long long>(moduleBytes.size()), processes, rounds);
     qsizetype sink = 0;
     const double a = compare(
-        "process list read / bytes read", rounds,
+        "process list read / text lines read", rounds,
         [&] {
             zelk::ProcessList list;
             if (list.load(procDef) != zelk::ProcessList::Load::Loaded)
                 fail("process list");
             sink += list.processes().size();
         },
-        [&] { sink += readBytes(procDef).size(); });
-    compare("  for scale: lines read as text", rounds,
-            [&] { sink += readLines(procDef); }, [&] { sink += readBytes(procDef).size(); });
+        [&] { sink += readLatin1Lines(procDef); });
+    compare("  for scale: text lines / bytes read", rounds,
+            [&] { sink += readLatin1Lines(procDef); }, [&] { sink += readBytes(procDef).size(); });
     const double b = compare(
-        "module read / bytes read", rounds,
+        "module read / text lines read", rounds,
         [&] {
             slotcast::ModuleFile file;
             if (!file.load(source))
                 fail("module");
             sink += file.processSlots.size();
         },
-        [&] { sink += readBytes(source).size(); });
-    compare("  for scale: lines read as text", rounds,
-            [&] { sink += readLines(source); }, [&] { sink += readBytes(source).size(); });
+        [&] { sink += readLatin1Lines(source); });
+    compare("  for scale: text lines / bytes read", rounds,
+            [&] { sink += readLatin1Lines(source); }, [&] { sink += readBytes(source).size(); });
     const double c = compare(
         "module written / bytes written", rounds,
         [&] {

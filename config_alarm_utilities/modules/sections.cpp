@@ -1,5 +1,6 @@
 #include "sections.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace zelk {
@@ -138,6 +139,14 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
           HeaderRule rule)
 {
     Sec current;
+    if constexpr (std::is_same_v<Sec, Latin1Section>) {
+        // Room for the longest section at once (up to a bound): a section
+        // of thousands of lines (a module's slots) would otherwise be copied
+        // as it grows. The room is reused by every section; pages never
+        // written cost nothing.
+        const std::size_t lines = std::size_t(std::count(data, data + size, Char('\n'))) + 1;
+        current.lines.reserve(std::min<std::size_t>(lines, 1 << 16));
+    }
     qsizetype pos = 0;
     while (pos < size) {
         // One pass over the line: its end, its first "[" and "=", its last

@@ -139,6 +139,12 @@ void TestTransferLedger::refusedAndFailedAreAskedAgain()
     ledger.dirLoaded(kDir);
     ledger.forgetDir(kDir);
     QVERIFY(!ledger.isDirLoaded(kDir));
+    // The host's "unlock" answer gives the folder's lock back, once.
+    QVERIFY(ledger.isDirLocked(kDir));
+    ledger.dirUnlocked(kDir);
+    QVERIFY(!ledger.isDirLocked(kDir));
+    ledger.dirUnlocked(kDir);
+    QVERIFY(ledger.lockedDirs().isEmpty());
 
     // A failed download is asked for again; it arrives, then its lock holds.
     QVERIFY(!ledger.fileFailed(kProc));

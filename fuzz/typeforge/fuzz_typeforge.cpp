@@ -272,17 +272,16 @@ void statePaste(const QByteArray &bytes)
     panel->enumPaste();
     panel->writeCurrentParam();
     QStringList rows;
+    QStringList values;
     for (int i = 0; i < panel->lvStates->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *r = panel->lvStates->topLevelItem(i);
         rows << r->text(0) + '\x1f' + r->text(1) + '\x1f' + r->text(2) + '\x1f' + r->text(3);
+        values << r->text(0);
     }
     QStringList states = paramsOf(panel->typeDocument->root()).value(0).states;
     rows.sort();
     states.sort();
     check(rows == states, "rows and states agree");
-    QStringList values;
-    for (const QString &r : std::as_const(rows))
-        values << r.section('\x1f', 0, 0);
     for (const QString &v : std::as_const(values))
         check(!v.contains(','), "no value with a comma");
     check(QSet<QString>(values.begin(), values.end()).size() == values.size(), "values unique");

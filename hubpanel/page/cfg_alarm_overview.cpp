@@ -311,6 +311,12 @@ void cfg_alarm_overview::dummy() {}
 bool cfg_alarm_overview::createNewDirectory(QString path)
 {
     qCDebug(lcHubpanel, "CREATE NEW DIRECTORY %s", qUtf8Printable(path));
+    // Only the folder of a valid system name under config/alarms is made.
+    const QString systemName = path.section(QLatin1Char('/'), 2);
+    if (zelk::alarmSystemPath(systemName) != path) {
+        qCDebug(lcHubpanel, "ALARM OVERALL: not an alarm system folder: %s", qUtf8Printable(path));
+        return false;
+    }
     const QString config = m_rootDir + QStringLiteral("/config");
     const QString system = m_rootDir + QLatin1Char('/') + path;
     QDir root;

@@ -38,7 +38,102 @@ void appendKeyLine(QByteArray &out, const char *key, const QString &value)
     out.append('\n');
 }
 
+// FNV-1a over the name's code units.
+quint32 nameHash(QStringView name)
+{
+    quint32 h = 2166136261u;
+    for (const QChar c : name) {
+        h ^= c.unicode();
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// The slot text of a [Process] line. The slots 1 to kMaxSlot written as
+// plain decimal numbers (what a saved file holds) share one string each,
+// made once: a module of thousands of slots makes no string for them.
+QString slotText(QLatin1String text)
+{
+    static const QStringList shared = [] {
+        QStringList texts;
+        texts.reserve(kMaxSlot + 1);
+        texts.append(QString());
+        for (int i = 1; i <= kMaxSlot; ++i)
+            texts.append(QString::number(i));
+        return texts;
+    }();
+    if (text.isEmpty() || text.size() > 4 || text.front() == QLatin1Char('0'))
+        return text.toString();
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return text.toString();
+        value = value * 10 + (c - '0');
+    }
+    return value <= kMaxSlot ? shared.at(value) : text.toString();
+}
+
 } // namespace
+
+void SlotIndex::clear()
+{
+    m_table.clear();
+    m_count = 0;
+}
+
+void SlotIndex::rebuild(qsizetype capacity, const QList<ProcessSlot> &rows)
+{
+    std::size_t size = 16;
+    while (size * 3 < std::size_t(capacity) * 4)
+        size *= 2;
+    if (size <= m_table.size())
+        return;
+    m_table.assign(size, Entry());
+    const std::size_t mask = size - 1;
+    for (qsizetype i = 0; i < m_count; ++i) {
+        const quint32 h = nameHash(rows.at(i).process);
+        std::size_t b = h & mask;
+        while (m_table[b].at != 0)
+            b = (b + 1) & mask;
+        m_table[b] = {h, quint32(i + 1)};
+    }
+}
+
+void SlotIndex::reserve(qsizetype n, const QList<ProcessSlot> &rows)
+{
+    rebuild(n, rows);
+}
+
+qsizetype SlotIndex::find(QStringView process, const QList<ProcessSlot> &rows) const
+{
+    if (m_table.empty())
+        return -1;
+    const quint32 h = nameHash(process);
+    const std::size_t mask = m_table.size() - 1;
+    for (std::size_t b = h & mask; m_table[b].at != 0; b = (b + 1) & mask) {
+        const Entry &e = m_table[b];
+        if (e.hash == h && qsizetype(e.at) <= rows.size() && rows.at(e.at - 1).process == process)
+            return e.at - 1;
+    }
+    return -1;
+}
+
+qsizetype SlotIndex::findOrAdd(QStringView process, const QList<ProcessSlot> &rows, qsizetype next)
+{
+    if (std::size_t(m_count + 1) * 4 > m_table.size() * 3)
+        rebuild(m_count + 1, rows);
+    const quint32 h = nameHash(process);
+    const std::size_t mask = m_table.size() - 1;
+    std::size_t b = h & mask;
+    for (; m_table[b].at != 0; b = (b + 1) & mask) {
+        const Entry &e = m_table[b];
+        if (e.hash == h && rows.at(e.at - 1).process == process)
+            return e.at - 1;
+    }
+    m_table[b] = {h, quint32(next + 1)};
+    ++m_count;
+    return -1;
+}
 
 void ModuleFile::parse(QByteArrayView bytes)
 {
@@ -77,7 +172,7 @@ void ModuleFile::readSection(const Latin1Section &s)
     const bool config = s.name == QLatin1String("ZELK_CONFIG");
     if (!config) {
         processSlots.reserve(processSlots.size() + qsizetype(s.lines.size()));
-        m_slotIndex.reserve(m_slotIndex.size() + qsizetype(s.lines.size()));
+        m_slotIndex.reserve(processSlots.size() + qsizetype(s.lines.size()), processSlots);
     }
     for (const Latin1Line &l : s.lines) {
         const QLatin1String line = zelk::trimmedText(l.raw);
@@ -101,15 +196,13 @@ void ModuleFile::readSection(const Latin1Section &s)
         QString process = (eq < 0 ? line : line.left(eq)).toString();
         if (process.isEmpty())
             continue;   // no process has an empty name
-        QString slot = eq < 0 ? QString() : line.mid(eq + 1).toString();
-        // One lookup: the index holds the position + 1, 0 for a new process.
-        qsizetype &at = m_slotIndex[process];
-        if (at > 0) {
-            processSlots[at - 1].slot = std::move(slot);
-        } else {
-            at = processSlots.size() + 1;
+        QString slot = eq < 0 ? QString() : slotText(line.mid(eq + 1));
+        // One lookup, which records a new process at the end.
+        const qsizetype at = m_slotIndex.findOrAdd(process, processSlots, processSlots.size());
+        if (at >= 0)
+            processSlots[at].slot = std::move(slot);
+        else
             processSlots.append({std::move(process), std::move(slot)});
-        }
     }
 }
 
@@ -154,8 +247,8 @@ bool ModuleFile::load(const QString &fullPath)
 
 QString ModuleFile::slotOf(const QString &process) const
 {
-    const qsizetype at = m_slotIndex.value(process);
-    return at > 0 ? processSlots.at(at - 1).slot : QString();
+    const qsizetype at = m_slotIndex.find(process, processSlots);
+    return at >= 0 ? processSlots.at(at).slot : QString();
 }
 
 QByteArray ModuleFile::toBytes(const QList<ProcessSlot> &rows) const

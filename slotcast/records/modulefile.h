@@ -27,12 +27,42 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace slotcast {
+
+struct ProcessSlot;
+
+// Where each process is in a list of slots: an open-addressing table of the
+// names' hashes and positions, built while the file is read (a module holds
+// thousands of processes, and each line read looks its name up).
+class SlotIndex
+{
+public:
+    void clear();
+    // Room for n processes in all without growing.
+    void reserve(qsizetype n, const QList<ProcessSlot> &rows);
+    // The position of process in rows, or -1.
+    qsizetype find(QStringView process, const QList<ProcessSlot> &rows) const;
+    // The same; when it is not there, records it at position `next` (the
+    // caller appends it there) and returns -1.
+    qsizetype findOrAdd(QStringView process, const QList<ProcessSlot> &rows, qsizetype next);
+
+private:
+    struct Entry
+    {
+        quint32 hash = 0;
+        quint32 at = 0;  // position + 1; 0: free
+    };
+    std::vector<Entry> m_table;  // a power of two in size, at most 3/4 full
+    qsizetype m_count = 0;
+
+    void rebuild(qsizetype capacity, const QList<ProcessSlot> &rows);
+};
 
 // A process and the text of its slot, as a module file holds it or as the
 // editor page shows it.
@@ -92,7 +122,7 @@ private:
     void readSection(const zelk::Latin1Section &section);
     void takeAlmSystem();
 
-    QHash<QString, qsizetype> m_slotIndex;  // process -> processSlots index + 1
+    SlotIndex m_slotIndex;  // the processes of processSlots, as read
 };
 
 } // namespace slotcast

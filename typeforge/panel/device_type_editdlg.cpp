@@ -62,6 +62,14 @@ device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::
     : device_type_editDlgBase(parent, name, fl)
 {
     setUpList(lvParams);
+    // The parameter rows are kept in order here (placeParamRow), not by the
+    // view: a sorted view sorts all rows again after every row it gains,
+    // which makes New and Paste of many parameters quadratic.
+    lvParams->setSortingEnabled(false);
+    lvParams->header()->setSectionsClickable(true);
+    lvParams->header()->setSortIndicatorShown(true);
+    connect(lvParams->header(), &QHeaderView::sortIndicatorChanged, lvParams,
+            [this](int column, Qt::SortOrder order) { lvParams->sortItems(column, order); });
     setUpList(lvStates);
     lvStates->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Cells are edited in place only where the state operations start it.
@@ -122,6 +130,7 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
         typeDocument = std::make_unique<zelk::XmlDocument>();
     forgetCurrentParam();
     clearForm();
+    m_paramOfName.clear();
     m_loaded = false;
     m_loadedType = type;
     m_shownDriver = 0;
@@ -147,6 +156,8 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
          e = e.nextSiblingElement(kParamTag)) {
         const QString name = e.attribute(kName);
+        if (!m_paramOfName.contains(name))
+            m_paramOfName.insert(name, e);
         if (m_rowOfName.contains(name)) {
             qCDebug(lcTypeforge,
                     "device_type_edit: parameter %s is repeated in type %s - the first one is shown "
@@ -161,9 +172,9 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     }
     {
         const QSignalBlocker blocker(lvParams);
-        lvParams->setSortingEnabled(false);
         lvParams->addTopLevelItems(rows);
-        lvParams->setSortingEnabled(true);
+        lvParams->sortItems(lvParams->header()->sortIndicatorSection(),
+                            lvParams->header()->sortIndicatorOrder());
     }
     currentName.clear();
     if (QTreeWidgetItem *first = lvParams->topLevelItem(0))
@@ -473,6 +484,61 @@ void device_type_editDlg::updateParamItem(const QString &name, const QDomElement
     }
     setRowCells(row, element);
     m_rowOfName.insert(row->text(0), row);
+    placeParamRow(row);
+}
+
+void device_type_editDlg::findFirstParam(const QString &name)
+{
+    m_paramOfName.remove(name);
+    if (!typeDocument)
+        return;
+    for (QDomElement e = typeDocument->root().firstChildElement(kParamTag); !e.isNull();
+         e = e.nextSiblingElement(kParamTag)) {
+        if (e.attribute(kName) == name) {
+            m_paramOfName.insert(name, e);
+            return;
+        }
+    }
+}
+
+void device_type_editDlg::placeParamRow(QTreeWidgetItem *row)
+{
+    const QHeaderView *header = lvParams->header();
+    const int column = header->sortIndicatorSection();
+    if (column < 0 || column >= lvParams->columnCount())
+        return;
+    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+    // Whether a goes before b in the list's order.
+    const auto before = [column, descending](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        const int c = naturalCompare(a->text(column), b->text(column));
+        return descending ? c > 0 : c < 0;
+    };
+    const int count = lvParams->topLevelItemCount();
+    const int at = lvParams->indexOfTopLevelItem(row);
+    if (at < 0)
+        return;
+    const bool inPlace = (at == 0 || !before(row, lvParams->topLevelItem(at - 1)))
+        && (at == count - 1 || !before(lvParams->topLevelItem(at + 1), row));
+    if (inPlace)
+        return;
+    // Moved without telling anyone: the row keeps its selection and focus.
+    const QSignalBlocker blocker(lvParams);
+    const bool selected = row->isSelected();
+    const bool current = lvParams->currentItem() == row;
+    lvParams->takeTopLevelItem(at);
+    int lo = 0;
+    int hi = count - 1;
+    while (lo < hi) {   // the first row the moved one goes before
+        const int mid = (lo + hi) / 2;
+        if (before(row, lvParams->topLevelItem(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    lvParams->insertTopLevelItem(lo, row);
+    if (current)
+        lvParams->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    row->setSelected(selected);
 }
 
 void device_type_editDlg::selectParam()
@@ -496,15 +562,8 @@ void device_type_editDlg::showParam(QTreeWidgetItem *row)
     setParamHeading(QLatin1String("<h1>Parameter - ") + name.toHtmlEscaped()
                     + QLatin1String("</h1>"));
     QDomElement found;
-    if (row != m_addingRow && typeDocument) {
-        for (QDomElement e = typeDocument->root().firstChildElement(kParamTag); !e.isNull();
-             e = e.nextSiblingElement(kParamTag)) {
-            if (e.attribute(kName) == name) {
-                found = e;
-                break;
-            }
-        }
-    }
+    if (row != m_addingRow && typeDocument)
+        found = m_paramOfName.value(name);
     if (found.isNull()) {
         qCDebug(lcTypeforge, "Element not found - %s", qUtf8Printable(name));
         return;
@@ -620,13 +679,7 @@ QString device_type_editDlg::askParamName(const QString &proposal)
             zelk::prompt::warning(this, caption, QStringLiteral("You must enter a name"));
             continue;
         }
-        bool used = false;
-        if (typeDocument) {
-            for (QDomElement e = typeDocument->root().firstChildElement(kParamTag);
-                 !e.isNull() && !used; e = e.nextSiblingElement(kParamTag))
-                used = e.attribute(kName) == text;
-        }
-        if (used) {
+        if (m_paramOfName.contains(text)) {
             zelk::prompt::warning(this, caption, text + QLatin1String(" is already used!"));
             continue;
         }
@@ -647,6 +700,7 @@ void device_type_editDlg::paramNew()
     QDomElement e = typeDocument->dom().createElement(kParamTag);
     e.setAttribute(kName, name);
     root.appendChild(e);
+    m_paramOfName.insert(name, e);
     updateParamItem(name, e);
     markDirty();
     showParam(rowOfName(name));
@@ -664,6 +718,8 @@ void device_type_editDlg::paramRename()
         return;
     const QString oldName = currentName;
     currentParam.setAttribute(kName, newName);
+    m_paramOfName.insert(newName, currentParam);
+    findFirstParam(oldName);   // a later one of the old name, if any
     updateParamItem(oldName, currentParam);
     currentName = newName;
     setParamHeading(QLatin1String("<h1>Parameter - ") + newName.toHtmlEscaped()
@@ -684,12 +740,10 @@ void device_type_editDlg::paramDelete()
         const QString name = row->text(0);
         if (!currentParam.isNull() && name == currentName)
             forgetCurrentParam();
-        for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
-             e = e.nextSiblingElement(kParamTag)) {
-            if (e.attribute(kName) == name) {
-                root.removeChild(e);
-                break;
-            }
+        const QDomElement first = m_paramOfName.value(name);
+        if (!first.isNull()) {
+            root.removeChild(first);
+            findFirstParam(name);   // a later one of that name, if any
         }
     }
     {
@@ -733,18 +787,12 @@ void device_type_editDlg::paramPaste()
         const QString name = p.attribute(kName);
         qCDebug(lcTypeforge, "Name for pasting is %s", qUtf8Printable(name));
         QDomElement copy = typeDocument->dom().importNode(p, true).toElement();
-        QDomElement found;
-        for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
-             e = e.nextSiblingElement(kParamTag)) {
-            if (e.attribute(kName) == name) {
-                found = e;
-                break;
-            }
-        }
+        const QDomElement found = m_paramOfName.value(name);
         if (found.isNull())
             root.appendChild(copy);
         else
             root.replaceChild(copy, found);
+        m_paramOfName.insert(name, copy);
         updateParamItem(name, copy);
         if (!currentParam.isNull() && name == currentName) {
             currentParam = copy;

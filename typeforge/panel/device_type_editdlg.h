@@ -130,6 +130,10 @@ private:
     void fillStateRows(const QDomElement &element);
     paramLVI *rowOfName(const QString &name) const;
     paramLVI *newRow(const QString &name, const QDomElement &element);
+    // Moves a row whose cells changed to its place in the list's order.
+    void placeParamRow(QTreeWidgetItem *row);
+    // Looks up the first `param` of name in the document again.
+    void findFirstParam(const QString &name);
     static void setRowCells(QTreeWidgetItem *row, const QDomElement &element);
 
     bool m_loaded = false;
@@ -141,6 +145,10 @@ private:
     // The row of each name. Every row removal goes through clearForm or
     // removes its entry, so the pointers stay valid.
     QHash<QString, paramLVI *> m_rowOfName;
+    // The first `param` element of each name, in document order. Every
+    // change of the document's parameters (load, New, Rename, Delete,
+    // Paste) keeps it complete, so a name that is not here is unused.
+    QHash<QString, QDomElement> m_paramOfName;
     // The row updateParamItem is adding, selected before it has a name.
     QTreeWidgetItem *m_addingRow = nullptr;
 };

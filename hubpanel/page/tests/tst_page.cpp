@@ -86,6 +86,7 @@ private slots:
     void noConfigFolder();
     void processFileNotMade();
     void failedUpload();
+    void makesOnlySystemFolders();
 };
 
 void TestPage::descriptorAndForm()
@@ -523,6 +524,20 @@ void TestPage::failedUpload()
     QCOMPARE(s.fx.readRepository(kQuarry + QStringLiteral("/proc_def.cfg")), QByteArray());
     QVERIFY(!s.host->markedDirty(kPage));
     QVERIFY(!s.host->isDirty(kPage));
+}
+
+void TestPage::makesOnlySystemFolders()
+{
+    Session s;
+    QVERIFY(s.start(QStringLiteral("North")));
+    const int m = s.mark();
+    for (const char *path : {"config/alarms/../evil", "config/alarms/a/b", "config/other", "config/alarms/"})
+        QVERIFY(s.invoke("createNewDirectory", {QString::fromLatin1(path)}));
+    QVERIFY(s.commands(m).isEmpty());
+    QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/evil")));
+    QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/alarms/a")));
+    QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/other")));
+    QCOMPARE(s.prompts->entries().size(), 0);
 }
 
 QTEST_MAIN(TestPage)

@@ -30,6 +30,7 @@ struct Docs : OwnedDocuments
     Docs() { instanceList.load(); }
 };
 
+
 // A row from its sixteen cells written "a|b|...".
 QStringList cellsOf(const QString &row)
 {
@@ -176,6 +177,7 @@ private slots:
     void cases_data();
     void cases();
     void cancelChangesNothing();
+    void missingDocuments();
 };
 
 void TestInwatchEditSelected::initTestCase()
@@ -622,6 +624,35 @@ void TestInwatchEditSelected::cancelChangesNothing()
         QCOMPARE(row->text(c), before.at(c));
     d.buttonOk->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TestInwatchEditSelected::missingDocuments()
+{
+    // Without documents (or without the dialog being given any) an instance
+    // has no device type and there are no parameters to choose; the held
+    // values still apply as shown.
+    const QString mix = "Mx|MixA|Mixer|Power|Discrete|Alarm|1||||||VALID|I|3|102";
+    NoDocuments none;
+    for (IGetDocuments *docs : {static_cast<IGetDocuments *>(&none),
+                                static_cast<IGetDocuments *>(nullptr)}) {
+        QTreeWidget tree;
+        tree.setColumnCount(cInput::ColumnCount);
+        QTreeWidgetItem *row = makeRow(tree, mix);
+        EditSelected d(docs, row);
+        // The row's device type is shown as the row has it.
+        QCOMPARE(d.lineEditInstance->text(), QString("MixA"));
+        QCOMPARE(d.lineEditDevice->text(), QString("Mixer"));
+        QCOMPARE(d.comboEditParam->count(), 0);
+        QVERIFY(d.comboEditParam->testAttribute(Qt::WA_ForceDisabled));
+        edit(d, "checkInputSource=1;checkChangeInstance=1;checkChangeParam=1;"
+                "lineEditInstance=PumpYard");
+        QCOMPARE(d.lineEditDevice->text(), QString());
+        QCOMPARE(d.comboEditParam->count(), 0);
+        cInput input(1, cellsOf(mix));
+        QVERIFY(d.applyToRow(input, row));
+        QCOMPARE(row->text(1) + "|" + row->text(2) + "|" + row->text(3),
+                 QString("PumpYard||Power"));
+    }
 }
 
 QTEST_MAIN(TestInwatchEditSelected)

@@ -22,16 +22,6 @@ using namespace inwatch;
 
 namespace {
 
-// Every getter answers null, as before the plug-in's loaders exist.
-class NoDocuments final : public IGetDocuments
-{
-public:
-    DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }
-    Document_Instances *instances() override { return nullptr; }
-    Document_Launch *launch() override { return nullptr; }
-    Document_Devicetypes *deviceTypes() override { return nullptr; }
-    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
-};
 
 struct Docs : OwnedDocuments
 {

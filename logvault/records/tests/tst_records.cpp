@@ -68,6 +68,7 @@ private slots:
     void badInputIsReadByTheRules_data();
     void badInputIsReadByTheRules();
     void valuesStayOneLine();
+    void latin1RoundTrip();
     void title_data();
     void title();
     void loadRefusesWhatIsNotAFile();
@@ -237,6 +238,8 @@ void TestRecords::badInputIsReadByTheRules_data()
     QTest::newRow("a header with blanks is no header")
         << QByteArray("[System]\n [PUMP1_FLOW]\nOK=sys\n[PUMP1_FLOW] \nOK=x\n") << QString() << 0
         << QString();
+    QTest::newRow("= inside a text") << QByteArray("[PUMP1_FLOW]\nOK=a=b==\n") << QString() << 0
+                                     << "a=b==";
     QTest::newRow("keys are exact") << QByteArray("[System]\ndbhost=a\ndbHost =b\n dbHost=c\n")
                                     << QString() << 0 << QString();
     QTest::newRow("zelk_log_driver overflows") << QByteArray("[System]\nzelk_log_driver=99999999999\n")
@@ -272,6 +275,22 @@ void TestRecords::valuesStayOneLine()
     const QByteArray bytes = moduleBytes(c, contextFor(c));
     QVERIFY(bytes.contains("\r\nOK=a?b?c??\xe9\r\n"));
     QVERIFY(bytes.contains("\r\ndbPassword=x?y\r\n"));
+}
+
+void TestRecords::latin1RoundTrip()
+{
+    QByteArray high;
+    for (int b = 0x80; b <= 0xff; ++b)
+        high.append(char(b));
+    const QByteArray file = "[System]\r\nName=" + high + "\r\n[PUMP1_FLOW]\r\nOK=" + high
+        + "\r\nDevice=\r\nUserGroup=\r\nLevel=0\r\n" + high + "=" + high + "\r\n";
+    ModuleContent c = readWithProcDef(file);
+    QCOMPARE(c.name, QString::fromLatin1(high));
+    QCOMPARE(findProcess(c.processes, QStringLiteral("PUMP1_FLOW"))->OK, QString::fromLatin1(high));
+    const QByteArray bytes = moduleBytes(c, contextFor(c));
+    QVERIFY(bytes.contains("\r\nName=" + high + "\r\n"));
+    QVERIFY(bytes.contains("\r\nOK=" + high + "\r\n"));
+    QVERIFY(bytes.endsWith("Level=0\r\n" + high + "=" + high + "\r\n"));   // a kept key
 }
 
 void TestRecords::title_data()

@@ -20,3 +20,14 @@ public:
     Document_Devicetypes typeList;
     bool withSpecs = true;
 };
+
+// Every getter answers null, as before a plug-in's loaders exist.
+class NoDocuments final : public IGetDocuments
+{
+public:
+    DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }
+    Document_Instances *instances() override { return nullptr; }
+    Document_Launch *launch() override { return nullptr; }
+    Document_Devicetypes *deviceTypes() override { return nullptr; }
+    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
+};

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QPushButton>
 
 using namespace typeforge_test;
@@ -90,6 +91,7 @@ private slots:
     void copyPasteParams();
     void pasteAppendsAndSkipsNameless();
     void pasteButtons();
+    void rowsKeepTheirOrder();
     void pasteStatesExample();
     void pasteStatesRepeatedAndComma();
     void newState();
@@ -239,6 +241,35 @@ void TestOperations::pasteAppendsAndSkipsNameless()
     QVERIFY(t.row("Extra")->isSelected());
     QVERIFY(t->currentParam.isNull());
     QVERIFY(!t->groupParam->isEnabled());
+}
+
+void TestOperations::rowsKeepTheirOrder()
+{
+    Panel t;
+    QVERIFY(t.load("Pump", kPump));
+    QCOMPARE(t.rowNames(), (QStringList{"Gain", "Label", "Mode", "Power"}));
+    t.prompts.answerText("Alpha10");
+    t->paramNew();
+    t.prompts.answerText("Alpha9");
+    t->paramNew();
+    QCOMPARE(t.rowNames(), (QStringList{"Alpha9", "Alpha10", "Gain", "Label", "Mode", "Power"}));
+    // The new row stays the selected, shown one after it moved.
+    QVERIFY(t.row("Alpha9")->isSelected());
+    QCOMPARE(t->currentName, QStringLiteral("Alpha9"));
+    // A rename moves its row.
+    QVERIFY(t.show("Power"));
+    t.prompts.answerText("Beta");
+    t->paramRename();
+    QCOMPARE(t.rowNames(), (QStringList{"Alpha9", "Alpha10", "Beta", "Gain", "Label", "Mode"}));
+    // Sorted by the slots (natural order) after a header click; a slot
+    // typed moves the row.
+    t->lvParams->header()->setSortIndicator(1, Qt::AscendingOrder);
+    QCOMPARE(t.rowNames(1), (QStringList{"0", "0", "1", "2", "3", "4"}));
+    QVERIFY(t.show("Gain"));
+    t->spinSlot->setValue(10);
+    QCOMPARE(t.rowNames(1), (QStringList{"0", "0", "1", "3", "4", "10"}));
+    t->lvParams->header()->setSortIndicator(0, Qt::DescendingOrder);
+    QCOMPARE(t.rowNames(), (QStringList{"Mode", "Label", "Gain", "Beta", "Alpha10", "Alpha9"}));
 }
 
 void TestOperations::pasteButtons()

@@ -1,0 +1,130 @@
+#pragma once
+// The database output editor page: the form with its behaviour. It shows
+// one module file at a time (connections, log driver, the processes' log
+// settings), keeps the user's default log texts and their format, and
+// hosts the database tools and the table editor. The main widget puts file
+// and process data into it and takes them out again; the page reports every
+// edit through itemsChanged().
+//
+// The parent widget offers the slots pasteOptions() and copyToClipBoard(),
+// which the Processes tab's Ctrl+V and Ctrl+C call.
+
+#include "dialogbase.h"
+
+#include "logvault/records/modulefile.h"
+#include "logvault/records/textdefaults.h"
+
+#include "config_alarm_utilities/modules/processlist.h"
+
+#include <QList>
+#include <QString>
+
+class QAction;
+class QTimer;
+class QWidget;
+
+namespace logvault {
+
+class cProcess;
+class dbConnection;
+
+class dialog : public dialogBase
+{
+    Q_OBJECT
+
+public:
+    explicit dialog(QWidget *parent = nullptr, const char *name = nullptr,
+                    Qt::WindowFlags flags = {});
+    ~dialog() override;
+
+    Q_DISABLE_COPY_MOVE(dialog)
+
+    // Fills the detail fields from p and enables them; for none disables
+    // them. True when a process is shown.
+    bool showProcessDetails(cProcess *p);
+    // Moves the detail fields into p; false for none. The only operation of
+    // the page that writes a record.
+    bool storeProcessDetails(cProcess *p);
+    // Empties the detail fields (level "Not set"); the shown process becomes
+    // none. The groups keep their enabling.
+    void clearProcessDetails();
+    // Empties both connections and sets the log driver to 0.
+    void clearConnectionFields();
+
+    // The text separator `index` (0 to 2) stands for: "<sp>" one blank;
+    // empty for another index.
+    QString separatorText(int index) const;
+    // The default text of kind (TextKind) for the current process row.
+    QString defaultText(int kind) const;
+    // text with device + "_" replaced by "%alt_id%" and separator 0, when
+    // altIdUse is on and text holds device.
+    QString insertAltId(QString text, const QString &device, bool altIdUse) const;
+    // Alt-id use: radioAltId is on.
+    bool altIdUse() const;
+
+    // The Defaults tab as a value, and back.
+    TextDefaults textDefaults() const;
+    void setTextDefaults(const TextDefaults &defaults);
+
+    // The connection fields and the log driver, and back. Showing starts
+    // from cleared fields and sets the host before the driver, as the files
+    // written by the program hold them, so an ODBC driver empties its host.
+    void showConnections(const ModuleContent &content);
+    void storeConnections(ModuleContent *content) const;
+
+    // The process list's rows from proc_def.cfg: column 0 the name, column
+    // 1 the group; the log columns are filled when a file is loaded.
+    void setProcessRows(const QList<zelk::ProcessEntry> &rows);
+
+    cProcess *shownProcess() const { return m_shown; }
+    QTimer *toolsTimer() const { return m_toolsTimer; }
+    QTimer *editRetryTimer() const { return m_editRetryTimer; }
+
+signals:
+    void itemsChanged();
+
+public slots:
+    void dummy();
+    void itemChanged();
+    void itemChanged(const QString &text);
+    void dbDriverChanged(const QString &text);
+    void levelChanged(int level);
+    void copyData();
+    void pasteData();
+    void dbEditStart();
+    void dbStartConnect();
+    void fillDataTable(const QString &table);
+    void clearAllProcesses();
+    void clearLogsBefore();
+    void clearAllLogs();
+    void clearProcessesBefore();
+    void createNewLogTable();
+    void createNewProcTable();
+    void dbToolUpdate();
+    void showingWidget(QWidget *page);
+    void setAllDefaultText();
+    void clearAllText();
+    void setOkDefaultText();
+    void setFailDefaultText();
+    void setAckDefaultText();
+    void setIgnoreDefaultText();
+    void setUnknownDefaultText();
+    void setLatchedDefaultText();
+    void setGroupDefaultText();
+    void resetDefaults();
+
+private:
+    void connectFields();
+    void makeActions(QWidget *parent);
+    QAction *makeAction(QWidget *page, const char *name, const char *text, const char *menuText,
+                        const char *icon, const QKeySequence &key);
+    void setDefaultText(int kind, QLineEdit *field);
+    QLineEdit *defaultField(int kind) const;
+
+    cProcess *m_shown = nullptr;                  // not owned
+    QTimer *m_toolsTimer = nullptr;               // child of the page
+    QTimer *m_editRetryTimer = nullptr;           // child of the page
+    dbConnection *m_connection = nullptr;         // none until the worker comes
+};
+
+} // namespace logvault

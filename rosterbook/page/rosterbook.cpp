@@ -1,0 +1,308 @@
+#include "rosterbook.h"
+
+#include "rosterbook/constants.h"
+#include "rosterbook/logging.h"
+#include "rosterbook/panel/instancescustomtable.h"
+#include "rosterbook/panel/rosterbookdlg.h"
+
+#include "platform/glyphbank/glyphbank.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace rosterbook {
+
+namespace {
+
+QIcon glyph(const char *name)
+{
+    return QIcon(QPixmap(fnGlyphbank(name)));
+}
+
+} // namespace
+
+rosterbook::rosterbook(const QString &rootDir, const QString &name, const QString &reservedText)
+    : config_plugin_base(rootDir, name, reservedText)
+{
+    panel = new rosterbookDlg(rootDir, this, "rosterbookDlg");
+    panel->show();
+    connect(panel, &rosterbookDlg::command, this, &rosterbook::command);
+    // Every change the panel reports counts against the next clean.
+    connect(panel, &rosterbookDlg::command, this, [this](const QString &op, const QString &) {
+        if (op == QLatin1String("dirty"))
+            transfers.noteChange();
+    });
+
+    toolBar = new QToolBar();
+    toolBar->setObjectName(name + QStringLiteral("Template Plugin Toolbar"));
+    editMenu = new QMenu();
+    editMenu->setObjectName(QStringLiteral("&Edit"));
+    editMenu->setTitle(QStringLiteral("&Edit"));
+
+    auto makeAction = [this](const char *objectName, const QString &text, const QString &menuText,
+                             const char *icon, const QKeySequence &key,
+                             void (rosterbookDlg::*slot)()) {
+        auto *action = new QAction(glyph(icon), menuText, this);
+        action->setObjectName(QLatin1String(objectName));
+        action->setIconText(text);
+        action->setToolTip(text);
+        action->setStatusTip(text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, panel, slot);
+        editMenu->addAction(action);
+        toolBar->addAction(action);
+        return action;
+    };
+    newAction = makeAction("new", QStringLiteral("New Instance"), QStringLiteral("&New"), "filenew",
+                           QKeySequence(Qt::CTRL | Qt::Key_N), &rosterbookDlg::doCreateNewInstance);
+    deleteAction = makeAction("delete", QStringLiteral("Delete Instance"), QStringLiteral("&Delete"),
+                              "filedelete", QKeySequence(Qt::CTRL | Qt::Key_X),
+                              &rosterbookDlg::doDeleteInstance);
+    duplicateAction = makeAction("duplicate", QStringLiteral("Duplicate Instance"),
+                                 QStringLiteral("&Duplicate"), "duplicate",
+                                 QKeySequence(Qt::CTRL | Qt::Key_D),
+                                 &rosterbookDlg::doDuplicateInstance);
+
+    for (instancesCustomTable *table :
+         {panel->tableDevices, panel->tableViewTop, panel->tableViewBottom})
+        connect(table, &instancesCustomTable::contextMenuRequested, this,
+                &rosterbook::deviceContextMenu);
+    updateEditable();
+}
+
+rosterbook::~rosterbook()
+{
+    delete editMenu.data();
+    delete toolBar.data();
+}
+
+QDockWindowList rosterbook::dockWindows()
+{
+    QDockWindowList list;
+    if (toolBar)
+        list << toolBar.data();
+    return list;
+}
+
+QPopupMenuList rosterbook::popupMenus()
+{
+    QPopupMenuList list;
+    if (editMenu)
+        list << editMenu.data();
+    return list;
+}
+
+bool rosterbook::isDirty()
+{
+    return panel->dirty;
+}
+
+QString rosterbook::localPath(const QString &relative) const
+{
+    return rootDir() + QLatin1Char('/') + relative;
+}
+
+void rosterbook::send(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+bool rosterbook::isEditable() const
+{
+    return instancesLoaded && transfers.isHeld(QString(kInstancesFile));
+}
+
+void rosterbook::updateEditable()
+{
+    const bool editable = isEditable();
+    panel->setEditable(editable);
+    for (QAction *a : {newAction, deleteAction, duplicateAction})
+        a->setEnabled(editable);
+}
+
+void rosterbook::activate(bool shown)
+{
+    instancesPath = kInstancesFile;
+    if (!shown) {
+        // Unapplied changes stay with the page (docs/decisions.md, files
+        // several pages edit): leaving writes nothing.
+        panel->commitEditors();
+        return;
+    }
+    if (!typesLoaded) {
+        if (!askedFiles.contains(QString(kTypesFile)))
+            askedFiles << QString(kTypesFile);
+        send(QStringLiteral("downloadFile"), kTypesFile);
+    }
+    if (!instancesHeld) {
+        if (!askedFiles.contains(instancesPath))
+            askedFiles << instancesPath;
+        transfers.takeRefused(instancesPath);
+        transfers.takeFailed(instancesPath);
+        send(QStringLiteral("checkoutFile"), instancesPath);
+        return;
+    }
+    // Read again only what another page changed since the last load or
+    // save here, and never over unsaved changes.
+    const zelk::FileStamp now = zelk::FileStamp::of(localPath(instancesPath));
+    if (now != fileTime) {
+        if (panel->dirty)
+            qCDebug(lcRosterbook, "rosterbook: %s changed on disk; kept the unsaved edits",
+                    qUtf8Printable(instancesPath));
+        else
+            loadInstances();
+    }
+}
+
+void rosterbook::navigateTo(const QString &menuPath, const QString &context)
+{
+    qCDebug(lcRosterbook, "rosterbook: Being asked to navigate to %s with context %s",
+            qUtf8Printable(menuPath), qUtf8Printable(context));
+}
+
+void rosterbook::loadInstances()
+{
+    const QString path = localPath(kInstancesFile);
+    QString error;
+    instancesLoaded = panel->loadFile(path, &error);
+    fileTime = zelk::FileStamp::of(path);
+    if (!instancesLoaded)
+        zelk::prompt::critical(this, QStringLiteral("Error"), error);
+    updateEditable();
+}
+
+void rosterbook::commandReply(config_plugin_reply *reply)
+{
+    if (!reply)
+        return;
+    qCDebug(lcRosterbook, "rosterbook: %s", qUtf8Printable(zelk::replyDebugLine(*reply)));
+    if (reply->op == QLatin1String("upload")) {
+        uploadReply(*reply);
+        return;
+    }
+    const QString file = zelk::replyFilePath(askedFiles, reply->value);
+    if (reply->op == QLatin1String("download") && !file.isNull()) {
+        downloadReply(*reply, file);
+        return;
+    }
+    if (reply->op == QLatin1String("lock") && file == instancesPath && !file.isEmpty()) {
+        lockReply(*reply, file);
+        return;
+    }
+    if (reply->status == config_plugin_reply::FAIL)
+        zelk::prompt::information(this, QStringLiteral("Information"), reply->error);
+}
+
+void rosterbook::downloadReply(const config_plugin_reply &reply, const QString &file)
+{
+    if (reply.status == config_plugin_reply::FAIL) {
+        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
+        if (file == QLatin1String(kInstancesFile) && transfers.fileFailed(file))
+            send(QStringLiteral("unlock"), file);
+        return;
+    }
+    if (reply.status != config_plugin_reply::OK && reply.status != config_plugin_reply::READONLY)
+        return;
+    if (file == QLatin1String(kTypesFile)) {
+        QString error;
+        typesLoaded = panel->loadFile(localPath(kTypesFile), &error);
+        if (!typesLoaded)
+            qCDebug(lcRosterbook, "rosterbook: %s", qUtf8Printable(error));
+        return;
+    }
+    // A held list is not read again: the host never overwrites it, and a
+    // reload would drop the edits made since.
+    if (instancesHeld) {
+        qCDebug(lcRosterbook, "rosterbook: %s is held already; not read again",
+                qUtf8Printable(file));
+        return;
+    }
+    transfers.fileArrived(file);
+    instancesHeld = true;
+    loadInstances();
+    panel->clearDirty();
+}
+
+void rosterbook::lockReply(const config_plugin_reply &reply, const QString &file)
+{
+    if (!zelk::lockGranted(reply)) {
+        transfers.lockRefused(file);
+        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
+        updateEditable();
+        return;
+    }
+    if (transfers.fileLockGranted(file) == zelk::TransferLedger::LockGrant::GiveBack)
+        send(QStringLiteral("unlock"), file);
+    updateEditable();
+}
+
+void rosterbook::uploadReply(const config_plugin_reply &reply)
+{
+    const zelk::TransferLedger::UploadAnswer answer =
+        transfers.uploadAnswered(reply.value, reply.status, reply.error);
+    if (reply.status == config_plugin_reply::FAIL)
+        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
+    if (answer.what != zelk::TransferLedger::Upload::Succeeded || !transfers.isClean())
+        return;
+    panel->clearDirty();
+    send(QStringLiteral("clean"), QString());
+}
+
+void rosterbook::apply()
+{
+    if (!isEditable())
+        return;   // nothing held: nothing to write or upload
+    transfers.applyStarted();
+    QString error;
+    const QString path = localPath(instancesPath);
+    if (!panel->saveFile(path, &error)) {
+        transfers.applyFailed();
+        zelk::prompt::critical(this, QStringLiteral("Error"), error);
+        return;
+    }
+    fileTime = zelk::FileStamp::of(path);
+    transfers.uploadSent(instancesPath);
+    send(QStringLiteral("uploadFile"), instancesPath);
+}
+
+QString rosterbook::about()
+{
+    return QStringLiteral("<h3>Template Configuration Plugin</h3>"
+                          "<p>Edits the instance list of the control system: the device "
+                          "instances with their types and addresses, and the views with "
+                          "their groups.</p>"
+                          "<p>Part of the ZELK alarm configuration tools.</p>"
+                          " %1 %2")
+        .arg(QLatin1String(__TIME__), QLatin1String(__DATE__));
+}
+
+void rosterbook::deviceContextMenu(int row, int column, const QPoint &pos)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    if (editMenu)
+        editMenu->popup(pos);
+}
+
+void rosterbook::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    if (panel)
+        panel->setGeometry(rect());
+}
+
+void rosterbook::closeEvent(QCloseEvent *event)
+{
+    panel->commitEditors();
+    if (transfers.isHeld(instancesPath))
+        send(QStringLiteral("unlock"), instancesPath);
+    event->accept();
+}
+
+} // namespace rosterbook

@@ -1,0 +1,217 @@
+// The built instances editor, driven through the host core on the sample
+// tree: the plug-in and its widgets, the first activation's requests under
+// every reply order, reply paths, a refused lock, apply and the clean rule,
+// leaving and coming back, close.
+
+#include "rosterbook/constants.h"
+
+#include "platform/host/testsupport/pagesession.h"
+#include "sdk/config_plugin_reply.h"
+
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+
+using namespace zelk::host;
+using zelk::testsupport::deliverReply;
+using zelk::testsupport::PageSession;
+
+namespace {
+
+const QString kPage = rosterbook::kMenuPath;
+const QString kList = QStringLiteral("config/instances.xml");
+const QString kTypes = QStringLiteral("config/devicetypes.xml");
+
+struct Session : PageSession
+{
+    explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
+        : PageSession({QStringLiteral("rosterbook"), kPage, Fixture::sampleTree(), order, seed})
+    {
+    }
+    QTableWidget *table(const char *name) const { return child<QTableWidget>(name); }
+    bool flag(const char *name) const { return property(name).toBool(); }
+    // Leaves the page and shows it again, as a change of page does.
+    void leaveAndCome(int *markAfterLeave = nullptr)
+    {
+        page()->activate(false);
+        host->pump();
+        if (markAfterLeave)
+            *markAfterLeave = mark();
+        page()->activate(true);
+        host->pump();
+    }
+};
+
+QString cmd(const QString &word, const QString &arg = QString())
+{
+    return arg.isEmpty() ? word : word + QLatin1Char(' ') + arg;
+}
+
+} // namespace
+
+class TestRosterbookHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pluginAndWidgets()
+    {
+        Session s;
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QCOMPARE(s.host->menuPaths(), QStringList{kPage});
+        QCOMPARE(s.host->icon(kPage).size(), QSize(14, 14));
+        QVERIFY(s.open());
+        const QList<QWidget *> docks = s.page()->dockWindows();
+        QCOMPARE(docks.size(), 1);
+        QVERIFY(qobject_cast<QToolBar *>(docks.at(0)));
+        QCOMPARE(docks.at(0)->objectName(), kPage + QStringLiteral("Template Plugin Toolbar"));
+        QCOMPARE(s.page()->popupMenus().size(), 1);
+        QMenu *menu = s.page()->popupMenus().at(0);
+        QCOMPARE(menu->title(), QStringLiteral("&Edit"));
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << a->objectName() + '=' + a->text() + '=' + a->shortcut().toString();
+        QCOMPARE(texts, (QStringList{"new=&New=Ctrl+N", "delete=&Delete=Ctrl+X",
+                                     "duplicate=&Duplicate=Ctrl+D"}));
+        QVERIFY(s.page()->about().startsWith("<h3>Template Configuration Plugin</h3>"));
+    }
+
+    void firstActivation_data() { zelk::testsupport::addReplyOrders({7, 11}); }
+    void firstActivation()
+    {
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(static_cast<ReplyOrder>(order), seed);
+        QVERIFY(s.start(QString()));
+        const QStringList sent = s.commands();
+        QCOMPARE(sent.mid(0, 2), (QStringList{cmd("downloadFile", kTypes),
+                                             cmd("checkoutFile", kList)}));
+        QVERIFY(s.flag("typesLoaded"));
+        QVERIFY(s.flag("instancesHeld"));
+        QVERIFY(s.flag("editable"));
+        QCOMPARE(s.table("tableDevices")->rowCount(), 8);
+        QCOMPARE(s.table("tableViewTop")->rowCount(), 1);
+        QVERIFY(s.action("new")->isEnabled());
+        QVERIFY(!s.host->isDirty(kPage));
+        QVERIFY(s.prompted().isEmpty());
+    }
+
+    void askedAgainUntilArrived()
+    {
+        Session s;
+        s.host->injectFault(Fault::failDownload(kTypes));
+        QVERIFY(s.start(QString()));
+        QVERIFY(!s.flag("typesLoaded"));
+        QVERIFY(s.flag("instancesHeld"));
+        QCOMPARE(s.prompted().size(), 1);   // the "Information" box
+        s.host->clearFaults();
+        int m = 0;
+        s.leaveAndCome(&m);
+        QCOMPARE(s.commands(m), QStringList{cmd("downloadFile", kTypes)});
+        QVERIFY(s.flag("typesLoaded"));
+    }
+
+    void replyPaths_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("other case") << "CONFIG/Instances.xml" << true;
+        QTest::newRow("more in front") << "x/config/instances.xml" << false;
+        QTest::newRow("goes on") << "config/instances.xml.bak" << false;
+    }
+    void replyPaths()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, loads);
+        Session s;
+        s.host->setReplyOrder(ReplyOrder::Natural);
+        QVERIFY(s.open());   // replies stay queued; hand one by hand
+        deliverReply(s.page(), "download", config_plugin_reply::OK, value);
+        QCOMPARE(s.flag("instancesHeld"), loads);
+        QCOMPARE(s.table("tableDevices")->rowCount(), loads ? 8 : 0);
+    }
+
+    void refusedLock()
+    {
+        Session s;
+        s.host->injectFault(Fault::refuseLock(kList, "locked by other"));
+        QVERIFY(s.start(QString()));
+        QVERIFY(s.flag("instancesHeld"));
+        QVERIFY(!s.flag("editable"));
+        QCOMPARE(s.table("tableDevices")->rowCount(), 8);
+        QCOMPARE(s.table("tableDevices")->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(!s.action("new")->isEnabled());
+        QCOMPARE(s.prompted().size(), 1);
+        QVERIFY(s.prompted().at(0).contains("locked by other"));
+        const QByteArray before = s.fx.readWorkingCopy(kList);
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.host->close(kPage, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList{});
+        QCOMPARE(s.fx.readWorkingCopy(kList), before);
+    }
+
+    void applyAndClean()
+    {
+        Session s;
+        QVERIFY(s.start(QString()));
+        int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m), (QStringList{cmd("uploadFile", kList), "clean"}));
+        QCOMPARE(s.property("pendingUploads").toInt(), 0);
+
+        // 3 does nothing, 1 shows the box.
+        auto *page = s.page();
+        m = s.mark();
+        page->apply();
+        deliverReply(page, "upload", config_plugin_reply::DONE, kList);
+        QCOMPARE(s.commands(m), QStringList{cmd("uploadFile", kList)});
+        page->apply();
+        deliverReply(page, "upload", config_plugin_reply::FAIL, kList, "no room");
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(!s.commands(m).contains("clean"));
+    }
+
+    void leaveWritesNothingAndReadsOthersChanges()
+    {
+        Session s;
+        QVERIFY(s.start(QString()));
+        const QByteArray before = s.fx.readWorkingCopy(kList);
+        int m = 0;
+        s.leaveAndCome(&m);
+        QCOMPARE(s.commands(m), QStringList{});   // nothing asked again
+        QCOMPARE(s.fx.readWorkingCopy(kList), before);
+
+        // Another page changed the file: read again at the next activation.
+        QByteArray changed = before;
+        changed.replace("</instances>", "    <instance id=\"extra\" type=\"PumpCtl\" "
+                                        "composite=\"no\" ref=\"device=8,offset=0\" />\n</instances>");
+        QVERIFY(s.fx.writeWorkingCopy(kList, changed));
+        s.leaveAndCome();
+        QCOMPARE(s.table("tableDevices")->rowCount(), 9);
+    }
+
+    void close()
+    {
+        {
+            Session s;
+            QVERIFY(s.loaded);
+            QVERIFY(s.open());
+            const int m = s.mark();
+            // Activated but nothing held: no unlock.
+            QVERIFY(s.host->close(kPage, Host::Close::Discard));
+            QVERIFY(!s.commands(m).contains(cmd("unlock", kList)));
+        }
+        Session s;
+        QVERIFY(s.start(QString()));
+        const int m = s.mark();
+        QVERIFY(s.host->close(kPage, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList{cmd("unlock", kList)});
+    }
+};
+
+QTEST_MAIN(TestRosterbookHost)
+#include "tst_host.moc"

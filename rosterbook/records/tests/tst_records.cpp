@@ -1,0 +1,342 @@
+#include "rosterbook/records/instancelist.h"
+#include "rosterbook/records/refparts.h"
+#include "rosterbook/records/rows.h"
+
+#include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/tests/file_bytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rosterbook;
+
+namespace {
+
+const QByteArray kHeader = "<?xml version = '1.0' encoding='windows-1252' ?>\n"
+                           "<!DOCTYPE instances SYSTEM \"instances.dtd\">\n";
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void splitAndJoin_data();
+    void splitAndJoin();
+    void rowRecords();
+
+    void loadLargeList();
+    void rowsAndGroups();
+    void missingCompositeKeptAbsent();
+    void failedLoadRefusesSave_data();
+    void failedLoadRefusesSave();
+    void layoutOfViewsAndGroups();
+    void emptiedListKeepsEndTag();
+    void windows1252RoundTrip();
+    void readByOtherPages();
+    void typeIds();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestRecords::splitAndJoin_data()
+{
+    QTest::addColumn<QString>("ref");
+    QTest::addColumn<QStringList>("parts");   // device, offset, complex, further text
+    QTest::addColumn<QString>("rewritten");
+
+    QTest::newRow("plain") << "device=12,offset=100" << QStringList{"12", "100", "", ""}
+                           << "device=12,offset=100";
+    QTest::newRow("complex and further") << "device=12,offset=100,complex=R1c,spare=1,x"
+                                         << QStringList{"12", "100", "R1c", "spare=1,x"}
+                                         << "device=12,offset=100,complex=R1c,spare=1,x";
+    QTest::newRow("order") << "offset=7,device=3" << QStringList{"3", "7", "", ""}
+                           << "device=3,offset=7";
+    QTest::newRow("no device=") << "12:100" << QStringList{"12:100", "", "", ""}
+                                << "device=12:100,offset=";
+    QTest::newRow("myoffset") << "device=1,offset=2,myoffset=5" << QStringList{"1", "5", "", ""}
+                              << "device=1,offset=5";
+    QTest::newRow("empty parts") << ",,device=,offset=,," << QStringList{"", "", "", ""}
+                                 << "device=,offset=";
+    QTest::newRow("= in complex") << "device=1,offset=2,complex=a=b"
+                                  << QStringList{"1", "2", "a", ""} << "device=1,offset=2,complex=a";
+    QTest::newRow("later replaces") << "device=1,offset=2,device=9"
+                                    << QStringList{"9", "2", "", ""} << "device=9,offset=2";
+    QTest::newRow("huge number kept") << "device=99999999999999999999,offset=-0"
+                                      << QStringList{"99999999999999999999", "-0", "", ""}
+                                      << "device=99999999999999999999,offset=-0";
+    QTest::newRow("empty") << "" << QStringList{"", "", "", ""} << "device=,offset=";
+    QTest::newRow("only offset=") << "offset=4" << QStringList{"offset=4", "", "", ""}
+                                  << "device=offset=4,offset=";
+}
+
+void TestRecords::splitAndJoin()
+{
+    QFETCH(QString, ref);
+    QFETCH(QStringList, parts);
+    QFETCH(QString, rewritten);
+
+    const RefParts split = splitRef(ref);
+    QCOMPARE((QStringList{split.device, split.offset, split.complex, split.misc}), parts);
+    QCOMPARE(joinRef(split), rewritten);
+    // One rewrite settles the text: reading it again gives the same parts
+    // whenever the first reading found both keys.
+    if (ref.contains(QLatin1String("device=")) && ref.contains(QLatin1String("offset=")))
+        QCOMPARE(joinRef(splitRef(rewritten)), rewritten);
+}
+
+void TestRecords::rowRecords()
+{
+    const deviceRow d("n", "a", "t", "1", "2", "c", "m", "l");
+    QCOMPARE((QStringList{d.name, d.altId, d.type, d.device, d.offset, d.complex, d.refMisc,
+                          d.location}),
+             (QStringList{"n", "a", "t", "1", "2", "c", "m", "l"}));
+    const viewRow v("n", "a", "t", "l");
+    QCOMPARE((QStringList{v.name, v.altId, v.type, v.location}), (QStringList{"n", "a", "t", "l"}));
+    const groupRow g("g", "m");
+    QCOMPARE(g.name, QString("g"));
+    QCOMPARE(g.instance, QString("m"));
+}
+
+void TestRecords::loadLargeList()
+{
+    QByteArray bytes = kHeader + "<instances>\n";
+    for (int i = 0; i < 2500; ++i)
+        bytes += QStringLiteral("<instance id=\"d%1\" type=\"T\" ref=\"device=%1,offset=0\" "
+                                "composite=\"no\"/>\n").arg(i).toUtf8();
+    for (int i = 0; i < 1150; ++i)
+        bytes += QStringLiteral("<instance id=\"v%1\" type=\"View\" composite=\"YES\">"
+                                "<group id=\"g\" instance=\"d%1\"/></instance>\n").arg(i).toUtf8();
+    bytes += "</instances>\n";
+    QVERIFY(writeAll(path("big.xml"), bytes));
+
+    InstanceList list;
+    QString error;
+    QVERIFY2(list.load(path("big.xml"), &error), qPrintable(error));
+    const QList<DeviceEntry> devices = list.devices();
+    const QList<ViewEntry> views = list.views();
+    QCOMPARE(devices.size(), 2500);
+    QCOMPARE(views.size(), 1150);
+    QCOMPARE(devices.last().id, QString("d2499"));
+    QCOMPARE(views.last().cells(), (QStringList{"v1149", "", "View", "", "yes"}));
+    QVERIFY(list.duplicateIds().isEmpty());
+}
+
+void TestRecords::rowsAndGroups()
+{
+    const QByteArray bytes = "<instances>"
+                             "<instance id=\"A\" alt_id=\"alt\" type=\"T\" "
+                             "ref=\"device=1,offset=2,complex=C,x\" location=\"here\"/>"
+                             "<note keep=\"1\"/>"
+                             "<instance id=\"V\" type=\"View\" composite=\"Yes\" alt_id=\"va\" "
+                             "location=\"vl\"><group id=\"g1\" instance=\"A\"/><other/>"
+                             "<group id=\"g2\" instance=\"B\"/></instance>"
+                             "<instance id=\"A\" type=\"U\" composite=\"no\"/>"
+                             "<instance id=\"V\" composite=\"yes\"><group id=\"g3\" instance=\"C\"/>"
+                             "</instance>"
+                             "</instances>";
+    InstanceList list;
+    QVERIFY(!list.instanceNameIsUnique("free"));   // nothing held yet
+    QVERIFY(list.loadBytes(bytes, "mem"));
+    QCOMPARE(list.devices().size(), 2);
+    QCOMPARE(list.devices().first().cells(),
+             (QStringList{"A", "alt", "T", "1", "2", "C", "x", "here", "no"}));
+    QCOMPARE(list.views().size(), 2);
+    QCOMPARE(list.views().first().cells(), (QStringList{"V", "va", "View", "vl", "yes"}));
+
+    // The groups of every view of the name, in document order.
+    QStringList groups;
+    for (const GroupEntry &g : list.groupsOf("V"))
+        groups << g.id + ':' + g.instance;
+    QCOMPARE(groups, (QStringList{"g1:A", "g2:B", "g3:C"}));
+    QVERIFY(list.groupsOf("v").isEmpty());
+
+    QCOMPARE(list.duplicateIds(), (QStringList{"A", "V"}));
+    QVERIFY(!list.instanceNameIsUnique("A"));
+    QVERIFY(!list.instanceNameIsUnique("V"));
+    QVERIFY(list.instanceNameIsUnique("a"));
+    QCOMPARE(list.instancesNamed("A").size(), 2);
+}
+
+void TestRecords::missingCompositeKeptAbsent()
+{
+    QVERIFY(writeAll(path("nc.xml"),
+                       kHeader + "<instances>\n    <instance id=\"A\" type=\"T\" "
+                                 "ref=\"device=1,offset=2\" />\n</instances>\n"));
+    InstanceList list;
+    QVERIFY(list.load(path("nc.xml")));
+    QCOMPARE(list.devices().value(0).composite, QString("no"));
+    list.root().firstChildElement().setAttribute("location", "x");
+    QString error;
+    QVERIFY2(list.save(path("nc.xml"), &error), qPrintable(error));
+    const QByteArray out = readAll(path("nc.xml"));
+    QVERIFY(!out.contains("composite"));
+    QVERIFY(out.contains("location=\"x\""));
+}
+
+void TestRecords::failedLoadRefusesSave_data()
+{
+    QTest::addColumn<QByteArray>("bytes");   // empty: no file
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not xml") << QByteArray("<instances><instance id=\"a\"></instances>");
+    QTest::newRow("devicetypes") << QByteArray(kHeader.left(50) + "<devicetypes>"
+                                               "<type id=\"T\"/></devicetypes>\n");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<", 4);
+}
+
+void TestRecords::failedLoadRefusesSave()
+{
+    QFETCH(QByteArray, bytes);
+    const QString file = path("bad.xml");
+    QFile::remove(file);
+    if (!bytes.isEmpty())
+        QVERIFY(writeAll(file, bytes));
+
+    InstanceList list;
+    QVERIFY(list.loadBytes(kHeader + "<instances><instance id=\"A\"/></instances>", "good"));
+    QString error;
+    QVERIFY(!list.load(file, &error));
+    QVERIFY2(error.contains(file), qPrintable(error));
+    QVERIFY(list.loadFailed());
+    QVERIFY(list.devices().isEmpty());
+    QVERIFY(list.views().isEmpty());
+    QVERIFY(!list.instanceNameIsUnique("A"));
+    QVERIFY(!list.save(file, &error));
+    QCOMPARE(readAll(file), bytes);   // untouched, or still missing
+    QCOMPARE(QFile::exists(file), !bytes.isEmpty());
+}
+
+void TestRecords::layoutOfViewsAndGroups()
+{
+    InstanceList list;
+    QVERIFY(list.loadBytes(kHeader + "<instances><!-- site -->"
+                                     "<instance composite=\"yes\" id=\"V\" type=\"View\" alt_id=\"\" "
+                                     "location=\"L\"><group instance=\"A\" id=\"g1\"/>"
+                                     "<extra n=\"1\"/><group id=\"g2\" instance=\"B\"/></instance>"
+                                     "<instance id=\"A\" ref=\"device=1,offset=0\" type=\"T\" "
+                                     "composite=\"no\" alt_id=\"line1&#10;line2\"/>"
+                                     "<foreign a=\"1\"/></instances>",
+                           "mem"));
+    QString error;
+    QVERIFY2(list.save(path("layout.xml"), &error), qPrintable(error));
+    QCOMPARE(readAll(path("layout.xml")),
+             kHeader + "<instances>\n"
+                       "    <!-- site -->\n"
+                       "    <instance id=\"V\" alt_id=\"\" type=\"View\" location=\"L\" "
+                       "composite=\"yes\" >\n"
+                       "        <group id=\"g1\" instance=\"A\" />\n"
+                       "        <extra n=\"1\" />\n"
+                       "        <group id=\"g2\" instance=\"B\" />\n"
+                       "    </instance>\n"
+                       "    <instance id=\"A\" alt_id=\"line1&#10;line2\" type=\"T\" "
+                       "ref=\"device=1,offset=0\" composite=\"no\" />\n"
+                       "    <foreign a=\"1\" />\n"
+                       "</instances>\n");
+
+    // Saving again what was read back changes nothing.
+    InstanceList again;
+    QVERIFY(again.load(path("layout.xml")));
+    bool written = true;
+    QVERIFY(again.save(path("layout.xml"), &error, &written));
+    QVERIFY(!written);
+}
+
+void TestRecords::emptiedListKeepsEndTag()
+{
+    InstanceList list;
+    QVERIFY(list.loadBytes(kHeader + "<instances><instance id=\"A\"/></instances>", "mem"));
+    QDomElement root = list.root();
+    root.removeChild(root.firstChildElement());
+    QVERIFY(list.save(path("empty.xml")));
+    QCOMPARE(readAll(path("empty.xml")), kHeader + "<instances>\n</instances>\n");
+}
+
+void TestRecords::windows1252RoundTrip()
+{
+    // Declared windows-1252, and undeclared 8-bit (read as windows-1252).
+    const QByteArray body = "<instances>\n    <instance id=\"Pumpe_\xe4\" alt_id=\"\x80 5\" "
+                            "type=\"T\" ref=\"device=1,offset=0\" composite=\"no\" />\n"
+                            "</instances>\n";
+    QVERIFY(writeAll(path("cp.xml"), kHeader + body));
+    InstanceList list;
+    QVERIFY(list.load(path("cp.xml")));
+    QCOMPARE(list.devices().value(0).id, QString::fromUtf8("Pumpe_\xc3\xa4"));
+    QCOMPARE(list.devices().value(0).altId, QString::fromUtf8("\xe2\x82\xac 5"));
+    bool written = true;
+    QVERIFY(list.save(path("cp.xml"), nullptr, &written));
+    QVERIFY(!written);   // the same bytes
+
+    QVERIFY(writeAll(path("raw.xml"), body));
+    QVERIFY(list.load(path("raw.xml")));
+    QCOMPARE(list.devices().value(0).altId, QString::fromUtf8("\xe2\x82\xac 5"));
+    QVERIFY(list.save(path("raw.xml")));
+    InstanceList back;
+    QVERIFY(back.load(path("raw.xml")));
+    QCOMPARE(back.devices().value(0).cells(), list.devices().value(0).cells());
+}
+
+void TestRecords::readByOtherPages()
+{
+    QDir(m_dir.path()).mkpath("site/config");
+    InstanceList list;
+    QVERIFY(list.loadBytes(kHeader + "<instances/>", "new"));
+    QDomElement root = list.root();
+    const auto add = [&](const QString &id, const QString &ref, const QString &composite) {
+        QDomElement e = list.document().dom().createElement("instance");
+        e.setAttribute("id", id);
+        e.setAttribute("type", "T");
+        e.setAttribute("ref", ref);
+        e.setAttribute("composite", composite);
+        root.appendChild(e);
+        return e;
+    };
+    add("A", joinRef(splitRef("offset=7,device=3")), "no");
+    add("Q", joinRef({"6", "16", "quad", QString()}), "no");
+    QDomElement view = add("V", QString(), "yes");
+    view.removeAttribute("ref");
+    QDomElement g = list.document().dom().createElement("group");
+    g.setAttribute("id", "g");
+    g.setAttribute("instance", "A");
+    view.appendChild(g);
+    QVERIFY(list.save(m_dir.filePath("site/config/instances.xml")));
+
+    Document::setRootDirectory(m_dir.filePath("site"));
+    Document_Instances doc;
+    QVERIFY(doc.load());
+    QVERIFY(doc.allInstances().contains("A"));
+    QVERIFY(!doc.allInstances().contains("V"));
+    int device = -1, offset = -1;
+    QString type;
+    QVERIFY(doc.instanceAddress("A", device, offset, type));
+    QCOMPARE(device, 3);
+    QCOMPARE(offset, 7);
+    QVERIFY(doc.instance("Q"));
+    QCOMPARE(doc.instance("Q")->complex, QString("quad"));
+    QCOMPARE(doc.instance("Q")->offset, 16);
+}
+
+void TestRecords::typeIds()
+{
+    QVERIFY(writeAll(path("types.xml"), "<devicetypes><type id=\"A\"/><other id=\"x\"/>"
+                                          "<type id=\"B\" family=\"f\"/><type/></devicetypes>"));
+    QStringList ids{"old"};
+    QVERIFY(readTypeIds(path("types.xml"), ids));
+    QCOMPARE(ids, (QStringList{"A", "B", ""}));
+
+    QVERIFY(writeAll(path("wrong.xml"), "<instances><type id=\"A\"/></instances>"));
+    QString error;
+    QVERIFY(!readTypeIds(path("wrong.xml"), ids, &error));
+    QVERIFY(!readTypeIds(path("missing.xml"), ids, &error));
+    QVERIFY(!parseTypeIds("<devicetypes>", ids, &error));
+    QCOMPARE(ids, (QStringList{"A", "B", ""}));
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
