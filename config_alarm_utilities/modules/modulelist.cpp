@@ -5,22 +5,68 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace zelk {
 
-ModuleList::ModuleList() = default;
-ModuleList::~ModuleList() = default;
+// --- The kinds ---------------------------------------------------------------
 
-cAcqFile *ModuleList::ofPath(const QString &fileName) const
+int InputModuleKind::numberOfEntry(const QString &entry)
+{
+    return moduleNumberOfEntry(entry);
+}
+
+std::unique_ptr<cAcqFile> InputModuleKind::make(const QString &path, const QString &entry,
+                                                int number, const ModuleSystemKeys &keys)
+{
+    return std::make_unique<cAcqFile>(path, displayName(keys, entry), number, keys.configTool,
+                                      keys.isDb());
+}
+
+int InputModuleKind::firstFreeNumber(const QString &localDir, const QSet<int> &taken)
+{
+    return firstFreeModuleNumber(localDir, taken);
+}
+
+int OutputModuleKind::numberOfEntry(const QString &entry)
+{
+    return isOutputEntryName(entry) ? outputNumberOfEntry(entry) : -1;
+}
+
+std::unique_ptr<cOutputFile> OutputModuleKind::make(const QString &path, const QString &entry,
+                                                    int, const ModuleSystemKeys &keys)
+{
+    auto record = std::make_unique<cOutputFile>();
+    record->setPath(path);
+    record->setName(displayName(keys, entry));
+    record->setConfigTool(keys.configTool);
+    return record;
+}
+
+int OutputModuleKind::firstFreeNumber(const QString &localDir, const QSet<int> &)
+{
+    return firstFreeOutputNumber(localDir);
+}
+
+// --- The list --------------------------------------------------------------
+
+template<typename Kind>
+ModuleListOf<Kind>::ModuleListOf() = default;
+template<typename Kind>
+ModuleListOf<Kind>::~ModuleListOf() = default;
+
+template<typename Kind>
+auto ModuleListOf<Kind>::ofPath(const QString &fileName) const -> Record *
 {
     for (const auto &module : m_records) {
-        if (module->fileName() == fileName)
+        if (Kind::pathOf(*module) == fileName)
             return module.get();
     }
     return nullptr;
 }
 
-cAcqFile *ModuleList::lastNamed(const QString &name) const
+template<typename Kind>
+auto ModuleListOf<Kind>::lastNamed(const QString &name) const -> Record *
 {
     for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
         if ((*it)->name() == name)
@@ -29,7 +75,8 @@ cAcqFile *ModuleList::lastNamed(const QString &name) const
     return nullptr;
 }
 
-bool ModuleList::contains(const cAcqFile *module) const
+template<typename Kind>
+bool ModuleListOf<Kind>::contains(const Record *module) const
 {
     for (const auto &m : m_records) {
         if (m.get() == module)
@@ -38,13 +85,15 @@ bool ModuleList::contains(const cAcqFile *module) const
     return false;
 }
 
-cAcqFile *ModuleList::add(std::unique_ptr<cAcqFile> module)
+template<typename Kind>
+auto ModuleListOf<Kind>::add(std::unique_ptr<Record> module) -> Record *
 {
     m_records.push_back(std::move(module));
     return m_records.back().get();
 }
 
-bool ModuleList::remove(cAcqFile *module)
+template<typename Kind>
+bool ModuleListOf<Kind>::remove(Record *module)
 {
     for (auto it = m_records.begin(); it != m_records.end(); ++it) {
         if (it->get() == module) {
@@ -55,86 +104,103 @@ bool ModuleList::remove(cAcqFile *module)
     return false;
 }
 
-void ModuleList::clear()
+template<typename Kind>
+void ModuleListOf<Kind>::clear()
 {
     m_records.clear();
 }
 
-void ModuleList::clearModified()
+template<typename Kind>
+void ModuleListOf<Kind>::clearModified()
 {
     for (const auto &module : m_records)
         module->clearModified();
 }
 
-QStringList ModuleList::describe() const
+template<typename Kind>
+QStringList ModuleListOf<Kind>::describe() const
 {
     QStringList out;
     for (const auto &module : m_records)
-        out << module->name() + QLatin1Char('|') + module->fileName().section(QLatin1Char('/'), -1);
+        out << module->name() + QLatin1Char('|') + Kind::pathOf(*module).section(QLatin1Char('/'), -1);
     return out;
 }
 
-ModuleList::Delivered ModuleList::deliver(const QString &rootDir, const QString &fileName,
-                                          const QString &configTool)
+template<typename Kind>
+auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName,
+                                 const QString &configTool) -> Delivered
 {
     Delivered result;
-    if (moduleNumberOfPath(fileName) < 0)
+    const QString entry = fileName.section(QLatin1Char('/'), -1);
+    const int number = Kind::numberOfEntry(entry);
+    if (number < 0)
         return result;
-    std::unique_ptr<cAcqFile> record = cAcqFile::fromFile(rootDir, fileName, configTool);
-    cAcqFile *listed = ofPath(fileName);
-    if (!record) {
+    const QString local = rootDir + QLatin1Char('/') + fileName;
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+    Record *listed = ofPath(fileName);
+    if (keys.configTool != configTool) {
         result.what = Delivery::NotOwned;
         result.module = listed;
         return result;
     }
     if (listed) {
-        listed->setName(record->name());
-        listed->setConfigTool(record->configTool());
-        listed->setLastModified(rootDir + QLatin1Char('/') + fileName);
+        listed->setName(Kind::displayName(keys, entry));
+        listed->setConfigTool(keys.configTool);
+        listed->setLastModified(local);
         result.what = Delivery::Updated;
         result.module = listed;
         return result;
     }
+    std::unique_ptr<Record> record = Kind::make(fileName, entry, number, keys);
+    record->setLastModified(local);
     result.what = Delivery::Added;
     result.module = add(std::move(record));
     return result;
 }
 
-ModuleList::Rescan ModuleList::rescan(const QString &rootDir, const QString &dir,
-                                      const QString &configTool, const QSet<QString> &skip)
+template<typename Kind>
+auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
+                                const QString &configTool, const QSet<QString> &skip) -> Rescan
 {
     Rescan result;
     if (dir.isEmpty())
         return result;
+    const QString prefix = dir + QLatin1Char('/');
     const QDir folder(rootDir + QLatin1Char('/') + dir);
-    const QStringList entries =
-        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                         QDir::Name | QDir::IgnoreCase);
-    QSet<QString> lowerEntries;
+    const QStringList entries = folder.entryList(Kind::entryFilters(), QDir::Name | QDir::IgnoreCase);
+    QSet<QString> present;
+    present.reserve(entries.size());
     for (const QString &entry : entries)
-        lowerEntries.insert(entry.toLower());
+        present.insert(entry.toCaseFolded());
 
+    // One look-up per entry, not a walk of the list.
+    QHash<QString, Record *> byPath;
+    byPath.reserve(qsizetype(m_records.size()));
     for (const auto &module : m_records) {
-        QString bare = module->fileName();
-        bare.remove(dir + QLatin1Char('/'), Qt::CaseInsensitive);
-        if (!lowerEntries.contains(bare.toLower()))
+        const QString path = Kind::pathOf(*module);
+        if (!byPath.contains(path))
+            byPath.insert(path, module.get());
+        const QString bare = path.startsWith(prefix, Qt::CaseInsensitive) ? path.mid(prefix.size()) : path;
+        if (!present.contains(bare.toCaseFolded()))
             result.vanished << module.get();
     }
 
     for (const QString &entry : entries) {
-        const int number = moduleNumberOfEntry(entry);
+        const int number = Kind::numberOfEntry(entry);
         if (number < 0)
             continue;
-        const QString path = dir + QLatin1Char('/') + entry;
+        const QString path = prefix + entry;
         if (skip.contains(path))
             continue;
         const QString local = rootDir + QLatin1Char('/') + path;
-        if (cAcqFile *module = ofPath(path)) {
+        if (Kind::kFilesOnly && !QFileInfo(local).isFile())
+            continue;
+        if (Record *module = byPath.value(path)) {
             if (module->stamp() == FileStamp::of(local))
                 continue;
             const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
             if (keys.configTool == configTool) {
-                module->setName(keys.name);
+                module->setName(Kind::displayName(keys, entry));
                 module->setConfigTool(keys.configTool);
                 module->clearModified();
                 module->setLastModified(local);
@@ -147,8 +213,7 @@ ModuleList::Rescan ModuleList::rescan(const QString &rootDir, const QString &dir
         const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
         if (keys.configTool != configTool)
             continue;
-        auto module = std::make_unique<cAcqFile>(path, keys.name, number, keys.configTool,
-                                                 keys.isDb());
+        std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);
         module->setLastModified(local);
         result.added << add(std::move(module));
         result.addedEntries << entry;
@@ -156,19 +221,23 @@ ModuleList::Rescan ModuleList::rescan(const QString &rootDir, const QString &dir
     return result;
 }
 
-int ModuleList::allocateNumber(const QString &rootDir, const QString &dir, QSet<int> taken) const
+template<typename Kind>
+int ModuleListOf<Kind>::allocateNumber(const QString &rootDir, const QString &dir,
+                                       QSet<int> taken) const
 {
     if (dir.isEmpty())
         return 0;
     // A module not yet written keeps its number too.
     for (const auto &module : m_records) {
-        if (module->fileName().section(QLatin1Char('/'), 0, -2).compare(dir, Qt::CaseInsensitive) == 0)
-            taken.insert(moduleNumberOfPath(module->fileName()));
+        const QString path = Kind::pathOf(*module);
+        if (path.section(QLatin1Char('/'), 0, -2).compare(dir, Qt::CaseInsensitive) == 0)
+            taken.insert(Kind::numberOfEntry(path.section(QLatin1Char('/'), -1)));
     }
-    return firstFreeModuleNumber(rootDir + QLatin1Char('/') + dir, taken);
+    return Kind::firstFreeNumber(rootDir + QLatin1Char('/') + dir, taken);
 }
 
-QString ModuleList::copyName(const QString &source) const
+template<typename Kind>
+QString ModuleListOf<Kind>::copyName(const QString &source) const
 {
     for (int i = 1;; ++i) {
         const QString name = QStringLiteral("Copy %1 of %2").arg(i).arg(source);
@@ -177,7 +246,8 @@ QString ModuleList::copyName(const QString &source) const
     }
 }
 
-bool ModuleList::nameClashes(const cAcqFile *module, const QString &name) const
+template<typename Kind>
+bool ModuleListOf<Kind>::nameClashes(const Record *module, const QString &name) const
 {
     for (const auto &m : m_records) {
         if (m.get() != module && m->name() == name)
@@ -186,10 +256,14 @@ bool ModuleList::nameClashes(const cAcqFile *module, const QString &name) const
     return false;
 }
 
-bool ModuleList::removeFile(const QString &rootDir, const cAcqFile *module)
+template<typename Kind>
+bool ModuleListOf<Kind>::removeFile(const QString &rootDir, const Record *module)
 {
-    const QString local = rootDir + QLatin1Char('/') + module->fileName();
+    const QString local = rootDir + QLatin1Char('/') + Kind::pathOf(*module);
     return !QFileInfo::exists(local) || QFile::remove(local);
 }
+
+template class ModuleListOf<InputModuleKind>;
+template class ModuleListOf<OutputModuleKind>;
 
 } // namespace zelk

@@ -1,13 +1,18 @@
 #pragma once
-// The module list of an input plug-in without its widget: the records of
-// the input module files of the current system that the plug-in owns (their
-// [System] ConfigTool is its name), found by path, kept in step with the
-// local folder by size and time, and the rules of new, duplicated, renamed
-// and deleted modules. The page shows one row per record and forwards its
-// slots here; the driver-status plug-in uses the same list.
+// The module list of a plug-in without its widget: the records of the
+// module files of the current system that the plug-in owns (their [System]
+// ConfigTool is its name), found by path, kept in step with the local folder
+// by size and time, and the rules of new, duplicated, renamed and deleted
+// modules. The page shows one row per record and forwards its slots here.
+// One list serves both kinds of module file: the input modules
+// (`ModuleList`, cAcqFile: both input plug-ins) and the output modules
+// (`OutputModuleList`, cOutputFile: both output plug-ins); a kind says how
+// its files are named and numbered and how a record is made.
 
 #include "cacqfile.h"
+#include "coutputfile.h"
 
+#include <QDir>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -18,28 +23,77 @@
 
 namespace zelk {
 
-class ModuleList
+// The input module files: "al_acq_NNNN.cfg" (letter case ignored), every
+// kind of entry of the folder seen, new numbers from the folder, the listed
+// records and the caller's taken set.
+struct InputModuleKind
+{
+    using Record = cAcqFile;
+    // The number a folder entry is listed under; -1: not a module file.
+    static int numberOfEntry(const QString &entry);
+    static QString pathOf(const Record &record) { return record.fileName(); }
+    static QDir::Filters entryFilters()
+    {
+        return QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    }
+    // Whether only regular files are read and listed.
+    static constexpr bool kFilesOnly = false;
+    // The record of an owned file (path relative to the root), before its
+    // stamp is taken; its display name is displayName(keys, entry).
+    static std::unique_ptr<Record> make(const QString &path, const QString &entry, int number,
+                                        const ModuleSystemKeys &keys);
+    static QString displayName(const ModuleSystemKeys &keys, const QString &) { return keys.name; }
+    static int firstFreeNumber(const QString &localDir, const QSet<int> &taken);
+};
+
+// The output module files: "al_out_NNNN.cfg" exactly (isOutputEntryName),
+// only regular files, the entry name shown for a file without a Name. New
+// numbers come from the folder alone: an output file is written the moment
+// it is made, so no listed record lacks its file.
+struct OutputModuleKind
+{
+    using Record = cOutputFile;
+    static int numberOfEntry(const QString &entry);
+    static QString pathOf(const Record &record) { return record.path(); }
+    static QDir::Filters entryFilters()
+    {
+        return QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
+    }
+    static constexpr bool kFilesOnly = true;
+    static std::unique_ptr<Record> make(const QString &path, const QString &entry, int number,
+                                        const ModuleSystemKeys &keys);
+    static QString displayName(const ModuleSystemKeys &keys, const QString &entry)
+    {
+        return keys.name.isEmpty() ? entry : keys.name;
+    }
+    static int firstFreeNumber(const QString &localDir, const QSet<int> &taken);
+};
+
+template<typename Kind>
+class ModuleListOf
 {
 public:
-    ModuleList();
-    ~ModuleList();
-    ModuleList(const ModuleList &) = delete;
-    ModuleList &operator=(const ModuleList &) = delete;
+    using Record = typename Kind::Record;
+
+    ModuleListOf();
+    ~ModuleListOf();
+    ModuleListOf(const ModuleListOf &) = delete;
+    ModuleListOf &operator=(const ModuleListOf &) = delete;
 
     // --- Records ----------------------------------------------------------
-    const std::vector<std::unique_ptr<cAcqFile>> &records() const { return m_records; }
+    const std::vector<std::unique_ptr<Record>> &records() const { return m_records; }
     int size() const { return int(m_records.size()); }
     bool isEmpty() const { return m_records.empty(); }
     // The record of a file (its path relative to the root, as listed).
-    cAcqFile *ofPath(const QString &fileName) const;
+    Record *ofPath(const QString &fileName) const;
     // The last record whose display name is name (exact, letter case
     // counts): a row without a path finds its record by its text.
-    cAcqFile *lastNamed(const QString &name) const;
-    bool contains(const cAcqFile *module) const;
+    Record *lastNamed(const QString &name) const;
+    bool contains(const Record *module) const;
     // Appends a record; returns it.
-    cAcqFile *add(std::unique_ptr<cAcqFile> module);
+    Record *add(std::unique_ptr<Record> module);
     // Deletes a listed record; false when it is not listed.
-    bool remove(cAcqFile *module);
+    bool remove(Record *module);
     void clear();
     // Every record's modified flag cleared (its changes were uploaded).
     void clearModified();
@@ -57,7 +111,7 @@ public:
     struct Delivered
     {
         Delivery what = Delivery::NotModule;
-        cAcqFile *module = nullptr;
+        Record *module = nullptr;
     };
     // A module file the host delivered: fileName below rootDir; owned when
     // its ConfigTool equals configTool.
@@ -69,40 +123,47 @@ public:
     // once it has done with them, the open one first.
     struct Rescan
     {
-        QList<cAcqFile *> vanished;   // the file is gone
-        QList<cAcqFile *> disowned;   // the file now belongs to another plug-in
-        QList<cAcqFile *> reread;     // changed on disk: name and tool read
-                                      // again, modified flag cleared, stamp taken
-        QList<cAcqFile *> added;      // new files of the plug-in, appended
-        QStringList addedEntries;     // their entry names
+        QList<Record *> vanished;   // the file is gone
+        QList<Record *> disowned;   // the file now belongs to another plug-in
+        QList<Record *> reread;     // changed on disk: name and tool read
+                                    // again, modified flag cleared, stamp taken
+        QList<Record *> added;      // new files of the plug-in, appended
+        QStringList addedEntries;   // their entry names
     };
     // Compares the records with the local folder rootDir + "/" + dir: a
     // record whose file is gone vanishes; a listed file whose stamp (size or
     // time) changed is read again; a module file not listed whose
     // ConfigTool is configTool is added (listing order: name, letter case
     // ignored). Files in `skip` (paths relative to the root) are neither
-    // read nor added.
+    // read nor added. A kind that lists regular files only passes over any
+    // other entry of a module name, listed or not.
     Rescan rescan(const QString &rootDir, const QString &dir, const QString &configTool,
                   const QSet<QString> &skip = {});
 
     // --- New modules ------------------------------------------------------
-    // The number of a new module in dir: the first free one
-    // (firstFreeModuleNumber) over the local folder, the listed records and
-    // `taken`. 0 when none is left.
+    // The number of a new module in dir: the kind's first free one
+    // (firstFreeModuleNumber over the local folder, the listed records and
+    // `taken`; firstFreeOutputNumber over the folder). 0 when none is left.
     int allocateNumber(const QString &rootDir, const QString &dir, QSet<int> taken) const;
     // The display name of a copy of a module named source: "Copy %1 of %2"
     // with the first %1 from 1 that no record carries.
     QString copyName(const QString &source) const;
     // Whether another record than module carries name (exact, letter case
     // counts): such a rename is refused.
-    bool nameClashes(const cAcqFile *module, const QString &name) const;
+    bool nameClashes(const Record *module, const QString &name) const;
     // Removes the module's local file (nothing when there is none). False
     // when it is there and cannot be removed; the record stays listed
     // either way.
-    static bool removeFile(const QString &rootDir, const cAcqFile *module);
+    static bool removeFile(const QString &rootDir, const Record *module);
 
 private:
-    std::vector<std::unique_ptr<cAcqFile>> m_records;
+    std::vector<std::unique_ptr<Record>> m_records;
 };
+
+extern template class ModuleListOf<InputModuleKind>;
+extern template class ModuleListOf<OutputModuleKind>;
+
+using ModuleList = ModuleListOf<InputModuleKind>;
+using OutputModuleList = ModuleListOf<OutputModuleKind>;
 
 } // namespace zelk

@@ -17,9 +17,7 @@
 #include "sdk/prompt/prompt.h"
 #include "widgets/modulelistview.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -73,10 +71,7 @@ QString slotcast::currentFileName() const
 
 QStringList slotcast::moduleList() const
 {
-    QStringList list;
-    for (const auto &record : modules)
-        list << record->name() + QLatin1Char('|') + QFileInfo(record->path()).fileName();
-    return list;
+    return modules.describe();
 }
 
 QStringList slotcast::listLockList() const
@@ -87,24 +82,6 @@ QStringList slotcast::listLockList() const
             list << file;
     }
     return list;
-}
-
-cOutputFile *slotcast::recordOfPath(const QString &path) const
-{
-    for (const auto &record : modules) {
-        if (record->path() == path)
-            return record.get();
-    }
-    return nullptr;
-}
-
-cOutputFile *slotcast::lastNamed(const QString &name) const
-{
-    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
-        if ((*it)->name() == name)
-            return it->get();
-    }
-    return nullptr;
 }
 
 QTreeWidgetItem *slotcast::addItem(const cOutputFile *file)
@@ -139,12 +116,7 @@ void slotcast::removeRecord(cOutputFile *file)
         const QSignalBlocker blocker(fileList);
         delete itemOf(file);
     }
-    for (auto it = modules.begin(); it != modules.end(); ++it) {
-        if (it->get() == file) {
-            modules.erase(it);
-            return;
-        }
-    }
+    modules.remove(file);
 }
 
 void slotcast::clearModules()
@@ -194,34 +166,31 @@ bool slotcast::isCurrentReadable() const
 
 void slotcast::fileArrived(const QString &path)
 {
-    const QString od = zelk::outputsDirPath(currentSystem);
-    const QString entry = path.mid(od.size() + 1);
-    if (!zelk::isOutputEntryName(entry))
+    // The open file keeps the name it shows (a rename not yet written).
+    const QString openName = currentFile ? currentFile->name() : QString();
+    const zelk::OutputModuleList::Delivered delivered = modules.deliver(rootDir(), path, name());
+    cOutputFile *const record = delivered.module;
+    switch (delivered.what) {
+    case zelk::OutputModuleList::Delivery::NotModule:
         return;
-    const QString full = rootDir() + QLatin1Char('/') + path;
-    const zelk::ModuleSystemKeys keys = zelk::ModuleSystemKeys::read(full);
-    cOutputFile *record = recordOfPath(path);
-    if (keys.configTool != name()) {
+    case zelk::OutputModuleList::Delivery::NotOwned:
         // Delivered again after it passed to another plug-in: not ours now.
         if (record)
             removeRecord(record);
         return;
-    }
-    const QString display = keys.name.isEmpty() ? entry : keys.name;
-    if (record) {
+    case zelk::OutputModuleList::Delivery::Updated:
         // Delivered twice: the record and its row follow the file.
-        record->setConfigTool(keys.configTool);
-        record->setLastModified(full);
-        if (record != currentFile) {
-            record->setName(display);
-            if (QTreeWidgetItem *item = itemOf(record)) {
-                const QSignalBlocker blocker(fileList);
-                item->setText(0, display);
-            }
+        if (record == currentFile) {
+            record->setName(openName);
+        } else if (QTreeWidgetItem *item = itemOf(record)) {
+            const QSignalBlocker blocker(fileList);
+            item->setText(0, record->name());
         }
         return;
+    case zelk::OutputModuleList::Delivery::Added:
+        addItem(record);
+        return;
     }
-    listFile(path, display, full);
 }
 
 cOutputFile *slotcast::listFile(const QString &path, const QString &display, const QString &full)
@@ -231,9 +200,8 @@ cOutputFile *slotcast::listFile(const QString &path, const QString &display, con
     created->setName(display);
     created->setConfigTool(name());
     created->setLastModified(full);
-    cOutputFile *record = created.get();
+    cOutputFile *record = modules.add(std::move(created));
     addItem(record);
-    modules.push_back(std::move(created));
     return record;
 }
 
@@ -242,66 +210,27 @@ void slotcast::refreshFileList()
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty())
         return;
-    const QString local = rootDir() + QLatin1Char('/') + od;
-    const QStringList entries = QDir(local).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot
-                                                          | QDir::Hidden,
-                                                      QDir::Name | QDir::IgnoreCase);
+    const zelk::OutputModuleList::Rescan scan = modules.rescan(rootDir(), od, name());
     // One sort of the list at the end, not one per changed row.
     const bool sorting = fileList->isSortingEnabled();
     fileList->setSortingEnabled(false);
-
-    // Records whose file is gone (its name compared without regard to case).
-    QSet<QString> present;
-    present.reserve(entries.size());
-    for (const QString &entry : entries)
-        present.insert(entry.toCaseFolded());
-    QList<cOutputFile *> vanished;
-    for (const auto &record : modules) {
-        if (!present.contains(record->path().mid(od.size() + 1).toCaseFolded()))
-            vanished << record.get();
-    }
-    for (cOutputFile *record : std::as_const(vanished))
+    // Gone, or passed to another plug-in (or never ours).
+    for (cOutputFile *record : scan.vanished + scan.disowned)
         removeRecord(record);
-
-    QHash<QString, cOutputFile *> byPath;
-    byPath.reserve(qsizetype(modules.size()));
-    for (const auto &record : modules)
-        byPath.insert(record->path(), record.get());
-    QHash<QString, QTreeWidgetItem *> rowOf;
-    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = fileList->topLevelItem(i);
-        rowOf.insert(item->data(0, Qt::UserRole).toString(), item);
-    }
-    for (const QString &entry : entries) {
-        if (!zelk::isOutputEntryName(entry))
-            continue;
-        const QString path = od + QLatin1Char('/') + entry;
-        const QString full = local + QLatin1Char('/') + entry;
-        cOutputFile *record = byPath.value(path);
-        const zelk::FileStamp stamp = zelk::FileStamp::of(full);
-        if (!QFileInfo(full).isFile() || (record && record->stamp() == stamp))
-            continue;
-        const zelk::ModuleSystemKeys keys = zelk::ModuleSystemKeys::read(full);
-        if (keys.configTool != name()) {
-            // Passed to another plug-in (or never ours).
-            if (record)
-                removeRecord(record);
-            continue;
+    if (!scan.reread.isEmpty()) {
+        QHash<QString, QTreeWidgetItem *> rowOf;
+        for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = fileList->topLevelItem(i);
+            rowOf.insert(item->data(0, Qt::UserRole).toString(), item);
         }
-        const QString display = keys.name.isEmpty() ? entry : keys.name;
-        if (record) {
-            record->setName(display);
-            record->setConfigTool(keys.configTool);
-            record->clearModified();
-            record->setLastModified(full);
-            if (QTreeWidgetItem *item = rowOf.value(path)) {
-                const QSignalBlocker blocker(fileList);
-                item->setText(0, display);
-            }
-            continue;
+        const QSignalBlocker blocker(fileList);
+        for (const cOutputFile *record : scan.reread) {
+            if (QTreeWidgetItem *item = rowOf.value(record->path()))
+                item->setText(0, record->name());
         }
-        listFile(path, display, full);
     }
+    for (const cOutputFile *record : scan.added)
+        addItem(record);
     fileList->setSortingEnabled(sorting);
 }
 
@@ -317,9 +246,9 @@ void slotcast::selectFile(QTreeWidgetItem *item)
 {
     cOutputFile *chosen = nullptr;
     if (item) {
-        chosen = recordOfPath(item->data(0, Qt::UserRole).toString());
+        chosen = modules.ofPath(item->data(0, Qt::UserRole).toString());
         if (!chosen)
-            chosen = lastNamed(item->text(0));
+            chosen = modules.lastNamed(item->text(0));
         if (chosen && chosen == currentFile)
             return;
     }
@@ -376,7 +305,7 @@ cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content
     if (od.isEmpty() || !makeOutputsDir(od))
         return nullptr;
     const QString local = rootDir() + QLatin1Char('/') + od;
-    const int number = zelk::firstFreeOutputNumber(local);
+    const int number = modules.allocateNumber(rootDir(), od, {});
     if (number <= 0) {
         zelk::prompt::warning(this, kEditorCaption,
                               QStringLiteral("No output module number is free in ") + od
@@ -434,12 +363,7 @@ void slotcast::menuDuplicateFile()
     if (!saveCurrent())
         return;
     const QString source = currentFile->name();
-    QString copyName;
-    for (int k = 1;; ++k) {
-        copyName = QStringLiteral("Copy %1 of %2").arg(k).arg(source);
-        if (!lastNamed(copyName))
-            break;
-    }
+    const QString copyName = modules.copyName(source);
     ModuleFile content = currentContent;
     content.driver = page->infodriver();
     cOutputFile *record = createFile(copyName, std::move(content), currentRows());
@@ -467,7 +391,7 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
     if (column != 0 || !currentFile || !item)
         return;
     const QString old = currentFile->name();
-    cOutputFile *edited = recordOfPath(item->data(0, Qt::UserRole).toString());
+    cOutputFile *edited = modules.ofPath(item->data(0, Qt::UserRole).toString());
     auto putBack = [this, item](const QString &shown) {
         const QSignalBlocker blocker(fileList);
         item->setText(0, shown);
@@ -482,7 +406,7 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
         return;
     }
     QString problem = displayNameProblem(text);
-    if (problem.isEmpty() && lastNamed(text))
+    if (problem.isEmpty() && modules.nameClashes(currentFile, text))
         problem = QStringLiteral("New name already exist.");
     if (!problem.isEmpty() || !renameAction->isEnabled()) {
         putBack(old);
@@ -506,8 +430,7 @@ void slotcast::menuDeleteFile()
 {
     if (!currentFile || !deleteAction->isEnabled())
         return;
-    const QString full = rootDir() + QLatin1Char('/') + currentFile->path();
-    if (QFileInfo::exists(full) && !QFile::remove(full)) {
+    if (!zelk::OutputModuleList::removeFile(rootDir(), currentFile)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe file ") + currentFile->path()
                                    + QStringLiteral(" could not be removed."));

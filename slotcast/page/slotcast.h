@@ -9,6 +9,7 @@
 
 #include "sdk/config_plugin_base.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
+#include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/transferledger.h"
 #include "config_alarm_utilities/modules/processlist.h"
 #include "slotcast/records/modulefile.h"
@@ -164,8 +165,6 @@ private:
     void newFile();
     QTreeWidgetItem *addItem(const cOutputFile *file);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
-    cOutputFile *recordOfPath(const QString &path) const;
-    cOutputFile *lastNamed(const QString &name) const;
     void removeRecord(cOutputFile *file);
     void clearModules();
     // The page without a system's files: empty lists, empty rows, disabled.
@@ -216,7 +215,7 @@ private:
     QAction *renameAction = nullptr;
     dialog *page = nullptr;
     cOutputFile *currentFile = nullptr;
-    std::vector<std::unique_ptr<cOutputFile>> modules;
+    zelk::OutputModuleList modules;
     // The slot templates of the current file, by name. The templates fill
     // it; until then a file's template and instance lines pass through its
     // content unchanged.

@@ -203,8 +203,7 @@ void slotcast::uploadReply(const config_plugin_reply &reply)
         zelk::reportUploadFailed(this, answer.path, reply.error);
     if (!transfers.isClean())
         return;
-    for (const auto &record : modules)
-        record->clearModified();
+    modules.clearModified();
     if (dirty) {
         dirty = false;
         send(QStringLiteral("clean"), QString());

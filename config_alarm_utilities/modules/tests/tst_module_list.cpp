@@ -1,6 +1,6 @@
-// The module list of an input plug-in without its widget: records by path,
+// The module list of a plug-in without its widget: records by path,
 // delivered files, the local rescan by size and time, numbers of new
-// modules, copy names, renames and deletes.
+// modules, copy names, renames and deletes; for input and output modules.
 
 #include "config_alarm_utilities/modules/modulelist.h"
 
@@ -16,13 +16,16 @@ namespace {
 const QString kMine = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
 const QString kOther = QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status");
 const QString kDir = QStringLiteral("config/alarms/North/inputs");
+const QString kOutMine = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
+const QString kOutOther = QStringLiteral("Home/Alarms/Outputs/Zelk Database Output");
+const QString kOutDir = QStringLiteral("config/alarms/North/outputs");
 
 class Tree
 {
 public:
-    Tree() { QDir(m_dir.path()).mkpath(kDir); }
+    explicit Tree(const QString &dir = kDir) : m_sub(dir) { QDir(m_dir.path()).mkpath(m_sub); }
     QString root() const { return m_dir.path(); }
-    QString path(const QString &entry) const { return kDir + QLatin1Char('/') + entry; }
+    QString path(const QString &entry) const { return m_sub + QLatin1Char('/') + entry; }
     // A module file of tool named name; its time set to `when` so that a
     // rewrite within the same second is seen by its size alone.
     bool write(const QString &entry, const QString &tool, const QString &name,
@@ -40,12 +43,14 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_sub;
 };
 
-QStringList names(const QList<cAcqFile *> &list)
+template<typename Record>
+QStringList names(const QList<Record *> &list)
 {
     QStringList out;
-    for (const cAcqFile *m : list)
+    for (const Record *m : list)
         out << m->name();
     return out;
 }
@@ -61,6 +66,9 @@ private slots:
     void rescan();
     void newModuleNumbers();
     void copyRenameDelete();
+    void outputDelivered_data();
+    void outputDelivered();
+    void outputRescanAndNumbers();
 };
 
 void TestModuleList::deliveredFiles()
@@ -181,6 +189,98 @@ void TestModuleList::copyRenameDelete()
     QVERIFY(!hall->isModified() && !copy->isModified());
     list.clear();
     QVERIFY(list.isEmpty());
+}
+
+void TestModuleList::outputDelivered_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("shown");
+    const int notModule = int(OutputModuleList::Delivery::NotModule);
+    const int notOwned = int(OutputModuleList::Delivery::NotOwned);
+    const int added = int(OutputModuleList::Delivery::Added);
+    QTest::newRow("own") << "al_out_0002.cfg" << kOutMine << "Pumps" << added << "Pumps";
+    // A file without a Name is shown by its entry name.
+    QTest::newRow("no name") << "al_out_0003.cfg" << kOutMine << "" << added << "al_out_0003.cfg";
+    QTest::newRow("database output's") << "al_out_0004.cfg" << kOutOther << "Db" << notOwned << "";
+    QTest::newRow("nobody's") << "al_out_0005.cfg" << "" << "Loose" << notOwned << "";
+    // Output names count their letter case and have four digits.
+    QTest::newRow("upper case") << "AL_OUT_0006.CFG" << kOutMine << "Up" << notModule << "";
+    QTest::newRow("three digits") << "al_out_007.cfg" << kOutMine << "Short" << notModule << "";
+    QTest::newRow("input name") << "al_acq_0008.cfg" << kOutMine << "In" << notModule << "";
+}
+
+void TestModuleList::outputDelivered()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, tool);
+    QFETCH(QString, name);
+    QFETCH(int, what);
+    QFETCH(QString, shown);
+    Tree tree(kOutDir);
+    QVERIFY(tree.write(entry, tool, name));
+    OutputModuleList list;
+    OutputModuleList::Delivered d = list.deliver(tree.root(), tree.path(entry), kOutMine);
+    QCOMPARE(int(d.what), what);
+    if (d.what != OutputModuleList::Delivery::Added) {
+        QVERIFY(list.isEmpty());
+        return;
+    }
+    QCOMPARE(d.module->name(), shown);
+    QCOMPARE(d.module->configTool(), kOutMine);
+    QCOMPARE(list.ofPath(tree.path(entry)), d.module);
+    QVERIFY(!d.module->stamp().isNull());
+
+    // Delivered again: the record follows the file; then handed over.
+    QVERIFY(tree.write(entry, kOutMine, "Renamed"));
+    d = list.deliver(tree.root(), tree.path(entry), kOutMine);
+    QCOMPARE(d.what, OutputModuleList::Delivery::Updated);
+    QCOMPARE(d.module->name(), QStringLiteral("Renamed"));
+    QVERIFY(tree.write(entry, kOutOther, name));
+    d = list.deliver(tree.root(), tree.path(entry), kOutMine);
+    QCOMPARE(d.what, OutputModuleList::Delivery::NotOwned);
+    QCOMPARE(d.module, list.ofPath(tree.path(entry)));
+}
+
+void TestModuleList::outputRescanAndNumbers()
+{
+    Tree tree(kOutDir);
+    QVERIFY(tree.write("al_out_0001.cfg", kOutMine, "One"));
+    QVERIFY(tree.write("al_out_0002.cfg", kOutMine, ""));
+    QVERIFY(tree.write("al_out_0003.cfg", kOutMine, "Three"));
+    QVERIFY(tree.write("al_out_0004.cfg", kOutOther, "Db"));
+    QVERIFY(tree.write("AL_OUT_0005.CFG", kOutMine, "Upper"));
+    // A folder of a module name is no module, but its number is taken.
+    QVERIFY(QDir(tree.root()).mkpath(tree.path("al_out_0006.cfg")));
+    OutputModuleList list;
+    OutputModuleList::Rescan scan = list.rescan(tree.root(), kOutDir, kOutMine);
+    QCOMPARE(names(scan.added), (QStringList {"One", "al_out_0002.cfg", "Three"}));
+    QVERIFY(scan.vanished.isEmpty() && scan.reread.isEmpty() && scan.disowned.isEmpty());
+    QCOMPARE(list.allocateNumber(tree.root(), kOutDir, {}), 7);
+    QCOMPARE(list.copyName("One"), QStringLiteral("Copy 1 of One"));
+    QVERIFY(list.nameClashes(list.ofPath(tree.path("al_out_0001.cfg")), "Three"));
+
+    // One gone, one rewritten (same time, another size), one handed over.
+    cOutputFile *three = list.ofPath(tree.path("al_out_0003.cfg"));
+    three->setModified();
+    QVERIFY(tree.remove("al_out_0001.cfg"));
+    QVERIFY(tree.write("al_out_0003.cfg", kOutMine, "Three, renamed"));
+    QVERIFY(tree.write("al_out_0002.cfg", kOutOther, ""));
+    scan = list.rescan(tree.root(), kOutDir, kOutMine);
+    QCOMPARE(names(scan.vanished), QStringList {"One"});
+    QCOMPARE(names(scan.reread), QStringList {"Three, renamed"});
+    QVERIFY(!three->isModified());
+    QCOMPARE(names(scan.disowned), QStringList {"al_out_0002.cfg"});
+    QVERIFY(scan.added.isEmpty());
+    for (cOutputFile *m : scan.vanished + scan.disowned)
+        QVERIFY(list.remove(m));
+    QCOMPARE(list.describe(), QStringList {"Three, renamed|al_out_0003.cfg"});
+    // The freed number is taken again: the folder alone decides.
+    QCOMPARE(list.allocateNumber(tree.root(), kOutDir, {}), 1);
+    QVERIFY(OutputModuleList::removeFile(tree.root(), three));
+    QVERIFY(!QFile::exists(tree.root() + "/" + tree.path("al_out_0003.cfg")));
 }
 
 QTEST_GUILESS_MAIN(TestModuleList)
