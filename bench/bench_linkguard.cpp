@@ -47,6 +47,9 @@ QByteArray readAll(const QString &path)
 
 int main(int argc, char **argv)
 {
+    // The debug lines (one per process a save writes) would measure the
+    // terminal; a deployed host runs without them.
+    qputenv("QT_LOGGING_RULES", "zelk.*.debug=false");
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();

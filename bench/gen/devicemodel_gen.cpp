@@ -24,6 +24,7 @@ QByteArray instancesXml(int count)
                + QByteArray::number(i % 40) + "\" ref=\"device=" + QByteArray::number(device)
                + ",offset=" + QByteArray::number(offset)
                + (complex ? ",complex=spec" + QByteArray::number(i % 5) : QByteArray())
+               + (i % 20 == 11 ? ",spare=" + QByteArray::number(i % 3) + ",x" : QByteArray())
                + "\" location=\"Hall " + QByteArray::number(i % 7) + "\" composite=\"no\" />\n";
     }
     out += "</instances>\n";

@@ -7,7 +7,8 @@
 namespace zelk::benchgen {
 
 // config/instances.xml of count instances ("inst_<i>" of types "Type0".."Type39"
-// on infodrivers from 100, every 20th with a complex spec), every 50th a view
+// on infodrivers from 100, every 20th with a complex spec, every 20th
+// with further `ref` parts), every 50th a view
 // holding two groups; declared windows-1252, line feeds.
 QByteArray instancesXml(int count);
 

@@ -107,6 +107,33 @@ bool isHeader(const Char *data, qsizetype start, qsizetype stop, qsizetype open,
     return first == open && last == close + 1;
 }
 
+// What a character means to the line scan.
+enum class LineByte : unsigned char { Text, Blank, End, Open, Close, Equals };
+
+struct LineBytes
+{
+    LineByte kind[0x100];
+    constexpr LineBytes() : kind()
+    {
+        for (auto &k : kind)
+            k = LineByte::Text;
+        kind[u' '] = kind[u'\t'] = kind[u'\r'] = LineByte::Blank;
+        kind[u'\n'] = LineByte::End;
+        kind[u'['] = LineByte::Open;
+        kind[u']'] = LineByte::Close;
+        kind[u'='] = LineByte::Equals;
+    }
+};
+
+constexpr LineBytes kLineBytes;
+
+template<class Char>
+LineByte kindOf(Char c)
+{
+    const char16_t u = code(c);
+    return u < 0x100 ? kLineBytes.kind[u] : LineByte::Text;
+}
+
 template<class View, class Sec, class Line, class Char>
 void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit,
           HeaderRule rule)
@@ -129,26 +156,32 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
         bool blank = true;
         bool leading = false;
         for (; end < size; ++end) {
-            const char16_t c = code(data[end]);
-            if (c > u']') {  // lower-case letters and most text
+            // A run of ordinary text (letters, digits and most else) first.
+            qsizetype run = end;
+            while (run < size && kindOf(data[run]) == LineByte::Text)
+                ++run;
+            if (run > end) {
                 blank = false;
-                continue;
+                end = run;
+                if (end == size)
+                    break;
             }
-            if (c == u'\n')
+            const LineByte kind = kindOf(data[end]);
+            if (kind == LineByte::Blank)
+                continue;
+            if (kind == LineByte::End)
                 break;
-            if (c == u'[') {
+            if (kind == LineByte::Open) {
                 if (open < 0) {
                     open = end;
                     leading = blank;
                 }
-            } else if (c == u']') {
+            } else if (kind == LineByte::Close) {
                 close = end;
-            } else if (c == u'=') {
-                if (eq < 0)
-                    eq = end;
+            } else if (eq < 0) {
+                eq = end;
             }
-            if (c != u' ' && c != u'\t' && c != u'\r')
-                blank = false;
+            blank = false;
         }
         qsizetype stop = end;
         while (stop > pos && data[stop - 1] == Char('\r'))

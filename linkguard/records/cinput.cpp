@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace linkguard {
 
@@ -75,28 +76,61 @@ bool wholeNumber(View text, int *value)
     return ok;
 }
 
-void appendKey(QByteArray &out, const char *key, QStringView value)
+// Writes an input's lines into room sized beforehand (see cInput::write):
+// one resize per input in place of a call per piece.
+class LineWriter
 {
-    out.append(key);
-    out.append('=');
-    zelk::appendKeyValue(out, value, zelk::HeaderRule::LeadingBracket);
-    out.append('\n');
-}
+public:
+    explicit LineWriter(char *at) : m_at(at) {}
+    char *at() const { return m_at; }
 
-void appendNumber(QByteArray &out, int value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
+    template<size_t N>
+    void put(const char (&text)[N])
+    {
+        std::memcpy(m_at, text, N - 1);
+        m_at += N - 1;
+    }
+    void put(QLatin1String text)
+    {
+        std::memcpy(m_at, text.data(), size_t(text.size()));
+        m_at += text.size();
+    }
+    void put(char c) { *m_at++ = c; }
+    void number(int value) { m_at = std::to_chars(m_at, m_at + 16, value).ptr; }
+    // Text as Latin-1, a carriage return at its end made "?" as a key
+    // value's is (zelk::appendLatin1LeadingValue).
+    void value(QStringView text)
+    {
+        char *const start = m_at;
+        m_at = zelk::writeLatin1(m_at, text);
+        for (char *q = m_at; q > start && q[-1] == '\r'; --q)
+            q[-1] = '?';
+    }
+    void line(QStringView text)
+    {
+        m_at = zelk::writeLatin1(m_at, text);
+        *m_at++ = '\n';
+    }
+    template<size_t N>
+    void key(const char (&k)[N], QStringView text)
+    {
+        put(k);
+        put('=');
+        value(text);
+        put('\n');
+    }
+    template<size_t N>
+    void numberKey(const char (&k)[N], int n)
+    {
+        put(k);
+        put('=');
+        number(n);
+        put('\n');
+    }
 
-void appendNumberKey(QByteArray &out, const char *key, int value)
-{
-    out.append(key);
-    out.append('=');
-    appendNumber(out, value);
-    out.append('\n');
-}
+private:
+    char *m_at;
+};
 
 } // namespace
 
@@ -313,59 +347,90 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents
 
 void cInput::write(QByteArray &out) const
 {
-    out.append("[Input_");
+    const qsizetype old = out.size();
+    out.resize(old + writeRoom());
+    char *const end = write(out.data() + old);
+    out.truncate(end - out.constData());
+}
+
+qsizetype cInput::writeRoom() const
+{
+    // The fixed keys (at most 200 bytes with their numbers), each
+    // workstation line (at most 40) and the texts, one byte per character.
+    qsizetype room = 200 + 40 * qsizetype(workstations.count()) + name.size() + instance.size()
+        + driverName.size();
+    for (const QString &line : otherLines)
+        room += line.size() + 1;
+    for (const QString &line : commentLines)
+        room += line.size() + 1;
+    return room;
+}
+
+char *cInput::write(char *room) const
+{
+    LineWriter w(room);
+    w.put("[Input_");
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     for (auto n = end - digits; n < 4; ++n)
-        out.append('0');
-    out.append(digits, end - digits);
-    out.append("]\n");
-    appendKey(out, "Name", name);
-    out.append("SourceType=");
-    out.append(kSourceType.data(), kSourceType.size());
-    out.append('\n');
+        w.put('0');
+    w.put(QLatin1String(digits, end - digits));
+    w.put("]\n");
+    w.key("Name", name);
+    w.put("SourceType=");
+    w.put(kSourceType);
+    w.put('\n');
     if (instanceMode)
-        appendKey(out, "DriverInstance", instance);
+        w.key("DriverInstance", instance);
     else
-        appendNumberKey(out, "DriverNumber", driverNumber);
+        w.numberKey("DriverNumber", driverNumber);
     switch (resilienceMode) {
     case 1:
-        out.append("Resilience=No\n");
+        w.put("Resilience=No\n");
         break;
     case 2:
-        out.append("Resilience=Yes\n");
+        w.put("Resilience=Yes\n");
         break;
     case 3:
-        appendNumberKey(out, "Resilience", resilienceCount);
+        w.numberKey("Resilience", resilienceCount);
         break;
     default:
         break;
     }
     if (byName)
-        appendKey(out, "DriverName", driverName);
+        w.key("DriverName", driverName);
     for (int i = 0; i < workstations.count(); ++i) {
-        out.append("Workstation");
-        appendNumber(out, i + 1);
-        out.append('=');
-        appendNumber(out, workstations.at(i));
-        out.append('\n');
+        w.put("Workstation");
+        w.number(i + 1);
+        w.put('=');
+        w.number(workstations.at(i));
+        w.put('\n');
     }
     if (presenceAlarm || resilienceAlarm || configAlarm || breakageAlarm) {
-        out.append(presenceAlarm ? "PresenceAlarm=Yes\n" : "PresenceAlarm=No\n");
-        out.append(resilienceAlarm ? "ResilienceAlarm=Yes\n" : "ResilienceAlarm=No\n");
-        out.append(configAlarm ? "ConfigAlarm=Yes\n" : "ConfigAlarm=No\n");
-        out.append(breakageAlarm ? "BreakageAlarm=Yes\n" : "BreakageAlarm=No\n");
+        if (presenceAlarm)
+            w.put("PresenceAlarm=Yes\n");
+        else
+            w.put("PresenceAlarm=No\n");
+        if (resilienceAlarm)
+            w.put("ResilienceAlarm=Yes\n");
+        else
+            w.put("ResilienceAlarm=No\n");
+        if (configAlarm)
+            w.put("ConfigAlarm=Yes\n");
+        else
+            w.put("ConfigAlarm=No\n");
+        if (breakageAlarm)
+            w.put("BreakageAlarm=Yes\n");
+        else
+            w.put("BreakageAlarm=No\n");
     }
     if (treatRxBrokenAsRxOnly)
-        out.append("TreatRxBrokenAsRxOnly=Yes\n");
-    for (const QString &line : otherLines) {
-        zelk::appendLatin1(out, line);
-        out.append('\n');
-    }
-    for (const QString &line : commentLines) {
-        zelk::appendLatin1(out, line);
-        out.append('\n');
-    }
+        w.put("TreatRxBrokenAsRxOnly=Yes\n");
+    for (const QString &line : otherLines)
+        w.line(line);
+    for (const QString &line : commentLines)
+        w.line(line);
+    return w.at();
 }
 
 void cInput::setDocuments(IGetDocuments *documents)
@@ -380,7 +445,16 @@ IGetDocuments *cInput::documents()
 
 QString cInput::sectionNameOf(int number)
 {
-    return QLatin1String("Input_") + QString::number(number).rightJustified(4, QLatin1Char('0'));
+    // "Input_" and the number, zeros ahead of it up to four characters.
+    char text[32] = "Input_";
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const auto size = end - digits;
+    char *at = text + 6;
+    for (auto n = size; n < 4; ++n)
+        *at++ = '0';
+    std::memcpy(at, digits, size_t(size));
+    return QString::fromLatin1(text, at + size - text);
 }
 
 bool cInput::isOwnKey(QStringView key)

@@ -148,6 +148,10 @@ public:
     // Appends the input's section as Latin-1 (see the codec for the
     // layout): LF after every line.
     void write(QByteArray &out) const;
+    // The most bytes write() may take, and the writing itself into room of
+    // that size; returns where the input's lines end.
+    qsizetype writeRoom() const;
+    char *write(char *room) const;
 
     // The documents the section constructor reads with; one for the whole
     // deliverable, reset by the page that set it when that page goes.

@@ -40,10 +40,13 @@ void InputCodec::write(QByteArray &out, QList<const cInput *> list)
     zelk::sortInputsByName(list);
     qsizetype room = 0;
     for (const cInput *input : std::as_const(list))
-        room += 160 + 2 * (input->name.size() + input->instance.size() + input->driverName.size());
-    out.reserve(out.size() + room);
+        room += input->writeRoom();
+    const qsizetype old = out.size();
+    out.resize(old + room);
+    char *at = out.data() + old;
     for (const cInput *input : std::as_const(list))
-        input->write(out);
+        at = input->write(at);
+    out.truncate(at - out.constData());
 }
 
 bool saveModuleFile(cAcqFile *module, const QString &dir, const ModuleFile &frame,

@@ -92,6 +92,7 @@ private slots:
         QVERIFY(s.flag("editable"));
         QCOMPARE(s.table("tableDevices")->rowCount(), 8);
         QCOMPARE(s.table("tableViewTop")->rowCount(), 1);
+        QCOMPARE(s.table("tableViewBottom")->rowCount(), 3);   // the groups of hall_view
         QVERIFY(s.action("new")->isEnabled());
         QVERIFY(!s.host->isDirty(kPage));
         QVERIFY(s.prompted().isEmpty());
