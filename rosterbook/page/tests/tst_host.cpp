@@ -154,6 +154,25 @@ private slots:
         QCOMPARE(s.fx.readWorkingCopy(kList), before);
     }
 
+    void failedLoadIsReadOnly()
+    {
+        Session s;
+        QVERIFY(s.fx.writeRepository(kList, "<devicetypes><type id=\"A\"/></devicetypes>\n"));
+        QVERIFY(s.start(QString()));
+        QVERIFY(s.flag("instancesHeld"));
+        QVERIFY(!s.flag("editable"));
+        QCOMPARE(s.table("tableDevices")->rowCount(), 0);
+        QCOMPARE(s.prompted().size(), 1);
+        QVERIFY2(s.prompted().at(0).contains("Error") && s.prompted().at(0).contains("devicetypes"),
+                 qPrintable(s.prompted().at(0)));
+        const QByteArray before = s.fx.readWorkingCopy(kList);
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m), QStringList{});
+        QCOMPARE(s.fx.readWorkingCopy(kList), before);
+    }
+
     void applyAndClean()
     {
         Session s;
