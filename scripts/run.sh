@@ -21,7 +21,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state" \
     --screenshots "$state/screenshots" --system North \
     --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" \
-    --navigate "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open" "$@"
+    --navigate "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open" \
+    --set "Home/System/Object/Device Type Edit,lvTypes,PumpCtl" \
+    --set "Home/System/Object/Device Type Edit,lvParams,Speed" "$@"
   # And the device-input page's three dialogs, opened on the sample tree as a
   # user opens them (examples/inwatch-dialogs.txt), in the same folder.
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state/dialogs" \
