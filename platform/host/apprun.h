@@ -52,5 +52,35 @@ inline AppRun runHostScript(const QString &dir, const QString &tree, const QByte
                               + more);
 }
 
+// The headless tour of the README's first command over `tree`, with the
+// alarm system North chosen and `more` arguments after (each --navigate of
+// scripts/run.sh, say); state in <dir>/state, pictures in <dir>/shots.
+inline AppRun runHostTour(const QString &dir, const QString &tree, const QStringList &more = {})
+{
+    return runHostApplication(QStringList{QStringLiteral("--headless"), QStringLiteral("--sample"), tree,
+                                          QStringLiteral("--state"), QDir(dir).filePath(QStringLiteral("state")),
+                                          QStringLiteral("--screenshots"), QDir(dir).filePath(QStringLiteral("shots")),
+                                          QStringLiteral("--system"), QStringLiteral("North")}
+                              + more);
+}
+
+// The path of the tour's one picture of the page whose file name ends in
+// `pageFile` (as "Home_Alarms_Overview.png"); empty when there is none or
+// more than one.
+inline QString hostTourPicture(const QString &dir, const QString &pageFile)
+{
+    const QDir shots(QDir(dir).filePath(QStringLiteral("shots")));
+    const QStringList found = shots.entryList({QStringLiteral("*-") + pageFile});
+    return found.size() == 1 ? shots.filePath(found.first()) : QString();
+}
+
+// The text of scripts/run.sh of the source tree ($ZELK_SOURCE_DIR), to check
+// the arguments the README's first command gives the tour.
+inline QByteArray runScriptText()
+{
+    QFile f(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace host
 } // namespace zelk

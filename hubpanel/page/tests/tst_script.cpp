@@ -89,16 +89,9 @@ private slots:
     {
         // The headless tour of the README's first command, North chosen.
         QTemporaryDir temp;
-        const AppRun run = runHostApplication(
-            {QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-             QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-             QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
-             QStringLiteral("--system"), QStringLiteral("North")});
+        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QStringList shots =
-            QDir(temp.filePath(QStringLiteral("shots"))).entryList({QStringLiteral("*-Home_Alarms_Overview.png")});
-        QCOMPARE(shots.size(), 1);
-        const QImage image(temp.filePath(QStringLiteral("shots/") + shots.first()));
+        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Overview.png")));
         QVERIFY(!image.isNull());
         // Both of North's folders arrived before the page's picture.
         const QStringList &t = run.transcript;

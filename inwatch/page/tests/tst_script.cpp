@@ -199,9 +199,7 @@ private slots:
     void readmeCommandPicturesTheDialogs()
     {
         // scripts/run.sh runs the dialogs' script after the tour.
-        QFile runSh(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
-        QVERIFY(runSh.open(QIODevice::ReadOnly));
-        QVERIFY(runSh.readAll().contains("--script \"$PWD/examples/inwatch-dialogs.txt\""));
+        QVERIFY(runScriptText().contains("--script \"$PWD/examples/inwatch-dialogs.txt\""));
         QTemporaryDir temp;
         const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
                                  QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
@@ -226,24 +224,16 @@ private slots:
     void readmeTourShowsTheDeviceInputPage()
     {
         // The arguments scripts/run.sh gives the headless host.
-        QFile runSh(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
-        QVERIFY(runSh.open(QIODevice::ReadOnly));
-        const QByteArray text = runSh.readAll();
+        const QByteArray text = runScriptText();
         const QByteArray navigate = "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact";
         QVERIFY(text.contains("--system North"));
         QVERIFY(text.contains("--navigate \"" + navigate + "\""));
 
         QTemporaryDir temp;
-        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-                                 QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                                 QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
-                                 QStringLiteral("--system"), QStringLiteral("North"),
-                                 QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
+        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree(),
+                                       {QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots")))
-                                      .entryList({QStringLiteral("*-Home_Alarms_Inputs_cZELK_acquisition.png")});
-        QCOMPARE(shots.size(), 1);
-        const QImage image(temp.filePath(QStringLiteral("shots/") + shots.first()));
+        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Inputs_cZELK_acquisition.png")));
         QVERIFY(!image.isNull());
         QVERIFY(image.width() > 400 && image.height() > 300);
         // Taken with North chosen and the module open on its input.

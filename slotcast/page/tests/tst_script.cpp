@@ -122,24 +122,16 @@ private slots:
     void readmeTourShowsTheDeviceOutputPage()
     {
         // The arguments scripts/run.sh gives the headless host.
-        QFile runSh(qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/scripts/run.sh"));
-        QVERIFY(runSh.open(QIODevice::ReadOnly));
-        const QByteArray text = runSh.readAll();
+        const QByteArray text = runScriptText();
         const QByteArray navigate = "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open";
         QVERIFY(text.contains("--system North"));
         QVERIFY(text.contains("--navigate \"" + navigate + "\""));
 
         QTemporaryDir temp;
-        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-                                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                                               QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
-                                               QStringLiteral("--system"), QStringLiteral("North"),
-                                               QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
+        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree(),
+                                       {QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots")))
-                                      .entryList({QStringLiteral("*-Home_Alarms_Outputs_Zelk_Output.png")});
-        QCOMPARE(shots.size(), 1);
-        const QImage image(temp.filePath(QStringLiteral("shots/") + shots.first()));
+        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Outputs_Zelk_Output.png")));
         QVERIFY(!image.isNull());
         QVERIFY(image.width() > 400 && image.height() > 300);
         const QStringList &t = run.transcript;
