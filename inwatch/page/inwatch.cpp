@@ -10,7 +10,7 @@
 #include "widgets/control_settings.h"
 #include "inwatch/panel/dialog.h"
 #include "config_alarm_utilities/document.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "inwatch/inwatch_loaders.h"
 #include "widgets/modulelistview.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
@@ -35,15 +35,6 @@
 namespace inwatch {
 
 const char inwatch::kAboutTitle[] = "Alarm System ZELK Acquisition";
-
-namespace {
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
-
-} // namespace
 
 inwatch::inwatch(const QString &rootDir, const QString &name, const QString &reservedText)
     : config_plugin_base(rootDir, name, reservedText)
@@ -92,7 +83,7 @@ inwatch::inwatch(const QString &rootDir, const QString &name, const QString &res
     auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
                              const QKeySequence &key, const char *objectName,
                              void (inwatch::*slot)()) {
-        auto *action = new QAction(glyph(icon), menuText, this);
+        auto *action = new QAction(zelk::glyphIcon(icon), menuText, this);
         action->setToolTip(text);
         action->setStatusTip(text);
         action->setShortcut(key);
