@@ -61,7 +61,7 @@ inline QStringList northInputRows()
 
 inline QStringList northOutputRows()
 {
-    return {QStringLiteral("Event log|") + QString(zelk::menu::kDatabaseOutputs),
+    return {QStringLiteral("Hall log|") + QString(zelk::menu::kDatabaseOutputs),
             QStringLiteral("Hall Panel|") + QString(zelk::menu::kDeviceOutputs),
             QStringLiteral("Pump Panel|") + QString(zelk::menu::kDeviceOutputs)};
 }

@@ -286,7 +286,7 @@ void TestPage::navigation()
     QVERIFY(s.commands(m).isEmpty());
 
     QVERIFY(Session::selectRow(s.inputs(), QStringLiteral("Drivers North")));
-    QVERIFY(Session::selectRow(s.outputs(), QStringLiteral("Event log")));
+    QVERIFY(Session::selectRow(s.outputs(), QStringLiteral("Hall log")));
     m = s.mark();
     s.button("inputPush")->click();
     s.button("outputPush")->click();
@@ -295,7 +295,7 @@ void TestPage::navigation()
         QVERIFY(s.invoke(slot));
     QCOMPARE(s.commands(m),
              (QStringList{QStringLiteral("navigate ") + kDrivers + QStringLiteral(",Drivers North; "),
-                          QStringLiteral("navigate Home/Alarms/Outputs/Database,Event log; "),
+                          QStringLiteral("navigate Home/Alarms/Outputs/Database,Hall log; "),
                           QStringLiteral("navigate Home/Alarms/Processes, "),
                           QStringLiteral("navigate Home/Alarms/Outputs/Database, "),
                           QStringLiteral("navigate Home/Alarms/Outputs/Zelk Output, "),
