@@ -253,7 +253,8 @@ void TestPage::replyAfterChangeOfSystem()
     s.choose(QStringLiteral("Harbour"));
     QCOMPARE(s.prop("currentSystem"), QStringLiteral("Harbour"));
     QCOMPARE(rows(s.inputs()), QStringList{QStringLiteral("Tank Farm|") + kAcq});
-    QCOMPARE(rows(s.outputs()), QStringList{QStringLiteral("Tank Panel|") + QString(zelk::menu::kDeviceOutputs)});
+    QCOMPARE(rows(s.outputs()), (QStringList{QStringLiteral("Harbour log|") + QString(zelk::menu::kDatabaseOutputs),
+                                              QStringLiteral("Tank Panel|") + QString(zelk::menu::kDeviceOutputs)}));
     // A late file of North adds no row here ...
     s.fx.writeWorkingCopy(kNorthInputs + QStringLiteral("/al_acq_0009.cfg"), "[System]\nName=Late\n");
     s.reply(QStringLiteral("download"), 0, kNorthInputs + QStringLiteral("/al_acq_0009.cfg"));
