@@ -188,7 +188,7 @@ using namespace rowterms;
 // Base classes
 
 ColumnManager::ColumnManager(int col, ColumnManagerCallback *cb)
-    : InputColumnManager(col, cb, ColValid)
+    : InputColumnManagerOf(col, cb, ColValid)
 {
 }
 

@@ -43,13 +43,11 @@ using ColumnManagerCallback = zelk::ColumnManagerCallback;
 
 // A manager of the list's shared kind (checks, reports, applicability) that
 // also fills its cell from a device input.
-class ColumnManager : public zelk::InputColumnManager
+class ColumnManager : public zelk::InputColumnManagerOf<cInput>
 {
 public:
     ColumnManager(int column, ColumnManagerCallback *callback);
     ~ColumnManager() override;
-
-    virtual void fillCell(const cInput &input, QTreeWidgetItem *row) = 0;
 
     // What the checks of one row look up more than once, kept while the
     // list checks that row (the checks change only the Valid column and

@@ -48,6 +48,15 @@ public:
     int validColumn;
 };
 
+// A manager that also fills its cell from a plug-in's input record.
+template<class Input>
+class InputColumnManagerOf : public InputColumnManager
+{
+public:
+    using InputColumnManager::InputColumnManager;
+    virtual void fillCell(const Input &input, QTreeWidgetItem *row) = 0;
+};
+
 // A column that fails when its cell is empty: marked on a paste, reported
 // with its message on an edit.
 class EmptyCellColumnManager : public InputColumnManager
