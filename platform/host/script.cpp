@@ -171,7 +171,7 @@ bool ScriptRunner::widgetText(QWidget *widget, QString *text)
                           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
         *text = rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
     } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
-        *text = line->echoMode() == QLineEdit::Normal ? line->text() : QStringLiteral("***");
+        *text = recordedValue(line, line->text());
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         *text = combo->currentText();
     } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
@@ -186,6 +186,14 @@ bool ScriptRunner::widgetText(QWidget *widget, QString *text)
         return false;
     }
     return true;
+}
+
+QString ScriptRunner::recordedValue(const QWidget *widget, const QString &value)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(widget);
+    if (line && line->echoMode() != QLineEdit::Normal)
+        return QStringLiteral("***");
+    return value;
 }
 
 bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString *why)
@@ -474,7 +482,8 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         if (!widget)
             return fail(QStringLiteral("no widget ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
         m_host->record(QStringLiteral("%1 %2 %3%4").arg(action.toUpper(), Host::quote(w.at(1)), Host::quote(w.at(2)),
-                                                        n > 2 ? QLatin1Char(' ') + Host::quote(w.at(3)) : QString()));
+                                                        n > 2 ? QLatin1Char(' ') + Host::quote(recordedValue(widget, w.at(3)))
+                                                              : QString()));
         if (action == QLatin1String("click")) {
             auto *button = qobject_cast<QAbstractButton *>(widget);
             if (!button)
@@ -636,7 +645,10 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
                     host->record(QStringLiteral("WARN %1 %2").arg(name, Host::quote(text)));
                 };
                 for (const auto &step : steps) {
-                    host->record(QStringLiteral("DIALOG %1 %2 %3").arg(name, Host::quote(step.first), Host::quote(step.second)));
+                    host->record(QStringLiteral("DIALOG %1 %2 %3")
+                                     .arg(name, Host::quote(step.first),
+                                          Host::quote(recordedValue(dialog->findChild<QWidget *>(step.first),
+                                                                    step.second))));
                     QString why;
                     if (!dialogStep(dialog, step.first, step.second, &why))
                         warn(why);

@@ -1,252 +1,181 @@
-// The database work that needs no server: the exact statements, the CREATE
-// form per driver, the ODBC value check and quoting, the error texts and
-// how failures are told apart.
+// The database-output page's widget-free operations: the clipboard rows
+// (copy, paste, their round trip and the lines a paste takes), the process
+// filter and the display-name rules.
 
-#include "logvault/editing/dbconnection.h"
-#include "logvault/editing/dbfailure.h"
-#include "logvault/editing/dbstatements.h"
-#include "logvault/editing/dbtimeouts.h"
+#include "logvault/editing/clipboardrows.h"
+#include "logvault/editing/displayname.h"
+#include "logvault/editing/processfilter.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QtTest>
+#include <QTest>
 
 using namespace logvault;
 
-class TestEditing : public QObject
+namespace {
+
+void add(ProcessMap &map, const QString &name, const QString &device = QString(), int level = 0,
+         const QString &ok = QString())
+{
+    auto p = std::make_unique<cProcess>(name);
+    p->Device = device;
+    p->Level = level;
+    p->OK = ok;
+    map.emplace(name, std::move(p));
+}
+
+QString dump(const cProcess *p)
+{
+    return QStringList{p->Device, p->UserGroup, QString::number(p->Level), p->OK, p->Fail,
+                       p->Ack, p->Ignore, p->Latched, p->Unknown}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestLogvaultEditing : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void statements();
-    void createFormPerDriver_data();
-    void createFormPerDriver();
-    void dataSourceNames_data();
-    void dataSourceNames();
-    void odbcQuoting();
-    void timeoutOptions();
-    void errorTexts();
-    void failures_data();
-    void failures();
-    void lostOrTimedOut();
-    void refusedOdbcValueRegistersNothing();
-    void connectionNamesCount();
+    void copyText()
+    {
+        ProcessMap map;
+        add(map, "PUMP1_FLOW", "PUMP1", 4, "PUMP1_FLOW OK");
+        cProcess *p = findProcess(map, "PUMP1_FLOW");
+        p->UserGroup = "Operators";
+        p->Fail = "%alt_id%-FLOW Fail";
+        p->Ack = "PUMP1_FLOW Ack.";
+        add(map, "B");
+        // Rows in the order asked; a name without a record gives none.
+        QCOMPARE(clipboardText(map, {"PUMP1_FLOW", "Gone", "B"}),
+                 QStringLiteral("Process\tDevice\tGroup\tLevel (0-5)\tOk\tFail\tAck.\tIgnore\tLatched\tUnknown\t\n"
+                                "PUMP1_FLOW\tPUMP1\tOperators\t4\tPUMP1_FLOW OK\t%alt_id%-FLOW Fail\t"
+                                "PUMP1_FLOW Ack.\t\t\t\n"
+                                "B\t\t\t0\t\t\t\t\t\t"));
+        QCOMPARE(clipboardText(map, {}), clipboardHeader());
+    }
+
+    void roundTrip()
+    {
+        ProcessMap source;
+        add(source, "A", "DevA", 3, "a ok");
+        add(source, "B", "DevB", 9, "b ok");
+        findProcess(source, "B")->Latched = "latched";
+        findProcess(source, "B")->Unknown = "unknown";
+        const QString text = clipboardText(source, {"A", "B"});
+        ProcessMap target;
+        add(target, "A");
+        add(target, "B");
+        add(target, "C", "keep");
+        QCOMPARE(pasteProcessRows(text, target), 2);
+        QCOMPARE(dump(findProcess(target, "A")), dump(findProcess(source, "A")));
+        QCOMPARE(dump(findProcess(target, "B")), dump(findProcess(source, "B")));
+        QCOMPARE(dump(findProcess(target, "C")), QStringLiteral("keep||0||||||"));
+        QCOMPARE(target.size(), size_t(3));
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("onlyA");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<int>("taken");
+        const QString start = QStringLiteral("dev||2|ok|||||");
+        QTest::newRow("three cells") << "A\tD2\tG2" << false << "D2|G2|2|ok|||||" << 1;
+        QTest::newRow("cells trimmed") << "A\t D2 \t G2 \t 4 " << false << "D2|G2|4|ok|||||" << 1;
+        QTest::newRow("name not trimmed") << "A \tD2" << false << start << 0;
+        QTest::newRow("header matches nothing") << clipboardHeader() << false << start << 0;
+        QTest::newRow("level not a number") << "A\t\t\tx" << false << "||0|ok|||||" << 1;
+        QTest::newRow("level kept as given") << "A\t\t\t9" << false << "||9|ok|||||" << 1;
+        QTest::newRow("CR LF") << "A\tD2\r\nB\tDB\r\n" << false << "D2||2|ok|||||" << 2;
+        QTest::newRow("more than ten cells")
+            << "A\td\tg\t1\to\tf\tk\ti\tl\tu\textra\tmore" << false << "d|g|1|o|f|k|i|l|u" << 1;
+        QTest::newRow("name only") << "A" << false << start << 1;
+        QTest::newRow("empty lines") << "\n\n\nA\tX\n\n" << false << "X||2|ok|||||" << 1;
+        QTest::newRow("not among the chosen") << "B\tX\nA\tY" << true << "Y||2|ok|||||" << 1;
+        QTest::newRow("empty") << "" << false << start << 0;
+        QTest::newRow("binary") << QString::fromLatin1("\x01\x02\tA\x7f\x00", 6) << false << start << 0;
+    }
+    void paste()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, onlyA);
+        QFETCH(QString, a);
+        QFETCH(int, taken);
+        ProcessMap map;
+        add(map, "A", "dev", 2, "ok");
+        add(map, "B");
+        const QSet<QString> only{QStringLiteral("A")};
+        QCOMPARE(pasteProcessRows(text, map, onlyA ? &only : nullptr), taken);
+        QCOMPARE(dump(findProcess(map, "A")), a);
+        QCOMPARE(map.size(), size_t(2));
+    }
+
+    void manyLines()
+    {
+        ProcessMap map;
+        add(map, "A");
+        QString text;
+        for (int i = 0; i < 200000; ++i)
+            text += QStringLiteral("P%1\tx\n").arg(i);
+        text += QStringLiteral("A\tlast");
+        QCOMPARE(pasteProcessRows(text, map), 1);
+        QCOMPARE(findProcess(map, "A")->Device, QStringLiteral("last"));
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("passing");
+        // Records: Pump_A Level 0, pump_b Level 3, Tank Level 9; Xtra has none.
+        QTest::newRow("all") << "" << 0 << "Pump_A,pump_b,Tank,Xtra";
+        QTest::newRow("case counts") << "pump" << 0 << "pump_b";
+        QTest::newRow("contains") << "um" << 0 << "Pump_A,pump_b";
+        QTest::newRow("star") << "P*A" << 0 << "Pump_A";
+        QTest::newRow("question") << "a?k" << 0 << "Tank";
+        QTest::newRow("set") << "_[ab]" << 0 << "pump_b";
+        QTest::newRow("not set") << "" << 1 << "Pump_A,Xtra";
+        QTest::newRow("level 3") << "" << 4 << "pump_b,Xtra";
+        QTest::newRow("level and pattern") << "ump" << 4 << "pump_b";
+        QTest::newRow("level 9 only unfiltered") << "Tank" << 1 << "";
+    }
+    void filter()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, level);
+        QFETCH(QString, passing);
+        ProcessMap map;
+        add(map, "Pump_A", QString(), 0);
+        add(map, "pump_b", QString(), 3);
+        add(map, "Tank", QString(), 9);
+        const ProcessFilter f(pattern, level);
+        QStringList out;
+        for (const char *name : {"Pump_A", "pump_b", "Tank", "Xtra"}) {
+            if (f.passes(QLatin1String(name), findProcess(map, QLatin1String(name))))
+                out << QLatin1String(name);
+        }
+        QCOMPARE(out.join(QLatin1Char(',')), passing);
+    }
+
+    void displayNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << "Hall log" << true;
+        QTest::newRow("slash is fine") << "Hall/log" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("leading blank") << " Hall" << false;
+        QTest::newRow("trailing blank") << "Hall " << false;
+        QTest::newRow("semicolon") << "Hall;log" << false;
+        QTest::newRow("control") << "Hall\tlog" << false;
+    }
+    void displayNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ok);
+        QCOMPARE(displayNameProblem(name).isEmpty(), ok);
+    }
 };
 
-void TestEditing::statements()
-{
-    QCOMPARE(createLogTableMySql(),
-             QStringLiteral("CREATE TABLE `historical_log` ( `index_number` int(8) unsigned NOT NULL "
-                            "auto_increment, `date_time` datetime NOT NULL default '0000-00-00 "
-                            "00:00:00', `mSec` int(3) NOT NULL default '0', `device_name` "
-                            "varchar(100) default '0', `text` varchar(100) default '', `level` "
-                            "int(1) default '0', `state` int(1) default '0', `usergroup` "
-                            "varchar(100) default '', `process_id` varchar(100) default '', "
-                            "PRIMARY KEY  (`index_number`));"));
-    QCOMPARE(createLogTableOdbc(),
-             QStringLiteral("CREATE TABLE historical_log  ( index_number INT NOT NULL  "
-                            "IDENTITY(1,1), date_time datetime NOT NULL default '0000-00-00 "
-                            "00:00:00', mSec int NOT NULL default '0', device_name varchar(100) "
-                            "default '0', text varchar(100) default '', level int default '0', "
-                            "state int default '0', usergroup varchar(100) default '', process_id "
-                            "varchar(100) default '', PRIMARY KEY  (index_number));"));
-    QCOMPARE(createProcTable(),
-             QStringLiteral("CREATE TABLE process_data ( process_id varchar(100) NOT NULL default "
-                            "'',  date_time datetime NOT NULL default '0000-00-00 00:00:00', mSec "
-                            "int NOT NULL default '0', current_state int default '0', current_text "
-                            "varchar(100) default '', device_name varchar(100) default '', "
-                            "current_level int default '0', usergroup varchar(100) default '', "
-                            "PRIMARY KEY  (process_id));"));
-    QCOMPARE(countLogs(), QStringLiteral("SELECT COUNT(*) FROM historical_log"));
-    QCOMPARE(countProcesses(), QStringLiteral("SELECT COUNT(*) FROM process_data"));
-    QCOMPARE(deleteAllLogs(), QStringLiteral("DELETE FROM historical_log"));
-    QCOMPARE(deleteAllProcesses(), QStringLiteral("DELETE FROM process_data"));
-    QCOMPARE(deleteLogsBefore(), QStringLiteral("DELETE FROM historical_log WHERE date_time < ?"));
-    QCOMPARE(deleteProcessesBefore(),
-             QStringLiteral("DELETE FROM process_data WHERE date_time < ?"));
-    QCOMPARE(clearBeforeValue(QDate(2017, 10, 3)),
-             QDateTime(QDate(2017, 10, 3), QTime(0, 0, 0)));
-}
-
-void TestEditing::createFormPerDriver_data()
-{
-    QTest::addColumn<QString>("driver");
-    QTest::addColumn<bool>("mysqlServer");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("mysql") << "QMYSQL3" << true << createLogTableMySql();
-    QTest::newRow("odbc on mariadb") << "QODBC3" << true << createLogTableMySql();
-    QTest::newRow("odbc elsewhere") << "QODBC3" << false << createLogTableOdbc();
-    QTest::newRow("qt6 name") << "QMYSQL" << true << QString();
-    QTest::newRow("other") << "QPSQL7" << false << QString();
-    QTest::newRow("empty") << "" << true << QString();
-}
-
-void TestEditing::createFormPerDriver()
-{
-    QFETCH(QString, driver);
-    QFETCH(bool, mysqlServer);
-    QFETCH(QString, expected);
-    QCOMPARE(createLogTableFor(driver, mysqlServer), expected);
-}
-
-void TestEditing::dataSourceNames_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("plain") << "lvtest" << true;
-    QTest::newRow("blanks") << "Alarm Log Server" << true;
-    QTest::newRow("32") << QString(32, QLatin1Char('a')) << true;
-    QTest::newRow("33") << QString(33, QLatin1Char('a')) << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("driver") << "DRIVER=/tmp/evil.so" << false;
-    QTest::newRow("filedsn") << "FILEDSN=/tmp/x" << false;
-    QTest::newRow("savefile") << "SAVEFILE=/tmp/x" << false;
-    QTest::newRow("appended") << "lvtest;DRIVER=/tmp/evil.so" << false;
-    QTest::newRow("dsn file") << "x.dsn" << false;
-    QTest::newRow("dsn file upper") << "X.DSN" << false;
-    QTest::newRow("braces") << "{lvtest}" << false;
-    QTest::newRow("control") << QStringLiteral("lv\ttest") << false;
-    QTest::newRow("newline") << QStringLiteral("lvtest\n") << false;
-}
-
-void TestEditing::dataSourceNames()
-{
-    QFETCH(QString, value);
-    QFETCH(bool, accepted);
-    QCOMPARE(dbConnection::isPlainDataSourceName(value), accepted);
-}
-
-void TestEditing::odbcQuoting()
-{
-    QCOMPARE(dbConnection::odbcQuoted(QStringLiteral("lv")), QStringLiteral("{lv}"));
-    QCOMPARE(dbConnection::odbcQuoted(QStringLiteral("a;b}c=d")), QStringLiteral("{a;b}}c=d}"));
-    QCOMPARE(dbConnection::odbcQuoted(QString()), QStringLiteral("{}"));
-}
-
-void TestEditing::timeoutOptions()
-{
-    QCOMPARE(mysqlConnectOptions(),
-             QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=60;"
-                            "MYSQL_OPT_WRITE_TIMEOUT=60"));
-    QCOMPARE(odbcConnectOptions(), QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
-    QCOMPARE(odbcTimeoutAttributes(),
-             QStringLiteral(";CONN_TIMEOUT=10;READ_TIMEOUT=60;WRITE_TIMEOUT=60"));
-    QCOMPARE(waitingNoticeMs(), 2000);
-    setTimeoutsForTests(2, 3, 400);
-    QCOMPARE(odbcTimeoutAttributes(), QStringLiteral(";CONN_TIMEOUT=2;READ_TIMEOUT=3;WRITE_TIMEOUT=3"));
-    QCOMPARE(waitingNoticeMs(), 400);
-    setTimeoutsForTests(0, 0);
-    QCOMPARE(connectTimeoutSeconds(), kConnectTimeoutSeconds);
-    QCOMPARE(readWriteTimeoutSeconds(), kReadWriteTimeoutSeconds);
-}
-
-void TestEditing::errorTexts()
-{
-    const QSqlError statement(QStringLiteral("QMYSQL: Unable to execute query"),
-                              QStringLiteral("Table 'lvtest.x' doesn't exist"),
-                              QSqlError::StatementError, QStringLiteral("1146"));
-    QCOMPARE(describeSqlError(statement),
-             QStringLiteral("SQL Satement error - Table 'lvtest.x' doesn't exist")
-                 + statement.text());
-    const QSqlError connection(QStringLiteral("drv"), QStringLiteral("db"),
-                               QSqlError::ConnectionError);
-    QCOMPARE(describeSqlError(connection), QStringLiteral("SQL Connection error") + connection.text());
-    QCOMPARE(describeSqlError(QSqlError()), QStringLiteral("No SQL error"));
-    QCOMPARE(describeSqlError(QSqlError(QString(), QStringLiteral("t"), QSqlError::TransactionError)),
-             QStringLiteral("SQL Transaction errort"));
-    QCOMPARE(describeSqlError(QSqlError(QString(), QStringLiteral("u"), QSqlError::UnknownError)),
-             QStringLiteral("SQL other erroru"));
-}
-
-void TestEditing::failures_data()
-{
-    QTest::addColumn<bool>("opening");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("failure");
-    QTest::addColumn<QString>("reasonStart");
-    const auto row = [](const char *name, bool opening, const char *code, const char *text,
-                        DbFailure f, const char *start) {
-        QTest::newRow(name) << opening << QString::fromLatin1(code) << QString::fromLatin1(text)
-                            << int(f) << QString::fromLatin1(start);
-    };
-    row("down", true, "2002", "Can't connect to server on '127.0.0.2' (115)",
-        DbFailure::Unreachable, "Cannot reach the database server: Can't connect");
-    row("refused", true, "1045", "Access denied for user 'lv'@'localhost' (using password: YES)",
-        DbFailure::LoginRefused, "The server refused the login: Access denied");
-    row("stall", true, "2013",
-        "Lost connection to server at 'handshake: reading initial communication packet', "
-        "system error: 110",
-        DbFailure::ConnectTimeout, "The server did not answer within 10 s: Lost connection");
-    row("no driver", true, "", "Driver not loaded", DbFailure::NoDriver,
-        "The database driver is not available: Driver not loaded");
-    row("missing table", false, "1146", "Table 'lvtest.process_data' doesn't exist",
-        DbFailure::MissingTable, "The table does not exist: ");
-    row("gone", false, "2006", "Server has gone away", DbFailure::ConnectionLost,
-        "The connection to the server was lost: Server has gone away");
-    row("odbc link", false, "08S01", "Communication link failure", DbFailure::ConnectionLost,
-        "The connection to the server was lost: ");
-    row("read timeout", false, "HYT00", "Timeout expired", DbFailure::StatementTimeout,
-        "The server did not answer within 60 s; the statement may");
-    row("other", false, "1064", "You have an error in your SQL syntax", DbFailure::StatementFailed,
-        "The server refused the statement: You have an error");
-}
-
-void TestEditing::failures()
-{
-    QFETCH(bool, opening);
-    QFETCH(QString, code);
-    QFETCH(QString, text);
-    QFETCH(int, failure);
-    QFETCH(QString, reasonStart);
-    const QSqlError error(QStringLiteral("QMYSQL: Unable to connect"), text,
-                          opening ? QSqlError::ConnectionError : QSqlError::StatementError, code);
-    const DbFailure f = classifyDbError(error, opening);
-    QCOMPARE(int(f), failure);
-    QVERIFY2(dbFailureReason(f, error).startsWith(reasonStart), qPrintable(dbFailureReason(f, error)));
-}
-
-// The client reports a read timeout as a lost connection: told apart by
-// the time the statement took.
-void TestEditing::lostOrTimedOut()
-{
-    const QSqlError error(QStringLiteral("QMYSQL: Unable to execute query"),
-                          QStringLiteral("Lost connection to server during query"),
-                          QSqlError::StatementError, QStringLiteral("2013"));
-    QCOMPARE(classifyDbError(error, false, 100), DbFailure::ConnectionLost);
-    QCOMPARE(classifyDbError(error, false, 60000), DbFailure::StatementTimeout);
-}
-
-// A connection string in place of a data source name never reaches the
-// driver manager: nothing is registered, so no library is loaded and no
-// file is read or written.
-void TestEditing::refusedOdbcValueRegistersNothing()
-{
-    dbConnection worker;
-    worker.setFields(QStringLiteral("QODBC3"), QStringLiteral("DRIVER=/nonexistent/lib.so;SAVEFILE=x"),
-                     QStringLiteral("u"), QStringLiteral("secret-pw"), QString());
-    worker.start();
-    QVERIFY(worker.wait(10000));
-    QCOMPARE(worker.failure(), DbFailure::OdbcValueRefused);
-    QCOMPARE(worker.reason(), odbcValueRefusedReason());
-    QVERIFY(!worker.reason().contains(QLatin1String("DRIVER")));
-    QVERIFY(!QSqlDatabase::contains(worker.connectionName()));
-    QVERIFY(!worker.openedDatabase().isValid());
-    QVERIFY(!QFile::exists(QStringLiteral("x")));
-}
-
-void TestEditing::connectionNamesCount()
-{
-    const int first = dbConnection::nextNumber();
-    auto *a = new dbConnection;
-    auto *b = new dbConnection;
-    QCOMPARE(a->connectionName(), QStringLiteral("Database%1").arg(first));
-    QCOMPARE(b->connectionName(), QStringLiteral("Database%1").arg(first + 1));
-    ConnectionThread::release(a);
-    ConnectionThread::release(b);
-    dbConnection c;
-    QCOMPARE(c.connectionName(), QStringLiteral("Database%1").arg(first + 2));
-}
-
-QTEST_GUILESS_MAIN(TestEditing)
+QTEST_GUILESS_MAIN(TestLogvaultEditing)
 #include "tst_editing.moc"
