@@ -5,15 +5,24 @@
 
 #include "rosterbook/constants.h"
 
+#include "config_alarm_utilities/document.h"
 #include "platform/host/testsupport/pagesession.h"
 #include "sdk/config_plugin_reply.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 using namespace zelk::host;
+
+
 using zelk::testsupport::deliverReply;
 using zelk::testsupport::PageSession;
 
@@ -47,6 +56,46 @@ QString cmd(const QString &word, const QString &arg = QString())
 {
     return arg.isEmpty() ? word : word + QLatin1Char(' ') + arg;
 }
+
+int rowOf(const QTableWidget *table, const QString &id)
+{
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->item(r, 0) && table->item(r, 0)->text() == id)
+            return r;
+    }
+    return -1;
+}
+
+void selectRow(QTableWidget *table, int row)
+{
+    table->clearSelection();
+    table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, table->columnCount() - 1), true);
+}
+
+// The list as the other pages read it.
+struct ReadBack
+{
+    explicit ReadBack(const QByteArray &bytes)
+    {
+        QDir(dir.path()).mkpath("config");
+        QFile f(dir.filePath("config/instances.xml"));
+        ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        f.close();
+        Document::setRootDirectory(dir.path());
+        ok = ok && doc.load();
+    }
+    QString address(const QString &id) const
+    {
+        int device = -1, offset = -1;
+        QString type;
+        if (!doc.instanceAddress(id, device, offset, type))
+            return QStringLiteral("-");
+        return QStringLiteral("%1 %2 %3").arg(type).arg(device).arg(offset);
+    }
+    QTemporaryDir dir;
+    Document_Instances doc;
+    bool ok = false;
+};
 
 } // namespace
 
@@ -212,6 +261,109 @@ private slots:
         QVERIFY(s.fx.writeWorkingCopy(kList, changed));
         s.leaveAndCome();
         QCOMPARE(s.table("tableDevices")->rowCount(), 9);
+    }
+
+    // A run of edits through the page as the user makes them, applied: the
+    // repository's list as the other pages read it.
+    void editRunApplied_data() { zelk::testsupport::addReplyOrders({5}); }
+    void editRunApplied()
+    {
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(static_cast<ReplyOrder>(order), seed);
+        QVERIFY(s.start(QString()));
+        QTableWidget *devices = s.table("tableDevices");
+        QTableWidget *views = s.table("tableViewTop");
+
+        // New, its type picked, its address typed.
+        s.action("new")->trigger();
+        const int row = rowOf(devices, "New_Instance");
+        QVERIFY(row >= 0);
+        s.prompts->answerDialog([](QDialog *d) {
+            auto *list = d->findChild<QListWidget *>("lbDevtypes");
+            const QList<QListWidgetItem *> found = list->findItems("ValveCtl", Qt::MatchExactly);
+            if (found.isEmpty())
+                return int(QDialog::Rejected);
+            list->setCurrentItem(found.first());
+            return int(QDialog::Accepted);
+        });
+        emit devices->cellDoubleClicked(row, 2);
+        devices->item(row, 3)->setText("11");
+        devices->item(row, 4)->setText("4");
+        // Duplicated.
+        selectRow(devices, row);
+        s.action("duplicate")->trigger();
+        // A view pasted on the "Views" page, a device deleted.
+        s.child<QTabWidget>("tabWidget2")->setCurrentIndex(1);
+        emit views->cellClicked(0, 0);
+        QGuiApplication::clipboard()->setText(
+            "<!DOCTYPE view_fragment>\n<instances>\n <instance id=\"yard_view\" type=\"View\" "
+            "composite=\"yes\" >\n  <group id=\"v1\" instance=\"valve_1\" />\n </instance>\n"
+            "</instances>\n");
+        s.child<QPushButton>("pushButtonPaste")->click();
+        s.child<QTabWidget>("tabWidget2")->setCurrentIndex(0);
+        selectRow(devices, rowOf(devices, "comp_3"));
+        s.action("delete")->trigger();
+        QVERIFY(s.host->isDirty(kPage));
+
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m), (QStringList{cmd("uploadFile", kList), "clean"}));
+        const QByteArray repo = s.fx.readRepository(kList);
+        QVERIFY(repo.contains("<instance id=\"yard_view\" type=\"View\" composite=\"yes\" >\n"
+                              "        <group id=\"v1\" instance=\"valve_1\" />"));
+        ReadBack back(repo);
+        QVERIFY(back.ok);
+        QCOMPARE(back.address("copy_1_of_New_Instance"), QString("ValveCtl 11 4"));
+        QCOMPARE(back.address("New_Instance"), QString("ValveCtl 11 4"));
+        QCOMPARE(back.address("pump_a"), QString("PumpCtl 3 10"));
+        QCOMPARE(back.address("comp_3"), QString("-"));
+        QCOMPARE(back.address("yard_view"), QString("-"));   // a view: not an instance there
+        QCOMPARE(back.doc.count(), 9);
+        QCOMPARE(s.prompted().size(), 1);   // the picker, nothing else
+        QVERIFY2(s.prompted().at(0).contains("devicetypes"), qPrintable(s.prompted().at(0)));
+    }
+
+    // Another page applied its changes to the list while this page had
+    // edits not yet applied: both end up in the file.
+    void othersChangesUnderEdits()
+    {
+        Session s;
+        QVERIFY(s.start(QString()));
+        QTableWidget *devices = s.table("tableDevices");
+        devices->item(rowOf(devices, "pump_a"), 7)->setText("North wall");
+        s.action("new")->trigger();
+
+        // The other page's apply, seen at the next activation.
+        QByteArray other = s.fx.readWorkingCopy(kList);
+        other.replace("    <instance id=\"comp_3\" type=\"Compressor\" composite=\"no\" "
+                      "ref=\"device=7,offset=16\" />\n", "");
+        other.replace("</instances>", "    <instance id=\"out_1\" type=\"SignalPanel\" "
+                                      "composite=\"no\" ref=\"device=12,offset=0\" />\n"
+                                      "</instances>");
+        QVERIFY(s.fx.writeWorkingCopy(kList, other));
+        s.leaveAndCome();
+        QCOMPARE(rowOf(devices, "comp_3"), -1);
+        QVERIFY(rowOf(devices, "out_1") >= 0);
+        QVERIFY(rowOf(devices, "New_Instance") >= 0);
+        QCOMPARE(devices->item(rowOf(devices, "pump_a"), 7)->text(), QString("North wall"));
+
+        // And once more just before an apply, without leaving the page.
+        other = s.fx.readWorkingCopy(kList);
+        other.replace("ref=\"device=5,offset=0\"", "ref=\"device=5,offset=2\"");
+        QVERIFY(s.fx.writeWorkingCopy(kList, other));
+        s.host->apply(kPage);
+        s.host->pump();
+        ReadBack back(s.fx.readRepository(kList));
+        QVERIFY(back.ok);
+        QCOMPARE(back.address("valve_1"), QString("ValveCtl 5 2"));
+        QCOMPARE(back.address("out_1"), QString("SignalPanel 12 0"));
+        QCOMPARE(back.address("comp_3"), QString("-"));
+        QVERIFY(back.doc.allInstances().contains("New_Instance") == false);   // no type: skipped there
+        QVERIFY(s.fx.readRepository(kList).contains("id=\"New_Instance\""));
+        QVERIFY(s.fx.readRepository(kList).contains("location=\"North wall\""));
+        QVERIFY(s.prompted().isEmpty());
     }
 
     void close()
