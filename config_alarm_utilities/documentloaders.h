@@ -23,8 +23,9 @@ public:
         : FileLoad(fileName), m_document(std::make_unique<Doc>())
     {
     }
-    void fileArrived(const QString &) override
+    void fileArrived(const QString &path) override
     {
+        setLocalPath(path);
         if (m_document->load())
             setLoaded();
     }

@@ -22,6 +22,10 @@ public:
     virtual void lockGranted(const QString &path);
 
     QString fileName() const { return m_fileName; }
+    // Where the host put the file, as its delivery named it (relative to
+    // the working copy's root); empty until it arrived.
+    QString localPath() const { return m_localPath; }
+    void setLocalPath(const QString &path) { m_localPath = path; }
     // Whether a reply's path names this file: letter case is ignored
     // (zelk::replyFilePath; a page with several files asks that function
     // with all of them, so its own spelling comes first).
@@ -33,6 +37,7 @@ public:
 
 private:
     QString m_fileName;
+    QString m_localPath;
     bool m_loaded = false;
 };
 

@@ -43,17 +43,6 @@ void setCurrentText(QComboBox *combo, const QString &text)
 
 } // namespace
 
-std::unique_ptr<cInput> EditFieldManager::parse(QTreeWidgetItem *row)
-{
-    if (!row)
-        return nullptr;
-    QStringList cells;
-    cells.reserve(cInput::ColumnCount);
-    for (int c = 0; c < cInput::ColumnCount; ++c)
-        cells.append(row->text(c));
-    return std::make_unique<cInput>(0, cells);
-}
-
 // ---------------------------------------------------------------------------
 
 EditFieldManager_MainTabDialog::EditFieldManager_MainTabDialog(EditSelected *dialog,

@@ -9,7 +9,7 @@
 
 #include "editselected.h"
 
-#include "widgets/bulkfields.h"
+#include "widgets/inputs/edit_selected_frame.h"
 
 #include <QObject>
 #include <QString>
@@ -21,17 +21,10 @@ namespace inwatch {
 
 class cInput;
 
-class EditFieldManager : public zelk::BulkFieldManager<cInput>
-{
-public:
-    explicit EditFieldManager(IGetDocuments *documents) : documents(documents) {}
-
-protected:
-    // The input the row's cells read as; null for a null row.
-    static std::unique_ptr<cInput> parse(QTreeWidgetItem *row);
-
-    IGetDocuments *documents;
-};
+// The manager interface of the input editors' bulk editor, over this
+// plug-in's input: the documents, and parse(row), the input the row's
+// cells read as (null for a null row).
+using EditFieldManager = zelk::EditFieldManagerOf<cInput>;
 
 // Enables "Apply" while one of the five top "Change" boxes is ticked.
 class EditFieldManager_MainTabDialog : public QObject, public EditFieldManager

@@ -139,6 +139,7 @@ void slotcast::clearPage()
     processesOf.clear();
     currentContent = ModuleFile();
     templates.clear();
+    keptTemplates.clear();
     page->topLabel->clear();
 }
 
@@ -272,6 +273,7 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     currentRead = false;
     currentContent = ModuleFile();
     templates.clear();
+    keptTemplates.clear();
     loading = true;
     if (currentFile) {
         updateLockState();
@@ -352,6 +354,7 @@ void slotcast::newFile()
     if (currentFile != record)
         return;
     templates.clear();
+    keptTemplates.clear();
     page->setInfodriver(0);
     markDirty();
 }
@@ -366,6 +369,11 @@ void slotcast::menuDuplicateFile()
     const QString copyName = modules.copyName(source);
     ModuleFile content = currentContent;
     content.driver = page->infodriver();
+    content.templateLines.clear();
+    content.instanceLines.clear();
+    templateSections(content.templateLines, content.instanceLines);
+    std::vector<devTemplate> copies;
+    copyTemplates(copies);
     cOutputFile *record = createFile(copyName, std::move(content), currentRows());
     if (!record)
         return;
@@ -375,6 +383,14 @@ void slotcast::menuDuplicateFile()
     fileList->setCurrentItem(item);
     if (currentFile != record)
         return;
+    // The copy's templates are the open output's, with their parameters:
+    // their description files under the copy's name come with its export.
+    {
+        const bool sorting = page->procList->isSortingEnabled();
+        page->procList->setSortingEnabled(false);
+        setTemplates(std::move(copies));
+        page->procList->setSortingEnabled(sorting);
+    }
     markDirty();
 }
 
@@ -408,6 +424,12 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
     QString problem = displayNameProblem(text);
     if (problem.isEmpty() && modules.nameClashes(currentFile, text))
         problem = QStringLiteral("New name already exist.");
+    if (problem.isEmpty()) {
+        const QString used = deviceIdClash(text);
+        if (!used.isEmpty())
+            problem = QStringLiteral("The name would give the device model id \"") + used
+                + QStringLiteral("\", which is in use already.");
+    }
     if (!problem.isEmpty() || !renameAction->isEnabled()) {
         putBack(old);
         if (!problem.isEmpty()) {
@@ -416,13 +438,16 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
         }
         return;
     }
+    const QString oldId = outputTypeId(currentFile);
     currentFile->setName(text);
     putBack(text);
     showTitle(text);
     markDirty();
     // The output's device description is named after it: its lock now
-    // decides what may be edited.
+    // decides what may be edited. Its types and instances follow at the
+    // next export.
     lockFile(descriptionPath(text));
+    renameDevTypes(oldId, outputTypeId(currentFile));
     updateLockState();
 }
 
@@ -475,6 +500,9 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     content.almSystem = currentSystem;
     content.hasDriver = true;
     content.driver = page->infodriver();
+    content.templateLines.clear();
+    content.instanceLines.clear();
+    templateSections(content.templateLines, content.instanceLines);
     const QString full = rootDir() + QLatin1Char('/') + file->path();
     QString error;
     if (!content.save(full, currentRows(), &error)) {
@@ -523,6 +551,12 @@ bool slotcast::loadFile(const QString &path)
     if (content.hasDriver)
         page->setInfodriver(content.driver);
     showSlots(content);
+    {
+        const bool sorting = page->procList->isSortingEnabled();
+        page->procList->setSortingEnabled(false);
+        loadTemplates(content.templateLines, content.instanceLines);
+        page->procList->setSortingEnabled(sorting);
+    }
     currentContent = std::move(content);
     page->checkForDuplicates();
     qCDebug(lcSlotcast, "Load File took %d (%d)", elapsedSeconds(timer), elapsedMillis(timer));
@@ -584,6 +618,11 @@ bool slotcast::loadProcesses(const QString &path)
             if (isSlot(slotValue(slot)))
                 dialog::setSlot(row, slot);
         }
+    }
+    // Rows that came after the templates were read.
+    if (haveFile) {
+        for (const auto &entry : templates)
+            claimRows(*entry.second);
     }
     if (sorting)
         list->setSortingEnabled(true);

@@ -378,17 +378,8 @@ void slotcast::EditProcess()
     send(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, row->text(0)));
 }
 
-// ---------------------------------------------------------------------------
-// Hooks the slot templates fill
-
 void slotcast::dummy() {}
 
 void slotcast::dummy1() {}
-
-void slotcast::applyTemplates() {}
-
-void slotcast::manageTemplate() {}
-
-void slotcast::exportFile(cOutputFile *) {}
 
 } // namespace slotcast

@@ -12,6 +12,8 @@
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/transferledger.h"
 #include "config_alarm_utilities/modules/processlist.h"
+#include "slotcast/editing/export.h"
+#include "slotcast/editing/templates.h"
 #include "slotcast/records/modulefile.h"
 
 #include <QHash>
@@ -57,6 +59,8 @@ class slotcast : public config_plugin_base
     Q_PROPERTY(int pendingUploads READ pendingUploadCount)
     Q_PROPERTY(bool dbFlag READ isDbFlagSet)
     Q_PROPERTY(QStringList processNames READ processNameList)
+    Q_PROPERTY(QStringList templateNames READ templateNameList)
+    Q_PROPERTY(QStringList dueExports READ dueExportList)
 
 public:
     // The text at the head of the About box.
@@ -91,6 +95,31 @@ public:
     // editor page's rows.
     bool loadProcesses(const QString &path);
 
+    // --- Slot templates --------------------------------------------------------
+    // Fills the template dictionary from the module file's [Templates] and
+    // [Instances] lines, claims their rows and asks their description
+    // locks. A template whose description file has not arrived yet, or does
+    // not read as its type's, or whose name cannot name a file, is kept as
+    // its lines.
+    void loadTemplates(const QStringList &templateLines, const QStringList &instanceLines);
+    // The [Templates] and [Instances] lines the module file gets: the
+    // templates in name order, then those kept as their lines.
+    void templateSections(QStringList &templateLines, QStringList &instanceLines) const;
+    // Copies of the templates, appended in name order (Copy).
+    void copyTemplates(std::vector<devTemplate> &list) const;
+    // Replaces the dictionary by the templates given, claims their rows and
+    // asks their description locks.
+    void setTemplates(std::vector<devTemplate> list);
+    // The dictionary (the template manager edits it).
+    TemplateDict &templateDict() { return templates; }
+    // The output's device type id: system + "_" + its name.
+    QString outputTypeId(const cOutputFile *file) const;
+    // Notes the rename of the current output's device types from oldId to
+    // newId: the next export renames its lines in both lists and removes
+    // its old description files from the working copy; the locks of the new
+    // description files are asked now.
+    void renameDevTypes(const QString &oldId, const QString &newId);
+
     // --- Property readers ---------------------------------------------------
     QString currentSystemName() const { return currentSystem; }
     QString currentFilePath() const;
@@ -106,6 +135,9 @@ public:
     int pendingUploadCount() const { return transfers.pendingUploadCount(); }
     bool isDbFlagSet() const { return dbFlag.isSet(); }
     QStringList processNameList() const { return processNames; }
+    QStringList templateNameList() const;
+    // The module files whose export is due ("path" or "path (applied)").
+    QStringList dueExportList() const;
 
 signals:
     void command(QString op, QString arg);
@@ -190,8 +222,26 @@ private:
     // Saves the current file before the page lets it go; false when it
     // could not be written (the step must not happen).
     bool saveCurrent();
-    // The device-model export of a written file; filled by the export.
+    // The device-model export of a written file: noted, with what it
+    // writes, and run by apply (the device-model files are shared with
+    // other pages: unapplied changes stay out of them).
     void exportFile(cOutputFile *file);
+    // Runs the due exports (all at apply; with onlyApplied those an apply
+    // ran already and that waited for a lock). report shows the boxes.
+    void runExports(bool report, bool onlyApplied);
+    // One export; true when it is done (nothing waits for a lock).
+    struct ExportJob;
+    bool runExport(ExportJob &job, bool report);
+    // After a lock came: the applied exports that waited for it run, and
+    // the page tells the host it has something to apply.
+    void exportsAfterLock();
+    // Claims the rows of a template (the first claim of a row counts).
+    void claimRows(const devTemplate &tpl);
+    // Loads the templates kept while "config/devicetypes" had not arrived.
+    void resolveKeptTemplates();
+    // Why the current output cannot take the name (its device type ids are
+    // in use); empty when it can.
+    QString deviceIdClash(const QString &newName) const;
 
     // --- Members (the design's, in its order) ----------------------------------
     bool devTypesSynced = false;
@@ -216,10 +266,10 @@ private:
     dialog *page = nullptr;
     cOutputFile *currentFile = nullptr;
     zelk::OutputModuleList modules;
-    // The slot templates of the current file, by name. The templates fill
-    // it; until then a file's template and instance lines pass through its
-    // content unchanged.
-    QMap<QString, QString> templates;
+    // The slot templates of the current file, by name, and the templates
+    // kept as their module file lines.
+    TemplateDict templates;
+    QList<TemplateLines> keptTemplates;
 
     // --- Our own bookkeeping -------------------------------------------------
     // The content of the current file as read: its template and instance
@@ -234,6 +284,19 @@ private:
     // The page's transfers: files and folders that arrived, held locks,
     // loaded folders, uploads of the last apply and the change counter.
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("slotcast::")}};
+
+    // An export noted by a save: what it writes, the renames it carries
+    // out first, templates still waiting for their description files.
+    struct ExportJob
+    {
+        QString modulePath;
+        ExportSource source;
+        QList<TemplateLines> unresolved;
+        // Old output type id -> the template names it had.
+        QList<QPair<QString, QStringList>> renames;
+        bool applied = false;
+    };
+    std::vector<ExportJob> exportJobs;
 };
 
 } // namespace slotcast

@@ -150,7 +150,9 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
                 if (isUnderDeviceTypes(file))
                     transfers.fileArrived(file);
             }
+            resolveKeptTemplates();
             updateLockState();
+            exportsAfterLock();
             return;
         }
         if (reply.value != od)
@@ -191,6 +193,8 @@ void slotcast::lockReply(const config_plugin_reply &reply)
             send(QStringLiteral("unlock"), file);
     }
     updateLockState();
+    if (!isDir)
+        exportsAfterLock();
 }
 
 void slotcast::uploadReply(const config_plugin_reply &reply)
@@ -214,6 +218,9 @@ void slotcast::apply()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
     const bool saved = !currentFile || saveFile(currentFile);
+    // The device-model files take the applied outputs now, just before
+    // they go up.
+    runExports(true, false);
     transfers.applyStarted();
     if (!saved)
         transfers.applyFailed();

@@ -1,12 +1,10 @@
-// The device-input page's transfers: its loaders, the routing of the host's
+// The input-module page's transfers: its loaders, the routing of the host's
 // replies, the lists of paths it holds, and the local saves before uploads.
 
-#include "inwatch.h"
-#include "inwatch/logging.h"
+#include "widgets/inputs/inputmodulepage.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "inwatch/panel/dialog.h"
-#include "inwatch/inwatch_loaders.h"
+#include "widgets/inputs/input_loaders.h"
 #include "config_alarm_utilities/names.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
@@ -17,65 +15,66 @@
 #include <QDebug>
 #include <QFileInfo>
 
-namespace inwatch {
-
-using zelk::TransferLedger;
+namespace zelk {
 
 // ---------------------------------------------------------------------------
 // Loaders
 
-inwatch::FileLoad_ProcDef::FileLoad_ProcDef(const QString &path, inwatch *page)
-    : zelk::FileLoad(path), m_page(page)
+InputModulePage::FileLoad_ProcDef::FileLoad_ProcDef(const QString &path, InputModulePage *owner)
+    : FileLoad(path), m_owner(owner)
 {
 }
 
-void inwatch::FileLoad_ProcDef::fileArrived(const QString &path)
+void InputModulePage::FileLoad_ProcDef::fileArrived(const QString &path)
 {
-    qCDebug(lcInwatch, "ZELk Acq:- Got Proc File %s", qUtf8Printable(path));
+    if (!m_owner->setup.procFileArrivedLine.isEmpty())
+        qCDebug(m_owner->lc(), m_owner->setup.procFileArrivedLine.constData(), qUtf8Printable(path));
+    setLocalPath(path);
     // The loader's own path: the reply's may differ in letter case.
-    m_page->procFileArrived(fileName());
+    m_owner->loadProcessFile(fileName());
 }
 
-void inwatch::FileLoad_ProcDef::lockGranted(const QString &)
+void InputModulePage::FileLoad_ProcDef::lockGranted(const QString &)
 {
-    m_page->procFileLocked(fileName());
+    m_owner->addLockedFile(fileName());
 }
 
-inwatch::DirLoad_Inputs::DirLoad_Inputs(const QString &path, inwatch *page)
-    : zelk::DirLoad(path), m_page(page)
+InputModulePage::DirLoad_Inputs::DirLoad_Inputs(const QString &path, InputModulePage *owner)
+    : DirLoad(path), m_owner(owner)
 {
 }
 
-void inwatch::DirLoad_Inputs::fileArrived(const QString &path)
+void InputModulePage::DirLoad_Inputs::fileArrived(const QString &path)
 {
-    m_page->fileArrived(path);
-    m_page->moduleArrivedAgain(path);
+    m_owner->moduleFileArrived(path);
+    m_owner->moduleArrivedAgain(path);
 }
 
-void inwatch::DirLoad_Inputs::dirDone(const QString &path)
+void InputModulePage::DirLoad_Inputs::dirDone(const QString &path)
 {
-    qCDebug(lcInwatch, "ZELK Acq :We have all the files");
-    m_page->inputsDirComplete(path);
+    qCDebug(m_owner->lc(), "ZELK Acq :We have all the files");
+    m_owner->addLoadedDir(path);
+    m_owner->inputsDirDone(dirPath());
     setLoaded();
 }
 
-void inwatch::DirLoad_Inputs::lockGranted(const QString &)
+void InputModulePage::DirLoad_Inputs::lockGranted(const QString &)
 {
-    m_page->inputsLocked(dirPath());
+    m_owner->addLockedDir(dirPath());
 }
 
 // ---------------------------------------------------------------------------
 // What the loaders hand back to the page
 
-void inwatch::procFileArrived(const QString &path)
+void InputModulePage::loadProcessFile(const QString &path)
 {
     // Held once it arrived and its lock was granted, in either order.
     transfers.fileArrived(path);
-    dialog->loadProcesses(rootDir() + QLatin1Char('/') + path);
+    m_panel->loadProcesses(rootDir() + QLatin1Char('/') + path);
     updateWriteAccess();
 }
 
-void inwatch::procFileLocked(const QString &path)
+void InputModulePage::addLockedFile(const QString &path)
 {
     // A file that did not arrive (the system may have none): a lock on it
     // holds nothing the page could save or upload, so it goes back.
@@ -84,14 +83,14 @@ void inwatch::procFileLocked(const QString &path)
     updateWriteAccess();
 }
 
-void inwatch::procFileFailed(const QString &path)
+void InputModulePage::procFileFailed(const QString &path)
 {
     if (transfers.fileFailed(path))
         sendCommand(QStringLiteral("unlock"), path);
     updateWriteAccess();
 }
 
-void inwatch::inputsLocked(const QString &path)
+void InputModulePage::addLockedDir(const QString &path)
 {
     transfers.dirLockGranted(path);
     updateNewAction();
@@ -100,21 +99,21 @@ void inwatch::inputsLocked(const QString &path)
     updateWriteAccess();
 }
 
-void inwatch::updateWriteAccess()
+void InputModulePage::updateWriteAccess()
 {
     const bool module = currentModule && isModuleWritable(currentModule->fileName())
         && !isModuleUnread(currentModule);
-    dialog->setWriteAccess(module, isProcFileWritable());
+    m_panel->setWriteAccess(module, isProcFileWritable());
 }
 
-QStringList inwatch::missingFileList() const
+QStringList InputModulePage::missingFileList() const
 {
     QStringList list(missingFiles.cbegin(), missingFiles.cend());
     list.sort();
     return list;
 }
 
-void inwatch::moduleDownloadFailed(const QString &path)
+void InputModulePage::moduleDownloadFailed(const QString &path)
 {
     missingFiles.insert(path);
     refetchSent.remove(path);
@@ -126,7 +125,7 @@ void inwatch::moduleDownloadFailed(const QString &path)
     finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
 }
 
-void inwatch::moduleArrivedAgain(const QString &path)
+void InputModulePage::moduleArrivedAgain(const QString &path)
 {
     refetchSent.remove(path);
     if (!missingFiles.remove(path))
@@ -134,7 +133,7 @@ void inwatch::moduleArrivedAgain(const QString &path)
     finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
 }
 
-void inwatch::requestMissingFiles()
+void InputModulePage::requestMissingFiles()
 {
     const QString dir = inputsDirPath();
     for (const QString &path : missingFileList()) {
@@ -145,7 +144,7 @@ void inwatch::requestMissingFiles()
     }
 }
 
-void inwatch::finishFolderRefetch(const QString &dir)
+void InputModulePage::finishFolderRefetch(const QString &dir)
 {
     if (!refetchingDirs.contains(dir))
         return;
@@ -175,13 +174,12 @@ void inwatch::finishFolderRefetch(const QString &dir)
                               + QStringLiteral(", then apply."));
 }
 
-void inwatch::inputsDirComplete(const QString &path)
+void InputModulePage::addLoadedDir(const QString &path)
 {
     transfers.dirLoaded(path);
-    inputsDirDone(inputsLoader ? inputsLoader->dirPath() : path);
 }
 
-void inwatch::inputsDirDone(const QString &dir)
+void InputModulePage::inputsDirDone(const QString &dir)
 {
     if (createModuleDirectory(dir))
         return;
@@ -195,7 +193,7 @@ void inwatch::inputsDirDone(const QString &dir)
 // ---------------------------------------------------------------------------
 // Replies
 
-void inwatch::commandReply(config_plugin_reply *reply)
+void InputModulePage::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
@@ -212,10 +210,10 @@ void inwatch::commandReply(config_plugin_reply *reply)
     }
 }
 
-void inwatch::downloadReply(const config_plugin_reply &reply)
+void InputModulePage::downloadReply(const config_plugin_reply &reply)
 {
     if (reply.status > config_plugin_reply::DONE || reply.status < 0) {
-        qCDebug(lcInwatch, "ZELK Acq :Unknown response");
+        qCDebug(lc(), "%s", setup.unknownResponseLine.constData());
         return;
     }
     const QString &value = reply.value;
@@ -231,28 +229,38 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
         return;
     }
     if (!TransferLedger::isTreePath(value)) {
-        qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
+        qCDebug(lc(), "File is %s", qUtf8Printable(value));
         return;
     }
-    if (reply.status == config_plugin_reply::DONE) {
-        if (inputsLoader && inputsLoader->matchesExactly(value))
-            inputsLoader->dirDone(value);
-        else if (devDescLoader && devDescLoader->matchesExactly(value))
-            devDescLoader->dirDone(value);
-        else if (complexLoader && complexLoader->matchesExactly(value))
-            complexLoader->dirDone(value);
-        else
-            qCDebug(lcInwatch, "doDone:no handler for file '%s'", qUtf8Printable(value));
-        return;
-    }
-    // A file arrived (read only with status 2).
+    if (reply.status == config_plugin_reply::DONE)
+        directoryDone(reply);
+    else
+        fileArrived(reply);   // read only with status 2
+}
+
+void InputModulePage::directoryDone(const config_plugin_reply &reply)
+{
+    const QString &value = reply.value;
+    if (inputsLoader && inputsLoader->matchesExactly(value))
+        inputsLoader->dirDone(value);
+    else if (devDescLoader && devDescLoader->matchesExactly(value))
+        devDescLoader->dirDone(value);
+    else if (complexLoader && complexLoader->matchesExactly(value))
+        complexLoader->dirDone(value);
+    else
+        qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(value));
+}
+
+void InputModulePage::fileArrived(const config_plugin_reply &reply)
+{
+    const QString &value = reply.value;
     if (inputsLoader && inputsLoader->contains(value)) {
         // Only a module file directly in the folder belongs to it.
         const QString prefix = inputsLoader->dirPath() + QLatin1Char('/');
         if (value.startsWith(prefix) && !value.mid(prefix.size()).contains(QLatin1Char('/')))
             inputsLoader->fileArrived(value);
         else
-            qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
+            qCDebug(lc(), "File is %s", qUtf8Printable(value));
         return;
     }
     zelk::FileLoad *const files[] = {procDefLoader, devTypesLoader, instancesLoader, launchLoader};
@@ -268,10 +276,10 @@ void inwatch::downloadReply(const config_plugin_reply &reply)
             return;
         }
     }
-    qCDebug(lcInwatch, "File is %s", qUtf8Printable(value));
+    qCDebug(lc(), "File is %s", qUtf8Printable(value));
 }
 
-void inwatch::lockReply(const config_plugin_reply &reply)
+void InputModulePage::lockReply(const config_plugin_reply &reply)
 {
     if (!zelk::lockGranted(reply)) {
         // Choosing the system again asks again.
@@ -289,7 +297,7 @@ void inwatch::lockReply(const config_plugin_reply &reply)
     updateNewAction();
 }
 
-void inwatch::uploadReply(const config_plugin_reply &reply)
+void InputModulePage::uploadReply(const config_plugin_reply &reply)
 {
     const TransferLedger::UploadAnswer answer =
         transfers.uploadAnswered(reply.value, reply.status, reply.error);
@@ -308,46 +316,46 @@ void inwatch::uploadReply(const config_plugin_reply &reply)
 // ---------------------------------------------------------------------------
 // Local saves
 
-bool inwatch::isModuleWritable(const QString &fileName) const
+bool InputModulePage::isModuleWritable(const QString &fileName) const
 {
     const int slash = fileName.lastIndexOf(QLatin1Char('/'));
     return slash > 0 && transfers.isDirLocked(fileName.left(slash));
 }
 
-bool inwatch::isInputsWritable() const
+bool InputModulePage::isInputsWritable() const
 {
     return inputsLoader && transfers.isDirLocked(inputsLoader->dirPath());
 }
 
-bool inwatch::isProcFileWritable() const
+bool InputModulePage::isProcFileWritable() const
 {
     return procDefLoader && transfers.isHeld(procDefLoader->fileName());
 }
 
-void inwatch::reportReadOnly(const QString &path)
+void InputModulePage::reportReadOnly(const QString &path)
 {
     if (transfers.firstReadOnlyNotice(path))
         zelk::reportNotLocked(this, path);
 }
 
-bool inwatch::saveCurrentFile(cAcqFile *module)
+bool InputModulePage::saveCurrentFile(cAcqFile *module)
 {
     if (!module)
         return false;
     if (!isModuleWritable(module->fileName())) {
         // Without the folder's lock nothing is written over or beside it.
-        dialog->applyCurrentInput();
-        if (dirty && (dialog->isModuleChanged() || module->isModified())) {
+        m_panel->applyCurrentInput();
+        if (dirty && (m_panel->isModuleChanged() || module->isModified())) {
             const int slash = module->fileName().lastIndexOf(QLatin1Char('/'));
             reportReadOnly(module->fileName().left(slash));
         }
         return false;
     }
     const bool writes = dirty
-        && (dialog->isModuleChanged() || module->isModified()
+        && (m_panel->isModuleChanged() || module->isModified()
             || !QFileInfo::exists(rootDir() + QLatin1Char('/') + module->fileName()));
-    if (!dialog->saveFile(module, rootDir(), name(), dirty)) {
-        if (dialog->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName())
+    if (!m_panel->saveFile(module, rootDir(), name(), dirty)) {
+        if (m_panel->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName())
             return false;   // never read, so never saved over
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe module file ") + module->fileName()
@@ -359,7 +367,7 @@ bool inwatch::saveCurrentFile(cAcqFile *module)
     return true;
 }
 
-bool inwatch::saveOpenModule()
+bool InputModulePage::saveOpenModule()
 {
     if (!currentModule)
         return true;
@@ -370,21 +378,21 @@ bool inwatch::saveOpenModule()
     // A module the page may not write has nothing to save, unless it was
     // changed (before its lock was refused): that edit is not saved, so it
     // must not be let go.
-    const bool edited = dirty && (dialog->isModuleChanged() || currentModule->isModified());
+    const bool edited = dirty && (m_panel->isModuleChanged() || currentModule->isModified());
     return saveCurrentFile(currentModule) || (!mayWrite && !edited);
 }
 
-bool inwatch::saveProcesses()
+bool InputModulePage::saveProcesses()
 {
     if (!procDefLoader)
         return true;
-    if (!dialog->hasProcessChanges())
+    if (!m_panel->hasProcessChanges())
         return true;
     if (!isProcFileWritable()) {
         reportReadOnly(procDefLoader->fileName());
         return false;
     }
-    if (!dialog->saveProcesses(rootDir() + QLatin1Char('/') + procDefLoader->fileName())) {
+    if (!m_panel->saveProcesses(rootDir() + QLatin1Char('/') + procDefLoader->fileName())) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe process file ") + procDefLoader->fileName()
                                    + QStringLiteral(" could not be written."));
@@ -393,4 +401,4 @@ bool inwatch::saveProcesses()
     return true;
 }
 
-} // namespace inwatch
+} // namespace zelk

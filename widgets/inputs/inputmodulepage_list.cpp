@@ -1,16 +1,13 @@
-// The module list of the device-input page: records of the input module
+// The module list of the input-module page: records of the input module
 // files of the current system, file names for new modules, and the module
 // operations (new, duplicate, rename, delete, open).
 
-#include "inwatch.h"
-#include "inwatch/logging.h"
+#include "widgets/inputs/inputmodulepage.h"
 
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/modules/cprocess.h"
-#include "inwatch/panel/dialog.h"
-#include "inwatch/inwatch_loaders.h"
-#include "inwatch/records/modulefile.h"
+#include "config_alarm_utilities/modules/modulenames.h"
+#include "widgets/inputs/input_loaders.h"
 #include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
 
@@ -24,7 +21,7 @@
 #include <QSet>
 #include <QTimer>
 
-namespace inwatch {
+namespace zelk {
 
 namespace {
 
@@ -34,12 +31,12 @@ constexpr int kFileRole = Qt::UserRole;
 
 } // namespace
 
-QString inwatch::inputsDirPath() const
+QString InputModulePage::inputsDirPath() const
 {
     return inputsLoader ? inputsLoader->dirPath() : QString();
 }
 
-QTreeWidgetItem *inwatch::rowOfName(const QString &name) const
+QTreeWidgetItem *InputModulePage::rowOfName(const QString &name) const
 {
     if (!fileList)
         return nullptr;
@@ -67,7 +64,7 @@ QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
 
 } // namespace
 
-void inwatch::clearModules()
+void InputModulePage::clearModules()
 {
     if (fileList) {
         const QSignalBlocker blocker(fileList);
@@ -78,7 +75,7 @@ void inwatch::clearModules()
     showModuleTitle();
 }
 
-void inwatch::removeModule(cAcqFile *module)
+void InputModulePage::removeModule(cAcqFile *module)
 {
     if (!module)
         return;
@@ -99,20 +96,19 @@ void inwatch::removeModule(cAcqFile *module)
     moduleRecords.remove(module);
 }
 
-bool inwatch::isModuleUnread(const cAcqFile *module) const
+bool InputModulePage::isModuleUnread(const cAcqFile *module) const
 {
-    return module && dialog->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName();
+    return module && m_panel->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName();
 }
 
-void inwatch::showModuleTitle()
+void InputModulePage::showModuleTitle()
 {
-    dialog->labelFile->setText(
-        currentModule ? QStringLiteral("<h1>ZELK Acquisition Module - ")
-                + currentModule->name().toHtmlEscaped() + QStringLiteral("</h1>")
-                      : QStringLiteral("<h1>Module</h1>"));
+    m_panel->setModuleHeading(currentModule ? setup.moduleHeading + currentModule->name().toHtmlEscaped()
+                                      + QStringLiteral("</h1>")
+                                : QStringLiteral("<h1>Module</h1>"));
 }
 
-void inwatch::enableModuleActions(bool moduleOpen)
+void InputModulePage::enableModuleActions(bool moduleOpen)
 {
     const bool on = moduleOpen && currentModule && isModuleWritable(currentModule->fileName());
     // A module that could not be read may go, but a copy of it would be
@@ -123,7 +119,7 @@ void inwatch::enableModuleActions(bool moduleOpen)
     renameModuleAction->setEnabled(read);
 }
 
-void inwatch::updateNewAction()
+void InputModulePage::updateNewAction()
 {
     newModuleAction->setEnabled(isInputsWritable());
 }
@@ -131,7 +127,7 @@ void inwatch::updateNewAction()
 // ---------------------------------------------------------------------------
 // Listing
 
-void inwatch::addFile(cAcqFile *module, const QString &entry)
+void InputModulePage::addFile(cAcqFile *module, const QString &entry)
 {
     if (!moduleRecords.contains(module))
         moduleRecords.add(std::unique_ptr<cAcqFile>(module));
@@ -144,12 +140,12 @@ void inwatch::addFile(cAcqFile *module, const QString &entry)
     fileList->addTopLevelItem(row);
 }
 
-void inwatch::fileArrived(const QString &path)
+void InputModulePage::moduleFileArrived(const QString &path)
 {
     const QString dir = inputsDirPath();
     QString bare = path;
     bare.remove(dir + QLatin1Char('/'));
-    qCDebug(lcInwatch, "File is '%s'", qUtf8Printable(bare));
+    qCDebug(lc(), "File is '%s'", qUtf8Printable(bare));
     const zelk::ModuleList::Delivered delivered = moduleRecords.deliver(rootDir(), path, name());
     cAcqFile *const module = delivered.module;
     switch (delivered.what) {
@@ -175,7 +171,7 @@ void inwatch::fileArrived(const QString &path)
     }
 }
 
-void inwatch::loadFileList()
+void InputModulePage::loadFileList()
 {
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
@@ -188,8 +184,8 @@ void inwatch::loadFileList()
     for (cAcqFile *module : scan.vanished) {
         if (module == currentModule) {
             // (Process changes stay with the panel until Apply.)
-            dialog->clearModule();
-            dialog->setEnableLevel(0);
+            m_panel->clearModule();
+            m_panel->setEnableLevel(0);
         }
         removeModule(module);
     }
@@ -209,8 +205,8 @@ void inwatch::loadFileList()
         const bool wasCurrent = module == currentModule;
         if (wasCurrent) {
             // (Process changes stay with the panel until Apply.)
-            dialog->clearModule();
-            dialog->setEnableLevel(0);
+            m_panel->clearModule();
+            m_panel->setEnableLevel(0);
         }
         removeModule(module);
         if (wasCurrent)
@@ -224,7 +220,7 @@ void inwatch::loadFileList()
 // ---------------------------------------------------------------------------
 // New modules
 
-void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCount)
+void InputModulePage::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCount)
 {
     sName.clear();
     sFullName.clear();
@@ -241,7 +237,7 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     }
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.
-    taken.unite(dialog->inputProcesses().modulesNamed());
+    taken.unite(m_panel->modulesNamedByProcesses());
     const int n = moduleRecords.allocateNumber(rootDir(), dir, taken);
     if (n <= 0)
         return;
@@ -250,14 +246,23 @@ void inwatch::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCoun
     iCount = n;
 }
 
-void inwatch::reportNoFreeName()
+bool InputModulePage::allocateModuleFile(QString &entry, QString &path, int &number)
 {
-    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+    AllocateCfgFileName(entry, path, number);
+    if (!path.isEmpty())
+        return true;
+    reportNoFreeName();
+    return false;
+}
+
+void InputModulePage::reportNoFreeName()
+{
+    zelk::prompt::critical(this, setup.moduleCaption,
                            QStringLiteral("No free module file name is left in ") + inputsDirPath()
                                + QStringLiteral("."));
 }
 
-void inwatch::menuNewFile()
+void InputModulePage::menuNewFile()
 {
     if (!isInputsWritable())
         return;
@@ -268,25 +273,22 @@ void inwatch::menuNewFile()
     newFile(QString());
 }
 
-void inwatch::newFile()
+void InputModulePage::newFile()
 {
     newFile(QString());
 }
 
-void inwatch::newFile(QString sFile)
+void InputModulePage::newFile(QString sFile)
 {
     if (!sFile.isEmpty() || !fileList)
         return;
 
     QString entry, path;
     int number = 0;
-    AllocateCfgFileName(entry, path, number);
-    if (path.isEmpty()) {
-        reportNoFreeName();
+    if (!allocateModuleFile(entry, path, number))
         return;
-    }
 
-    dialog->clearModule();
+    m_panel->clearModule();
     const QSignalBlocker blocker(fileList);
 
     auto *module = new cAcqFile(path, entry, number, name(), false);
@@ -302,7 +304,7 @@ void inwatch::newFile(QString sFile)
         fileList->setCurrentItem(row);
         row->setSelected(true);
     }
-    dialog->setEnableLevel(1);
+    m_panel->setEnableLevel(1);
     updateWriteAccess();
     fileList->startRename(row);
 
@@ -310,7 +312,7 @@ void inwatch::newFile(QString sFile)
     markDirty();
 }
 
-void inwatch::menuDuplicateFile()
+void InputModulePage::menuDuplicateFile()
 {
     if (!currentModule || !isModuleWritable(currentModule->fileName())
         || isModuleUnread(currentModule))
@@ -320,11 +322,8 @@ void inwatch::menuDuplicateFile()
 
     QString entry, path;
     int number = 0;
-    AllocateCfgFileName(entry, path, number);
-    if (path.isEmpty()) {
-        reportNoFreeName();
+    if (!allocateModuleFile(entry, path, number))
         return;
-    }
 
     const QString copyName = moduleRecords.copyName(currentModule->name());
 
@@ -350,13 +349,13 @@ void inwatch::menuDuplicateFile()
 // ---------------------------------------------------------------------------
 // Rename
 
-void inwatch::fileDoubleClicked(QTreeWidgetItem *item)
+void InputModulePage::fileDoubleClicked(QTreeWidgetItem *item)
 {
     if (item && fileList)
         fileList->startRename(item);
 }
 
-void inwatch::menuRenameFile()
+void InputModulePage::menuRenameFile()
 {
     if (!fileList)
         return;
@@ -366,7 +365,7 @@ void inwatch::menuRenameFile()
         fileList->startRename(row);
 }
 
-void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
+void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString &text)
 {
     if (col != 0 || !currentModule || !item)
         return;
@@ -386,7 +385,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
             const QSignalBlocker blocker(fileList);
             item->setText(0, currentModule->name());
         }
-        zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+        zelk::prompt::critical(this, setup.moduleCaption,
                                QStringLiteral("The module file could not be read: the module is "
                                               "not renamed."));
         return;
@@ -409,7 +408,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
     // module go.
     QPointer<ModuleListView> list = fileList;
     const QString file = currentModule->fileName();
-    zelk::prompt::critical(this, QStringLiteral("ZELK Acquisition"),
+    zelk::prompt::critical(this, setup.moduleCaption,
                            QStringLiteral("New name clashes with another module."));
     QTimer::singleShot(0, this, [this, list, file] {
         if (!list || !currentModule || currentModule->fileName() != file)
@@ -421,7 +420,7 @@ void inwatch::renameModule(QTreeWidgetItem *item, int col, const QString &text)
 // ---------------------------------------------------------------------------
 // Delete
 
-void inwatch::menuDeleteFile()
+void InputModulePage::menuDeleteFile()
 {
     if (!currentModule || !isModuleWritable(currentModule->fileName()))
         return;
@@ -438,10 +437,10 @@ void inwatch::menuDeleteFile()
     if (listed)
         removeModule(module);
     else
-        qCDebug(lcInwatch, "ZELK Acq :Failed to remove the file from list");
+        qCDebug(lc(), "ZELK Acq :Failed to remove the file from list");
     currentModule = nullptr;
-    dialog->clearModule();
-    dialog->setEnableLevel(0);
+    m_panel->clearModule();
+    m_panel->setEnableLevel(0);
     showModuleTitle();
     enableModuleActions(false);
     markDirty();
@@ -450,9 +449,9 @@ void inwatch::menuDeleteFile()
 // ---------------------------------------------------------------------------
 // Open
 
-void inwatch::selectFile(QTreeWidgetItem *lvi)
+void InputModulePage::selectFile(QTreeWidgetItem *lvi)
 {
-    qCDebug(lcInwatch, "ZELK Acq:SELECT ACQ FILE (lvi)");
+    qCDebug(lc(), "ZELK Acq:SELECT ACQ FILE (lvi)");
     if (!lvi) {
         enableModuleActions(false);
         return;
@@ -481,16 +480,16 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     module = wanted.isEmpty() ? nullptr : moduleRecords.ofPath(wanted);
     currentModule = module;
     loadingModule = true;
-    dialog->clearModule();
+    m_panel->clearModule();
     if (module) {
-        dialog->setEnableLevel(2);
+        m_panel->setEnableLevel(2);
         enableModuleActions(true);
-        if (!dialog->loadFile(rootDir() + QLatin1Char('/') + module->fileName()))
+        if (!m_panel->loadFile(rootDir() + QLatin1Char('/') + module->fileName()))
             enableModuleActions(true);   // as far as an unread module allows
     } else {
-        qCDebug(lcInwatch, "ZELK Acq :No file found");
+        qCDebug(lc(), "ZELK Acq :No file found");
         enableModuleActions(false);
-        dialog->setEnableLevel(0);
+        m_panel->setEnableLevel(0);
     }
     // The title names the module the panel now edits, whether or not its
     // file could be read.
@@ -499,12 +498,12 @@ void inwatch::selectFile(QTreeWidgetItem *lvi)
     loadingModule = false;
 }
 
-void inwatch::selectFile()
+void InputModulePage::selectFile()
 {
-    qCDebug(lcInwatch, "ZELK Acq:SELECT ACQ FILE ()");
+    qCDebug(lc(), "ZELK Acq:SELECT ACQ FILE ()");
 }
 
-void inwatch::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
+void InputModulePage::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
 {
     if (popupMenu)
         popupMenu->popup(pos);
@@ -513,7 +512,7 @@ void inwatch::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
 // ---------------------------------------------------------------------------
 // The local inputs folder
 
-bool inwatch::createModuleDirectory(const QString &dir)
+bool InputModulePage::createModuleDirectory(const QString &dir)
 {
     const QString failed = zelk::makeFolderLevels(rootDir(), dir);
     if (failed.isEmpty())
@@ -523,4 +522,4 @@ bool inwatch::createModuleDirectory(const QString &dir)
     return true;
 }
 
-} // namespace inwatch
+} // namespace zelk

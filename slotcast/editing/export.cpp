@@ -1,0 +1,376 @@
+#include "export.h"
+
+#include "templates.h"
+
+#include "slotcast/logging.h"
+
+#include "config_alarm_utilities/names.h"
+#include "config_alarm_utilities/xmlwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace slotcast {
+
+namespace {
+
+const QString kTypes = QStringLiteral("devicetypes");
+const QString kInstances = QStringLiteral("instances");
+
+QString describe(const QString &prefix, const QString &path, const QString &why)
+{
+    return prefix + path + QStringLiteral(" - ") + why;
+}
+
+bool isDeviceInstance(const zelk::ListFileEdit::Element &element)
+{
+    return element.tag == QLatin1String("instance")
+        && element.attribute(QStringLiteral("composite")) == QLatin1String("no");
+}
+
+// Replaces the first `type` element whose id is first by text and drops
+// every other `type` whose id is first or in drop. Whether text went in.
+bool editTypes(zelk::ListFileEdit &e, const QString &first, const QSet<QString> &drop, const QString &text)
+{
+    bool placed = false;
+    for (int i = 0; i < e.count(); ++i) {
+        const zelk::ListFileEdit::Element &el = e.element(i);
+        if (el.tag != QLatin1String("type"))
+            continue;
+        const QString id = xmlAttribute(el, QStringLiteral("id"));
+        if (id == first && !placed) {
+            e.replace(i, text);
+            placed = true;
+        } else if (id == first || drop.contains(id)) {
+            e.remove(i);
+        }
+    }
+    return placed;
+}
+
+} // namespace
+
+QString outputTypeId(const QString &system, const QString &outputName)
+{
+    return system + QLatin1Char('_') + outputName;
+}
+
+QString xmlAttribute(const zelk::ListFileEdit::Element &element, const QString &name, bool *found)
+{
+    const bool has = !name.isEmpty() && element.hasAttribute(name);
+    if (found)
+        *found = has;
+    return has ? element.attribute(name) : QString();
+}
+
+void newXmlDocument(const QString &rootTag, const QString &dtdFile, zelk::XmlDocument *doc)
+{
+    *doc = zelk::XmlDocument::create(rootTag, dtdFile,
+                                     QStringLiteral("<?xml version = '1.0' encoding='windows-1252' ?>"));
+}
+
+bool saveXmlDocument(const zelk::XmlDocument &doc, const QString &rootDir, const QString &rootTag,
+                     QString *error)
+{
+    return doc.save(rootDir + QStringLiteral("/config/") + rootTag + QStringLiteral(".xml"), error);
+}
+
+DeviceExport::DeviceExport(const QString &rootDir, ExportSource source)
+    : m_root(rootDir), m_source(std::move(source))
+{
+}
+
+QString DeviceExport::outputTypeId() const
+{
+    return slotcast::outputTypeId(m_source.system, m_source.outputName);
+}
+
+QString DeviceExport::templateTypeId(const QString &templateName) const
+{
+    return slotcast::templateTypeId(outputTypeId(), templateName);
+}
+
+QString DeviceExport::idProblem() const
+{
+    if (!zelk::isValidSystemName(m_source.system))
+        return QStringLiteral("\"%1\" is not an alarm system name.").arg(m_source.system);
+    if (m_source.outputName.isEmpty() || descriptionRelativePath(outputTypeId()).isEmpty())
+        return QStringLiteral("The output's name \"%1\" cannot name a device type file.")
+            .arg(m_source.outputName);
+    return QString();
+}
+
+QList<const devTemplate *> DeviceExport::exportedTemplates() const
+{
+    QList<const devTemplate *> out;
+    for (const devTemplate &tpl : m_source.templates) {
+        if (!tpl.name().isEmpty() && !descriptionRelativePath(templateTypeId(tpl.name())).isEmpty())
+            out.append(&tpl);
+    }
+    return out;
+}
+
+QString DeviceExport::typeLine(const QString &typeId) const
+{
+    return zelk::elementLine(QStringLiteral("type"),
+                             {{QStringLiteral("id"), typeId},
+                              {QStringLiteral("family"), QStringLiteral("alarms")},
+                              {QStringLiteral("composite"), QStringLiteral("no")}},
+                             1);
+}
+
+QString DeviceExport::outputInstanceLine(const QString &typeId) const
+{
+    return zelk::elementLine(QStringLiteral("instance"),
+                             {{QStringLiteral("id"), typeId},
+                              {QStringLiteral("type"), typeId},
+                              {QStringLiteral("composite"), QStringLiteral("no")},
+                              {QStringLiteral("ref"), QStringLiteral("device=%1,offset=0").arg(m_source.infodriver)}},
+                             1);
+}
+
+QStringList DeviceExport::instanceLine(const QString &wantedType) const
+{
+    // Instance ids are unique in the device model: the output's own, then
+    // each template's in name order; a later one that repeats an id is left
+    // out (and named once).
+    QSet<QString> ids{outputTypeId()};
+    QStringList lines;
+    QStringList leftOut;
+    for (const devTemplate *tpl : exportedTemplates()) {
+        const QString typeId = templateTypeId(tpl->name());
+        int offset = tpl->baseSlot;
+        for (const QString &instance : tpl->instanceNames) {
+            const QString id = outputTypeId() + QLatin1Char('_') + instance;
+            if (ids.contains(id)) {
+                leftOut << id + QStringLiteral(" (template ") + tpl->name() + QLatin1Char(')');
+            } else {
+                ids.insert(id);
+                if (typeId == wantedType)
+                    lines << zelk::elementLine(
+                        QStringLiteral("instance"),
+                        {{QStringLiteral("id"), id},
+                         {QStringLiteral("type"), typeId},
+                         {QStringLiteral("composite"), QStringLiteral("no")},
+                         {QStringLiteral("ref"),
+                          QStringLiteral("device=%1,offset=%2").arg(m_source.infodriver).arg(offset)}},
+                        1);
+            }
+            offset += tpl->slotOffset;
+        }
+    }
+    m_leftOut = leftOut;
+    return lines;
+}
+
+QString DeviceExport::writeDevDescFile(const QString &folder, const QString &fileName)
+{
+    qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::writeDevDescFile( sFolderName = '") + folder
+            + QStringLiteral("', sFileName = '") + fileName + QStringLiteral("' )");
+    const QString dir = m_root + QLatin1Char('/') + folder;
+    if (!QFileInfo(dir).isDir()) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("Creating folder ") + dir;
+        if (!QDir().mkpath(dir))
+            return QStringLiteral("slotcast::writeDevDescFile - Failed to create folder - ") + dir;
+    }
+    const QString path = dir + QLatin1Char('/') + fileName;
+    QString error;
+    if (!writeDescriptionFile(path, outputTypeId(), m_source.params, &error))
+        return QStringLiteral("slotcast::writeDevDescFile - Failed to open file - ") + path
+            + QStringLiteral(" - ") + error;
+    return QString();
+}
+
+bool DeviceExport::writeTemplateDescription(const devTemplate &tpl, QString *error)
+{
+    const QString relative = descriptionRelativePath(templateTypeId(tpl.name()));
+    if (relative.isEmpty())
+        return false;
+    const QString dir = m_root + QStringLiteral("/config/devicetypes");
+    if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir)) {
+        if (error)
+            *error = QStringLiteral("the folder cannot be made");
+        return false;
+    }
+    return tpl.saveDevDesc(m_root + QLatin1Char('/') + relative, templateTypeId(tpl.name()), error);
+}
+
+QString DeviceExport::listPath(const QString &rootTag) const
+{
+    return m_root + QStringLiteral("/config/") + rootTag + QStringLiteral(".xml");
+}
+
+void DeviceExport::noteProblem(const QString &file, const QString &why)
+{
+    m_problems << file + QStringLiteral(": ") + why;
+}
+
+bool DeviceExport::editList(const QString &rootTag, const QString &operation, const QString &readText,
+                            const QString &writeText,
+                            const std::function<void(zelk::ListFileEdit &)> &edit)
+{
+    const QString path = listPath(rootTag);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        qCDebug(lcSlotcast).noquote() << operation + QStringLiteral(" - Old ") + rootTag
+                + QStringLiteral(" file doesn't exist - creating - ") + path;
+    } else if (!info.isFile() || !info.isReadable()) {
+        const QString why = info.isFile() ? QStringLiteral("it cannot be read") : QStringLiteral("it is not a file");
+        qCDebug(lcSlotcast).noquote() << describe(readText, path, why);
+        noteProblem(path, why);
+        return false;
+    }
+    QString error;
+    if (!QFileInfo(info.absolutePath()).isDir() && !QDir().mkpath(info.absolutePath())) {
+        error = QStringLiteral("the folder cannot be made");
+    } else if (zelk::editListFile(path, rootTag, edit, &error)) {
+        return true;
+    }
+    qCDebug(lcSlotcast).noquote() << describe(writeText, path, error);
+    noteProblem(path, error);
+    return false;
+}
+
+bool DeviceExport::changeDevType(const QString &oldId, const QStringList &oldTemplates)
+{
+    const QString newId = outputTypeId();
+    QSet<QString> oldTemplateIds;
+    for (const QString &name : oldTemplates)
+        oldTemplateIds.insert(slotcast::templateTypeId(oldId, name));
+    const bool created = !QFileInfo::exists(listPath(kTypes));
+    return editList(kTypes, QStringLiteral("slotcast::changeDevType"),
+                    QStringLiteral("slotcast::changeDevType - Failed to open old dev type file - "),
+                    QStringLiteral("slotcast::changeDevType - Failed to open new dev type file - "),
+                    [&](zelk::ListFileEdit &e) {
+                        editTypes(e, oldId, oldTemplateIds, typeLine(newId));
+                        if (created)
+                            e.append(typeLine(newId));
+                    });
+}
+
+bool DeviceExport::changeInstanceType(const QString &oldId, const QStringList &oldTemplates)
+{
+    const QString newId = outputTypeId();
+    QHash<QString, QString> renamed;   // old template type -> new
+    for (const QString &name : oldTemplates)
+        renamed.insert(slotcast::templateTypeId(oldId, name), templateTypeId(name));
+    const bool created = !QFileInfo::exists(listPath(kInstances));
+    return editList(kInstances, QStringLiteral("slotcast::changeDevType"),
+                    QStringLiteral("slotcast::changeDevType - Failed to open old instances file - "),
+                    QStringLiteral("slotcast::changeDevType - Failed to open old new instances file - "),
+                    [&](zelk::ListFileEdit &e) {
+                        bool placed = false;
+                        for (int i = 0; i < e.count(); ++i) {
+                            const zelk::ListFileEdit::Element &el = e.element(i);
+                            if (!isDeviceInstance(el))
+                                continue;
+                            const QString type = xmlAttribute(el, QStringLiteral("type"));
+                            if (type == oldId) {
+                                if (placed) {
+                                    e.remove(i);
+                                } else {
+                                    e.replace(i, outputInstanceLine(newId));
+                                    placed = true;
+                                }
+                            } else if (renamed.contains(type)) {
+                                QList<zelk::XmlAttribute> attributes = el.attributes;
+                                for (zelk::XmlAttribute &a : attributes) {
+                                    if (a.name == QLatin1String("type"))
+                                        a.value = renamed.value(type);
+                                }
+                                e.replace(i, zelk::elementLine(el.tag, attributes, 1));
+                            }
+                        }
+                        if (created)
+                            e.append(outputInstanceLine(newId));
+                    });
+}
+
+bool DeviceExport::removeOldDescriptions(const QString &oldId, const QStringList &oldTemplates)
+{
+    bool ok = true;
+    QStringList ids{oldId};
+    for (const QString &name : oldTemplates)
+        ids << slotcast::templateTypeId(oldId, name);
+    for (const QString &id : std::as_const(ids)) {
+        const QString relative = descriptionRelativePath(id);
+        if (relative.isEmpty())
+            continue;
+        QFile file(m_root + QLatin1Char('/') + relative);
+        if (file.exists() && !file.remove()) {
+            noteProblem(file.fileName(), file.errorString());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool DeviceExport::writeDeviceTypesFile()
+{
+    const QString own = outputTypeId();
+    QStringList lines{typeLine(own)};
+    QSet<QString> ids{own};
+    for (const devTemplate *tpl : exportedTemplates()) {
+        const QString id = templateTypeId(tpl->name());
+        if (ids.contains(id))
+            continue;
+        ids.insert(id);
+        lines << typeLine(id);
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    return editList(kTypes, QStringLiteral("slotcast::changeDevType"),
+                    QStringLiteral("slotcast::writeDeviceTypesFile - Failed to open devicetypes file - "),
+                    QStringLiteral("slotcast::writeDeviceTypesFile - Failed to open file - "),
+                    [&](zelk::ListFileEdit &e) {
+                        if (!editTypes(e, own, ids, text))
+                            e.append(text);
+                    });
+}
+
+bool DeviceExport::writeInstances()
+{
+    // Each own type with its lines, the output's first, then the templates'
+    // in name order.
+    QList<QPair<QString, QStringList>> own;
+    own.append({outputTypeId(), {outputInstanceLine(outputTypeId())}});
+    QSet<QString> seen{outputTypeId()};
+    for (const devTemplate *tpl : exportedTemplates()) {
+        const QString id = templateTypeId(tpl->name());
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        own.append({id, instanceLine(id)});
+    }
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < own.size(); ++i)
+        indexOf.insert(own.at(i).first, i);
+    return editList(kInstances, QStringLiteral("slotcast::writeInstances"),
+                    QStringLiteral("slotcast::writeInstances - Failed to open instances file - "),
+                    QStringLiteral("slotcast::writeInstances - Failed to open file - "),
+                    [&](zelk::ListFileEdit &e) {
+                        std::vector<bool> pending(size_t(own.size()), true);
+                        for (int i = 0; i < e.count(); ++i) {
+                            const zelk::ListFileEdit::Element &el = e.element(i);
+                            if (!isDeviceInstance(el))
+                                continue;
+                            const auto it = indexOf.constFind(xmlAttribute(el, QStringLiteral("type")));
+                            if (it == indexOf.constEnd())
+                                continue;
+                            const QStringList &lines = own.at(*it).second;
+                            if (pending[size_t(*it)] && !lines.isEmpty())
+                                e.replace(i, lines.join(QLatin1Char('\n')));
+                            else
+                                e.remove(i);
+                            pending[size_t(*it)] = false;
+                        }
+                        for (int k = 0; k < own.size(); ++k) {
+                            if (pending[size_t(k)] && !own.at(k).second.isEmpty())
+                                e.append(own.at(k).second.join(QLatin1Char('\n')));
+                        }
+                    });
+}
+
+} // namespace slotcast

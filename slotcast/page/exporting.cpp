@@ -1,0 +1,396 @@
+// The device-output page's slot templates (the dictionary, loading, claiming
+// and applying) and the export of its outputs into the device model: noted
+// at each save, run at apply, kept due while a lock it needs is missing.
+
+#include "slotcast.h"
+
+#include "slotcast/constants.h"
+#include "slotcast/logging.h"
+#include "slotcast/panel/dialog.h"
+#include "slotcast/panel/processitem.h"
+#include "slotcast/records/slot.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+#include "sdk/prompt/prompt.h"
+#include "widgets/modulelistview.h"
+
+#include <QFileInfo>
+
+namespace slotcast {
+
+namespace {
+
+const QString kExportCaption = QStringLiteral("Alarms ZELK Output");
+
+} // namespace
+
+QString slotcast::outputTypeId(const cOutputFile *file) const
+{
+    return file ? ::slotcast::outputTypeId(currentSystem, file->name()) : QString();
+}
+
+QStringList slotcast::templateNameList() const
+{
+    QStringList names;
+    for (const auto &entry : templates)
+        names << entry.first;
+    return names;
+}
+
+QStringList slotcast::dueExportList() const
+{
+    QStringList list;
+    for (const ExportJob &job : exportJobs)
+        list << (job.applied ? job.modulePath + QStringLiteral(" (applied)") : job.modulePath);
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// Templates
+
+void slotcast::claimRows(const devTemplate &tpl)
+{
+    for (const TemplateAssignment &claim : planClaims(tpl)) {
+        processItem *row = page->findProcess(claim.process);
+        if (!row || !row->text(processItem::ColInstance).isEmpty())
+            continue;
+        dialog::setTemplateCells(row, claim.templateName, claim.instance);
+        dialog::setTemplateAssigned(row, true);
+    }
+}
+
+void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
+{
+    templates.clear();
+    keptTemplates.clear();
+    const QString outputId = outputTypeId(currentFile);
+    for (const TemplateLines &lines : pairTemplateLines(templateLines, instanceLines)) {
+        devTemplate tpl;
+        switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl)) {
+        case TemplateLoad::Drop:
+            break;
+        case TemplateLoad::Keep:
+            keptTemplates.append(lines);
+            break;
+        case TemplateLoad::Loaded: {
+            claimRows(tpl);
+            const QString name = tpl.name();
+            templates[name] = std::make_unique<devTemplate>(std::move(tpl));
+            lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
+            break;
+        }
+        }
+    }
+}
+
+void slotcast::resolveKeptTemplates()
+{
+    if (!currentFile || keptTemplates.isEmpty())
+        return;
+    const QList<TemplateLines> kept = keptTemplates;
+    keptTemplates.clear();
+    const QString outputId = outputTypeId(currentFile);
+    const bool sorting = page->procList->isSortingEnabled();
+    page->procList->setSortingEnabled(false);
+    for (const TemplateLines &lines : kept) {
+        devTemplate tpl;
+        if (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl) != TemplateLoad::Loaded
+            || templates.count(tpl.name())) {
+            keptTemplates.append(lines);
+            continue;
+        }
+        claimRows(tpl);
+        const QString name = tpl.name();
+        templates[name] = std::make_unique<devTemplate>(std::move(tpl));
+        lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
+    }
+    page->procList->setSortingEnabled(sorting);
+    page->checkForDuplicates();
+}
+
+void slotcast::templateSections(QStringList &templateLines, QStringList &instanceLines) const
+{
+    templateSectionLines(templates, &templateLines, &instanceLines);
+    for (const TemplateLines &lines : keptTemplates) {
+        if (templates.count(templateLineName(lines.templateLine)))
+            continue;
+        templateLines << lines.templateLine;
+        instanceLines << lines.instancesLine;
+    }
+}
+
+void slotcast::copyTemplates(std::vector<devTemplate> &list) const
+{
+    for (const auto &entry : templates)
+        list.push_back(*entry.second);
+}
+
+void slotcast::setTemplates(std::vector<devTemplate> list)
+{
+    templates.clear();
+    const QString outputId = outputTypeId(currentFile);
+    for (devTemplate &tpl : list) {
+        claimRows(tpl);
+        const QString name = tpl.name();
+        keptTemplates.erase(std::remove_if(keptTemplates.begin(), keptTemplates.end(),
+                                           [&](const TemplateLines &l) {
+                                               return templateLineName(l.templateLine) == name;
+                                           }),
+                            keptTemplates.end());
+        templates[name] = std::make_unique<devTemplate>(std::move(tpl));
+        lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
+    }
+}
+
+void slotcast::applyTemplates()
+{
+    if (!page)
+        return;
+    {
+        // Earlier assignments go, every row is selectable again.
+        const QList<processItem *> rows = page->rows();
+        auto *list = page->procList;
+        const bool sorting = list->isSortingEnabled();
+        list->setSortingEnabled(false);
+        for (processItem *row : rows) {
+            if (!row->text(processItem::ColInstance).isEmpty()) {
+                dialog::setTemplateCells(row, QString(), QString());
+                dialog::setSlot(row, QString());
+            }
+            dialog::setTemplateAssigned(row, false);
+        }
+        const ApplyPlan plan = planApply(templates, [this](const QString &process) {
+            return page->findProcess(process) != nullptr;
+        });
+        for (const TemplateAssignment &a : plan.assigned) {
+            processItem *row = page->findProcess(a.process);
+            dialog::setTemplateCells(row, a.templateName, a.instance);
+            dialog::setSlot(row, QString::number(a.slot));
+            dialog::setTemplateAssigned(row, true);
+        }
+        list->setSortingEnabled(sorting);
+        const QString warning = applyWarningText(plan.clashes, plan.missing);
+        if (!warning.isEmpty())
+            zelk::prompt::warning(this, QStringLiteral("Applying template error"), warning);
+    }
+    page->checkForDuplicates();
+    if (currentFile)
+        saveFile(currentFile);
+    markDirty();
+    page->changeSelection();
+}
+
+void slotcast::manageTemplate() {}
+
+// ---------------------------------------------------------------------------
+// Renames
+
+QString slotcast::deviceIdClash(const QString &newName) const
+{
+    if (!currentFile)
+        return QString();
+    const QString oldId = outputTypeId(currentFile);
+    const QString newId = ::slotcast::outputTypeId(currentSystem, newName);
+    QSet<QString> own{oldId};
+    QSet<QString> types{newId};
+    QSet<QString> instances{newId};
+    for (const auto &entry : templates) {
+        own.insert(templateTypeId(oldId, entry.first));
+        types.insert(templateTypeId(newId, entry.first));
+        for (const QString &instance : entry.second->instanceNames)
+            instances.insert(newId + QLatin1Char('_') + instance);
+    }
+    // Another output of the system under that id.
+    for (const QString &row : modules.describe()) {
+        const QString other = row.section(QLatin1Char('|'), 0, 0);
+        if (other == currentFile->name())
+            continue;
+        const QString otherId = ::slotcast::outputTypeId(currentSystem, other);
+        if (types.contains(otherId))
+            return otherId;
+    }
+    return usedDeviceModelId(rootDir(), types, instances, own);
+}
+
+void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
+{
+    if (oldId == newId || !currentFile)
+        return;
+    auto job = std::find_if(exportJobs.begin(), exportJobs.end(),
+                            [this](const ExportJob &j) { return j.modulePath == currentFile->path(); });
+    if (job == exportJobs.end()) {
+        // What it writes comes with the save that follows the rename.
+        ExportJob created;
+        created.modulePath = currentFile->path();
+        created.source.system = currentSystem;
+        created.source.outputName = currentFile->name();
+        exportJobs.push_back(std::move(created));
+        job = exportJobs.end() - 1;
+    }
+    job->renames.append({oldId, templateNameList()});
+    lockFile(descriptionRelativePath(newId));
+    for (const auto &entry : templates)
+        lockFile(descriptionRelativePath(templateTypeId(newId, entry.first)));
+}
+
+// ---------------------------------------------------------------------------
+// The export
+
+void slotcast::exportFile(cOutputFile *file)
+{
+    if (!file || file != currentFile)
+        return;
+    ExportSource source;
+    source.system = currentSystem;
+    source.outputName = file->name();
+    source.infodriver = page->infodriver();
+    for (const processItem *row : page->rows()) {
+        if (!row->text(processItem::ColInstance).isEmpty())
+            continue;
+        const int slot = slotValue(row->text(processItem::ColSlot));
+        if (isSlot(slot))
+            source.params.append({row->text(processItem::ColProcess), slot});
+    }
+    source.templates = copyOf(templates);
+    ExportJob *job = nullptr;
+    for (ExportJob &existing : exportJobs) {
+        if (existing.modulePath == file->path())
+            job = &existing;
+    }
+    if (!job) {
+        exportJobs.push_back(ExportJob());
+        job = &exportJobs.back();
+        job->modulePath = file->path();
+    }
+    job->source = std::move(source);
+    job->applied = false;
+    job->unresolved.clear();
+    for (const TemplateLines &lines : keptTemplates) {
+        // Only a template waiting for its description file holds the export
+        // back; one that can never be read stays out of it.
+        if (!devTypesSynced && !templates.count(templateLineName(lines.templateLine)))
+            job->unresolved.append(lines);
+    }
+}
+
+void slotcast::runExports(bool report, bool onlyApplied)
+{
+    for (size_t i = 0; i < exportJobs.size();) {
+        ExportJob &job = exportJobs[i];
+        if (onlyApplied && !job.applied) {
+            ++i;
+            continue;
+        }
+        job.applied = true;
+        if (runExport(job, report))
+            exportJobs.erase(exportJobs.begin() + qsizetype(i));
+        else
+            ++i;
+    }
+}
+
+void slotcast::exportsAfterLock()
+{
+    const bool waiting = std::any_of(exportJobs.begin(), exportJobs.end(),
+                                     [](const ExportJob &job) { return job.applied; });
+    if (!waiting)
+        return;
+    runExports(false, true);
+    // What it wrote goes up with the next apply.
+    if (!dirty) {
+        dirty = true;
+        send(QStringLiteral("dirty"), QString());
+    }
+}
+
+bool slotcast::runExport(ExportJob &job, bool report)
+{
+    if (!job.unresolved.isEmpty()) {
+        if (!devTypesSynced) {
+            qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - ") + job.modulePath
+                    + QStringLiteral(" waits for its template descriptions");
+            return false;
+        }
+        const QString outputId = ::slotcast::outputTypeId(job.source.system, job.source.outputName);
+        for (const TemplateLines &lines : std::as_const(job.unresolved)) {
+            devTemplate tpl;
+            if (loadTemplate(lines, rootDir(), outputId, true, &tpl) == TemplateLoad::Loaded)
+                job.source.templates.push_back(tpl);
+        }
+        std::sort(job.source.templates.begin(), job.source.templates.end(),
+                  [](const devTemplate &a, const devTemplate &b) { return a.name() < b.name(); });
+        job.unresolved.clear();
+    }
+    DeviceExport ex(rootDir(), job.source);
+    const QString idProblem = ex.idProblem();
+    if (!idProblem.isEmpty()) {
+        if (report)
+            zelk::prompt::warning(this, kExportCaption, idProblem + QStringLiteral(" It is not exported."));
+        return true;
+    }
+    bool done = true;
+    const bool listsHeld = transfers.isHeld(kDeviceTypesList) && transfers.isHeld(kInstancesList);
+    if (!job.renames.isEmpty()) {
+        if (listsHeld) {
+            for (const auto &rename : std::as_const(job.renames)) {
+                if (rename.first == ex.outputTypeId())
+                    continue;
+                ex.changeDevType(rename.first, rename.second);
+                ex.changeInstanceType(rename.first, rename.second);
+                ex.removeOldDescriptions(rename.first, rename.second);
+            }
+            job.renames.clear();
+        } else {
+            done = false;
+        }
+    }
+    const QString id = ex.outputTypeId();
+    const QString own = descriptionRelativePath(id);
+    if (!transfers.isHeld(own)) {
+        done = false;
+        if (report) {
+            zelk::prompt::critical(this, kExportCaption, QStringLiteral("We have not got the lock on file - ") + own);
+            lockFile(own);
+        }
+    } else {
+        const QString problem = ex.writeDevDescFile(QString(kDeviceTypesDir), id + QStringLiteral(".xml"));
+        if (!problem.isEmpty() && report)
+            zelk::prompt::critical(this, kExportCaption, problem);
+    }
+    QStringList problems;
+    for (const devTemplate *tpl : ex.exportedTemplates()) {
+        const QString tplId = ex.templateTypeId(tpl->name());
+        const QString path = descriptionRelativePath(tplId);
+        if (!transfers.isHeld(path)) {
+            qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::saveFile - have not got lock on '") + path
+                    + QLatin1Char('\'');
+            done = false;
+            if (report)
+                lockFile(path);
+            continue;
+        }
+        QString error;
+        if (!ex.writeTemplateDescription(*tpl, &error))
+            problems << rootDir() + QLatin1Char('/') + path + QStringLiteral(": ") + error;
+    }
+    if (listsHeld) {
+        ex.writeDeviceTypesFile();
+        ex.writeInstances();
+        for (const QString &left : ex.leftOutInstances())
+            problems << kInstancesList + QStringLiteral(": the instance ") + left
+                    + QStringLiteral(" repeats an instance id and is left out");
+    } else {
+        done = false;
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - the device-model lists are not held: ")
+                + job.modulePath + QStringLiteral(" stays due");
+    }
+    problems = ex.problems() + problems;
+    if (report && !problems.isEmpty())
+        zelk::prompt::warning(this, kExportCaption,
+                              QStringLiteral("The export of %1 into the device model could not do everything:\n")
+                                      .arg(job.source.outputName)
+                                  + problems.join(QLatin1Char('\n')));
+    return done;
+}
+
+} // namespace slotcast

@@ -1,0 +1,550 @@
+// The input-module page: construction, the host-called operations, the
+// system selection, navigation and the dirty state.
+
+#include "widgets/inputs/inputmodulepage.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+
+#include "widgets/control_settings.h"
+#include "config_alarm_utilities/document.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "widgets/inputs/input_loaders.h"
+#include "widgets/modulelistview.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "sdk/prompt/prompt.h"
+#include "config_alarm_utilities/names.h"
+#include "sitepick/sitepick.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+QIcon glyph(const char *name)
+{
+    return QIcon(QPixmap(fnGlyphbank(name)));
+}
+
+} // namespace
+
+InputModulePage::InputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
+                                 const InputPageSetup &pageSetup)
+    : config_plugin_base(rootDir, name, reservedText),
+      setup(pageSetup),
+      documentLoaders(pageSetup.complexSpecs),
+      transfers(TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE, QStringLiteral("ZELK Acq :")})
+{
+    Q_ASSERT_X(setup.category && setup.makePanel && setup.setInputDocuments && setup.inputDocuments,
+               "InputModulePage", "a page brings its category, panel and input documents");
+    Document::setRootDirectory(rootDir);
+
+    m_panel = setup.makePanel(this);
+    m_panel->setEnableLevel(0);
+
+    loaders = std::make_unique<Loaders>();
+
+    setup.setInputDocuments(this);
+
+    // The browser dock: one tab holding the selector above the module list.
+    // The host places and owns it once it has it; until then the page does.
+    dockWindow = new QDockWidget();
+    dockWindow->setObjectName(name + QStringLiteral("/browser"));
+    dockWindow->setWindowTitle(setup.dockTitle);
+    dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto *tabs = new QTabWidget(dockWindow);
+    dockWindow->setWidget(tabs);
+    auto *tab = new QWidget(dockWindow);
+    tabs->addTab(tab, setup.tabText);
+    auto *box = new QVBoxLayout(tab);
+    box->setContentsMargins(0, 0, 0, 0);
+    sitepick = new CSitepick(tab);
+    box->addWidget(sitepick);
+    fileList = new ModuleListView(tab);
+    box->addWidget(fileList);
+
+    fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
+    fileList->header()->setStretchLastSection(true);
+    fileList->setSortingEnabled(true);
+    fileList->sortByColumn(0, Qt::AscendingOrder);
+    restoreListViewState(fileList, setup.fileListKey);
+    // The dock's widget stays the tab widget: the list lives on its tab.
+
+    toolBar = new QToolBar();
+    toolBar->setObjectName(name + setup.toolBarSuffix);
+    toolBar->setWindowTitle(setup.toolBarTitle);
+
+    popupMenu = new QMenu();
+    popupMenu->setObjectName(setup.menuName);
+    popupMenu->setTitle(setup.menuName);
+
+    auto makeAction = [this](const InputPageSetup::ActionWords &words, const char *icon,
+                             const QKeySequence &key, const char *objectName,
+                             void (InputModulePage::*slot)()) {
+        auto *action = new QAction(glyph(icon), words.menuText, this);
+        action->setToolTip(words.text);
+        action->setStatusTip(words.text);
+        action->setShortcut(key);
+        action->setObjectName(QLatin1String(objectName));
+        connect(action, &QAction::triggered, this, slot);
+        action->setEnabled(false);
+        popupMenu->addAction(action);
+        toolBar->addAction(action);
+        return action;
+    };
+    newModuleAction = makeAction(setup.newAction, "filenew",
+                                 QKeySequence(Qt::CTRL | Qt::Key_N), "new", &InputModulePage::menuNewFile);
+    deleteModuleAction = makeAction(setup.deleteAction, "filedelete",
+                                    QKeySequence(Qt::CTRL | Qt::Key_X), "delete",
+                                    &InputModulePage::menuDeleteFile);
+    duplicateModuleAction = makeAction(setup.duplicateAction, "duplicate",
+                                       QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
+                                       &InputModulePage::menuDuplicateFile);
+    renameModuleAction = makeAction(setup.renameAction, "filenew",
+                                    QKeySequence(Qt::CTRL | Qt::Key_R), "rename",
+                                    &InputModulePage::menuRenameFile);
+    // Ctrl+X cuts text everywhere else: deleting a module by it works only
+    // while the module list has the focus.
+    deleteModuleAction->setShortcutContext(Qt::WidgetShortcut);
+    fileList->addAction(deleteModuleAction);
+
+    connect(fileList, &ModuleListView::contextMenuRequested, this, &InputModulePage::fileListContextMenu);
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
+        selectFile(selected.isEmpty() ? nullptr : selected.first());
+    });
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this, qOverload<>(&InputModulePage::selectFile));
+    connect(fileList, &ModuleListView::itemRenamed, this, &InputModulePage::renameModule);
+    connect(fileList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item, int) { fileDoubleClicked(item); });
+    connect(sitepick, &CSitepick::sysChanged, this, &InputModulePage::selectSystem);
+    m_panel->connectTo(this);
+}
+
+InputModulePage::~InputModulePage()
+{
+    if (fileList) {
+        saveListViewState(fileList, setup.fileListKey);
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    currentModule = nullptr;
+    moduleRecords.clear();
+    // The panel goes after this body: it must find no documents then.
+    loaders.reset();
+    documentLoaders.forget();
+    devTypesLoader = nullptr;
+    instancesLoader = nullptr;
+    launchLoader = nullptr;
+    procDefLoader = nullptr;
+    devDescLoader = nullptr;
+    inputsLoader = nullptr;
+    complexLoader = nullptr;
+    if (setup.inputDocuments() == static_cast<IGetDocuments *>(this))
+        setup.setInputDocuments(nullptr);
+    // The module list lives in the dock: nothing may reach the page from
+    // it while it goes.
+    if (fileList)
+        fileList->disconnect(this);
+    if (sitepick)
+        sitepick->disconnect(this);
+    delete popupMenu.data();
+    delete toolBar.data();
+    delete dockWindow.data();
+}
+
+// ---------------------------------------------------------------------------
+// Host-called operations
+
+void InputModulePage::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    m_panel->widget()->setGeometry(rect());
+}
+
+QDockWindowList InputModulePage::dockWindows()
+{
+    QDockWindowList list;
+    list << toolBar.data() << dockWindow.data();
+    list.removeAll(nullptr);
+    return list;
+}
+
+QPopupMenuList InputModulePage::popupMenus()
+{
+    QPopupMenuList list;
+    if (popupMenu)
+        list << popupMenu.data();
+    return list;
+}
+
+bool InputModulePage::isDirty()
+{
+    return dirty;
+}
+
+void InputModulePage::activate(bool shown)
+{
+    if (shown) {
+        qCDebug(lc(), "ZELK Acq:- ACTIVATE ME - reload files \n");
+        sendCommand(QStringLiteral("dir"), zelk::kAlarmsDir);
+        const QString system = sitepick->getSystemName();
+        if (!system.isEmpty())
+            selectSystem(system);
+        documentLoaders.request(*loaders, this);
+        devTypesLoader = documentLoaders.devTypesLoader();
+        instancesLoader = documentLoaders.instancesLoader();
+        launchLoader = documentLoaders.launchLoader();
+        devDescLoader = documentLoaders.devDescLoader();
+        complexLoader = documentLoaders.complexLoader();
+    } else {
+        qCDebug(lc(), "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
+        if (currentModule)
+            saveCurrentFile(currentModule);
+        // proc_def.cfg is another page's file too: changes to it are written
+        // by Apply only (docs/decisions.md, files several pages edit).
+    }
+}
+
+void InputModulePage::selectSystem(const QString &sSystem)
+{
+    if (!sSystem.isEmpty() && !zelk::isValidSystemName(sSystem)) {
+        qCWarning(lc()).noquote() << "ZELK Acq :Not an alarm system name - " + sSystem;
+        return;
+    }
+
+    const bool saved = saveOpenModule();
+    if (!saved && sSystem != currentSystem) {
+        // What could not be saved (the "Error" box said why) stays: the page
+        // stays on its system, while the selector shows the other one.
+        // Choosing that system again once the file can be written saves and
+        // moves on.
+        qCWarning(lc()).noquote() << "ZELK Acq :Changes of " + currentSystem
+                                    + " could not be saved; the page stays on them";
+        return;
+    }
+
+    newModuleAction->setEnabled(false);
+
+    if (sSystem.isEmpty()) {
+        if (!currentSystem.isEmpty()) {
+            clearPage();
+            loaders->removeFileLoad(procDefLoader);
+            procDefLoader = nullptr;
+            loaders->removeDirLoad(inputsLoader);
+            inputsLoader = nullptr;
+            currentSystem.clear();
+        }
+        return;
+    }
+
+    if (sSystem != currentSystem) {
+        clearPage();
+        loaders->removeFileLoad(procDefLoader);
+        procDefLoader = nullptr;
+        loaders->removeDirLoad(inputsLoader);
+        inputsLoader = nullptr;
+    }
+
+    currentSystem = sSystem;
+
+    // The process file.
+    if (procDefLoader)
+        loaders->removeFileLoad(procDefLoader);
+    procDefLoader = new FileLoad_ProcDef(zelk::processFilePath(sSystem), this);
+    loaders->addFileLoad(procDefLoader);
+    const QString procPath = procDefLoader->fileName();
+    // Changes kept for this file go back to the panel; a read of the file
+    // keeps them on top.
+    if (auto kept = keptProcessChanges.find(procPath); kept != keptProcessChanges.end()) {
+        m_panel->restoreProcessChanges(std::move(*kept->second));
+        keptProcessChanges.erase(kept);
+        processesChanged = true;
+    }
+    if (transfers.takeRefused(procPath)) {
+        // Its lock was refused: asked for again, the file comes as the
+        // repository has it now and the lock may be granted.
+        transfers.forgetFile(procPath);
+    }
+    if (!transfers.hasArrived(procPath)) {
+        qCDebug(lc()).noquote() << "checkoutFile - '" + procPath + "'";
+        sendCommand(QStringLiteral("checkoutFile"), procPath);
+    } else {
+        m_panel->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
+    }
+
+    // The inputs folder.
+    const QString dir = zelk::inputsDirPath(sSystem);
+    if (!inputsLoader) {
+        inputsLoader = new DirLoad_Inputs(dir, this);
+        loaders->addDirLoad(inputsLoader);
+    } else if (!loaders->hasDirLoad(inputsLoader)) {
+        loaders->addDirLoad(inputsLoader);
+    }
+    Q_ASSERT_X(procDefLoader && inputsLoader, "InputModulePage", "a current system has its loaders");
+    if (transfers.takeRefused(dir)) {
+        // The folder's lock was refused: checked out again, its files come
+        // as the repository has them now and the lock may be granted.
+        transfers.forgetDir(dir);
+    }
+    if (!transfers.isDirLoaded(dir)) {
+        // The records go with the list; the panel must not keep showing a
+        // module the page no longer lists (its edits were saved above; its
+        // process changes stay with the panel).
+        if (currentModule) {
+            m_panel->clearModule();
+            m_panel->setEnableLevel(0);
+        }
+        currentModule = nullptr;
+        clearModules();
+        enableModuleActions(false);
+        // The checkout reports anew which of its files do not arrive.
+        for (const QString &path : missingFileList()) {
+            if (path.section(QLatin1Char('/'), 0, -2) == dir) {
+                missingFiles.remove(path);
+                refetchSent.remove(path);
+            }
+        }
+        qCDebug(lc(), "Checking out DIR '%s'", qUtf8Printable(dir));
+        sendCommand(QStringLiteral("checkoutDir"), dir);
+    } else {
+        loadFileList();
+        const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
+        if (!selected.isEmpty())
+            selectFile(selected.first());
+        // Files of the folder that did not arrive are asked for again.
+        requestMissingFiles();
+    }
+    updateNewAction();
+    updateWriteAccess();
+}
+
+void InputModulePage::clearPage()
+{
+    {
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    currentModule = nullptr;
+    moduleRecords.clear();
+    m_panel->clearModule();
+    m_panel->setEnableLevel(0);
+    showModuleTitle();
+    enableModuleActions(false);
+    // The processes held are the system's left: the next system's inputs
+    // must not be shown with them or joined to them, even when its
+    // proc_def.cfg never arrives. Their changes not applied yet are kept
+    // for that file: Apply writes them, and they come back on top of its
+    // processes when the system is chosen again.
+    if (procDefLoader && m_panel->hasProcessChanges())
+        keptProcessChanges[procDefLoader->fileName()] =
+            std::make_unique<ProcessChanges>(m_panel->takeProcessChanges());
+    m_panel->forgetProcesses();
+}
+
+void InputModulePage::navigateTo(const QString &menuPath, const QString &context)
+{
+    Q_UNUSED(menuPath);
+    if (!m_panel)
+        return;
+    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    if (inputsLoader && transfers.isDirLoaded(inputsLoader->dirPath())) {
+        navigationPending = false;
+        QTreeWidgetItem *row = rowOfName(parts.first());
+        if (!row) {
+            zelk::prompt::information(this, QStringLiteral("File"),
+                                      QStringLiteral("File: ") + parts.first()
+                                          + QStringLiteral(" - ") + QStringLiteral("File not found"));
+            return;
+        }
+        {
+            const QSignalBlocker blocker(fileList);
+            fileList->clearSelection();
+            fileList->setCurrentItem(row);
+            row->setSelected(true);
+        }
+        selectFile(row);
+        if (parts.size() == 2 && !parts.at(1).trimmed().isEmpty())
+            m_panel->navigateToInput(parts.at(1));
+        return;
+    }
+    navigationPending = true;
+    pendingNavigation = context;
+}
+
+void InputModulePage::navigateProc(const QString &dProcess)
+{
+    sendCommand(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, dProcess));
+}
+
+void InputModulePage::markDirty()
+{
+    if (loadingModule)
+        return;
+    transfers.noteChange();
+    if (dirty)
+        return;
+    dirty = true;
+    sendCommand(QStringLiteral("dirty"), QString());
+}
+
+void InputModulePage::setProcsChanged()
+{
+    processesChanged = true;
+}
+
+void InputModulePage::apply()
+{
+    m_panel->applyCurrentInput();
+    // A file that could not be written locally (the user was told) is not
+    // uploaded: the repository would get the old file and the page would
+    // go clean with the changes unsaved. The page stays dirty instead.
+    const QString openDir =
+        currentModule ? currentModule->fileName().section(QLatin1Char('/'), 0, -2) : QString();
+    QString unsavedDir;
+    if (!saveOpenModule())
+        unsavedDir = openDir;
+
+    transfers.applyStarted();
+    if (!unsavedDir.isEmpty())
+        transfers.applyFailed();
+    for (const QString &dir : transfers.lockedDirs()) {
+        if (dir == unsavedDir)
+            continue;
+        transfers.uploadSent(dir);
+        const bool whole = std::none_of(missingFiles.cbegin(), missingFiles.cend(), [&dir](const QString &path) {
+            return path.section(QLatin1Char('/'), 0, -2) == dir;
+        });
+        if (whole) {
+            sendCommand(QStringLiteral("syncDirUpload"), dir);
+            continue;
+        }
+        // A folder that did not arrive whole is never mirrored up: the
+        // current system's missing files are asked for again first.
+        refetchingDirs.insert(dir);
+        if (dir == inputsDirPath())
+            requestMissingFiles();
+        finishFolderRefetch(dir);
+    }
+    // Process changes go into proc_def.cfg now, onto the file as it is (what
+    // another page applied there stays): the current system's and those
+    // kept for the systems left.
+    QSet<QString> unsavedFiles;
+    if (procDefLoader && m_panel->hasProcessChanges() && !saveProcesses()) {
+        unsavedFiles.insert(procDefLoader->fileName());
+        transfers.applyFailed();
+    }
+    for (auto it = keptProcessChanges.begin(); it != keptProcessChanges.end();) {
+        const QString &file = it->first;
+        if (!transfers.isHeld(file)) {
+            reportReadOnly(file);
+        } else if (!it->second->write(rootDir() + QLatin1Char('/') + file)) {
+            zelk::prompt::critical(this, QStringLiteral("Error"),
+                                   QStringLiteral("Error:\nThe process file ") + file
+                                       + QStringLiteral(" could not be written."));
+        } else {
+            it = keptProcessChanges.erase(it);
+            continue;
+        }
+        unsavedFiles.insert(file);
+        transfers.applyFailed();
+        ++it;
+    }
+    for (const QString &file : transfers.heldFiles()) {
+        if (unsavedFiles.contains(file))
+            continue;
+        transfers.uploadSent(file);
+        sendCommand(QStringLiteral("uploadFile"), file);
+    }
+}
+
+QString InputModulePage::about()
+{
+    return setup.about;
+}
+
+void InputModulePage::closeEvent(QCloseEvent *event)
+{
+    if (currentModule)
+        saveCurrentFile(currentModule);
+    for (const QString &dir : transfers.lockedDirs())
+        sendCommand(QStringLiteral("unlock"), dir);
+    for (const QString &file : transfers.heldFiles())
+        sendCommand(QStringLiteral("unlock"), file);
+    event->accept();
+}
+
+int InputModulePage::currentFileAcq()
+{
+    return currentModule ? currentModule->number() : -1;
+}
+
+void InputModulePage::dummy()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Documents and commands
+
+DocumentSet_DeviceDescription *InputModulePage::deviceDescriptions()
+{
+    return documentLoaders.deviceDescriptions();
+}
+
+Document_Instances *InputModulePage::instances()
+{
+    return documentLoaders.instances();
+}
+
+Document_Launch *InputModulePage::launch()
+{
+    return documentLoaders.launch();
+}
+
+Document_Devicetypes *InputModulePage::deviceTypes()
+{
+    return documentLoaders.deviceTypes();
+}
+
+DocumentSet_ComplexSpec *InputModulePage::complexSpecs()
+{
+    return documentLoaders.complexSpecs();
+}
+
+void InputModulePage::sendCommand(const QString &op, const QString &arg)
+{
+    emit command(op, arg);
+}
+
+// ---------------------------------------------------------------------------
+// Property readers
+
+QString InputModulePage::currentModuleFile() const
+{
+    return currentModule ? currentModule->fileName() : QString();
+}
+
+QString InputModulePage::currentModuleName() const
+{
+    return currentModule ? currentModule->name() : QString();
+}
+
+QStringList InputModulePage::moduleList() const
+{
+    return moduleRecords.describe();
+}
+
+} // namespace zelk

@@ -1,0 +1,325 @@
+#pragma once
+// The main widget of an input-module page: the page of the device-input
+// plug-in and of the driver-status plug-in, which differ only in their
+// words, their panel and whether they load the complex specifications.
+// It owns the alarm system selector and the list of input module files of
+// the selected system (in the floating browser dock), the tool bar and menu
+// of the four module actions, the transfers that bring the configuration
+// files into the working copy, and the editor panel that fills the page.
+// Only this widget talks to the host.
+
+#include "sdk/config_plugin_base.h"
+#include "sdk/interfaces.h"
+#include "config_alarm_utilities/documentloaders.h"
+#include "config_alarm_utilities/loaders.h"
+#include "config_alarm_utilities/modules/modulelist.h"
+#include "config_alarm_utilities/transferledger.h"
+#include "sdk/config_plugin_reply.h"
+#include "widgets/inputs/inputpanel.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QPoint;
+
+class CSitepick;
+
+namespace zelk {
+
+class ModuleListView;
+class InputModulePage;
+
+// What one input-module page words and brings of its own.
+struct InputPageSetup
+{
+    struct ActionWords
+    {
+        QString text;       // tool tip and status tip
+        QString menuText;
+    };
+
+    // The browser dock's title and its tab.
+    QString dockTitle;
+    QString tabText;
+    // The tool bar: its object name is the page's name + toolBarSuffix.
+    QString toolBarSuffix;
+    QString toolBarTitle;
+    // The menu's object name and title.
+    QString menuName;
+    ActionWords newAction, deleteAction, duplicateAction, renameAction;
+    // The settings key of the module list's layout.
+    QString fileListKey;
+    // The whole About text.
+    QString about;
+    // The panel's heading over an open module: prefix + name + "</h1>".
+    QString moduleHeading;
+    // The caption of the module boxes (name clash, no number left, a module
+    // that cannot be renamed).
+    QString moduleCaption;
+    // Debug lines that differ between the pages.
+    QByteArray unknownResponseLine;
+    QByteArray procFileArrivedLine;   // "%s": the path; empty for none
+    // The page's logging category.
+    const QLoggingCategory &(*category)() = nullptr;
+    // The complex specifications: loaded by the device-input page only.
+    DocumentLoaders::ComplexSpecs complexSpecs = DocumentLoaders::ComplexSpecs::Without;
+    // The documents of the page's input record class (its cInput), set at
+    // construction and reset when the page goes.
+    void (*setInputDocuments)(IGetDocuments *) = nullptr;
+    IGetDocuments *(*inputDocuments)() = nullptr;
+    // Makes the page's panel, a child widget of the page, given the page's
+    // DialogCallbacks and IGetDocuments.
+    std::unique_ptr<InputPanel> (*makePanel)(InputModulePage *page) = nullptr;
+};
+
+class InputModulePage : public config_plugin_base,
+                        public DialogCallbacks,
+                        public IGetDocuments,
+                        public ISendCommand
+{
+    Q_OBJECT
+    // Read-only views of the page's state for tests and the host's scripts.
+    Q_PROPERTY(QString currentSystem READ currentSystemName)
+    Q_PROPERTY(QString currentModuleFile READ currentModuleFile)
+    Q_PROPERTY(QString currentModuleName READ currentModuleName)
+    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
+    Q_PROPERTY(QStringList loadedDirs READ loadedDirList)
+    Q_PROPERTY(QStringList heldFiles READ heldFileList)
+    Q_PROPERTY(QStringList lockedFiles READ lockedFileList)
+    Q_PROPERTY(QStringList modules READ moduleList)
+    Q_PROPERTY(bool navigationPending READ isNavigationPending)
+    Q_PROPERTY(bool processesChanged READ hasProcessesChanged)
+    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
+    Q_PROPERTY(QStringList missingFiles READ missingFileList)
+
+public:
+    // The device-model loaders (config_alarm_utilities/documentloaders.h)
+    // and the page's own two (input_loaders.h).
+    using FileLoad_DevTypes = zelk::FileLoad_DevTypes;
+    using FileLoad_Instances = zelk::FileLoad_Instances;
+    using FileLoad_Launch = zelk::FileLoad_Launch;
+    class FileLoad_ProcDef;
+    using DirLoad_DevDesc = zelk::DirLoad_DevDesc;
+    class DirLoad_Inputs;
+    using DirLoad_Complex = zelk::DirLoad_Complex;
+
+    InputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
+                    const InputPageSetup &setup);
+    ~InputModulePage() override;
+
+    Q_DISABLE_COPY_MOVE(InputModulePage)
+
+    // --- Host-called operations ---------------------------------------------
+    QDockWindowList dockWindows() override;
+    QPopupMenuList popupMenus() override;
+    bool isDirty() override;
+    void activate(bool shown) override;
+    void navigateTo(const QString &menuPath, const QString &context) override;
+    void commandReply(config_plugin_reply *reply) override;
+
+    // --- IGetDocuments ----------------------------------------------------------
+    DocumentSet_DeviceDescription *deviceDescriptions() override;
+    Document_Instances *instances() override;
+    Document_Launch *launch() override;
+    Document_Devicetypes *deviceTypes() override;
+    DocumentSet_ComplexSpec *complexSpecs() override;
+
+    // --- ISendCommand -------------------------------------------------------------
+    void sendCommand(const QString &op, const QString &arg) override;
+
+    // --- Property readers ---------------------------------------------------------
+    QString currentSystemName() const { return currentSystem; }
+    QString currentModuleFile() const;
+    QString currentModuleName() const;
+    QStringList lockedDirList() const { return transfers.lockedDirs(); }
+    QStringList loadedDirList() const { return transfers.loadedDirs(); }
+    QStringList heldFileList() const { return transfers.arrivedFiles(); }
+    QStringList lockedFileList() const { return transfers.heldFiles(); }
+    // "name|bare file name" per record, in list order.
+    QStringList moduleList() const;
+    bool isNavigationPending() const { return navigationPending; }
+    bool hasProcessesChanged() const { return processesChanged; }
+    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
+    QStringList missingFileList() const;
+
+    // --- What the loaders call back ------------------------------------------------
+    // A module file of the inputs folder arrived: listed when it is this
+    // page's.
+    void addFile(cAcqFile *module, const QString &entry);
+    // proc_def.cfg arrived (read only or not) / its lock was granted.
+    void loadProcessFile(const QString &path);
+    void addLockedFile(const QString &path);
+    // The inputs folder's transfer is done / its lock was granted.
+    void addLoadedDir(const QString &path);
+    void inputsDirDone(const QString &dir);
+    void addLockedDir(const QString &path);
+
+signals:
+    void command(QString op, QString arg);
+
+public slots:
+    // Overrides of host-called operations, also reachable as slots.
+    void apply() override;
+    QString about() override;
+    int currentFileAcq() override;
+
+    // The panel's signals arrive here.
+    void markDirty();
+    void setProcsChanged();
+    void navigateProc(const QString &dProcess);
+
+protected slots:
+    void dummy();
+    void fileDoubleClicked(QTreeWidgetItem *item);
+    void selectSystem(const QString &sSystem);
+    void renameModule(QTreeWidgetItem *item, int col, const QString &text);
+    void menuRenameFile();
+    void menuDuplicateFile();
+    void menuDeleteFile();
+    void newFile();
+    void newFile(QString sFile);
+    void AllocateCfgFileName(QString &sName, QString &sFullName, int &iCount);
+    void menuNewFile();
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int col);
+    void selectFile(QTreeWidgetItem *lvi);
+    void selectFile();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // The panel as the subclass made it.
+    InputPanel *panel() const { return m_panel.get(); }
+
+private:
+    friend class FileLoad_ProcDef;
+    friend class DirLoad_Inputs;
+
+    const QLoggingCategory &lc() const { return setup.category(); }
+
+    // --- Transfers ----------------------------------------------------------------
+    void downloadReply(const config_plugin_reply &reply);
+    void directoryDone(const config_plugin_reply &reply);
+    void fileArrived(const config_plugin_reply &reply);
+    void lockReply(const config_plugin_reply &reply);
+    void uploadReply(const config_plugin_reply &reply);
+    // A file of the inputs folder that did not arrive ("download" 1), or
+    // that arrived after all.
+    void moduleDownloadFailed(const QString &path);
+    void moduleArrivedAgain(const QString &path);
+    // A folder waiting in apply for its missing files: uploaded once they
+    // all arrived, else not uploaded (and the user told why).
+    void finishFolderRefetch(const QString &dir);
+    // Asks again for the missing files of the current inputs folder.
+    void requestMissingFiles();
+    // The process file's download failed: a lock granted for it is given
+    // back, as the file is not held.
+    void procFileFailed(const QString &path);
+    // Tells the panel what it may change: the open module (its folder
+    // locked, its file read) and the processes (proc_def.cfg held).
+    void updateWriteAccess();
+    // Writes the module locally (only while the page is dirty and only when
+    // its folder is locked for this page).
+    bool saveCurrentFile(cAcqFile *module);
+    // Writes the process changes into the current system's proc_def.cfg,
+    // by Apply only (docs/decisions.md). Changes to a file the page does not
+    // hold are not saved: false (a "Lock" box says so), never success.
+    bool saveProcesses();
+    // saveCurrentFile of the open module, false when the page may write the
+    // file and could not (an "Error" box said so), or may not write it and
+    // it was edited: the edits are then only in the panel, which must keep
+    // them.
+    bool saveOpenModule();
+    // Whether the page may write into the folder of this module file.
+    bool isModuleWritable(const QString &fileName) const;
+    bool isInputsWritable() const;
+    bool isProcFileWritable() const;
+    // Tells the user once per path that changes to it cannot be saved.
+    void reportReadOnly(const QString &path);
+
+    // --- Module list ------------------------------------------------------------
+    void moduleFileArrived(const QString &path);
+    void loadFileList();
+    bool createModuleDirectory(const QString &dir);
+    void reportNoFreeName();
+    // AllocateCfgFileName, with a box when no number is left.
+    bool allocateModuleFile(QString &entry, QString &path, int &number);
+    QString inputsDirPath() const;
+    QTreeWidgetItem *rowOfName(const QString &name) const;
+    void clearModules();
+    void removeModule(cAcqFile *module);
+    // Enables duplicate, delete and rename while a module is open that the
+    // page may change (only delete for a module whose file it could not read).
+    void enableModuleActions(bool moduleOpen);
+    // The panel's title names the open module ("<h1>Module</h1>" without).
+    void showModuleTitle();
+    // Whether the panel refused the module's file as unreadable.
+    bool isModuleUnread(const cAcqFile *module) const;
+    // "New": exactly while the current system's inputs folder is locked for
+    // this page.
+    void updateNewAction();
+    // The page without a system's module files: empty list, empty panel.
+    void clearPage();
+
+    // --- Fields (in the order of the design) -------------------------------------
+    const InputPageSetup setup;
+    std::unique_ptr<Loaders> loaders;
+    // The device-model loaders as one bundle (registered in `loaders`); the
+    // pointers below name its loaders.
+    DocumentLoaders documentLoaders;
+    FileLoad_DevTypes *devTypesLoader = nullptr;
+    FileLoad_Instances *instancesLoader = nullptr;
+    FileLoad_Launch *launchLoader = nullptr;
+    FileLoad_ProcDef *procDefLoader = nullptr;
+    DirLoad_DevDesc *devDescLoader = nullptr;
+    DirLoad_Inputs *inputsLoader = nullptr;
+    DirLoad_Complex *complexLoader = nullptr;
+    QString pendingNavigation;
+    bool navigationPending = false;
+    bool dirty = false;
+    bool loadingModule = true;
+    bool processesChanged = false;
+    QPointer<QDockWidget> dockWindow;
+    QPointer<QMenu> popupMenu;
+    QPointer<QToolBar> toolBar;
+    QPointer<ModuleListView> fileList;
+    QAction *newModuleAction = nullptr;
+    QAction *deleteModuleAction = nullptr;
+    QAction *duplicateModuleAction = nullptr;
+    QAction *renameModuleAction = nullptr;
+    std::unique_ptr<InputPanel> m_panel;
+    cAcqFile *currentModule = nullptr;
+    // The records of the listed modules (one row each).
+    ModuleList moduleRecords;
+    QPointer<CSitepick> sitepick;
+    QString currentSystem;
+    // The books of the page's transfers: files asked for, arrived
+    // ("heldFiles" of the design) and lock-granted ("lockedFiles": only these
+    // are saved over, uploaded and unlocked), locked and loaded folders,
+    // refused locks, uploads pending and the change counter.
+    TransferLedger transfers;
+    // Files of the inputs folder that did not arrive: the folder is not
+    // mirrored up while any is missing, and they are not listed.
+    QSet<QString> missingFiles;
+    // Process changes of systems left, by proc_def.cfg path, not applied yet.
+    std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
+    // Folders whose upload waits for their missing files to arrive again,
+    // and the files asked for again and not answered yet.
+    QSet<QString> refetchingDirs;
+    QSet<QString> refetchSent;
+};
+
+} // namespace zelk
