@@ -159,8 +159,13 @@ bool rosterbook::catchUpWithFile(QString *error)
 {
     const QString path = localPath(instancesPath);
     const zelk::FileStamp now = zelk::FileStamp::of(path);
-    if (now == fileTime || !instancesLoaded)
+    if (now == fileTime)
         return true;
+    if (!instancesLoaded) {
+        // The list did not load before: read it as new (its own box).
+        loadInstances();
+        return true;
+    }
     if (!panel->reloadKeepingEdits(path, error))
         return false;
     qCDebug(lcRosterbook, "rosterbook: %s changed on disk; read again under the unapplied edits",

@@ -6,6 +6,7 @@
 #include "rosterbook/constants.h"
 
 #include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/xmlwriter.h"
 #include "platform/host/testsupport/pagesession.h"
 #include "sdk/config_plugin_reply.h"
 
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -364,6 +366,94 @@ private slots:
         QVERIFY(s.fx.readRepository(kList).contains("id=\"New_Instance\""));
         QVERIFY(s.fx.readRepository(kList).contains("location=\"North wall\""));
         QVERIFY(s.prompted().isEmpty());
+    }
+
+    // This editor and the device-output page on one working copy: what this
+    // editor applied stays through the export's edits of the list (all but
+    // the output's own instance), and this editor reads the export's lines
+    // in when it is shown again.
+    void withDeviceOutputExport_data()
+    {
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("views and groups") << false;
+        QTest::newRow("emptied list") << true;
+    }
+    void withDeviceOutputExport()
+    {
+        QFETCH(bool, emptied);
+        const QString output = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
+        Session s;
+        QVERIFY(s.start(QString()));
+        QTableWidget *devices = s.table("tableDevices");
+        QTableWidget *views = s.table("tableViewTop");
+        auto *tabs = s.child<QTabWidget>("tabWidget2");
+        if (emptied) {
+            devices->selectAll();
+            s.action("delete")->trigger();
+            tabs->setCurrentIndex(1);
+            emit views->cellClicked(0, 0);
+            views->selectAll();
+            s.action("delete")->trigger();
+        } else {
+            tabs->setCurrentIndex(1);
+            emit views->cellClicked(0, 0);
+            QGuiApplication::clipboard()->setText(
+                "<!DOCTYPE view_fragment>\n<instances>\n <instance id=\"yard_view\" alt_id=\"Y\" "
+                "type=\"View\" location=\"Yard\" composite=\"yes\" >\n  <group id=\"v1\" "
+                "instance=\"valve_1\" />\n  <group id=\"p\" instance=\"pump_b\" />\n </instance>\n"
+                "</instances>\n");
+            s.child<QPushButton>("pushButtonPaste")->click();
+            views->item(0, 3)->setText("Main hall");
+        }
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray written = s.fx.readWorkingCopy(kList);
+        QCOMPARE(s.fx.readRepository(kList), written);
+
+        // The device-output page saves a changed output; its apply exports.
+        QString error;
+        QVERIFY2(s.host->loadPlugin(Host::pluginFile(QStringLiteral("slotcast")), &error),
+                 qPrintable(error));
+        zelk::testsupport::setCurrentSystem(QStringLiteral("North"));
+        s.host->activate(output);
+        s.host->pump();
+        s.host->navigate(output, QStringLiteral("Hall Panel"));
+        s.host->pump();
+        auto *infodriver = s.host->page(output)->findChild<QSpinBox *>("infodriverNumber");
+        QVERIFY(infodriver);
+        infodriver->setValue(31);
+        s.host->apply(output);
+        s.host->pump();
+        const QByteArray exported = s.fx.readWorkingCopy(kList);
+        QVERIFY2(exported.contains("id=\"North_Hall Panel\"") && exported.contains("device=31,offset=0"),
+                 exported.constData());
+
+        // Every element this editor wrote is still there, the same.
+        zelk::XmlDocument before, after;
+        QVERIFY(before.setContent(written));
+        QVERIFY(after.setContent(exported));
+        int kept = 0;
+        for (QDomElement e = before.root().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.attribute("type") == QLatin1String("North_Hall Panel"))
+                continue;   // the export's own
+            bool found = false;
+            for (QDomElement a = after.root().firstChildElement(); !a.isNull() && !found;
+                 a = a.nextSiblingElement())
+                found = zelk::sameXmlTree(e, a);
+            QVERIFY2(found, qPrintable(e.attribute("id")));
+            ++kept;
+        }
+        QCOMPARE(kept, emptied ? 0 : 10);
+        if (!emptied)
+            QVERIFY(exported.contains("        <group id=\"v1\" instance=\"valve_1\" />\n"));
+
+        // Shown again, this editor reads the export's lines in.
+        s.host->activate(kPage);
+        s.host->pump();
+        QVERIFY(rowOf(devices, "North_Hall Panel") >= 0);
+        QCOMPARE(devices->item(rowOf(devices, "North_Hall Panel"), 3)->text(), QString("31"));
+        QCOMPARE(views->rowCount(), emptied ? 0 : 2);
+        QVERIFY(!s.host->isDirty(kPage));
     }
 
     void close()
