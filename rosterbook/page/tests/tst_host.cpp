@@ -327,6 +327,39 @@ private slots:
         QVERIFY2(s.prompted().at(0).contains("devicetypes"), qPrintable(s.prompted().at(0)));
     }
 
+    // The operations of the "Views" page from a table's context menu: the
+    // Edit menu's actions act on the table it was opened on.
+    void viewsPageFromContextMenu()
+    {
+        Session s;
+        QVERIFY(s.start(QString()));
+        QTableWidget *groups = s.table("tableViewBottom");
+        s.child<QTabWidget>("tabWidget2")->setCurrentIndex(1);
+        QMenu *menu = s.page()->popupMenus().at(0);
+        QVERIFY(QMetaObject::invokeMethod(groups, "contextMenuRequested", Q_ARG(int, 0),
+                                          Q_ARG(int, 0), Q_ARG(QPoint, QPoint(5, 5))));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        s.action("new")->trigger();
+        QCOMPARE(groups->rowCount(), 4);
+        QCOMPARE(groups->item(3, 0)->text(), QString("New_Group"));
+        groups->clearSelection();
+        groups->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+        s.action("duplicate")->trigger();
+        QCOMPARE(groups->item(4, 0)->text(), QString("copy_1_of_pumps_a"));
+        s.action("delete")->trigger();   // the selection: pumps_a's row
+        QCOMPARE(groups->rowCount(), 4);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray repo = s.fx.readRepository(kList);
+        QVERIFY2(repo.contains("        <group id=\"copy_1_of_pumps_a\" instance=\"pump_a\" />\n"
+                               "        <group id=\"pumps_b\" instance=\"pump_b\" />\n"
+                               "        <group id=\"tank\" instance=\"tank_east\" />\n"
+                               "        <group id=\"New_Group\" instance=\"\" />\n"
+                               "    </instance>"),
+                 repo.constData());
+    }
+
     // Another page applied its changes to the list while this page had
     // edits not yet applied: both end up in the file.
     void othersChangesUnderEdits()

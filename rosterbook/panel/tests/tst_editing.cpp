@@ -680,6 +680,19 @@ void TestEditing::picker()
     QCOMPARE(iconOf(panel.tableDevices, cam), invalidTypeIcon().pixmap(16, 16).toImage());
     QCOMPARE(first(panel, "Cam1").attribute("type"), QString("CamPro"));
 
+    // The preselection ignores letter case: "Cam" (known) finds "camPro"
+    // first in the list.
+    QVERIFY(writeAll(path("devicetypes.xml"),
+                     "<devicetypes><type id=\"camPro\"/><type id=\"Cam\"/></devicetypes>"));
+    QVERIFY(panel.loadFile(path("devicetypes.xml")));
+    panel.tableDevices->item(cam, 2)->setText("Cam");
+    recorder.answerDialog([&](QDialog *d) {
+        preselected = static_cast<devicetypes *>(d)->lbDevtypes->currentItem()->text();
+        return int(QDialog::Rejected);
+    });
+    panel.selectDevicetypes(cam, 2, 1, QPoint());
+    QCOMPARE(preselected, QString("camPro"));
+
     // A cancelled picker changes nothing.
     const int sent = int(commands.count());
     recorder.answerDialog([](QDialog *) { return int(QDialog::Rejected); });
