@@ -16,4 +16,9 @@ inline constexpr QLatin1String kModuleWord = zelk::kDriverStatusModuleWord;
 // The SourceType every input section carries.
 inline constexpr QLatin1String kSourceType("QvtDriverStatus");
 
+namespace settings {
+// The layout of the editor's input list.
+inline constexpr QLatin1String kInputList("Home/Alarms/Inputs/ZELK Driver Status/ListView");
+} // namespace settings
+
 } // namespace linkguard

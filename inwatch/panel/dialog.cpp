@@ -51,7 +51,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     : Core(callbacks, documents, parent, name, flags,
            {QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>"),
             QStringLiteral("<h3> ZELK Input - %1</h3>"),
-            QStringLiteral("<h3> ZELK Input - %1 selected</h3>")})
+            QStringLiteral("<h3> ZELK Input - %1 selected</h3>"), &lcInwatch})
 {
     // Field managers, in the order every walk calls them.
     m_fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
@@ -113,21 +113,10 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     connect(pushEditSelected, &QPushButton::clicked, this, &Dialog::editSelectedInputs);
 
     resetInputList();
-    updateInputCount();
     clipboardDataChange();
 }
 
 Dialog::~Dialog() = default;
-
-const QLoggingCategory &Dialog::logCategory()
-{
-    return lcInwatch();
-}
-
-QTreeWidgetItem *Dialog::newRow()
-{
-    return new myListViewItem(nullptr);
-}
 
 void Dialog::setDetailEnabled(bool on)
 {

@@ -75,7 +75,6 @@ public:
 
     // --- Hooks of the shared panel core --------------------------------------
 
-    QTreeWidgetItem *newRow();
     bool readModuleFile(ModuleFile &file, const QString &path) { return file.load(path); }
     // The tab pages of input settings.
     void setDetailEnabled(bool on);
@@ -83,7 +82,6 @@ public:
     // Instances", the rename action) follow the module's write access.
     void setModuleEditing(bool on);
     void afterModuleLoaded() { resetNumericFields(); }
-    static const QLoggingCategory &logCategory();
 
     // --- Internal operations, shared with the editing operations --------
 

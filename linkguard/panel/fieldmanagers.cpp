@@ -195,7 +195,7 @@ void DialogFieldManager_ResilienceMode::treatRxBrokenUpdate(bool)
     if (!row || isShowing())
         return;
     setCell(row, ColResilience, resilienceCellText(m_form->m_qSpinDrvStatResilienceNum->value()));
-    noteEdit();
+    // The flag is applied whatever: the mode and count stay as they were.
     finishUpdate(row);
 }
 

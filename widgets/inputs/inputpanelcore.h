@@ -10,12 +10,10 @@
 //   class Dialog : public zelk::InputPanelCore<Dialog, dialogBase, cInput,
 //                                              ModuleFile, DialogFieldManager>
 // and gives, as public members of its own:
-//   QTreeWidgetItem *newRow();                         a row of its list
 //   bool readModuleFile(File &file, const QString &path);
 //   void setDetailEnabled(bool on);                    its detail widgets
 //   void setModuleEditing(bool on);                    its own editing widgets
-//   static const QLoggingCategory &logCategory();
-// and may hide resetInputList() and afterModuleLoaded(). Its Qt slots
+// and may hide resetInputList(), afterModuleLoaded() and showingChanged(). Its Qt slots
 // (selectInput, showMessage, itemChanged, filterChange, ...) forward here.
 
 #include "inputform.h"
@@ -51,12 +49,14 @@
 
 namespace zelk {
 
-// The texts a panel words its own way ("%1": the name or the count).
+// What a panel words its own way ("%1": the name or the count) and where
+// its debug lines go.
 struct InputPanelTexts
 {
     QString moduleHeading;    // "<h1>... Module - %1</h1>"
     QString inputHeading;     // "<h3> ... Input - %1</h3>"
     QString selectedHeading;  // "<h3> ZELK Input - %1 selected</h3>"
+    const QLoggingCategory &(*category)() = nullptr;
 };
 
 namespace inputpanel {
@@ -132,7 +132,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        const QLoggingCategory &lc = Panel::logCategory();
+        const QLoggingCategory &lc = logCategory();
         if (!QFileInfo(path).isFile()) {
             qCDebug(lc).noquote() << "ZELK Acq :File not valid - " + path;
             return false;
@@ -161,7 +161,7 @@ public:
         for (auto &record : records) {
             Input *input = record.release();
             const bool shadowed = !m_inputs.take(input);
-            QTreeWidgetItem *row = panel().newRow();
+            QTreeWidgetItem *row = lv_paste->makeRow();
             lv_paste->fillRow(*input, row);
             setCell(row, kName, input->name);
             if (shadowed) {
@@ -224,7 +224,7 @@ public:
             dirty && (m_moduleChanged || module->isModified() || !QFileInfo::exists(path));
         if (write) {
             if (path == m_unreadablePath) {
-                qCWarning(Panel::logCategory()).noquote()
+                qCWarning(logCategory()).noquote()
                     << "ZELK Acq :File was not read, not saved over - " + path;
                 return false;
             }
@@ -232,7 +232,7 @@ public:
             m_moduleFile.configTool = configTool;
             m_moduleFile.db = module->isDb();
             if (!m_moduleFile.save(path, m_inputs.all())) {
-                qCWarning(Panel::logCategory()).noquote()
+                qCWarning(logCategory()).noquote()
                     << "ZELK Acq :File could not be written - " + path;
                 return false;
             }
@@ -248,7 +248,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        const QLoggingCategory &lc = Panel::logCategory();
+        const QLoggingCategory &lc = logCategory();
         switch (m_processes.load(path)) {
         case InputProcesses::Load::Missing:
             qCDebug(lc).noquote() << "ZELK ACQ::File is not valid/DOES NOT EXIST- " + path;
@@ -399,7 +399,7 @@ public:
     // selection; the processes of the input are listed.
     void selectInput(QTreeWidgetItem *row)
     {
-        const QLoggingCategory &lc = Panel::logCategory();
+        const QLoggingCategory &lc = logCategory();
         if (!row) {
             pushEditSelected->setEnabled(false);
             qCDebug(lc, "ZELK ACQ: SELECT INPUT - No ITEM Selected");
@@ -487,7 +487,7 @@ public:
     int nextInputNumber()
     {
         if (m_inputs.numbers().isEmpty())
-            qCDebug(Panel::logCategory(), "ZELK Acq :NO numbers in list!!!");
+            qCDebug(logCategory(), "ZELK Acq :NO numbers in list!!!");
         const int module = currentModuleNumber();
         return m_inputs.nextNumber(module >= 0 ? m_processes.inputNumbersNamed(module) : QSet<int>());
     }
@@ -496,7 +496,7 @@ public:
     // name read from the file takes its place.
     bool deleteInputOfRow(QTreeWidgetItem *row)
     {
-        const QLoggingCategory &lc = Panel::logCategory();
+        const QLoggingCategory &lc = logCategory();
         if (!row) {
             qCDebug(lc, "ZELK Acq :No item selected");
             return false;
@@ -614,6 +614,8 @@ public:
 protected:
     static constexpr int kName = 0;
 
+    const QLoggingCategory &logCategory() const { return m_texts.category(); }
+
     Panel &panel() { return *static_cast<Panel *>(this); }
 
     // The list's columns, layout, selection and connections, the documents,
@@ -662,6 +664,7 @@ protected:
                          qOverload<>(&Panel::selectInput));
         // Every change an editing operation reports is a change of the module.
         QObject::connect(p, &Panel::markDirty, p, [this] { m_moduleChanged = true; });
+        updateInputCount();
     }
 
     // An action of the panel whose shortcut works while the focus is inside
@@ -699,7 +702,7 @@ protected:
     {
         if (m_moduleWritable)
             return true;
-        qCDebug(Panel::logCategory(), "ZELK Acq :%s - the module is read only", what);
+        qCDebug(logCategory(), "ZELK Acq :%s - the module is read only", what);
         return false;
     }
     // Puts rows made apart from the list into it, in the list's order.
