@@ -13,7 +13,7 @@
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/control_settings.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/interfaces.h"
 #include "config_alarm_utilities/names.h"
 #include "platform/profile/profile_qt.h"

@@ -1,9 +1,5 @@
 #include "inputpanelcore.h"
 
-#include "platform/glyphbank/glyphbank.h"
-
-#include <QPixmap>
-
 namespace zelk::inputpanel {
 
 QString firstLine(const QString &text)
@@ -22,11 +18,6 @@ bool isPastable(const QString &clipboardText)
 {
     const QString line = firstLine(clipboardText);
     return !line.isEmpty() && line.split(QLatin1Char('\t')).size() >= 3;
-}
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
 }
 
 } // namespace zelk::inputpanel

@@ -25,6 +25,7 @@
 #include "config_alarm_utilities/modules/inputprocesses.h"
 #include "config_alarm_utilities/modules/inputset.h"
 #include "config_alarm_utilities/names.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/interfaces.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/buttongroupbox.h"
@@ -72,7 +73,6 @@ QString firstLine(const QString &text);
 // The paste button's rule: the first non-empty line holds at least three
 // tab-separated fields.
 bool isPastable(const QString &clipboardText);
-QIcon glyph(const char *name);
 } // namespace inputpanel
 
 template<class Panel, class Form, class Input, class File, class FieldManager>
@@ -645,9 +645,9 @@ protected:
             QObject::connect(manager.get(), &FieldManager::itemChanged, p,
                              qOverload<>(&Panel::itemChanged));
         pushEditSelected->setEnabled(false);
-        m_qPushNewNumericInput->setIcon(inputpanel::glyph("filenew"));
-        m_qPushDuplicate->setIcon(inputpanel::glyph("duplicate"));
-        m_qPushDelete->setIcon(inputpanel::glyph("filedelete"));
+        m_qPushNewNumericInput->setIcon(glyphIcon("filenew"));
+        m_qPushDuplicate->setIcon(glyphIcon("duplicate"));
+        m_qPushDelete->setIcon(glyphIcon("filedelete"));
 
         QObject::connect(m_qPushCopyToClipboard, &QPushButton::clicked, lv_paste,
                          &cfg_ListView::copyToClipboard);
@@ -672,7 +672,7 @@ protected:
     QAction *makeAction(const QString &text, const char *icon, const QString &menuText,
                         const QKeySequence &key, const char *objectName)
     {
-        auto *action = new QAction(inputpanel::glyph(icon), menuText, this);
+        auto *action = new QAction(glyphIcon(icon), menuText, this);
         action->setToolTip(text);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -61,8 +61,8 @@ inline QStringList northInputRows()
 
 inline QStringList northOutputRows()
 {
-    return {QStringLiteral("Event log|") + QString(zelk::menu::kDatabaseOutputs),
-            QStringLiteral("Hall Panel|") + QString(zelk::menu::kDeviceOutputs),
+    return {QStringLiteral("Hall Panel|") + QString(zelk::menu::kDeviceOutputs),
+            QStringLiteral("Hall log|") + QString(zelk::menu::kDatabaseOutputs),
             QStringLiteral("Pump Panel|") + QString(zelk::menu::kDeviceOutputs)};
 }
 
