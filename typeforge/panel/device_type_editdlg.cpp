@@ -602,7 +602,7 @@ QString device_type_editDlg::selectedParamsClipboardText()
     for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
         if (lvParams->topLevelItem(i)->isSelected())
             rows.append(lvParams->topLevelItem(i));
-    QHash<QString, QList<QDomElement>> byName;
+    QHash<zelk::NameKey, QList<QDomElement>> byName;
     if (!rows.isEmpty()) {
         for (QDomElement e = typeDocument->root().firstChildElement(kParamTag); !e.isNull();
              e = e.nextSiblingElement(kParamTag))
