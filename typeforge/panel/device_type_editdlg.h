@@ -153,6 +153,10 @@ private:
     // change of the document's parameters (load, New, Rename, Delete,
     // Paste) keeps it complete, so a name that is not here is unused.
     QHash<zelk::NameKey, QDomElement> m_paramOfName;
+    // The loaded file names a parameter twice (New, Rename and Paste never
+    // make a second element of a name): copies then gather every element
+    // of a selected name, not only the first.
+    bool m_repeatedNames = false;
     // The row updateParamItem is adding, selected before it has a name.
     QTreeWidgetItem *m_addingRow = nullptr;
 };
