@@ -50,9 +50,15 @@ QStringList slotcast::dueExportList() const
 
 void slotcast::claimRows(const devTemplate &tpl)
 {
+    // Rows first, cells after: a flag change makes the page's name index
+    // stale, so finding and writing in turn would rebuild it per row.
+    QList<QPair<processItem *, TemplateAssignment>> found;
     for (const TemplateAssignment &claim : planClaims(tpl)) {
-        processItem *row = page->findProcess(claim.process);
-        if (!row || !row->text(processItem::ColInstance).isEmpty())
+        if (processItem *row = page->findProcess(claim.process))
+            found.append({row, claim});
+    }
+    for (const auto &[row, claim] : std::as_const(found)) {
+        if (!row->text(processItem::ColInstance).isEmpty())
             continue;
         dialog::setTemplateCells(row, claim.templateName, claim.instance);
         dialog::setTemplateAssigned(row, true);
@@ -147,23 +153,35 @@ void slotcast::applyTemplates()
     if (!page)
         return;
     {
-        // Earlier assignments go, every row is selectable again.
-        const QList<processItem *> rows = page->rows();
+        // The assignments first (rows are found before any cell changes: a
+        // flag change makes the page's name index stale), then every other
+        // row loses an earlier assignment and is selectable again, then the
+        // assigned rows get theirs. The end is the same as clearing all and
+        // assigning afresh, without touching rows that keep what they have.
+        QHash<QString, processItem *> rowOf;
+        const ApplyPlan plan = planApply(templates, [this, &rowOf](const QString &process) {
+            processItem *row = page->findProcess(process);
+            if (row)
+                rowOf.insert(process, row);
+            return row != nullptr;
+        });
+        QSet<processItem *> assigned;
+        for (const TemplateAssignment &a : plan.assigned)
+            assigned.insert(rowOf.value(a.process));
         auto *list = page->procList;
         const bool sorting = list->isSortingEnabled();
         list->setSortingEnabled(false);
-        for (processItem *row : rows) {
+        for (processItem *row : page->rows()) {
+            if (assigned.contains(row))
+                continue;
             if (!row->text(processItem::ColInstance).isEmpty()) {
                 dialog::setTemplateCells(row, QString(), QString());
                 dialog::setSlot(row, QString());
             }
             dialog::setTemplateAssigned(row, false);
         }
-        const ApplyPlan plan = planApply(templates, [this](const QString &process) {
-            return page->findProcess(process) != nullptr;
-        });
         for (const TemplateAssignment &a : plan.assigned) {
-            processItem *row = page->findProcess(a.process);
+            processItem *row = rowOf.value(a.process);
             dialog::setTemplateCells(row, a.templateName, a.instance);
             dialog::setSlot(row, QString::number(a.slot));
             dialog::setTemplateAssigned(row, true);
