@@ -42,7 +42,7 @@ bool isValidItemName(const QString &name, QString *why)
     return true;
 }
 
-QRegularExpression wildcardRegex(const QString &pattern, Qt::CaseSensitivity cs)
+QRegularExpression wildcardRegex(const QString &pattern, Qt::CaseSensitivity cs, WildcardScope scope)
 {
     QString rx;
     rx.reserve(pattern.size() * 2);
@@ -83,7 +83,8 @@ QRegularExpression wildcardRegex(const QString &pattern, Qt::CaseSensitivity cs)
     QRegularExpression::PatternOptions opts = QRegularExpression::DotMatchesEverythingOption;
     if (cs == Qt::CaseInsensitive)
         opts |= QRegularExpression::CaseInsensitiveOption;
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx), opts);
+    return QRegularExpression(scope == WildcardScope::Whole ? QRegularExpression::anchoredPattern(rx) : rx,
+                              opts);
 }
 
 bool wildcardMatch(const QString &pattern, const QString &text, Qt::CaseSensitivity cs)

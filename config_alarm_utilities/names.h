@@ -24,10 +24,14 @@ inline bool isValidSystemName(const QString &name)
 bool isValidItemName(const QString &name, QString *why = nullptr);
 
 // The wildcard filters of the editors: "*" matches any run of characters,
-// "/" included, "?" one character, "[...]" a set; the whole name must match.
+// "/" included, "?" one character, "[...]" a set; the whole name must match
+// (WildcardScope::Whole), or a match anywhere in it will do
+// (WildcardScope::Contains; an empty pattern then matches every name).
 // Letter case counts unless told otherwise.
+enum class WildcardScope { Whole, Contains };
 QRegularExpression wildcardRegex(const QString &pattern,
-                                 Qt::CaseSensitivity cs = Qt::CaseSensitive);
+                                 Qt::CaseSensitivity cs = Qt::CaseSensitive,
+                                 WildcardScope scope = WildcardScope::Whole);
 bool wildcardMatch(const QString &pattern, const QString &text,
                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
 

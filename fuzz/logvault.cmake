@@ -2,3 +2,8 @@
 zelk_add_fuzzer(fuzz_logvault_module
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/logvault/fuzz_logvault_module.cpp
   LIBS logvault_records zelk_alarm_modules)
+# The database-output page's process rows: any clipboard text pasted into a
+# few records, and their copy pasted back.
+zelk_add_fuzzer(fuzz_logvault_clipboard
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/logvault/fuzz_logvault_clipboard.cpp
+  LIBS logvault_editing)

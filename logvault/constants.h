@@ -22,6 +22,14 @@ namespace settings {
 inline constexpr QLatin1String kProcList("Home/Alarms/Outputs/Database/ProcList");
 inline constexpr QLatin1String kSplitter("Home/Alarms/Outputs/Database/Splitter");
 inline constexpr QLatin1String kDefaults("Home/Alarms/Outputs/Database/Defaults");
+inline constexpr QLatin1String kFileList("Home/Alarms/Outputs/Database/FileList");
 } // namespace settings
+
+// The page's dock window and tool bar are named after the page: its `name`
+// followed by these.
+namespace docks {
+inline constexpr QLatin1String kBrowser("/browser");
+inline constexpr QLatin1String kToolBar("/Database I/F");
+} // namespace docks
 
 } // namespace logvault

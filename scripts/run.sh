@@ -11,17 +11,25 @@ cmake --build "$build" -j "$(nproc)"
 # Probe plug-ins of the tests, left by an earlier build of this folder with
 # tests, would show beside the alarm plug-ins.
 rm -f "$build"/plugins/libzelkprobe*.so "$build"/plugins/libzelkbroken*.so
+# The driver-status page reads the status device number from the control
+# system's folder, $VX_ROOT/$VX_SYSTEM/config/system/zelk_system.ini, which
+# lies outside the working copy: without them, the sample's system folder.
+if [ -z "${VX_ROOT:-}" ] && [ -z "${VX_SYSTEM:-}" ]; then
+  export VX_ROOT="$PWD/examples" VX_SYSTEM=site_system
+fi
 state=$(mktemp -d "${TMPDIR:-/tmp}/zelk-config-XXXXXX")
 echo "Sample repository and working copy: $state"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are unset): running the host headless over the sample tree."
   # The pictures show the sample's alarm system North, with the device-input
   # page open on the module "Hall Sensors" and the device-output page on the
-  # output "Hall Panel" with its slots.
+  # output "Hall Panel" with its slots, and the database-output page on the
+  # output "Hall log" with the log settings of its process Door_Open.
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state" \
     --screenshots "$state/screenshots" --system North \
     --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" \
     --navigate "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open" \
+    --navigate "Home/Alarms/Outputs/Database,Hall log;Door_Open" \
     --set "Home/System/Object/Device Type Edit,lvTypes,PumpCtl" \
     --set "Home/System/Object/Device Type Edit,lvParams,Speed" "$@"
   # And the device-input page's three dialogs, opened on the sample tree as a

@@ -237,10 +237,11 @@ int ModuleListOf<Kind>::allocateNumber(const QString &rootDir, const QString &di
 }
 
 template<typename Kind>
-QString ModuleListOf<Kind>::copyName(const QString &source) const
+QString ModuleListOf<Kind>::copyName(const QString &source, const QString &pattern) const
 {
     for (int i = 1;; ++i) {
-        const QString name = QStringLiteral("Copy %1 of %2").arg(i).arg(source);
+        // One pass over the pattern: a "%1" inside the source stays as it is.
+        const QString name = pattern.arg(QString::number(i), source);
         if (!lastNamed(name))
             return name;
     }

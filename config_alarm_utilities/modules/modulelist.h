@@ -145,9 +145,11 @@ public:
     // (firstFreeModuleNumber over the local folder, the listed records and
     // `taken`; firstFreeOutputNumber over the folder). 0 when none is left.
     int allocateNumber(const QString &rootDir, const QString &dir, QSet<int> taken) const;
-    // The display name of a copy of a module named source: "Copy %1 of %2"
-    // with the first %1 from 1 that no record carries.
-    QString copyName(const QString &source) const;
+    // The display name of a copy of a module named source: `pattern`
+    // ("Copy %1 of %2" unless told otherwise; %1 the number, %2 the source)
+    // with the first number from 1 that no record carries.
+    QString copyName(const QString &source,
+                     const QString &pattern = QStringLiteral("Copy %1 of %2")) const;
     // Whether another record than module carries name (exact, letter case
     // counts): such a rename is refused.
     bool nameClashes(const Record *module, const QString &name) const;

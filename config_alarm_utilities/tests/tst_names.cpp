@@ -101,6 +101,29 @@ private slots:
             QVERIFY2(wildcardRegex(QString::fromLatin1(p)).isValid(), p);
     }
 
+    void wildcardContains_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("part of the name") << "Door" << "Hall_Door_Open" << true;
+        QTest::newRow("empty matches all") << "" << "Anything" << true;
+        QTest::newRow("case counts") << "door" << "Hall_Door" << false;
+        QTest::newRow("star anywhere") << "H*D" << "xHall_Dx" << true;
+        QTest::newRow("question") << "P?mp" << "A_Pump" << true;
+        QTest::newRow("set") << "[ab]x" << "Tbx" << true;
+        QTest::newRow("set misses") << "[ab]x" << "Tcx" << false;
+        QTest::newRow("regex chars are plain") << "." << "abc" << false;
+    }
+    void wildcardContains()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        QCOMPARE(wildcardRegex(pattern, Qt::CaseSensitive, WildcardScope::Contains).match(text).hasMatch(),
+                 matches);
+    }
+
     void wildcardIgnoringCase()
     {
         QVERIFY(wildcardMatch(QStringLiteral("pump*"), QStringLiteral("PUMP_1"), Qt::CaseInsensitive));

@@ -8,30 +8,28 @@ namespace inwatch {
 
 EditSelected::EditSelected(IGetDocuments *documents, QTreeWidgetItem *currentRow,
                            QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
-    : editSelectedBase(parent, name ? name : "EditSelected", modal, fl), documents(documents)
+    : editSelectedBase(parent, name ? name : "EditSelected", modal, fl), m_frame(documents)
 {
-    m_managers.add(std::make_unique<EditFieldManager_MainTabDialog>(this, documents));
+    m_frame.add(std::make_unique<EditFieldManager_MainTabDialog>(this, documents));
     auto *entryMode =
-        m_managers.add(std::make_unique<EditFieldManager_EntryMode>(this, documents));
-    m_managers.add(std::make_unique<EditFieldManager_NumericInput>(this, documents, entryMode));
-    m_managers.add(std::make_unique<EditFieldManager_InstanceInput>(this, documents, entryMode));
-    m_managers.add(std::make_unique<EditFieldManager_InputType>(this, documents));
-    m_managers.add(std::make_unique<EditFieldManager_SignalOn>(this, documents));
-    m_managers.add(std::make_unique<EditFieldManager_States>(this, documents));
-    m_managers.add(std::make_unique<EditFieldManager_Holdoff>(this, documents));
-    m_managers.add(std::make_unique<EditFieldManager_Chatter>(this, documents));
-    m_managers.add(std::make_unique<EditFieldManager_PulseStretch>(this, documents));
+        m_frame.add(std::make_unique<EditFieldManager_EntryMode>(this, documents));
+    m_frame.add(std::make_unique<EditFieldManager_NumericInput>(this, documents, entryMode));
+    m_frame.add(std::make_unique<EditFieldManager_InstanceInput>(this, documents, entryMode));
+    m_frame.add(std::make_unique<EditFieldManager_InputType>(this, documents));
+    m_frame.add(std::make_unique<EditFieldManager_SignalOn>(this, documents));
+    m_frame.add(std::make_unique<EditFieldManager_States>(this, documents));
+    m_frame.add(std::make_unique<EditFieldManager_Holdoff>(this, documents));
+    m_frame.add(std::make_unique<EditFieldManager_Chatter>(this, documents));
+    m_frame.add(std::make_unique<EditFieldManager_PulseStretch>(this, documents));
 
-    m_managers.readRow(currentRow);
-    if (currentRow)
-        m_managers.showValue();
+    m_frame.open(currentRow);
 }
 
 EditSelected::~EditSelected() = default;
 
 bool EditSelected::applyToRow(cInput &input, QTreeWidgetItem *row)
 {
-    return m_managers.applyToRow(input, row);
+    return m_frame.applyToRow(input, row);
 }
 
 } // namespace inwatch

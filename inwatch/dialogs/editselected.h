@@ -5,7 +5,7 @@
 // applyToRow for each selected row after an accepted run. The pages are
 // bound to the inputs by the field managers (editfieldmanagers.h).
 
-#include "widgets/bulkfields.h"
+#include "widgets/inputs/edit_selected_frame.h"
 
 #include <QDialog>
 
@@ -118,8 +118,6 @@ private:
     QLabel *textPulsePeriod;
 };
 
-class EditFieldManager;
-
 class EditSelected : public editSelectedBase
 {
     Q_OBJECT
@@ -140,14 +138,13 @@ public:
     bool applyToRow(cInput &input, QTreeWidgetItem *row);
 
     // The managers, in the order of every call (for tests).
-    const zelk::BulkFieldManagers<cInput> &managers() const { return m_managers; }
+    const zelk::BulkFieldManagers<cInput> &managers() const { return m_frame.managers(); }
 
 public slots:
     void dummy() {}
 
 private:
-    IGetDocuments *documents;
-    zelk::BulkFieldManagers<cInput> m_managers;
+    zelk::EditSelectedFrame<cInput> m_frame;
 };
 
 } // namespace inwatch

@@ -1,18 +1,16 @@
 #pragma once
 // The input list of the input editor: one row per input, sixteen columns,
 // each looked after by a column manager that fills, checks and greys out its
-// cells. Rows are myListViewItem items that remember what failed and are
-// drawn in warning colours. A pasted row is checked quietly and handed on
-// through newLinePasted; rows the panel loads, creates or edits are checked
-// by revalidateRow, whose failing columns report through displayMessage.
+// cells. The list, its checks, renames, colours and sorting are the input
+// editors' shared list (widgets/inputs/inputlistview.h); this one adds its
+// managers (in column order, which is its check order) and fills rows from
+// device inputs.
 
-#include "widgets/cfg_listview.h"
+#include "widgets/inputs/inputlistview.h"
 #include "columnmanagers.h"
 #include "mylistviewitem.h"
 
 #include <array>
-#include <functional>
-#include <memory>
 #include <vector>
 
 class IGetDocuments;
@@ -20,9 +18,8 @@ class IGetDocuments;
 namespace inwatch {
 
 class cInput;
-class InputListDelegate;
 
-class Calm_ListView : public cfg_ListView, public ColumnManagerCallback
+class Calm_ListView : public zelk::InputListView
 {
     Q_OBJECT
 
@@ -46,12 +43,6 @@ public:
     using ColumnManager_SourceDevNo = inwatch::ColumnManager_SourceDevNo;
     using ColumnManager_SourceSlotNo = inwatch::ColumnManager_SourceSlotNo;
 
-    // What an in-place rename does when its editor loses the focus.
-    enum RenameAction { Reject, Accept };
-
-    // Places for managers; the last two stay empty.
-    static constexpr int kManagerPlaces = 18;
-
     explicit Calm_ListView(QWidget *parent = nullptr, const char *name = nullptr);
     ~Calm_ListView() override;
 
@@ -61,64 +52,18 @@ public:
     void setDocuments(IGetDocuments *documents);
     // Every column's manager fills its cell of row from input.
     void fillRow(const cInput &input, QTreeWidgetItem *row);
-    // The quiet check of a pasted row: marks, reports nothing. Result 0.
-    int checkRow(QTreeWidgetItem *row);
-    // The reporting check of a loaded, created or edited row: every
-    // failing column reports its message, so the last one stays. Result 0.
-    int revalidateRow(QTreeWidgetItem *row);
-    bool isColumnInapplicable(QTreeWidgetItem *row, int column);
-
-    // The manager of column (null outside 0..15) and the number in use.
-    ColumnManager *manager(int column) const;
-    int managerCount() const;
-
-    // In-place rename of a cell the row allows renaming
-    // (myListViewItem::setRenameEnabled). Only a rename the user finishes
-    // emits itemRenamed; the list's own text changes never do.
-    bool startRename(QTreeWidgetItem *row, int column);
-    void setDefaultRenameAction(RenameAction action) { m_renameAction = action; }
-    RenameAction defaultRenameAction() const { return m_renameAction; }
-
-    // The text the cell had when the rename editor of row last opened; a
-    // null string when no rename of that row was started.
-    QString renameOriginalText(QTreeWidgetItem *row) const
-    {
-        return row && row == m_renameRow ? m_renameOriginal : QString();
-    }
-
-    // Asked for each pasted row before it is taken (and newLinePasted is
-    // emitted); a row it refuses is dropped from the paste. None: every
-    // row is taken.
-    std::function<bool(QTreeWidgetItem *)> acceptPastedRow;
-
-    // The row of a model index of this list (for its item delegate).
-    QTreeWidgetItem *rowOf(const QModelIndex &index) const { return itemFromIndex(index); }
-
-signals:
-    void newLinePasted(QTreeWidgetItem *row);
-    // Also the list's answer to its managers' reports.
-    void displayMessage(const QString &message) override;
-    // The user finished renaming column of row to text.
-    void itemRenamed(QTreeWidgetItem *row, int column, const QString &text);
 
 protected:
     QTreeWidgetItem *newItem(QTreeWidget *view, QTreeWidgetItem *after) override;
-    int validateRow(QTreeWidgetItem *item) override;
+    // Keeps what one row's checks look up, for the length of the check.
+    void runRowChecks(const QTreeWidgetItem *row, const std::function<void()> &checks) override;
 
 private:
-    friend class InputListDelegate;
-
-    std::vector<std::unique_ptr<ColumnManager>> m_managers;
+    // The managers that fill cells, in column order.
+    std::vector<ColumnManager *> m_fillers;
     std::array<DocumentColumnManager *, 6> m_documentManagers{};
     NumericSourceColumnManager::ResolveMemo m_resolveMemo;
     ColumnManager::RowMemo m_rowMemo;
-    // Keeps what one row's checks look up, for the length of the check.
-    class RowMemoScope;
-    RenameAction m_renameAction = Reject;
-    // The row whose rename editor opened last, and its text then.
-    QTreeWidgetItem *m_renameRow = nullptr;
-    QString m_renameOriginal;
-    InputListDelegate *m_delegate = nullptr;
 };
 
 } // namespace inwatch

@@ -1,37 +1,12 @@
 #pragma once
-// Warning colours of the input list's cells, decided from the cell's state
-// alone so the decision can be checked without painting.
+// The input list's cell colours are the input editors' shared table
+// (widgets/inputs/cellcolours.h); this list uses them under its own names.
 
-#include <QColor>
-
-#include <optional>
+#include "widgets/inputs/cellcolours.h"
 
 namespace inwatch {
-
-enum class CellState {
-    Valid,        // neither the cell nor its row failed a check
-    RowInvalid,   // the row failed (or was never checked)
-    CellInvalid,  // the cell itself failed
-};
-
-// The colour roles a cell changes; an empty role keeps the view's colour.
-struct CellColours
-{
-    std::optional<QColor> highlight;
-    std::optional<QColor> base;
-    std::optional<QColor> text;
-
-    bool operator==(const CellColours &o) const
-    {
-        return highlight == o.highlight && base == o.base && text == o.text;
-    }
-};
-
-// The state of a cell from its row's flags: the cell's own flag first.
-CellState cellState(bool rowValid, bool cellValid);
-
-// The colours of a cell in state, in a column that applies to its row or
-// not (a greyed-out column).
-CellColours cellColours(CellState state, bool columnApplies);
-
+using zelk::CellColours;
+using zelk::CellState;
+using zelk::cellColours;
+using zelk::cellState;
 } // namespace inwatch

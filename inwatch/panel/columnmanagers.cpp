@@ -21,13 +21,7 @@ CellText textOf(const QTreeWidgetItem *row, int column)
     return CellText(row, column);
 }
 
-void setCell(QTreeWidgetItem *row, int column, const QString &text)
-{
-    if (myListViewItem *item = myListViewItem::from(row))
-        item->setCellText(column, text);
-    else
-        row->setText(column, text);
-}
+using zelk::setCell;
 
 bool isAscii(const QString &s)
 {
@@ -54,8 +48,6 @@ bool lowerEquals(const QString &s, QLatin1String word)
         return s.compare(word, Qt::CaseInsensitive) == 0;
     return s.toLower() == word;
 }
-
-const QString kNotValid = QStringLiteral("NOT VALID");
 
 QString emptyText()
 {
@@ -196,36 +188,11 @@ using namespace rowterms;
 // Base classes
 
 ColumnManager::ColumnManager(int col, ColumnManagerCallback *cb)
-    : column(col), callback(cb)
+    : InputColumnManagerOf(col, cb, ColValid)
 {
 }
 
 ColumnManager::~ColumnManager() = default;
-
-bool ColumnManager::isInapplicable(QTreeWidgetItem *)
-{
-    return false;
-}
-
-void ColumnManager::markRowInvalid(QTreeWidgetItem *row)
-{
-    if (!row)
-        return;
-    setCell(row, ColValid, kNotValid);
-    if (myListViewItem *item = myListViewItem::from(row))
-        item->setCellValid(column, false);
-}
-
-void ColumnManager::reportInvalid(QTreeWidgetItem *row, const QString &message)
-{
-    if (!row)
-        return;
-    markRowInvalid(row);
-    if (callback)
-        callback->displayMessage(message);
-    if (myListViewItem *item = myListViewItem::from(row))
-        item->setRowValid(false);
-}
 
 bool ColumnManager::remembered(const QTreeWidgetItem *row, signed char RowMemo::*slot,
                                bool (*term)(const QTreeWidgetItem *)) const
@@ -277,19 +244,6 @@ void RuleColumnManager::validateCell(QTreeWidgetItem *row)
 {
     if (fails(row))
         reportInvalid(row, m_message);
-}
-
-// ---------------------------------------------------------------------------
-// 0 Input Name
-
-ColumnManager_Name::ColumnManager_Name(ColumnManagerCallback *cb)
-    : RuleColumnManager(ColName, cb, QStringLiteral("Name NOT VALID"))
-{
-}
-
-bool ColumnManager_Name::fails(QTreeWidgetItem *row) const
-{
-    return textOf(row, ColName)->isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -545,19 +499,6 @@ void ColumnManager_PulseEdge::fillCell(const cInput &in, QTreeWidgetItem *row)
 bool ColumnManager_PulseEdge::fails(QTreeWidgetItem *row) const
 {
     return memoPulseFails(row);
-}
-
-// ---------------------------------------------------------------------------
-// 12 Valid
-
-ColumnManager_Valid::ColumnManager_Valid(ColumnManagerCallback *cb)
-    : RuleColumnManager(ColValid, cb, QStringLiteral("Validity NOT VALID"))
-{
-}
-
-bool ColumnManager_Valid::fails(QTreeWidgetItem *row) const
-{
-    return textOf(row, ColValid)->isEmpty();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // says whether the column applies to the row at all.
 
 #include "inwatch/records/cinput.h"
+#include "widgets/inputs/inputcolumns.h"
 
 #include <QString>
 
@@ -38,27 +39,15 @@ enum InputColumn {
 };
 
 // Where column managers report a failed check.
-class ColumnManagerCallback
-{
-public:
-    virtual void displayMessage(const QString &message) = 0;
+using ColumnManagerCallback = zelk::ColumnManagerCallback;
 
-protected:
-    ~ColumnManagerCallback() = default;
-};
-
-class ColumnManager
+// A manager of the list's shared kind (checks, reports, applicability) that
+// also fills its cell from a device input.
+class ColumnManager : public zelk::InputColumnManagerOf<cInput>
 {
 public:
     ColumnManager(int column, ColumnManagerCallback *callback);
-    virtual ~ColumnManager();
-    ColumnManager(const ColumnManager &) = delete;
-    ColumnManager &operator=(const ColumnManager &) = delete;
-
-    virtual void fillCell(const cInput &input, QTreeWidgetItem *row) = 0;
-    virtual void checkCell(QTreeWidgetItem *row) = 0;
-    virtual void validateCell(QTreeWidgetItem *row) = 0;
-    virtual bool isInapplicable(QTreeWidgetItem *row);
+    ~ColumnManager() override;
 
     // What the checks of one row look up more than once, kept while the
     // list checks that row (the checks change only the Valid column and
@@ -73,14 +62,6 @@ public:
         QString instanceType;
     };
     void setRowMemo(RowMemo *memo) { m_rowMemo = memo; }
-
-    // "NOT VALID" into the Valid column and this column's cell flag off.
-    void markRowInvalid(QTreeWidgetItem *row);
-    // markRowInvalid, the message to the callback, the row flag off.
-    void reportInvalid(QTreeWidgetItem *row, const QString &message);
-
-    int column;
-    ColumnManagerCallback *callback;
 
 protected:
     // rowterms::isDiscreteOrAnalogue, through the row memo.
@@ -152,14 +133,9 @@ private:
     QString m_message;
 };
 
-class ColumnManager_Name : public RuleColumnManager
-{
-public:
-    explicit ColumnManager_Name(ColumnManagerCallback *cb);
-    void fillCell(const cInput &, QTreeWidgetItem *) override {}
-protected:
-    bool fails(QTreeWidgetItem *row) const override;
-};
+// The name and validity columns are the shared ones.
+using ColumnManager_Name = zelk::ColumnManager_Name;
+using ColumnManager_Valid = zelk::ColumnManager_Valid;
 
 // Columns 1 to 3 describe an instance source: they apply to instance rows
 // and check discrete and analogue rows against the device model.
@@ -277,15 +253,6 @@ class ColumnManager_PulseEdge : public RuleColumnManager
 public:
     explicit ColumnManager_PulseEdge(ColumnManagerCallback *cb);
     void fillCell(const cInput &input, QTreeWidgetItem *row) override;
-protected:
-    bool fails(QTreeWidgetItem *row) const override;
-};
-
-class ColumnManager_Valid : public RuleColumnManager
-{
-public:
-    explicit ColumnManager_Valid(ColumnManagerCallback *cb);
-    void fillCell(const cInput &, QTreeWidgetItem *) override {}
 protected:
     bool fails(QTreeWidgetItem *row) const override;
 };

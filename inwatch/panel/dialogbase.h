@@ -1,12 +1,12 @@
 #pragma once
-// The input editor form: a heading with the module name and the number of
-// inputs, the input list with its filter line and column of buttons, and the
-// detail group with the current input's name, the status line, the four tab
-// pages of input settings and the processes that depend on the selected
-// inputs. The hand-written panel derives from it and adds the behaviour;
+// The input editor form: on the input editors' shared form (the heading,
+// the input list with its filter line and column of buttons, the current
+// input's name, the status line and the processes that depend on the
+// selected inputs) its own button "New Input from Instances" and the four
+// tab pages of input settings. The hand-written panel derives from it and adds the behaviour;
 // every widget is a public member under its object name.
 
-#include <QWidget>
+#include "widgets/inputs/inputform.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -30,7 +30,7 @@ namespace inwatch {
 
 class Calm_ListView;
 
-class dialogBase : public QWidget
+class dialogBase : public zelk::InputForm
 {
     Q_OBJECT
 
@@ -41,24 +41,9 @@ public:
 
     Q_DISABLE_COPY_MOVE(dialogBase)
 
-    // Heading.
-    QLabel *labelFile;
-    QLabel *textLabel3_6_3_2_2_2;
-    QLabel *labelNumberInputs;
-    // Input list, filter and buttons.
-    QLabel *lbFilter;
-    QLineEdit *edFilter;
     Calm_ListView *lv_paste;
-    QPushButton *pushEditSelected;
     QPushButton *m_qPushNewInputFromInstances;
-    QPushButton *m_qPushNewNumericInput;
-    QPushButton *m_qPushDuplicate;
-    QPushButton *m_qPushRename;
-    QPushButton *m_qPushDelete;
-    QPushButton *m_qPushCopyToClipboard;
-    QPushButton *m_qPushPasteFromClipboard;
-    // Detail group.
-    zelk::ButtonGroupBox *m_qGroupMain;
+    // Detail tab pages.
     QTabWidget *m_qTabDialogMain;
     // Page "Required".
     QWidget *tab;
@@ -116,27 +101,8 @@ public:
     QLabel *textLabel2_2_2;
     QSpinBox *m_qSpinPulsePeriod;
     QComboBox *pulseCombo;
-    // Dependent processes.
-    zelk::ButtonGroupBox *m_qGroupDependantInputProcesses;
-    QListWidget *procsListBox;
-    QPushButton *m_qPushCreateSelectedInputProcs;
-    QPushButton *m_qPushDeleteProc;
-    QPushButton *m_qPushEditProc;
-    // Current input and status line.
-    QLabel *m_qLabelInput;
-    QLabel *textLabel2_4;
-    QLabel *labelErrors;
 
 protected:
-    QVBoxLayout *dialogBaseLayout;
-    QHBoxLayout *layout24;
-    QHBoxLayout *layout7;
-    QVBoxLayout *layout5;
-    QVBoxLayout *layout12;
-    QGridLayout *m_qGroupMainLayout;
-    QHBoxLayout *layout16;
-    QHBoxLayout *layout11;
-    QVBoxLayout *m_qGroupDependantInputProcessesLayout;
     QGridLayout *tabLayout;
     QHBoxLayout *m_qGroupNumericInstanceLayout;
     QGridLayout *m_qGroupNumericLayout;
@@ -154,10 +120,8 @@ protected:
     QVBoxLayout *buttonGroupPulseLayout;
     QGridLayout *m_qGroupPulseControlsLayout;
 
-    void changeEvent(QEvent *event) override;
-
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
 };
 
 } // namespace inwatch

@@ -1,25 +1,24 @@
 #include "mylistviewitem.h"
 
-#include <QCollator>
-
-#include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace inwatch {
 
+namespace {
+const zelk::InputRowOrdering kOrdering{myListViewItem::kDeviceColumn, myListViewItem::kSlotColumn,
+                                       &myListViewItem::leadingNumber};
+}
+
 myListViewItem::myListViewItem(QTreeWidget *view)
-    : QTreeWidgetItem(view, Type)
+    : InputRow(view, Type, kOrdering)
 {
-    m_cellValid.fill(true);
 }
 
 myListViewItem::myListViewItem(QTreeWidget *view, const QString &t0, const QString &t1,
                                const QString &t2, const QString &t3, const QString &t4,
                                const QString &t5, const QString &t6, const QString &t7)
-    : QTreeWidgetItem(view, Type)
+    : InputRow(view, Type, kOrdering)
 {
-    m_cellValid.fill(true);
     const QString texts[] = {t0, t1, t2, t3, t4, t5, t6, t7};
     for (int c = 0; c < 8; ++c)
         setText(c, texts[c]);
@@ -27,48 +26,7 @@ myListViewItem::myListViewItem(QTreeWidget *view, const QString &t0, const QStri
 
 myListViewItem::~myListViewItem()
 {
-    // Leave the list while still whole: what the list does as a row goes
-    // (a new current row, a layout) may ask this row for its texts and
-    // flags, which would be gone once QTreeWidgetItem's destructor runs.
-    if (QTreeWidgetItem *above = parent())
-        above->removeChild(this);
-    else if (QTreeWidget *view = treeWidget())
-        view->takeTopLevelItem(view->indexOfTopLevelItem(this));
-}
-
-bool myListViewItem::isCellValid(int column) const
-{
-    if (column < 0 || column >= kColumns)
-        return true;
-    return m_cellValid[size_t(column)];
-}
-
-void myListViewItem::setCellValid(int column, bool valid)
-{
-    if (column < 0 || column >= kColumns)
-        return;
-    m_cellValid[size_t(column)] = valid;
-}
-
-void myListViewItem::setRenameEnabled(int column, bool enabled)
-{
-    if (column < 0 || column >= 32)
-        return;
-    if (enabled)
-        m_renameColumns |= 1u << column;
-    else
-        m_renameColumns &= ~(1u << column);
-    const Qt::ItemFlags f = flags();
-    const Qt::ItemFlags want = m_renameColumns ? (f | Qt::ItemIsEditable) : (f & ~Qt::ItemIsEditable);
-    if (want != f)
-        setFlags(want);
-}
-
-bool myListViewItem::renameEnabled(int column) const
-{
-    if (column < 0 || column >= 32)
-        return false;
-    return (m_renameColumns >> column) & 1u;
+    leaveList();
 }
 
 long long myListViewItem::leadingNumber(const QString &text)
@@ -82,179 +40,6 @@ long long myListViewItem::leadingNumber(const QString &text)
         n = n * 10 + (ch.unicode() - '0');
     }
     return n;
-}
-
-QVariant myListViewItem::data(int column, int role) const
-{
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (const QString *text = cellTextPointer(column))
-            return *text;
-    }
-    return QTreeWidgetItem::data(column, role);
-}
-
-void myListViewItem::setData(int column, int role, const QVariant &value)
-{
-    if (!(role == Qt::DisplayRole || role == Qt::EditRole) || column < 0 || column >= kColumns
-        || value.metaType().id() != QMetaType::QString) {
-        if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            m_rankPass = 0;
-            if (column >= 0 && column < kColumns) {
-                m_textColumns &= ~(1u << column);
-                m_texts[size_t(column)] = QString();
-            }
-        }
-        QTreeWidgetItem::setData(column, role, value);
-        return;
-    }
-    if (!storeText(column, *static_cast<const QString *>(value.constData())) || !treeWidget())
-        return;  // unchanged, or no view to tell
-    // In a view, QTreeWidgetItem's own copy (set from here only) carries the
-    // change to the view, and to a re-sort when the list sorts by column.
-    if (QTreeWidgetItem::data(column, Qt::DisplayRole) != value)
-        QTreeWidgetItem::setData(column, role, value);
-    else
-        emitDataChanged();  // its copy is stale from a time outside a view
-}
-
-void myListViewItem::setCellText(int column, const QString &text)
-{
-    if (treeWidget() || column < 0 || column >= kColumns) {
-        setText(column, text);
-        return;
-    }
-    storeText(column, text);
-}
-
-bool myListViewItem::storeText(int column, const QString &text)
-{
-    const unsigned bit = 1u << column;
-    QString &mine = m_texts[size_t(column)];
-    if ((m_textColumns & bit) && mine == text && mine.isNull() == text.isNull())
-        return false;
-    mine = text;
-    m_textColumns |= bit;
-    m_rankPass = 0;
-    return true;
-}
-
-QString myListViewItem::cellText(int column) const
-{
-    if (const QString *text = cellTextPointer(column))
-        return *text;
-    return text(column);
-}
-
-QString myListViewItem::textOf(const QTreeWidgetItem *row, int column)
-{
-    const myListViewItem *item = from(row);
-    return item ? item->cellText(column) : row->text(column);
-}
-
-int myListViewItem::compare(const QTreeWidgetItem *other, int column, bool) const
-{
-    if (!other)
-        return 0;
-    const auto byNumber = [&](int col) {
-        const long long a = leadingNumber(cellText(col));
-        const long long b = leadingNumber(textOf(other, col));
-        return a < b ? -1 : (a > b ? 1 : 0);
-    };
-    const myListViewItem *ranked = from(other);
-    if (m_rankPass != 0 && ranked && ranked->m_rankPass == m_rankPass
-        && m_rankColumn == column && ranked->m_rankColumn == column)
-        return m_rank < ranked->m_rank ? -1 : (m_rank > ranked->m_rank ? 1 : 0);
-    if (column == kDeviceColumn) {
-        const int r = byNumber(kDeviceColumn);
-        return r != 0 ? r : byNumber(kSlotColumn);
-    }
-    if (column == kSlotColumn)
-        return byNumber(kSlotColumn);
-    const myListViewItem *peer = from(other);
-    const QString *mine = cellTextPointer(column);
-    const QString *theirs = peer ? peer->cellTextPointer(column) : nullptr;
-    if (mine && theirs)
-        return mine->localeAwareCompare(*theirs);
-    return cellText(column).localeAwareCompare(textOf(other, column));
-}
-
-void myListViewItem::rankRows(QList<QTreeWidgetItem *> &rows, int column)
-{
-    if (column < 0 || rows.size() > std::numeric_limits<int>::max())
-        return;
-    std::vector<myListViewItem *> items;
-    items.reserve(size_t(rows.size()));
-    for (QTreeWidgetItem *row : rows) {
-        myListViewItem *item = from(row);
-        if (!item)
-            return;
-        item->m_rankPass = 0;
-        items.push_back(item);
-    }
-    // Modules list their inputs in name order: check before sorting.
-    std::vector<int> order(items.size() > 0 ? items.size() - 1 : 0);
-    bool sorted = true;
-    for (size_t i = 1; i < items.size() && sorted; ++i) {
-        order[i - 1] = items[i - 1]->compare(items[i], column);
-        sorted = order[i - 1] <= 0;
-    }
-    const auto checkOrder = [&] {
-        sorted = true;
-        for (size_t i = 1; i < items.size(); ++i) {
-            order[i - 1] = items[i - 1]->compare(items[i], column);
-            sorted = sorted && order[i - 1] <= 0;
-        }
-    };
-    if (!sorted && column != kDeviceColumn && column != kSlotColumn) {
-        // Texts compare by the locale's collation; its sort keys cost one
-        // pass over each text where comparisons cost one per pair. The
-        // order they give is then checked against compare() itself.
-        std::vector<std::pair<QCollatorSortKey, myListViewItem *>> keyed;
-        keyed.reserve(items.size());
-        for (myListViewItem *item : items)
-            keyed.emplace_back(QCollator::defaultSortKey(item->cellText(column)), item);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-            return a.first.compare(b.first) < 0;
-        });
-        for (size_t i = 0; i < items.size(); ++i)
-            items[i] = keyed[i].second;
-        checkOrder();
-    }
-    if (!sorted) {
-        std::stable_sort(items.begin(), items.end(),
-                         [column](const myListViewItem *a, const myListViewItem *b) {
-                             return a->compare(b, column) < 0;
-                         });
-        checkOrder();
-    }
-    static quint64 passes = 0;  // the list is a widget: GUI thread only
-    const quint64 pass = ++passes;
-    int rank = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0 && order[i - 1] != 0)
-            rank = int(i);
-        items[i]->m_rank = rank;
-        items[i]->m_rankColumn = column;
-        items[i]->m_rankPass = pass;
-        rows[qsizetype(i)] = items[i];
-    }
-}
-
-bool myListViewItem::operator<(const QTreeWidgetItem &other) const
-{
-    const QTreeWidget *view = treeWidget();
-    const int column = view ? view->sortColumn() : 0;
-    return compare(&other, column) < 0;
-}
-
-myListViewItem *myListViewItem::from(QTreeWidgetItem *item)
-{
-    return item && item->type() == Type ? static_cast<myListViewItem *>(item) : nullptr;
-}
-
-const myListViewItem *myListViewItem::from(const QTreeWidgetItem *item)
-{
-    return item && item->type() == Type ? static_cast<const myListViewItem *>(item) : nullptr;
 }
 
 } // namespace inwatch

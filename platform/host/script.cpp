@@ -158,6 +158,14 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
     return fail(view->objectName() + QStringLiteral(" has no cells to edit"));
 }
 
+QString ScriptRunner::recordedValue(const QWidget *widget, const QString &value)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(widget);
+    if (line && line->echoMode() != QLineEdit::Normal)
+        return QStringLiteral("***");
+    return value;
+}
+
 bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString *why)
 {
     auto fail = [why](const QString &text) {
@@ -435,7 +443,8 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         if (!widget)
             return fail(QStringLiteral("no widget ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
         m_host->record(QStringLiteral("%1 %2 %3%4").arg(action.toUpper(), Host::quote(w.at(1)), Host::quote(w.at(2)),
-                                                        n > 2 ? QLatin1Char(' ') + Host::quote(w.at(3)) : QString()));
+                                                        n > 2 ? QLatin1Char(' ') + Host::quote(recordedValue(widget, w.at(3)))
+                                                              : QString()));
         if (action == QLatin1String("click")) {
             auto *button = qobject_cast<QAbstractButton *>(widget);
             if (!button)
@@ -572,7 +581,10 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
                     host->record(QStringLiteral("WARN %1 %2").arg(name, Host::quote(text)));
                 };
                 for (const auto &step : steps) {
-                    host->record(QStringLiteral("DIALOG %1 %2 %3").arg(name, Host::quote(step.first), Host::quote(step.second)));
+                    host->record(QStringLiteral("DIALOG %1 %2 %3")
+                                     .arg(name, Host::quote(step.first),
+                                          Host::quote(recordedValue(dialog->findChild<QWidget *>(step.first),
+                                                                    step.second))));
                     QString why;
                     if (!dialogStep(dialog, step.first, step.second, &why))
                         warn(why);

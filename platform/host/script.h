@@ -80,6 +80,9 @@ private:
     // would, or chooses the row of a list, tree or table whose first column
     // reads the value; false with `why` for another widget or a bad value.
     static bool setWidgetValue(QWidget *widget, const QString &value, QString *why);
+    // The value as the transcript shows it: "***" for a line edit in
+    // password echo mode, so no password reaches a transcript.
+    static QString recordedValue(const QWidget *widget, const QString &value);
     // Edits one cell of a table or tree as a user's finished edit does: a
     // table's row by number or column-0 text, a tree's by column-0 text.
     static bool setCellValue(QAbstractItemView *view, const QString &rowText, int column,

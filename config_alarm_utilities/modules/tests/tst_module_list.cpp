@@ -172,6 +172,9 @@ void TestModuleList::copyRenameDelete()
     cAcqFile *copy = list.add(std::make_unique<cAcqFile>(tree.path("al_acq_0002.cfg"),
                                                          list.copyName("Hall"), 2, kMine, false));
     QCOMPARE(list.copyName("Hall"), QStringLiteral("Copy 2 of Hall"));
+    // Another page's wording; a "%1" in the source stays as it is.
+    QCOMPARE(list.copyName("Hall", QStringLiteral("Copy %1 off %2")), QStringLiteral("Copy 1 off Hall"));
+    QCOMPARE(list.copyName("50%1", QStringLiteral("Copy %1 off %2")), QStringLiteral("Copy 1 off 50%1"));
 
     // Its own name is no clash; another module's is, letter case counting.
     QVERIFY(!list.nameClashes(hall, "Hall"));

@@ -56,13 +56,14 @@ inline const QString kDrivers = zelk::menu::kDriverStatus;
 inline QStringList northInputRows()
 {
     return {QStringLiteral("Compressors|") + kAcq, QStringLiteral("Drivers North|") + kDrivers,
-            QStringLiteral("Hall Sensors|") + kAcq, QStringLiteral("Valve Room|") + kAcq};
+            QStringLiteral("Hall Sensors|") + kAcq, QStringLiteral("Valve Room|") + kAcq,
+            QStringLiteral("Workstation Drivers|") + kDrivers};
 }
 
 inline QStringList northOutputRows()
 {
-    return {QStringLiteral("Event log|") + QString(zelk::menu::kDatabaseOutputs),
-            QStringLiteral("Hall Panel|") + QString(zelk::menu::kDeviceOutputs),
+    return {QStringLiteral("Hall Panel|") + QString(zelk::menu::kDeviceOutputs),
+            QStringLiteral("Hall log|") + QString(zelk::menu::kDatabaseOutputs),
             QStringLiteral("Pump Panel|") + QString(zelk::menu::kDeviceOutputs)};
 }
 

@@ -253,7 +253,8 @@ void TestPage::replyAfterChangeOfSystem()
     s.choose(QStringLiteral("Harbour"));
     QCOMPARE(s.prop("currentSystem"), QStringLiteral("Harbour"));
     QCOMPARE(rows(s.inputs()), QStringList{QStringLiteral("Tank Farm|") + kAcq});
-    QCOMPARE(rows(s.outputs()), QStringList{QStringLiteral("Tank Panel|") + QString(zelk::menu::kDeviceOutputs)});
+    QCOMPARE(rows(s.outputs()), (QStringList{QStringLiteral("Harbour log|") + QString(zelk::menu::kDatabaseOutputs),
+                                              QStringLiteral("Tank Panel|") + QString(zelk::menu::kDeviceOutputs)}));
     // A late file of North adds no row here ...
     s.fx.writeWorkingCopy(kNorthInputs + QStringLiteral("/al_acq_0009.cfg"), "[System]\nName=Late\n");
     s.reply(QStringLiteral("download"), 0, kNorthInputs + QStringLiteral("/al_acq_0009.cfg"));
@@ -286,7 +287,7 @@ void TestPage::navigation()
     QVERIFY(s.commands(m).isEmpty());
 
     QVERIFY(Session::selectRow(s.inputs(), QStringLiteral("Drivers North")));
-    QVERIFY(Session::selectRow(s.outputs(), QStringLiteral("Event log")));
+    QVERIFY(Session::selectRow(s.outputs(), QStringLiteral("Hall log")));
     m = s.mark();
     s.button("inputPush")->click();
     s.button("outputPush")->click();
@@ -295,7 +296,7 @@ void TestPage::navigation()
         QVERIFY(s.invoke(slot));
     QCOMPARE(s.commands(m),
              (QStringList{QStringLiteral("navigate ") + kDrivers + QStringLiteral(",Drivers North; "),
-                          QStringLiteral("navigate Home/Alarms/Outputs/Database,Event log; "),
+                          QStringLiteral("navigate Home/Alarms/Outputs/Database,Hall log; "),
                           QStringLiteral("navigate Home/Alarms/Processes, "),
                           QStringLiteral("navigate Home/Alarms/Outputs/Database, "),
                           QStringLiteral("navigate Home/Alarms/Outputs/Zelk Output, "),

@@ -645,7 +645,8 @@ private slots:
         QVERIFY(s.start(QStringLiteral("North")));
         QCOMPARE(s.modules(), (QStringList{"Hall Panel|al_out_0001.cfg", "Pump Panel|al_out_0003.cfg"}));
         QCOMPARE(QDir(s.fx.repository() + "/" + kOutputsNorth).entryList(QDir::Files).size(), 3);
-        QCOMPARE(QDir(s.fx.repository() + "/config/alarms/Harbour/outputs").entryList(QDir::Files).size(), 1);
+        // Harbour: the device output and the database output "Harbour log".
+        QCOMPARE(QDir(s.fx.repository() + "/config/alarms/Harbour/outputs").entryList(QDir::Files).size(), 2);
     }
 };
 

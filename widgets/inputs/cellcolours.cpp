@@ -1,6 +1,6 @@
 #include "cellcolours.h"
 
-namespace inwatch {
+namespace zelk {
 
 namespace {
 const QColor cornflowerBlue(0x64, 0x95, 0xED);
@@ -45,4 +45,4 @@ CellColours cellColours(CellState state, bool columnApplies)
     return {};
 }
 
-} // namespace inwatch
+} // namespace zelk

@@ -1,0 +1,146 @@
+// The database-output page at scale.
+//
+// 1. A module file of N process sections (10,000 by default) opened in the
+//    page: read into the page and the records, the rows refreshed, a
+//    process shown; against reading the same file into content with the
+//    records library. Goal: at most 5.
+// 2. The filter ("*" and a level) and the rows' refresh on N and 4 N rows:
+//    the time must grow at most linearly (ratio of the two at most 4.5).
+// 3. A rescan of an outputs folder of M module files (2,000 by default),
+//    half of them the device-output plug-in's; against reading each file's
+//    two [System] keys through the profile functions. Goal: at most 2.
+//
+// Usage: bench_logvault_page [processes] [modules] [rounds]
+
+#include "logvault/page/logvault.h"
+#include "logvault/constants.h"
+#include "logvault/records/modulefile.h"
+
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "sdk/config_plugin_reply.h"
+
+#include "bench/gen/bench_files.h"
+#include "bench/gen/bench_timing.h"
+#include "bench/gen/tree_gen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using zelk::benchgen::best;
+using zelk::benchgen::compare;
+using zelk::benchgen::fail;
+using zelk::benchgen::writeAtomic;
+
+namespace {
+
+// The filter and the rows of a page whose list holds the processes of
+// procDef, best of `rounds`, in milliseconds.
+double filterAndRows(const QString &root, const QString &procDef, int rounds)
+{
+    logvault::logvault page(root, logvault::kMenuPath, QString());
+    page.loadProcesses(procDef);
+    auto *pattern = page.findChild<QLineEdit *>(QStringLiteral("editFilter"));
+    auto *level = page.findChild<QComboBox *>(QStringLiteral("cbLevelFilter"));
+    if (!pattern || !level)
+        fail("the filter widgets");
+    {
+        const QSignalBlocker blocker(pattern);
+        pattern->setText(QStringLiteral("Pro*1"));
+    }
+    int turn = 0;
+    return best(rounds, [&] {
+        level->setCurrentIndex(++turn % 2 ? 1 : 0);
+        page.filterChange();
+        page.refreshProcessRows();
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "zelk.*.debug=false");
+    QApplication app(argc, argv);
+    const int processes = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int moduleCount = argc > 2 ? std::max(2, atoi(argv[2])) : 2000;
+    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 7;
+
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        fail("temporary folder");
+    const QString root = temp.path();
+    const QString system = QStringLiteral("config/alarms/S");
+    const QString outputs = root + QLatin1Char('/') + system + QStringLiteral("/outputs");
+    QDir().mkpath(outputs);
+    const QString procDef = root + QStringLiteral("/proc_def.cfg");
+    const QString procDef4 = root + QStringLiteral("/proc_def4.cfg");
+    const QString module = root + QStringLiteral("/module.cfg");
+    if (!writeAtomic(procDef, zelk::benchgen::processFile(processes))
+        || !writeAtomic(procDef4, zelk::benchgen::processFile(4 * processes))
+        || !writeAtomic(module, zelk::benchgen::databaseOutputFile(1, processes)))
+        fail("writing the files");
+    std::printf("bench_logvault_page: %d processes, %d module files, best of %d\n\n", processes, moduleCount,
+                rounds);
+
+    // --- 1. The module file opened in the page -----------------------------------
+    {
+        logvault::logvault page(root, logvault::kMenuPath, QString());
+        page.loadProcesses(procDef);
+        const QString shown = QString::fromLatin1(zelk::benchgen::processName(processes / 2));
+        compare(
+            "module file opened in the page", rounds,
+            [&] {
+                page.loadFile(module);
+                page.selectProcess(shown);
+            },
+            [&] {
+                logvault::ModuleContent content;
+                QString error;
+                if (!logvault::loadModuleFile(module, nullptr, &content, &error))
+                    fail("reading the module file");
+            });
+    }
+
+    // --- 2. Filter and rows, N against 4 N -----------------------------------------
+    const double small = filterAndRows(root, procDef, rounds);
+    const double large = filterAndRows(root, procDef4, rounds);
+    std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes, small,
+                4 * processes, large, large / small);
+
+    // --- 3. A rescan of M module files -----------------------------------------------
+    QStringList files;
+    for (int i = 1; i <= moduleCount; ++i) {
+        const QString file = outputs + QStringLiteral("/al_out_%1.cfg").arg(i, 4, 10, QLatin1Char('0'));
+        QByteArray text = zelk::benchgen::databaseOutputFile(i, 5, QStringLiteral("S"));
+        if (i % 2 == 0)
+            text.replace("ConfigTool=Home/Alarms/Outputs/Database", "ConfigTool=Home/Alarms/Outputs/Zelk Output");
+        if (!writeAtomic(file, text))
+            fail("writing a module file");
+        files << file;
+    }
+    logvault::logvault page(root, logvault::kMenuPath, QString());
+    page.selectSystem(QStringLiteral("S"));
+    config_plugin_reply done{config_plugin_reply::DONE, QStringLiteral("download"), system + QStringLiteral("/outputs"),
+                             QString()};
+    page.commandReply(&done);
+    page.selectSystem(QStringLiteral("S"));
+    if (page.moduleList().size() != moduleCount / 2) {
+        std::printf("listed %d of %d files\n", int(page.moduleList().size()), moduleCount / 2);
+        return 1;
+    }
+    compare(
+        "rescan of the outputs folder", rounds, [&] { page.selectSystem(QStringLiteral("S")); },
+        [&] {
+            for (const QString &file : std::as_const(files))
+                zelk::ModuleSystemKeys::read(file);
+        });
+    return 0;
+}

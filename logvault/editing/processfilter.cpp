@@ -1,0 +1,24 @@
+#include "processfilter.h"
+
+#include "config_alarm_utilities/names.h"
+
+namespace logvault {
+
+ProcessFilter::ProcessFilter(const QString &pattern, int levelIndex)
+    : m_pattern(zelk::wildcardRegex(pattern, Qt::CaseSensitive, zelk::WildcardScope::Contains)),
+      m_all(pattern.isEmpty()),
+      m_levelIndex(levelIndex)
+{
+    m_pattern.optimize();
+}
+
+bool ProcessFilter::passes(const QString &name, const cProcess *record) const
+{
+    if (!m_all && !m_pattern.match(name).hasMatch())
+        return false;
+    if (m_levelIndex != 0 && record)
+        return m_levelIndex == record->Level + 1;
+    return true;
+}
+
+} // namespace logvault

@@ -1,0 +1,28 @@
+#pragma once
+// The process list's filter: a wildcard pattern that a process name must
+// contain a match of ("*" any run of characters, "?" one, "[...]" a set,
+// letter case counting, an empty pattern matching every name), and a level
+// index (0 no level filter, k = 1 to 6 the processes whose record has
+// Level k - 1; a process without a record passes the level filter).
+
+#include "logvault/records/cprocess.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace logvault {
+
+class ProcessFilter
+{
+public:
+    ProcessFilter(const QString &pattern, int levelIndex);
+
+    bool passes(const QString &name, const cProcess *record) const;
+
+private:
+    QRegularExpression m_pattern;
+    bool m_all = true;
+    int m_levelIndex = 0;
+};
+
+} // namespace logvault

@@ -1,0 +1,368 @@
+// The database-output page: construction, the host-called operations, the
+// system selection, navigation, the lock state and the dirty state.
+
+#include "logvault.h"
+
+#include "logvault/constants.h"
+#include "logvault/logging.h"
+#include "logvault/panel/dialog.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+#include "platform/glyphbank/glyphbank.h"
+#include "sdk/prompt/prompt.h"
+#include "sitepick/sitepick.h"
+#include "widgets/control_settings.h"
+#include "widgets/modulelistview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace logvault {
+
+const char logvault::kAboutTitle[] = "Alarm System Database Interface";
+
+namespace {
+
+QIcon glyph(const char *name)
+{
+    return QIcon(QPixmap(fnGlyphbank(name)));
+}
+
+} // namespace
+
+logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
+    : config_plugin_base(rootDir, name, reservedText)
+{
+    // The editor page first, disabled: it always covers the whole widget.
+    page = new dialog(this);
+    page->setObjectName(QStringLiteral("dialog"));
+    page->setEnabled(false);
+
+    // The browser dock: one tab holding the selector above the file list.
+    // The host places and owns it once it has it; until then the page does.
+    dockWindow = new QDockWidget();
+    dockWindow->setObjectName(name + docks::kBrowser);
+    dockWindow->setWindowTitle(QStringLiteral("Database Output"));
+    dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dockWindow->setFloating(true);
+    auto *tabs = new QTabWidget(dockWindow);
+    dockWindow->setWidget(tabs);
+    auto *tab = new QWidget(dockWindow);
+    tabs->addTab(tab, QStringLiteral("Alarm Outputs modules"));
+    auto *box = new QVBoxLayout(tab);
+    box->setContentsMargins(0, 0, 0, 0);
+    sitepick = new CSitepick(tab);
+    box->addWidget(sitepick);
+    fileList = new zelk::ModuleListView(tab);
+    fileList->setObjectName(QStringLiteral("fileList"));
+    box->addWidget(fileList);
+    fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
+    fileList->setRootIsDecorated(false);
+    fileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fileList->header()->setStretchLastSection(true);
+    zelk::restoreListViewState(fileList, QString(settings::kFileList));
+
+    popupMenu = new QMenu();
+    popupMenu->setObjectName(QStringLiteral("&Database Output"));
+    popupMenu->setTitle(QStringLiteral("&Database Output"));
+    toolBar = new QToolBar();
+    toolBar->setObjectName(name + docks::kToolBar);
+    toolBar->setWindowTitle(QStringLiteral("Database I/F"));
+
+    auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
+                             const QKeySequence &key, const char *objectName,
+                             void (logvault::*slot)()) {
+        auto *action = new QAction(glyph(icon), menuText, this);
+        action->setObjectName(QLatin1String(objectName));
+        action->setIconText(text);
+        action->setToolTip(text);
+        action->setStatusTip(text);
+        action->setShortcut(key);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, slot);
+        popupMenu->addAction(action);
+        toolBar->addAction(action);
+        return action;
+    };
+    newAction = makeAction(QStringLiteral("New Db I/F"), QStringLiteral("&New Db I/F"), "filenew",
+                           QKeySequence(Qt::CTRL | Qt::Key_N), "new", &logvault::menuNewFile);
+    deleteAction = makeAction(QStringLiteral("Delete Db I/F"), QStringLiteral("&Delete Db I/F"),
+                              "filedelete", QKeySequence(Qt::CTRL | Qt::Key_X), "delete",
+                              &logvault::menuDeleteFile);
+    duplicateAction = makeAction(QStringLiteral("Duplicate Output"), QStringLiteral("&Copy Db I/F"),
+                                 "duplicate", QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
+                                 &logvault::menuDuplicateFile);
+    renameAction = makeAction(QStringLiteral("Rename Db I/F"), QStringLiteral("&Rename Db I/F"),
+                              "filenew", QKeySequence(), "rename", &logvault::menuRename);
+    // Ctrl+X deletes a module file only while the file list has the focus:
+    // elsewhere it cuts text.
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    fileList->addAction(deleteAction);
+
+    connect(fileList, &zelk::ModuleListView::contextMenuRequested, this, &logvault::fileListContextMenu);
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { selectFile(fileList->selectedItems().value(0)); });
+    connect(fileList, &zelk::ModuleListView::itemRenamed, this, &logvault::renameModule);
+    connect(sitepick, &CSitepick::sysChanged, this, &logvault::selectSystem);
+    connect(page, &dialog::itemsChanged, this, &logvault::markDirty);
+    connect(page->setManyButton, &QPushButton::clicked, this, &logvault::setSelectedProcs);
+    connect(page->templateButton, &QPushButton::clicked, this, &logvault::templateProcess);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &logvault::procSelection);
+    connect(page->procListBox, &QTreeWidget::itemSelectionChanged, this, &logvault::procSelection);
+    connect(page->navToProc, &QPushButton::clicked, this, &logvault::EditProcess);
+    connect(page->copyButton, &QPushButton::clicked, this, &logvault::copyToClipBoard);
+    connect(page->pasteAllButton, &QPushButton::clicked, this, &logvault::pasteAllProcs);
+    connect(page->pasteSelectionButton, &QPushButton::clicked, this,
+            qOverload<>(&logvault::pasteSelectedProcs));
+    connect(page->editFilter, &QLineEdit::textChanged, this, &logvault::filterChange);
+    connect(page->cbLevelFilter, qOverload<int>(&QComboBox::activated), this, &logvault::filterChange);
+
+    // No file yet: nothing to copy or paste into.
+    for (QPushButton *button : {page->copyButton, page->pasteAllButton, page->pasteSelectionButton})
+        button->setEnabled(false);
+}
+
+logvault::~logvault()
+{
+    if (fileList) {
+        zelk::saveListViewState(fileList, QString(settings::kFileList));
+        fileList->disconnect(this);
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    if (sitepick)
+        sitepick->disconnect(this);
+    QApplication::clipboard()->disconnect(this);
+    if (page)
+        page->procListBox->disconnect(this);
+    currentProcess = nullptr;
+    currentFile = nullptr;
+    modules.clear();
+    delete popupMenu.data();
+    delete toolBar.data();
+    delete dockWindow.data();
+}
+
+// ---------------------------------------------------------------------------
+// Host-called operations
+
+QDockWindowList logvault::dockWindows()
+{
+    QDockWindowList list;
+    list << toolBar.data() << dockWindow.data();
+    list.removeAll(nullptr);
+    return list;
+}
+
+QPopupMenuList logvault::popupMenus()
+{
+    QPopupMenuList list;
+    if (popupMenu)
+        list << popupMenu.data();
+    return list;
+}
+
+bool logvault::isDirty()
+{
+    return dirty;
+}
+
+QString logvault::about()
+{
+    return QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>");
+}
+
+void logvault::activate(bool shown)
+{
+    if (!shown) {
+        if (currentFile)
+            saveFile(currentFile);
+        return;
+    }
+    send(QStringLiteral("dir"), zelk::kAlarmsDir);
+    const QString system = sitepick->getSystemName();
+    if (!system.isEmpty())
+        selectSystem(system);
+}
+
+void logvault::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    page->setGeometry(rect());
+}
+
+void logvault::closeEvent(QCloseEvent *event)
+{
+    for (const QString &dir : transfers.lockedDirs())
+        send(QStringLiteral("unlock"), dir);
+    event->accept();
+}
+
+void logvault::dummy() {}
+
+// ---------------------------------------------------------------------------
+// The alarm system
+
+void logvault::selectSystem(const QString &system)
+{
+    if (currentFile && !saveCurrent()) {
+        qCDebug(lcLogvault, "logvault::selectSystem - the open file could not be saved; staying on %s",
+                qUtf8Printable(currentSystem));
+        return;
+    }
+    if (!zelk::isValidSystemName(system)) {
+        // No system (the selector dropped it) or a name that cannot be a
+        // folder: nothing is asked for.
+        if (!system.isEmpty())
+            qCDebug(lcLogvault, "logvault::selectSystem - not a system name: %s", qUtf8Printable(system));
+        currentSystem.clear();
+        clearPage();
+        updateLockState();
+        return;
+    }
+    if (system != currentSystem)
+        clearPage();
+    currentSystem = system;
+    const QString pd = zelk::processFilePath(system);
+    const QString od = zelk::outputsDirPath(system);
+    if (transfers.hasArrived(pd)) {
+        loadProcesses(rootDir() + QLatin1Char('/') + pd);
+    } else {
+        transfers.takeFailed(pd);
+        askFile(QStringLiteral("downloadFile"), pd);
+    }
+    // A folder whose lock was refused is checked out again.
+    if (transfers.takeRefused(od))
+        transfers.forgetDir(od);
+    if (transfers.isDirLoaded(od)) {
+        scanOutputDirs();
+        if (!currentFile)
+            selectFile(fileList->selectedItems().value(0));
+    } else {
+        clearModules();
+        clearFile();
+        askDir(QStringLiteral("checkoutDir"), od);
+    }
+    updateLockState();
+}
+
+// ---------------------------------------------------------------------------
+// Locks
+
+bool logvault::isEditable() const
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    return !od.isEmpty() && transfers.isDirLocked(od) && transfers.isDirLoaded(od);
+}
+
+void logvault::updateLockState()
+{
+    const bool editable = isEditable();
+    const bool open = editable && currentFile && currentRead;
+    newAction->setEnabled(editable);
+    duplicateAction->setEnabled(open);
+    deleteAction->setEnabled(open);
+    renameAction->setEnabled(open);
+    page->setEnabled(open);
+}
+
+// ---------------------------------------------------------------------------
+// Dirty state
+
+void logvault::markDirty()
+{
+    if (!currentFile || loading)
+        return;
+    currentFile->setModified(1);
+    transfers.noteChange();
+    if (!dirty) {
+        dirty = true;
+        send(QStringLiteral("dirty"), QString());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void logvault::navigateTo(const QString &menuPath, const QString &context)
+{
+    qCDebug(lcLogvault, "Being asked to navigate to %s with context %s", qUtf8Printable(menuPath),
+            qUtf8Printable(context));
+    if (!page)
+        return;
+    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    // The file and its process are looked for once the outputs folder
+    // completed and the process file was read (or did not come).
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const QString pd = zelk::processFilePath(currentSystem);
+    if (od.isEmpty() || !transfers.isDirLoaded(od) || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd))) {
+        navigationPending = true;
+        pendingNavigation = context;
+        return;
+    }
+    navigationPending = false;
+    pendingNavigation.clear();
+    page->tabWidget->setCurrentIndex(1);
+    const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
+    if (found.isEmpty()) {
+        zelk::prompt::information(this, QStringLiteral("File"),
+                                  QStringLiteral("File: ") + parts.first() + QStringLiteral(" - File not found"));
+        return;
+    }
+    selectItem(found.first());
+    // The file may not have become current (its predecessor could not be
+    // saved, or it could not be read): then there is no process of it.
+    if (!currentFile || itemOf(currentFile) != found.first())
+        return;
+    if (parts.size() != 2 || parts.at(1).trimmed().isEmpty())
+        return;
+    const QList<QTreeWidgetItem *> rows = page->procListBox->findItems(parts.at(1), Qt::MatchExactly, 0);
+    if (rows.isEmpty()) {
+        zelk::prompt::information(this, QStringLiteral("Process"),
+                                  QStringLiteral("Process: ") + parts.at(1) + QStringLiteral(" - Process not found"));
+        return;
+    }
+    QTreeWidgetItem *row = rows.first();
+    if (row->isHidden()) {
+        // The filter hides it: show every process again.
+        page->editFilter->clear();
+        page->cbLevelFilter->setCurrentIndex(0);
+        filterChange();
+    }
+    page->procListBox->clearSelection();
+    page->procListBox->setCurrentItem(row);
+    row->setSelected(true);
+    page->procListBox->scrollToItem(row);
+}
+
+void logvault::EditProcess()
+{
+    if (!currentProcess)
+        return;
+    send(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, currentProcess->name));
+}
+
+void logvault::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
+{
+    if (popupMenu)
+        popupMenu->exec(pos);
+}
+
+} // namespace logvault

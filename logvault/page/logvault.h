@@ -1,0 +1,234 @@
+#pragma once
+// The main widget of the database-output plug-in: the page the host lists
+// under "Home/Alarms/Outputs/Database". It owns the alarm system selector
+// and the list of database output module files of the selected system (in
+// the floating browser dock), the transfers that bring them and the
+// system's proc_def.cfg into the working copy, the lock that decides what
+// may be edited, the process log records of the open file and the editor
+// page that covers it. Only this widget talks to the host.
+
+#include "sdk/config_plugin_base.h"
+#include "config_alarm_utilities/modules/coutputfile.h"
+#include "config_alarm_utilities/modules/modulelist.h"
+#include "config_alarm_utilities/transferledger.h"
+#include "logvault/records/modulefile.h"
+#include "logvault/records/processcatalog.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QPoint;
+class QToolBar;
+class QTreeWidgetItem;
+
+class CSitepick;
+
+namespace zelk {
+class ModuleListView;
+}
+
+namespace logvault {
+
+class dialog;
+using zelk::cOutputFile;
+
+class logvault : public config_plugin_base
+{
+    Q_OBJECT
+    // Read-only views of the page's state for tests and the host's scripts.
+    Q_PROPERTY(QString currentSystem READ currentSystemName)
+    Q_PROPERTY(QString currentFile READ currentFilePath)
+    Q_PROPERTY(QString currentFileName READ currentFileName)
+    Q_PROPERTY(QString currentProcess READ currentProcessName)
+    Q_PROPERTY(QStringList modules READ moduleList)
+    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
+    Q_PROPERTY(QStringList completedDirs READ completedDirList)
+    Q_PROPERTY(QStringList receivedFiles READ receivedFileList)
+    Q_PROPERTY(bool navigationPending READ isNavigationPending)
+    Q_PROPERTY(QString pendingNavigation READ pendingNavigationContext)
+    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
+    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
+    Q_PROPERTY(QStringList processNames READ processNameList)
+    Q_PROPERTY(QStringList records READ recordList)
+    Q_PROPERTY(bool processesRead READ areProcessesRead)
+
+public:
+    // The text of the About box.
+    static const char kAboutTitle[];
+
+    logvault(const QString &rootDir, const QString &name, const QString &reservedText);
+    ~logvault() override;
+
+    Q_DISABLE_COPY_MOVE(logvault)
+
+    // --- Host-called operations ---------------------------------------------
+    QDockWindowList dockWindows() override;
+    QPopupMenuList popupMenus() override;
+    void activate(bool shown) override;
+    void navigateTo(const QString &menuPath, const QString &context) override;
+    void commandReply(config_plugin_reply *reply) override;
+
+    // --- The module file in the page (modulefile.cpp) -------------------------
+    // Reads the module file at the absolute path into the page and the
+    // records. False (after an "Error" box) when it is not a file or cannot
+    // be read: then nothing changed.
+    bool loadFile(const QString &path);
+    // Writes the record's file when it is modified, from the page and the
+    // records; false when it could not be written (after an "Error" box;
+    // the modified flag stays) or the record is null or has no path. A file
+    // that is not the open one, or was not read, is never written.
+    bool saveFile(cOutputFile *file);
+    // Reads the process definition file at the absolute path into the
+    // process list's rows and the known-process set.
+    bool loadProcesses(const QString &path);
+
+    // --- The process list (processlist.cpp) ------------------------------------
+    // The process the editor page shows becomes `name`'s record (none for
+    // an empty or unknown name); the shown one's fields are stored first.
+    void selectProcess(const QString &name);
+    // Columns 2 to 10 of every row with a record mirror the record.
+    void refreshProcessRows();
+
+    // --- Property readers ---------------------------------------------------
+    QString currentSystemName() const { return currentSystem; }
+    QString currentFilePath() const;
+    QString currentFileName() const;
+    QString currentProcessName() const;
+    QStringList moduleList() const { return modules.describe(); }
+    QStringList lockedDirList() const { return transfers.lockedDirs(); }
+    QStringList completedDirList() const { return transfers.loadedDirs(); }
+    QStringList receivedFileList() const { return transfers.arrivedFiles(); }
+    bool isNavigationPending() const { return navigationPending; }
+    QString pendingNavigationContext() const { return pendingNavigation; }
+    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
+    bool isDbFlagSet() const { return dbFlag.isSet(); }
+    QStringList processNameList() const;
+    // "name|Device|UserGroup|Level|OK|Fail|Ack|Ignore|Latched|Unknown" per
+    // record of the open file, in name order.
+    QStringList recordList() const;
+    bool areProcessesRead() const { return catalog.isRead(); }
+
+signals:
+    void command(QString op, QString arg);
+
+public slots:
+    void dummy();
+    void pasteSelectedProcs();
+    void pasteSelectedProcs(bool selectedOnly);
+    void pasteAllProcs();
+    void pasteOptions();
+    void copyToClipBoard();
+    void setSelectedProcs();
+    void markDirty();
+    void menuDeleteFile();
+    void menuDuplicateFile();
+    void menuRename();
+    void menuNewFile();
+    void EditProcess();
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
+    void selectFile(QTreeWidgetItem *item);
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
+    void procSelection();
+    void apply() override;
+    void selectSystem(const QString &system);
+    void filterChange();
+    void templateProcess();
+    QString about() override;
+    bool isDirty() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // --- Transfers (transfers.cpp) -------------------------------------------
+    void send(const QString &word, const QString &arg);
+    // Sends a command for a file or a folder and notes that the page asked
+    // for it: only replies for what was asked are taken.
+    void askFile(const QString &word, const QString &path);
+    void askDir(const QString &word, const QString &path);
+    void downloadReply(const config_plugin_reply &reply);
+    void lockReply(const config_plugin_reply &reply);
+    void uploadReply(const config_plugin_reply &reply);
+    // The asked outputs folder that holds the file `value` directly (folder
+    // + "/" + a bare name); empty when none.
+    QString outputsFolderOf(const QString &value) const;
+    // Makes the local outputs folder exist, level by level; false (after the
+    // "Alarms/Processes" box) when a level cannot be made.
+    bool makeOutputsDir(const QString &dir);
+    // Carries out a waiting navigation when it can be now.
+    void replayNavigation();
+    // Whether the current system's outputs folder is locked and loaded.
+    bool isEditable() const;
+    // Enables New, Copy, Delete, Rename and the editor page.
+    void updateLockState();
+
+    // --- Module list (modulelist.cpp) -----------------------------------------
+    void fileArrived(const QString &path);
+    void scanOutputDirs();
+    cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
+    QTreeWidgetItem *addItem(const cOutputFile *file);
+    QTreeWidgetItem *itemOf(const cOutputFile *file) const;
+    void selectItem(QTreeWidgetItem *item);
+    void removeRecord(cOutputFile *file);
+    void clearModules();
+    // The page without a file: no records, empty fields and log columns.
+    void clearFile();
+    // The page without a system: no modules, no rows, no file.
+    void clearPage();
+    // Writes a new module file numbered from the outputs folder with
+    // `content` under `displayName` (the entry name when empty) and lists
+    // it; null (after a box) when no number is free or it cannot be
+    // written.
+    cOutputFile *createFile(const QString &displayName, ModuleContent &content);
+    // Saves the current file before the page lets it go; false when it
+    // could not be written (the step must not happen).
+    bool saveCurrent();
+
+    // --- The process list (processlist.cpp) ----------------------------------
+    // The selected top-level rows, in the list's order.
+    QList<QTreeWidgetItem *> selectedRows() const;
+    // Shows the current process again (its record changed).
+    void showCurrentProcess();
+
+    // --- Members (the design's, in its order) ----------------------------------
+    QString currentSystem;
+    ProcessCatalog catalog;          // the known-process set and the rows
+    bool loading = true;
+    int loadDepth = 0;               // selections in progress
+    bool dirty = false;
+    QString pendingNavigation;
+    bool navigationPending = false;
+    cProcess *currentProcess = nullptr;
+    QString processesOf;             // the proc_def.cfg the rows came from
+    CSitepick *sitepick = nullptr;
+    zelk::OutputDbFlag dbFlag;
+    QPointer<QDockWidget> dockWindow;
+    QPointer<QMenu> popupMenu;
+    QPointer<QToolBar> toolBar;
+    QPointer<zelk::ModuleListView> fileList;
+    dialog *page = nullptr;
+    QAction *newAction = nullptr;
+    QAction *duplicateAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *renameAction = nullptr;
+    cOutputFile *currentFile = nullptr;
+    zelk::OutputModuleList modules;
+    // The open file as read: its connections, the process records and the
+    // lines the page keeps without showing them.
+    ModuleContent content;
+
+    // --- Our own bookkeeping -------------------------------------------------
+    // The open file was read (a file that could not be read is never
+    // current), and whether the system's proc_def.cfg had been read then.
+    bool currentRead = false;
+    bool readWithProcesses = false;
+    QStringList askedFiles;
+    QStringList askedDirs;
+    zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("logvault::")}};
+};
+
+} // namespace logvault

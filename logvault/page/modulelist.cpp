@@ -1,0 +1,389 @@
+// The database-output page's module list: the records of the database
+// output module files of the current system (zelk::OutputModuleList) and
+// their rows in the file list, the choice of the open file, and New, Copy,
+// Rename and Delete.
+
+#include "logvault.h"
+
+#include "logvault/constants.h"
+#include "logvault/editing/displayname.h"
+#include "logvault/logging.h"
+#include "logvault/panel/dialog.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/modules/modulenames.h"
+#include "sdk/prompt/prompt.h"
+#include "widgets/modulelistview.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace logvault {
+
+namespace {
+
+const QString kEditorCaption = QStringLiteral("Database editor");
+
+} // namespace
+
+QString logvault::currentFilePath() const
+{
+    return currentFile ? currentFile->path() : QString();
+}
+
+QString logvault::currentFileName() const
+{
+    return currentFile ? currentFile->name() : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Records and rows: each row carries its record's path, so rows and records
+// never meet by display name.
+
+QTreeWidgetItem *logvault::addItem(const cOutputFile *file)
+{
+    auto *item = new QTreeWidgetItem({file->name(), QFileInfo(file->path()).fileName()});
+    item->setData(0, Qt::UserRole, file->path());
+    zelk::ModuleListView::setRenameEnabled(item, 0, true);
+    const QSignalBlocker blocker(fileList);
+    fileList->addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem *logvault::itemOf(const cOutputFile *file) const
+{
+    if (!file || !fileList)
+        return nullptr;
+    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = fileList->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toString() == file->path())
+            return item;
+    }
+    return nullptr;
+}
+
+void logvault::selectItem(QTreeWidgetItem *item)
+{
+    {
+        const QSignalBlocker blocker(fileList);
+        fileList->clearSelection();
+        if (item) {
+            item->setSelected(true);
+            fileList->setCurrentItem(item);
+        }
+    }
+    selectFile(item);
+}
+
+void logvault::removeRecord(cOutputFile *file)
+{
+    const bool wasCurrent = file == currentFile;
+    if (wasCurrent)
+        clearFile();
+    {
+        const QSignalBlocker blocker(fileList);
+        delete itemOf(file);
+        // No other file takes the place of the open one.
+        if (wasCurrent)
+            fileList->clearSelection();
+    }
+    if (!modules.remove(file))
+        qCDebug(lcLogvault, "Failed to remove the file from list");
+}
+
+void logvault::clearModules()
+{
+    clearFile();
+    if (fileList) {
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    modules.clear();
+}
+
+void logvault::clearFile()
+{
+    ++loadDepth;
+    loading = true;
+    currentFile = nullptr;
+    currentRead = false;
+    readWithProcesses = false;
+    currentProcess = nullptr;
+    content.clear();
+    page->clearProcessDetails();
+    page->showProcessDetails(nullptr);
+    page->clearConnectionFields();
+    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output</h1>"));
+    // The log columns of the rows belonged to the file.
+    QTreeWidget *list = page->procListBox;
+    list->setUpdatesEnabled(false);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        for (int c = 2; c <= 10; ++c)
+            row->setText(c, QString());
+    }
+    list->setUpdatesEnabled(true);
+    --loadDepth;
+    loading = loadDepth > 0;
+    updateLockState();
+}
+
+void logvault::clearPage()
+{
+    clearModules();
+    catalog.clear();
+    processesOf.clear();
+    page->setProcessRows({});
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+
+void logvault::fileArrived(const QString &path)
+{
+    // The open file keeps the name it shows (a rename not yet written).
+    const QString openName = currentFile ? currentFile->name() : QString();
+    const zelk::OutputModuleList::Delivered delivered = modules.deliver(rootDir(), path, name());
+    cOutputFile *const record = delivered.module;
+    switch (delivered.what) {
+    case zelk::OutputModuleList::Delivery::NotModule:
+        return;
+    case zelk::OutputModuleList::Delivery::NotOwned:
+        // Delivered again after it passed to another plug-in: not ours now.
+        if (record)
+            removeRecord(record);
+        return;
+    case zelk::OutputModuleList::Delivery::Updated:
+        // Delivered twice: one record and one row, following the file.
+        if (record == currentFile) {
+            record->setName(openName);
+        } else if (QTreeWidgetItem *item = itemOf(record)) {
+            const QSignalBlocker blocker(fileList);
+            item->setText(0, record->name());
+        }
+        return;
+    case zelk::OutputModuleList::Delivery::Added:
+        addItem(record);
+        return;
+    }
+}
+
+cOutputFile *logvault::listFile(const QString &path, const QString &display, const QString &full)
+{
+    auto created = std::make_unique<cOutputFile>();
+    created->setPath(path);
+    created->setName(display);
+    created->setConfigTool(name());
+    created->setLastModified(full);
+    created->setModified(1);
+    cOutputFile *record = modules.add(std::move(created));
+    addItem(record);
+    return record;
+}
+
+void logvault::scanOutputDirs()
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    if (od.isEmpty())
+        return;
+    const QString openName = currentFile ? currentFile->name() : QString();
+    const zelk::OutputModuleList::Rescan scan = modules.rescan(rootDir(), od, name());
+    // Gone, or passed to another plug-in: the open one becomes none.
+    for (cOutputFile *record : scan.vanished + scan.disowned)
+        removeRecord(record);
+    const QSignalBlocker blocker(fileList);
+    for (cOutputFile *record : scan.reread) {
+        // Changed on disk by someone else: the page keeps what it shows,
+        // a rename not yet written included.
+        if (record == currentFile)
+            record->setName(openName);
+        if (QTreeWidgetItem *item = itemOf(record))
+            item->setText(0, record->name());
+    }
+    for (const cOutputFile *record : scan.added)
+        addItem(record);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+bool logvault::saveCurrent()
+{
+    return !currentFile || saveFile(currentFile);
+}
+
+void logvault::selectFile(QTreeWidgetItem *item)
+{
+    qCDebug(lcLogvault, "logvault::selectFile(QListViewItem *lvi)");
+    cOutputFile *chosen = item ? modules.ofPath(item->data(0, Qt::UserRole).toString()) : nullptr;
+    if (item && chosen && chosen == currentFile)
+        return;
+    if (currentFile && !saveCurrent()) {
+        // The open file could not be written: it stays open with its edits.
+        const QSignalBlocker blocker(fileList);
+        fileList->clearSelection();
+        if (QTreeWidgetItem *own = itemOf(currentFile)) {
+            own->setSelected(true);
+            fileList->setCurrentItem(own);
+        }
+        return;
+    }
+    clearFile();
+    if (!chosen) {
+        if (item)
+            qCDebug(lcLogvault, "No file found");
+        return;
+    }
+    ++loadDepth;
+    loading = true;
+    currentFile = chosen;
+    currentRead = loadFile(rootDir() + QLatin1Char('/') + chosen->path());
+    if (!currentRead) {
+        // Never current, never written over: choosing it again tries again.
+        currentFile = nullptr;
+    } else {
+        page->showingWidget(page->tabWidget->currentWidget());
+    }
+    --loadDepth;
+    loading = loadDepth > 0;
+    updateLockState();
+}
+
+// ---------------------------------------------------------------------------
+// New, Copy, Rename, Delete
+
+cOutputFile *logvault::createFile(const QString &displayName, ModuleContent &written)
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    if (od.isEmpty() || !makeOutputsDir(od))
+        return nullptr;
+    const int number = modules.allocateNumber(rootDir(), od, {});
+    if (number <= 0) {
+        zelk::prompt::critical(this, kEditorCaption,
+                               QStringLiteral("No output module number is free in ") + od
+                                   + QStringLiteral(": nothing was written."));
+        return nullptr;
+    }
+    const QString entry = zelk::outputEntryName(number);
+    const QString path = od + QLatin1Char('/') + entry;
+    const QString full = rootDir() + QLatin1Char('/') + path;
+    const QString display = displayName.isEmpty() ? entry : displayName;
+    QString error;
+    if (!saveModuleFile(full, written, {currentSystem, display, dbFlag}, &error)) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nThe file ") + path + QStringLiteral(" could not be written - ")
+                                   + error);
+        return nullptr;
+    }
+    return listFile(path, display, full);
+}
+
+void logvault::menuNewFile()
+{
+    if (!newAction->isEnabled())
+        return;
+    if (!saveCurrent())
+        return;
+    // A new file starts empty: no connection, log driver 0, no process
+    // sections, whatever the page shows; the open file is left as it is.
+    ModuleContent empty;
+    cOutputFile *record = createFile(QString(), empty);
+    if (!record)
+        return;
+    selectItem(itemOf(record));
+    if (currentFile == record)
+        markDirty();
+}
+
+void logvault::menuDuplicateFile()
+{
+    if (!currentFile || !currentRead || !duplicateAction->isEnabled())
+        return;
+    if (!saveCurrent())
+        return;
+    // The copy holds what the page holds: the connections, the log driver
+    // and the process sections, under its own name.
+    if (currentProcess)
+        page->storeProcessDetails(currentProcess);
+    page->storeConnections(&content);
+    const QString copyName = modules.copyName(currentFile->name(), QStringLiteral("Copy %1 off %2"));
+    cOutputFile *record = createFile(copyName, content);
+    if (!record)
+        return;
+    // Already shown: the copy becomes the open file without a reload.
+    currentFile = record;
+    {
+        const QSignalBlocker blocker(fileList);
+        fileList->clearSelection();
+        QTreeWidgetItem *item = itemOf(record);
+        item->setSelected(true);
+        fileList->setCurrentItem(item);
+    }
+    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + copyName.toHtmlEscaped()
+                            + QStringLiteral("</h1>"));
+    updateLockState();
+    markDirty();
+}
+
+void logvault::menuRename()
+{
+    if (!renameAction->isEnabled())
+        return;
+    if (QTreeWidgetItem *item = itemOf(currentFile))
+        fileList->startRename(item, 0);
+}
+
+void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &text)
+{
+    if (column != 0 || !currentFile || !item)
+        return;
+    const QString old = currentFile->name();
+    cOutputFile *edited = modules.ofPath(item->data(0, Qt::UserRole).toString());
+    auto putBack = [this, item](const QString &shown) {
+        const QSignalBlocker blocker(fileList);
+        item->setText(0, shown);
+    };
+    if (edited != currentFile) {
+        // Only the open file is renamed.
+        putBack(edited ? edited->name() : item->text(0));
+        return;
+    }
+    if (text == old) {
+        putBack(old);
+        return;
+    }
+    QString problem = displayNameProblem(text);
+    if (problem.isEmpty() && modules.nameClashes(currentFile, text))
+        problem = QStringLiteral("New name already exist.");
+    if (!problem.isEmpty() || !renameAction->isEnabled()) {
+        putBack(old);
+        if (!problem.isEmpty()) {
+            zelk::prompt::critical(this, kEditorCaption, problem);
+            fileList->startRenameLater(item, 0);
+        }
+        return;
+    }
+    currentFile->setName(text);
+    putBack(text);
+    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + text.toHtmlEscaped()
+                            + QStringLiteral("</h1>"));
+    markDirty();
+}
+
+void logvault::menuDeleteFile()
+{
+    if (!currentFile || !deleteAction->isEnabled())
+        return;
+    if (!zelk::OutputModuleList::removeFile(rootDir(), currentFile)) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nThe file ") + currentFile->path()
+                                   + QStringLiteral(" could not be removed."));
+        return;
+    }
+    markDirty();
+    // Nothing is current afterwards: no edit can go into a file that is gone.
+    removeRecord(currentFile);
+}
+
+} // namespace logvault

@@ -1,0 +1,204 @@
+// The database-output page's transfers: the commands it sends, how it
+// routes the host's replies, apply and the clean rule.
+
+#include "logvault.h"
+
+#include "logvault/logging.h"
+
+#include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/localdirs.h"
+#include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
+#include "sitepick/sitepick.h"
+
+namespace logvault {
+
+void logvault::send(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+void logvault::askFile(const QString &word, const QString &path)
+{
+    if (!askedFiles.contains(path))
+        askedFiles << path;
+    send(word, path);
+}
+
+void logvault::askDir(const QString &word, const QString &path)
+{
+    if (!askedDirs.contains(path))
+        askedDirs << path;
+    send(word, path);
+}
+
+QString logvault::outputsFolderOf(const QString &value) const
+{
+    for (const QString &dir : askedDirs) {
+        if (value == dir || !zelk::replyInDirectory(dir, value))
+            continue;
+        // A bare name directly in the folder, nothing below it.
+        if (!value.mid(dir.size() + 1).contains(QLatin1Char('/')))
+            return dir;
+    }
+    return QString();
+}
+
+void logvault::commandReply(config_plugin_reply *reply)
+{
+    if (!reply)
+        return;
+    zelk::logReply(*reply);
+    if (reply->op == QLatin1String("dir")) {
+        if (reply->status == config_plugin_reply::OK)
+            sitepick->setSystemNames(reply->error);
+        return;
+    }
+    if (!zelk::TransferLedger::isTreePath(reply->value)) {
+        qCDebug(lcLogvault, "logvault::commandReply - path refused: %s", qUtf8Printable(reply->value));
+        return;
+    }
+    if (reply->op == QLatin1String("download"))
+        downloadReply(*reply);
+    else if (reply->op == QLatin1String("lock"))
+        lockReply(*reply);
+    else if (reply->op == QLatin1String("upload"))
+        uploadReply(*reply);
+}
+
+void logvault::downloadReply(const config_plugin_reply &reply)
+{
+    qCDebug(lcLogvault).noquote() << QStringLiteral("File downloaded - ") + reply.value;
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const QString pd = zelk::processFilePath(currentSystem);
+    switch (reply.status) {
+    case config_plugin_reply::OK:
+    case config_plugin_reply::READONLY: {
+        const QString folder = outputsFolderOf(reply.value);
+        if (!folder.isEmpty()) {
+            // Another system's files are read from the working copy when
+            // that system is chosen again.
+            if (folder == od)
+                fileArrived(reply.value);
+            return;
+        }
+        if (pd.isEmpty() || reply.value != pd || !askedFiles.contains(pd)) {
+            qCDebug(lcLogvault, "logvault::commandReply - download not asked for: %s",
+                    qUtf8Printable(reply.value));
+            return;
+        }
+        qCDebug(lcLogvault).noquote() << QStringLiteral("Got file - ") + reply.value;
+        transfers.takeFailed(pd);
+        transfers.fileArrived(pd);
+        loadProcesses(rootDir() + QLatin1Char('/') + pd);
+        replayNavigation();
+        return;
+    }
+    case config_plugin_reply::FAIL: {
+        const bool asked = askedFiles.contains(reply.value) || askedDirs.contains(reply.value)
+            || !outputsFolderOf(reply.value).isEmpty();
+        if (!asked) {
+            qCDebug(lcLogvault, "logvault::commandReply - failure not asked for: %s",
+                    qUtf8Printable(reply.value));
+            return;
+        }
+        zelk::reportDownloadError(this, reply);
+        if (!pd.isEmpty() && reply.value == pd) {
+            // Without the process file every section of a module file is
+            // kept; a waiting navigation goes on without process rows.
+            transfers.fileFailed(pd);
+            replayNavigation();
+        }
+        return;
+    }
+    case config_plugin_reply::DONE:
+        if (!askedDirs.contains(reply.value)) {
+            qCDebug(lcLogvault, "logvault::commandReply - folder not asked for: %s",
+                    qUtf8Printable(reply.value));
+            return;
+        }
+        transfers.dirLoaded(reply.value);
+        if (reply.value != od)
+            return;
+        updateLockState();
+        if (!makeOutputsDir(od))
+            return;
+        replayNavigation();
+        return;
+    default:
+        qCDebug(lcLogvault, "Unknown response");
+        return;
+    }
+}
+
+void logvault::lockReply(const config_plugin_reply &reply)
+{
+    // Only the outputs folders are locked by this page.
+    if (!askedDirs.contains(reply.value)) {
+        qCDebug(lcLogvault, "logvault::commandReply - lock not asked for: %s", qUtf8Printable(reply.value));
+        return;
+    }
+    if (!zelk::lockGranted(reply)) {
+        zelk::reportLockRefused(this, reply);
+        transfers.lockRefused(reply.value);
+        updateLockState();
+        return;
+    }
+    // Kept until the page closes, whatever system is current then.
+    transfers.dirLockGranted(reply.value);
+    updateLockState();
+}
+
+void logvault::uploadReply(const config_plugin_reply &reply)
+{
+    const zelk::TransferLedger::UploadAnswer answer =
+        transfers.uploadAnswered(reply.value, reply.status, reply.error);
+    if (answer.what == zelk::TransferLedger::Upload::NotAsked)
+        return;
+    if (answer.what == zelk::TransferLedger::Upload::Failed)
+        zelk::reportUploadFailed(this, answer.path, reply.error);
+    if (!transfers.isClean())
+        return;
+    modules.clearModified();
+    if (dirty) {
+        dirty = false;
+        send(QStringLiteral("clean"), QString());
+    }
+}
+
+void logvault::apply()
+{
+    qCDebug(lcLogvault, "logvault::apply");
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const bool saved = !currentFile || saveFile(currentFile);
+    transfers.applyStarted();
+    if (!saved)
+        transfers.applyFailed();
+    for (const QString &dir : transfers.lockedDirs()) {
+        // A folder goes up only whole, and not while its open file could
+        // not be written (the repository would get the old one).
+        if (!transfers.isDirLoaded(dir) || (!saved && dir == od))
+            continue;
+        transfers.uploadSent(dir);
+        send(QStringLiteral("syncDirUpload"), dir);
+    }
+}
+
+void logvault::replayNavigation()
+{
+    if (navigationPending)
+        navigateTo(QString(), pendingNavigation);
+}
+
+bool logvault::makeOutputsDir(const QString &dir)
+{
+    const QString failed = zelk::makeFolderLevels(rootDir(), dir);
+    if (failed.isEmpty())
+        return true;
+    zelk::prompt::critical(this, QStringLiteral("Alarms/Processes"),
+                           QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
+    return false;
+}
+
+} // namespace logvault

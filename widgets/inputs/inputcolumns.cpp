@@ -1,0 +1,76 @@
+#include "inputcolumns.h"
+
+#include "inputrow.h"
+
+namespace zelk {
+
+namespace {
+const QString kNotValid = QStringLiteral("NOT VALID");
+}
+
+InputColumnManager::InputColumnManager(int col, ColumnManagerCallback *cb, int valid)
+    : column(col), callback(cb), validColumn(valid)
+{
+}
+
+InputColumnManager::~InputColumnManager() = default;
+
+bool InputColumnManager::isInapplicable(QTreeWidgetItem *)
+{
+    return false;
+}
+
+void InputColumnManager::setCellValid(QTreeWidgetItem *row, bool valid)
+{
+    if (InputRow *item = InputRow::from(row))
+        item->setCellValid(column, valid);
+}
+
+void InputColumnManager::markRowInvalid(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    setCell(row, validColumn, kNotValid);
+    setCellValid(row, false);
+}
+
+void InputColumnManager::reportInvalid(QTreeWidgetItem *row, const QString &message)
+{
+    if (!row)
+        return;
+    markRowInvalid(row);
+    if (callback)
+        callback->displayMessage(message);
+    if (InputRow *item = InputRow::from(row))
+        item->setRowValid(false);
+}
+
+EmptyCellColumnManager::EmptyCellColumnManager(int col, ColumnManagerCallback *cb, int valid,
+                                               QString message)
+    : InputColumnManager(col, cb, valid), m_message(std::move(message))
+{
+}
+
+void EmptyCellColumnManager::checkCell(QTreeWidgetItem *row)
+{
+    if (row && CellText(row, column)->isEmpty())
+        markRowInvalid(row);
+}
+
+void EmptyCellColumnManager::validateCell(QTreeWidgetItem *row)
+{
+    if (row && CellText(row, column)->isEmpty())
+        reportInvalid(row, m_message);
+}
+
+ColumnManager_Name::ColumnManager_Name(ColumnManagerCallback *cb, int col, int valid)
+    : EmptyCellColumnManager(col, cb, valid, QStringLiteral("Name NOT VALID"))
+{
+}
+
+ColumnManager_Valid::ColumnManager_Valid(ColumnManagerCallback *cb, int col)
+    : EmptyCellColumnManager(col, cb, col, QStringLiteral("Validity NOT VALID"))
+{
+}
+
+} // namespace zelk
