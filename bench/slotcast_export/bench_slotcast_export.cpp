@@ -11,10 +11,14 @@
 // 3. applyTemplates of 1,000 instances of ten parameters over 10,000 rows,
 //    against setting the same cells of the same rows in one pass. Goal: at
 //    most 3 times.
+// 4. The template manager's prefix listing and instance search for a
+//    template of ten parameters over 10,000 process names, against building
+//    a set of those names. Goal: at most 3 times.
 //
-// Usage: bench_slotcast_export [rounds] [case: 1, 2 or 3; all by default]
+// Usage: bench_slotcast_export [rounds] [case: 1 to 4; all by default]
 
 #include "slotcast/constants.h"
+#include "slotcast/dialogs/managetemplate.h"
 #include "slotcast/editing/export.h"
 #include "slotcast/page/slotcast.h"
 #include "slotcast/panel/dialog.h"
@@ -144,5 +148,27 @@ int main(int argc, char **argv)
             }
             list->setSortingEnabled(sorting);
         });
+
+    // --- 4. The manager's listing and search -----------------------------------
+    QStringList names;
+    for (int i = 0; i < 1000; ++i) {
+        for (const QString &p : params)
+            names << QStringLiteral("Dev%1").arg(i) + p;
+    }
+    slotcast::TemplateDict dict;
+    auto managed = std::make_unique<slotcast::devTemplate>(QStringLiteral("dev=1,10,'Dev7'"));
+    for (int k = 0; k < 10; ++k)
+        managed->paramSlots.insert(params.at(k), k + 1);
+    dict[QStringLiteral("dev")] = std::move(managed);
+    slotcast::manage_temp manager;
+    manager.setTemplates(names, &dict);
+    if (only == 0 || only == 4)
+    zelk::benchgen::compare(
+        "manager listing and search, 10,000", rounds,
+        [&] {
+            manager.changePrefix(QStringLiteral("Dev7"));
+            manager.currentTemplate();
+        },
+        [&] { sink += QSet<QString>(names.cbegin(), names.cend()).size(); });
     return sink > 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "slotcast.h"
 
 #include "slotcast/constants.h"
+#include "slotcast/dialogs/managetemplate.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
 #include "slotcast/panel/processitem.h"
@@ -198,7 +199,40 @@ void slotcast::applyTemplates()
     page->changeSelection();
 }
 
-void slotcast::manageTemplate() {}
+void slotcast::manageTemplate()
+{
+    if (!currentFile || !page)
+        return;
+    // The manager edits the records in place; Cancel puts back exactly what
+    // was there (templates made in the dialog go, edited ones come back).
+    const std::vector<devTemplate> before = copyOf(templates);
+    const QString outputId = outputTypeId(currentFile);
+    auto dialog = std::make_unique<manage_temp>(this, "manage_temp", true);
+    dialog->setNameCheck([this, outputId](const QString &name) {
+        QSet<QString> own{outputId};
+        for (const auto &entry : templates)
+            own.insert(templateTypeId(outputId, entry.first));
+        const QString used = usedDeviceModelId(rootDir(), {templateTypeId(outputId, name)}, {}, own);
+        if (used.isEmpty())
+            return QString();
+        return QStringLiteral("The name would give the device model id \"") + used
+            + QStringLiteral("\", which is in use already.");
+    });
+    dialog->setTemplates(processNames, &templates);
+    if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
+        dialog->saveCurrentTemplate();
+        dialog.reset();
+        for (const auto &entry : templates)
+            lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
+        applyTemplates();
+        return;
+    }
+    dialog.reset();
+    qCDebug(lcSlotcast, "slotcast::manageTemplate() canceled");
+    templates.clear();
+    for (const devTemplate &tpl : before)
+        templates[tpl.name()] = std::make_unique<devTemplate>(tpl);
+}
 
 // ---------------------------------------------------------------------------
 // Renames

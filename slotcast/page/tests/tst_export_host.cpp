@@ -8,6 +8,14 @@
 
 #include "sdk/config_plugin_reply.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
 using namespace slotcasttest;
 using zelk::testsupport::deliverReply;
 using zelk::testsupport::iniSection;
@@ -32,7 +40,8 @@ void writeTemplateFixture(const Fixture &fx)
 {
     fx.writeRepository(QStringLiteral("config/alarms/T/proc_def.cfg"),
                        "[P1]\nGroup=G\n[P2]\nGroup=G\n[AMP1_fail]\nGroup=A\n[AMP1_warn]\nGroup=A\n"
-                       "[AMP2_fail]\nGroup=A\n[AMP2_warn]\nGroup=A\n[AMP3_fail]\nGroup=A\n");
+                       "[AMP2_fail]\nGroup=A\n[AMP2_warn]\nGroup=A\n[AMP3_fail]\nGroup=A\n"
+                       "[PMP1_hot]\nGroup=P\n[PMP1_cold]\nGroup=P\n[PMP2_hot]\nGroup=P\n[PMP2_cold]\nGroup=P\n");
     fx.writeRepository(kOutputsT + QStringLiteral("/al_out_0001.cfg"),
                        "[System]\nName=OutA\nConfigTool=" + kPage.toLatin1()
                            + "\nModule=alm_zelk_op\nAlmSystem=T\n[ZELK_CONFIG]\nDriver=12\n"
@@ -73,7 +82,8 @@ struct TSession : Session
 };
 
 const QStringList kClaimed{"AMP1_fail=amp/AMP1/101*", "AMP1_warn=amp/AMP1/102*", "AMP2_fail=amp/AMP2/111*",
-                           "AMP2_warn=amp/AMP2/112*", "AMP3_fail=//", "P1=//5", "P2=//6"};
+                           "AMP2_warn=amp/AMP2/112*", "AMP3_fail=//", "P1=//5", "P2=//6",
+                           "PMP1_cold=//", "PMP1_hot=//", "PMP2_cold=//", "PMP2_hot=//"};
 
 } // namespace
 
@@ -148,7 +158,8 @@ private slots:
         QVERIFY(s.prompted(m).at(0).contains("more instances:-\\n\\tAMP1_fail\\n\\tAMP1_warn\\n\\n"));
         QVERIFY(s.prompted(m).at(0).contains("do not exist:-\\n\\tAMP3_warn\\n\\n"));
         QCOMPARE(s.rowTexts(), (QStringList{"AMP1_fail=amp/AMP1/201*", "AMP1_warn=amp/AMP1/202*", "AMP2_fail=//",
-                                            "AMP2_warn=//", "AMP3_fail=amp/AMP3/202*", "P1=//", "P2=//"}));
+                                            "AMP2_warn=//", "AMP3_fail=amp/AMP3/202*", "P1=//", "P2=//",
+                                            "PMP1_cold=//", "PMP1_hot=//", "PMP2_cold=//", "PMP2_hot=//"}));
     }
 
     void copyAndRename()
@@ -200,6 +211,79 @@ private slots:
         QCOMPARE(s.prompted(m).size(), 1);
         QVERIFY2(s.prompted(m).at(0).contains("\\\"T_OutC_amp\\\", which is in use"), qPrintable(s.prompted(m).at(0)));
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("OutB"));
+    }
+
+    void manager_data() { zelk::testsupport::addReplyOrders({}); }
+    void manager()
+    {
+        // A new template "pmp" over PMP1 and PMP2 made in the manager and
+        // accepted: applied to the page, and after apply its description
+        // file, type line, instance lines and module file lines are in the
+        // repository.
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        TSession s(orderOf(order), seed);
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        int m = s.mark();
+        s.prompts->answerText(QStringLiteral("pmp"));
+        s.prompts->answerDialog([](QDialog *d) {
+            QMetaObject::invokeMethod(d, "newTemplate");
+            d->findChild<QLineEdit *>("editPrefix")->setText(QStringLiteral("PMP1"));
+            d->findChild<QSpinBox *>("spinBase")->setValue(300);
+            auto *rows = d->findChild<QTreeWidget *>("listSlots");
+            if (rows->topLevelItemCount() != 2)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < 2; ++i)   // in the process file's order
+                rows->topLevelItem(i)->setText(1, rows->topLevelItem(i)->text(0) == QLatin1String("_cold")
+                                                      ? QStringLiteral("1") : QStringLiteral("2"));
+            d->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+            QMetaObject::invokeMethod(d, "selectAllInstances");
+            return int(QDialog::Accepted);
+        });
+        s.child<QPushButton>("manTemp")->click();
+        s.host->pump();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("dialog")).size(), 1);
+        QCOMPARE(s.list("templateNames"), (QStringList{"amp", "pmp"}));
+        QVERIFY(s.commands(m).contains(cmd("lock", "config/devicetypes/T_OutA_pmp.xml")));
+        QVERIFY(s.rowTexts().contains("PMP2_hot=pmp/PMP2/303*"));
+        QVERIFY(s.host->isDirty(kPage));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository("config/devicetypes/T_OutA_pmp.xml").contains("<param name=\"_cold\" slot=\"1\""));
+        QVERIFY(s.fx.readRepository("config/devicetypes.xml").contains("<type id=\"T_OutA_pmp\""));
+        const QByteArray instances = s.fx.readRepository("config/instances.xml");
+        QVERIFY(instances.contains("id=\"T_OutA_PMP1\" type=\"T_OutA_pmp\" ref=\"device=12,offset=300\""));
+        QVERIFY(instances.contains("id=\"T_OutA_PMP2\" type=\"T_OutA_pmp\" ref=\"device=12,offset=301\""));
+        const QByteArray module = s.fx.readRepository(kOutputsT + "/al_out_0001.cfg");
+        QCOMPARE(iniSection(module, "Templates"), QByteArray("[Templates]\namp=100,10,'AMP'\npmp=300,1,'PMP1'\n"));
+        QCOMPARE(iniSection(module, "Instances"), QByteArray("[Instances]\namp=AMP1,AMP2,\npmp=PMP1,PMP2,\n"));
+
+        // Cancel after edits gives every template back as it was.
+        m = s.mark();
+        s.prompts->answerText(QStringLiteral("qmp"));
+        s.prompts->answerDialog([](QDialog *d) {
+            d->findChild<QSpinBox *>("spinBase")->setValue(7);
+            QMetaObject::invokeMethod(d, "newTemplate");
+            return int(QDialog::Rejected);
+        });
+        s.child<QPushButton>("manTemp")->click();
+        s.host->pump();
+        QCOMPARE(s.list("templateNames"), (QStringList{"amp", "pmp"}));
+        QVERIFY(!s.host->isDirty(kPage));
+        QVERIFY(s.prompted(m).filter(QStringLiteral("Applying")).isEmpty());
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(iniSection(s.fx.readRepository(kOutputsT + "/al_out_0001.cfg"), "Templates"),
+                 QByteArray("[Templates]\namp=100,10,'AMP'\npmp=300,1,'PMP1'\n"));
+
+        // Cancel right after Copy keeps the copied templates.
+        s.action("duplicate")->trigger();
+        s.host->pump();
+        s.prompts->answerDialog([](QDialog *) { return int(QDialog::Rejected); });
+        s.child<QPushButton>("manTemp")->click();
+        QCOMPARE(s.list("templateNames"), (QStringList{"amp", "pmp"}));
     }
 
     void templatesBeforeTheirFiles()
