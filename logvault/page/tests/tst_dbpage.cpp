@@ -6,11 +6,15 @@
 
 #include "logvault_session.h"
 
+#include "logvault/editing/dbstatements.h"
 #include "logvault/editing/tests/dbtestserver.h"
 
 #include "platform/host/apprun.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
+#include <QTableView>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -120,6 +124,51 @@ private slots:
         QVERIFY(s.host->transcript().join(QLatin1Char('\n')).indexOf(env("ZELK_DB_PASSWORD")) < 0);
     }
 
+    void tableEditorInTheHost_data() { toolsInTheHost_data(); }
+    // Show "Database Edit", choose process_data, paste three rows, apply:
+    // the rows are in the table, the module files as they were.
+    void tableEditorInTheHost()
+    {
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        QFETCH(QString, module);
+        {
+            SideConnection side;
+            QVERIFY(side.exec(logvault::createProcTable()));
+        }
+        Session s(static_cast<ReplyOrder>(order), seed);
+        s.fx.writeRepository(kMysqlLog, serverModule("Db mysql", false));
+        s.fx.writeRepository(kOdbcLog, serverModule("Db odbc", true));
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.page->show();
+        s.openOutput(module);
+        auto *tabs = s.child<QTabWidget>("tabWidget");
+        tabs->setCurrentWidget(s.child<QWidget>("dbEdit"));
+        auto *combo = s.child<QComboBox>("tableCombo");
+        QTRY_VERIFY(combo->findText(QStringLiteral("process_data")) > 0);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("process_data")));
+        emit combo->textActivated(QStringLiteral("process_data"));
+        auto *table = s.child<QTableView>("dataTable");
+        QTRY_COMPARE(table->model()->columnCount(), 8);
+        QTRY_COMPARE(s.child<QLabel>("dbStatus2")->text(), QStringLiteral("Connected"));
+        s.page->activateWindow();
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QApplication::clipboard()->setText(QStringLiteral("r1\t2017-10-02 10:00:00\nr2\t2017-10-03 00:00:00\nr3\n"));
+        QVERIFY(QMetaObject::invokeMethod(s.child<QWidget>("dialog"), "pasteData"));
+        QTRY_COMPARE(table->model()->rowCount(), 3);
+        SideConnection side;
+        QCOMPARE(side.scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id, ' ', date_time ORDER BY process_id) FROM process_data")),
+                 QStringLiteral("r1 2017-10-02 10:00:00,r2 2017-10-03 00:00:00,r3 0000-00-00 00:00:00"));
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.prompted(m).isEmpty());
+        QCOMPARE(s.fx.readRepository(kMysqlLog), serverModule("Db mysql", false));
+        QCOMPARE(s.fx.readRepository(kOdbcLog), serverModule("Db odbc", true));
+        tabs->setCurrentIndex(0);
+    }
+
     // The headless host on the sample tree: "Hall log" pointed at the test
     // server, then the tools worked through set, click, show and wait.
     void scriptOnTheSampleTree()
@@ -152,6 +201,12 @@ private slots:
             QStringLiteral("wait ") + page + QStringLiteral("procCount 0 20"),
             QStringLiteral("show ") + page + QStringLiteral("tabWidget"),
             QStringLiteral("show ") + page + QStringLiteral("password"),
+            QStringLiteral("set ") + page + QStringLiteral("tabWidget \"Database Edit\""),
+            QStringLiteral("wait ") + page + QStringLiteral("dbStatus2 Connected 20"),
+            QStringLiteral("set ") + page + QStringLiteral("tableCombo process_data"),
+            QStringLiteral("wait ") + page + QStringLiteral("dbStatus2 Loading 0"),
+            QStringLiteral("wait ") + page + QStringLiteral("dbStatus2 Connected 20"),
+            QStringLiteral("show ") + page + QStringLiteral("tableCombo"),
             QStringLiteral("set ") + page + QStringLiteral("tabWidget System"),
             QStringLiteral("set ") + page + QStringLiteral("hostName 127.0.0.2"),
             QStringLiteral("set ") + page + QStringLiteral("tabWidget \"Database Tools\""),
@@ -179,6 +234,8 @@ private slots:
               QStringLiteral("WAIT ") + p + QStringLiteral("\"procCount\" \"0\" ok"),
               QStringLiteral("SHOW ") + p + QStringLiteral("\"tabWidget\" \"Database Tools\""),
               QStringLiteral("SHOW ") + p + QStringLiteral("\"password\" \"***\""),
+              QStringLiteral("WAIT ") + p + QStringLiteral("\"dbStatus2\" \"Connected\" ok"),
+              QStringLiteral("SHOW ") + p + QStringLiteral("\"tableCombo\" \"process_data\""),
               QStringLiteral("WAIT ") + p + QStringLiteral("\"dbStatus\" \"No Connection\" ok")})
             QVERIFY2(t.contains(expected), qPrintable(expected + QStringLiteral("\n\n") + t.join(QLatin1Char('\n'))));
         const QStringList reason = t.filter(QStringLiteral("SHOW ") + p + QStringLiteral("\"dbReason\""));
