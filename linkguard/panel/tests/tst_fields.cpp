@@ -168,6 +168,13 @@ void TestLinkguardFields::appendAndRemoveThroughTheIndex()
     QCOMPARE(f.m_qSpinDrvStatWorkstationHigherNum->value(), 0);
     f.m_qSpinDrvStatWorkstationHigherNum->setValue(14);
     QCOMPARE(m_row->text(ColWorkstations), QStringLiteral("11,12,13,14"));
+    // At index 3, now a middle entry, the number box stays at 1 or above.
+    f.m_qSpinDrvStatWorkstationHigherIndex->setValue(3);
+    QCOMPARE(f.m_qSpinDrvStatWorkstationHigherNum->minimum(), 1);
+    f.m_qSpinDrvStatWorkstationHigherNum->setValue(0);
+    QCOMPARE(f.m_qSpinDrvStatWorkstationHigherNum->value(), 1);  // no entry removed there
+    QCOMPARE(m_row->text(ColWorkstations), QStringLiteral("11,12,1,14"));
+    f.m_qSpinDrvStatWorkstationHigherNum->setValue(13);
     f.m_qSpinDrvStatWorkstationHigherIndex->setValue(4);
     QCOMPARE(f.m_qSpinDrvStatWorkstationHigherNum->value(), 14);
     f.m_qSpinDrvStatWorkstationHigherNum->setValue(0);
