@@ -156,7 +156,7 @@ void TableData::setColumns(const QSqlRecord &record)
     }
 }
 
-std::vector<TableCell> TableData::readRow(const QSqlQuery &query) const
+std::vector<TableCell> TableData::readRow(const QSqlQuery &query, bool textual) const
 {
     std::vector<TableCell> cells;
     cells.reserve(size_t(columns.size()));
@@ -168,7 +168,12 @@ std::vector<TableCell> TableData::readRow(const QSqlQuery &query) const
         }
         const QVariant v = query.value(i);
         const TableColumn &col = columns.at(i);
-        if (col.binary) {
+        if (textual && !col.binary) {
+            c.data = v.toString().toUtf8();
+            c.kind = col.dateTime && c.data.startsWith("0000-00-00") ? TableCell::ZeroDate : TableCell::Text;
+            if (c.kind == TableCell::ZeroDate)
+                c.data.clear();
+        } else if (col.binary) {
             c.kind = TableCell::Bytes;
             c.data = v.toByteArray();
         } else if (col.dateTime && v.metaType().id() == QMetaType::QDateTime) {

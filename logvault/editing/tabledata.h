@@ -59,8 +59,10 @@ struct TableData
 
     // The columns of a result's record (the key marked by the caller).
     void setColumns(const QSqlRecord &record);
-    // Reads the query's current row into a cell list.
-    std::vector<TableCell> readRow(const QSqlQuery &query) const;
+    // Reads the query's current row into a cell list. `textual`: every
+    // column but the binary ones was selected as text (the server's own
+    // wording of numbers and dates; a zero date reads "0000-00-00...").
+    std::vector<TableCell> readRow(const QSqlQuery &query, bool textual = false) const;
 
     static QByteArray encode(const std::vector<TableCell> &cells);
     static std::vector<TableCell> decode(const QByteArray &row);

@@ -101,6 +101,16 @@ void TableJob::run()
     handBack(db);
 }
 
+QString TableJob::textualColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const
+{
+    QStringList list;
+    for (const TableColumn &c : columns) {
+        const QString name = quoted(db, c.name);
+        list << (c.binary || c.type == QMetaType::QString ? name : QStringLiteral("CAST(%1 AS CHAR)").arg(name));
+    }
+    return list.join(QStringLiteral(", "));
+}
+
 void TableJob::runRead(QSqlDatabase &db)
 {
     auto data = std::make_shared<TableData>();
@@ -108,10 +118,27 @@ void TableJob::runRead(QSqlDatabase &db)
     const bool odbc = db.driverName() == QLatin1String("QODBC");
     QElapsedTimer clock;
     clock.start();
-    QString sql = QStringLiteral("SELECT * FROM ") + quoted(db, m_table);
+    const QString table = quoted(db, m_table);
+    QString order;
     if (!m_orderColumn.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + quoted(db, m_orderColumn)
-               + (m_order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        order = QStringLiteral(" ORDER BY ") + quoted(db, m_orderColumn)
+                + (m_order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    QString sql = QStringLiteral("SELECT * FROM ") + table + order;
+    bool textual = false;
+    if (m_mysqlQuoting) {
+        // The columns first; then every column but the binary ones as the
+        // server's text: no date or number is parsed and formatted again
+        // for each cell (several times faster on large tables), and a zero
+        // date reads as itself through both drivers.
+        QSqlQuery shape(db);
+        if (!shape.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"))) {
+            fail(shape.lastError(), clock.elapsed());
+            return;
+        }
+        data->setColumns(shape.record());
+        sql = QStringLiteral("SELECT ") + textualColumns(db, data->columns) + QStringLiteral(" FROM ") + table + order;
+        textual = true;
+    }
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -119,9 +146,10 @@ void TableJob::runRead(QSqlDatabase &db)
             fail(q.lastError(), clock.elapsed());
             return;
         }
-        data->setColumns(q.record());
+        if (!textual)
+            data->setColumns(q.record());
         while (!m_cancelled && q.next())
-            data->appendRow(data->readRow(q));
+            data->appendRow(data->readRow(q, textual));
         if (q.lastError().isValid()) {
             fail(q.lastError(), clock.elapsed());
             return;
@@ -243,7 +271,8 @@ void TableJob::runWrites(QSqlDatabase &db)
             }
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            QString select = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+            const QString what = m_mysqlQuoting ? textualColumns(db, m_columns) : QStringLiteral("*");
+            QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, table, where.join(QStringLiteral(" AND ")));
             if (m_mysqlQuoting)
                 select += QStringLiteral(" LIMIT 2");
             bool ok = q.prepare(select);
@@ -252,7 +281,7 @@ void TableJob::runWrites(QSqlDatabase &db)
             if (ok && q.exec() && q.next()) {
                 TableData shape;
                 shape.columns = m_columns;
-                r.after = shape.readRow(q);
+                r.after = shape.readRow(q, m_mysqlQuoting);
                 r.hasAfter = !q.next();
             }
         }

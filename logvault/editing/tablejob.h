@@ -79,6 +79,8 @@ protected:
 
 private:
     QString quoted(const QSqlDatabase &db, const QString &name) const;
+    // The select list that reads every column but the binary ones as text.
+    QString textualColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const;
     void runRead(QSqlDatabase &db);
     void runWrites(QSqlDatabase &db);
     void fail(const QSqlError &error, qint64 elapsedMs);

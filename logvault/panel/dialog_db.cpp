@@ -375,7 +375,7 @@ void dialog::dbEditStart()
         dbReason2->setText(m_lostReason.isEmpty() ? m_connection->reason() : m_lostReason);
         return;
     }
-    dbStatus2->setText(QStringLiteral("Connected"));
+    // "Connected" comes with the table list, read on a job.
     dbReason2->clear();
     startTableJob(new TableJob(m_connection->connectionName(), TableJob::ListTables,
                                m_connection->serverIsMySql()));
@@ -509,6 +509,7 @@ void dialog::tableJobFinished()
             connectionLost(reason);
             return;
         }
+        dbStatus2->setText(QStringLiteral("Connected"));
         tableCombo->addItem(QString());
         tableCombo->addItems(tables);
         dbReason2->setText(reason);
