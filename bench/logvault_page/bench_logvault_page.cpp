@@ -4,7 +4,8 @@
 //    page: read into the page and the records, the rows refreshed, a
 //    process shown; against reading the same file into content with the
 //    records library. Goal: at most 5.
-// 2. The filter ("*" and a level) and the rows' refresh on N and 4 N rows:
+// 2. The filter ("*", then a level every other round) and the rows' refresh
+//    on N and 4 N rows, each with a module file of as many sections:
 //    the time must grow at most linearly (ratio of the two at most 4.5).
 // 3. A rescan of an outputs folder of M module files (2,000 by default),
 //    half of them the device-output plug-in's; against reading each file's
@@ -41,21 +42,22 @@ namespace {
 
 // The filter and the rows of a page whose list holds the processes of
 // procDef, best of `rounds`, in milliseconds.
-double filterAndRows(const QString &root, const QString &procDef, int rounds)
+double filterAndRows(const QString &root, const QString &procDef, const QString &module, int rounds)
 {
     logvault::logvault page(root, logvault::kMenuPath, QString());
     page.loadProcesses(procDef);
+    page.loadFile(module);
     auto *pattern = page.findChild<QLineEdit *>(QStringLiteral("editFilter"));
     auto *level = page.findChild<QComboBox *>(QStringLiteral("cbLevelFilter"));
     if (!pattern || !level)
         fail("the filter widgets");
     {
         const QSignalBlocker blocker(pattern);
-        pattern->setText(QStringLiteral("Pro*1"));
+        pattern->setText(QStringLiteral("*"));
     }
     int turn = 0;
     return best(rounds, [&] {
-        level->setCurrentIndex(++turn % 2 ? 1 : 0);
+        level->setCurrentIndex(++turn % 2 ? 4 : 0);
         page.filterChange();
         page.refreshProcessRows();
     });
@@ -83,9 +85,11 @@ int main(int argc, char **argv)
     const QString procDef = root + QStringLiteral("/proc_def.cfg");
     const QString procDef4 = root + QStringLiteral("/proc_def4.cfg");
     const QString module = root + QStringLiteral("/module.cfg");
+    const QString module4 = root + QStringLiteral("/module4.cfg");
     if (!writeAtomic(procDef, zelk::benchgen::processFile(processes))
         || !writeAtomic(procDef4, zelk::benchgen::processFile(4 * processes))
-        || !writeAtomic(module, zelk::benchgen::databaseOutputFile(1, processes)))
+        || !writeAtomic(module, zelk::benchgen::databaseOutputFile(1, processes))
+        || !writeAtomic(module4, zelk::benchgen::databaseOutputFile(1, 4 * processes)))
         fail("writing the files");
     std::printf("bench_logvault_page: %d processes, %d module files, best of %d\n\n", processes, moduleCount,
                 rounds);
@@ -110,8 +114,8 @@ int main(int argc, char **argv)
     }
 
     // --- 2. Filter and rows, N against 4 N -----------------------------------------
-    const double small = filterAndRows(root, procDef, rounds);
-    const double large = filterAndRows(root, procDef4, rounds);
+    const double small = filterAndRows(root, procDef, module, rounds);
+    const double large = filterAndRows(root, procDef4, module4, rounds);
     std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes, small,
                 4 * processes, large, large / small);
 
