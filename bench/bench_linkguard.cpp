@@ -69,17 +69,25 @@ int main(int argc, char **argv)
     }
     std::printf("driver-status module file, 10000 inputs, %lld bytes, best of %d\n",
                 static_cast<long long>(readAll(source).size()), rounds);
+    double loading = 1e300, saving = 1e300;
     zelk::benchgen::compare(
         "module load + save", rounds,
         [&] {
             linkguard::ModuleFile module;
-            if (!module.load(source) || module.inputs.size() != 10000 || !module.save(target))
-                die("module load or save");
+            loading = std::min(loading, zelk::benchgen::best(1, [&] {
+                if (!module.load(source) || module.inputs.size() != 10000)
+                    die("module load");
+            }));
+            saving = std::min(saving, zelk::benchgen::best(1, [&] {
+                if (!module.save(target))
+                    die("module save");
+            }));
         },
         [&] {
             if (!writeAtomic(target, readAll(source)))
                 die("module bytes");
         });
+    std::printf("  of which loading %.2f ms, saving %.2f ms (best of each)\n", loading, saving);
 
     }
     if (!only.isEmpty() && only != "processes")

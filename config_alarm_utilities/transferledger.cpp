@@ -114,6 +114,18 @@ void TransferLedger::uploadDropped(const QString &path)
     m_uploadFailed = true;
 }
 
+bool TransferLedger::takeUploadReply(
+    const QString &value, int status, const QString &error,
+    const std::function<void(const QString &path, const QString &error)> &failed)
+{
+    const UploadAnswer answer = uploadAnswered(value, status, error);
+    if (answer.what == Upload::NotAsked)
+        return false;
+    if (answer.what == Upload::Failed && failed)
+        failed(answer.path, error);
+    return isClean();
+}
+
 TransferLedger::UploadAnswer TransferLedger::uploadAnswered(const QString &value, int status,
                                                            const QString &error)
 {

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zelk {
 
 struct TransferPolicy
@@ -115,6 +117,12 @@ public:
     // nobody waits for and a failed upload are written to the debug output
     // with the page's prefix.
     UploadAnswer uploadAnswered(const QString &value, int status, const QString &error = QString());
+    // The same, as every page takes it: a failed upload is handed to
+    // `failed` (the page shows its box) with the page's spelling of the
+    // path and the host's error. True when the answer was asked for and
+    // the page is clean now (isClean): the page then marks itself clean.
+    bool takeUploadReply(const QString &value, int status, const QString &error,
+                         const std::function<void(const QString &path, const QString &error)> &failed);
     int pendingUploadCount() const { return int(m_pending.size()); }
     bool isUploadPending(const QString &path) const { return m_pending.contains(path); }
     // Every upload sent was answered with success and nothing changed since

@@ -38,6 +38,13 @@ void reportUploadFailed(QWidget *parent, const QString &path, const QString &err
                         + QStringLiteral("\nThe changes stay; apply again to upload them."));
 }
 
+std::function<void(const QString &path, const QString &error)> uploadFailureBox(QWidget *parent)
+{
+    return [parent](const QString &path, const QString &error) {
+        reportUploadFailed(parent, path, error);
+    };
+}
+
 void reportNotLocked(QWidget *parent, const QString &path)
 {
     prompt::information(parent, QStringLiteral("Lock"),

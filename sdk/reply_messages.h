@@ -1,6 +1,10 @@
 #pragma once
 #include "config_plugin_reply.h"
 
+#include <QString>
+
+#include <functional>
+
 class QWidget;
 
 namespace zelk {
@@ -25,6 +29,8 @@ void reportLockRefused(QWidget *parent, const config_plugin_reply &reply);
 // path + " failed - " + error + "\nThe changes stay; apply again to upload
 // them.".
 void reportUploadFailed(QWidget *parent, const QString &path, const QString &error);
+// The same as a callable for TransferLedger::takeUploadReply.
+std::function<void(const QString &path, const QString &error)> uploadFailureBox(QWidget *parent);
 
 // Changes to a path the page holds no lock for: box "Lock", text "Lock: " +
 // path + " - not locked\nChanges to it are not saved".

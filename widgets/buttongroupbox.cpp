@@ -33,6 +33,15 @@ int ButtonGroupBox::insert(QAbstractButton *button, int id)
     return id;
 }
 
+void ButtonGroupBox::setFrameless()
+{
+    setFlat(true);
+    const QString selector = objectName().isEmpty()
+        ? QStringLiteral("QGroupBox")
+        : QStringLiteral("QGroupBox#") + objectName();
+    setStyleSheet(selector + QStringLiteral(" { border: 0px; margin-top: 0px; padding: 0px; }"));
+}
+
 void ButtonGroupBox::remove(QAbstractButton *button)
 {
     if (button)

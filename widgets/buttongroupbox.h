@@ -34,6 +34,11 @@ public:
     bool isExclusive() const;
     void setExclusive(bool exclusive);
 
+    // Draws the box without a frame line and without room for a title: an
+    // untitled group of controls inside another group. Set the object name
+    // first; boxes inside this one keep their own look.
+    void setFrameless();
+
     // The grouping of the buttons, for callers that need all of it.
     QButtonGroup *group() const { return m_group; }
 

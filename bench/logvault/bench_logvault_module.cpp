@@ -1,7 +1,9 @@
 // The database output's module file at scale: a file of 10,000 process
 // sections (all six texts, device, user group, level) read into its content
 // and written back (atomic replace), against reading the same bytes and
-// writing them back the same atomic way; and the process list of a
+// writing them back the same atomic way (the goal's baseline); for scale,
+// the read alone against the text-line read the other readers' benchmarks
+// use (readLatin1Lines) and against a bare read; and the process list of a
 // proc_def.cfg of 10,000 processes read into the editor page's list
 // against reading the names and groups with the shared reader.
 //
@@ -81,14 +83,16 @@ int main(int argc, char **argv)
                 fail("write");
             sink += b.size();
         });
-    compare("  for scale: read only / bytes read", rounds,
-            [&] {
-                logvault::ModuleContent c;
-                QString e;
-                if (!logvault::loadModuleFile(source, known, &c, &e))
-                    fail("module");
-                sink += qsizetype(c.processes.size());
-            },
+    const auto readOnly = [&] {
+        logvault::ModuleContent c;
+        QString e;
+        if (!logvault::loadModuleFile(source, known, &c, &e))
+            fail("module");
+        sink += qsizetype(c.processes.size());
+    };
+    compare("  for scale: read only / text lines read", rounds, readOnly,
+            [&] { sink += zelk::benchgen::readLatin1Lines(source); });
+    compare("  for scale: read only / bytes read", rounds, readOnly,
             [&] { sink += readBytes(source).size(); });
     compare("  for scale: written only / bytes written", rounds,
             [&] {

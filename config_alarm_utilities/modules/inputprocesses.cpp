@@ -52,6 +52,8 @@ QString processSectionOf(const QMap<QString, cProcess *> &processes, const QStri
 
 QString expandProcessTemplate(const QString &pattern, const QList<TemplateText> &texts)
 {
+    if (!pattern.contains(QLatin1Char('%')))
+        return pattern;
     QString out;
     out.reserve(pattern.size());
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -215,7 +217,8 @@ bool ProcessChanges::write(const QString &path) const
     };
     // A name may repeat (an overall process gains one input per created
     // process): its keys come from the record as it is now, written once.
-    QSet<QString> written;
+    QSet<NameKey> written;
+    written.reserve(made.size());
     cProcess::KeyList keys;
     for (const QString &name : made) {
         if (written.contains(name))
@@ -269,7 +272,7 @@ InputProcesses::~InputProcesses()
 
 QString InputProcesses::sectionOf(const QString &name) const
 {
-    if (m_processes.contains(name))
+    if (m_byName.contains(name))
         return name;
     return m_sections.value(sectionKeyOf(name));
 }
@@ -277,16 +280,20 @@ QString InputProcesses::sectionOf(const QString &name) const
 void InputProcesses::put(const QString &name, cProcess *process)
 {
     m_processes.insert(name, process);
-    const QString key = sectionKeyOf(name);
-    if (!m_sections.contains(key))
-        m_sections.insert(key, name);
+    m_byName.insert(name, process);
+    // The first held name of a section answers for it.
+    const qsizetype before = m_sections.size();
+    QString &first = m_sections[sectionKeyOf(name)];
+    if (m_sections.size() != before)
+        first = name;
 }
 
 cProcess *InputProcesses::takeProcess(const QString &name)
 {
-    cProcess *process = m_processes.take(name);
+    cProcess *process = m_byName.take(name);
     if (!process)
         return nullptr;
+    m_processes.remove(name);
     const QString key = sectionKeyOf(name);
     if (m_sections.value(key) == name) {
         // Another held name of the same section, if any, now answers for it.
@@ -303,7 +310,7 @@ cProcess *InputProcesses::takeProcess(const QString &name)
 
 void InputProcesses::insert(const QString &name, cProcess *process)
 {
-    if (cProcess *old = m_processes.value(name); old && old != process)
+    if (cProcess *old = m_byName.value(name); old && old != process)
         delete old;
     put(name, process);
 }
@@ -317,6 +324,7 @@ void InputProcesses::clear()
 {
     qDeleteAll(m_processes);
     m_processes.clear();
+    m_byName.clear();
     m_sections.clear();
 }
 
@@ -349,7 +357,7 @@ InputProcesses::Load InputProcesses::load(const QString &path)
         if (section.isEmpty())
             return;
         const QString name = section.name.toString();
-        if (!m_processes.contains(name))
+        if (!m_byName.contains(name))
             put(name, new cProcess(section));
     });
     restoreChanges(std::move(changes));
@@ -447,8 +455,12 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
                                                      const QString &inputProcess)
 {
     // A process of that name in another letter case is the same section.
-    const QString held = sectionOf(name);
-    cProcess *overall = held.isNull() ? nullptr : m_processes.value(held);
+    QString held = name;
+    cProcess *overall = m_byName.value(name);
+    if (!overall) {
+        held = m_sections.value(sectionKeyOf(name));
+        overall = held.isNull() ? nullptr : m_byName.value(held);
+    }
     if (!overall) {
         put(name, new cProcess(name, group, inputProcess));
         addName(name);
@@ -472,7 +484,7 @@ ProcessChanges InputProcesses::takeChanges()
         if (changes.records.contains(name))
             continue;
         changes.made << name;
-        if (const cProcess *process = m_processes.value(name))
+        if (const cProcess *process = m_byName.value(name))
             changes.records.insert(name, new cProcess(*process));
     }
     changes.appended = std::exchange(m_appended, {});
@@ -500,7 +512,7 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     }
     for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
         const QString held = sectionOf(it.key());
-        cProcess *process = held.isNull() ? nullptr : m_processes.value(held);
+        cProcess *process = held.isNull() ? nullptr : m_byName.value(held);
         if (!process && !it.value().isEmpty()) {
             process = new cProcess(it.key(), QString(), it.value().first());
             put(it.key(), process);
@@ -518,10 +530,10 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
 
 void InputProcesses::addName(const QString &name)
 {
-    if (!m_addedNames.contains(name)) {
-        m_addedNames.insert(name);
+    const qsizetype before = m_addedNames.size();
+    m_addedNames.insert(name);
+    if (m_addedNames.size() != before)
         m_added.append(name);
-    }
 }
 
 void InputProcesses::noteProblem(const QString &problem)
@@ -545,12 +557,23 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
     }
     if (m_processes.isEmpty())
         qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
+    // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section:
+    // a name is free when no held name reaches its section.
     QString name = wanted;
-    // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section.
-    const QString after = QLatin1String("_of_") + wanted;
-    for (int n = 1; !sectionOf(name).isNull(); ++n)
-        name = QLatin1String("Copy") + QString::number(n) + after;
-    return addInputProcess(module, input, group, name);
+    QString key = sectionKeyOf(name);
+    if (m_sections.contains(key)) {
+        const QString after = QLatin1String("_of_") + wanted;
+        for (int n = 1; m_sections.contains(key); ++n) {
+            name = QLatin1String("Copy") + QString::number(n) + after;
+            key = sectionKeyOf(name);
+        }
+    }
+    auto *process = new cProcess(module, input, group, name);
+    m_processes.insert(name, process);
+    m_byName.insert(name, process);
+    m_sections.insert(key, name);
+    addName(name);
+    return process;
 }
 
 bool InputProcesses::gatherInto(const QString &name, const QString &group,

@@ -11,6 +11,7 @@
 
 #include "cprocess.h"
 #include "filestamp.h"
+#include "namekey.h"
 
 #include <QHash>
 #include <QMap>
@@ -51,7 +52,7 @@ QString expandProcessTemplate(const QString &pattern, const QList<TemplateText> 
 struct ProcessChanges
 {
     QStringList made;                        // in the order they were made
-    QMap<QString, cProcess *> records;       // owned: the records of `made`
+    QHash<NameKey, cProcess *> records;      // owned: the records of `made`
     QMap<QString, QStringList> appended;     // process name -> inputs appended
     QStringList removed;
 
@@ -83,7 +84,7 @@ public:
     // --- The known processes ----------------------------------------------
     // Owned; keyed by section name (ascending).
     const QMap<QString, cProcess *> &processes() const { return m_processes; }
-    cProcess *process(const QString &name) const { return m_processes.value(name); }
+    cProcess *process(const QString &name) const { return m_byName.value(name); }
     bool isEmpty() const { return m_processes.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
     QString sectionOf(const QString &name) const;
@@ -185,15 +186,18 @@ public:
 
 private:
     QMap<QString, cProcess *> m_processes;
+    // The same processes by exact name: the lookups of making processes
+    // cost no string comparisons along the ordered map.
+    QHash<NameKey, cProcess *> m_byName;
     QStringList m_added;
-    QSet<QString> m_addedNames;   // the names of m_added
+    QSet<NameKey> m_addedNames;   // the names of m_added
     QStringList m_removed;
     QMap<QString, QStringList> m_appended;   // inputs appended to OR processes the file had
     FileStamp m_stamp;
     bool m_loaded = false;
     QStringList m_problems;
     // Section key -> the first held name of that section (sectionOf).
-    QHash<QString, QString> m_sections;
+    QHash<NameKey, QString> m_sections;
 
     void noteProblem(const QString &problem);
     void addName(const QString &name);

@@ -2,14 +2,36 @@
 
 #include <QChar>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zelk {
 
 char *writeLatin1(char *room, QStringView text)
 {
     const char16_t *src = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time while none of them is beyond Latin-1 or a
+    // line feed (the writers write whole files of such text).
+    const __m128i high = _mm_set1_epi16(short(0xff00));
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i plain = _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero),
+                                            _mm_xor_si128(_mm_cmpeq_epi16(v, lf),
+                                                          _mm_set1_epi16(-1)));
+        if (_mm_movemask_epi8(plain) != 0xffff)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(room + i), _mm_packus_epi16(v, zero));
+    }
+#endif
+    for (; i < n; ++i)
         room[i] = src[i] < 0x100 && src[i] != u'\n' ? char(src[i]) : '?';
-    return room + text.size();
+    return room + n;
 }
 
 void keepKeyLine(char *start, char *end)

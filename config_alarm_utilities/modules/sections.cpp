@@ -1,6 +1,7 @@
 #include "sections.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace zelk {
@@ -134,6 +135,90 @@ LineByte kindOf(Char c)
     return u < 0x100 ? kLineBytes.kind[u] : LineByte::Text;
 }
 
+// The shape of one line as the scan needs it: where it ends (its LF, or the
+// end of the text), its first "[" and "=", its last "]" after that "[",
+// whether anything but blanks is on it and whether the first thing that is
+// not a blank is the "[".
+struct LineShape
+{
+    qsizetype end, open = -1, close = -1, eq = -1;
+    bool blank = true, leading = false;
+};
+
+// Over Latin-1 bytes the line end and the marks are found with memchr,
+// which goes through ordinary text many bytes at a time.
+LineShape shapeOf(const char *data, qsizetype pos, qsizetype size, HeaderRule rule)
+{
+    LineShape shape;
+    const char *const begin = data + pos;
+    const void *nl = std::memchr(begin, '\n', std::size_t(size - pos));
+    shape.end = nl ? static_cast<const char *>(nl) - data : size;
+    const char *const end = data + shape.end;
+    const char *first = begin;
+    while (first < end && (*first == ' ' || *first == '\t' || *first == '\r'))
+        ++first;
+    if (first == end)
+        return shape;
+    shape.blank = false;
+    const char *open = nullptr;
+    if (*first == '[') {
+        open = first;
+        shape.leading = true;
+    } else if (rule != HeaderRule::LeadingBracket) {
+        open = static_cast<const char *>(std::memchr(first, '[', std::size_t(end - first)));
+    }
+    if (open) {
+        shape.open = open - data;
+        for (const char *c = end; c > open + 1; --c) {
+            if (c[-1] == ']') {
+                shape.close = c - 1 - data;
+                break;
+            }
+        }
+    }
+    if (const void *eq = std::memchr(first, '=', std::size_t(end - first)))
+        shape.eq = static_cast<const char *>(eq) - data;
+    return shape;
+}
+
+template<class Char>
+LineShape shapeOf(const Char *data, qsizetype pos, qsizetype size, HeaderRule)
+{
+    // One pass over the line.
+    LineShape shape;
+    qsizetype end = pos;
+    for (; end < size; ++end) {
+        // A run of ordinary text (letters, digits and most else) first.
+        qsizetype run = end;
+        while (run < size && kindOf(data[run]) == LineByte::Text)
+            ++run;
+        if (run > end) {
+            shape.blank = false;
+            end = run;
+            if (end == size)
+                break;
+        }
+        const LineByte kind = kindOf(data[end]);
+        if (kind == LineByte::Blank)
+            continue;
+        if (kind == LineByte::End)
+            break;
+        if (kind == LineByte::Open) {
+            if (shape.open < 0) {
+                shape.open = end;
+                shape.leading = shape.blank;
+            }
+        } else if (kind == LineByte::Close) {
+            shape.close = end;
+        } else if (shape.eq < 0) {
+            shape.eq = end;
+        }
+        shape.blank = false;
+    }
+    shape.end = end;
+    return shape;
+}
+
 template<class View, class Sec, class Line, class Char>
 void scan(const Char *data, qsizetype size, const std::function<void(const Sec &)> &visit,
           HeaderRule rule)
@@ -143,46 +228,16 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
         // Room for the longest section at once (up to a bound): a section
         // of thousands of lines (a module's slots) would otherwise be copied
         // as it grows. The room is reused by every section; pages never
-        // written cost nothing.
-        const std::size_t lines = std::size_t(std::count(data, data + size, Char('\n'))) + 1;
-        current.lines.reserve(std::min<std::size_t>(lines, 1 << 16));
+        // written cost nothing. A line kept holds a character and its line
+        // feed, so there are at most half as many as bytes (counting them
+        // would cost a pass over the text).
+        current.lines.reserve(std::min<std::size_t>(std::size_t(size) / 2 + 1, 1 << 16));
     }
     qsizetype pos = 0;
     while (pos < size) {
-        // One pass over the line: its end, its first "[" and "=", its last
-        // "]", whether anything but blanks is on it and whether the first
-        // thing that is not a blank is the "[".
-        qsizetype open = -1, close = -1, eq = -1, end = pos;
-        bool blank = true;
-        bool leading = false;
-        for (; end < size; ++end) {
-            // A run of ordinary text (letters, digits and most else) first.
-            qsizetype run = end;
-            while (run < size && kindOf(data[run]) == LineByte::Text)
-                ++run;
-            if (run > end) {
-                blank = false;
-                end = run;
-                if (end == size)
-                    break;
-            }
-            const LineByte kind = kindOf(data[end]);
-            if (kind == LineByte::Blank)
-                continue;
-            if (kind == LineByte::End)
-                break;
-            if (kind == LineByte::Open) {
-                if (open < 0) {
-                    open = end;
-                    leading = blank;
-                }
-            } else if (kind == LineByte::Close) {
-                close = end;
-            } else if (eq < 0) {
-                eq = end;
-            }
-            blank = false;
-        }
+        const LineShape shape = shapeOf(data, pos, size, rule);
+        const qsizetype open = shape.open, close = shape.close, eq = shape.eq, end = shape.end;
+        const bool blank = shape.blank, leading = shape.leading;
         qsizetype stop = end;
         while (stop > pos && data[stop - 1] == Char('\r'))
             --stop;

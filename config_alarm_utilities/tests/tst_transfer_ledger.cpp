@@ -16,6 +16,7 @@ namespace {
 
 const QString kProc = QStringLiteral("config/alarms/North/proc_def.cfg");
 const QString kDir = QStringLiteral("config/alarms/North/inputs");
+const QString kMod = QStringLiteral("config/alarms/North/outputs/al_out_0001.cfg");
 
 // One reply: "arrive", "lock", "refuse" or "fail" of the file, "lockdir" or
 // "done" of the folder.
@@ -85,6 +86,7 @@ private slots:
     void cleanOnlyWhenEveryUploadSucceeded_data();
     void cleanOnlyWhenEveryUploadSucceeded();
     void uploadAnswersByOwnSpelling();
+    void uploadRepliesAsPagesTakeThem();
     void pathsAndNotices();
 };
 
@@ -249,6 +251,31 @@ void TestTransferLedger::uploadAnswersByOwnSpelling()
     QCOMPARE(a.what, TransferLedger::Upload::Failed);
     QCOMPARE(a.path, kDir);
     QVERIFY(!ledger.isClean());
+}
+
+void TestTransferLedger::uploadRepliesAsPagesTakeThem()
+{
+    TransferLedger ledger;
+    ledger.noteChange();
+    ledger.applyStarted();
+    ledger.uploadSent(kProc);
+    ledger.uploadSent(kMod);
+    QStringList failures;
+    const auto failed = [&](const QString &path, const QString &error) {
+        failures << path + QStringLiteral(": ") + error;
+    };
+    // Not asked: nothing reported, not clean.
+    QVERIFY(!ledger.takeUploadReply(QStringLiteral("config/other.cfg"), 0, QString(), failed));
+    // One of two answered: not clean yet; a failure goes to the page under
+    // its own spelling, and the page then stays dirty.
+    QVERIFY(!ledger.takeUploadReply(kProc.toUpper(), 0, QString(), failed));
+    QVERIFY(!ledger.takeUploadReply(kMod, 1, QStringLiteral("refused"), failed));
+    QCOMPARE(failures, QStringList {kMod + QStringLiteral(": refused")});
+
+    ledger.applyStarted();
+    ledger.uploadSent(kMod);
+    QVERIFY(ledger.takeUploadReply(kMod, 0, QString(), failed));
+    QCOMPARE(failures.size(), 1);
 }
 
 void TestTransferLedger::pathsAndNotices()

@@ -5,7 +5,7 @@
 #include "hubpanel/logging.h"
 #include "hubpanel/panel/dialog.h"
 #include "hubpanel/records/systemname.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"
@@ -47,7 +47,7 @@ cfg_alarm_overview::cfg_alarm_overview(const QString &rootDir, const QString &na
 
     auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
                              const QKeySequence &key, const char *objectName) {
-        auto *action = new QAction(QIcon(QPixmap(fnGlyphbank(icon))), menuText, this);
+        auto *action = new QAction(zelk::glyphIcon(icon), menuText, this);
         action->setObjectName(QLatin1String(objectName));
         action->setIconText(text);
         action->setToolTip(text);

@@ -66,42 +66,17 @@ void EditFieldManager_MainTabDialog::enableApply(bool on)
 
 EditFieldManager_EntryMode::EditFieldManager_EntryMode(EditSelected *dialog,
                                                        IGetDocuments *documents)
-    : EditFieldManager(documents), d(dialog)
+    : EntryModeSwitch({dialog->radioEditNumerical, dialog->radioEditInstance,
+                       dialog->buttonGroupNumInstance, dialog->buttonGroupNumerical,
+                       dialog->buttonGroupInstance, dialog->checkInputSource}),
+      EditFieldManager(documents)
 {
-    connect(d->radioEditInstance, &QRadioButton::toggled, this,
-            &EditFieldManager_EntryMode::sourceisInstanceUpdate);
-    // Choosing "Numerical" makes the source numeric as well, also when no
-    // radio button was chosen before.
-    connect(d->radioEditNumerical, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            sourceisInstanceUpdate(false);
-    });
-    connect(d->checkInputSource, &QCheckBox::toggled, this,
-            &EditFieldManager_EntryMode::dialogEnable);
 }
 
 void EditFieldManager_EntryMode::readRow(QTreeWidgetItem *row)
 {
     if (const auto input = parse(row))
         m_instance = input->instanceSource;
-}
-
-void EditFieldManager_EntryMode::showValue()
-{
-    (m_instance ? d->radioEditInstance : d->radioEditNumerical)->setChecked(true);
-}
-
-void EditFieldManager_EntryMode::sourceisInstanceUpdate(bool b)
-{
-    m_instance = b;
-    dialogEnable(d->checkInputSource->isChecked());
-}
-
-void EditFieldManager_EntryMode::dialogEnable(bool on)
-{
-    d->buttonGroupNumInstance->setEnabled(on);
-    d->buttonGroupInstance->setEnabled(on && d->radioEditInstance->isChecked());
-    d->buttonGroupNumerical->setEnabled(on && d->radioEditNumerical->isChecked());
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "editselected.h"
 
 #include "widgets/inputs/edit_selected_frame.h"
+#include "widgets/inputs/entry_mode.h"
 
 #include <QObject>
 #include <QString>
@@ -43,25 +44,19 @@ private:
     EditSelected *d;
 };
 
-// Numerical or instance source; read by the two source managers.
-class EditFieldManager_EntryMode : public QObject, public EditFieldManager
+// Numerical or instance source; read by the two source managers. The
+// switching is the input editors' shared one (zelk::EntryModeSwitch:
+// sourceisInstanceUpdate, dialogEnable).
+class EditFieldManager_EntryMode : public zelk::EntryModeSwitch, public EditFieldManager
 {
     Q_OBJECT
 public:
     EditFieldManager_EntryMode(EditSelected *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
-    void showValue() override;
+    void showValue() override { showMode(); }
     bool applyToRow(cInput &, QTreeWidgetItem *) override { return true; }
 
-    bool isInstanceSource() const { return m_instance; }
-
-public slots:
-    void sourceisInstanceUpdate(bool b);
-    void dialogEnable(bool on);
-
-private:
-    EditSelected *d;
-    bool m_instance = false;
+    bool isInstanceSource() const { return isInstanceMode(); }
 };
 
 // Driver type, device number and slot of a numeric source.

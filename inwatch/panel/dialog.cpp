@@ -13,7 +13,7 @@
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/control_settings.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/interfaces.h"
 #include "config_alarm_utilities/names.h"
 #include "platform/profile/profile_qt.h"
@@ -44,11 +44,6 @@ namespace inwatch {
 
 
 namespace {
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
 
 // On the row of an input whose name an earlier input of the file already
 // has (an input of shadowedInputs): that input, which the panel does not
@@ -127,9 +122,9 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     m_qGroupInstance->setEnabled(false);
     pushEditSelected->setEnabled(false);
 
-    m_qPushNewNumericInput->setIcon(glyph("filenew"));
-    m_qPushDuplicate->setIcon(glyph("duplicate"));
-    m_qPushDelete->setIcon(glyph("filedelete"));
+    m_qPushNewNumericInput->setIcon(zelk::glyphIcon("filenew"));
+    m_qPushDuplicate->setIcon(zelk::glyphIcon("duplicate"));
+    m_qPushDelete->setIcon(zelk::glyphIcon("filedelete"));
 
     connect(m_qPushCopyToClipboard, &QPushButton::clicked, lv_paste,
             &cfg_ListView::copyToClipboard);
@@ -146,7 +141,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     // while the focus is inside it.
     auto makeAction = [this](const QString &text, const char *icon, const QString &menuText,
                              const QKeySequence &key, const char *objectName) {
-        auto *action = new QAction(glyph(icon), menuText, this);
+        auto *action = new QAction(zelk::glyphIcon(icon), menuText, this);
         action->setToolTip(text);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

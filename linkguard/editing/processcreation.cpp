@@ -5,11 +5,20 @@
 
 namespace linkguard {
 
+namespace {
+
+// What "%1" and "%2" stand for in the templates of one workstation.
+QList<zelk::TemplateText> templateTexts(int workstation, const cInput &input)
+{
+    return {{QLatin1Char('1'), QString::number(workstation)},
+            {QLatin1Char('2'), input.byName ? input.driverName : QString()}};
+}
+
+} // namespace
+
 QString expandOverallTemplate(const QString &pattern, int workstation, const cInput &input)
 {
-    return zelk::expandProcessTemplate(
-        pattern, {{QLatin1Char('1'), QString::number(workstation)},
-                  {QLatin1Char('2'), input.byName ? input.driverName : QString()}});
+    return zelk::expandProcessTemplate(pattern, templateTexts(workstation, input));
 }
 
 namespace {
@@ -21,9 +30,9 @@ void addToOverallProcesses(zelk::InputProcesses &processes, const zelk::cProcess
         return;
     // An input without workstations joins no overall process.
     for (int i = 0; i < input.workstations.count(); ++i) {
-        const int workstation = input.workstations.at(i);
-        processes.gatherInto(expandOverallTemplate(group.nameTemplate, workstation, input),
-                             expandOverallTemplate(group.groupTemplate, workstation, input),
+        const QList<zelk::TemplateText> texts = templateTexts(input.workstations.at(i), input);
+        processes.gatherInto(zelk::expandProcessTemplate(group.nameTemplate, texts),
+                             zelk::expandProcessTemplate(group.groupTemplate, texts),
                              inputProcess.name());
     }
 }

@@ -8,7 +8,12 @@
 
 #include "config_alarm_utilities/document.h"
 
+#include <QObject>
+#include <QSignalBlocker>
 #include <QString>
+
+#include <optional>
+#include <type_traits>
 
 namespace linkguard {
 
@@ -89,11 +94,22 @@ private:
 
 // Gives the four boxes (spin boxes, or anything with setEnabled,
 // setMinimum and setRange) the limits. The index box's range is set before
-// the Number box's minimum, as the rule reads it.
+// the Number box's minimum, as the rule reads it. Boxes that are QObjects
+// do not signal meanwhile: a value a new limit brings into range is not the
+// user's edit (left to signal, a Number box clamped from 0 to 1 would write
+// 1 into the entry the index box picks). The owner shows the list's values
+// in the boxes afterwards.
 template<class Box>
 void applyBoxLimits(const WorkstationBoxLimits &l, Box *first, Box *second, Box *index,
                     Box *number)
 {
+    std::optional<QSignalBlocker> blocks[4];
+    if constexpr (std::is_base_of_v<QObject, Box>) {
+        blocks[0].emplace(first);
+        blocks[1].emplace(second);
+        blocks[2].emplace(index);
+        blocks[3].emplace(number);
+    }
     first->setEnabled(l.firstEnabled);
     first->setMinimum(l.firstMinimum);
     second->setMinimum(l.secondMinimum);

@@ -237,6 +237,13 @@ cInput::cInput(int number_, const cInput &source, const QString &instance_, cons
 
 cInput::~cInput() = default;
 
+void cInput::setDriverInstance(const QString &instance_, IGetDocuments *documents)
+{
+    instanceMode = true;
+    instance = instance_;
+    lookUpInstance(documents);
+}
+
 void cInput::lookUpInstance(IGetDocuments *documents)
 {
     Document_Instances *instances = documents ? documents->instances() : nullptr;

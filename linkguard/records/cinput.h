@@ -164,6 +164,11 @@ public:
     // key line is kept in otherLines).
     static bool isOwnKey(QStringView key);
 
+    // Makes the input an instance input of `instance`, its device type and
+    // driver number looked up in documents (an instance they do not know:
+    // number -1 and no device type).
+    void setDriverInstance(const QString &instance, IGetDocuments *documents);
+
     // The four alarm flags as one number (presence 1, resilience 2,
     // config 4, breakage 8).
     int alarmFlags() const;

@@ -20,9 +20,7 @@
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 
-#ifdef LOGICBENCH_HAVE_GLYPHBANK
-#include "platform/glyphbank/glyphbank.h"
-#endif
+#include "sdk/glyph_icon.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,7 +47,6 @@
 namespace logicbench {
 
 namespace {
-
 
 // "New &Gate": two boxes joined into one (3 colours).
 const char *const gateXpm[] = {
@@ -108,16 +105,6 @@ QString askedPath(const QStringList &asked, const QString &value)
     return path.isNull() ? value : path;
 }
 
-QIcon glyph(const char *name)
-{
-#ifdef LOGICBENCH_HAVE_GLYPHBANK
-    return QIcon(QPixmap(fnGlyphbank(name)));
-#else
-    Q_UNUSED(name);
-    return QIcon();
-#endif
-}
-
 } // namespace
 
 // --- construction -------------------------------------------------------------
@@ -172,22 +159,22 @@ void alm_process::buildActions()
         void (alm_process::*slot)();
     };
     const Spec specs[ProcessActionCount] = {
-        { "&New Process", "New Process", glyph("filenew"), QKeySequence(Qt::CTRL | Qt::Key_N), "new",
+        { "&New Process", "New Process", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_N), "new",
           &alm_process::newProcess },
-        { "&Duplicate Process", "Duplicate Process", glyph("duplicate"),
+        { "&Duplicate Process", "Duplicate Process", zelk::glyphIcon("duplicate"),
           QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate", &alm_process::duplicateProcess },
-        { "Copy Process Using &Template", "Copy Process Using Template", glyph("duplicate"),
+        { "Copy Process Using &Template", "Copy Process Using Template", zelk::glyphIcon("duplicate"),
           QKeySequence(Qt::CTRL | Qt::Key_T), "template", &alm_process::copyProcessUsingTemplate },
-        { "Delete Process", "Delete Process", glyph("filedelete"), QKeySequence(Qt::Key_Delete),
+        { "Delete Process", "Delete Process", zelk::glyphIcon("filedelete"), QKeySequence(Qt::Key_Delete),
           "delete", &alm_process::deleteProcess },
-        { "Rename Process", "Rename Process", glyph("filenew"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        { "Rename Process", "Rename Process", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_R),
           "rename", &alm_process::startRenameProc },
-        { "Set Group", "Set Group", glyph("filenew"), QKeySequence(), "set Group",
+        { "Set Group", "Set Group", zelk::glyphIcon("filenew"), QKeySequence(), "set Group",
           &alm_process::setProcessGroup },
-        { "Clear Mask", "Clear mask", glyph("filenew"), QKeySequence(), "Clear Mask",
+        { "Clear Mask", "Clear mask", zelk::glyphIcon("filenew"), QKeySequence(), "Clear Mask",
           &alm_process::clearMask },
-        { "Set Mask", "Set mask", glyph("filenew"), QKeySequence(), "set Mask", &alm_process::setMask },
-        { "&Latch / Ack", "Latch / Ack", glyph("filenew"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        { "Set Mask", "Set mask", zelk::glyphIcon("filenew"), QKeySequence(), "set Mask", &alm_process::setMask },
+        { "&Latch / Ack", "Latch / Ack", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_L),
           "Latch / Ack", &alm_process::setLatchAck },
         { "New &Gate (logic process) from selected processes",
           "New logic process from selected processes", QIcon(QPixmap(gateXpm)),

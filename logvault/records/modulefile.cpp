@@ -51,41 +51,49 @@ namespace {
 
 const QLatin1String kSystem("System");
 
+// Whether text is exactly the literal (compared in place: the reader does
+// this for every line).
+template<qsizetype N>
+bool is(QLatin1String text, const char (&literal)[N])
+{
+    return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
+
 // One line of a [System] section into content; false when the reader does
 // not take it.
 bool takeSystemLine(QLatin1String key, QLatin1String value, ModuleContent *c)
 {
     QString *field = nullptr;
-    if (key == QLatin1String("dbHost"))
+    if (is(key, "dbHost"))
         field = &c->main.host;
-    else if (key == QLatin1String("dbDatabase"))
+    else if (is(key, "dbDatabase"))
         field = &c->main.database;
-    else if (key == QLatin1String("dbUser"))
+    else if (is(key, "dbUser"))
         field = &c->main.user;
-    else if (key == QLatin1String("dbPassword"))
+    else if (is(key, "dbPassword"))
         field = &c->main.password;
-    else if (key == QLatin1String("dbDriver"))
+    else if (is(key, "dbDriver"))
         field = &c->main.driver;
-    else if (key == QLatin1String("dbHost2"))
+    else if (is(key, "dbHost2"))
         field = &c->reserve.host;
-    else if (key == QLatin1String("dbDatabase2"))
+    else if (is(key, "dbDatabase2"))
         field = &c->reserve.database;
-    else if (key == QLatin1String("dbUser2"))
+    else if (is(key, "dbUser2"))
         field = &c->reserve.user;
-    else if (key == QLatin1String("dbPassword2"))
+    else if (is(key, "dbPassword2"))
         field = &c->reserve.password;
-    else if (key == QLatin1String("dbDriver2"))
+    else if (is(key, "dbDriver2"))
         field = &c->reserve.driver;
-    else if (key == QLatin1String("Name")) {
+    else if (is(key, "Name")) {
         c->hasName = true;
         field = &c->name;
-    } else if (key == QLatin1String("Module")) {
+    } else if (is(key, "Module")) {
         c->hasModule = true;
         field = &c->module;
-    } else if (key == QLatin1String("zelk_log_driver")) {
+    } else if (is(key, "zelk_log_driver")) {
         c->logDriver = std::clamp(zelk::parseInteger(value), 0, kMaxLogDriver);
         return true;
-    } else if (key == QLatin1String("ConfigTool") || key == QLatin1String("AlmSystem")) {
+    } else if (is(key, "ConfigTool") || is(key, "AlmSystem")) {
         return true;   // written anew from the page's own name and system
     } else {
         return false;
@@ -101,38 +109,38 @@ bool takeProcessLine(QLatin1String key, QLatin1String value, cProcess *p)
     QString *field = nullptr;
     switch (key.size()) {
     case 2:
-        if (key == QLatin1String("OK"))
+        if (is(key, "OK"))
             field = &p->OK;
         break;
     case 3:
-        if (key == QLatin1String("Ack"))
+        if (is(key, "Ack"))
             field = &p->Ack;
         break;
     case 4:
-        if (key == QLatin1String("Fail"))
+        if (is(key, "Fail"))
             field = &p->Fail;
         break;
     case 5:
-        if (key == QLatin1String("Level")) {
+        if (is(key, "Level")) {
             const int level = zelk::parseInteger(value);
             p->Level = isLevel(level) ? level : 0;
             return true;
         }
         break;
     case 6:
-        if (key == QLatin1String("Ignore"))
+        if (is(key, "Ignore"))
             field = &p->Ignore;
-        else if (key == QLatin1String("Device"))
+        else if (is(key, "Device"))
             field = &p->Device;
         break;
     case 7:
-        if (key == QLatin1String("Unknown"))
+        if (is(key, "Unknown"))
             field = &p->Unknown;
-        else if (key == QLatin1String("Latched"))
+        else if (is(key, "Latched"))
             field = &p->Latched;
         break;
     case 9:
-        if (key == QLatin1String("UserGroup"))
+        if (is(key, "UserGroup"))
             field = &p->UserGroup;
         break;
     default:
@@ -180,7 +188,7 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
         if (line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']')) {
             const QLatin1String name = line.sliced(1, line.size() - 2);
             record = nullptr;
-            if (name == kSystem) {
+            if (is(name, "System")) {
                 in = In::System;
                 continue;
             }
@@ -218,10 +226,10 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
 
     // Listed processes without a section get an empty record.
     if (known && content->processes.size() < size_t(known->size())) {
-        for (const QString &name : *known) {
-            auto added = content->processes.try_emplace(name);
+        for (const zelk::NameKey &name : *known) {
+            auto added = content->processes.try_emplace(name.text);
             if (added.second)
-                added.first->second = std::make_unique<cProcess>(name);
+                added.first->second = std::make_unique<cProcess>(name.text);
         }
     }
 }

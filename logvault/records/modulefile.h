@@ -30,6 +30,7 @@
 #include "cprocess.h"
 
 #include "config_alarm_utilities/modules/coutputfile.h"
+#include "config_alarm_utilities/modules/namekey.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -54,8 +55,9 @@ struct Connection
     bool operator!=(const Connection &o) const { return !(*this == o); }
 };
 
-// The names of the processes of the read proc_def.cfg.
-using KnownProcesses = QSet<QString>;
+// The names of the processes of the read proc_def.cfg (looked up once per
+// section of a module file).
+using KnownProcesses = QSet<zelk::NameKey>;
 
 struct ModuleContent
 {

@@ -1,7 +1,7 @@
 #include "hostwindow.h"
 
 #include "sdk/config_plugin_base.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 
 #include <QAction>
@@ -20,11 +20,6 @@
 
 namespace zelk {
 namespace host {
-
-static QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
 
 HostWindow::HostWindow(Host *host, QWidget *parent) : QMainWindow(parent), m_host(host)
 {
@@ -58,10 +53,10 @@ HostWindow::HostWindow(Host *host, QWidget *parent) : QMainWindow(parent), m_hos
     m_about = new QAction(tr("&About Page"), this);
     m_about->setShortcut(QKeySequence(Qt::Key_F1));
     connect(m_about, &QAction::triggered, this, &HostWindow::aboutPage);
-    m_back = new QAction(glyph("back"), tr("&Back"), this);
+    m_back = new QAction(zelk::glyphIcon("back"), tr("&Back"), this);
     m_back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     connect(m_back, &QAction::triggered, this, &HostWindow::back);
-    m_forward = new QAction(glyph("forward"), tr("&Forward"), this);
+    m_forward = new QAction(zelk::glyphIcon("forward"), tr("&Forward"), this);
     m_forward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(m_forward, &QAction::triggered, this, &HostWindow::forward);
     auto *quit = new QAction(tr("&Quit"), this);

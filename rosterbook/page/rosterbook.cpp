@@ -5,7 +5,7 @@
 #include "rosterbook/panel/instancescustomtable.h"
 #include "rosterbook/panel/rosterbookdlg.h"
 
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "sdk/reply_paths.h"
@@ -17,15 +17,6 @@
 #include <QToolBar>
 
 namespace rosterbook {
-
-namespace {
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
-
-} // namespace
 
 rosterbook::rosterbook(const QString &rootDir, const QString &name, const QString &reservedText)
     : config_plugin_base(rootDir, name, reservedText)
@@ -48,7 +39,7 @@ rosterbook::rosterbook(const QString &rootDir, const QString &name, const QStrin
     auto makeAction = [this](const char *objectName, const QString &text, const QString &menuText,
                              const char *icon, const QKeySequence &key,
                              void (rosterbookDlg::*slot)()) {
-        auto *action = new QAction(glyph(icon), menuText, this);
+        auto *action = new QAction(zelk::glyphIcon(icon), menuText, this);
         action->setObjectName(QLatin1String(objectName));
         action->setIconText(text);
         action->setToolTip(text);

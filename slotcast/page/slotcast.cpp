@@ -9,7 +9,7 @@
 #include "slotcast/panel/processitem.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
@@ -29,15 +29,6 @@
 namespace slotcast {
 
 const char slotcast::kAboutTitle[] = "Alarm System ZELK Output";
-
-namespace {
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
-
-} // namespace
 
 slotcast::slotcast(const QString &rootDir, const QString &name, const QString &reservedText)
     : config_plugin_base(rootDir, name, reservedText)
@@ -79,7 +70,7 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
     auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
                              const QKeySequence &key, const char *objectName,
                              void (slotcast::*slot)()) {
-        auto *action = new QAction(glyph(icon), menuText, this);
+        auto *action = new QAction(zelk::glyphIcon(icon), menuText, this);
         action->setObjectName(QLatin1String(objectName));
         action->setIconText(text);
         action->setToolTip(text);

@@ -194,13 +194,8 @@ void slotcast::lockReply(const config_plugin_reply &reply)
 
 void slotcast::uploadReply(const config_plugin_reply &reply)
 {
-    const zelk::TransferLedger::UploadAnswer answer =
-        transfers.uploadAnswered(reply.value, reply.status, reply.error);
-    if (answer.what == zelk::TransferLedger::Upload::NotAsked)
-        return;
-    if (answer.what == zelk::TransferLedger::Upload::Failed)
-        zelk::reportUploadFailed(this, answer.path, reply.error);
-    if (!transfers.isClean())
+    if (!transfers.takeUploadReply(reply.value, reply.status, reply.error,
+                                   zelk::uploadFailureBox(this)))
         return;
     modules.clearModified();
     if (dirty) {

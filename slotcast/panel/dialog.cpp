@@ -2,7 +2,7 @@
 
 #include "processitem.h"
 
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "slotcast/constants.h"
 #include "widgets/control_settings.h"
@@ -26,11 +26,6 @@ namespace slotcast {
 namespace {
 
 constexpr int kColumns = 5;
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
 
 // The first three tab-separated fields of a clipboard line (further fields
 // are not read); false when the line has fewer than three.
@@ -95,8 +90,8 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
     statusLabel->setPalette(red);
     statusLabel->clear();
-    upButton->setIcon(glyph("up"));
-    downButton->setIcon(glyph("down"));
+    upButton->setIcon(zelk::glyphIcon("up"));
+    downButton->setIcon(zelk::glyphIcon("down"));
     upButton->setEnabled(false);
     downButton->setEnabled(false);
 
@@ -120,14 +115,14 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
 
     // The keyboard's copy and paste act on the page only; elsewhere in the
     // host they stay with the widget that has the focus.
-    m_pasteAction = new QAction(glyph("paste"), tr("&Paste"), this);
+    m_pasteAction = new QAction(zelk::glyphIcon("paste"), tr("&Paste"), this);
     m_pasteAction->setObjectName(QStringLiteral("paste"));
     m_pasteAction->setIconText(tr("Paste"));
     m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     m_pasteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_pasteAction, &QAction::triggered, this, &dialog::pasteData);
     addAction(m_pasteAction);
-    m_copyAction = new QAction(glyph("copy"), tr("&Copy"), this);
+    m_copyAction = new QAction(zelk::glyphIcon("copy"), tr("&Copy"), this);
     m_copyAction->setObjectName(QStringLiteral("copy"));
     m_copyAction->setIconText(tr("Copy"));
     m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));

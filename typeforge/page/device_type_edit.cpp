@@ -5,9 +5,7 @@
 #include "typeforge/panel/device_type_editdlg.h"
 #include "typeforge/panel/toolwindow.h"
 
-#ifdef TYPEFORGE_HAVE_GLYPHBANK
-#include "platform/glyphbank/glyphbank.h"
-#endif
+#include "sdk/glyph_icon.h"
 
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/names.h"
@@ -25,20 +23,6 @@
 #include <QToolBar>
 
 namespace typeforge {
-
-namespace {
-
-QIcon glyph(const char *name)
-{
-#ifdef TYPEFORGE_HAVE_GLYPHBANK
-    return QIcon(QPixmap(fnGlyphbank(name)));
-#else
-    Q_UNUSED(name);
-    return QIcon();
-#endif
-}
-
-} // namespace
 
 device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
                                    const QString &reserved)
@@ -68,7 +52,7 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
     editMenu = new QMenu;
     editMenu->setObjectName(QStringLiteral("&Edit"));
 
-    auto *newAction = new QAction(glyph("filenew"), QStringLiteral("&New"), this);
+    auto *newAction = new QAction(zelk::glyphIcon("filenew"), QStringLiteral("&New"), this);
     newAction->setObjectName(QStringLiteral("new"));
     newAction->setToolTip(QStringLiteral("New Application"));
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -362,13 +346,11 @@ void device_type_edit::lockReply(const config_plugin_reply &reply)
 
 void device_type_edit::uploadReply(const config_plugin_reply &reply)
 {
-    const zelk::TransferLedger::UploadAnswer answer =
-        transfers.uploadAnswered(reply.value, reply.status, reply.error);
-    if (answer.what == zelk::TransferLedger::Upload::NotAsked)
-        return;
-    if (answer.what == zelk::TransferLedger::Upload::Failed)
-        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
-    if (transfers.isClean() && modified) {
+    const bool clean = transfers.takeUploadReply(
+        reply.value, reply.status, reply.error, [this](const QString &, const QString &error) {
+            zelk::prompt::information(this, QStringLiteral("Information"), error);
+        });
+    if (clean && modified) {
         modified = false;
         send(QStringLiteral("clean"), QString());
     }

@@ -7,7 +7,7 @@
 
 #include "widgets/control_settings.h"
 #include "config_alarm_utilities/document.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "widgets/inputs/input_loaders.h"
 #include "widgets/modulelistview.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
@@ -29,15 +29,6 @@
 #include <algorithm>
 
 namespace zelk {
-
-namespace {
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
-
-} // namespace
 
 InputModulePage::InputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
                                  const InputPageSetup &pageSetup)
@@ -92,7 +83,7 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     auto makeAction = [this](const InputPageSetup::ActionWords &words, const char *icon,
                              const QKeySequence &key, const char *objectName,
                              void (InputModulePage::*slot)()) {
-        auto *action = new QAction(glyph(icon), words.menuText, this);
+        auto *action = new QAction(zelk::glyphIcon(icon), words.menuText, this);
         action->setToolTip(words.text);
         action->setStatusTip(words.text);
         action->setShortcut(key);

@@ -299,13 +299,8 @@ void InputModulePage::lockReply(const config_plugin_reply &reply)
 
 void InputModulePage::uploadReply(const config_plugin_reply &reply)
 {
-    const TransferLedger::UploadAnswer answer =
-        transfers.uploadAnswered(reply.value, reply.status, reply.error);
-    if (answer.what == TransferLedger::Upload::NotAsked)
-        return;
-    if (answer.what == TransferLedger::Upload::Failed)
-        zelk::reportUploadFailed(this, answer.path, reply.error);
-    if (!transfers.isClean())
+    if (!transfers.takeUploadReply(reply.value, reply.status, reply.error,
+                                   zelk::uploadFailureBox(this)))
         return;
     moduleRecords.clearModified();
     dirty = false;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using zelk::ButtonGroupBox;
@@ -16,6 +17,7 @@ private slots:
     void numbersButtons();
     void plainFrameUntilExclusive();
     void reportsUserClicksOnly();
+    void framelessKeepsInnerBoxes();
 };
 
 void TestButtonGroupBox::numbersButtons()
@@ -74,6 +76,24 @@ void TestButtonGroupBox::reportsUserClicksOnly()
     b->click();
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), 1);
+}
+
+// A frameless box takes no room for a frame or title; a box inside it keeps
+// its own frame.
+void TestButtonGroupBox::framelessKeepsInnerBoxes()
+{
+    ButtonGroupBox outer(nullptr, "outer");
+    auto *inner = new ButtonGroupBox(&outer, "inner");
+    inner->setTitle(QStringLiteral("Inner"));
+    auto *layout = new QVBoxLayout(&outer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(inner);
+    const int framed = outer.sizeHint().height();
+    outer.setFrameless();
+    QVERIFY(outer.isFlat());
+    QVERIFY(outer.sizeHint().height() <= framed);
+    QVERIFY(outer.styleSheet().contains(QStringLiteral("QGroupBox#outer")));
+    QVERIFY(inner->styleSheet().isEmpty());
 }
 
 QTEST_MAIN(TestButtonGroupBox)

@@ -133,8 +133,8 @@ void TestRecords::roundTrip()
     QVERIFY(loadModuleFile(input, catalog.knownForReading(), &c, &error));
     // Every process of proc_def.cfg has a record, and only those.
     QCOMPARE(c.processes.size(), size_t(catalog.known().size()));
-    for (const QString &name : catalog.known())
-        QVERIFY(findProcess(c.processes, name));
+    for (const zelk::NameKey &name : catalog.known())
+        QVERIFY(findProcess(c.processes, name.text));
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("al_out_0007.cfg"));
