@@ -11,6 +11,12 @@ cmake --build "$build" -j "$(nproc)"
 # Probe plug-ins of the tests, left by an earlier build of this folder with
 # tests, would show beside the alarm plug-ins.
 rm -f "$build"/plugins/libzelkprobe*.so "$build"/plugins/libzelkbroken*.so
+# The driver-status page reads the status device number from the control
+# system's folder, $VX_ROOT/$VX_SYSTEM/config/system/zelk_system.ini, which
+# lies outside the working copy: without them, the sample's system folder.
+if [ -z "${VX_ROOT:-}" ] && [ -z "${VX_SYSTEM:-}" ]; then
+  export VX_ROOT="$PWD/examples" VX_SYSTEM=site_system
+fi
 state=$(mktemp -d "${TMPDIR:-/tmp}/zelk-config-XXXXXX")
 echo "Sample repository and working copy: $state"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

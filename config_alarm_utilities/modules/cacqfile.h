@@ -64,6 +64,9 @@ public:
     // Stores the stamp (last-modified time, size) of the file at path
     // (null when it does not exist).
     void setLastModified(const QString &path);
+    // Puts back a stamp taken before (a save that wrote nothing must not
+    // take the stamp of a file someone else changed meanwhile).
+    void setStamp(const FileStamp &stamp) { m_stamp = stamp; }
 
 private:
     bool m_modified = false;

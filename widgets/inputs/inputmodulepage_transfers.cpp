@@ -349,7 +349,14 @@ bool InputModulePage::saveCurrentFile(cAcqFile *module)
     const bool writes = dirty
         && (m_panel->isModuleChanged() || module->isModified()
             || !QFileInfo::exists(rootDir() + QLatin1Char('/') + module->fileName()));
-    if (!m_panel->saveFile(module, rootDir(), name(), dirty)) {
+    // The panel takes the file's stamp whether it wrote or not: a file that
+    // another page changed meanwhile (took it over, say) would then look
+    // unchanged to the next rescan. Only a write takes the stamp.
+    const FileStamp before = module->stamp();
+    const bool saved = m_panel->saveFile(module, rootDir(), name(), dirty);
+    if (!writes)
+        module->setStamp(before);
+    if (!saved) {
         if (m_panel->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName())
             return false;   // never read, so never saved over
         zelk::prompt::critical(this, QStringLiteral("Error"),

@@ -56,7 +56,8 @@ inline const QString kDrivers = zelk::menu::kDriverStatus;
 inline QStringList northInputRows()
 {
     return {QStringLiteral("Compressors|") + kAcq, QStringLiteral("Drivers North|") + kDrivers,
-            QStringLiteral("Hall Sensors|") + kAcq, QStringLiteral("Valve Room|") + kAcq};
+            QStringLiteral("Hall Sensors|") + kAcq, QStringLiteral("Valve Room|") + kAcq,
+            QStringLiteral("Workstation Drivers|") + kDrivers};
 }
 
 inline QStringList northOutputRows()

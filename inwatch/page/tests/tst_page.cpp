@@ -1194,6 +1194,22 @@ private slots:
         QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
     }
 
+    void openModuleTakenOverIsDropped()
+    {
+        // The open module's file taken over by the driver-status page: a
+        // save that wrote nothing (the page is clean) must not take the new
+        // file's stamp, or the rescan would keep listing it as this page's.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg"), moduleText(QStringLiteral("Boiler"), kDriverTool));
+        s.pick(QStringLiteral("A"));
+        QCOMPARE(s.modules(), QStringList{QStringLiteral("Upper|AL_ACQ_0007.CFG")});
+        QCOMPARE(s.prop("currentModuleFile"), QString());
+        QCOMPARE(s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg")),
+                 moduleText(QStringLiteral("Boiler"), kDriverTool));
+    }
+
     void processChangesOutliveTheOpenModule()
     {
         // A module opened while its folder still arrives (its lock already
