@@ -10,11 +10,22 @@
 // 3. A rescan of an outputs folder of M module files (2,000 by default),
 //    half of them the device-output plug-in's; against reading each file's
 //    two [System] keys through the profile functions. Goal: at most 2.
+// 4. Manage Templates on a record map of N processes (N / 10 devices of
+//    ten parameters): the proposal, the dialog's rows and instance search
+//    for the prefix, and the template applied to every other device;
+//    against loadProcesses of the same proc_def.cfg into the page's list.
+//    Goal: at most 3.
+// 5. Set Selected Processes with every box set on N selected processes (the
+//    dialog's settings applied to the records, the rows refreshed), against
+//    the rows' refresh alone. Goal: at most 3.
 //
 // Usage: bench_logvault_page [processes] [modules] [rounds]
 
 #include "logvault/page/logvault.h"
 #include "logvault/constants.h"
+#include "logvault/dialogs/managetemp.h"
+#include "logvault/dialogs/setdefaults.h"
+#include "logvault/editing/bulkedit.h"
 #include "logvault/records/modulefile.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
@@ -25,6 +36,7 @@
 #include "bench/gen/tree_gen.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -146,5 +158,70 @@ int main(int argc, char **argv)
             for (const QString &file : std::as_const(files))
                 zelk::ModuleSystemKeys::read(file);
         });
+
+    // --- 4. Manage Templates on N processes ---------------------------------------
+    {
+        QByteArray devices;
+        logvault::ProcessMap records;
+        const int deviceCount = std::max(2, processes / 10);
+        for (int d = 0; d < deviceCount; ++d) {
+            for (int p = 0; p < 10; ++p) {
+                const QString name = QStringLiteral("DEV%1_PARAM%2").arg(d, 5, 10, QLatin1Char('0')).arg(p);
+                devices += "[" + name.toLatin1() + "]\nGroup=G\n";
+                auto record = std::make_unique<logvault::cProcess>(name);
+                record->Device = QStringLiteral("DEV%1").arg(d, 5, 10, QLatin1Char('0'));
+                record->OK = name + QStringLiteral(" OK");
+                records.emplace(name, std::move(record));
+            }
+        }
+        const QString devA = root + QStringLiteral("/devicesA.cfg");
+        const QString devB = root + QStringLiteral("/devicesB.cfg");
+        if (!writeAtomic(devA, devices) || !writeAtomic(devB, devices))
+            fail("writing the device processes");
+        logvault::logvault listPage(root, logvault::kMenuPath, QString());
+        const QStringList selected{QStringLiteral("DEV00000_PARAM0"), QStringLiteral("DEV00000_PARAM1")};
+        int turn = 0;
+        compare(
+            "template on every device", rounds,
+            [&] {
+                const QString prefix = logvault::proposedPrefix(records, selected);
+                logvault::manage_temp manager(&records, [] { return logvault::TextDefaults(); });
+                manager.editPrefix->setText(prefix);
+                QStringList instances = logvault::templateInstances(
+                    records, logvault::templateParameters(records, manager.prefixText()));
+                instances.removeAll(logvault::prefixBase(prefix));
+                if (instances.size() != deviceCount - 1)
+                    fail("the instance search");
+                logvault::applyTemplate(records, manager.prefixText(), instances, manager.rows());
+            },
+            [&] { listPage.loadProcesses(++turn % 2 ? devA : devB); });
+    }
+
+    // --- 5. Set Selected Processes on N processes --------------------------------
+    {
+        logvault::logvault many(root, logvault::kMenuPath, QString());
+        many.loadProcesses(procDef);
+        many.loadFile(module);
+        logvault::setDefaults dialog;
+        for (QCheckBox *box : dialog.findChildren<QCheckBox *>()) {
+            if (box->objectName().startsWith(QLatin1String("checkSet")) || box == dialog.checkAltId)
+                box->setChecked(true);
+        }
+        dialog.deviceEdit->setText(QStringLiteral("DEV"));
+        const logvault::BulkSettings settings = dialog.settings();
+        QSet<QString> names;
+        for (const QString &name : many.processNameList())
+            names.insert(name);
+        logvault::ProcessMap records;
+        for (const QString &name : std::as_const(names))
+            records.emplace(name, std::make_unique<logvault::cProcess>(name));
+        compare(
+            "set selected processes", rounds,
+            [&] {
+                logvault::applyBulkSettings(records, names, settings);
+                many.refreshProcessRows();
+            },
+            [&] { many.refreshProcessRows(); });
+    }
     return 0;
 }
