@@ -1,9 +1,10 @@
 // The instances editor on arbitrary bytes. The first byte modulo 8 picks
 // the mode, the rest is the input:
-//   0: an instance list: loaded into the panel's tables, saved, loaded
-//      again: the same rows in every table (devices, views, the groups of
-//      the first view) and the same elements. A list the panel refuses is
-//      never written.
+//   0: an instance list: its rows read beside the parse are those of a
+//      walk over the document; loaded into the panel's tables, saved,
+//      loaded again: the same rows in every table (devices, views, the
+//      groups of the first view) and the same elements. A list the panel
+//      refuses is never written.
 //   1: a device type list: loaded; a refused list leaves the ids as they
 //      were, an accepted one gives exactly its `type` ids.
 //   2 and 7: a `ref` text (UTF-8): joining its split is stable after one
@@ -59,8 +60,31 @@ QStringList rows(const QTableWidget *table)
     return out;
 }
 
+QStringList flat(const QList<rosterbook::DeviceEntry> &devices,
+                 const QList<rosterbook::ViewEntry> &views)
+{
+    QStringList out;
+    for (const rosterbook::DeviceEntry &d : devices)
+        out << d.cells().join(QChar(0x1f));
+    out << QStringLiteral("--");
+    for (const rosterbook::ViewEntry &v : views)
+        out << v.cells().join(QChar(0x1f));
+    return out;
+}
+
 void instanceList(const QByteArray &bytes)
 {
+    {
+        // The rows read beside the parse are the rows of the document.
+        rosterbook::InstanceList list;
+        if (list.loadBytes(bytes, QStringLiteral("fuzz"))) {
+            QList<rosterbook::DeviceEntry> d1, d2;
+            QList<rosterbook::ViewEntry> v1, v2;
+            list.rows(d1, v1);   // read beside the parse (when they agree)
+            list.rows(d2, v2);   // a walk over the document
+            check(flat(d1, v1) == flat(d2, v2), "the rows read beside the parse");
+        }
+    }
     const QString path = tmp->filePath(QStringLiteral("instances.xml"));
     if (!writeFile(path, bytes))
         return;

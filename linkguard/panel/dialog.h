@@ -75,6 +75,8 @@ public:
     void setDetailEnabled(bool on);
     void setModuleEditing(bool on);
     void showingChanged(bool showing);
+    // Level 1 leaves the fields usable; only the process group is off.
+    bool detailAtLevelOne() const { return true; }
 
 public slots:
     void clipboardDataChange() { Core::clipboardDataChange(); }

@@ -73,6 +73,20 @@ void setRowCells(QTableWidget *table, int row, const QStringList &cells, const Q
     }
 }
 
+// A device row of a loaded list, straight from its entry.
+void setDeviceCells(QTableWidget *table, int row, const DeviceEntry &d)
+{
+    const QString *cells[] = {&d.id,         &d.altId,      &d.type,
+                              &d.ref.device, &d.ref.offset, &d.ref.complex,
+                              &d.ref.misc,   &d.location,   &d.composite};
+    for (int c = 0; c < kDeviceColumns; ++c) {
+        auto *item = new QTableWidgetItem(*cells[c]);
+        if (c == 0)
+            item->setData(rosterbookDlg::kElementIdRole, d.id);
+        table->setItem(row, c, item);
+    }
+}
+
 // The id of the element a row stands for.
 QString rowId(const QTableWidget *table, int row)
 {
@@ -267,7 +281,7 @@ void rosterbookDlg::fillTables()
             // The rows are there; their cells go in without a signal each.
             const QSignalBlocker model(tableDevices->model());
             for (int r = 0; r < devices.size(); ++r) {
-                setRowCells(tableDevices, r, devices.at(r).cells(), devices.at(r).id);
+                setDeviceCells(tableDevices, r, devices.at(r));
                 setTypeIcon(r);
             }
         }

@@ -2,8 +2,14 @@
 
 #include "rosterbook/logging.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <future>
 
 namespace rosterbook {
 
@@ -67,50 +73,131 @@ bool isView(const QDomElement &instance)
     return instance.attribute(kComposite).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// The rows of an instance list read straight from its bytes, in document
+// order, as the tables show them: what a walk over the parsed document
+// gives (rows()), read by the same parser beside the document's parse.
+struct StreamRows
+{
+    bool ok = false;
+    QList<DeviceEntry> devices;
+    QList<ViewEntry> views;
+    QStringList ids;   // every `instance` child of the root, in order
+};
+
+void readStreamRows(QXmlStreamReader &r, StreamRows &out)
+{
+    if (!r.readNextStartElement() || r.name() != kInstances)
+        return;
+    while (r.readNextStartElement()) {
+        if (r.name() != kInstance) {
+            r.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes a = r.attributes();
+        const QString id = a.value(kId).toString();
+        out.ids.append(id);
+        if (a.value(kComposite).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            out.views.append({id, a.value(kAltId).toString(), a.value(kType).toString(),
+                              a.value(kLocation).toString(), QStringLiteral("yes")});
+        else
+            out.devices.append({id, a.value(kAltId).toString(), a.value(kType).toString(),
+                                splitRef(a.value(kRef).toString()), a.value(kLocation).toString(),
+                                QStringLiteral("no")});
+        r.skipCurrentElement();
+    }
+    while (!r.atEnd())
+        r.readNext();
+    out.ok = !r.hasError();
+}
+
+StreamRows streamRows(const QByteArray &bytes)
+{
+    StreamRows out;
+    {
+        QXmlStreamReader r(bytes);
+        readStreamRows(r, out);
+    }
+    if (!out.ok && zelk::readAsWindows1252(bytes)) {
+        out = StreamRows();
+        const QString text = QStringDecoder("windows-1252").decode(bytes);
+        QXmlStreamReader r(text);
+        readStreamRows(r, out);
+    }
+    return out;
+}
+
+} // namespace
+
 bool InstanceList::load(const QString &path, QString *error)
 {
-    zelk::XmlDocument read;
-    if (!read.readFile(path, error)) {
-        m_doc = zelk::XmlDocument();
-        m_first.clear();
-        m_more.clear();
-        m_indexed = false;
-        m_edits.clear();
-        m_loaded = false;
-        m_failed = true;
+    QByteArray bytes;
+    bool read = false;
+    if (QFileInfo(path).isFile()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+            read = true;
+        }
+    }
+    if (!read) {
+        zelk::XmlDocument none;
+        none.readFile(path, error);   // the reason, as every reader gives it
+        refuse();
         return false;
     }
-    return accept(read, path, error);
+    return loadBytes(bytes, path, error);
 }
 
 bool InstanceList::loadBytes(const QByteArray &bytes, const QString &where, QString *error)
 {
+    // The rows of the tables are read from the bytes on a thread of their
+    // own while the document is parsed here: a list of 50,000 instances
+    // opens in the time of its parse and the fill.
+    std::future<StreamRows> rows = std::async(std::launch::async, streamRows, bytes);
     zelk::XmlDocument read;
     if (!read.setContent(bytes, error)) {
         if (error)
             *error = QStringLiteral("%1 is not well-formed XML: %2").arg(where, *error);
-        m_doc = zelk::XmlDocument();
-        m_first.clear();
-        m_more.clear();
-        m_indexed = false;
-        m_edits.clear();
-        m_loaded = false;
-        m_failed = true;
+        rows.wait();
+        refuse();
         return false;
     }
-    return accept(read, where, error);
+    if (!accept(read, where, error)) {
+        rows.wait();
+        return false;
+    }
+    m_keepOrder = true;
+    ensureIndex();
+    m_keepOrder = false;
+    StreamRows streamed = rows.get();
+    // Taken only when they name the same elements as the document.
+    if (streamed.ok && streamed.ids == m_order) {
+        m_streamedDevices = std::move(streamed.devices);
+        m_streamedViews = std::move(streamed.views);
+        m_streamed = true;
+    }
+    m_order.clear();
+    return true;
+}
+
+void InstanceList::refuse()
+{
+    m_doc = zelk::XmlDocument();
+    m_first.clear();
+    m_more.clear();
+    m_indexed = false;
+    m_streamed = false;
+    m_edits.clear();
+    m_loaded = false;
+    m_failed = true;
 }
 
 bool InstanceList::accept(zelk::XmlDocument &read, const QString &where, QString *error)
 {
     if (!rootIs(read, kInstances, where, error)) {
-        m_doc = zelk::XmlDocument();
-        m_first.clear();
-        m_more.clear();
-        m_indexed = false;
-        m_edits.clear();
-        m_loaded = false;
-        m_failed = true;
+        refuse();
         return false;
     }
     m_doc = read;
@@ -122,6 +209,7 @@ bool InstanceList::accept(zelk::XmlDocument &read, const QString &where, QString
     m_first.clear();
     m_more.clear();
     m_indexed = false;
+    m_streamed = false;
     return true;
 }
 
@@ -149,7 +237,13 @@ void InstanceList::ensureIndex() const
         return;
     m_first.clear();
     m_more.clear();
-    forEachInstance(root(), [&](const QDomElement &e) { indexOne(e, e.attribute(kId)); });
+    m_order.clear();
+    forEachInstance(root(), [&](const QDomElement &e) {
+        const QString id = e.attribute(kId);
+        indexOne(e, id);
+        if (m_keepOrder)
+            m_order.append(id);
+    });
     indexDone();
 }
 
@@ -173,6 +267,13 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
 {
     devices.clear();
     views.clear();
+    if (m_streamed) {
+        // Read beside the parse, once, while the list is as loaded.
+        devices = std::move(m_streamedDevices);
+        views = std::move(m_streamedViews);
+        m_streamed = false;
+        return;
+    }
     // The index comes in the same walk when it is not made yet.
     const bool index = !m_indexed;
     if (index) {
@@ -323,6 +424,7 @@ QList<QDomElement> groupsNamed(const QDomElement &view, const QString &group)
 int InstanceList::run(const Edit &edit, bool replaying)
 {
     ensureIndex();
+    m_streamed = false;
     switch (edit.kind) {
     case Edit::SetFirst:
     case Edit::SetEvery: {
@@ -515,6 +617,7 @@ bool InstanceList::reapplyOnto(const QString &path, QString *error, int *dropped
     m_failed = false;
     m_where = path;
     m_indexed = false;
+    m_streamed = false;
     int missed = 0;
     for (const Edit &edit : std::as_const(m_edits)) {
         if (!run(edit, true))

@@ -173,6 +173,8 @@ private:
     };
 
     bool accept(zelk::XmlDocument &read, const QString &where, QString *error);
+    // A failed load: an empty document, every save refused.
+    void refuse();
     // The index is made at the first walk over the list that needs it (the
     // tables' fill takes the ids in the same walk), then kept up to date.
     void ensureIndex() const;
@@ -198,6 +200,13 @@ private:
     mutable QHash<QString, QDomElement> m_first;
     mutable QHash<QString, QList<QDomElement>> m_more;
     mutable bool m_indexed = false;
+    mutable QStringList m_order;   // the ids in document order, at a load
+    bool m_keepOrder = false;
+    // The tables' rows read beside the load's parse, until taken or the
+    // list changes.
+    mutable QList<DeviceEntry> m_streamedDevices;
+    mutable QList<ViewEntry> m_streamedViews;
+    mutable bool m_streamed = false;
     QString m_where;   // the file last read, for debug lines
     QList<Edit> m_edits;
     QDomDocument m_editHolder;   // owns the copies the edits keep

@@ -13,7 +13,8 @@
 //   bool readModuleFile(File &file, const QString &path);
 //   void setDetailEnabled(bool on);                    its detail widgets
 //   void setModuleEditing(bool on);                    its own editing widgets
-// and may hide resetInputList(), afterModuleLoaded() and showingChanged(). Its Qt slots
+// and may hide resetInputList(), afterModuleLoaded(), showingChanged() and
+// detailAtLevelOne(). Its Qt slots
 // (selectInput, showMessage, itemChanged, filterChange, ...) forward here.
 
 #include "inputform.h"
@@ -295,9 +296,12 @@ public:
     // The input list emptied (nothing else).
     void resetInputList() { lv_paste->clear(); }
     void afterModuleLoaded() {}
+    // Whether the detail widgets are usable at enable level 1 (a new,
+    // empty module).
+    bool detailAtLevelOne() const { return false; }
 
-    // 0 the panel off; 1 on with the detail and process groups off; 2 all
-    // on; any other value nothing.
+    // 0 the panel off; 1 on with the process group off (and the detail
+    // widgets as the panel says); 2 all on; any other value nothing.
     void setEnableLevel(int level)
     {
         switch (level) {
@@ -306,7 +310,7 @@ public:
             break;
         case 1:
             this->setEnabled(true);
-            panel().setDetailEnabled(false);
+            panel().setDetailEnabled(panel().detailAtLevelOne());
             m_qGroupDependantInputProcesses->setEnabled(false);
             break;
         case 2:
@@ -449,7 +453,13 @@ public:
             if (const Input *input = m_inputs.value(row->text(kName)))
                 numbers.insert(input->number);
         }
+        // No input is shown for none or several rows: the fields take no
+        // edit that would reach a row other than the shown input's.
         panel().setDetailEnabled(false);
+        m_qGroupDependantInputProcesses->setEnabled(true);
+        m_qGroupMain->setEnabled(true);
+        m_qPushDeleteProc->setEnabled(false);
+        m_qPushEditProc->setEnabled(false);
         m_qLabelInput->setEnabled(false);
         m_qLabelInput->setText(m_texts.selectedHeading.arg(selected.size()));
         procsListBox->clear();

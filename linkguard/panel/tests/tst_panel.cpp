@@ -445,6 +445,7 @@ void TestLinkguardPanel::enableLevels()
     QVERIFY(d.isEnabled());
     QVERIFY(!d.m_qGroupDependantInputProcesses->isEnabled());
     QVERIFY(d.lv_paste->isEnabled());
+    QVERIFY(d.groupBox15->isEnabled());  // the fields stay usable
     d.setEnableLevel(7);  // nothing
     QVERIFY(!d.m_qGroupDependantInputProcesses->isEnabled());
     d.setEnableLevel(2);
