@@ -286,6 +286,25 @@ private slots:
         QCOMPARE(s.list("templateNames"), (QStringList{"amp", "pmp"}));
     }
 
+    void deletedOutputNotExported()
+    {
+        // OutA saved with a change (its export noted), then deleted before
+        // apply: the change does not reach the device model.
+        TSession s;
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        s.infodriver()->setValue(50);
+        s.openOutput(QStringLiteral("OutC"));
+        s.openOutput(QStringLiteral("OutA"));
+        QCOMPARE(s.list("dueExports"), QStringList{kOutputsT + "/al_out_0001.cfg"});
+        s.action("delete")->trigger();
+        QVERIFY(s.list("dueExports").isEmpty());
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.fx.readRepository("config/instances.xml").contains("device=50,"));
+    }
+
     void dueUntilLockGranted()
     {
         // Apply right after a rename, before the new description locks
