@@ -331,6 +331,9 @@ public:
             list->addTopLevelItem(copyRow);
             list->fillRow(*copy, copyRow);
             list->revalidateRow(copyRow);
+            // A copy moved out of its range (a slot or driver number past
+            // the offset) is kept, and marked as a pasted row would be.
+            list->checkRow(copyRow);
         }
         emit this->panel().markDirty();
         return true;
