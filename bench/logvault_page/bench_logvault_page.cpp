@@ -15,9 +15,10 @@
 //    for the prefix, and the template applied to every other device;
 //    against loadProcesses of the same proc_def.cfg into the page's list.
 //    Goal: at most 3.
-// 5. Set Selected Processes with every box set on N selected processes (the
-//    dialog's settings applied to the records, the rows refreshed), against
-//    the rows' refresh alone. Goal: at most 3.
+// 5. Set Selected Processes (`setSelectedProcs`, the dialog answered with
+//    every Set box ticked) on N selected processes, against
+//    `refreshProcessRows` of the same rows setting the same nine cells of
+//    each row in one pass. Goal: at most 3.
 //
 // Usage: bench_logvault_page [processes] [modules] [rounds]
 
@@ -30,6 +31,7 @@
 
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "sdk/config_plugin_reply.h"
+#include "sdk/prompt/prompt.h"
 
 #include "bench/gen/bench_files.h"
 #include "bench/gen/bench_timing.h"
@@ -40,6 +42,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -68,12 +71,49 @@ double filterAndRows(const QString &root, const QString &procDef, const QString 
         pattern->setText(QStringLiteral("*"));
     }
     int turn = 0;
-    return best(rounds, [&] {
+    QElapsedTimer t;
+    double f = 1e300, r = 1e300;
+    const double all = best(rounds, [&] {
         level->setCurrentIndex(++turn % 2 ? 4 : 0);
+        t.start();
         page.filterChange();
+        f = std::min(f, t.nsecsElapsed() / 1e6);
+        t.start();
         page.refreshProcessRows();
+        r = std::min(r, t.nsecsElapsed() / 1e6);
     });
+    if (getenv("LV3_SPLIT")) std::printf("  filter %.2f rows %.2f\n", f, r);
+    return all;
 }
+
+// Answers the Set Selected Processes dialog with every Set box and the
+// alt-id box ticked, other values each time.
+class SetEveryBox : public zelk::prompt::Handler
+{
+public:
+    int asked = 0;
+
+    zelk::prompt::Answer ask(const zelk::prompt::Request &request) override
+    {
+        zelk::prompt::Answer answer;
+        auto *dialog = dynamic_cast<logvault::setDefaults *>(request.dialog);
+        if (request.kind != zelk::prompt::Kind::Dialog || !dialog)
+            return answer;
+        const bool odd = ++asked % 2;
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+            if (box->objectName().startsWith(QLatin1String("checkSet")) || box == dialog->checkAltId)
+                box->setChecked(true);
+        }
+        dialog->deviceEdit->setText(odd ? QStringLiteral("DEVA") : QStringLiteral("DEVB"));
+        dialog->groupEdit->setText(odd ? QStringLiteral("GA") : QStringLiteral("GB"));
+        dialog->levelCombo->setCurrentIndex(odd ? 2 : 3);
+        for (QLineEdit *before : {dialog->okText2, dialog->failText2, dialog->ackText2, dialog->ignoreText2,
+                                  dialog->unknownText2, dialog->latchedText2})
+            before->setText(odd ? QStringLiteral("A ") : QStringLiteral("B "));
+        answer.result = QDialog::Accepted;
+        return answer;
+    }
+};
 
 } // namespace
 
@@ -126,6 +166,7 @@ int main(int argc, char **argv)
     }
 
     // --- 2. Filter and rows, N against 4 N -----------------------------------------
+    if (getenv("LV3_ONLY")) { filterAndRows(root, procDef4, module4, rounds); return 0; }
     const double small = filterAndRows(root, procDef, module, rounds);
     const double large = filterAndRows(root, procDef4, module4, rounds);
     std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes, small,
@@ -207,26 +248,36 @@ int main(int argc, char **argv)
         logvault::logvault many(root, logvault::kMenuPath, QString());
         many.loadProcesses(procDef);
         many.loadFile(module);
-        logvault::setDefaults dialog;
-        for (QCheckBox *box : dialog.findChildren<QCheckBox *>()) {
-            if (box->objectName().startsWith(QLatin1String("checkSet")) || box == dialog.checkAltId)
-                box->setChecked(true);
+        auto *list = many.findChild<QTreeWidget *>(QStringLiteral("procListBox"));
+        if (!list)
+            fail("the process list");
+        // The dialog answered with every Set box ticked; each round sets
+        // other values than the one before, so every cell changes.
+        SetEveryBox answers;
+        zelk::prompt::setHandler(&answers);
+        double o = 1e300, b = 1e300;
+        for (int r = 0; r < rounds; ++r) {
+            // The baseline: the rows' nine cells made different from the
+            // records (not timed), then set from the records in one pass.
+            {
+                const QSignalBlocker quiet(list->model());
+                const QString other = QStringLiteral("x");
+                for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                    for (int column = 2; column <= 10; ++column)
+                        list->topLevelItem(i)->setText(column, other);
+                }
+            }
+            b = std::min(b, best(1, [&] { many.refreshProcessRows(); }));
+            list->selectAll();
+            o = std::min(o, best(1, [&] { many.setSelectedProcs(); }));
+            if (answers.asked != r + 1)
+                fail("the dialog was not asked");
         }
-        dialog.deviceEdit->setText(QStringLiteral("DEV"));
-        const logvault::BulkSettings settings = dialog.settings();
-        QSet<QString> names;
-        for (const QString &name : many.processNameList())
-            names.insert(name);
-        logvault::ProcessMap records;
-        for (const QString &name : std::as_const(names))
-            records.emplace(name, std::make_unique<logvault::cProcess>(name));
-        compare(
-            "set selected processes", rounds,
-            [&] {
-                logvault::applyBulkSettings(records, names, settings);
-                many.refreshProcessRows();
-            },
-            [&] { many.refreshProcessRows(); });
+        zelk::prompt::setHandler(nullptr);
+        const QStringList records = many.recordList();
+        if (records.size() != processes || !records.first().contains(QLatin1String("|DEV")))
+            fail("the settings were not applied");
+        std::printf("%-40s ours %9.2f ms   baseline %9.2f ms   ratio %5.2f\n", "set selected processes", o, b, o / b);
     }
     return 0;
 }

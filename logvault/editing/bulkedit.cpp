@@ -47,7 +47,8 @@ int applyBulkSettings(const ProcessMap &processes, const QSet<QString> &names, c
             QString text;
             text.reserve(t.before.size() + p.name.size() + t.after.size());
             text.append(t.before).append(p.name).append(t.after);
-            *textOf(p, k) = applyAltId(text, p.Device, s.altId);
+            applyAltIdInPlace(text, p.Device, s.altId);
+            *textOf(p, k) = std::move(text);
         }
         for (int k = 0; k < kBulkTexts; ++k) {
             if (s.texts[size_t(k)].clear)

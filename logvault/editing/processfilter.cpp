@@ -6,7 +6,8 @@ namespace logvault {
 
 ProcessFilter::ProcessFilter(const QString &pattern, int levelIndex)
     : m_pattern(zelk::wildcardRegex(pattern, Qt::CaseSensitive, zelk::WildcardScope::Contains)),
-      m_all(pattern.isEmpty()),
+      // Only stars (or nothing) match every name.
+      m_all(pattern.count(QLatin1Char('*')) == pattern.size()),
       m_levelIndex(levelIndex)
 {
     m_pattern.optimize();

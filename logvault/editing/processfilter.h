@@ -18,6 +18,8 @@ public:
     ProcessFilter(const QString &pattern, int levelIndex);
 
     bool passes(const QString &name, const cProcess *record) const;
+    // Whether passes() looks at the record at all (a level filter is set).
+    bool needsRecord() const { return m_levelIndex != 0; }
 
 private:
     QRegularExpression m_pattern;

@@ -147,12 +147,14 @@ void logvault::filterChange()
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = list->topLevelItem(i);
         const QString name = row->text(0);
-        const bool passes = filter.passes(name, recordOf(name));
+        const bool passes = filter.passes(name, filter.needsRecord() ? recordOf(name) : nullptr);
         // A row is hidden exactly when it is not selectable: the flag, held
         // in the row, says whether anything changes.
         const Qt::ItemFlags flags = row->flags();
         if (flags.testFlag(Qt::ItemIsSelectable) != passes) {
-            row->setHidden(!passes);
+            // Hidden through the view by the row number: the row's own
+            // setHidden looks the row up among all rows first.
+            list->setRowHidden(i, QModelIndex(), !passes);
             // The view is not told of each flag: a row's flags change only
             // what may be selected, and the view is repainted once below.
             const QSignalBlocker quiet(list->model());

@@ -46,6 +46,9 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     procListBox->header()->setStretchLastSection(true);
     procListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     procListBox->setAllColumnsShowFocus(true);
+    // One line of text a row: the view need not measure every row anew
+    // when the rows' texts change.
+    procListBox->setUniformRowHeights(true);
     procListBox->header()->setSortIndicatorShown(true);
     procListBox->setSortingEnabled(true);
     procListBox->sortByColumn(0, Qt::AscendingOrder);

@@ -435,10 +435,15 @@ bool saveModuleFile(const QString &path, ModuleContent &content, const WriteCont
 
 QString applyAltId(const QString &text, const QString &device, bool on)
 {
-    if (!on || device.isEmpty() || !text.contains(device))
-        return text;
     QString out = text;
-    return out.replace(device, QStringLiteral("%alt_id%"));
+    applyAltIdInPlace(out, device, on);
+    return out;
+}
+
+void applyAltIdInPlace(QString &text, const QString &device, bool on)
+{
+    if (on && !device.isEmpty() && text.contains(device))
+        text.replace(device, QStringLiteral("%alt_id%"));
 }
 
 } // namespace logvault

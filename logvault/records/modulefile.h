@@ -138,5 +138,7 @@ bool saveModuleFile(const QString &path, ModuleContent &content, const WriteCont
 // set, device is not empty and text holds it (letter case counting);
 // otherwise text as it is.
 QString applyAltId(const QString &text, const QString &device, bool on);
+// The same on text itself.
+void applyAltIdInPlace(QString &text, const QString &device, bool on);
 
 } // namespace logvault
