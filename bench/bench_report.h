@@ -29,7 +29,7 @@ inline void report(const char *what, const char *baseName, const std::vector<dou
     std::printf("                      median      best\n");
     std::printf("%-20s %8.2f  %8.2f ms\n", what, median(ours), best(ours));
     std::printf("%-20s %8.2f  %8.2f ms\n", baseName, median(base), best(base));
-    std::printf("%-20s %8.2f  %8.2f (goal <= %.0f)\n", "ratio", median(ours) / median(base),
+    std::printf("%-20s %8.2f  %8.2f (goal <= %g)\n", "ratio", median(ours) / median(base),
                 best(ours) / best(base), goal);
 }
 

@@ -936,18 +936,46 @@ XmlDocument XmlDocument::newDescription(const QString &type, const QString &decl
     return doc;
 }
 
+namespace {
+
+// A clipboard document: the document type named doctype (no identifiers),
+// the root, deep copies of elements.
+XmlDocument clipboardDocument(const QString &doctype, const QString &rootTag,
+                              const QList<QDomElement> &elements)
+{
+    XmlDocument doc = XmlDocument::create(doctype, QString(), QString());
+    QDomElement root = doc.root();
+    if (rootTag != doctype) {
+        QDomElement renamed = doc.dom().createElement(rootTag);
+        doc.dom().replaceChild(renamed, root);
+        root = renamed;
+    }
+    for (const QDomElement &e : elements)
+        root.appendChild(doc.dom().importNode(e, true));
+    return doc;
+}
+
+} // namespace
+
 XmlDocument XmlDocument::parameterClipboard(const QList<QDomElement> &params)
 {
-    XmlDocument doc = create(QStringLiteral("device_description"), QString(), QString());
-    QDomElement root = doc.root();
-    for (const QDomElement &p : params)
-        root.appendChild(doc.m_dom.importNode(p, true));
-    return doc;
+    return clipboardDocument(QStringLiteral("device_description"),
+                             QStringLiteral("device_description"), params);
 }
 
 QString XmlDocument::parameterClipboardText(const QList<QDomElement> &params)
 {
     return parameterClipboard(params).toText(1);
+}
+
+XmlDocument XmlDocument::viewFragment(const QList<QDomElement> &views)
+{
+    return clipboardDocument(QStringLiteral("view_fragment"), QStringLiteral("instances"), views);
+}
+
+QString XmlDocument::viewFragmentText(const QList<QDomElement> &views)
+{
+    return viewFragment(views).toText(1);
 }
 
 QString XmlDocument::encodingOfDeclaration(const QString &declaration)

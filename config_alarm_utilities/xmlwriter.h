@@ -131,6 +131,10 @@ public:
     static XmlDocument parameterClipboard(const QList<QDomElement> &params);
     // Its text, with an indent of 1, for the clipboard.
     static QString parameterClipboardText(const QList<QDomElement> &params);
+    // The instances editor's clipboard form of views: `<!DOCTYPE
+    // view_fragment>`, a root `instances`, deep copies of views.
+    static XmlDocument viewFragment(const QList<QDomElement> &views);
+    static QString viewFragmentText(const QList<QDomElement> &views);
 
     QDomDocument &dom() { return m_dom; }
     const QDomDocument &dom() const { return m_dom; }

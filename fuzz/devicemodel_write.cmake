@@ -2,4 +2,4 @@
 # (config_alarm_utilities/xmlwriter*, listedit*).
 zelk_add_fuzzer(fuzz_devicemodel_write
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/devicemodel_write/fuzz_devicemodel_write.cpp
-  LIBS zelk_config_alarm_utilities)
+  LIBS slotcast_editing zelk_config_alarm_utilities)

@@ -7,4 +7,4 @@ zelk_add_fuzzer(fuzz_slotcast_paste
 # any bytes read, written and read again.
 zelk_add_fuzzer(fuzz_slotcast_module
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/slotcast/fuzz_slotcast_module.cpp
-  LIBS slotcast_records zelk_alarm_modules)
+  LIBS slotcast_editing slotcast_records zelk_alarm_modules)

@@ -22,6 +22,8 @@ inline constexpr QLatin1String kSourceType("QvtDriverStatus");
 // layouts.
 namespace settings {
 inline constexpr QLatin1String kFileList("Home/Alarms/Inputs/ZELK Driver Status/FileList");
+// The layout of the editor's input list.
+inline constexpr QLatin1String kInputList("Home/Alarms/Inputs/ZELK Driver Status/ListView");
 } // namespace settings
 
 // Suffixes of the dock and tool bar object names: the page's `name` + one.

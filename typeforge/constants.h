@@ -3,6 +3,8 @@
 // tree it works in and the limits of its fields. Qt Core only: every layer
 // includes it.
 
+#include "config_alarm_utilities/clipboardtext.h"
+
 #include <QLatin1String>
 
 namespace typeforge {
@@ -20,9 +22,8 @@ inline constexpr int kDecimalsMax = 6;
 inline constexpr int kLengthMin = 1;
 inline constexpr int kLengthMax = 256;
 
-// The largest clipboard text looked at as copied parameters, in characters
-// (4 Mi: far above any real copy, small enough to parse on every clipboard
-// change).
-inline constexpr qsizetype kClipboardCap = qsizetype(4) * 1024 * 1024;
+// The largest clipboard text looked at as copied parameters (the editors'
+// shared cap).
+inline constexpr qsizetype kClipboardCap = zelk::kClipboardCap;
 
 } // namespace typeforge

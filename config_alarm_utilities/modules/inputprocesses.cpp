@@ -151,13 +151,21 @@ QString profileValue(const std::string &section, const char *key, const QByteArr
 
 } // namespace
 
-bool ProcessChanges::write(const QString &path) const
+namespace {
+
+// Writes changes into proc_def.cfg at path (ProcessChanges::write): the
+// names made in order, each with the keys of the record recordOf gives
+// (none: nothing written for it), the inputs appended to OR processes the
+// file had, the names removed.
+bool writeChanges(const QString &path, const QStringList &made,
+                  const std::function<const cProcess *(const QString &)> &recordOf,
+                  const QMap<QString, QStringList> &appended, const QStringList &removed)
 {
     if (path.isEmpty()) {
         qCDebug(lcUtilities, "ZELK Acq :no process file to save to");
         return false;
     }
-    if (isEmpty())
+    if (made.isEmpty() && appended.isEmpty() && removed.isEmpty())
         return true;
 
     const QByteArray file = QFile::encodeName(path);
@@ -226,7 +234,7 @@ bool ProcessChanges::write(const QString &path) const
         written.insert(name);
         if (logging)
             qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
-        const cProcess *process = records.value(name);
+        const cProcess *process = recordOf(name);
         if (!process || !process->write(keys))
             continue;
         for (const auto &key : std::as_const(keys))
@@ -258,6 +266,15 @@ bool ProcessChanges::write(const QString &path) const
         return false;
     }
     return allWritten;
+}
+
+} // namespace
+
+bool ProcessChanges::write(const QString &path) const
+{
+    return writeChanges(
+        path, made, [this](const QString &name) -> const cProcess * { return records.value(name); },
+        appended, removed);
 }
 
 // ---------------------------------------------------------------------------
@@ -608,12 +625,16 @@ bool InputProcesses::save(const QString &path)
     }
     if (!hasChanges())
         return true;
-    ProcessChanges changes = takeChanges();
-    if (changes.write(path))
-        return true;
-    // Not written: the changes stay.
-    restoreChanges(std::move(changes));
-    return false;
+    // Written from the records held (a process made is held until it is
+    // deleted, and a deletion forgets that it was made); not written: the
+    // changes stay as they are.
+    if (!writeChanges(
+            path, m_added,
+            [this](const QString &name) -> const cProcess * { return m_byName.value(name); },
+            m_appended, m_removed))
+        return false;
+    forgetChanges();
+    return true;
 }
 
 } // namespace zelk

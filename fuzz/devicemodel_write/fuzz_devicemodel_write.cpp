@@ -14,13 +14,26 @@
 //         kept, its lines added. Either the file is refused as it is, or the
 //         result parses with the same root and holds exactly the elements
 //         expected, in order; without edits it is the file's own bytes.
-//   4-7   reserved for the export of the device-output plug-in; until then
-//         they run mode 0.
+//   4, 5  the export of a fixed output (system S1, output OutA, templates
+//         amp and bmp) into an instance list (4) or device type list (5):
+//         either the file is left as it was, or the result parses with the
+//         same root, holds every element that is not the output's own in
+//         order, and each of the output's lines once.
+//   6     a template's description file read by devTemplate::loadDevDesc:
+//         what it takes has names and slots other than 0.
+//   7     runs mode 0.
+#include "slotcast/editing/devtemplate.h"
+#include "slotcast/editing/export.h"
+
 #include "config_alarm_utilities/listedit.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QStringDecoder>
 
 #include <cstdint>
@@ -258,6 +271,119 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
         abort();
 }
 
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+slotcast::ExportSource fixedOutput(unsigned bits)
+{
+    slotcast::ExportSource s;
+    s.system = QStringLiteral("S1");
+    s.outputName = QStringLiteral("OutA");
+    s.infodriver = int(bits);
+    slotcast::devTemplate amp(QStringLiteral("amp=100,10,'AMP'"));
+    amp.instanceNames = {QStringLiteral("AMP1"), QStringLiteral("AMP2")};
+    amp.paramSlots.insert(QStringLiteral("_fail"), 1);
+    slotcast::devTemplate bmp(QStringLiteral("bmp=200,1,''"));
+    bmp.instanceNames = {QStringLiteral("AMP2"), QStringLiteral("B1")};
+    s.templates = {amp, bmp};
+    return s;
+}
+
+// Whether an element of a list is the fixed output's own.
+bool ownElement(const QDomElement &e, bool instances, const QSet<QString> &ownIds)
+{
+    if (instances)
+        return e.tagName() == QLatin1String("instance") && e.attribute(QStringLiteral("composite")) == QLatin1String("no")
+            && ownIds.contains(e.attribute(QStringLiteral("type")));
+    return e.tagName() == QLatin1String("type") && ownIds.contains(e.attribute(QStringLiteral("id")));
+}
+
+void exportInto(const QByteArray &bytes, bool instances, unsigned bits)
+{
+    const QString rootTag = instances ? QStringLiteral("instances") : QStringLiteral("devicetypes");
+    const QString root = workDir().path();
+    QDir().mkpath(root + QStringLiteral("/config"));
+    const QString path = root + QStringLiteral("/config/") + rootTag + QStringLiteral(".xml");
+    if (!writeBytes(path, bytes))
+        return;
+    slotcast::DeviceExport ex(root, fixedOutput(bits));
+    const bool ok = instances ? ex.writeInstances() : ex.writeDeviceTypesFile();
+    const QByteArray out = readBytes(path);
+    if (!ok) {
+        if (out != bytes)
+            abort();
+        return;
+    }
+    const QSet<QString> ownIds{QStringLiteral("S1_OutA"), QStringLiteral("S1_OutA_amp"), QStringLiteral("S1_OutA_bmp")};
+    // The lines the output should have, by id.
+    QStringList wanted = instances ? QStringList{"S1_OutA", "S1_OutA_AMP1", "S1_OutA_AMP2", "S1_OutA_B1"}
+                                   : QStringList{"S1_OutA", "S1_OutA_amp", "S1_OutA_bmp"};
+    QDomDocument after;
+    if (!zelk::parseXml(out, after) || after.documentElement().tagName() != rootTag)
+        abort();
+    QStringList got;
+    std::vector<QDomElement> foreignAfter;
+    for (QDomElement c = after.documentElement().firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        if (ownElement(c, instances, ownIds))
+            got << c.attribute(QStringLiteral("id"));
+        else
+            foreignAfter.push_back(c);
+    }
+    got.sort();
+    wanted.sort();
+    if (got != wanted)
+        abort();
+    // Every other element as it was, in order (the file parsed before, or
+    // it was created new and had none).
+    QDomDocument before;
+    std::vector<QDomElement> foreignBefore;
+    if (!bytes.isEmpty() || QFile::exists(path)) {
+        if (zelk::parseXml(bytes, before)) {
+            for (QDomElement c = before.documentElement().firstChildElement(); !c.isNull();
+                 c = c.nextSiblingElement()) {
+                if (!ownElement(c, instances, ownIds))
+                    foreignBefore.push_back(c);
+            }
+        }
+    }
+    if (foreignBefore.size() != foreignAfter.size())
+        abort();
+    for (size_t i = 0; i < foreignBefore.size(); ++i) {
+        if (!zelk::sameXmlTree(foreignBefore[i], foreignAfter[i]))
+            abort();
+    }
+}
+
+void readDescription(const QByteArray &bytes)
+{
+    const QString path = workDir().path() + QStringLiteral("/T.xml");
+    if (!writeBytes(path, bytes))
+        return;
+    slotcast::devTemplate tpl(QStringLiteral("t"));
+    const bool ok = tpl.loadDevDesc(path, QStringLiteral("T"));
+    if (!ok && !tpl.paramSlots.isEmpty())
+        abort();
+    for (auto it = tpl.paramSlots.cbegin(); it != tpl.paramSlots.cend(); ++it) {
+        if (it.key().isEmpty() || it.value() == 0)
+            abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -282,6 +408,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     case 3:
         lineEdit(bytes, false, bits);
+        break;
+    case 4:
+        exportInto(bytes, true, bits);
+        break;
+    case 5:
+        exportInto(bytes, false, bits);
+        break;
+    case 6:
+        readDescription(bytes);
         break;
     default:
         roundTrip(bytes, 4, bits);

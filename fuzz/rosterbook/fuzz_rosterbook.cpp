@@ -1,23 +1,38 @@
-// The instances editor on arbitrary bytes. The first byte modulo 3 picks
+// The instances editor on arbitrary bytes. The first byte modulo 8 picks
 // the mode, the rest is the input:
-//   0: an instance list: loaded into the panel's tables, saved, loaded
-//      again: the same rows in every table (devices, views, the groups of
-//      the first view) and the same elements. A list the panel refuses is
-//      never written.
+//   0: an instance list: its rows read beside the parse are those of a
+//      walk over the document; loaded into the panel's tables, saved,
+//      loaded again: the same rows in every table (devices, views, the
+//      groups of the first view) and the same elements. A list the panel
+//      refuses is never written.
 //   1: a device type list: loaded; a refused list leaves the ids as they
 //      were, an accepted one gives exactly its `type` ids.
-//   2: a `ref` text (UTF-8): joining its split is stable after one rewrite.
+//   2 and 7: a `ref` text (UTF-8): joining its split is stable after one
+//      rewrite.
+//   3, 4, 5: clipboard text (UTF-8) pasted into a loaded list as device
+//      rows, as group rows of the view shown, as a views fragment:
+//      afterwards every row names an element of its kind and every element
+//      has its row, and the list saves and loads again.
+//   6: clipboard text: the paste button is enabled exactly when the text is
+//      an XML document whose root is `instances`, or is not XML and its
+//      first non-empty line holds a tab.
 // No input may crash, assert or leak.
 #include "rosterbook/panel/instancescustomtable.h"
 #include "rosterbook/panel/rosterbookdlg.h"
 #include "rosterbook/records/refparts.h"
 
+#include "config_alarm_utilities/clipboardtext.h"
 #include "config_alarm_utilities/xmlwriter.h"
 #include "sdk/prompt/prompt.h"
 
 #include "fuzz/fuzz_support.h"
 
+#include <QClipboard>
+#include <QDomDocument>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -45,8 +60,31 @@ QStringList rows(const QTableWidget *table)
     return out;
 }
 
+QStringList flat(const QList<rosterbook::DeviceEntry> &devices,
+                 const QList<rosterbook::ViewEntry> &views)
+{
+    QStringList out;
+    for (const rosterbook::DeviceEntry &d : devices)
+        out << d.cells().join(QChar(0x1f));
+    out << QStringLiteral("--");
+    for (const rosterbook::ViewEntry &v : views)
+        out << v.cells().join(QChar(0x1f));
+    return out;
+}
+
 void instanceList(const QByteArray &bytes)
 {
+    {
+        // The rows read beside the parse are the rows of the document.
+        rosterbook::InstanceList list;
+        if (list.loadBytes(bytes, QStringLiteral("fuzz"))) {
+            QList<rosterbook::DeviceEntry> d1, d2;
+            QList<rosterbook::ViewEntry> v1, v2;
+            list.rows(d1, v1);   // read beside the parse (when they agree)
+            list.rows(d2, v2);   // a walk over the document
+            check(flat(d1, v1) == flat(d2, v2), "the rows read beside the parse");
+        }
+    }
     const QString path = tmp->filePath(QStringLiteral("instances.xml"));
     if (!writeFile(path, bytes))
         return;
@@ -97,6 +135,100 @@ void refText(const QByteArray &bytes)
     check(once.startsWith(QLatin1String("device=")), "a join starts with device=");
 }
 
+const QByteArray kLoaded =
+    "<instances>\n"
+    "    <instance id=\"Cam1\" type=\"Camera\" ref=\"device=1,offset=2\" composite=\"no\" />\n"
+    "    <instance id=\"hall\" type=\"View\" composite=\"yes\" >\n"
+    "        <group id=\"g1\" instance=\"Cam1\" />\n"
+    "        <group id=\"g2\" instance=\"Mix\" />\n"
+    "    </instance>\n"
+    "    <instance id=\"Mix\" type=\"Mixer\" ref=\"device=4,offset=16,complex=q\" />\n"
+    "    <instance id=\"yard\" composite=\"YES\" />\n"
+    "</instances>\n";
+
+// Every row of a table names an element of its kind, and every element of
+// that kind has one row.
+void rowsMatchElements(const rosterbook::rosterbookDlg &panel)
+{
+    QStringList deviceIds, viewIds;
+    for (QDomElement e = panel.document->root().firstChildElement(QStringLiteral("instance"));
+         !e.isNull(); e = e.nextSiblingElement(QStringLiteral("instance")))
+        (rosterbook::isView(e) ? viewIds : deviceIds) << e.attribute(QStringLiteral("id"));
+    const auto idsOf = [](const QTableWidget *t) {
+        QStringList ids;
+        for (int r = 0; r < t->rowCount(); ++r)
+            ids << (t->item(r, 0) ? t->item(r, 0)->data(rosterbook::rosterbookDlg::kElementIdRole).toString()
+                                  : QStringLiteral("\x01no item"));
+        return ids;
+    };
+    QStringList devices = idsOf(panel.tableDevices), views = idsOf(panel.tableViewTop);
+    devices.sort();
+    views.sort();
+    deviceIds.sort();
+    viewIds.sort();
+    check(devices == deviceIds, "one device row per device element");
+    check(views == viewIds, "one view row per view element");
+    QStringList groups = idsOf(panel.tableViewBottom);
+    QStringList groupIds;
+    for (const rosterbook::GroupEntry &g : panel.document->groupsOf(panel.currentView))
+        groupIds << g.id;
+    groups.sort();
+    groupIds.sort();
+    check(groups == groupIds, "one group row per group of the view shown");
+}
+
+void paste(const QByteArray &bytes, int how)
+{
+    const QString path = tmp->filePath(QStringLiteral("instances.xml"));
+    if (!writeFile(path, kLoaded))
+        return;
+    zelk::prompt::Recorder answers;   // the warning of skipped names
+    rosterbook::rosterbookDlg panel(tmp->path());
+    check(panel.loadFile(path), "the fixture loads");
+    panel.setEditable(true);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
+    if (how == 0) {
+        panel.pasteDeviceData();
+    } else {
+        panel.tabWidget2->setCurrentIndex(1);
+        emit(how == 1 ? panel.tableViewBottom : panel.tableViewTop)->cellClicked(0, 0);
+        panel.pasteOptions();
+    }
+    rowsMatchElements(panel);
+    QString error;
+    if (!panel.saveFile(path, &error))
+        return;   // the writer refused (a name XML cannot carry): nothing written
+    rosterbook::InstanceList again;
+    check(again.load(path), "a list written after a paste loads again");
+}
+
+bool pasteRule(const QString &text)
+{
+    if (text.isEmpty() || text.size() > zelk::kClipboardCap)
+        return false;
+    QDomDocument doc;
+    if (zelk::mayBeXmlClipboard(text) && doc.setContent(text, true))
+        return doc.documentElement().tagName() == QLatin1String("instances");
+    QString rest = text;
+    rest.remove(QLatin1Char('\r'));
+    const QStringList lines = rest.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return !lines.isEmpty() && lines.first().contains(QLatin1Char('\t'));
+}
+
+void pasteButton(const QByteArray &bytes)
+{
+    const QString path = tmp->filePath(QStringLiteral("instances.xml"));
+    if (!writeFile(path, kLoaded))
+        return;
+    rosterbook::rosterbookDlg panel(tmp->path());
+    check(panel.loadFile(path), "the fixture loads");
+    panel.setEditable(true);
+    const QString text = QString::fromUtf8(bytes);
+    QGuiApplication::clipboard()->setText(text);
+    panel.clipboardDataChange();
+    check(panel.pushButtonPaste->isEnabled() == pasteRule(text), "the paste button's rule");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -111,12 +243,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 3) {
+    switch (data[0] % 8) {
     case 0:
         instanceList(bytes);
         break;
     case 1:
         typeList(bytes);
+        break;
+    case 3:
+    case 4:
+    case 5:
+        paste(bytes, data[0] % 8 - 3);
+        break;
+    case 6:
+        pasteButton(bytes);
         break;
     default:
         refText(bytes);

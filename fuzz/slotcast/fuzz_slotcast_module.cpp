@@ -3,11 +3,14 @@
 // - 0: a device output module file: read, written with its own slots, read
 //   again: the same content (slots that read as 1 to 4090, as numbers; the
 //   template sections only with template lines), and writing that again
-//   gives the same bytes;
+//   gives the same bytes; each template line read as a slot template and
+//   written back reads the same (name, base, offset, prefix), and so do its
+//   instances;
 // - 1: proc_def.cfg as the output plug-ins read it: the processes and
 //   groups equal those of a plain line-by-line reading (a process only from
 //   a header, a group only from a Group line).
 
+#include "slotcast/editing/devtemplate.h"
 #include "slotcast/records/modulefile.h"
 #include "slotcast/records/slot.h"
 
@@ -66,6 +69,20 @@ void moduleRoundTrip(QByteArrayView bytes)
         check(second.templateLines == first.templateLines
                   && second.instanceLines == first.instanceLines,
               "template lines");
+    for (const QString &line : first.templateLines) {
+        const slotcast::devTemplate tpl(line);
+        const slotcast::devTemplate again(tpl.templateLine());
+        check(again.name() == tpl.name() && again.baseSlot == tpl.baseSlot
+                  && again.slotOffset == tpl.slotOffset && again.prefix == tpl.prefix,
+              "template line");
+    }
+    for (const QString &line : first.instanceLines) {
+        slotcast::devTemplate tpl(slotcast::templateLineName(line));
+        tpl.setInstancesText(slotcast::templateLineValue(line));
+        slotcast::devTemplate again(tpl.name());
+        again.setInstancesText(tpl.instancesText());
+        check(again.instanceNames == tpl.instanceNames, "instance line");
+    }
 
     QList<ProcessSlot> expected;
     for (const ProcessSlot &s : first.processSlots) {

@@ -25,23 +25,23 @@ class Calm_ListView : public zelk::InputListView
 
 public:
     // The column managers, reachable under the list's name.
-    using ColumnManager = inwatch::ColumnManager;
-    using ColumnManager_Name = inwatch::ColumnManager_Name;
-    using ColumnManager_SourceInstance = inwatch::ColumnManager_SourceInstance;
-    using ColumnManager_SourceDeviceType = inwatch::ColumnManager_SourceDeviceType;
-    using ColumnManager_SourceParameter = inwatch::ColumnManager_SourceParameter;
-    using ColumnManager_Type = inwatch::ColumnManager_Type;
-    using ColumnManager_SignalOn = inwatch::ColumnManager_SignalOn;
-    using ColumnManager_StateList = inwatch::ColumnManager_StateList;
-    using ColumnManager_Holdoff = inwatch::ColumnManager_Holdoff;
-    using ColumnManager_ChatterPeriod = inwatch::ColumnManager_ChatterPeriod;
-    using ColumnManager_ChatterThreshold = inwatch::ColumnManager_ChatterThreshold;
-    using ColumnManager_PulsePeriod = inwatch::ColumnManager_PulsePeriod;
-    using ColumnManager_PulseEdge = inwatch::ColumnManager_PulseEdge;
-    using ColumnManager_Valid = inwatch::ColumnManager_Valid;
-    using ColumnManager_SourceType = inwatch::ColumnManager_SourceType;
-    using ColumnManager_SourceDevNo = inwatch::ColumnManager_SourceDevNo;
-    using ColumnManager_SourceSlotNo = inwatch::ColumnManager_SourceSlotNo;
+    using ColumnManager = ::inwatch::ColumnManager;
+    using ColumnManager_Name = ::inwatch::ColumnManager_Name;
+    using ColumnManager_SourceInstance = ::inwatch::ColumnManager_SourceInstance;
+    using ColumnManager_SourceDeviceType = ::inwatch::ColumnManager_SourceDeviceType;
+    using ColumnManager_SourceParameter = ::inwatch::ColumnManager_SourceParameter;
+    using ColumnManager_Type = ::inwatch::ColumnManager_Type;
+    using ColumnManager_SignalOn = ::inwatch::ColumnManager_SignalOn;
+    using ColumnManager_StateList = ::inwatch::ColumnManager_StateList;
+    using ColumnManager_Holdoff = ::inwatch::ColumnManager_Holdoff;
+    using ColumnManager_ChatterPeriod = ::inwatch::ColumnManager_ChatterPeriod;
+    using ColumnManager_ChatterThreshold = ::inwatch::ColumnManager_ChatterThreshold;
+    using ColumnManager_PulsePeriod = ::inwatch::ColumnManager_PulsePeriod;
+    using ColumnManager_PulseEdge = ::inwatch::ColumnManager_PulseEdge;
+    using ColumnManager_Valid = ::inwatch::ColumnManager_Valid;
+    using ColumnManager_SourceType = ::inwatch::ColumnManager_SourceType;
+    using ColumnManager_SourceDevNo = ::inwatch::ColumnManager_SourceDevNo;
+    using ColumnManager_SourceSlotNo = ::inwatch::ColumnManager_SourceSlotNo;
 
     explicit Calm_ListView(QWidget *parent = nullptr, const char *name = nullptr);
     ~Calm_ListView() override;

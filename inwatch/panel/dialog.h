@@ -8,9 +8,10 @@
 // dependent processes in step as the user selects inputs.
 
 #include "dialogbase.h"
+#include "calm_listview.h"
+#include "fieldmanagers.h"
 #include "inwatch/records/modulefile.h"
-#include "config_alarm_utilities/modules/inputprocesses.h"
-#include "config_alarm_utilities/modules/inputset.h"
+#include "widgets/inputs/inputpanelcore.h"
 
 #include <QSet>
 
@@ -46,13 +47,15 @@ using zelk::Section;
 using zelk::ProcessChanges;
 using zelk::processSectionOf;
 
-class Dialog : public dialogBase
+class Dialog : public zelk::InputPanelCore<Dialog, dialogBase, cInput, ModuleFile,
+                                           DialogFieldManager>
 {
     Q_OBJECT
 
-public:
-    // The settings key of the input list's layout.
+    using Core = zelk::InputPanelCore<Dialog, dialogBase, cInput, ModuleFile, DialogFieldManager>;
+    friend Core;
 
+public:
     // The main widget passes itself as both interfaces and as parent.
     Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent = nullptr,
            const char *name = nullptr, Qt::WindowFlags flags = {});
@@ -60,81 +63,31 @@ public:
 
     Q_DISABLE_COPY_MOVE(Dialog)
 
-    // --- Operations of the main widget and its loaders -------------------
+    // The page's operations (loadFile, saveFile, loadProcesses,
+    // saveProcesses, takeProcessChanges, restoreProcessChanges,
+    // clearModule, setEnableLevel, setWriteAccess, applyCurrentInput,
+    // navigateToInput, isModuleChanged, hasProcessChanges, inputProcesses,
+    // unreadablePath) and the state accessors are the shared panel core's
+    // (widgets/inputs/inputpanelcore.h).
 
-    // Opens the module file at path. False, panel unchanged, when no file
-    // is there; false, panel emptied and disabled, when it cannot be read
-    // (such a module is never saved over).
-    bool loadFile(const QString &path);
-    // Writes the open module to dir + "/" + the module's fileName, with
-    // ConfigTool configTool. The shown input's widgets are stored into it
-    // first. The file is written only when dirty is set and the module
-    // changed since it was loaded (or is marked modified, or has no file
-    // yet); otherwise only the module's time is refreshed. Atomic; false
-    // when it could not be written (the old file then stays).
-    bool saveFile(cAcqFile *module, const QString &dir, const QString &configTool, bool dirty);
-    // Reads proc_def.cfg at path (not again while path, size and time are
-    // unchanged). False when the file is missing or unreadable; the
-    // processes held then stay.
-    bool loadProcesses(const QString &path);
-    // Writes the process changes into proc_def.cfg at path as the file is
-    // now (ProcessChanges::write), in one write; they are forgotten when it
-    // succeeds. An empty path writes nothing.
-    bool saveProcesses(const QString &path);
-    // Hands the process changes over (the panel forgets them), and puts
-    // changes back on top of the processes read (made processes replace
-    // those of their name, appended inputs join OR processes, removed ones
-    // go). A read of a changed file keeps the panel's changes this way.
-    ProcessChanges takeProcessChanges();
-    void restoreProcessChanges(ProcessChanges changes);
-    // Empties the panel (inputs, list, pending process changes); the
-    // processes of the system stay.
-    void clearModule();
     // Clears the input list and refills the driver-type choice.
     void resetInputList();
-    // 0 panel disabled; 1 enabled without the detail and process groups
-    // (a new, empty module); 2 all enabled (an opened module).
-    void setEnableLevel(int level);
-    // Stores the detail widgets into the shown input.
-    bool applyCurrentInput();
-    // Selects the input named (letter case counts); an "Input" box when
-    // there is none.
-    void navigateToInput(const QString &name);
 
-    // What the page may write: the open module's file and the process file.
-    // Editing what may not be written is disabled (the inputs can still be
-    // looked at), so no edit is made that could not be saved.
-    void setWriteAccess(bool module, bool processes);
-    bool mayEditModule() const { return m_moduleWritable; }
-    bool mayEditProcesses() const { return m_processesWritable; }
+    // --- Hooks of the shared panel core --------------------------------------
 
-    // Whether the open module changed since it was loaded or saved.
-    bool isModuleChanged() const { return m_moduleChanged; }
-    // Whether process changes wait for saveProcesses.
-    bool hasProcessChanges() const { return m_processes.hasChanges(); }
-    // The processes of the system and the changes not saved yet.
-    zelk::InputProcesses &inputProcesses() { return m_processes; }
-    const zelk::InputProcesses &inputProcesses() const { return m_processes; }
+    bool readModuleFile(ModuleFile &file, const QString &path) { return file.load(path); }
+    // The tab pages of input settings.
+    void setDetailEnabled(bool on);
+    // This panel's own editing widgets (tab pages, "New Input from
+    // Instances", the rename action) follow the module's write access.
+    void setModuleEditing(bool on);
+    void afterModuleLoaded() { resetNumericFields(); }
 
     // --- Internal operations, shared with the editing operations --------
 
-    void showInput(cInput *input);
-    bool applyToInput(cInput *input);
     void resetNumericFields();
     int nextInputNumber();
-    void updateInputCount();
     bool addRowForInput(cInput *input);
-    QStringList processesOfInput(int module, int input);
-    QStringList processesOfInputs(int module, const QSet<int> &inputs);
-    // Forgets the processes of the system (the changes stay).
-    void deleteAllProcesses();
-    // Deletes the input of row and the row; the shown input's widgets are
-    // stored first when another input is deleted.
-    bool deleteInputOfRow(QTreeWidgetItem *row);
-    // The row whose column 0 is name exactly; null when none.
-    QTreeWidgetItem *rowOfName(const QString &name) const;
-    // The module number of the open module; -1 when none is open.
-    int currentModuleNumber() const;
 
     // --- Editing operations (dialogediting.cpp) ----------------------------
 
@@ -173,51 +126,23 @@ public:
     static QString expandProcessTemplate(const QString &pattern, const QString &instance,
                                          const QString &deviceType, const QString &group);
 
-    // --- State (read through these; the editing operations change it) -----
-
-    // True while a newly selected input is being shown; edits reported
-    // meanwhile are not changes.
-    bool isShowingInput() const { return m_showingInput; }
-    // The nine field managers, in the order every walk calls them.
-    const std::vector<std::unique_ptr<DialogFieldManager>> &fieldManagers() const
-    {
-        return m_fieldManagers;
-    }
-    IGetDocuments *documents() const { return m_documents; }
-    // The inputs of the open module: by name (owned), the inputs of the
-    // file whose name an earlier input has (not edited, written back), the
-    // input numbers in use and where the search for a free one starts.
-    const QMap<QString, cInput *> &inputs() const { return m_inputs.byName(); }
-    const QList<cInput *> &shadowedInputs() const { return m_inputs.shadowed(); }
-    const QList<int> &inputNumbers() const { return m_inputs.numbers(); }
-    int numberSearchStart() const { return m_inputs.searchStart(); }
-    void setNumberSearchStart(int number) { m_inputs.setSearchStart(number); }
-    // Puts an input (owned from now on) into the open module under its
-    // name and number, without a row (addRowForInput makes one).
-    void addInput(cInput *input) { m_inputs.add(input); }
-    // The input shown in the detail widgets; null when none.
-    cInput *currentInput() const { return m_currentInput; }
     QAction *renameAction() const { return m_renameAction; }
     QAction *pasteAction() const { return m_pasteAction; }
     QAction *copyAction() const { return m_copyAction; }
-    // A module file that could not be read; it is not saved over.
-    QString unreadablePath() const { return m_unreadablePath; }
-    // What the open module's file holds besides its inputs.
-    const ModuleFile &moduleFile() const { return m_moduleFile; }
 
 public slots:
-    void clipboardDataChange();
-    void dummy();
-    void showMessage(const QString &text);
-    void enableProcEditControls(QListWidgetItem *item);
-    void disablecontrols();
-    void itemChanged();
-    void itemChanged(const QString &text);
-    void filterChange(const QString &text);
+    void clipboardDataChange() { Core::clipboardDataChange(); }
+    void dummy() {}
+    void showMessage(const QString &text) { Core::showMessage(text); }
+    void enableProcEditControls(QListWidgetItem *item) { procEditControls(item); }
+    void disablecontrols() { Core::disablecontrols(); }
+    void itemChanged() { Core::itemChanged(); }
+    void itemChanged(const QString &) { Core::itemChanged(); }
+    void filterChange(const QString &text) { Core::filterChange(text); }
     void startRenameInput();
     void pasteOptions();
-    void selectInput();
-    void selectInput(QTreeWidgetItem *row);
+    void selectInput() { Core::selectInput(); }
+    void selectInput(QTreeWidgetItem *row) { Core::selectInput(row); }
     void inputDoubleClicked(QTreeWidgetItem *row);
     void InputListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int column);
     void applyInputRename(QTreeWidgetItem *row, int column, const QString &text);
@@ -242,28 +167,9 @@ signals:
     void navigateProc(const QString &name);
 
 private:
-    bool m_showingInput = false;
-    std::vector<std::unique_ptr<DialogFieldManager>> m_fieldManagers;
-    IGetDocuments *m_documents;
-    // The inputs of the open module.
-    zelk::InputSet<cInput> m_inputs;
-    // The processes of the current system (proc_def.cfg) and the changes
-    // made to them that are not saved yet.
-    zelk::InputProcesses m_processes;
     QAction *m_renameAction = nullptr;
     QAction *m_pasteAction = nullptr;
     QAction *m_copyAction = nullptr;
-    cInput *m_currentInput = nullptr;
-    DialogCallbacks *m_callbacks;
-    // The open module changed since it was loaded or last saved.
-    bool m_moduleChanged = false;
-    QString m_unreadablePath;
-    ModuleFile m_moduleFile;
-    // The processes that uses accepts, in map order, also listed in
-    // procsListBox.
-    QStringList listProcesses(const std::function<bool(const cProcess &)> &uses);
-    // Drops every input record and forgets the shown one.
-    void deleteAllInputs();
 
     // Names refused or not written by the running operation, told to the
     // user once at its end.
@@ -277,25 +183,11 @@ private:
         QList<QTreeWidgetItem *> rows;
     };
     std::optional<InputBatch> m_batch;
-    // Puts rows made apart from the list into it, in the list's order.
-    void addRowsTogether(const QList<QTreeWidgetItem *> &rows);
     // The numbers a new input may not take: those of the inputs and those
     // the INPUT processes of the open module name.
     QSet<int> takenInputNumbers() const;
-    bool m_moduleWritable = true;
-    bool m_processesWritable = true;
-    // Disables again what the access does not allow (other code enables
-    // widgets as inputs are shown).
-    void applyWriteAccess();
-    // False, with a debug line, when the module may not be changed.
-    bool checkModuleWritable(const char *what) const;
     void reportRefusedNames(const QString &what);
     void reportProcessProblems();
-
-    // While a module loads, messages of the row checks are kept and only
-    // the last one is shown at the end.
-    bool m_deferMessages = false;
-    QString m_pendingMessage;
 };
 
 } // namespace inwatch

@@ -539,14 +539,6 @@ void Dialog::InputListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int)
 // ---------------------------------------------------------------------------
 // Dependent processes
 
-void Dialog::enableProcEditControls(QListWidgetItem *item)
-{
-    const bool on = item || !procsListBox->selectedItems().isEmpty();
-    m_qPushDeleteProc->setEnabled(on);
-    m_qPushEditProc->setEnabled(on);
-    applyWriteAccess();
-}
-
 void Dialog::DeleteSelProc()
 {
     if (!m_processesWritable || !m_moduleWritable) {

@@ -103,32 +103,13 @@ QString labelText(int tenths)
 // Base
 
 DialogFieldManager::DialogFieldManager(Dialog *panel)
-    : QObject(nullptr),
+    : InputFieldManager(panel->lv_paste, panel->documents()),
       lv_paste(panel->lv_paste),
-      documents(panel->documents()),
       labelErrors(panel->labelErrors)
 {
 }
 
 DialogFieldManager::~DialogFieldManager() = default;
-
-QTreeWidgetItem *DialogFieldManager::currentRow() const
-{
-    return lv_paste->currentItem();
-}
-
-void DialogFieldManager::finishUpdate(QTreeWidgetItem *row)
-{
-    if (row)
-        lv_paste->revalidateRow(row);
-    emit itemChanged();
-}
-
-void DialogFieldManager::setCell(QTreeWidgetItem *row, int column, const QString &text)
-{
-    if (row)
-        row->setText(column, text);
-}
 
 // ---------------------------------------------------------------------------
 // Entry mode

@@ -7,7 +7,8 @@
 // revalidate that row (so a bad value is reported at once) and emit
 // itemChanged().
 
-#include <QObject>
+#include "widgets/inputs/inputfieldmanager.h"
+
 #include <QString>
 
 class IGetDocuments;
@@ -43,7 +44,9 @@ QString labelText(int tenths);
 QString plainLabel();
 } // namespace periods
 
-class DialogFieldManager : public QObject
+// The input editors' shared field manager (current row, cell writes,
+// "revalidate, then itemChanged()") with the device input's three walks.
+class DialogFieldManager : public zelk::InputFieldManager
 {
     Q_OBJECT
 
@@ -55,18 +58,8 @@ public:
     virtual void ShowInput(const cInput &input) = 0;
     virtual void ApplyInput(cInput &input) = 0;
 
-signals:
-    void itemChanged();
-
 protected:
-    // The list's current row, or null.
-    QTreeWidgetItem *currentRow() const;
-    // Revalidates row (when there is one), then emits itemChanged().
-    void finishUpdate(QTreeWidgetItem *row);
-    static void setCell(QTreeWidgetItem *row, int column, const QString &text);
-
     Calm_ListView *lv_paste;
-    IGetDocuments *documents;
     QLabel *labelErrors;
 };
 

@@ -23,17 +23,17 @@ class Calm_ListView : public zelk::InputListView
 public:
     // The column managers, reachable under the list's name (in check
     // order).
-    using ColumnManager = linkguard::ColumnManager;
-    using ColumnManager_Valid = linkguard::ColumnManager_Valid;
-    using ColumnManager_Name = linkguard::ColumnManager_Name;
-    using ColumnManager_ResilienceMode = linkguard::ColumnManager_ResilienceMode;
-    using ColumnManager_ResilienceWorkstations = linkguard::ColumnManager_ResilienceWorkstations;
-    using ColumnManager_ResilienceDriverName = linkguard::ColumnManager_ResilienceDriverName;
-    using ColumnManager_AlarmType = linkguard::ColumnManager_AlarmType;
-    using ColumnManager_SourceDevNo = linkguard::ColumnManager_SourceDevNo;
-    using ColumnManager_SourceSlotNo = linkguard::ColumnManager_SourceSlotNo;
-    using ColumnManager_SourceDeviceType = linkguard::ColumnManager_SourceDeviceType;
-    using ColumnManager_SourceInstance = linkguard::ColumnManager_SourceInstance;
+    using ColumnManager = ::linkguard::ColumnManager;
+    using ColumnManager_Valid = ::linkguard::ColumnManager_Valid;
+    using ColumnManager_Name = ::linkguard::ColumnManager_Name;
+    using ColumnManager_ResilienceMode = ::linkguard::ColumnManager_ResilienceMode;
+    using ColumnManager_ResilienceWorkstations = ::linkguard::ColumnManager_ResilienceWorkstations;
+    using ColumnManager_ResilienceDriverName = ::linkguard::ColumnManager_ResilienceDriverName;
+    using ColumnManager_AlarmType = ::linkguard::ColumnManager_AlarmType;
+    using ColumnManager_SourceDevNo = ::linkguard::ColumnManager_SourceDevNo;
+    using ColumnManager_SourceSlotNo = ::linkguard::ColumnManager_SourceSlotNo;
+    using ColumnManager_SourceDeviceType = ::linkguard::ColumnManager_SourceDeviceType;
+    using ColumnManager_SourceInstance = ::linkguard::ColumnManager_SourceInstance;
 
     explicit Calm_ListView(QWidget *parent = nullptr, const char *name = nullptr);
     ~Calm_ListView() override;

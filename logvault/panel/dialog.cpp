@@ -80,6 +80,10 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     m_editRetryTimer->setInterval(100);
     m_editRetryTimer->setSingleShot(true);
     connect(m_editRetryTimer, &QTimer::timeout, this, &dialog::dbEditStart);
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setObjectName(QStringLiteral("waitTimer"));
+    m_waitTimer->setInterval(250);
+    connect(m_waitTimer, &QTimer::timeout, this, &dialog::showWaiting);
 
     // 8. Copy and paste on the Processes and Database Edit tabs.
     makeActions(parent);
@@ -90,6 +94,7 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
 
 dialog::~dialog()
 {
+    stopConnection();
     zelk::saveListViewState(procListBox, QString(settings::kProcList));
     zelk::saveSplitterState(splProcesses, QString(settings::kSplitter));
     zelk::writeControlSetting(defaultsValue(textDefaults()), QString(settings::kDefaults));
@@ -429,21 +434,7 @@ void dialog::levelChanged(int level)
         itemChanged();
 }
 
-// The database tabs get their behaviour with the connection worker and the
-// table editor.
-void dialog::copyData() {}
-void dialog::pasteData() {}
-void dialog::dbEditStart() {}
-void dialog::dbStartConnect() {}
-void dialog::fillDataTable(const QString &) {}
-void dialog::clearAllProcesses() {}
-void dialog::clearLogsBefore() {}
-void dialog::clearAllLogs() {}
-void dialog::clearProcessesBefore() {}
-void dialog::createNewLogTable() {}
-void dialog::createNewProcTable() {}
-void dialog::dbToolUpdate() {}
-void dialog::showingWidget(QWidget *) {}
+// The database tabs' slots are in dialog_db.cpp.
 
 void dialog::setDefaultText(int kind, QLineEdit *field)
 {

@@ -16,7 +16,9 @@
 
 #include "config_alarm_utilities/modules/processlist.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 class QAction;
@@ -27,6 +29,9 @@ namespace logvault {
 
 class cProcess;
 class dbConnection;
+class StatementJob;
+struct Statement;
+struct StatementResult;
 
 class dialog : public dialogBase
 {
@@ -80,6 +85,24 @@ public:
     QTimer *toolsTimer() const { return m_toolsTimer; }
     QTimer *editRetryTimer() const { return m_editRetryTimer; }
 
+    // The page's connection worker (none between visits) and the statement
+    // job now running (none when idle).
+    dbConnection *connectionWorker() const { return m_connection; }
+    StatementJob *runningJob() const { return m_job; }
+
+    // The open connection, or an invalid one: none while the page is
+    // hidden; while the worker runs the status stays "Connecting"; after a
+    // failed attempt "No Connection" with the reason, the six tool buttons
+    // disabled and the polling stopped. Starts the worker when there is
+    // none.
+    QSqlDatabase checkConnection();
+    // Stops both timers and drops the worker and any running job without
+    // waiting: what has finished is closed and removed at once, what still
+    // runs ends on its own and cleans up after itself.
+    void stopConnection();
+    // The tools tab: worker, "Connecting", the polling.
+    void startDatabaseTools();
+
 signals:
     void itemsChanged();
 
@@ -113,7 +136,23 @@ public slots:
     void setGroupDefaultText();
     void resetDefaults();
 
+private slots:
+    void workerFinished();
+    void jobFinished();
+    void showWaiting();
+
 private:
+    enum class JobKind { Counts, CreateLogs, CreateProcesses, ClearLogs, ClearProcesses };
+    // Starts a job of kind on the open connection; false when one runs or
+    // the connection cannot be handed over.
+    bool startJob(JobKind kind, const QList<Statement> &statements);
+    void startCounts();
+    void showCount(const StatementResult &result, QLabel *count, QPushButton *create,
+                   QPushButton *clearAll, QPushButton *clearBefore);
+    void setToolButtonsEnabled(bool enabled);
+    void setConnectionStatus(const QString &tools, const QString &edit, const QString &reason);
+    void connectionLost(const QString &reason);
+
     void connectFields();
     void makeActions(QWidget *parent);
     QAction *makeAction(QWidget *page, const char *name, const char *text, const char *menuText,
@@ -124,7 +163,12 @@ private:
     cProcess *m_shown = nullptr;                  // not owned
     QTimer *m_toolsTimer = nullptr;               // child of the page
     QTimer *m_editRetryTimer = nullptr;           // child of the page
-    dbConnection *m_connection = nullptr;         // none until the worker comes
+    dbConnection *m_connection = nullptr;         // the page's worker, or none
+    StatementJob *m_job = nullptr;                // the running job, or none
+    JobKind m_jobKind = JobKind::Counts;
+    QElapsedTimer m_jobClock;
+    QTimer *m_waitTimer = nullptr;                // "Waiting for the server" while a job runs
+    QString m_lostReason;                         // the connection was lost: why
 };
 
 } // namespace logvault

@@ -60,6 +60,16 @@ QLabel *plainLabel(QWidget *parent, const char *name)
     return label;
 }
 
+// A failure's reason under a status label: plain text (server texts may
+// hold markup), wrapped, selectable for copying.
+QLabel *reasonLabel(QWidget *parent, const char *name)
+{
+    QLabel *label = plainLabel(parent, name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 QComboBox *driverCombo(QWidget *parent, const char *name)
 {
     auto *combo = make<QComboBox>(parent, name);
@@ -329,6 +339,8 @@ void dialogBase::buildTools()
     auto *status = groupLayout<QVBoxLayout>(groupStatus, "groupStatusLayout");
     dbStatus = make<QLabel>(groupStatus, "dbStatus");
     status->addWidget(dbStatus);
+    dbReason = reasonLabel(groupStatus, "dbReason");
+    status->addWidget(dbReason);
     layout->addWidget(groupStatus);
 
     const auto tableGroup = [this, layout](QGroupBox *&group, const char *groupName, QLabel *&count,
@@ -377,6 +389,8 @@ void dialogBase::buildEdit()
     auto *status = groupLayout<QVBoxLayout>(groupStatus2, "groupStatus2Layout");
     dbStatus2 = make<QLabel>(groupStatus2, "dbStatus2");
     status->addWidget(dbStatus2);
+    dbReason2 = reasonLabel(groupStatus2, "dbReason2");
+    status->addWidget(dbReason2);
     groupDatabase = make<QGroupBox>(dbEdit, "groupDatabase");
     auto *db = groupLayout<QVBoxLayout>(groupDatabase, "groupDatabaseLayout");
     tableCombo = make<QComboBox>(groupDatabase, "tableCombo");

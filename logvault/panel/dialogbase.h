@@ -147,6 +147,7 @@ public:
     QLabel *textLabel5;
     QGroupBox *groupStatus;
     QLabel *dbStatus;
+    QLabel *dbReason;     // why the status is a failure (plain text)
     QGroupBox *dbProc;
     QLabel *procCount;
     QPushButton *createProcTable;
@@ -166,6 +167,7 @@ public:
     QLabel *textLabel4_2;
     QGroupBox *groupStatus2;
     QLabel *dbStatus2;
+    QLabel *dbReason2;
     QGroupBox *groupDatabase;
     QComboBox *tableCombo;
     QTableView *dataTable;

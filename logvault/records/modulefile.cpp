@@ -39,6 +39,23 @@ void ModuleContent::clear()
     systemLines.clear();
 }
 
+void KnownProcesses::assign(QStringList names)
+{
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    m_ordered = std::move(names);
+    m_set.clear();
+    m_set.reserve(m_ordered.size());
+    for (const QString &name : std::as_const(m_ordered))
+        m_set.insert(name);
+}
+
+void KnownProcesses::clear()
+{
+    m_ordered.clear();
+    m_set.clear();
+}
+
 QString titleOf(const ModuleContent &content)
 {
     if (!content.hasName)
@@ -173,6 +190,21 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
     content->clear();
     enum class In { Preamble, System, Process, Dropped } in = In::Preamble;
     cProcess *record = nullptr;
+    // Whether a section's name is a known process: the known names are
+    // walked in order beside sections in ascending order (names before
+    // `next` are all below the highest section name met, `highest`); a
+    // section below that one is looked up in the set.
+    const QStringList *ordered = known ? &known->inOrder() : nullptr;
+    qsizetype next = 0;
+    QString highest;
+    const auto isKnown = [&](const QString &name) {
+        if (!highest.isNull() && name < highest)
+            return known->contains(name);
+        highest = name;
+        while (next < ordered->size() && ordered->at(next) < name)
+            ++next;
+        return next < ordered->size() && ordered->at(next) == name;
+    };
 
     const char *pos = bytes.data();
     const char *const end = pos + bytes.size();
@@ -195,7 +227,7 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
             // A process met for the first time: one proc_def.cfg lists, or,
             // before it is read, any name.
             const QString n = name.toString();
-            if (known ? known->contains(n) : !n.isEmpty())
+            if (known ? isKnown(n) : !n.isEmpty())
                 record = addRecord(content->processes, n);
             in = record ? In::Process : In::Dropped;
             continue;
@@ -226,10 +258,10 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
 
     // Listed processes without a section get an empty record.
     if (known && content->processes.size() < size_t(known->size())) {
-        for (const zelk::NameKey &name : *known) {
-            auto added = content->processes.try_emplace(name.text);
+        for (const QString &name : *known) {
+            auto added = content->processes.try_emplace(name);
             if (added.second)
-                added.first->second = std::make_unique<cProcess>(name.text);
+                added.first->second = std::make_unique<cProcess>(name);
         }
     }
 }

@@ -38,6 +38,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace logvault {
 
 // One database connection as the file holds it. driver is the stored name
@@ -55,9 +57,31 @@ struct Connection
     bool operator!=(const Connection &o) const { return !(*this == o); }
 };
 
-// The names of the processes of the read proc_def.cfg (looked up once per
-// section of a module file).
-using KnownProcesses = QSet<zelk::NameKey>;
+// The names of the processes of the read proc_def.cfg. The reader looks a
+// name up for every section of a module file; as the writer writes them in
+// name order, it walks these names in that order beside the sections and
+// asks the set only for a section out of order.
+class KnownProcesses
+{
+public:
+    KnownProcesses() = default;
+    KnownProcesses(std::initializer_list<QString> names) { assign(QStringList(names)); }
+    // Replaces the names (repeats count once).
+    void assign(QStringList names);
+    void clear();
+
+    bool contains(const QString &name) const { return m_set.contains(name); }
+    qsizetype size() const { return m_ordered.size(); }
+    bool isEmpty() const { return m_ordered.isEmpty(); }
+    // The names in ascending code-unit order.
+    const QStringList &inOrder() const { return m_ordered; }
+    QStringList::const_iterator begin() const { return m_ordered.cbegin(); }
+    QStringList::const_iterator end() const { return m_ordered.cend(); }
+
+private:
+    QStringList m_ordered;
+    QSet<zelk::NameKey> m_set;
+};
 
 struct ModuleContent
 {

@@ -28,10 +28,11 @@ void ProcessCatalog::clear()
 
 void ProcessCatalog::takeNames()
 {
-    m_known.clear();
-    m_known.reserve(m_list.processes().size());
+    QStringList names;
+    names.reserve(m_list.processes().size());
     for (const zelk::ProcessEntry &p : m_list.processes())
-        m_known.insert(p.name);
+        names.append(p.name);
+    m_known.assign(std::move(names));
     m_read = true;
 }
 

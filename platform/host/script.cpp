@@ -13,15 +13,21 @@
 #include <QPointer>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace zelk {
@@ -158,6 +164,30 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
     return fail(view->objectName() + QStringLiteral(" has no cells to edit"));
 }
 
+bool ScriptRunner::widgetText(QWidget *widget, QString *text)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        const bool rich = label->textFormat() == Qt::RichText
+                          || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        *text = rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+    } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+        *text = recordedValue(line, line->text());
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        *text = combo->currentText();
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+        *text = QString::number(spin->value());
+    } else if (auto *anySpin = qobject_cast<QAbstractSpinBox *>(widget)) {
+        *text = anySpin->text();
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        *text = QString(tabs->tabText(tabs->currentIndex())).remove(QLatin1Char('&'));
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        *text = button->text();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 QString ScriptRunner::recordedValue(const QWidget *widget, const QString &value)
 {
     const auto *line = qobject_cast<const QLineEdit *>(widget);
@@ -174,7 +204,16 @@ bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString
         return false;
     };
     bool number = false;
-    if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+    if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        int index = -1;
+        for (int i = 0; i < tabs->count() && index < 0; ++i) {
+            if (QString(tabs->tabText(i)).remove(QLatin1Char('&')) == value)
+                index = i;
+        }
+        if (index < 0)
+            return fail(QStringLiteral("no tab ") + value);
+        tabs->setCurrentIndex(index);
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
         const int v = value.toInt(&number);
         if (!number)
             return fail(QStringLiteral("not a number: ") + value);
@@ -455,6 +494,31 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         QString why;
         if (!setWidgetValue(widget, w.at(3), &why))
             return fail(w.at(2) + QStringLiteral(": ") + why);
+        return true;
+    }
+    if ((action == QLatin1String("show") && need(2, 2)) || (action == QLatin1String("wait") && need(3, 4))) {
+        QPointer<QWidget> widget = findPageWidget(w.at(1), w.at(2));
+        QString text;
+        if (!widget || !widgetText(widget, &text))
+            return fail(QStringLiteral("no widget to read ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
+        const QString head = QStringLiteral("%1 %2 %3").arg(action.toUpper(), Host::quote(w.at(1)), Host::quote(w.at(2)));
+        if (action == QLatin1String("show")) {
+            m_host->record(head + QLatin1Char(' ') + Host::quote(text));
+            return true;
+        }
+        bool number = true;
+        const double seconds = n > 3 ? w.at(4).toDouble(&number) : 10.0;
+        if (!number || seconds < 0)
+            return fail(QStringLiteral("bad seconds ") + w.at(4));
+        // The page's own threads and timers go on meanwhile; no sleep.
+        const QDeadlineTimer deadline(qint64(seconds * 1000));
+        while (widget && widgetText(widget, &text) && text != w.at(3) && !deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        const bool ok = widget && text == w.at(3);
+        m_host->record(head + QLatin1Char(' ') + Host::quote(w.at(3)) + (ok ? QStringLiteral(" ok") : QStringLiteral(" timeout")));
         return true;
     }
     if (action == QLatin1String("cell") && need(5, 5)) {

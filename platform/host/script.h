@@ -53,6 +53,17 @@ class HostWindow;
 //                                "press <button>"; "screenshot <file.png>";
 //                                then accepted, rejected or the button of
 //                                that object name pressed)
+//   show <menu> <object>         (SHOW line with what the widget shows: a
+//                                label's plain text, a line edit's text or
+//                                "***" for a password, a combo's current
+//                                text, a spin box's value, a tab widget's
+//                                current tab, a button's text)
+//   wait <menu> <object> <text> [<seconds>]
+//                                (runs the event loop until the widget shows
+//                                the text or the time, 10 s by default, is
+//                                over: WAIT ... ok|timeout)
+//                                (set on a tab widget shows the tab of that
+//                                label)
 //   echo <text>
 // Words are separated by blanks; "..." quotes a word (\" and \\ inside).
 // A word starting with "#" starts a comment. Every action's effect shows in the transcript.
@@ -87,6 +98,9 @@ private:
     // table's row by number or column-0 text, a tree's by column-0 text.
     static bool setCellValue(QAbstractItemView *view, const QString &rowText, int column,
                              const QString &value, QString *why);
+    // What `show` and `wait` read of a widget; false for a widget they
+    // do not read.
+    static bool widgetText(QWidget *widget, QString *text);
     // One step of "answer dialog" run on the dialog; false with `why`.
     bool dialogStep(QDialog *dialog, const QString &step, const QString &value, QString *why);
     // The open in-place editor of an item view of the page or its docks.

@@ -139,16 +139,30 @@ void rosterbook::activate(bool shown)
         send(QStringLiteral("checkoutFile"), instancesPath);
         return;
     }
-    // Read again only what another page changed since the last load or
-    // save here, and never over unsaved changes.
-    const zelk::FileStamp now = zelk::FileStamp::of(localPath(instancesPath));
-    if (now != fileTime) {
-        if (panel->dirty)
-            qCDebug(lcRosterbook, "rosterbook: %s changed on disk; kept the unsaved edits",
-                    qUtf8Printable(instancesPath));
-        else
-            loadInstances();
+    // Another page changed the file since the last load or save here: read
+    // it again with this page's unapplied edits on top.
+    QString error;
+    if (!catchUpWithFile(&error))
+        zelk::prompt::critical(this, QStringLiteral("Error"), error);
+}
+
+bool rosterbook::catchUpWithFile(QString *error)
+{
+    const QString path = localPath(instancesPath);
+    const zelk::FileStamp now = zelk::FileStamp::of(path);
+    if (now == fileTime)
+        return true;
+    if (!instancesLoaded) {
+        // The list did not load before: read it as new (its own box).
+        loadInstances();
+        return true;
     }
+    if (!panel->reloadKeepingEdits(path, error))
+        return false;
+    qCDebug(lcRosterbook, "rosterbook: %s changed on disk; read again under the unapplied edits",
+            qUtf8Printable(instancesPath));
+    fileTime = now;
+    return true;
 }
 
 void rosterbook::navigateTo(const QString &menuPath, const QString &context)
@@ -252,11 +266,14 @@ void rosterbook::apply()
     transfers.applyStarted();
     QString error;
     const QString path = localPath(instancesPath);
-    if (!panel->saveFile(path, &error)) {
+    // The page's edits go onto the file as it is now (docs/decisions.md,
+    // files several pages edit): what another page applied stays.
+    if (!catchUpWithFile(&error) || !panel->saveFile(path, &error)) {
         transfers.applyFailed();
         zelk::prompt::critical(this, QStringLiteral("Error"), error);
         return;
     }
+    panel->editsApplied();
     fileTime = zelk::FileStamp::of(path);
     transfers.uploadSent(instancesPath);
     send(QStringLiteral("uploadFile"), instancesPath);

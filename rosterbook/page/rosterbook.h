@@ -73,6 +73,11 @@ private:
     // does not load.
     void loadInstances();
     void updateEditable();
+    // When the local list's stamp differs from the one recorded (another
+    // page wrote it), reads it again under the panel's unapplied edits.
+    // False, with the reason, when it cannot be read: the page keeps its
+    // document and edits.
+    bool catchUpWithFile(QString *error);
     QString localPath(const QString &relative) const;
 
     // --- Members (the design's, in its order) ----------------------------------

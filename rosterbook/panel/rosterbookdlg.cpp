@@ -1,23 +1,40 @@
 #include "rosterbookdlg.h"
 
+#include "devicetypes.h"
 #include "instancescustomtable.h"
 #include "type_icons.h"
 
 #include "rosterbook/logging.h"
+#include "rosterbook/records/naming.h"
+#include "rosterbook/records/rows.h"
+
+#include "config_alarm_utilities/clipboardtext.h"
+#include "sdk/prompt/prompt.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDomDocument>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QTableWidgetItem>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace rosterbook {
 
 namespace {
 
 constexpr int kTypeColumn = 2;
+constexpr int kDeviceColumns = 9;
+constexpr int kGroupColumns = 2;
 
 // Blocks a table's signals and painting while it is refilled.
 class QuietTable
@@ -43,15 +60,92 @@ private:
     bool m_updates;
 };
 
+// Fills a row: a cell for every column (empty past the cells given);
+// column 0 keeps the id of the row's element.
 void setRowCells(QTableWidget *table, int row, const QStringList &cells, const QString &id)
 {
-    for (int c = 0; c < cells.size(); ++c) {
-        auto *item = new QTableWidgetItem(cells.at(c));
+    const int columns = table->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        auto *item = new QTableWidgetItem(c < cells.size() ? cells.at(c) : QString());
         if (c == 0)
             item->setData(rosterbookDlg::kElementIdRole, id);
         table->setItem(row, c, item);
     }
 }
+
+// A device row of a loaded list, straight from its entry.
+void setDeviceCells(QTableWidget *table, int row, const DeviceEntry &d)
+{
+    const QString *cells[] = {&d.id,         &d.altId,      &d.type,
+                              &d.ref.device, &d.ref.offset, &d.ref.complex,
+                              &d.ref.misc,   &d.location,   &d.composite};
+    for (int c = 0; c < kDeviceColumns; ++c) {
+        auto *item = new QTableWidgetItem(*cells[c]);
+        if (c == 0)
+            item->setData(rosterbookDlg::kElementIdRole, d.id);
+        table->setItem(row, c, item);
+    }
+}
+
+// The id of the element a row stands for.
+QString rowId(const QTableWidget *table, int row)
+{
+    const QTableWidgetItem *item = table->item(row, 0);
+    return item ? item->data(rosterbookDlg::kElementIdRole).toString() : QString();
+}
+
+void setRowId(QTableWidget *table, int row, const QString &id)
+{
+    QTableWidgetItem *item = table->item(row, 0);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, 0, item);
+    }
+    item->setData(rosterbookDlg::kElementIdRole, id);
+}
+
+// The rows any cell of which is selected, in table order.
+QList<int> selectedRows(const QTableWidget *table)
+{
+    QSet<int> rows;
+    const QItemSelection selection = table->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.insert(r);
+    }
+    QList<int> sorted(rows.begin(), rows.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// The clipboard's text as rows of cells: carriage returns dropped, empty
+// lines skipped, cells split at tabs (empty cells kept). Empty when the
+// first line has fewer than two cells, or the text is over the cap.
+QList<QStringList> clipboardRows(QString text)
+{
+    QList<QStringList> rows;
+    if (text.size() > zelk::kClipboardCap) {
+        qCDebug(lcRosterbook, "rosterbook: the clipboard text is too long to paste");
+        return rows;
+    }
+    text.remove(QLatin1Char('\r'));
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        rows.append(line.split(QLatin1Char('\t'), Qt::KeepEmptyParts));
+    if (rows.isEmpty() || rows.first().size() < 2)
+        rows.clear();
+    return rows;
+}
+
+// The wait cursor for as long as it lives.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 void fitColumns(QTableWidget *table, int upTo)
 {
@@ -102,10 +196,51 @@ rosterbookDlg::rosterbookDlg(const QString &rootDir, QWidget *parent, const char
             &rosterbookDlg::clipboardDataChange);
     connect(pushButtonCopy, &QPushButton::clicked, this, &rosterbookDlg::copySelectedToClipboard);
     connect(pushButtonPaste, &QPushButton::clicked, this, &rosterbookDlg::pasteOptions);
+    // A double click on the type opens the picker only; on any other cell
+    // it edits the cell.
     connect(tableDevices, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        selectDevicetypes(row, column, int(Qt::LeftButton), QPoint());
+        if (column == kTypeColumn) {
+            selectDevicetypes(row, column, int(Qt::LeftButton), QPoint());
+            return;
+        }
+        if (!m_editable)
+            return;
+        QTableWidgetItem *item = tableDevices->item(row, column);
+        if (item)
+            tableDevices->editItem(item);
     });
+    // The copy and paste buttons take no focus, so the operations of the
+    // "Views" page still know which of its tables the user was in.
+    pushButtonCopy->setFocusPolicy(Qt::NoFocus);
+    pushButtonPaste->setFocusPolicy(Qt::NoFocus);
+    for (instancesCustomTable *table : {tableViewTop, tableViewBottom}) {
+        table->installEventFilter(this);
+        table->viewport()->installEventFilter(this);
+        connect(table, &instancesCustomTable::contextMenuRequested, this,
+                [this, table]() { m_lastViewsTable = table; });
+        connect(table, &QTableWidget::cellClicked, this, [this, table]() { m_lastViewsTable = table; });
+    }
     applyEditTriggers();
+}
+
+bool rosterbookDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
+        for (instancesCustomTable *table : {tableViewTop, tableViewBottom}) {
+            if (watched == table || watched == table->viewport())
+                m_lastViewsTable = table;
+        }
+    }
+    return rosterbookDlgBase::eventFilter(watched, event);
+}
+
+instancesCustomTable *rosterbookDlg::viewsTarget() const
+{
+    if (tableViewTop->hasFocus())
+        return tableViewTop;
+    if (tableViewBottom->hasFocus())
+        return tableViewBottom;
+    return m_lastViewsTable.data();
 }
 
 rosterbookDlg::~rosterbookDlg() = default;
@@ -132,25 +267,28 @@ bool rosterbookDlg::loadInstances(const QString &path, QString *error)
 void rosterbookDlg::fillTables()
 {
     // The groups shown always belong to the list now held.
-    {
-        QuietTable quiet(tableViewBottom);
-        tableViewBottom->setRowCount(0);
-    }
-    currentView.clear();
-    currentGroup.clear();
-    labelViewName->clear();
+    forgetView();
 
-    const QList<DeviceEntry> devices = document->devices();
-    const QList<ViewEntry> views = document->views();
+    QList<DeviceEntry> devices;
+    QList<ViewEntry> views;
+    document->rows(devices, views);
     {
         QuietTable quietDevices(tableDevices);
         QuietTable quietViews(tableViewTop);
         tableDevices->setRowCount(0);
         tableDevices->setRowCount(int(devices.size()));
-        for (int r = 0; r < devices.size(); ++r) {
-            setRowCells(tableDevices, r, devices.at(r).cells(), devices.at(r).id);
-            setTypeIcon(r);
+        {
+            // The rows are there; their cells go in without a signal each.
+            const QSignalBlocker model(tableDevices->model());
+            for (int r = 0; r < devices.size(); ++r) {
+                setDeviceCells(tableDevices, r, devices.at(r));
+                setTypeIcon(r);
+            }
         }
+        if (!devices.isEmpty())
+            emit tableDevices->model()->dataChanged(
+                tableDevices->model()->index(0, 0),
+                tableDevices->model()->index(int(devices.size()) - 1, kDeviceColumns - 1));
         tableViewTop->setRowCount(0);
         tableViewTop->setRowCount(int(views.size()));
         for (int r = 0; r < views.size(); ++r)
@@ -274,7 +412,13 @@ bool rosterbookDlg::groupNameIsUnique(QString name)
 
 bool rosterbookDlg::typeIsValid(QString type)
 {
-    return validTypes.contains(type);
+    if (validTypes.size() < 8)
+        return validTypes.contains(type);
+    if (m_typeSetOf.constData() != validTypes.constData() || m_typeSetOf.size() != validTypes.size()) {
+        m_typeSet = QSet<QString>(validTypes.cbegin(), validTypes.cend());
+        m_typeSetOf = validTypes;
+    }
+    return m_typeSet.contains(type);
 }
 
 // Rows made current.
@@ -289,22 +433,41 @@ void rosterbookDlg::viewInstanceChanged(int row, int column)
 {
     Q_UNUSED(column);
     const QString name = tableViewTop->cellText(row, 0);
-    const bool blocked = tableViewBottom->blockSignals(true);
     if (name != currentView) {
-        tableViewBottom->setRowCount(0);
-        currentView = name;
-        if (document) {
-            labelViewName->setText(name);
-            const QList<GroupEntry> groups = document->groupsOf(name);
-            tableViewBottom->setRowCount(int(groups.size()));
-            for (int r = 0; r < groups.size(); ++r)
-                setRowCells(tableViewBottom, r, {groups.at(r).id, groups.at(r).instance},
-                            groups.at(r).id);
-        }
+        showView(name);
+        return;
+    }
+    currentGroup = tableViewBottom->cellText(0, 0);
+    fitColumns(tableViewBottom, 1);
+}
+
+void rosterbookDlg::showView(const QString &name)
+{
+    const bool blocked = tableViewBottom->blockSignals(true);
+    tableViewBottom->setRowCount(0);
+    currentView = name;
+    if (document) {
+        labelViewName->setText(name);
+        const QList<GroupEntry> groups = document->groupsOf(name);
+        tableViewBottom->setRowCount(int(groups.size()));
+        for (int r = 0; r < groups.size(); ++r)
+            setRowCells(tableViewBottom, r, {groups.at(r).id, groups.at(r).instance},
+                        groups.at(r).id);
     }
     currentGroup = tableViewBottom->cellText(0, 0);
     tableViewBottom->blockSignals(blocked);
     fitColumns(tableViewBottom, 1);
+}
+
+void rosterbookDlg::forgetView()
+{
+    {
+        QuietTable quiet(tableViewBottom);
+        tableViewBottom->setRowCount(0);
+    }
+    currentView.clear();
+    currentGroup.clear();
+    labelViewName->clear();
 }
 
 void rosterbookDlg::viewGroupChanged(int row, int column)
@@ -313,51 +476,645 @@ void rosterbookDlg::viewGroupChanged(int row, int column)
     currentGroup = tableViewBottom->cellText(row, 0);
 }
 
-// The editing operations come with the editing step of this page; until
-// then they change nothing.
+
+// --- reading again under the page's edits ---------------------------------------
+
+bool rosterbookDlg::reloadKeepingEdits(const QString &path, QString *error)
+{
+    commitEditors();
+    if (!document || !document->isLoaded())
+        return loadInstances(path, error);
+    const QString shown = currentView;
+    if (!document->reapplyOnto(path, error))
+        return false;
+    fillTables();
+    if (!shown.isEmpty() && !document->instanceNameIsUnique(shown))
+        showView(shown);
+    return true;
+}
+
+void rosterbookDlg::editsApplied()
+{
+    if (document)
+        document->markApplied();
+}
+
+// --- rows and elements ------------------------------------------------------------
+
+int rosterbookDlg::appendDeviceRow(const QStringList &cells, const QString &id, bool icon)
+{
+    const QSignalBlocker blocker(tableDevices);
+    const int row = tableDevices->rowCount();
+    tableDevices->setRowCount(row + 1);
+    setRowCells(tableDevices, row, cells.mid(0, kDeviceColumns), id);
+    if (icon) {
+        setTypeIcon(row);
+    } else {
+        QTableWidgetItem *type = tableDevices->item(row, kTypeColumn);
+        type->setFlags(m_typesKnown ? type->flags() | Qt::ItemIsEditable
+                                    : type->flags() & ~Qt::ItemIsEditable);
+    }
+    return row;
+}
+
+int rosterbookDlg::appendViewRow(const QStringList &cells, const QString &id)
+{
+    const QSignalBlocker blocker(tableViewTop);
+    const int row = tableViewTop->rowCount();
+    tableViewTop->setRowCount(row + 1);
+    setRowCells(tableViewTop, row, cells, id);
+    return row;
+}
+
+int rosterbookDlg::appendGroupRow(const QStringList &cells, const QString &id)
+{
+    const QSignalBlocker blocker(tableViewBottom);
+    const int row = tableViewBottom->rowCount();
+    tableViewBottom->setRowCount(row + 1);
+    setRowCells(tableViewBottom, row, cells.mid(0, kGroupColumns), id);
+    return row;
+}
+
+QString rosterbookDlg::refOfRow(int row) const
+{
+    return joinRef(tableDevices->cellText(row, 3), tableDevices->cellText(row, 4),
+                   tableDevices->cellText(row, 5), tableDevices->cellText(row, 6));
+}
+
+bool rosterbookDlg::addDeviceNodeFromRow(int row)
+{
+    if (!document || !document->isLoaded())
+        return false;
+    QDomElement e = document->document().dom().createElement(QStringLiteral("instance"));
+    e.setAttribute(QStringLiteral("id"), tableDevices->cellText(row, 0));
+    e.setAttribute(QStringLiteral("alt_id"), tableDevices->cellText(row, 1));
+    e.setAttribute(QStringLiteral("type"), tableDevices->cellText(row, 2));
+    e.setAttribute(QStringLiteral("ref"), refOfRow(row));
+    e.setAttribute(QStringLiteral("location"), tableDevices->cellText(row, 7));
+    e.setAttribute(QStringLiteral("composite"), QStringLiteral("no"));
+    document->appendInstance(e);
+    return true;
+}
+
+bool rosterbookDlg::addViewNodeFromRow(int row)
+{
+    if (!document || !document->isLoaded())
+        return false;
+    QDomElement e = document->document().dom().createElement(QStringLiteral("instance"));
+    e.setAttribute(QStringLiteral("id"), tableViewTop->cellText(row, 0));
+    e.setAttribute(QStringLiteral("type"), tableViewTop->cellText(row, 2));
+    e.setAttribute(QStringLiteral("alt_id"), tableViewTop->cellText(row, 1));
+    e.setAttribute(QStringLiteral("location"), tableViewTop->cellText(row, 3));
+    e.setAttribute(QStringLiteral("composite"), QStringLiteral("yes"));
+    document->appendInstance(e);
+    return true;
+}
+
+bool rosterbookDlg::addGroupToInstanceNodeFromRow(int row, QString view)
+{
+    if (!document || !document->isLoaded())
+        return false;
+    document->appendGroup(view, tableViewBottom->cellText(row, 0), tableViewBottom->cellText(row, 1));
+    return true;
+}
+
+// --- cell edits ---------------------------------------------------------------------
+
+void rosterbookDlg::refuseEdit(instancesCustomTable *table, int row, int column, const QString &old)
+{
+    {
+        const QSignalBlocker blocker(table);
+        table->setCellText(row, column, old);
+    }
+    // The refused edit's editor is still closing: open the next one after.
+    QMetaObject::invokeMethod(
+        table,
+        [table, row, column, old]() {
+            QTableWidgetItem *item = table->item(row, column);
+            if (!item || item->text() != old)
+                return;
+            table->setCurrentCell(row, column);
+            table->editItem(item);
+        },
+        Qt::QueuedConnection);
+}
+
+void rosterbookDlg::valueDevicesChanged(int row, int column)
+{
+    if (m_inDeviceEdit || row < 0 || row >= tableDevices->rowCount())
+        return;
+    const QScopedValueRollback<bool> guard(m_inDeviceEdit, true);
+    const QString id = rowId(tableDevices, row);
+    const QString text = tableDevices->cellText(row, column);
+    QString key;
+    switch (column) {
+    case 0:
+        if (!instanceNameIsUnique(text)) {
+            refuseEdit(tableDevices, row, column, id);
+            return;
+        }
+        key = QStringLiteral("id");
+        break;
+    case 1:
+        key = QStringLiteral("alt_id");
+        break;
+    case kTypeColumn: {
+        {
+            const QSignalBlocker blocker(tableDevices);
+            setTypeIcon(row);
+        }
+        if (!typeIsValid(text))
+            return;   // shown with the cross, not stored
+        key = QStringLiteral("type");
+        break;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        key = QStringLiteral("ref");
+        break;
+    case 7:
+        key = QStringLiteral("location");
+        break;
+    default:
+        break;   // composite: nothing to store
+    }
+    if (!document || !document->isLoaded())
+        return;
+    if (!key.isEmpty()) {
+        const QString value = key == QLatin1String("ref") ? refOfRow(row) : text;
+        if (document->setInstanceAttribute(id, key, value) && column == 0) {
+            // The row now stands for the element under its new name.
+            setRowId(tableDevices, row, text);
+            if (currentDevice == id)
+                currentDevice = text;
+        }
+    }
+    markDirty();
+}
+
+void rosterbookDlg::valueCompositeTopChanged(int row, int column)
+{
+    if (row < 0 || row >= tableViewTop->rowCount())
+        return;
+    const QString id = rowId(tableViewTop, row);
+    const QString text = tableViewTop->cellText(row, column);
+    static const QStringList keys{QStringLiteral("id"), QStringLiteral("alt_id"),
+                                  QStringLiteral("type"), QStringLiteral("location")};
+    const QString key = keys.value(column);
+    if (column == 0 && !instanceNameIsUnique(text)) {
+        refuseEdit(tableViewTop, row, column, id);
+        return;
+    }
+    if (!document || !document->isLoaded())
+        return;
+    if (!key.isEmpty() && document->setInstanceAttribute(id, key, text) && column == 0) {
+        setRowId(tableViewTop, row, text);
+        if (currentView == id) {
+            currentView = text;
+            labelViewName->setText(text);
+        }
+    }
+    markDirty();
+}
+
+void rosterbookDlg::valueCompositeGroupChanged(int row, int column)
+{
+    if (row < 0 || row >= tableViewBottom->rowCount())
+        return;
+    const QString id = rowId(tableViewBottom, row);
+    const QString text = tableViewBottom->cellText(row, column);
+    if (column == 0) {
+        // Group names stay unique within their view.
+        for (int r = 0; r < tableViewBottom->rowCount(); ++r) {
+            if (r != row && tableViewBottom->cellText(r, 0) == text) {
+                refuseEdit(tableViewBottom, row, column, id);
+                return;
+            }
+        }
+    }
+    const QString key = groupAttributeKeys.value(column);
+    if (!document || !document->isLoaded())
+        return;
+    if (!key.isEmpty() && document->setGroupAttribute(currentView, id, key, text) > 0
+        && column == 0) {
+        // Every group of the old name in the view is renamed: so are the
+        // rows that stand for them.
+        const QSignalBlocker blocker(tableViewBottom);
+        for (int r = 0; r < tableViewBottom->rowCount(); ++r) {
+            if (rowId(tableViewBottom, r) == id) {
+                tableViewBottom->setCellText(r, 0, text);
+                setRowId(tableViewBottom, r, text);
+            }
+        }
+        if (currentGroup == id)
+            currentGroup = text;
+    }
+    markDirty();
+}
+
+// --- new, delete, duplicate ---------------------------------------------------------
+
+void rosterbookDlg::doCreateNewInstance()
+{
+    if (!canEdit())
+        return;
+    int refused = 0;
+    const QString name = freeName(
+        QStringLiteral("New_Instance"), [this](const QString &n) { return instanceNameIsUnique(n); },
+        1, &refused);
+    if (tabWidget2->currentIndex() == 0) {
+        const int row = appendDeviceRow({name}, name, false);
+        addDeviceNodeFromRow(row);
+        currentDevice = name;
+        markDirty();
+        return;
+    }
+    instancesCustomTable *target = viewsTarget();
+    if (target == tableViewTop) {
+        const int row = appendViewRow({name}, name);
+        addViewNodeFromRow(row);
+    } else if (target == tableViewBottom) {
+        if (currentView.isEmpty()) {
+            qCDebug(lcRosterbook, "rosterbook: no view is shown to take a new group");
+        } else {
+            const QString group = freeName(
+                QStringLiteral("New_Group"), [this](const QString &n) { return groupNameIsUnique(n); },
+                refused + 1);
+            const int row = appendGroupRow({group, QString()}, group);
+            addGroupToInstanceNodeFromRow(row, currentView);
+        }
+    }
+    markDirty();
+}
+
+void rosterbookDlg::doDeleteInstance()
+{
+    if (!canEdit())
+        return;
+    if (tabWidget2->currentIndex() == 0) {
+        const QSignalBlocker blocker(tableDevices);
+        const QList<int> rows = selectedRows(tableDevices);
+        for (int r : rows)
+            document->removeInstance(rowId(tableDevices, r));
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+            tableDevices->removeRow(*it);
+        markDirty();
+        return;
+    }
+    instancesCustomTable *target = viewsTarget();
+    if (target == tableViewTop) {
+        bool shownRemoved = false;
+        {
+            const QSignalBlocker blocker(tableViewTop);
+            const QList<int> rows = selectedRows(tableViewTop);
+            for (int r : rows) {
+                const QString id = rowId(tableViewTop, r);
+                document->removeInstance(id);
+                shownRemoved = shownRemoved || id == currentView;
+            }
+            for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+                tableViewTop->removeRow(*it);
+        }
+        if (shownRemoved) {
+            // The groups shown belonged to the view deleted.
+            if (document->instanceNameIsUnique(currentView))
+                forgetView();
+            else
+                showView(currentView);
+        }
+    } else if (target == tableViewBottom && !currentView.isEmpty()) {
+        const QSignalBlocker blocker(tableViewBottom);
+        const QList<int> rows = selectedRows(tableViewBottom);
+        for (int r : rows)
+            document->removeGroup(currentView, rowId(tableViewBottom, r));
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+            tableViewBottom->removeRow(*it);
+    }
+    markDirty();
+}
+
+void rosterbookDlg::doDuplicateInstance()
+{
+    if (!canEdit())
+        return;
+    const auto instanceFree = [this](const QString &n) { return instanceNameIsUnique(n); };
+    if (tabWidget2->currentIndex() == 0) {
+        std::vector<deviceRow> copies;
+        for (int r : selectedRows(tableDevices)) {
+            const QString name = rowId(tableDevices, r);
+            const QString copy = copyName(name, instanceFree);
+            const auto cell = [&](int c) { return tableDevices->cellText(r, c); };
+            copies.emplace_back(copy, cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7));
+            document->duplicateInstance(name, copy);
+        }
+        {
+            QuietTable quiet(tableDevices);
+            for (const deviceRow &d : copies) {
+                appendDeviceRow({d.name, d.altId, d.type, d.device, d.offset, d.complex, d.refMisc,
+                                 d.location, QStringLiteral("no")},
+                                d.name);
+            }
+            if (!copies.empty())
+                currentDevice = copies.back().name;
+            tableDevices->resizeColumnToContents(0);
+        }
+        tableDevices->viewport()->update();
+        markDirty();
+        return;
+    }
+    instancesCustomTable *target = viewsTarget();
+    if (target == tableViewTop) {
+        std::vector<viewRow> copies;
+        for (int r : selectedRows(tableViewTop)) {
+            const QString name = rowId(tableViewTop, r);
+            const QString copy = copyName(name, instanceFree);
+            copies.emplace_back(copy, tableViewTop->cellText(r, 1), tableViewTop->cellText(r, 2),
+                                tableViewTop->cellText(r, 3));
+            document->duplicateInstance(name, copy);
+        }
+        for (const viewRow &v : copies)
+            appendViewRow({v.name, v.altId, v.type, v.location, QStringLiteral("yes")}, v.name);
+        // The group table and currentView stay on the view shown.
+        tableViewTop->resizeColumnToContents(0);
+    } else if (target == tableViewBottom && !currentView.isEmpty()) {
+        std::vector<groupRow> copies;
+        QSet<QString> made;
+        const auto groupFree = [&](const QString &n) {
+            return !made.contains(n) && groupNameIsUnique(n);
+        };
+        for (int r : selectedRows(tableViewBottom)) {
+            const QString name = rowId(tableViewBottom, r);
+            const QString copy = copyName(name, groupFree);
+            made.insert(copy);
+            copies.emplace_back(copy, tableViewBottom->cellText(r, 1));
+            document->duplicateGroup(currentView, name, copy);
+        }
+        for (const groupRow &g : copies)
+            appendGroupRow({g.name, g.instance}, g.name);
+        tableViewBottom->resizeColumnToContents(0);
+    }
+    markDirty();
+}
+
+// --- clipboard ----------------------------------------------------------------------
+
+bool rosterbookDlg::clipboardTextPastable(const QString &text)
+{
+    if (text.isEmpty() || text.size() > zelk::kClipboardCap)
+        return false;
+    if (zelk::mayBeXmlClipboard(text)) {
+        QDomDocument doc;
+        if (doc.setContent(text, true))
+            return doc.documentElement().tagName() == QLatin1String("instances");
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line.remove(QLatin1Char('\r'));
+        if (!line.isEmpty())
+            return line.contains(QLatin1Char('\t'));
+    }
+    return false;
+}
+
+void rosterbookDlg::clipboardDataChange()
+{
+    pushButtonPaste->setEnabled(m_editable
+                                && clipboardTextPastable(QGuiApplication::clipboard()->text()));
+}
+
+void rosterbookDlg::copySelectedToClipboard()
+{
+    if (tabWidget2->currentIndex() == 0) {
+        tableDevices->copyToClipboard();
+        return;
+    }
+    instancesCustomTable *target = viewsTarget();
+    if (target == tableViewTop) {
+        QList<QDomElement> views;
+        if (document) {
+            for (int r : selectedRows(tableViewTop))
+                views += document->instancesNamed(rowId(tableViewTop, r));
+        }
+        QGuiApplication::clipboard()->setText(zelk::XmlDocument::viewFragmentText(views));
+    } else if (target == tableViewBottom) {
+        tableViewBottom->copyToClipboard();
+    }
+}
+
+void rosterbookDlg::pasteOptions()
+{
+    if (QGuiApplication::clipboard()->text().isNull())
+        return;
+    if (tabWidget2->currentIndex() == 0) {
+        pasteDeviceData();
+        return;
+    }
+    instancesCustomTable *target = viewsTarget();
+    if (target == tableViewTop)
+        pasteCompositesXMLFragment();
+    else if (target == tableViewBottom)
+        pasteGroupData();
+}
+
+void rosterbookDlg::reportSkipped(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    zelk::prompt::warning(this, QStringLiteral("Paste from Clipboard"),
+                          QStringLiteral("These were not pasted:\n") + lines.join(QLatin1Char('\n')));
+}
+
+void rosterbookDlg::pasteDeviceData()
+{
+    if (!canEdit())
+        return;
+    const WaitCursor wait;
+    QList<QStringList> lines;
+    QStringList skipped;
+    {
+        QuietTable quiet(tableDevices);
+        lines = clipboardRows(QGuiApplication::clipboard()->text());
+        QHash<QString, int> rowOf;   // the first row of each name, made when needed
+        for (QStringList cells : std::as_const(lines)) {
+            cells = cells.mid(0, kDeviceColumns);
+            const QString name = cells.first();
+            if (instanceNameIsUnique(name)) {
+                const int row = appendDeviceRow(cells, name);
+                addDeviceNodeFromRow(row);
+                if (!rowOf.isEmpty())
+                    rowOf.insert(name, row);
+                continue;
+            }
+            if (isView(document->firstInstance(name))) {
+                skipped << QStringLiteral("%1: a view has this name").arg(name);
+                continue;
+            }
+            if (rowOf.isEmpty()) {
+                for (int r = tableDevices->rowCount() - 1; r >= 0; --r)
+                    rowOf.insert(rowId(tableDevices, r), r);
+            }
+            const int row = rowOf.value(name, -1);
+            if (row < 0)
+                continue;
+            bool refChanged = false;
+            for (int k = 0; k < cells.size(); ++k) {
+                tableDevices->setCellText(row, k, cells.at(k));
+                const QString key = deviceAttributeKeys.value(k);
+                if (key == QLatin1String("alt_id") || key == QLatin1String("type")
+                    || key == QLatin1String("location"))
+                    document->setEveryInstanceAttribute(name, key, cells.at(k));
+                else if (key.startsWith(QLatin1String("ref")))
+                    refChanged = true;
+                setTypeIcon(row);
+            }
+            if (refChanged)
+                document->setEveryInstanceAttribute(name, QStringLiteral("ref"), refOfRow(row));
+        }
+        if (!lines.isEmpty())
+            tableDevices->resizeColumnToContents(0);
+    }
+    tableDevices->viewport()->update();
+    if (!lines.isEmpty())
+        markDirty();
+    reportSkipped(skipped);
+}
+
+void rosterbookDlg::pasteGroupData()
+{
+    if (!canEdit())
+        return;
+    if (currentView.isEmpty()) {
+        qCDebug(lcRosterbook, "rosterbook: no view is shown to take pasted groups");
+        return;
+    }
+    QList<QStringList> lines;
+    {
+        QuietTable quiet(tableViewBottom);
+        lines = clipboardRows(QGuiApplication::clipboard()->text());
+        for (QStringList cells : std::as_const(lines)) {
+            cells = cells.mid(0, kGroupColumns);
+            const QString name = cells.first();
+            if (groupNameIsUnique(name)) {
+                const int row = appendGroupRow(cells, name);
+                addGroupToInstanceNodeFromRow(row, currentView);
+                continue;
+            }
+            bool inView = false;
+            for (const GroupEntry &g : document->groupsOf(currentView))
+                inView = inView || g.id == name;
+            if (!inView)
+                continue;   // a row without its element stays as it was
+            for (int r = 0; r < tableViewBottom->rowCount(); ++r) {
+                if (rowId(tableViewBottom, r) != name)
+                    continue;
+                for (int k = 0; k < cells.size(); ++k)
+                    tableViewBottom->setCellText(r, k, cells.at(k));
+            }
+            if (cells.size() > 1)
+                document->setGroupAttribute(currentView, name, QStringLiteral("instance"),
+                                            cells.at(1));
+        }
+    }
+    if (!lines.isEmpty())
+        markDirty();
+}
+
+void rosterbookDlg::pasteCompositesXMLFragment()
+{
+    if (!canEdit())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!zelk::mayBeXmlClipboard(text))
+        return;
+    QDomDocument fragment;
+    if (!fragment.setContent(text, true))
+        return;
+    const QDomElement root = fragment.documentElement();
+    if (root.tagName() != QLatin1String("instances")) {
+        qCDebug(lcRosterbook, "ITS the wrong XML type");
+        return;
+    }
+    QStringList skipped;
+    bool shownReplaced = false;
+    for (QDomElement e = root.firstChildElement(QStringLiteral("instance")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("instance"))) {
+        const QString name = e.attribute(QStringLiteral("id"));
+        if (!e.hasAttribute(QStringLiteral("id"))) {
+            skipped << QStringLiteral("an instance without an id");
+            continue;
+        }
+        if (!isView(e)) {
+            skipped << QStringLiteral("%1: not a view").arg(name);
+            continue;
+        }
+        const QStringList cells{name, e.attribute(QStringLiteral("alt_id")),
+                                e.attribute(QStringLiteral("type")),
+                                e.attribute(QStringLiteral("location")), QStringLiteral("yes")};
+        if (instanceNameIsUnique(name)) {
+            document->appendInstance(e);
+            appendViewRow(cells, name);
+            continue;
+        }
+        if (!isView(document->firstInstance(name))) {
+            skipped << QStringLiteral("%1: a device has this name").arg(name);
+            continue;
+        }
+        document->replaceInstance(name, e);
+        const QSignalBlocker blocker(tableViewTop);
+        for (int r = 0; r < tableViewTop->rowCount(); ++r) {
+            if (rowId(tableViewTop, r) != name)
+                continue;
+            for (int c = 1; c <= 3; ++c)
+                tableViewTop->setCellText(r, c, cells.at(c));
+        }
+        shownReplaced = shownReplaced || name == currentView;
+    }
+    if (shownReplaced)
+        showView(currentView);
+    markDirty();
+    reportSkipped(skipped);
+}
+
+// --- the type picker ---------------------------------------------------------------
+
+void rosterbookDlg::selectDevicetypes(int row, int column, int button, const QPoint &point)
+{
+    Q_UNUSED(button);
+    Q_UNUSED(point);
+    if (column != kTypeColumn || row < 0 || row >= tableDevices->rowCount() || !canEdit()
+        || !m_typesKnown)
+        return;
+    const std::unique_ptr<devicetypes> picker(new devicetypes(nullptr, "devicetypes", true));
+    picker->lbDevtypes->addItems(validTypes);
+    const QString type = tableDevices->cellText(row, column);
+    if (typeIsValid(type)) {
+        for (const QString &prefix : {type, type.toUpper(), type.toLower()}) {
+            const QList<QListWidgetItem *> found
+                = picker->lbDevtypes->findItems(prefix, Qt::MatchStartsWith);
+            if (!found.isEmpty()) {
+                picker->lbDevtypes->setCurrentItem(found.first());
+                break;
+            }
+        }
+    }
+    if (zelk::prompt::exec(picker.get()) != QDialog::Accepted)
+        return;
+    markDirty();
+    const QListWidgetItem *chosen = picker->lbDevtypes->currentItem();
+    {
+        const QSignalBlocker blocker(tableDevices);
+        tableDevices->setCellText(row, column, chosen ? chosen->text() : QString());
+    }
+    valueDevicesChanged(row, column);
+}
 
 void rosterbookDlg::dummy() {}
-
-void rosterbookDlg::selectDevicetypes(int, int, int, const QPoint &) {}
 
 void rosterbookDlg::doStartRename()
 {
     qCDebug(lcRosterbook, "doStartRename");
 }
-
-void rosterbookDlg::pasteCompositesXMLFragment() {}
-void rosterbookDlg::pasteGroupData() {}
-
-bool rosterbookDlg::addGroupToInstanceNodeFromRow(int, QString)
-{
-    return false;
-}
-
-bool rosterbookDlg::addViewNodeFromRow(int)
-{
-    return false;
-}
-
-bool rosterbookDlg::addDeviceNodeFromRow(int)
-{
-    return false;
-}
-
-void rosterbookDlg::pasteDeviceData() {}
-void rosterbookDlg::pasteOptions() {}
-void rosterbookDlg::copySelectedToClipboard() {}
-
-void rosterbookDlg::clipboardDataChange()
-{
-    // Paste stays off until the editing step brings the pastes.
-    pushButtonPaste->setEnabled(false);
-}
-
-void rosterbookDlg::valueCompositeGroupChanged(int, int) {}
-void rosterbookDlg::valueCompositeTopChanged(int, int) {}
-void rosterbookDlg::doDuplicateInstance() {}
-void rosterbookDlg::doDeleteInstance() {}
-void rosterbookDlg::doCreateNewInstance() {}
-void rosterbookDlg::valueDevicesChanged(int, int) {}
 
 } // namespace rosterbook

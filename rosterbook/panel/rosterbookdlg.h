@@ -1,9 +1,10 @@
 #pragma once
 // The instances editor panel: the instance list in three tables (devices,
-// views, the groups of the current view), loaded from and saved to the
-// list's file, with the device type list's ids marking each device's type.
-// The editing operations (new, delete, duplicate, cell edits, clipboard,
-// the type picker) are slots of this class.
+// views, the groups of the view shown), loaded from and saved to the list's
+// file, with the device type list's ids marking each device's type. The
+// editing operations (new, delete, duplicate, cell edits, clipboard, the
+// type picker) are slots of this class; every change lands at once in the
+// document and sends "dirty".
 
 #include "rosterbookdlgbase.h"
 
@@ -11,12 +12,16 @@
 
 #include <QIcon>
 #include <QPoint>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 namespace rosterbook {
+
+class instancesCustomTable;
 
 class rosterbookDlg : public rosterbookDlgBase
 {
@@ -59,6 +64,24 @@ public:
     // The id of the element a row stands for (column 0's Qt::UserRole).
     static constexpr int kElementIdRole = Qt::UserRole;
 
+    // Reads the instance list at path again and puts the edits not yet
+    // applied on top of it (the file changed under the page: another page
+    // applied its changes). On failure nothing changes and error has the
+    // file and the reason. The view shown stays shown when it is still
+    // there.
+    bool reloadKeepingEdits(const QString &path, QString *error = nullptr);
+    // The edits are in the file now: the next reload starts from it.
+    void editsApplied();
+
+    // The paste button's rule for a clipboard text: an XML document whose
+    // root is `instances`, or text that is not XML and whose first non-empty
+    // line holds a tab. Text over the clipboard cap is never taken.
+    static bool clipboardTextPastable(const QString &text);
+    // The views table the operations of the "Views" page act on: the one
+    // with the focus, else the one that last had it; null when neither has
+    // had it yet.
+    instancesCustomTable *viewsTarget() const;
+
 public slots:
     void dummy();
     void selectDevicetypes(int row, int column, int button, const QPoint &point);
@@ -90,6 +113,7 @@ signals:
 
 protected:
     void markDirty();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool loadInstances(const QString &path, QString *error);
@@ -100,11 +124,35 @@ private:
     void refreshTypeIcons();
     void setTypeIcon(int row);
     void applyEditTriggers();
+    // Shows the groups of the view name in the group table (forced: also
+    // when it is the view shown).
+    void showView(const QString &name);
+    // Empties the group table and the view's label.
+    void forgetView();
+    // Puts the cell's old text back and opens its editor again once the
+    // edit that was refused has closed.
+    void refuseEdit(instancesCustomTable *table, int row, int column, const QString &old);
+    // The device table's row with the cells from column 0 on and the type
+    // icon; the row keeps id as its element's.
+    int appendDeviceRow(const QStringList &cells, const QString &id, bool icon = true);
+    int appendViewRow(const QStringList &cells, const QString &id);
+    int appendGroupRow(const QStringList &cells, const QString &id);
+    // The `ref` of a device row from its columns 3 to 6.
+    QString refOfRow(int row) const;
+    // Tells the user once which pasted names were skipped and why.
+    void reportSkipped(const QStringList &lines);
+    bool canEdit() const { return m_editable && document && document->isLoaded(); }
 
+    // validTypes as a set, for the icon of every row; made again whenever
+    // validTypes is another list than the one it was made of.
+    mutable QSet<QString> m_typeSet;
+    mutable QStringList m_typeSetOf;
     QIcon m_validIcon;
     QIcon m_invalidIcon;
     bool m_typesKnown = false;
     bool m_editable = false;
+    bool m_inDeviceEdit = false;
+    QPointer<instancesCustomTable> m_lastViewsTable;
 };
 
 } // namespace rosterbook

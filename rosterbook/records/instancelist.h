@@ -13,7 +13,9 @@
 
 #include "config_alarm_utilities/xmlwriter.h"
 
+#include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,8 @@ public:
     // The rows of the two tables, in file order.
     QList<DeviceEntry> devices() const;
     QList<ViewEntry> views() const;
+    // Both in one walk.
+    void rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) const;
     // The groups of every view element named view (case-sensitive), in
     // document order.
     QList<GroupEntry> groupsOf(const QString &view) const;
@@ -101,12 +105,111 @@ public:
     // failed. written tells whether the bytes changed.
     bool save(const QString &path, QString *error = nullptr, bool *written = nullptr) const;
 
+    // --- editing ------------------------------------------------------------
+    // Every change of the list goes through these calls. Each changes the
+    // document at once and is kept, in order, as an edit not yet applied, so
+    // that it can be put again onto the file as another page left it
+    // (reapplyOnto). None does anything while no list is held. Look-ups use
+    // an index of the ids that follows every change, so no call walks the
+    // whole list.
+
+    // The first `instance` of the name, or a null element.
+    QDomElement firstInstance(const QString &name) const;
+    // Sets an attribute of the first `instance` of the name; false when
+    // there is none. Renaming (key `id`) keeps the index.
+    bool setInstanceAttribute(const QString &name, const QString &key, const QString &value);
+    // The same for every `instance` of the name; the number changed.
+    int setEveryInstanceAttribute(const QString &name, const QString &key, const QString &value);
+    // Appends a deep copy of element (an `instance`) as the root's last
+    // child; gives the element appended.
+    QDomElement appendInstance(const QDomElement &element);
+    // Removes the first `instance` of the name (with its children).
+    bool removeInstance(const QString &name);
+    // Puts a deep copy of element in the place of the first `instance` of
+    // the name.
+    bool replaceInstance(const QString &name, const QDomElement &element);
+    // Appends a deep copy of the first `instance` of the name as the root's
+    // last child, and gives the element in the old place the id newName.
+    bool duplicateInstance(const QString &name, const QString &newName);
+    // Adds a `group` (id, instance) as the last child of the first element
+    // of the view name.
+    bool appendGroup(const QString &view, const QString &id, const QString &member);
+    // In every element of the view name, every `group` of the id gets the
+    // attribute; the number of groups changed.
+    int setGroupAttribute(const QString &view, const QString &group, const QString &key,
+                          const QString &value);
+    // In every element of the view name, removes the first child element
+    // whose id is group.
+    int removeGroup(const QString &view, const QString &group);
+    // In every element of the view name, the first child element whose id
+    // is group: a deep copy appended as the view's last child, the element
+    // in the old place renamed newName.
+    int duplicateGroup(const QString &view, const QString &group, const QString &newName);
+
+    // The edits made since the last load or markApplied(), in order.
+    int pendingEdits() const { return int(m_edits.size()); }
+    // The edits are in the file now (after a save at apply).
+    void markApplied() { m_edits.clear(); }
+    // Reads the list from path again and puts the edits not yet applied on
+    // top of it, each on the element it named (an edit whose element is gone
+    // from the file is dropped). On failure the list is left as it was and
+    // error has the file and the reason. dropped (when given) gets the
+    // number of edits that found nothing to change.
+    bool reapplyOnto(const QString &path, QString *error = nullptr, int *dropped = nullptr);
+
 private:
+    struct Edit
+    {
+        enum Kind {
+            SetFirst, SetEvery, Append, Remove, Replace, Duplicate,
+            AppendGroup, SetGroup, RemoveGroup, DuplicateGroup
+        };
+        Kind kind;
+        QString name;       // the instance (or view) the edit names
+        QString key;        // attribute, or the group's id
+        QString value;      // new value, new name, or the group's member
+        QString extra;      // the group attribute's value
+        QDomElement element;   // Append, Replace: a copy in m_editHolder
+    };
+
     bool accept(zelk::XmlDocument &read, const QString &where, QString *error);
+    // A failed load: an empty document, every save refused.
+    void refuse();
+    // The index is made at the first walk over the list that needs it (the
+    // tables' fill takes the ids in the same walk), then kept up to date.
+    void ensureIndex() const;
+    void indexOne(const QDomElement &e, const QString &id) const;
+    void indexDone() const;
+    // Index upkeep: an `instance` now has the id, or no longer has it.
+    void indexAdd(const QString &id, const QDomElement &e);
+    void indexRemove(const QString &id, const QDomElement &e);
+    // Runs one edit on the document; 0 when it found nothing to change.
+    // Replaying onto a file another page changed, an appended instance
+    // whose name the file has now takes that element's place.
+    // The number of elements changed.
+    int run(const Edit &edit, bool replaying = false);
+    // Runs an edit and keeps it when it changed something.
+    int change(const Edit &edit);
+    void record(Edit edit);
 
     zelk::XmlDocument m_doc;
     bool m_loaded = false;
     bool m_failed = false;
+    // id -> its first `instance` element; the later ones of ids that stand
+    // more than once, in document order, apart (most ids stand once).
+    mutable QHash<QString, QDomElement> m_first;
+    mutable QHash<QString, QList<QDomElement>> m_more;
+    mutable bool m_indexed = false;
+    mutable QStringList m_order;   // the ids in document order, at a load
+    bool m_keepOrder = false;
+    // The tables' rows read beside the load's parse, until taken or the
+    // list changes.
+    mutable QList<DeviceEntry> m_streamedDevices;
+    mutable QList<ViewEntry> m_streamedViews;
+    mutable bool m_streamed = false;
+    QString m_where;   // the file last read, for debug lines
+    QList<Edit> m_edits;
+    QDomDocument m_editHolder;   // owns the copies the edits keep
 };
 
 // Reads the `id` of every `type` child of a device type list, in file order.

@@ -5,6 +5,7 @@
 #include "slotcast.h"
 
 #include "slotcast/constants.h"
+#include "slotcast/dialogs/managetemplate.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
 #include "slotcast/panel/processitem.h"
@@ -50,9 +51,15 @@ QStringList slotcast::dueExportList() const
 
 void slotcast::claimRows(const devTemplate &tpl)
 {
+    // Rows first, cells after: a flag change makes the page's name index
+    // stale, so finding and writing in turn would rebuild it per row.
+    QList<QPair<processItem *, TemplateAssignment>> found;
     for (const TemplateAssignment &claim : planClaims(tpl)) {
-        processItem *row = page->findProcess(claim.process);
-        if (!row || !row->text(processItem::ColInstance).isEmpty())
+        if (processItem *row = page->findProcess(claim.process))
+            found.append({row, claim});
+    }
+    for (const auto &[row, claim] : std::as_const(found)) {
+        if (!row->text(processItem::ColInstance).isEmpty())
             continue;
         dialog::setTemplateCells(row, claim.templateName, claim.instance);
         dialog::setTemplateAssigned(row, true);
@@ -147,23 +154,35 @@ void slotcast::applyTemplates()
     if (!page)
         return;
     {
-        // Earlier assignments go, every row is selectable again.
-        const QList<processItem *> rows = page->rows();
+        // The assignments first (rows are found before any cell changes: a
+        // flag change makes the page's name index stale), then every other
+        // row loses an earlier assignment and is selectable again, then the
+        // assigned rows get theirs. The end is the same as clearing all and
+        // assigning afresh, without touching rows that keep what they have.
+        QHash<QString, processItem *> rowOf;
+        const ApplyPlan plan = planApply(templates, [this, &rowOf](const QString &process) {
+            processItem *row = page->findProcess(process);
+            if (row)
+                rowOf.insert(process, row);
+            return row != nullptr;
+        });
+        QSet<processItem *> assigned;
+        for (const TemplateAssignment &a : plan.assigned)
+            assigned.insert(rowOf.value(a.process));
         auto *list = page->procList;
         const bool sorting = list->isSortingEnabled();
         list->setSortingEnabled(false);
-        for (processItem *row : rows) {
+        for (processItem *row : page->rows()) {
+            if (assigned.contains(row))
+                continue;
             if (!row->text(processItem::ColInstance).isEmpty()) {
                 dialog::setTemplateCells(row, QString(), QString());
                 dialog::setSlot(row, QString());
             }
             dialog::setTemplateAssigned(row, false);
         }
-        const ApplyPlan plan = planApply(templates, [this](const QString &process) {
-            return page->findProcess(process) != nullptr;
-        });
         for (const TemplateAssignment &a : plan.assigned) {
-            processItem *row = page->findProcess(a.process);
+            processItem *row = rowOf.value(a.process);
             dialog::setTemplateCells(row, a.templateName, a.instance);
             dialog::setSlot(row, QString::number(a.slot));
             dialog::setTemplateAssigned(row, true);
@@ -180,7 +199,40 @@ void slotcast::applyTemplates()
     page->changeSelection();
 }
 
-void slotcast::manageTemplate() {}
+void slotcast::manageTemplate()
+{
+    if (!currentFile || !page)
+        return;
+    // The manager edits the records in place; Cancel puts back exactly what
+    // was there (templates made in the dialog go, edited ones come back).
+    const std::vector<devTemplate> before = copyOf(templates);
+    const QString outputId = outputTypeId(currentFile);
+    auto dialog = std::make_unique<manage_temp>(this, "manage_temp", true);
+    dialog->setNameCheck([this, outputId](const QString &name) {
+        QSet<QString> own{outputId};
+        for (const auto &entry : templates)
+            own.insert(templateTypeId(outputId, entry.first));
+        const QString used = usedDeviceModelId(rootDir(), {templateTypeId(outputId, name)}, {}, own);
+        if (used.isEmpty())
+            return QString();
+        return QStringLiteral("The name would give the device model id \"") + used
+            + QStringLiteral("\", which is in use already.");
+    });
+    dialog->setTemplates(processNames, &templates);
+    if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
+        dialog->saveCurrentTemplate();
+        dialog.reset();
+        for (const auto &entry : templates)
+            lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
+        applyTemplates();
+        return;
+    }
+    dialog.reset();
+    qCDebug(lcSlotcast, "slotcast::manageTemplate() canceled");
+    templates.clear();
+    for (const devTemplate &tpl : before)
+        templates[tpl.name()] = std::make_unique<devTemplate>(tpl);
+}
 
 // ---------------------------------------------------------------------------
 // Renames

@@ -233,6 +233,7 @@ void slotcast::apply()
     // The description files, then the two list files; a file that is not
     // in the working copy has nothing to send.
     QStringList files = transfers.heldFiles();
+    files.sort();
     QStringList lists;
     for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
         if (files.removeAll(list))

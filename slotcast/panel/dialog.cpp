@@ -236,11 +236,16 @@ void dialog::setTemplateAssigned(processItem *row, bool assigned)
 {
     if (!row)
         return;
+    // Only what changes: a selection or flag change costs a signal each.
     if (assigned) {
-        row->setSelected(false);
-        row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+        if (row->isSelected())
+            row->setSelected(false);
+        if (row->flags() & Qt::ItemIsSelectable)
+            row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
     } else {
-        row->setFlags(row->flags() | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        const Qt::ItemFlags flags = row->flags() | Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (flags != row->flags())
+            row->setFlags(flags);
     }
 }
 

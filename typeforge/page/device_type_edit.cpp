@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QToolBar>
 
@@ -31,7 +32,10 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
     form = new device_type_editDlg(this);
     form->show();
     form->setEnabled(false);
-    connect(form, &device_type_editDlg::dirty, this, &device_type_edit::markDirty);
+    connect(form, &device_type_editDlg::dirty, this, [this] {
+        typeTouched = true;
+        markDirty();
+    });
 
     toolsDock = new QDockWidget;
     toolsDock->setObjectName(name + QLatin1String("/Template Plugin Tools Window"));
@@ -41,7 +45,10 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
     toolsDock->setWidget(typeList);
     connect(typeList, &toolWindow::typeSelected, this, &device_type_edit::selectType);
     connect(typeList, &toolWindow::typeDeleted, this, &device_type_edit::deleteType);
-    connect(typeList, &toolWindow::dirty, this, &device_type_edit::markDirty);
+    connect(typeList, &toolWindow::dirty, this, [this] {
+        listTouched = true;
+        markDirty();
+    });
     connect(typeList, &toolWindow::typeCreated, this, [this](const QString &id) {
         if (!newTypes.contains(id))
             newTypes << id;
@@ -127,9 +134,9 @@ QString device_type_edit::local(const QString &path) const
     return rootDir() + QLatin1Char('/') + path;
 }
 
-QDateTime device_type_edit::stampOf(const QString &path) const
+zelk::FileStamp device_type_edit::stampOf(const QString &path) const
 {
-    return QFileInfo(local(path)).lastModified();
+    return zelk::FileStamp::of(local(path));
 }
 
 void device_type_edit::send(const QString &word, const QString &arg)
@@ -175,6 +182,7 @@ void device_type_edit::updateState()
 void device_type_edit::loadList()
 {
     listTime = stampOf(kList);
+    listTouched = false;
     if (!typeList->loadTypeList(local(kList)))
         zelk::prompt::information(this, QStringLiteral("Information"), typeList->loadError());
     if (!currentType.isEmpty())
@@ -184,6 +192,8 @@ void device_type_edit::loadList()
 
 void device_type_edit::loadCurrentType()
 {
+    typeTime = stampOf(typePath(currentType));
+    typeTouched = false;
     if (!form->loadTypeFile(local(kDescriptions), currentType))
         zelk::prompt::information(this, QStringLiteral("Information"), form->loadError());
     updateState();
@@ -205,6 +215,8 @@ bool device_type_edit::saveCurrentType()
         zelk::prompt::critical(this, QStringLiteral("Error"), form->saveError());
         return false;
     }
+    typeTime = stampOf(typePath(currentType));
+    typeTouched = false;
     return true;
 }
 
@@ -217,6 +229,30 @@ bool device_type_edit::saveList()
         return false;
     }
     listTime = stampOf(kList);
+    listTouched = false;
+    return true;
+}
+
+bool device_type_edit::readAgainIfChanged(const QString &path, zelk::FileStamp &stamp, bool touched)
+{
+    const zelk::FileStamp now = stampOf(path);
+    if (now.isNull() || now == stamp)
+        return false;
+    if (touched) {
+        // Both pages changed the file: the user says whose changes stay.
+        const auto answer = zelk::prompt::question(
+            this, QStringLiteral("Device type edit"),
+            path + QStringLiteral(" was changed by another page since this page read it.\n\n"
+                                  "Read it again? Yes: the changes made here and not applied "
+                                  "are lost. No: they stay, and the next apply writes them over "
+                                  "the other page's changes."),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            stamp = now;   // asked once for this change of the file
+            return false;
+        }
+    }
+    qCDebug(lcTypeforge, "device_type_edit: %s changed on disk - read again", qUtf8Printable(path));
     return true;
 }
 
@@ -226,12 +262,18 @@ void device_type_edit::activate(bool shown)
 {
     if (!shown)
         return;
+    // What another page wrote while this one was left is read again (this
+    // page writes nothing when it is left: unapplied changes stay here).
     if (listLocked()) {
-        if (stampOf(kList) != listTime)
+        if (readAgainIfChanged(kList, listTime, listTouched))
             loadList();
     } else {
         askFile(QStringLiteral("checkoutFile"), kList);
     }
+    if (!currentType.isEmpty() && form->loadedType() == currentType
+        && isHeld(typePath(currentType))
+        && readAgainIfChanged(typePath(currentType), typeTime, typeTouched))
+        loadCurrentType();
     if (!askedDirs.contains(kTemplates))
         askedDirs << kTemplates;
     send(QStringLiteral("syncDirDownload"), kTemplates);

@@ -4,11 +4,11 @@
 // with the action "new". The traffic with the host (check-outs, replies,
 // apply, closing) keeps its books in the shared transfer ledger.
 
+#include "config_alarm_utilities/modules/filestamp.h"
 #include "config_alarm_utilities/transferledger.h"
 #include "sdk/config_plugin_base.h"
 #include "typeforge/panel/toolwindow.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -76,7 +76,11 @@ private:
     void updateState();
     bool saveCurrentType();
     bool saveList();
-    QDateTime stampOf(const QString &path) const;
+    zelk::FileStamp stampOf(const QString &path) const;
+    // Another page wrote the file (its stamp is not the one of this page's
+    // last read or write): read it again, unless this page changed it since
+    // and the user keeps those changes. True when it was read again.
+    bool readAgainIfChanged(const QString &path, zelk::FileStamp &stamp, bool touched);
 
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("device_type_edit: ")}};
     QStringList askedFiles;
@@ -84,7 +88,12 @@ private:
     // Types made by New in this page's life: a failed download of theirs
     // means "no file yet".
     QStringList newTypes;
-    QDateTime listTime;
+    // The list and the current type's file as this page last read or wrote
+    // them, and whether the page changed them since.
+    zelk::FileStamp listTime;
+    zelk::FileStamp typeTime;
+    bool listTouched = false;
+    bool typeTouched = false;
 
     QPointer<QMenu> editMenu;
     QPointer<QToolBar> toolBar;

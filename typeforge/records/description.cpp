@@ -400,14 +400,7 @@ bool writeDescription(const zelk::XmlDocument &doc, const QString &dir, const QS
 
 bool mayBeParameterClipboard(const QString &text)
 {
-    if (text.size() > kClipboardCap)
-        return false;
-    for (QChar c : text) {
-        if (c.isSpace())
-            continue;
-        return c == QLatin1Char('<');
-    }
-    return false;
+    return zelk::mayBeXmlClipboard(text);
 }
 
 bool parseParameterClipboard(const QString &text, QDomDocument &holder, QList<QDomElement> *params)

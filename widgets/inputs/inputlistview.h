@@ -77,6 +77,9 @@ public:
     // row is taken.
     std::function<bool(QTreeWidgetItem *)> acceptPastedRow;
 
+    // A new row of this list's kind, not yet in the list.
+    QTreeWidgetItem *makeRow() { return newItem(nullptr, nullptr); }
+
     // The row of a model index of this list (for its item delegate).
     QTreeWidgetItem *rowOf(const QModelIndex &index) const { return itemFromIndex(index); }
 

@@ -65,6 +65,7 @@ private slots:
     void levelOutOfRangeIsWrittenAsZero();
     void dbFlag();
     void notReadModeKeepsEverySection();
+    void sectionsInAnyOrderMeetTheKnownProcesses();
     void badInputIsReadByTheRules_data();
     void badInputIsReadByTheRules();
     void valuesStayOneLine();
@@ -133,8 +134,8 @@ void TestRecords::roundTrip()
     QVERIFY(loadModuleFile(input, catalog.knownForReading(), &c, &error));
     // Every process of proc_def.cfg has a record, and only those.
     QCOMPARE(c.processes.size(), size_t(catalog.known().size()));
-    for (const zelk::NameKey &name : catalog.known())
-        QVERIFY(findProcess(c.processes, name.text));
+    for (const QString &name : catalog.known())
+        QVERIFY(findProcess(c.processes, name));
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("al_out_0007.cfg"));
@@ -217,6 +218,23 @@ void TestRecords::notReadModeKeepsEverySection()
 
     const ModuleContent read = readWithProcDef(bytes);
     QVERIFY(!findProcess(read.processes, QStringLiteral("GONE")));
+}
+
+void TestRecords::sectionsInAnyOrderMeetTheKnownProcesses()
+{
+    // The reader walks the known names beside sections in name order; a
+    // file in another order, with repeats and unknown names, reads alike.
+    const KnownProcesses known{QStringLiteral("b"), QStringLiteral("D"), QStringLiteral("A"),
+                               QStringLiteral("C"), QStringLiteral("A")};
+    QCOMPARE(known.size(), 4);
+    QCOMPARE(known.inOrder(), (QStringList {"A", "C", "D", "b"}));
+    const QByteArray bytes = "[C]\nOK=c\n[A]\nOK=a\n[X]\nOK=x\n[D]\nOK=d\n[]\nOK=none\n"
+                             "[b]\nOK=b\n[C]\nOK=again\n[B]\nOK=upper\n[Z]\nOK=z\n";
+    ModuleContent c;
+    readModule(bytes, &known, &c);
+    QCOMPARE(c.processes.size(), size_t(4));
+    for (const QString &name : known)
+        QCOMPARE(findProcess(c.processes, name)->OK, name.toLower());
 }
 
 void TestRecords::badInputIsReadByTheRules_data()

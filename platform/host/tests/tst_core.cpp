@@ -352,6 +352,35 @@ private slots:
         QCOMPARE(why, QStringLiteral("no list or table probeLog on Home/Test/Probe"));
     }
 
+    void scriptShowsSetsTabsAndWaits()
+    {
+        Fixture fx;
+        Host host(fx.options());
+        ScriptRunner runner(&host);
+        QString why;
+        QVERIFY2(runner.run(QStringLiteral("load zelkprobe\n"
+                                           "open \"Home/Test/Probe\"\n"
+                                           "show \"Home/Test/Probe\" probeStatus\n"
+                                           "show \"Home/Test/Probe\" probeSecret\n"
+                                           "set \"Home/Test/Probe\" probeTabs Two\n"
+                                           "show \"Home/Test/Probe\" probeTabs\n"
+                                           "wait \"Home/Test/Probe\" probeStatus \"tab 1\" 5\n"
+                                           "wait \"Home/Test/Probe\" probeStatus \"tab 7\" 0.1\n"),
+                            &why),
+                 qPrintable(why));
+        const QStringList t = host.transcript();
+        QVERIFY(t.contains(QStringLiteral("SHOW \"Home/Test/Probe\" \"probeStatus\" \"tab 0\"")));
+        QVERIFY(t.contains(QStringLiteral("SHOW \"Home/Test/Probe\" \"probeSecret\" \"***\"")));
+        QVERIFY(t.contains(QStringLiteral("SHOW \"Home/Test/Probe\" \"probeTabs\" \"Two\"")));
+        QVERIFY(t.contains(QStringLiteral("WAIT \"Home/Test/Probe\" \"probeStatus\" \"tab 1\" ok")));
+        QVERIFY(t.contains(QStringLiteral("WAIT \"Home/Test/Probe\" \"probeStatus\" \"tab 7\" timeout")));
+        QVERIFY(!t.join(QLatin1Char('\n')).contains(QLatin1String("hidden-pw")));
+        QVERIFY(!runner.runLine(QStringLiteral("set \"Home/Test/Probe\" probeTabs Three"), &why));
+        QCOMPARE(why, QStringLiteral("probeTabs: no tab Three"));
+        QVERIFY(!runner.runLine(QStringLiteral("show \"Home/Test/Probe\" probeLog"), &why));
+        QCOMPARE(why, QStringLiteral("no widget to read probeLog on Home/Test/Probe"));
+    }
+
     void scriptAnswersADialogStepByStep()
     {
         // A dialog with a list, a tree, a table of a check and a read-only

@@ -5,15 +5,26 @@
 
 #include "rosterbook/constants.h"
 
+#include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/xmlwriter.h"
 #include "platform/host/testsupport/pagesession.h"
 #include "sdk/config_plugin_reply.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 using namespace zelk::host;
+
+
 using zelk::testsupport::deliverReply;
 using zelk::testsupport::PageSession;
 
@@ -47,6 +58,46 @@ QString cmd(const QString &word, const QString &arg = QString())
 {
     return arg.isEmpty() ? word : word + QLatin1Char(' ') + arg;
 }
+
+int rowOf(const QTableWidget *table, const QString &id)
+{
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->item(r, 0) && table->item(r, 0)->text() == id)
+            return r;
+    }
+    return -1;
+}
+
+void selectRow(QTableWidget *table, int row)
+{
+    table->clearSelection();
+    table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, table->columnCount() - 1), true);
+}
+
+// The list as the other pages read it.
+struct ReadBack
+{
+    explicit ReadBack(const QByteArray &bytes)
+    {
+        QDir(dir.path()).mkpath("config");
+        QFile f(dir.filePath("config/instances.xml"));
+        ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        f.close();
+        Document::setRootDirectory(dir.path());
+        ok = ok && doc.load();
+    }
+    QString address(const QString &id) const
+    {
+        int device = -1, offset = -1;
+        QString type;
+        if (!doc.instanceAddress(id, device, offset, type))
+            return QStringLiteral("-");
+        return QStringLiteral("%1 %2 %3").arg(type).arg(device).arg(offset);
+    }
+    QTemporaryDir dir;
+    Document_Instances doc;
+    bool ok = false;
+};
 
 } // namespace
 
@@ -212,6 +263,230 @@ private slots:
         QVERIFY(s.fx.writeWorkingCopy(kList, changed));
         s.leaveAndCome();
         QCOMPARE(s.table("tableDevices")->rowCount(), 9);
+    }
+
+    // A run of edits through the page as the user makes them, applied: the
+    // repository's list as the other pages read it.
+    void editRunApplied_data() { zelk::testsupport::addReplyOrders({5}); }
+    void editRunApplied()
+    {
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(static_cast<ReplyOrder>(order), seed);
+        QVERIFY(s.start(QString()));
+        QTableWidget *devices = s.table("tableDevices");
+        QTableWidget *views = s.table("tableViewTop");
+
+        // New, its type picked, its address typed.
+        s.action("new")->trigger();
+        const int row = rowOf(devices, "New_Instance");
+        QVERIFY(row >= 0);
+        s.prompts->answerDialog([](QDialog *d) {
+            auto *list = d->findChild<QListWidget *>("lbDevtypes");
+            const QList<QListWidgetItem *> found = list->findItems("ValveCtl", Qt::MatchExactly);
+            if (found.isEmpty())
+                return int(QDialog::Rejected);
+            list->setCurrentItem(found.first());
+            return int(QDialog::Accepted);
+        });
+        emit devices->cellDoubleClicked(row, 2);
+        devices->item(row, 3)->setText("11");
+        devices->item(row, 4)->setText("4");
+        // Duplicated.
+        selectRow(devices, row);
+        s.action("duplicate")->trigger();
+        // A view pasted on the "Views" page, a device deleted.
+        s.child<QTabWidget>("tabWidget2")->setCurrentIndex(1);
+        emit views->cellClicked(0, 0);
+        QGuiApplication::clipboard()->setText(
+            "<!DOCTYPE view_fragment>\n<instances>\n <instance id=\"yard_view\" type=\"View\" "
+            "composite=\"yes\" >\n  <group id=\"v1\" instance=\"valve_1\" />\n </instance>\n"
+            "</instances>\n");
+        s.child<QPushButton>("pushButtonPaste")->click();
+        s.child<QTabWidget>("tabWidget2")->setCurrentIndex(0);
+        selectRow(devices, rowOf(devices, "comp_3"));
+        s.action("delete")->trigger();
+        QVERIFY(s.host->isDirty(kPage));
+
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m), (QStringList{cmd("uploadFile", kList), "clean"}));
+        const QByteArray repo = s.fx.readRepository(kList);
+        QVERIFY(repo.contains("<instance id=\"yard_view\" type=\"View\" composite=\"yes\" >\n"
+                              "        <group id=\"v1\" instance=\"valve_1\" />"));
+        ReadBack back(repo);
+        QVERIFY(back.ok);
+        QCOMPARE(back.address("copy_1_of_New_Instance"), QString("ValveCtl 11 4"));
+        QCOMPARE(back.address("New_Instance"), QString("ValveCtl 11 4"));
+        QCOMPARE(back.address("pump_a"), QString("PumpCtl 3 10"));
+        QCOMPARE(back.address("comp_3"), QString("-"));
+        QCOMPARE(back.address("yard_view"), QString("-"));   // a view: not an instance there
+        QCOMPARE(back.doc.count(), 9);
+        QCOMPARE(s.prompted().size(), 1);   // the picker, nothing else
+        QVERIFY2(s.prompted().at(0).contains("devicetypes"), qPrintable(s.prompted().at(0)));
+    }
+
+    // The operations of the "Views" page from a table's context menu: the
+    // Edit menu's actions act on the table it was opened on.
+    void viewsPageFromContextMenu()
+    {
+        Session s;
+        QVERIFY(s.start(QString()));
+        QTableWidget *groups = s.table("tableViewBottom");
+        s.child<QTabWidget>("tabWidget2")->setCurrentIndex(1);
+        QMenu *menu = s.page()->popupMenus().at(0);
+        QVERIFY(QMetaObject::invokeMethod(groups, "contextMenuRequested", Q_ARG(int, 0),
+                                          Q_ARG(int, 0), Q_ARG(QPoint, QPoint(5, 5))));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        s.action("new")->trigger();
+        QCOMPARE(groups->rowCount(), 4);
+        QCOMPARE(groups->item(3, 0)->text(), QString("New_Group"));
+        groups->clearSelection();
+        groups->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+        s.action("duplicate")->trigger();
+        QCOMPARE(groups->item(4, 0)->text(), QString("copy_1_of_pumps_a"));
+        s.action("delete")->trigger();   // the selection: pumps_a's row
+        QCOMPARE(groups->rowCount(), 4);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray repo = s.fx.readRepository(kList);
+        QVERIFY2(repo.contains("        <group id=\"copy_1_of_pumps_a\" instance=\"pump_a\" />\n"
+                               "        <group id=\"pumps_b\" instance=\"pump_b\" />\n"
+                               "        <group id=\"tank\" instance=\"tank_east\" />\n"
+                               "        <group id=\"New_Group\" instance=\"\" />\n"
+                               "    </instance>"),
+                 repo.constData());
+    }
+
+    // Another page applied its changes to the list while this page had
+    // edits not yet applied: both end up in the file.
+    void othersChangesUnderEdits()
+    {
+        Session s;
+        QVERIFY(s.start(QString()));
+        QTableWidget *devices = s.table("tableDevices");
+        devices->item(rowOf(devices, "pump_a"), 7)->setText("North wall");
+        s.action("new")->trigger();
+
+        // The other page's apply, seen at the next activation.
+        QByteArray other = s.fx.readWorkingCopy(kList);
+        other.replace("    <instance id=\"comp_3\" type=\"Compressor\" composite=\"no\" "
+                      "ref=\"device=7,offset=16\" />\n", "");
+        other.replace("</instances>", "    <instance id=\"out_1\" type=\"SignalPanel\" "
+                                      "composite=\"no\" ref=\"device=12,offset=0\" />\n"
+                                      "</instances>");
+        QVERIFY(s.fx.writeWorkingCopy(kList, other));
+        s.leaveAndCome();
+        QCOMPARE(rowOf(devices, "comp_3"), -1);
+        QVERIFY(rowOf(devices, "out_1") >= 0);
+        QVERIFY(rowOf(devices, "New_Instance") >= 0);
+        QCOMPARE(devices->item(rowOf(devices, "pump_a"), 7)->text(), QString("North wall"));
+
+        // And once more just before an apply, without leaving the page.
+        other = s.fx.readWorkingCopy(kList);
+        other.replace("ref=\"device=5,offset=0\"", "ref=\"device=5,offset=2\"");
+        QVERIFY(s.fx.writeWorkingCopy(kList, other));
+        s.host->apply(kPage);
+        s.host->pump();
+        ReadBack back(s.fx.readRepository(kList));
+        QVERIFY(back.ok);
+        QCOMPARE(back.address("valve_1"), QString("ValveCtl 5 2"));
+        QCOMPARE(back.address("out_1"), QString("SignalPanel 12 0"));
+        QCOMPARE(back.address("comp_3"), QString("-"));
+        QVERIFY(back.doc.allInstances().contains("New_Instance") == false);   // no type: skipped there
+        QVERIFY(s.fx.readRepository(kList).contains("id=\"New_Instance\""));
+        QVERIFY(s.fx.readRepository(kList).contains("location=\"North wall\""));
+        QVERIFY(s.prompted().isEmpty());
+    }
+
+    // This editor and the device-output page on one working copy: what this
+    // editor applied stays through the export's edits of the list (all but
+    // the output's own instance), and this editor reads the export's lines
+    // in when it is shown again.
+    void withDeviceOutputExport_data()
+    {
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("views and groups") << false;
+        QTest::newRow("emptied list") << true;
+    }
+    void withDeviceOutputExport()
+    {
+        QFETCH(bool, emptied);
+        const QString output = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
+        Session s;
+        QVERIFY(s.start(QString()));
+        QTableWidget *devices = s.table("tableDevices");
+        QTableWidget *views = s.table("tableViewTop");
+        auto *tabs = s.child<QTabWidget>("tabWidget2");
+        if (emptied) {
+            devices->selectAll();
+            s.action("delete")->trigger();
+            tabs->setCurrentIndex(1);
+            emit views->cellClicked(0, 0);
+            views->selectAll();
+            s.action("delete")->trigger();
+        } else {
+            tabs->setCurrentIndex(1);
+            emit views->cellClicked(0, 0);
+            QGuiApplication::clipboard()->setText(
+                "<!DOCTYPE view_fragment>\n<instances>\n <instance id=\"yard_view\" alt_id=\"Y\" "
+                "type=\"View\" location=\"Yard\" composite=\"yes\" >\n  <group id=\"v1\" "
+                "instance=\"valve_1\" />\n  <group id=\"p\" instance=\"pump_b\" />\n </instance>\n"
+                "</instances>\n");
+            s.child<QPushButton>("pushButtonPaste")->click();
+            views->item(0, 3)->setText("Main hall");
+        }
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray written = s.fx.readWorkingCopy(kList);
+        QCOMPARE(s.fx.readRepository(kList), written);
+
+        // The device-output page saves a changed output; its apply exports.
+        QString error;
+        QVERIFY2(s.host->loadPlugin(Host::pluginFile(QStringLiteral("slotcast")), &error),
+                 qPrintable(error));
+        zelk::testsupport::setCurrentSystem(QStringLiteral("North"));
+        s.host->activate(output);
+        s.host->pump();
+        s.host->navigate(output, QStringLiteral("Hall Panel"));
+        s.host->pump();
+        auto *infodriver = s.host->page(output)->findChild<QSpinBox *>("infodriverNumber");
+        QVERIFY(infodriver);
+        infodriver->setValue(31);
+        s.host->apply(output);
+        s.host->pump();
+        const QByteArray exported = s.fx.readWorkingCopy(kList);
+        QVERIFY2(exported.contains("id=\"North_Hall Panel\"") && exported.contains("device=31,offset=0"),
+                 exported.constData());
+
+        // Every element this editor wrote is still there, the same.
+        zelk::XmlDocument before, after;
+        QVERIFY(before.setContent(written));
+        QVERIFY(after.setContent(exported));
+        int kept = 0;
+        for (QDomElement e = before.root().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.attribute("type") == QLatin1String("North_Hall Panel"))
+                continue;   // the export's own
+            bool found = false;
+            for (QDomElement a = after.root().firstChildElement(); !a.isNull() && !found;
+                 a = a.nextSiblingElement())
+                found = zelk::sameXmlTree(e, a);
+            QVERIFY2(found, qPrintable(e.attribute("id")));
+            ++kept;
+        }
+        QCOMPARE(kept, emptied ? 0 : 10);
+        if (!emptied)
+            QVERIFY(exported.contains("        <group id=\"v1\" instance=\"valve_1\" />\n"));
+
+        // Shown again, this editor reads the export's lines in.
+        s.host->activate(kPage);
+        s.host->pump();
+        QVERIFY(rowOf(devices, "North_Hall Panel") >= 0);
+        QCOMPARE(devices->item(rowOf(devices, "North_Hall Panel"), 3)->text(), QString("31"));
+        QCOMPARE(views->rowCount(), emptied ? 0 : 2);
+        QVERIFY(!s.host->isDirty(kPage));
     }
 
     void close()

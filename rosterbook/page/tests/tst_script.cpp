@@ -1,10 +1,12 @@
 // The instances editor in the host application, headless, on the sample
 // tree: a scripted session that shows a view's groups, leaves the page and
-// comes back, applies and closes.
+// comes back, applies and closes; and the editing session of
+// examples/rosterbook-session.txt.
 
 #include "platform/host/apprun.h"
 #include "platform/host/host.h"
 
+#include "config_alarm_utilities/document.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
 #include <QFile>
@@ -74,6 +76,46 @@ private slots:
         QVERIFY(after.setContent(
             readFile(temp.filePath(QStringLiteral("state/repository/config/instances.xml")))));
         QVERIFY(zelk::sameXmlTree(before.root(), after.root(), true));
+    }
+
+    void editingSession()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const AppRun run = runHostApplication(
+            {QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
+             QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
+             QStringLiteral("--script"), QFINDTESTDATA("../../../examples/rosterbook-session.txt")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const QStringList &t = run.transcript;
+        const QString page = QStringLiteral("\"Home/System/Instances Editor\"");
+        for (const QString &line : {QStringLiteral("CMD %1 checkoutFile \"config/instances.xml\""),
+                                    QStringLiteral("CMD %1 dirty \"\""),
+                                    QStringLiteral("CMD %1 uploadFile \"config/instances.xml\""),
+                                    QStringLiteral("CMD %1 clean \"\""),
+                                    QStringLiteral("ISDIRTY %1 false"),
+                                    QStringLiteral("CMD %1 unlock \"config/instances.xml\"")})
+            QVERIFY2(t.contains(line.arg(page)), qPrintable(line.arg(page) + '\n' + t.join('\n')));
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter("WARN").join('\n')));
+
+        // The repository's list, as the other pages read it.
+        const QString root = temp.filePath(QStringLiteral("state/repository"));
+        const QByteArray list = readFile(root + QStringLiteral("/config/instances.xml"));
+        QVERIFY2(list.contains("<instance id=\"copy_1_of_New_Instance\" alt_id=\"\" type=\"ValveCtl\" "
+                               "ref=\"device=11,offset=4\" location=\"Pump room\" composite=\"no\" />"),
+                 list.constData());
+        Document::setRootDirectory(root);
+        Document_Instances doc;
+        QVERIFY(doc.load());
+        for (const QString &id : {QStringLiteral("New_Instance"), QStringLiteral("copy_1_of_New_Instance")}) {
+            int device = -1, offset = -1;
+            QString type;
+            QVERIFY2(doc.instanceAddress(id, device, offset, type), qPrintable(id));
+            QCOMPARE(type, QStringLiteral("ValveCtl"));
+            QCOMPARE(device, 11);
+            QCOMPARE(offset, 4);
+        }
+        QCOMPARE(doc.count(), 10);   // the sample's eight devices and the two
     }
 };
 

@@ -3,6 +3,7 @@
 #include "rosterbook/panel/type_icons.h"
 
 #include "config_alarm_utilities/tests/file_bytes.h"
+#include "table_text.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -29,14 +30,6 @@ const QByteArray kList =
     "        <group id=\"y1\" instance=\"c_dev\" />\n"
     "    </instance>\n"
     "</instances>\n";
-
-QStringList column(const QTableWidget *table, int c)
-{
-    QStringList texts;
-    for (int r = 0; r < table->rowCount(); ++r)
-        texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
-    return texts;
-}
 
 } // namespace
 

@@ -40,6 +40,9 @@ private slots:
     void windows1252RoundTrip();
     void readByOtherPages();
     void typeIds();
+    void rowsReadBesideParse_data();
+    void rowsReadBesideParse();
+    void editsAndTheirReplay();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -336,6 +339,79 @@ void TestRecords::typeIds()
     QVERIFY(!readTypeIds(path("missing.xml"), ids, &error));
     QVERIFY(!parseTypeIds("<devicetypes>", ids, &error));
     QCOMPARE(ids, (QStringList{"A", "B", ""}));
+}
+
+// The rows a load reads beside its parse are those of a walk over the
+// document, whatever the bytes.
+void TestRecords::rowsReadBesideParse_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << QByteArray("<instances><instance id=\"a\" ref=\"device=1,offset=2\"/>"
+                                         "<instance id=\"v\" composite=\"Yes\"><group id=\"g\"/>"
+                                         "</instance></instances>");
+    QTest::newRow("entities and references")
+        << QByteArray("<!DOCTYPE instances [<!ENTITY e \"ent\">]><instances><instance id=\"&e;&#65;\" "
+                      "alt_id=\"a&#10;b\" location=\"&lt;x&gt;\"/></instances>");
+    QTest::newRow("undeclared 8-bit")
+        << QByteArray("<instances><instance id=\"caf\xe9\" type=\"T\"/></instances>");
+    QTest::newRow("foreign children and nesting")
+        << QByteArray("<instances><x><instance id=\"inner\"/></x><instance id=\"b\"><instance "
+                      "id=\"deep\"/></instance><!-- c --><instance id=\"b\"/></instances>");
+    QTest::newRow("empty") << QByteArray("<instances/>");
+}
+
+void TestRecords::rowsReadBesideParse()
+{
+    QFETCH(QByteArray, bytes);
+    InstanceList list;
+    QVERIFY(list.loadBytes(bytes, "bytes"));
+    QList<DeviceEntry> d1, d2;
+    QList<ViewEntry> v1, v2;
+    list.rows(d1, v1);
+    list.rows(d2, v2);   // the second time: a walk over the document
+    QCOMPARE(d1.size(), d2.size());
+    QCOMPARE(v1.size(), v2.size());
+    for (int i = 0; i < d1.size(); ++i)
+        QCOMPARE(d1.at(i).cells(), d2.at(i).cells());
+    for (int i = 0; i < v1.size(); ++i)
+        QCOMPARE(v1.at(i).cells(), v2.at(i).cells());
+}
+
+// Edits land at once and, read again onto a changed file, each on the
+// element it names there.
+void TestRecords::editsAndTheirReplay()
+{
+    QVERIFY(writeAll(path("instances.xml"),
+                     "<instances><instance id=\"a\" type=\"T\"/><instance id=\"v\" composite=\"yes\">"
+                     "<group id=\"g\" instance=\"a\"/></instance><instance id=\"c\"/></instances>"));
+    InstanceList list;
+    QVERIFY(list.load(path("instances.xml")));
+    QVERIFY(list.setInstanceAttribute("a", "id", "a2"));
+    QVERIFY(list.setInstanceAttribute("a2", "type", "U"));
+    QVERIFY(!list.setInstanceAttribute("nothing", "type", "U"));
+    QVERIFY(list.duplicateGroup("v", "g", "g2") == 1);
+    QVERIFY(list.removeInstance("c"));
+    QCOMPARE(list.pendingEdits(), 4);
+    QVERIFY(list.instanceNameIsUnique("a"));
+    QVERIFY(!list.instanceNameIsUnique("a2"));
+
+    // Another page changed the file: "a" has a location now, "c" is gone
+    // already, "d" is new.
+    QVERIFY(writeAll(path("instances.xml"),
+                     "<instances><instance id=\"a\" type=\"T\" location=\"L\"/><instance id=\"v\" "
+                     "composite=\"yes\"><group id=\"g\" instance=\"a\"/></instance><instance id=\"d\"/>"
+                     "</instances>"));
+    int dropped = -1;
+    QVERIFY(list.reapplyOnto(path("instances.xml"), nullptr, &dropped));
+    QCOMPARE(dropped, 1);   // "c" was not there to remove
+    const QDomElement a2 = list.firstInstance("a2");
+    QCOMPARE(a2.attribute("type"), QString("U"));
+    QCOMPARE(a2.attribute("location"), QString("L"));
+    QVERIFY(!list.firstInstance("d").isNull());
+    QCOMPARE(list.groupsOf("v").size(), 2);
+    QCOMPARE(list.groupsOf("v").at(0).id, QString("g2"));
+    list.markApplied();
+    QCOMPARE(list.pendingEdits(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

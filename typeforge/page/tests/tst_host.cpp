@@ -9,14 +9,18 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
 using namespace zelk::host;
 using zelk::testsupport::PageSession;
+using zelk::testsupport::PageSetup;
 
 namespace {
 
@@ -24,6 +28,73 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+const QString kPump = QStringLiteral("config/devicetypes/PumpCtl.xml");
+const QString kValve = QStringLiteral("config/devicetypes/ValveCtl.xml");
+const QString kList = QStringLiteral("config/devicetypes.xml");
+
+// The page of the plug-in on the sample tree, its replies in the given
+// order.
+PageSetup setupOf(int order = 0, quint32 seed = 0, bool autoDeliver = true)
+{
+    return {QStringLiteral("typeforge"), typeforge::kMenuPath, Fixture::sampleTree(),
+            ReplyOrder(order), seed, autoDeliver};
+}
+
+// The same in the reply order of the current test row (the columns of
+// zelk::testsupport::addReplyOrders).
+PageSetup setupOfRow(bool autoDeliver = true)
+{
+    QFETCH(int, order);
+    QFETCH(quint32, seed);
+    return setupOf(order, seed, autoDeliver);
+}
+
+// Starts the page and shows the type `type` once its replies came.
+bool showType(PageSession &s, const QString &type)
+{
+    if (!s.start(QString()))
+        return false;
+    auto *types = s.dockChild<QTreeWidget>("lvTypes");
+    const QList<QTreeWidgetItem *> rows = types->findItems(type, Qt::MatchExactly);
+    if (rows.size() != 1)
+        return false;
+    types->setCurrentItem(rows.first());
+    s.host->pump();
+    return s.child<QWidget>("device_type_editDlgBase")->isEnabled();
+}
+
+// The commands of one word sent since `since`, sorted (a page sends the
+// uploads and unlocks of its held files in no particular order).
+QStringList sentSorted(const PageSession &s, int since, const QString &word)
+{
+    QStringList out = s.commands(since).filter(QRegularExpression(QLatin1Char('^') + word + QLatin1Char(' ')));
+    out.sort();
+    return out;
+}
+
+QStringList paramNames(const PageSession &s)
+{
+    QStringList out;
+    auto *params = s.child<QTreeWidget>("lvParams");
+    for (int i = 0; i < params->topLevelItemCount(); ++i)
+        out << params->topLevelItem(i)->text(0);
+    return out;
+}
+
+// Edits the slot of the first parameter row (the page turns dirty).
+void editSlot(PageSession &s, int slot)
+{
+    auto *params = s.child<QTreeWidget>("lvParams");
+    params->setCurrentItem(params->topLevelItem(0));
+    s.child<QSpinBox>("spinSlot")->setValue(slot);
 }
 
 } // namespace
@@ -36,10 +107,7 @@ private slots:
     void selectEditApply_data() { zelk::testsupport::addReplyOrders({7, 11}); }
     void selectEditApply()
     {
-        QFETCH(int, order);
-        QFETCH(quint32, seed);
-        PageSession s({QStringLiteral("typeforge"), typeforge::kMenuPath, Fixture::sampleTree(),
-                       ReplyOrder(order), seed});
+        PageSession s(setupOfRow());
         QVERIFY2(s.loaded, qPrintable(s.loadError));
         QVERIFY(s.start(QString()));
         QCOMPARE(s.commands(0), (QStringList{"checkoutFile config/devicetypes.xml",
@@ -78,6 +146,190 @@ private slots:
         QVERIFY(!s.page()->isDirty());
         QVERIFY(readFile(s.fx.repository() + "/config/devicetypes/PumpCtl.xml").contains("slot=\"77\""));
         QVERIFY(s.prompted(0).isEmpty());
+    }
+
+    // Replies that fail or come in an unexpected form, under every order.
+    void refusedAndFailedReplies_data() { zelk::testsupport::addReplyOrders({7, 11}); }
+    void refusedAndFailedReplies()
+    {
+        PageSession s(setupOfRow());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        // The list's replies spell it in upper case: matched as asked.
+        s.host->injectFault(Fault::alterCase(kList));
+        s.host->injectFault(Fault::refuseLock(kValve));
+        s.host->injectFault(Fault::failUpload(kPump));
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        QVERIFY(s.action("new")->isEnabled());
+        auto *panel = s.child<QWidget>("device_type_editDlgBase");
+
+        // A refused type lock: the type is shown read-only, with the reason.
+        int m = s.mark();
+        auto *types = s.dockChild<QTreeWidget>("lvTypes");
+        types->setCurrentItem(types->findItems(QStringLiteral("ValveCtl"), Qt::MatchExactly).first());
+        s.host->pump();
+        QCOMPARE(s.child<QLabel>("lblType")->text(), QStringLiteral("<h1>Type - ValveCtl</h1>"));
+        QVERIFY(!panel->isEnabled());
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(s.prompted(m).first().endsWith(QStringLiteral("\"Information\" \"locked by other\"")));
+
+        // Back to PumpCtl (held: shown at once), edited; its upload fails
+        // once: the box, no "clean"; the next apply makes the page clean.
+        types->setCurrentItem(types->findItems(QStringLiteral("PumpCtl"), Qt::MatchExactly).first());
+        QVERIFY(panel->isEnabled());
+        editSlot(s, 55);
+        m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(s.commands(m), (QStringList{"uploadFile config/devicetypes.xml",
+                                             "uploadFile config/devicetypes/PumpCtl.xml"}));
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(s.prompted(m).first().endsWith(QStringLiteral("\"Information\" \"upload failed\"")));
+        QVERIFY(s.page()->isDirty());
+        m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QVERIFY(s.commands(m).endsWith(QStringLiteral("clean")));
+        QVERIFY(!s.page()->isDirty());
+
+        // The template folder's arrival changes nothing of the state.
+        editSlot(s, 56);
+        m = s.mark();
+        s.page()->activate(true);
+        s.host->pump();
+        QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
+        QVERIFY(s.page()->isDirty());
+
+        // Closing unlocks the list and each held type once (ValveCtl's
+        // lock was refused: not held).
+        m = s.mark();
+        QVERIFY(s.host->close(s.menuPath(), Host::Close::Discard));
+        QCOMPARE(sentSorted(s, m, QStringLiteral("unlock")), (QStringList{"unlock config/devicetypes.xml",
+                                       "unlock config/devicetypes/PumpCtl.xml"}));
+    }
+
+    // F3 and a new type: two types chosen before their replies both stay
+    // held (uploaded on apply, unlocked on close); a type made by New has no
+    // file in the repository, is shown as a new description, and apply
+    // puts it there.
+    void typesChosenBeforeTheirRepliesAndANewType_data() { zelk::testsupport::addReplyOrders({5}); }
+    void typesChosenBeforeTheirRepliesAndANewType()
+    {
+        PageSession s(setupOfRow(false));
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(s.start(QString()));
+        auto *types = s.dockChild<QTreeWidget>("lvTypes");
+        types->setCurrentItem(types->findItems(QStringLiteral("PumpCtl"), Qt::MatchExactly).first());
+        types->setCurrentItem(types->findItems(QStringLiteral("ValveCtl"), Qt::MatchExactly).first());
+        s.host->pump();
+        QCOMPARE(s.child<QLabel>("lblType")->text(), QStringLiteral("<h1>Type - ValveCtl</h1>"));
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+
+        s.prompts->answerText(QStringLiteral("Mixer"));
+        s.prompts->answerItem(QStringLiteral("alarms"));
+        s.action("new")->trigger();
+        s.host->pump();
+        QCOMPARE(s.child<QLabel>("lblType")->text(), QStringLiteral("<h1>Type - Mixer</h1>"));
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 9);
+
+        int m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(sentSorted(s, m, QStringLiteral("uploadFile")), (QStringList{"uploadFile config/devicetypes.xml",
+                                       "uploadFile config/devicetypes/Mixer.xml",
+                                       "uploadFile config/devicetypes/PumpCtl.xml",
+                                       "uploadFile config/devicetypes/ValveCtl.xml"}));
+        QVERIFY(s.commands(m).endsWith(QStringLiteral("clean")));
+        QVERIFY(readFile(s.fx.repository() + QStringLiteral("/config/devicetypes/Mixer.xml"))
+                    .contains("<device_description"));
+        QVERIFY(readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("id=\"Mixer\""));
+
+        m = s.mark();
+        QVERIFY(s.host->close(s.menuPath(), Host::Close::Discard));
+        QCOMPARE(sentSorted(s, m, QStringLiteral("unlock")), (QStringList{"unlock config/devicetypes.xml",
+                                       "unlock config/devicetypes/Mixer.xml",
+                                       "unlock config/devicetypes/PumpCtl.xml",
+                                       "unlock config/devicetypes/ValveCtl.xml"}));
+    }
+
+    // Deleting the current type clears the panel; apply does not write its
+    // file again, and the list leaves the type out.
+    void deletingTheCurrentType()
+    {
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        s.dockChild<QPushButton>("btnDeleteType")->click();
+        QVERIFY(!s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + kPump));
+        const int m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(s.commands(m), (QStringList{"uploadFile config/devicetypes.xml", "clean"}));
+        QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("PumpCtl"));
+    }
+
+    // Files another page wrote while this page was left are read again on
+    // the next activation; changes made here and not applied are lost only
+    // when the user says so.
+    void filesChangedByAnotherPage_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("not edited here") << false << int(QMessageBox::NoButton) << true;
+        QTest::newRow("edited, kept") << true << int(QMessageBox::No) << false;
+        QTest::newRow("edited, read again") << true << int(QMessageBox::Yes) << true;
+    }
+    void filesChangedByAnotherPage()
+    {
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QFETCH(bool, readAgain);
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        if (edited)
+            editSlot(s, 66);
+        s.page()->activate(false);
+        const QString wc = s.fx.workingCopy() + QLatin1Char('/');
+        QByteArray pump = readFile(wc + kPump);
+        pump.replace("</device_description>",
+                     "    <param name=\"Extra\" slot=\"9\" class=\"analog\"/>\n</device_description>");
+        QVERIFY(writeFile(wc + kPump, pump));
+        QByteArray list = readFile(wc + kList);
+        list.replace("</devicetypes>", "    <type id=\"Mixer\" family=\"alarms\"/>\n</devicetypes>");
+        QVERIFY(writeFile(wc + kList, list));
+
+        if (answer != QMessageBox::NoButton)
+            s.prompts->answerButton(QMessageBox::StandardButton(answer));
+        int m = s.mark();
+        s.page()->activate(true);
+        s.host->pump();
+        // The list was not edited here: read again without a question.
+        QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 9);
+        QCOMPARE(s.prompted(m).size(), edited ? 1 : 0);
+        QCOMPARE(paramNames(s).contains(QStringLiteral("Extra")), readAgain);
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+
+        // Asked once for one change of the file.
+        m = s.mark();
+        s.page()->activate(false);
+        s.page()->activate(true);
+        s.host->pump();
+        QVERIFY(s.prompted(m).isEmpty());
+
+        // This page's own writes are no outside change.
+        m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        s.page()->activate(false);
+        s.page()->activate(true);
+        s.host->pump();
+        QVERIFY(s.prompted(m).isEmpty());
+        const QByteArray applied = readFile(s.fx.repository() + QLatin1Char('/') + kPump);
+        QCOMPARE(applied.contains("Extra"), readAgain);
+        QCOMPARE(applied.contains("slot=\"66\""), edited && !readAgain);
     }
 };
 

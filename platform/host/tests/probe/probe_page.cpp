@@ -6,6 +6,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -99,6 +102,23 @@ ProbePage::ProbePage(const QString &rootDir, const QString &name, const QString 
             record(QStringLiteral("current %1").arg(item->text(0)));
     });
     layout->addWidget(cells);
+    // For the script's "show", "wait" and "set" on a tab widget: tabs, a
+    // password, and a status that follows the tab a moment later.
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("probeTabs"));
+    tabs->addTab(new QWidget(tabs), QStringLiteral("One"));
+    tabs->addTab(new QWidget(tabs), QStringLiteral("&Two"));
+    auto *secret = new QLineEdit(QStringLiteral("hidden-pw"), this);
+    secret->setObjectName(QStringLiteral("probeSecret"));
+    secret->setEchoMode(QLineEdit::Password);
+    auto *status = new QLabel(QStringLiteral("<b>tab</b> 0"), this);
+    status->setObjectName(QStringLiteral("probeStatus"));
+    connect(tabs, &QTabWidget::currentChanged, status, [status](int index) {
+        QTimer::singleShot(30, status, [status, index] { status->setText(QStringLiteral("<b>tab</b> %1").arg(index)); });
+    });
+    layout->addWidget(tabs);
+    layout->addWidget(secret);
+    layout->addWidget(status);
 
     setTargets(QStringLiteral("config/alarms/North/proc_def.cfg"), QStringLiteral("config/devicetypes"));
 }

@@ -1,0 +1,90 @@
+#include "connectionthread.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSqlDriver>
+
+namespace logvault {
+
+namespace {
+
+// Threads abandoned by a page, waited for when the library is unloaded or
+// the process ends (bounded by the timeouts). GUI thread.
+struct AbandonedThreads
+{
+    QList<QPointer<QThread>> threads;
+    ~AbandonedThreads()
+    {
+        for (const QPointer<QThread> &t : std::as_const(threads)) {
+            if (t)
+                t->wait();
+        }
+    }
+};
+
+void keepUntilFinished(QThread *thread)
+{
+    static AbandonedThreads list;
+    list.threads.removeAll(QPointer<QThread>());
+    list.threads.append(thread);
+}
+
+} // namespace
+
+void closeAndRemoveConnection(const QString &name)
+{
+    if (name.isEmpty() || !QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+ConnectionThread::ConnectionThread(const QString &connectionName)
+    : m_connectionName(connectionName)
+    , m_home(QThread::currentThread())
+{
+    // This object lives on the home thread: the slot runs there once the
+    // thread has ended, and cleans up after an abandoned run.
+    connect(this, &QThread::finished, this, [this] {
+        if (!m_abandoned.load())
+            return;
+        closeAndRemoveConnection(m_connectionName);
+        deleteLater();
+    });
+}
+
+ConnectionThread::~ConnectionThread() = default;
+
+void ConnectionThread::handBack(QSqlDatabase &db)
+{
+    if (m_abandoned.load()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        return;
+    }
+    if (db.isValid() && db.driver()->thread() == QThread::currentThread())
+        db.driver()->moveToThread(m_home);
+}
+
+void ConnectionThread::release(ConnectionThread *thread, bool closeConnection)
+{
+    if (!thread)
+        return;
+    if (thread->isRunning()) {
+        thread->m_abandoned = true;
+        keepUntilFinished(thread);
+        return;
+    }
+    // Its run has returned: at most the thread's last steps remain.
+    thread->wait();
+    if (closeConnection)
+        closeAndRemoveConnection(thread->m_connectionName);
+    delete thread;
+}
+
+} // namespace logvault

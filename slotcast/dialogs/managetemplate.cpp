@@ -1,0 +1,447 @@
+#include "managetemplate.h"
+
+#include "slotcast/constants.h"
+#include "slotcast/logging.h"
+
+#include "sdk/prompt/prompt.h"
+#include "widgets/control_settings.h"
+#include "widgets/formparts.h"
+#include "widgets/modulelistview.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace slotcast {
+
+using zelk::formparts::make;
+
+namespace {
+
+const QString kPosSize = QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/PosSize");
+const QString kListSlots = QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/ListSlots");
+const QString kTableInstance = QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/TableInstance");
+
+} // namespace
+
+manage_tempBase::manage_tempBase(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(QLatin1String(name ? name : "manage_tempBase"));
+    setModal(modal);
+    setSizeGripEnabled(true);
+    resize(443, 571);
+    auto *top = zelk::formparts::pageLayout<QVBoxLayout>(this, "manage_tempBaseLayout");
+
+    auto *templateRow = zelk::formparts::boxLayout<QHBoxLayout>("layoutTemplate");
+    textLabel1 = make<QLabel>(this, "textLabel1");
+    comboTemplates = make<QComboBox>(this, "comboTemplates");
+    comboTemplates->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    buttonNew = make<QPushButton>(this, "buttonNew");
+    templateRow->addWidget(textLabel1);
+    templateRow->addWidget(comboTemplates);
+    templateRow->addWidget(buttonNew);
+    top->addLayout(templateRow);
+
+    tabWidget = make<QTabWidget>(this, "tabWidget");
+    top->addWidget(tabWidget);
+
+    tabConfiguration = make<QWidget>(tabWidget, "tab");
+    auto *config = zelk::formparts::pageLayout<QVBoxLayout>(tabConfiguration, "tabLayout");
+    auto *prefixRow = zelk::formparts::boxLayout<QHBoxLayout>("layoutPrefix");
+    textLabel1_2 = make<QLabel>(tabConfiguration, "textLabel1_2");
+    editPrefix = make<QLineEdit>(tabConfiguration, "editPrefix");
+    prefixRow->addWidget(textLabel1_2);
+    prefixRow->addWidget(editPrefix);
+    config->addLayout(prefixRow);
+    auto *slotRow = zelk::formparts::boxLayout<QHBoxLayout>("layoutSlots");
+    textLabel1_2_2_2 = make<QLabel>(tabConfiguration, "textLabel1_2_2_2");
+    spinBase = make<QSpinBox>(tabConfiguration, "spinBase");
+    spinBase->setRange(0, 4000);
+    textLabel1_2_2 = make<QLabel>(tabConfiguration, "textLabel1_2_2");
+    spinOffset = make<QSpinBox>(tabConfiguration, "spinOffset");
+    spinOffset->setRange(1, 1000);
+    slotRow->addWidget(textLabel1_2_2_2);
+    slotRow->addWidget(spinBase);
+    slotRow->addWidget(textLabel1_2_2);
+    slotRow->addWidget(spinOffset);
+    config->addLayout(slotRow);
+    listSlots = make<zelk::ModuleListView>(tabConfiguration, "listSlots");
+    listSlots->setColumnCount(2);
+    listSlots->setRootIsDecorated(false);
+    listSlots->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listSlots->setAllColumnsShowFocus(true);
+    config->addWidget(listSlots);
+    auto *slotButtons = zelk::formparts::boxLayout<QHBoxLayout>("layoutSlotButtons");
+    buttonAutoNumberSlots = make<QPushButton>(tabConfiguration, "buttonAutoNumberSlots");
+    buttonClearSlots = make<QPushButton>(tabConfiguration, "buttonClearSlots");
+    slotButtons->addWidget(buttonAutoNumberSlots);
+    slotButtons->addWidget(buttonClearSlots);
+    slotButtons->addStretch();
+    config->addLayout(slotButtons);
+    tabWidget->addTab(tabConfiguration, QString());
+
+    tabInstances = make<QWidget>(tabWidget, "TabPage");
+    auto *instances = zelk::formparts::pageLayout<QVBoxLayout>(tabInstances, "TabPageLayout");
+    tableInstance = make<QTableWidget>(tabInstances, "tableInstance");
+    tableInstance->setColumnCount(2);
+    tableInstance->verticalHeader()->hide();
+    tableInstance->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    instances->addWidget(tableInstance);
+    auto *selectButtons = zelk::formparts::boxLayout<QHBoxLayout>("layoutSelectButtons");
+    buttonSelectAll = make<QPushButton>(tabInstances, "buttonSelectAll");
+    buttonUnselectAll = make<QPushButton>(tabInstances, "buttonUnselectAll");
+    buttonSelectSelected = make<QPushButton>(tabInstances, "buttonSelectSelected");
+    buttonUnselectSelected = make<QPushButton>(tabInstances, "buttonUnselectSelected");
+    for (QPushButton *b : {buttonSelectAll, buttonUnselectAll, buttonSelectSelected, buttonUnselectSelected})
+        selectButtons->addWidget(b);
+    instances->addLayout(selectButtons);
+    tabWidget->addTab(tabInstances, QString());
+
+    zelk::formparts::addOkCancel(this, top, buttonOk, buttonCancel, zelk::formparts::ButtonRow::Right);
+    languageChange();
+}
+
+manage_tempBase::~manage_tempBase() = default;
+
+void manage_tempBase::languageChange()
+{
+    setWindowTitle(tr("Manage Templates"));
+    textLabel1->setText(tr("Template"));
+    buttonNew->setText(tr("New"));
+    tabWidget->setTabText(0, tr("Configuration"));
+    tabWidget->setTabText(1, tr("Instances"));
+    textLabel1_2->setText(tr("Prefix for Template"));
+    textLabel1_2_2_2->setText(tr("Base Slot"));
+    textLabel1_2_2->setText(tr("Offset"));
+    listSlots->setHeaderLabels({tr("Parameter"), tr("Slot")});
+    buttonAutoNumberSlots->setText(tr("Auto Number"));
+    buttonClearSlots->setText(tr("Clear Slots"));
+    tableInstance->setHorizontalHeaderLabels({tr("Instance"), tr("Enabled")});
+    buttonSelectAll->setText(tr("Select All"));
+    buttonUnselectAll->setText(tr("Unselect All"));
+    buttonSelectSelected->setText(tr("Select Selected"));
+    buttonUnselectSelected->setText(tr("Unselect Selected"));
+    buttonOk->setText(tr("&OK"));
+    buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
+    buttonCancel->setText(tr("&Cancel"));
+}
+
+// ---------------------------------------------------------------------------
+
+manage_temp::manage_temp(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
+    : manage_tempBase(parent, name, modal, flags | Qt::WindowMinMaxButtonsHint)
+{
+    QPoint pos = this->pos();
+    QSize size = this->size();
+    bool maximized = false;
+    zelk::restoreWindowState(pos, size, maximized, kPosSize);
+    move(pos);
+    resize(size);
+    if (maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    zelk::restoreListViewState(listSlots, kListSlots);
+    zelk::restoreTableState(tableInstance, kTableInstance);
+
+    connect(comboTemplates, &QComboBox::textActivated, this, &manage_temp::selectTemplate);
+    connect(buttonNew, &QPushButton::clicked, this, &manage_temp::newTemplate);
+    connect(tabWidget, &QTabWidget::currentChanged, this, [this](int index) { changeTab(tabWidget->widget(index)); });
+    connect(editPrefix, &QLineEdit::textChanged, this, &manage_temp::changePrefix);
+    connect(listSlots, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { itemDoubleClicked(item); });
+    connect(listSlots, &zelk::ModuleListView::itemRenamed, this, &manage_temp::slotChange);
+    connect(buttonAutoNumberSlots, &QPushButton::clicked, this, &manage_temp::autoNumberSlots);
+    connect(buttonClearSlots, &QPushButton::clicked, this, &manage_temp::clearSlots);
+    connect(buttonSelectAll, &QPushButton::clicked, this, &manage_temp::selectAllInstances);
+    connect(buttonUnselectAll, &QPushButton::clicked, this, &manage_temp::unselectAllInstances);
+    connect(buttonSelectSelected, &QPushButton::clicked, this, &manage_temp::selectSelectedInstances);
+    connect(buttonUnselectSelected, &QPushButton::clicked, this, &manage_temp::unselectSelectedInstances);
+}
+
+manage_temp::~manage_temp()
+{
+    // A maximised window keeps its place and size as it is when not
+    // maximised.
+    const bool maximized = isMaximized();
+    const QRect normal = normalGeometry();
+    const bool useNormal = maximized && normal.isValid();
+    zelk::saveWindowState(useNormal ? normal.topLeft() : pos(), useNormal ? normal.size() : size(), maximized,
+                          kPosSize);
+    zelk::saveListViewState(listSlots, kListSlots);
+    zelk::saveTableState(tableInstance, kTableInstance);
+}
+
+void manage_temp::setTemplates(const QStringList &processNames, TemplateDict *templates)
+{
+    m_templates = templates;
+    m_processNames = processNames;
+    m_processSet = QSet<QString>(processNames.cbegin(), processNames.cend());
+    m_current = nullptr;
+    const bool sorting = listSlots->isSortingEnabled();
+    listSlots->setSortingEnabled(false);
+    listSlots->clear();
+    comboTemplates->clear();
+    QStringList names;
+    if (templates) {
+        for (const auto &entry : *templates)
+            names << entry.first;
+    }
+    names.sort();
+    comboTemplates->addItems(names);
+    if (!names.isEmpty())
+        selectTemplate(comboTemplates->currentText());
+    listSlots->setSortingEnabled(sorting);
+}
+
+void manage_temp::dummy() {}
+
+void manage_temp::setInstanceChecks(bool checked, bool selectedOnly)
+{
+    for (int row = 0; row < tableInstance->rowCount(); ++row) {
+        QTableWidgetItem *instance = tableInstance->item(row, 0);
+        QTableWidgetItem *box = tableInstance->item(row, 1);
+        if (!box || (selectedOnly && !(instance && instance->isSelected())))
+            continue;
+        box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void manage_temp::selectAllInstances()
+{
+    setInstanceChecks(true, false);
+}
+
+void manage_temp::unselectAllInstances()
+{
+    setInstanceChecks(false, false);
+}
+
+void manage_temp::selectSelectedInstances()
+{
+    setInstanceChecks(true, true);
+}
+
+void manage_temp::unselectSelectedInstances()
+{
+    setInstanceChecks(false, true);
+}
+
+void manage_temp::newTemplate()
+{
+    const bool sorting = listSlots->isSortingEnabled();
+    listSlots->setSortingEnabled(false);
+    bool ok = false;
+    const QString name = zelk::prompt::getText(this, tr("New Template"), tr("Enter new template name"),
+                                               QString(), &ok);
+    if (ok && !name.isEmpty() && m_templates) {
+        QString problem;
+        if (m_templates->count(name))
+            problem = tr("The specified name '") + name + tr("' already exists.");
+        else
+            problem = templateNameProblem(name);
+        if (problem.isEmpty() && m_nameCheck)
+            problem = m_nameCheck(name);
+        if (!problem.isEmpty()) {
+            zelk::prompt::warning(this, tr("New Template Failed"), problem);
+        } else {
+            (*m_templates)[name] = std::make_unique<devTemplate>(name);
+            QStringList names;
+            for (int i = 0; i < comboTemplates->count(); ++i)
+                names << comboTemplates->itemText(i);
+            names << name;
+            names.sort();
+            comboTemplates->clear();
+            comboTemplates->addItems(names);
+            comboTemplates->setCurrentText(name);
+            selectTemplate(name);
+        }
+    }
+    listSlots->setSortingEnabled(sorting);
+}
+
+void manage_temp::changeTab(QWidget *page)
+{
+    saveCurrentTemplate();
+    if (page && page == tabWidget->widget(1))
+        currentTemplate();
+}
+
+void manage_temp::saveCurrentTemplate()
+{
+    if (!m_current)
+        return;
+    m_current->baseSlot = spinBase->value();
+    m_current->slotOffset = spinOffset->value();
+    m_current->prefix = editPrefix->text();
+    m_current->paramSlots.clear();
+    for (int i = 0; i < listSlots->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = listSlots->topLevelItem(i);
+        bool isNumber = false;
+        const int slot = row->text(1).trimmed().toInt(&isNumber, 10);
+        if (isNumber && slot != 0)
+            m_current->paramSlots.insert(row->text(0), slot);
+    }
+    m_current->instanceNames.clear();
+    for (int row = 0; row < tableInstance->rowCount(); ++row) {
+        const QTableWidgetItem *box = tableInstance->item(row, 1);
+        const QTableWidgetItem *instance = tableInstance->item(row, 0);
+        if (box && instance && box->checkState() == Qt::Checked)
+            m_current->instanceNames << instance->text();
+    }
+}
+
+void manage_temp::itemDoubleClicked(QTreeWidgetItem *item)
+{
+    if (item)
+        listSlots->startRename(item, 1);
+}
+
+void manage_temp::slotChange(QTreeWidgetItem *, int, const QString &)
+{
+    // The text is taken as typed; storing reads it.
+}
+
+void manage_temp::changePrefix(const QString &prefix)
+{
+    if (!m_current)
+        return;
+    const bool sorting = listSlots->isSortingEnabled();
+    listSlots->setSortingEnabled(false);
+    listSlots->clear();
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &process : std::as_const(m_processNames)) {
+        if (!process.startsWith(prefix))
+            continue;
+        const QString parameter = process.mid(prefix.size());
+        auto *row = new QTreeWidgetItem({parameter, QString()});
+        const auto it = m_current->paramSlots.constFind(parameter);
+        if (it != m_current->paramSlots.cend())
+            row->setText(1, QString::number(it.value()));
+        zelk::ModuleListView::setRenameEnabled(row, 1, true);
+        rows << row;
+    }
+    listSlots->addTopLevelItems(rows);
+    listSlots->setSortingEnabled(sorting);
+}
+
+void manage_temp::selectTemplate(const QString &name)
+{
+    saveCurrentTemplate();
+    m_current = nullptr;
+    listSlots->clear();
+    tableInstance->setRowCount(0);
+    if (!m_templates)
+        return;
+    const auto it = m_templates->find(name);
+    if (it == m_templates->end()) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("manage_temp::selectTemplate - can not find template - ") + name;
+        return;
+    }
+    if (it->second->name() != name) {
+        qCDebug(lcSlotcast).noquote()
+            << QStringLiteral("manage_temp::selectTemplate - dictionary does not match template name - ")
+                + it->second->name();
+        return;
+    }
+    devTemplate *tpl = it->second.get();
+    // The widgets show the record; storing is off until it is current.
+    spinBase->setValue(tpl->baseSlot);
+    spinOffset->setValue(tpl->slotOffset);
+    {
+        const QSignalBlocker quiet(editPrefix);
+        editPrefix->setText(tpl->prefix);
+    }
+    m_current = tpl;
+    changePrefix(tpl->prefix);
+    currentTemplate();
+}
+
+void manage_temp::currentTemplate()
+{
+    tableInstance->setRowCount(0);
+    if (!m_current || m_current->paramSlots.isEmpty()) {
+        qCDebug(lcSlotcast, "currentTemplate - not set");
+        return;
+    }
+    const QString first = m_current->paramSlots.firstKey();
+    QStringList found;
+    QSet<QString> seen;
+    QStringList refused;
+    for (const QString &process : std::as_const(m_processNames)) {
+        if (!process.endsWith(first))
+            continue;
+        const QString stem = process.left(process.size() - first.size());
+        if (seen.contains(stem))
+            continue;
+        seen.insert(stem);
+        bool all = true;
+        for (auto it = m_current->paramSlots.cbegin(); all && it != m_current->paramSlots.cend(); ++it)
+            all = m_processSet.contains(stem + it.key());
+        if (!all)
+            continue;
+        // An [Instances] line could not hold it.
+        if (stem.isEmpty() || stem.contains(QLatin1Char(',')) || stem.contains(QLatin1Char('='))) {
+            refused << stem;
+            continue;
+        }
+        found << stem;
+    }
+    if (!refused.isEmpty())
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("manage_temp::currentTemplate - not offered as instances: ")
+                + refused.join(QStringLiteral(", "));
+    tableInstance->setSortingEnabled(false);
+    tableInstance->setRowCount(int(found.size()));
+    for (int row = 0; row < found.size(); ++row) {
+        auto *instance = new QTableWidgetItem(found.at(row));
+        instance->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        tableInstance->setItem(row, 0, instance);
+        auto *box = new QTableWidgetItem(tr("Selected"));
+        box->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        box->setCheckState(m_current->instanceNames.contains(found.at(row)) ? Qt::Checked : Qt::Unchecked);
+        tableInstance->setItem(row, 1, box);
+    }
+}
+
+QList<QTreeWidgetItem *> manage_temp::selectedSlotRows() const
+{
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < listSlots->topLevelItemCount(); ++i) {
+        if (listSlots->topLevelItem(i)->isSelected())
+            rows << listSlots->topLevelItem(i);
+    }
+    return rows;
+}
+
+void manage_temp::autoNumberSlots()
+{
+    const QList<QTreeWidgetItem *> rows = selectedSlotRows();
+    if (rows.isEmpty()) {
+        zelk::prompt::warning(this, tr("No row is selected"), tr("Please select rows for auto numbering"));
+        return;
+    }
+    const bool sorting = listSlots->isSortingEnabled();
+    listSlots->setSortingEnabled(false);
+    int number = 1;
+    for (QTreeWidgetItem *row : rows)
+        row->setText(1, QString::number(number++));
+    listSlots->setSortingEnabled(sorting);
+}
+
+void manage_temp::clearSlots()
+{
+    const QList<QTreeWidgetItem *> rows = selectedSlotRows();
+    if (rows.isEmpty()) {
+        zelk::prompt::warning(this, tr("No row is selected"), tr("Please select rows"));
+        return;
+    }
+    for (QTreeWidgetItem *row : rows)
+        row->setText(1, QString());
+}
+
+} // namespace slotcast

@@ -1,0 +1,123 @@
+#pragma once
+// The "Manage Templates" dialog of the device-output page: picks a slot
+// template of the current output (or makes a new one), sets its process-name
+// prefix, base slot and offset, gives each parameter its slot inside the
+// template and chooses its instances. It edits the records of the page's
+// template dictionary in place; the page's manageTemplate() runs it, keeps a
+// copy of the dictionary to put back on Cancel, and applies the templates
+// on OK.
+
+#include "slotcast/editing/templates.h"
+
+#include <QDialog>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace zelk {
+class ModuleListView;
+}
+
+namespace slotcast {
+
+class manage_tempBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit manage_tempBase(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
+                             Qt::WindowFlags flags = {});
+    ~manage_tempBase() override;
+
+    Q_DISABLE_COPY_MOVE(manage_tempBase)
+
+    QLabel *textLabel1;
+    QComboBox *comboTemplates;
+    QPushButton *buttonNew;
+    QTabWidget *tabWidget;
+    QWidget *tabConfiguration;
+    QLabel *textLabel1_2;
+    QLineEdit *editPrefix;
+    QLabel *textLabel1_2_2_2;
+    QSpinBox *spinBase;
+    QLabel *textLabel1_2_2;
+    QSpinBox *spinOffset;
+    zelk::ModuleListView *listSlots;
+    QPushButton *buttonAutoNumberSlots;
+    QPushButton *buttonClearSlots;
+    QWidget *tabInstances;
+    QTableWidget *tableInstance;
+    QPushButton *buttonSelectAll;
+    QPushButton *buttonUnselectAll;
+    QPushButton *buttonSelectSelected;
+    QPushButton *buttonUnselectSelected;
+    QPushButton *buttonOk;
+    QPushButton *buttonCancel;
+
+public slots:
+    virtual void languageChange();
+};
+
+class manage_temp : public manage_tempBase
+{
+    Q_OBJECT
+
+public:
+    // Why a new template name cannot be taken (empty when it can): the
+    // page's rules besides "already exists".
+    using NameCheck = std::function<QString(const QString &)>;
+
+    explicit manage_temp(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
+                         Qt::WindowFlags flags = {});
+    ~manage_temp() override;
+
+    Q_DISABLE_COPY_MOVE(manage_temp)
+
+    // Fills the dialog: the process names (in the process file's order) and
+    // the dictionary it edits (not owned).
+    void setTemplates(const QStringList &processNames, TemplateDict *templates);
+    void setNameCheck(NameCheck check) { m_nameCheck = std::move(check); }
+    // Refills the instance table for the current template.
+    void currentTemplate();
+    // The template the widgets show; null when none.
+    devTemplate *current() const { return m_current; }
+
+public slots:
+    void dummy();
+    void selectAllInstances();
+    void unselectAllInstances();
+    void selectSelectedInstances();
+    void unselectSelectedInstances();
+    void newTemplate();
+    void changeTab(QWidget *page);
+    void saveCurrentTemplate();
+    void itemDoubleClicked(QTreeWidgetItem *item);
+    void slotChange(QTreeWidgetItem *item, int column, const QString &text);
+    void changePrefix(const QString &prefix);
+    void selectTemplate(const QString &name);
+    void autoNumberSlots();
+    void clearSlots();
+
+private:
+    void setInstanceChecks(bool checked, bool selectedOnly);
+    QList<QTreeWidgetItem *> selectedSlotRows() const;
+
+    devTemplate *m_current = nullptr;
+    QStringList m_processNames;
+    QSet<QString> m_processSet;
+    TemplateDict *m_templates = nullptr;
+    NameCheck m_nameCheck;
+};
+
+} // namespace slotcast

@@ -1,0 +1,255 @@
+// The template manager dialog on its own: the form, the parameter listing
+// by prefix, the instance search, storing, numbering and clearing slots,
+// New with its refusals, switching templates and tabs, the selection
+// buttons, and the geometry and widths kept in the settings.
+
+#include "slotcast/dialogs/managetemplate.h"
+
+#include "sdk/prompt/prompt.h"
+#include "widgets/control_settings.h"
+#include "widgets/modulelistview.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace slotcast;
+
+namespace {
+
+const QStringList kProcesses{"AMP1_fail", "AMP1_warn", "AMP2_fail", "AMP2_warn", "AMP3_fail",
+                             "BMP7_warn", "BMP7_fail", "Other", "X,Y_fail", "X,Y_warn"};
+
+TemplateDict sampleDict()
+{
+    TemplateDict d;
+    auto amp = std::make_unique<devTemplate>(QStringLiteral("amp=100,10,'AMP1'"));
+    amp->paramSlots = {{QStringLiteral("_fail"), 1}, {QStringLiteral("_warn"), 2}};
+    amp->instanceNames = {QStringLiteral("AMP2")};
+    d[QStringLiteral("amp")] = std::move(amp);
+    d[QStringLiteral("zeta")] = std::make_unique<devTemplate>(QStringLiteral("zeta=99999,0,'Oth'"));
+    return d;
+}
+
+QStringList slotRows(const manage_temp &m)
+{
+    QStringList out;
+    for (int i = 0; i < m.listSlots->topLevelItemCount(); ++i)
+        out << m.listSlots->topLevelItem(i)->text(0) + QLatin1Char('=') + m.listSlots->topLevelItem(i)->text(1);
+    return out;
+}
+
+QStringList instanceRows(const manage_temp &m)
+{
+    QStringList out;
+    for (int r = 0; r < m.tableInstance->rowCount(); ++r)
+        out << m.tableInstance->item(r, 0)->text()
+                + (m.tableInstance->item(r, 1)->checkState() == Qt::Checked ? QStringLiteral("+") : QStringLiteral("-"));
+    return out;
+}
+
+void selectRows(manage_temp &m, const QList<int> &rows)
+{
+    m.listSlots->clearSelection();
+    for (int r : rows)
+        m.listSlots->topLevelItem(r)->setSelected(true);
+}
+
+} // namespace
+
+class TestManageTemplate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void form()
+    {
+        manage_temp m(nullptr, nullptr, true);
+        QCOMPARE(m.windowTitle(), QStringLiteral("Manage Templates"));
+        QVERIFY(m.isSizeGripEnabled());
+        QVERIFY(m.width() >= 443 && m.height() >= 571);
+        QVERIFY(m.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(m.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(m.tabWidget->tabText(0), QStringLiteral("Configuration"));
+        QCOMPARE(m.tabWidget->tabText(1), QStringLiteral("Instances"));
+        QCOMPARE(m.spinBase->minimum(), 0);
+        QCOMPARE(m.spinBase->maximum(), 4000);
+        QCOMPARE(m.spinOffset->minimum(), 1);
+        QCOMPARE(m.spinOffset->maximum(), 1000);
+        QCOMPARE(m.listSlots->headerItem()->text(0), QStringLiteral("Parameter"));
+        QCOMPARE(m.listSlots->headerItem()->text(1), QStringLiteral("Slot"));
+        QCOMPARE(m.listSlots->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(m.tableInstance->horizontalHeaderItem(1)->text(), QStringLiteral("Enabled"));
+        QVERIFY(m.tableInstance->verticalHeader()->isHidden());
+        QCOMPARE(m.tableInstance->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+        QCOMPARE(m.buttonOk->text(), QStringLiteral("&OK"));
+        QCOMPARE(m.buttonOk->shortcut(), QKeySequence(QStringLiteral("Alt+O")));
+        QCOMPARE(m.buttonCancel->text(), QStringLiteral("&Cancel"));
+        const QList<QPair<const char *, QString>> texts{
+            {"textLabel1", "Template"}, {"buttonNew", "New"}, {"textLabel1_2", "Prefix for Template"},
+            {"textLabel1_2_2_2", "Base Slot"}, {"textLabel1_2_2", "Offset"},
+            {"buttonAutoNumberSlots", "Auto Number"}, {"buttonClearSlots", "Clear Slots"},
+            {"buttonSelectAll", "Select All"}, {"buttonUnselectAll", "Unselect All"},
+            {"buttonSelectSelected", "Select Selected"}, {"buttonUnselectSelected", "Unselect Selected"}};
+        for (const auto &[name, text] : texts) {
+            QWidget *w = m.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(w, name);
+            const QString shown = qobject_cast<QLabel *>(w) ? qobject_cast<QLabel *>(w)->text()
+                                                             : qobject_cast<QPushButton *>(w)->text();
+            QCOMPARE(shown, text);
+        }
+        for (const char *name : {"comboTemplates", "tabWidget", "editPrefix", "spinBase", "spinOffset",
+                                 "listSlots", "tableInstance"})
+            QVERIFY2(m.findChild<QWidget *>(QLatin1String(name)), name);
+    }
+
+    void listingAndSearch()
+    {
+        TemplateDict d = sampleDict();
+        manage_temp m;
+        m.setTemplates(kProcesses, &d);
+        QCOMPARE(m.comboTemplates->count(), 2);
+        QCOMPARE(m.comboTemplates->currentText(), QStringLiteral("amp"));
+        QCOMPARE(m.editPrefix->text(), QStringLiteral("AMP1"));
+        QCOMPARE(slotRows(m), (QStringList{"_fail=1", "_warn=2"}));
+        // AMP1 and AMP2 (and BMP7, another family with the same endings);
+        // AMP3 lacks "_warn"; "X,Y" could not be written on an [Instances] line.
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1-", "AMP2+", "BMP7-"}));
+        // An empty prefix lists every process; one nobody starts with none.
+        m.editPrefix->setText(QString());
+        QCOMPARE(m.listSlots->topLevelItemCount(), int(kProcesses.size()));
+        m.editPrefix->setText(QStringLiteral("ZZ"));
+        QCOMPARE(m.listSlots->topLevelItemCount(), 0);
+        m.saveCurrentTemplate();
+        QVERIFY(d.at("amp")->paramSlots.isEmpty());
+        QCOMPARE(d.at("amp")->prefix, QStringLiteral("ZZ"));
+    }
+
+    void storingAndSlots()
+    {
+        TemplateDict d = sampleDict();
+        manage_temp m;
+        m.setTemplates(kProcesses, &d);
+        m.editPrefix->setText(QStringLiteral("AMP"));
+        QCOMPARE(slotRows(m), (QStringList{"1_fail=", "1_warn=", "2_fail=", "2_warn=", "3_fail="}));
+        const QStringList typed{"x", "0", "-3", " 7", "99999"};
+        for (int i = 0; i < 5; ++i)
+            m.listSlots->topLevelItem(i)->setText(1, typed.at(i));
+        m.saveCurrentTemplate();
+        QCOMPARE(d.at("amp")->paramSlots,
+                 (QMap<QString, int>{{"2_fail", -3}, {"2_warn", 7}, {"3_fail", 99999}}));
+        // Numbering three selected rows of five: 1, 2, 3 from the top.
+        selectRows(m, {0, 2, 4});
+        m.autoNumberSlots();
+        QCOMPARE(slotRows(m), (QStringList{"1_fail=1", "1_warn=0", "2_fail=2", "2_warn= 7", "3_fail=3"}));
+        selectRows(m, {1, 3});
+        m.clearSlots();
+        QCOMPARE(slotRows(m), (QStringList{"1_fail=1", "1_warn=", "2_fail=2", "2_warn=", "3_fail=3"}));
+        zelk::prompt::Recorder rec;
+        m.listSlots->clearSelection();
+        m.autoNumberSlots();
+        m.clearSlots();
+        QCOMPARE(rec.log(), (QStringList{"warning No row is selected: Please select rows for auto numbering",
+                                         "warning No row is selected: Please select rows"}));
+        // Out-of-range numbers from the file show clamped and are stored so.
+        m.selectTemplate(QStringLiteral("zeta"));
+        QCOMPARE(m.spinBase->value(), 4000);
+        QCOMPARE(m.spinOffset->value(), 1);
+        m.saveCurrentTemplate();
+        QCOMPARE(d.at("zeta")->baseSlot, 4000);
+        QCOMPARE(d.at("zeta")->slotOffset, 1);
+    }
+
+    void newTemplate()
+    {
+        TemplateDict d = sampleDict();
+        manage_temp m;
+        m.setTemplates(kProcesses, &d);
+        m.setNameCheck([](const QString &name) {
+            return name == QLatin1String("used") ? QStringLiteral("in use in the device model") : QString();
+        });
+        zelk::prompt::Recorder rec;
+        for (const char *name : {"amp", "a,b", "..", "used", "", "beta"})
+            rec.answerText(QLatin1String(name));
+        rec.answerText(QStringLiteral("gamma"), false);
+        for (int i = 0; i < 7; ++i)
+            m.newTemplate();
+        const QStringList log = rec.log();
+        QCOMPARE(log.filter("warning New Template Failed").size(), 4);
+        QVERIFY(log.contains("warning New Template Failed: The specified name 'amp' already exists."));
+        QVERIFY(log.contains("warning New Template Failed: in use in the device model"));
+        QCOMPARE(d.size(), size_t(3));
+        QStringList combo;
+        for (int i = 0; i < m.comboTemplates->count(); ++i)
+            combo << m.comboTemplates->itemText(i);
+        QCOMPARE(combo, (QStringList{"amp", "beta", "zeta"}));
+        QCOMPARE(m.comboTemplates->currentText(), QStringLiteral("beta"));
+        QCOMPARE(m.current(), d.at("beta").get());
+        QCOMPARE(d.at("beta")->slotOffset, 1);
+    }
+
+    void switchingStores()
+    {
+        TemplateDict d = sampleDict();
+        manage_temp m;
+        m.setTemplates(kProcesses, &d);
+        m.spinBase->setValue(5);
+        m.selectTemplate(QStringLiteral("zeta"));
+        QCOMPARE(d.at("amp")->baseSlot, 5);
+        m.selectTemplate(QStringLiteral("amp"));
+        // A tab change stores, and the instances follow the parameters.
+        m.listSlots->topLevelItem(1)->setText(1, QString());
+        m.tabWidget->setCurrentIndex(1);
+        QCOMPARE(d.at("amp")->paramSlots.size(), 1);
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1-", "AMP2+", "AMP3-", "BMP7-"}));
+        m.unselectAllInstances();
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1-", "AMP2-", "AMP3-", "BMP7-"}));
+        m.selectAllInstances();
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1+", "AMP2+", "AMP3+", "BMP7+"}));
+        m.tableInstance->clearSelection();
+        m.tableInstance->item(1, 0)->setSelected(true);
+        m.tableInstance->item(3, 0)->setSelected(true);
+        m.unselectSelectedInstances();
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1+", "AMP2-", "AMP3+", "BMP7-"}));
+        m.unselectAllInstances();
+        m.selectSelectedInstances();
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1-", "AMP2+", "AMP3-", "BMP7+"}));
+        m.tabWidget->setCurrentIndex(0);
+        QCOMPARE(d.at("amp")->instanceNames, (QStringList{"AMP2", "BMP7"}));
+        // A name the dictionary lacks leaves no current template.
+        m.selectTemplate(QStringLiteral("nope"));
+        QVERIFY(!m.current());
+        m.saveCurrentTemplate();
+        QCOMPARE(d.at("amp")->instanceNames, (QStringList{"AMP2", "BMP7"}));
+    }
+
+    void geometryKept()
+    {
+        zelk::writeControlSetting(QStringLiteral("30,40,500,600,true"),
+                                  QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/PosSize"));
+        zelk::writeControlSetting(QStringLiteral("300,120,90"),
+                                  QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/ListSlots"));
+        {
+            manage_temp m;
+            QVERIFY(m.windowState() & Qt::WindowMaximized);
+            QCOMPARE(m.listSlots->columnWidth(0), 120);
+            m.listSlots->setColumnWidth(0, 140);
+        }
+        const QString stored = zelk::readControlSetting(
+            QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/PosSize"));
+        QVERIFY2(stored.endsWith(QLatin1String(",true")), qPrintable(stored));
+        QVERIFY(zelk::readControlSetting(QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/ListSlots"))
+                    .contains(QLatin1String(",140,")));
+        QVERIFY(!zelk::readControlSetting(QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/TableInstance"))
+                     .isEmpty());
+    }
+};
+
+QTEST_MAIN(TestManageTemplate)
+#include "tst_managetemplate.moc"

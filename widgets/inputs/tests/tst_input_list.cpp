@@ -1,0 +1,140 @@
+// The input editors' shared list pieces without a plug-in: the row's
+// ordering by a list's own number rule, the checks in a list's own order
+// with the last failing column's message left, and the paste button's rule.
+
+#include "widgets/inputs/inputcolumns.h"
+#include "widgets/inputs/inputlistview.h"
+#include "widgets/inputs/inputpanelcore.h"
+#include "widgets/inputs/inputrow.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+long long digits(const QString &text)
+{
+    long long n = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+// Rows ordering column 1 by its leading digits, ties by column 2.
+const zelk::InputRowOrdering kOrdering{1, 2, &digits};
+
+class TestRow : public zelk::InputRow
+{
+public:
+    explicit TestRow(QTreeWidget *view) : InputRow(view, kFirstType + 7, kOrdering) {}
+    ~TestRow() override { leaveList(); }
+};
+
+// Three columns: name, a number, validity (checked 2, 1, 0).
+class List : public zelk::InputListView
+{
+public:
+    List() : InputListView(nullptr, "list", 3, 2)
+    {
+        setColumnCount(3);
+        addManager(std::make_unique<zelk::ColumnManager_Valid>(this, 2));
+        addManager(std::make_unique<zelk::EmptyCellColumnManager>(1, this, 2,
+                                                                  QStringLiteral("Number NOT VALID")));
+        addManager(std::make_unique<zelk::ColumnManager_Name>(this, 0, 2));
+    }
+
+protected:
+    QTreeWidgetItem *newItem(QTreeWidget *, QTreeWidgetItem *) override { return new TestRow(nullptr); }
+};
+
+} // namespace
+
+class TestInputList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ordersByTheListsNumberRule();
+    void checksInTheListsOrder();
+    void pasteRule_data();
+    void pasteRule();
+};
+
+void TestInputList::ordersByTheListsNumberRule()
+{
+    List list;
+    const QStringList numbers = {"10", "9", "", "2x", "9"};
+    for (int i = 0; i < numbers.size(); ++i) {
+        auto *row = new TestRow(&list);
+        row->setText(0, QString::number(i));
+        row->setText(1, numbers.at(i));
+        row->setText(2, QString::number(numbers.size() - i));  // ties: by column 2
+    }
+    list.sortByColumn(1, Qt::AscendingOrder);
+    QStringList order;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        order << list.topLevelItem(i)->text(0);
+    QCOMPARE(order, QStringList({"2", "3", "4", "1", "0"}));
+
+    // Ranked rows sort the same.
+    QList<QTreeWidgetItem *> rows;
+    while (list.topLevelItemCount() > 0)
+        rows << list.takeTopLevelItem(0);
+    std::reverse(rows.begin(), rows.end());
+    zelk::InputRow::rankRows(rows, 1);
+    QStringList ranked;
+    for (QTreeWidgetItem *row : rows)
+        ranked << row->text(0);
+    QCOMPARE(ranked, order);
+    qDeleteAll(rows);
+}
+
+void TestInputList::checksInTheListsOrder()
+{
+    List list;
+    QSignalSpy messages(&list, &List::displayMessage);
+    auto *row = new TestRow(&list);
+    QCOMPARE(list.checkRow(row), 0);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(!row->isRowValid());
+    QVERIFY(!row->isCellValid(0));
+    QVERIFY(!row->isCellValid(1));
+    QVERIFY(row->renameEnabled(0));
+    QCOMPARE(row->text(2), QStringLiteral("NOT VALID"));
+
+    list.revalidateRow(row);
+    QStringList said;
+    for (const auto &args : messages)
+        said << args.at(0).toString();
+    QCOMPARE(said, QStringList({"", "Number NOT VALID", "Name NOT VALID"}));
+
+    row->setText(0, QStringLiteral("n"));
+    row->setText(1, QStringLiteral("4"));
+    list.revalidateRow(row);
+    QVERIFY(row->isRowValid());
+    QCOMPARE(row->text(2), QStringLiteral("VALID"));
+}
+
+void TestInputList::pasteRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pastable");
+    QTest::newRow("three fields") << "a\tb\tc\nx" << true;
+    QTest::newRow("empty fields count") << "\t\t" << true;
+    QTest::newRow("two fields") << "a\tb" << false;
+    QTest::newRow("first non-empty line counts") << "\r\n\r\na\tb\nc\td\te" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestInputList::pasteRule()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, pastable);
+    QCOMPARE(zelk::inputpanel::isPastable(text), pastable);
+}
+
+QTEST_MAIN(TestInputList)
+#include "tst_input_list.moc"
