@@ -8,6 +8,7 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "linkguard/constants.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -75,11 +76,13 @@ struct Session : zelk::testsupport::InputPageSession
 
     bool openA() { return openOn(QStringLiteral("A")); }
 
-    // Changes a field of the open module's first input, as the user does.
+    // Changes a field of the input shown, as the user does: its "Treat
+    // RxBroken As RxOnly" box.
     void changeAField()
     {
-        QObject *dialog = page->findChild<QObject *>(QStringLiteral("dialog"));
-        QMetaObject::invokeMethod(dialog, "renameFirstInput", Q_ARG(QString, QStringLiteral("Changed")));
+        QCheckBox *box = panel<QCheckBox>("m_qCheckTreatRxBrokenAsRxOnly");
+        QVERIFY(box && box->isEnabled());
+        box->click();
     }
 };
 

@@ -248,7 +248,9 @@ private slots:
         s.host->apply(kPage);
         // Saved locally before the uploads went out.
         const QByteArray module = s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0001.cfg"));
-        QVERIFY(module != moduleText(QStringLiteral("Drivers"), kTool, kDriverInputs));
+        QByteArray edited = kDriverInputs;
+        edited.replace("BreakageAlarm=No\n; on both", "BreakageAlarm=No\nTreatRxBrokenAsRxOnly=Yes\n; on both");
+        QCOMPARE(module, moduleText(QStringLiteral("Drivers"), kTool, edited));
         QCOMPARE(s.commands(m), QStringList({QStringLiteral("syncDirUpload ") + kInputsA,
                                              QStringLiteral("uploadFile ") + kProcDefA}));
         s.host->pump();
