@@ -29,9 +29,11 @@
 #include "logvault/editing/bulkedit.h"
 #include "logvault/records/modulefile.h"
 
+#include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "sdk/config_plugin_reply.h"
 #include "sdk/prompt/prompt.h"
+#include "widgets/modulelistview.h"
 
 #include "bench/gen/bench_files.h"
 #include "bench/gen/bench_timing.h"
@@ -55,9 +57,14 @@ using zelk::benchgen::writeAtomic;
 
 namespace {
 
+struct FilterTimes
+{
+    double both, filter, rows;
+};
+
 // The filter and the rows of a page whose list holds the processes of
-// procDef, best of `rounds`, in milliseconds.
-double filterAndRows(const QString &root, const QString &procDef, const QString &module, int rounds)
+// procDef, best of `rounds`, in milliseconds; and each alone.
+FilterTimes filterAndRows(const QString &root, const QString &procDef, const QString &module, int rounds)
 {
     logvault::logvault page(root, logvault::kMenuPath, QString());
     page.loadProcesses(procDef);
@@ -82,8 +89,7 @@ double filterAndRows(const QString &root, const QString &procDef, const QString 
         page.refreshProcessRows();
         r = std::min(r, t.nsecsElapsed() / 1e6);
     });
-    if (getenv("LV3_SPLIT")) std::printf("  filter %.2f rows %.2f\n", f, r);
-    return all;
+    return {all, f, r};
 }
 
 // Answers the Set Selected Processes dialog with every Set box and the
@@ -166,11 +172,12 @@ int main(int argc, char **argv)
     }
 
     // --- 2. Filter and rows, N against 4 N -----------------------------------------
-    if (getenv("LV3_ONLY")) { filterAndRows(root, procDef4, module4, rounds); return 0; }
-    const double small = filterAndRows(root, procDef, module, rounds);
-    const double large = filterAndRows(root, procDef4, module4, rounds);
-    std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes, small,
-                4 * processes, large, large / small);
+    const FilterTimes small = filterAndRows(root, procDef, module, rounds);
+    const FilterTimes large = filterAndRows(root, procDef4, module4, rounds);
+    std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes,
+                small.both, 4 * processes, large.both, large.both / small.both);
+    std::printf("%-40s filter %.2f / %.2f ms (%.2f), rows %.2f / %.2f ms (%.2f)\n", "  each alone", small.filter,
+                large.filter, large.filter / small.filter, small.rows, large.rows, large.rows / small.rows);
 
     // --- 3. A rescan of M module files -----------------------------------------------
     QStringList files;
@@ -245,9 +252,34 @@ int main(int argc, char **argv)
 
     // --- 5. Set Selected Processes on N processes --------------------------------
     {
+        // A system of its own whose one module file is opened from the
+        // file list, as a user opens it.
+        const QString other = QStringLiteral("T");
+        const QString pd = zelk::processFilePath(other);
+        const QString od = zelk::outputsDirPath(other);
+        QDir().mkpath(root + QLatin1Char('/') + od);
+        if (!writeAtomic(root + QLatin1Char('/') + pd, zelk::benchgen::processFile(processes))
+            || !writeAtomic(root + QLatin1Char('/') + od + QStringLiteral("/al_out_0001.cfg"),
+                            zelk::benchgen::databaseOutputFile(1, processes, other)))
+            fail("writing the files");
         logvault::logvault many(root, logvault::kMenuPath, QString());
-        many.loadProcesses(procDef);
-        many.loadFile(module);
+        many.selectSystem(other);
+        config_plugin_reply arrived{config_plugin_reply::OK, QStringLiteral("download"), pd, QString()};
+        many.commandReply(&arrived);
+        config_plugin_reply listed{config_plugin_reply::DONE, QStringLiteral("download"), od, QString()};
+        many.commandReply(&listed);
+        many.selectSystem(other);
+        // The file list lives in the host's side panel, not in the page.
+        QTreeWidget *files = nullptr;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *tree = qobject_cast<QTreeWidget *>(widget);
+            if (tree && tree->objectName() == QLatin1String("fileList") && tree->topLevelItemCount() == 1
+                && zelk::ModuleListView::modulePathOf(tree->topLevelItem(0)).startsWith(od))
+                files = tree;
+        }
+        if (!files)
+            fail("the module file in the list");
+        many.selectFile(files->topLevelItem(0));
         auto *list = many.findChild<QTreeWidget *>(QStringLiteral("procListBox"));
         if (!list)
             fail("the process list");
@@ -258,7 +290,8 @@ int main(int argc, char **argv)
         double o = 1e300, b = 1e300;
         for (int r = 0; r < rounds; ++r) {
             // The baseline: the rows' nine cells made different from the
-            // records (not timed), then set from the records in one pass.
+            // records (not timed), then set from the records in one pass
+            // (the selection cleared as after the dialog).
             {
                 const QSignalBlocker quiet(list->model());
                 const QString other = QStringLiteral("x");
@@ -267,6 +300,8 @@ int main(int argc, char **argv)
                         list->topLevelItem(i)->setText(column, other);
                 }
             }
+            // The same rows selected for both.
+            list->selectAll();
             b = std::min(b, best(1, [&] { many.refreshProcessRows(); }));
             list->selectAll();
             o = std::min(o, best(1, [&] { many.setSelectedProcs(); }));

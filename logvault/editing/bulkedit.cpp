@@ -28,12 +28,19 @@ QString *textOf(cProcess &p, int kind)
 
 int applyBulkSettings(const ProcessMap &processes, const QSet<QString> &names, const BulkSettings &s)
 {
-    int changed = 0;
+    std::vector<cProcess *> records;
     for (const auto &entry : processes) {
-        if (!names.contains(entry.first))
-            continue;
-        cProcess &p = *entry.second;
-        ++changed;
+        if (names.contains(entry.first))
+            records.push_back(entry.second.get());
+    }
+    applyBulkSettings(records, s);
+    return int(records.size());
+}
+
+void applyBulkSettings(const std::vector<cProcess *> &records, const BulkSettings &s)
+{
+    for (cProcess *record : records) {
+        cProcess &p = *record;
         if (s.setDevice)
             p.Device = s.device;
         if (s.setGroup)
@@ -61,7 +68,6 @@ int applyBulkSettings(const ProcessMap &processes, const QSet<QString> &names, c
         if (s.clearDevice)
             p.Device.clear();
     }
-    return changed;
 }
 
 QString proposedPrefix(const ProcessMap &processes, const QStringList &selectedNames)

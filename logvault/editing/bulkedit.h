@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace logvault {
 
@@ -50,6 +51,9 @@ struct BulkSettings
 // Clear boxes (the texts, group, level, device). Returns the records
 // changed.
 int applyBulkSettings(const ProcessMap &processes, const QSet<QString> &names, const BulkSettings &s);
+// The same on the records given, in the order given (callers that hold the
+// records already give them in name order).
+void applyBulkSettings(const std::vector<cProcess *> &records, const BulkSettings &s);
 
 // --- Templates -----------------------------------------------------------------
 

@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace logvault {
 
 namespace {
@@ -268,10 +271,18 @@ void logvault::setSelectedProcs()
     }
     if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
         return;
-    QSet<QString> names;
-    for (const QTreeWidgetItem *row : selectedRows())
-        names.insert(row->text(0));
-    applyBulkSettings(content.processes, names, dialog->settings());
+    // The selected rows' records, found along the rows, in name order.
+    std::vector<cProcess *> records;
+    RecordWalk recordOf(content.processes);
+    for (const QTreeWidgetItem *row : selectedRows()) {
+        if (cProcess *p = recordOf(row->text(0)))
+            records.push_back(p);
+    }
+    const auto byName = [](const cProcess *a, const cProcess *b) { return a->name < b->name; };
+    if (!std::is_sorted(records.begin(), records.end(), byName))
+        std::sort(records.begin(), records.end(), byName);
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    applyBulkSettings(records, dialog->settings());
     showCurrentProcess();
     markDirty();
     refreshProcessRows();
