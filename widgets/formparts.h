@@ -4,14 +4,23 @@
 // them), the OK / Cancel row, sunken labels, and layouts with the forms'
 // spacing and margins.
 
+#include "buttongroupbox.h"
+
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLatin1String>
+#include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QSizePolicy>
 #include <QSpacerItem>
+#include <QVBoxLayout>
+#include <QVariant>
 
 namespace zelk {
 namespace formparts {
@@ -132,6 +141,113 @@ inline QSpacerItem *vSpacer(int w, int h)
 {
     return new QSpacerItem(w, h, QSizePolicy::Minimum, QSizePolicy::Expanding);
 }
+
+// The object names of an overall box's widgets (see overallBox).
+struct OverallBoxNames
+{
+    const char *frame;
+    const char *check;
+    const char *inner;
+    const char *nameLabel;
+    const char *nameEdit;
+    const char *groupLabel;
+    const char *groupEdit;
+};
+
+// The widgets of an overall box.
+struct OverallBox
+{
+    ButtonGroupBox *frame = nullptr;
+    QCheckBox *check = nullptr;
+    ButtonGroupBox *inner = nullptr;
+    QLabel *nameLabel = nullptr;
+    QLineEdit *nameEdit = nullptr;
+    QLabel *groupLabel = nullptr;
+    QLineEdit *groupEdit = nullptr;
+};
+
+// An overall box of the create-process forms: a titled frame holding a
+// check box and, under it, an untitled, frameless 2 x 2 grid (margin 0) of
+// the process name row over the group name row; the grid is disabled until
+// the check box is ticked (the form's toggled -> setEnabled connection).
+// The caller sets the texts and adds the frame to its layout.
+inline OverallBox overallBox(QWidget *parent, const OverallBoxNames &names)
+{
+    OverallBox box;
+    box.frame = new ButtonGroupBox(parent, names.frame);
+    auto *layout = groupLayout<QVBoxLayout>(box.frame, "frameLayout");
+    box.check = make<QCheckBox>(box.frame, names.check);
+    box.frame->insert(box.check);
+    layout->addWidget(box.check);
+    box.inner = new ButtonGroupBox(box.frame, names.inner);
+    box.inner->setFrameless();
+    box.inner->setEnabled(false);
+    auto *grid = groupLayout<QGridLayout>(box.inner, "innerLayout", 0);
+    box.nameLabel = make<QLabel>(box.inner, names.nameLabel);
+    box.nameEdit = make<QLineEdit>(box.inner, names.nameEdit);
+    box.groupLabel = make<QLabel>(box.inner, names.groupLabel);
+    box.groupEdit = make<QLineEdit>(box.inner, names.groupEdit);
+    grid->addWidget(box.nameLabel, 0, 0);
+    grid->addWidget(box.nameEdit, 0, 1);
+    grid->addWidget(box.groupLabel, 1, 0);
+    grid->addWidget(box.groupEdit, 1, 1);
+    layout->addWidget(box.inner);
+    QObject::connect(box.check, &QCheckBox::toggled, box.inner, &QWidget::setEnabled);
+    return box;
+}
+
+// What a dialog remembers from one use to the next, in memory only: the
+// texts of line edits and the checked states of buttons, in the order the
+// dialog lists its widgets. A dialog class keeps one store for the life of
+// its library, puts the values back when it is built and stores them when
+// it goes, whatever its result.
+class RememberedValues
+{
+public:
+    // True once a dialog has stored its values.
+    bool isValid() const { return m_valid; }
+
+    // Puts the stored values back into `widgets`, in order; nothing before
+    // the first store.
+    void restore(const QList<QWidget *> &widgets) const
+    {
+        if (!m_valid)
+            return;
+        for (qsizetype i = 0; i < widgets.size() && i < m_values.size(); ++i) {
+            QWidget *w = widgets.at(i);
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                edit->setText(m_values.at(i).toString());
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                button->setChecked(m_values.at(i).toBool());
+        }
+    }
+
+    // Reads the values of `widgets` as they stand.
+    void store(const QList<QWidget *> &widgets)
+    {
+        m_values.clear();
+        for (QWidget *w : widgets) {
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                m_values.append(edit->text());
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                m_values.append(button->isChecked());
+            else
+                m_values.append(QVariant());
+        }
+        m_valid = true;
+    }
+
+    // Back to nothing stored: the next dialog shows its defaults.
+    void forget()
+    {
+        m_valid = false;
+        m_values.clear();
+    }
+
+private:
+    bool m_valid = false;
+    QList<QVariant> m_values;
+};
 
 } // namespace formparts
 } // namespace zelk

@@ -1,19 +1,12 @@
 #pragma once
-// The "Duplicate Options" dialog: a slot offset for the copies, optionally
-// another instance for them, and how many copies of each selected input.
-// The input editor fills the instance choice, runs the dialog and reads the
-// three values.
+// The device-input editor's "Duplicate Options": the input editors' form
+// with the row asking how many copies of each selected input.
 
-#include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
+#include "widgets/inputs/duplicateoptions.h"
 
 namespace inwatch {
 
-class duplicateBase : public QDialog
+class duplicateBase : public zelk::DuplicateOptionsForm
 {
     Q_OBJECT
 
@@ -23,18 +16,6 @@ public:
     ~duplicateBase() override;
 
     Q_DISABLE_COPY_MOVE(duplicateBase)
-
-    QLabel *textLabel1;
-    QSpinBox *sbOffset;
-    QLabel *txtInstance;
-    QComboBox *cbInstance;
-    QLabel *textLabel1_2;
-    QSpinBox *m_qSpinNumberOfDuplications;
-    QPushButton *buttonOk;
-    QPushButton *buttonCancel;
-
-protected slots:
-    virtual void languageChange();
 };
 
 } // namespace inwatch

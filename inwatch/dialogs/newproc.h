@@ -5,21 +5,11 @@
 // the input's instance, "%2" for its device type and "%3" for the group of
 // its process. The input editor reads the widgets after an accepted run.
 
-#include <QDialog>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace zelk {
-class ButtonGroupBox;
-}
+#include "widgets/inputs/createprocessform.h"
 
 namespace inwatch {
 
-class newProcBase : public QDialog
+class newProcBase : public zelk::CreateProcessForm
 {
     Q_OBJECT
 
@@ -30,18 +20,6 @@ public:
 
     Q_DISABLE_COPY_MOVE(newProcBase)
 
-    zelk::ButtonGroupBox *buttonGroup2;
-    QRadioButton *radioAll;
-    QRadioButton *radioSelected;
-    zelk::ButtonGroupBox *buttonGroup1;
-    QLabel *textLabel2;
-    QLabel *textLabel1;
-    QLineEdit *m_pqEditProcessPrefix;
-    QLabel *textLabel3;
-    QLabel *textLabel1_2;
-    QLineEdit *m_pqEditProcessGroup;
-    QLabel *textLabel3_2;
-    QLabel *textLabel4;
     zelk::ButtonGroupBox *buttonGroup3;
     QCheckBox *m_pqCheckAddInstanceOverall;
     zelk::ButtonGroupBox *m_pqGroupInstanceOverall;
@@ -63,11 +41,9 @@ public:
     QLabel *textLabel2_2;
     QLineEdit *m_pqEditGlobalProcessName;
     QLineEdit *m_pqEditGlobalGroupName;
-    QPushButton *buttonOk;
-    QPushButton *buttonCancel;
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
 };
 
 class newProc : public newProcBase
@@ -86,6 +62,9 @@ public:
 
     // Forgets the remembered values (the next dialog opens with defaults).
     static void forgetRemembered();
+
+private:
+    static zelk::formparts::RememberedValues s_remembered;
 };
 
 } // namespace inwatch

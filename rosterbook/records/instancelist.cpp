@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <future>
+#include <system_error>
 
 namespace rosterbook {
 
@@ -155,22 +156,35 @@ bool InstanceList::loadBytes(const QByteArray &bytes, const QString &where, QStr
     // The rows of the tables are read from the bytes on a thread of their
     // own while the document is parsed here: a list of 50,000 instances
     // opens in the time of its parse and the fill.
-    std::future<StreamRows> rows = std::async(std::launch::async, streamRows, bytes);
+    std::future<StreamRows> rows;
+    try {
+        rows = std::async(std::launch::async, streamRows, bytes);
+    } catch (const std::system_error &) {
+        // No thread to be had: the fill walks the document.
+    }
+    const auto finish = [&rows]() {
+        if (rows.valid())
+            rows.wait();
+    };
     zelk::XmlDocument read;
     if (!read.setContent(bytes, error)) {
         if (error)
             *error = QStringLiteral("%1 is not well-formed XML: %2").arg(where, *error);
-        rows.wait();
+        finish();
         refuse();
         return false;
     }
     if (!accept(read, where, error)) {
-        rows.wait();
+        finish();
         return false;
     }
     m_keepOrder = true;
     ensureIndex();
     m_keepOrder = false;
+    if (!rows.valid()) {
+        m_order.clear();
+        return true;
+    }
     StreamRows streamed = rows.get();
     // Taken only when they name the same elements as the document.
     if (streamed.ok && streamed.ids == m_order) {

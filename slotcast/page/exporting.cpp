@@ -348,7 +348,9 @@ void slotcast::exportsAfterLock()
     if (!waiting)
         return;
     runExports(false, true);
-    // What it wrote goes up with the next apply.
+    // What it wrote goes up with the next apply: the page is not clean
+    // before that, whatever answers come for the uploads already sent.
+    transfers.noteChange();
     if (!dirty) {
         dirty = true;
         send(QStringLiteral("dirty"), QString());

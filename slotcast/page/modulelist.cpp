@@ -462,6 +462,12 @@ void slotcast::menuDeleteFile()
         return;
     }
     markDirty();
+    // A deleted output is not exported any more (what an earlier apply put
+    // into the device model stays there).
+    const QString deleted = currentFile->path();
+    exportJobs.erase(std::remove_if(exportJobs.begin(), exportJobs.end(),
+                                    [&](const ExportJob &job) { return job.modulePath == deleted; }),
+                     exportJobs.end());
     removeRecord(currentFile);
     currentContent = ModuleFile();
     page->topLabel->clear();

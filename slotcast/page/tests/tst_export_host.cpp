@@ -286,6 +286,54 @@ private slots:
         QCOMPARE(s.list("templateNames"), (QStringList{"amp", "pmp"}));
     }
 
+    void deletedOutputNotExported()
+    {
+        // OutA saved with a change (its export noted), then deleted before
+        // apply: the change does not reach the device model.
+        TSession s;
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        s.infodriver()->setValue(50);
+        s.openOutput(QStringLiteral("OutC"));
+        s.openOutput(QStringLiteral("OutA"));
+        QCOMPARE(s.list("dueExports"), QStringList{kOutputsT + "/al_out_0001.cfg"});
+        s.action("delete")->trigger();
+        QVERIFY(s.list("dueExports").isEmpty());
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.fx.readRepository("config/instances.xml").contains("device=50,"));
+    }
+
+    void dueUntilLockGranted()
+    {
+        // Apply right after a rename, before the new description locks
+        // came: the box says so, the export stays due and runs when they
+        // come; the page stays dirty until the next apply takes it up.
+        TSession s;
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        s.action("rename")->trigger();
+        QVERIFY(zelk::testsupport::PageSession::finishRename(s.fileList(), QStringLiteral("OutZ")));
+        int m = s.mark();
+        s.host->apply(kPage);
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY2(s.prompted(m).at(0).contains("We have not got the lock on file - config/devicetypes/T_OutZ.xml"),
+                 qPrintable(s.prompted(m).at(0)));
+        QCOMPARE(s.list("dueExports"), QStringList{kOutputsT + "/al_out_0001.cfg (applied)"});
+        s.host->pump();
+        QVERIFY(s.list("dueExports").isEmpty());
+        QVERIFY(s.fx.readWorkingCopy("config/devicetypes/T_OutZ.xml").contains("name=\"T_OutZ\""));
+        QVERIFY(s.fx.readWorkingCopy("config/devicetypes/T_OutZ_amp.xml").contains("name=\"_warn\""));
+        QVERIFY(s.host->isDirty(kPage));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(kPage));
+        QVERIFY(s.fx.readRepository("config/instances.xml").contains("id=\"T_OutZ_AMP2\" type=\"T_OutZ_amp\""));
+        QVERIFY(s.fx.readRepository("config/devicetypes/T_OutZ_amp.xml").contains("name=\"T_OutZ_amp\""));
+    }
+
     void templatesBeforeTheirFiles()
     {
         // "config/devicetypes" has not arrived: the template is kept as its

@@ -1,0 +1,93 @@
+#include "newproc.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace linkguard {
+
+// What the last dialog held, for the life of the plug-in library.
+zelk::formparts::RememberedValues newProc::s_remembered;
+
+newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
+    : CreateProcessForm({{{"buttonGroup3", "m_pqCheckAddWorkstationOverall",
+                           "m_pqGroupWorkstationOverall", "textLabel5",
+                           "m_pqEditWorkstationProcessName", "textLabel1_3",
+                           "m_pqEditWorkstationGroupName"},
+                          {"buttonGroup3_2", "m_pqCheckAddDriverOverall", "m_pqGroupDriverOverall",
+                           "textLabel5_2", "m_pqEditDriverProcessName", "textLabel1_3_2",
+                           "m_pqEditDriverGroupName"},
+                          {"buttonGroup4", "m_pqCheckAddGlobalOverall", "m_pqGroupGlobalOverall",
+                           "textLabel6", "m_pqEditGlobalProcessName", "textLabel2_2",
+                           "m_pqEditGlobalGroupName"}}},
+                        parent, name, modal, fl)
+{
+    const auto &boxes = overallBoxes();
+    buttonGroup3 = boxes[0].frame;
+    m_pqCheckAddWorkstationOverall = boxes[0].check;
+    m_pqGroupWorkstationOverall = boxes[0].inner;
+    textLabel5 = boxes[0].nameLabel;
+    m_pqEditWorkstationProcessName = boxes[0].nameEdit;
+    textLabel1_3 = boxes[0].groupLabel;
+    m_pqEditWorkstationGroupName = boxes[0].groupEdit;
+    buttonGroup3_2 = boxes[1].frame;
+    m_pqCheckAddDriverOverall = boxes[1].check;
+    m_pqGroupDriverOverall = boxes[1].inner;
+    textLabel5_2 = boxes[1].nameLabel;
+    m_pqEditDriverProcessName = boxes[1].nameEdit;
+    textLabel1_3_2 = boxes[1].groupLabel;
+    m_pqEditDriverGroupName = boxes[1].groupEdit;
+    buttonGroup4 = boxes[2].frame;
+    m_pqCheckAddGlobalOverall = boxes[2].check;
+    m_pqGroupGlobalOverall = boxes[2].inner;
+    textLabel6 = boxes[2].nameLabel;
+    m_pqEditGlobalProcessName = boxes[2].nameEdit;
+    textLabel2_2 = boxes[2].groupLabel;
+    m_pqEditGlobalGroupName = boxes[2].groupEdit;
+    finishForm(QSize(473, 611));
+}
+
+newProcBase::~newProcBase() = default;
+
+void newProcBase::languageChange()
+{
+    setSharedTexts();
+    textLabel4->setText(tr("In group and process names, use '%1' for Workstation number, '%2' "
+                           "for Driver name (if used)."));
+    buttonGroup3->setTitle(tr("Per-Workstation Overall"));
+    m_pqCheckAddWorkstationOverall->setText(
+        tr("Add (or add to) per-workstation overall (for each workstation)"));
+    m_pqEditWorkstationProcessName->setText(QStringLiteral("Ws %1 Overall"));
+    m_pqEditWorkstationGroupName->setText(QStringLiteral("Ws Overalls"));
+    buttonGroup3_2->setTitle(tr("Per-Driver Overall"));
+    m_pqCheckAddDriverOverall->setText(
+        tr("Add (or add to) per-driver overall, if driver name used."));
+    m_pqEditDriverProcessName->setText(QStringLiteral("Driver %2 Overall"));
+    m_pqEditDriverGroupName->setText(QStringLiteral("Driver Overalls"));
+    buttonGroup4->setTitle(tr("Global Overall"));
+    m_pqCheckAddGlobalOverall->setText(tr("Add (or add to) global overall"));
+    m_pqEditGlobalProcessName->setText(QStringLiteral("Overall"));
+    m_pqEditGlobalGroupName->setText(QStringLiteral("Global"));
+}
+
+newProc::newProc(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
+    : newProcBase(parent, name, modal, fl)
+{
+    setWindowTitle(tr("Create Process for Selected Inputs"));
+    // The eleven values, in the order they are put back; not "All" or
+    // "Selected".
+    remember(&s_remembered,
+             {m_pqEditProcessPrefix, m_pqEditProcessGroup, m_pqCheckAddWorkstationOverall,
+              m_pqEditWorkstationProcessName, m_pqEditWorkstationGroupName,
+              m_pqCheckAddDriverOverall, m_pqEditDriverProcessName, m_pqEditDriverGroupName,
+              m_pqCheckAddGlobalOverall, m_pqEditGlobalProcessName, m_pqEditGlobalGroupName});
+}
+
+newProc::~newProc() = default;
+
+void newProc::forgetRemembered()
+{
+    s_remembered.forget();
+}
+
+} // namespace linkguard

@@ -1,0 +1,79 @@
+#pragma once
+// The "Create Process for Selected Inputs" form of both input editors:
+// "Select Inputs" (All / Selected), the prefix and group of the INPUT
+// processes, two notes, three overall boxes (each a titled frame whose
+// check box enables an untitled grid of process and group name templates),
+// a spacer and the OK / Cancel row `layout3_2`. Each plug-in's form names
+// its three boxes and words its templates; its dialog class remembers what
+// the user entered through remember().
+
+#include "widgets/formparts.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zelk {
+class ButtonGroupBox;
+
+class CreateProcessForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ~CreateProcessForm() override;
+
+    Q_DISABLE_COPY_MOVE(CreateProcessForm)
+
+    ButtonGroupBox *buttonGroup2;
+    QRadioButton *radioAll;
+    QRadioButton *radioSelected;
+    ButtonGroupBox *buttonGroup1;
+    QLabel *textLabel2;
+    QLabel *textLabel1;
+    QLineEdit *m_pqEditProcessPrefix;
+    QLabel *textLabel3;
+    QLabel *textLabel1_2;
+    QLineEdit *m_pqEditProcessGroup;
+    QLabel *textLabel3_2;
+    QLabel *textLabel4;
+    QPushButton *buttonOk;
+    QPushButton *buttonCancel;
+
+protected:
+    // The widgets, layout `newProcBaseLayout` (margin 11, spacing 6) and
+    // connections; `overallNames` name the three overall boxes top to
+    // bottom. The derived form sets its texts and size with finishForm().
+    CreateProcessForm(const std::array<formparts::OverallBoxNames, 3> &overallNames,
+                      QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl);
+
+    // The overall boxes, top to bottom.
+    const std::array<formparts::OverallBox, 3> &overallBoxes() const { return m_overall; }
+
+    // Sets the texts every form shares (not the note on templates, the
+    // overall boxes' titles, check box texts and templates).
+    void setSharedTexts();
+    // languageChange(), then `size` or the minimum size hint where larger.
+    void finishForm(QSize size);
+
+    // The dialog class's start: "Selected" checked, then `widgets` put back
+    // from `store` when a dialog has stored them; they are stored again
+    // when this dialog goes, whatever its result.
+    void remember(formparts::RememberedValues *store, QList<QWidget *> widgets);
+
+protected slots:
+    virtual void languageChange() = 0;
+
+private:
+    std::array<formparts::OverallBox, 3> m_overall;
+    formparts::RememberedValues *m_store = nullptr;
+    QList<QWidget *> m_remembered;
+};
+
+} // namespace zelk
