@@ -8,7 +8,8 @@
 //
 // ZELK_STEPS_TREE=<folder>: the generated tree is written there once and
 // reused by later runs (it is not removed). ZELK_STEPS_PROFILE=<page>/<step>
-// (titles as printed): only that step's action is measured by callgrind, for
+// or <page> (titles as printed): only the actions of that step (or of every
+// step of the page) are measured by callgrind, a profile file per action:
 //   valgrind --tool=callgrind --instr-atstart=no build-bench/bin/bench_pagesteps 2 "<page>"
 //
 // A page is one entry of kPages below: its plug-in, menu path, the file
@@ -39,10 +40,14 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define ZELK_PROFILE_START() CALLGRIND_START_INSTRUMENTATION
-#define ZELK_PROFILE_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#define ZELK_PROFILE_STOP(what) \
+    do { \
+        CALLGRIND_DUMP_STATS_AT(what); \
+        CALLGRIND_STOP_INSTRUMENTATION; \
+    } while (0)
 #else
 #define ZELK_PROFILE_START() ((void)0)
-#define ZELK_PROFILE_STOP() ((void)0)
+#define ZELK_PROFILE_STOP(what) ((void)(what))
 #endif
 
 using namespace zelk::bench;
@@ -276,7 +281,8 @@ int main(int argc, char **argv)
                     }
                 }
                 const qsizetype seen = prompts->entries().size();
-                const bool profiled = profile == p.title + QLatin1Char('/') + step.name;
+                const QString stepTitle = p.title + QLatin1Char('/') + step.name;
+                const bool profiled = profile == stepTitle || profile == p.title;
                 if (profiled)
                     ZELK_PROFILE_START();
                 QElapsedTimer t;
@@ -285,7 +291,7 @@ int main(int argc, char **argv)
                 c.settle();
                 const double ms = t.nsecsElapsed() / 1e6;
                 if (profiled)
-                    ZELK_PROFILE_STOP();
+                    ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
                 boxes[s] += int(prompts->entries().size() - seen);
                 if (!problem.isEmpty())
                     problems[s] = problem;

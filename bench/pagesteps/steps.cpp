@@ -29,6 +29,8 @@ void StepContext::settle()
         if (host->pendingEvents() == 0)
             break;
     }
+    // Painted once, whole: some of the widgets' updates wait for a timer of
+    // the window, so the paint is forced here rather than left to them.
     window->repaint();
 }
 
