@@ -7,3 +7,8 @@ zelk_add_fuzzer(fuzz_logvault_module
 zelk_add_fuzzer(fuzz_logvault_clipboard
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/logvault/fuzz_logvault_clipboard.cpp
   LIBS logvault_editing)
+
+# The table editor's paste planning over any clipboard text and selection.
+zelk_add_fuzzer(fuzz_logvault_paste
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/logvault/fuzz_logvault_paste.cpp
+  LIBS logvault_editing)

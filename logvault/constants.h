@@ -23,6 +23,11 @@ inline constexpr QLatin1String kProcList("Home/Alarms/Outputs/Database/ProcList"
 inline constexpr QLatin1String kSplitter("Home/Alarms/Outputs/Database/Splitter");
 inline constexpr QLatin1String kDefaults("Home/Alarms/Outputs/Database/Defaults");
 inline constexpr QLatin1String kFileList("Home/Alarms/Outputs/Database/FileList");
+// The template manager's window, lists and splitter.
+inline constexpr QLatin1String kTemplatesPosSize("Home/Alarms/Outputs/Database/ManageTemplates/PosSize");
+inline constexpr QLatin1String kTemplatesListSlots("Home/Alarms/Outputs/Database/ManageTemplates/ListSlots");
+inline constexpr QLatin1String kTemplatesSplitter("Home/Alarms/Outputs/Database/ManageTemplates/Splitter");
+inline constexpr QLatin1String kTemplatesTableInstance("Home/Alarms/Outputs/Database/ManageTemplates/TableInstance");
 } // namespace settings
 
 // The page's dock window and tool bar are named after the page: its `name`

@@ -36,7 +36,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # user opens them (examples/inwatch-dialogs.txt), in the same folder.
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state/dialogs" \
     --screenshots "$state/screenshots" --script "$PWD/examples/inwatch-dialogs.txt" > /dev/null
-  echo "The pictures of the pages and of the device-input dialogs are in $state/screenshots"
+  # And the database-output page's two bulk dialogs on the output "Hall log"
+  # (examples/logvault-dialogs.txt).
+  "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state/logvault-dialogs" \
+    --screenshots "$state/screenshots" --script "$PWD/examples/logvault-dialogs.txt" > /dev/null
+  echo "The pictures of the pages and of the dialogs are in $state/screenshots"
   exit 0
 fi
 exec "$build/bin/zelk-config" --sample "$PWD/examples/site" --state "$state" "$@"

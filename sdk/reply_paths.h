@@ -51,4 +51,18 @@ inline bool replyInDirectory(const QString &dir, const QString &value)
         || (value.size() > dir.size() && value.startsWith(dir) && value.at(dir.size()) == QLatin1Char('/'));
 }
 
+// The entry of `dirs` that holds the file `value` directly: the folder +
+// "/" + a bare name, nothing below it; empty when none does. A file a
+// folder transfer brings is taken only so.
+inline QString replyFolderOfFile(const QStringList &dirs, const QString &value)
+{
+    for (const QString &dir : dirs) {
+        if (value == dir || !replyInDirectory(dir, value))
+            continue;
+        if (!value.mid(dir.size() + 1).contains(QLatin1Char('/')))
+            return dir;
+    }
+    return QString();
+}
+
 } // namespace zelk

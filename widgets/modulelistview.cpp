@@ -114,6 +114,31 @@ void ModuleListView::setRenameEnabled(QTreeWidgetItem *row, bool enabled)
     setRenameEnabled(row, 0, enabled);
 }
 
+QTreeWidgetItem *ModuleListView::addModuleRow(const QString &displayName, const QString &path)
+{
+    auto *row = new QTreeWidgetItem({displayName, path.section(QLatin1Char('/'), -1)});
+    row->setData(0, PathRole, path);
+    setRenameEnabled(row, 0, true);
+    const QSignalBlocker blocker(this);
+    addTopLevelItem(row);
+    return row;
+}
+
+QTreeWidgetItem *ModuleListView::moduleRowOf(const QString &path) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = topLevelItem(i);
+        if (modulePathOf(row) == path)
+            return row;
+    }
+    return nullptr;
+}
+
+QString ModuleListView::modulePathOf(const QTreeWidgetItem *row)
+{
+    return row ? row->data(0, PathRole).toString() : QString();
+}
+
 void ModuleListView::setRenameEnabled(QTreeWidgetItem *row, int column, bool enabled)
 {
     if (!row || column < 0 || column >= kMaxColumns)

@@ -26,6 +26,19 @@ public:
 
     Q_DISABLE_COPY_MOVE(ModuleListView)
 
+    // Rows of module files carry the path of their file (relative to the
+    // root) in this role of column 0: rows and module records meet by that
+    // path, never by display name, which two files may share.
+    static constexpr int PathRole = Qt::UserRole;
+
+    // Appends a row (display name, the path's file name) for the module
+    // file at `path`, column 0 renamed in place; reports no selection
+    // change.
+    QTreeWidgetItem *addModuleRow(const QString &displayName, const QString &path);
+    // The first row of the file at `path`; null when none.
+    QTreeWidgetItem *moduleRowOf(const QString &path) const;
+    static QString modulePathOf(const QTreeWidgetItem *row);
+
     // Lets the user rename the row's cell in `column` (0 by default).
     static void setRenameEnabled(QTreeWidgetItem *row, bool enabled);
     static void setRenameEnabled(QTreeWidgetItem *row, int column, bool enabled);

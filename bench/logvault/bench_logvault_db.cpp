@@ -15,6 +15,8 @@
 #include "logvault/editing/dbconnection.h"
 #include "logvault/editing/dbstatements.h"
 #include "logvault/editing/statementjob.h"
+#include "logvault/editing/tablejob.h"
+#include "logvault/editing/tablemodel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,9 +25,13 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+
+#include <sys/resource.h>
 
 using namespace logvault;
 
@@ -109,6 +115,100 @@ struct Run
     qint64 longestGapMs = 0;
     bool ok = true;
 };
+
+// Runs `job` (started on its connection), the GUI thread's 10 ms timer
+// ticking meanwhile; `done` runs on the GUI thread when it has finished.
+Run runJob(ConnectionThread *job, const std::function<void()> &done = {})
+{
+    Run run;
+    QElapsedTimer gapClock;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        run.longestGapMs = qMax(run.longestGapMs, gapClock.restart());
+    });
+    QEventLoop loop;
+    QObject::connect(job, &QThread::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    gapClock.start();
+    ticker.start();
+    if (!job->startOn()) {
+        run.ok = false;
+        return run;
+    }
+    loop.exec();
+    if (done)
+        done();
+    run.ms = double(clock.nsecsElapsed()) / 1e6;
+    ticker.stop();
+    return run;
+}
+
+// This process's resident memory now and its peak since the last reset, KB.
+qint64 statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n')) {
+        if (l.startsWith(key))
+            return l.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+struct ClientRun
+{
+    double ms = 0;       // the client's own report, or its wall time
+    qint64 peakKb = 0;   // the client's peak resident memory
+};
+
+// The client on a file of statements (or one statement), its output to a
+// file; the time from its "(N sec)" reports, or its wall time.
+ClientRun client(const QString &statement, const QString &inputFile, bool wallTime)
+{
+    QTemporaryFile out;
+    out.open();
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("MYSQL_PWD"), env("ZELK_DB_PASSWORD"));
+    p.setProcessEnvironment(e);
+    p.setStandardOutputFile(out.fileName());
+    if (!inputFile.isEmpty())
+        p.setStandardInputFile(inputFile);
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("-h127.0.0.1"),
+                     QStringLiteral("-P") + env("ZELK_DB_PORT"), QStringLiteral("-u") + env("ZELK_DB_USER"),
+                     QStringLiteral("-vvv"), env("ZELK_DB_NAME")};
+    if (!statement.isEmpty())
+        args << QStringLiteral("-e") << statement;
+    QElapsedTimer clock;
+    clock.start();
+    p.start(QStringLiteral("mariadb"), args);
+    p.waitForFinished(600000);
+    ClientRun r;
+    const double wall = double(clock.nsecsElapsed()) / 1e6;
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    r.peakKb = u.ru_maxrss;
+    if (wallTime) {
+        r.ms = wall;
+        return r;
+    }
+    out.seek(qMax<qint64>(0, out.size() - 4096));
+    const QString tail = QString::fromLocal8Bit(out.readAll());
+    static const QRegularExpression secs(QStringLiteral("\\((\\d+\\.\\d+) sec\\)"));
+    for (auto it = secs.globalMatch(tail); it.hasNext();)
+        r.ms += it.next().captured(1).toDouble() * 1000.0;
+    return r;
+}
 
 // Runs statements on a job on connection `name`, the GUI thread's 10 ms
 // timer ticking meanwhile.
@@ -224,6 +324,66 @@ int main(int argc, char **argv)
         line("the two counts", countOurs, countBase, 1.5, countGap);
         line("Clear Logs Before (about half)", datedOurs, datedBase, 2, datedGap);
         line("Clear All Logs (the rest)", allOurs, allBase, 2, allGap);
+
+        // The table editor: historical_log read until every row is in the
+        // model; its memory; 10,000 rows pasted into process_data.
+        std::vector<double> readOurs, readBase, memOurs, memBase, pasteOurs, pasteBase;
+        qint64 readGap = 0, pasteGap = 0;
+        for (int r = 0; r < rounds; ++r) {
+            side.seed();
+            const QString name = open(driver);
+            if (name.isEmpty())
+                return 1;
+            TableModel model;
+            auto *read = new TableJob(name, TableJob::Read, true);
+            read->setRead(QStringLiteral("historical_log"));
+            const qint64 rssBefore = statusKb("VmRSS:");
+            resetPeak();
+            const Run loaded = runJob(read, [&] { model.setTable(read->data()); });
+            const qint64 peak = statusKb("VmHWM:");
+            if (model.rowCount() != g_logRows)
+                std::fprintf(stderr, "read %d rows\n", model.rowCount());
+            ConnectionThread::release(read, false);
+            model.setTable(nullptr);
+            readOurs.push_back(loaded.ms);
+            readGap = qMax(readGap, loaded.longestGapMs);
+            memOurs.push_back(double(peak - rssBefore) / 1024.0);
+            const ClientRun select = client(QStringLiteral("SELECT * FROM historical_log"), QString(), false);
+            readBase.push_back(select.ms);
+            memBase.push_back(double(select.peakKb) / 1024.0);
+
+            // 10,000 new rows, as a paste below the last row makes them.
+            side.exec(QStringLiteral("DELETE FROM process_data"));
+            QList<RowWrite> writes;
+            QByteArray file;
+            for (int i = 0; i < 10000; ++i) {
+                RowWrite w;
+                w.insert = true;
+                w.setColumns = {QStringLiteral("process_id"), QStringLiteral("current_text")};
+                w.setValues = {QStringLiteral("N%1").arg(i), QStringLiteral("pasted")};
+                writes << w;
+                file += "INSERT INTO process_data (process_id, current_text) VALUES ('N" + QByteArray::number(i)
+                        + "', 'pasted');\n";
+            }
+            auto *paste = new TableJob(name, TableJob::Write, true);
+            paste->setWrites(QStringLiteral("process_data"), {}, writes);
+            const Run pasted = runJob(paste);
+            ConnectionThread::release(paste, false);
+            pasteOurs.push_back(pasted.ms);
+            pasteGap = qMax(pasteGap, pasted.longestGapMs);
+            closeAndRemoveConnection(name);
+            side.exec(QStringLiteral("DELETE FROM process_data"));
+            QTemporaryFile inserts;
+            inserts.open();
+            inserts.write(file);
+            inserts.flush();
+            pasteBase.push_back(client(QString(), inserts.fileName(), true).ms);
+        }
+        line("table editor: historical_log read", readOurs, readBase, 2, readGap);
+        std::printf("peak memory growth\n");
+        zelk::bench::report("ours (MB)", "client (MB)", memOurs, memBase, 2);
+        std::printf("\n");
+        line("table editor: 10,000 rows pasted", pasteOurs, pasteBase, 2, pasteGap);
     }
     return 0;
 }

@@ -4,16 +4,28 @@
 //    page: read into the page and the records, the rows refreshed, a
 //    process shown; against reading the same file into content with the
 //    records library. Goal: at most 5.
-// 2. The filter ("*" and a level) and the rows' refresh on N and 4 N rows:
+// 2. The filter ("*", then a level every other round) and the rows' refresh
+//    on N and 4 N rows, each with a module file of as many sections:
 //    the time must grow at most linearly (ratio of the two at most 4.5).
 // 3. A rescan of an outputs folder of M module files (2,000 by default),
 //    half of them the device-output plug-in's; against reading each file's
 //    two [System] keys through the profile functions. Goal: at most 2.
+// 4. Manage Templates on a record map of N processes (N / 10 devices of
+//    ten parameters): the proposal, the dialog's rows and instance search
+//    for the prefix, and the template applied to every other device;
+//    against loadProcesses of the same proc_def.cfg into the page's list.
+//    Goal: at most 3.
+// 5. Set Selected Processes with every box set on N selected processes (the
+//    dialog's settings applied to the records, the rows refreshed), against
+//    the rows' refresh alone. Goal: at most 3.
 //
 // Usage: bench_logvault_page [processes] [modules] [rounds]
 
 #include "logvault/page/logvault.h"
 #include "logvault/constants.h"
+#include "logvault/dialogs/managetemp.h"
+#include "logvault/dialogs/setdefaults.h"
+#include "logvault/editing/bulkedit.h"
 #include "logvault/records/modulefile.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
@@ -24,6 +36,7 @@
 #include "bench/gen/tree_gen.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -41,21 +54,22 @@ namespace {
 
 // The filter and the rows of a page whose list holds the processes of
 // procDef, best of `rounds`, in milliseconds.
-double filterAndRows(const QString &root, const QString &procDef, int rounds)
+double filterAndRows(const QString &root, const QString &procDef, const QString &module, int rounds)
 {
     logvault::logvault page(root, logvault::kMenuPath, QString());
     page.loadProcesses(procDef);
+    page.loadFile(module);
     auto *pattern = page.findChild<QLineEdit *>(QStringLiteral("editFilter"));
     auto *level = page.findChild<QComboBox *>(QStringLiteral("cbLevelFilter"));
     if (!pattern || !level)
         fail("the filter widgets");
     {
         const QSignalBlocker blocker(pattern);
-        pattern->setText(QStringLiteral("Pro*1"));
+        pattern->setText(QStringLiteral("*"));
     }
     int turn = 0;
     return best(rounds, [&] {
-        level->setCurrentIndex(++turn % 2 ? 1 : 0);
+        level->setCurrentIndex(++turn % 2 ? 4 : 0);
         page.filterChange();
         page.refreshProcessRows();
     });
@@ -83,9 +97,11 @@ int main(int argc, char **argv)
     const QString procDef = root + QStringLiteral("/proc_def.cfg");
     const QString procDef4 = root + QStringLiteral("/proc_def4.cfg");
     const QString module = root + QStringLiteral("/module.cfg");
+    const QString module4 = root + QStringLiteral("/module4.cfg");
     if (!writeAtomic(procDef, zelk::benchgen::processFile(processes))
         || !writeAtomic(procDef4, zelk::benchgen::processFile(4 * processes))
-        || !writeAtomic(module, zelk::benchgen::databaseOutputFile(1, processes)))
+        || !writeAtomic(module, zelk::benchgen::databaseOutputFile(1, processes))
+        || !writeAtomic(module4, zelk::benchgen::databaseOutputFile(1, 4 * processes)))
         fail("writing the files");
     std::printf("bench_logvault_page: %d processes, %d module files, best of %d\n\n", processes, moduleCount,
                 rounds);
@@ -110,8 +126,8 @@ int main(int argc, char **argv)
     }
 
     // --- 2. Filter and rows, N against 4 N -----------------------------------------
-    const double small = filterAndRows(root, procDef, rounds);
-    const double large = filterAndRows(root, procDef4, rounds);
+    const double small = filterAndRows(root, procDef, module, rounds);
+    const double large = filterAndRows(root, procDef4, module4, rounds);
     std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes, small,
                 4 * processes, large, large / small);
 
@@ -142,5 +158,70 @@ int main(int argc, char **argv)
             for (const QString &file : std::as_const(files))
                 zelk::ModuleSystemKeys::read(file);
         });
+
+    // --- 4. Manage Templates on N processes ---------------------------------------
+    {
+        QByteArray devices;
+        logvault::ProcessMap records;
+        const int deviceCount = std::max(2, processes / 10);
+        for (int d = 0; d < deviceCount; ++d) {
+            for (int p = 0; p < 10; ++p) {
+                const QString name = QStringLiteral("DEV%1_PARAM%2").arg(d, 5, 10, QLatin1Char('0')).arg(p);
+                devices += "[" + name.toLatin1() + "]\nGroup=G\n";
+                auto record = std::make_unique<logvault::cProcess>(name);
+                record->Device = QStringLiteral("DEV%1").arg(d, 5, 10, QLatin1Char('0'));
+                record->OK = name + QStringLiteral(" OK");
+                records.emplace(name, std::move(record));
+            }
+        }
+        const QString devA = root + QStringLiteral("/devicesA.cfg");
+        const QString devB = root + QStringLiteral("/devicesB.cfg");
+        if (!writeAtomic(devA, devices) || !writeAtomic(devB, devices))
+            fail("writing the device processes");
+        logvault::logvault listPage(root, logvault::kMenuPath, QString());
+        const QStringList selected{QStringLiteral("DEV00000_PARAM0"), QStringLiteral("DEV00000_PARAM1")};
+        int turn = 0;
+        compare(
+            "template on every device", rounds,
+            [&] {
+                const QString prefix = logvault::proposedPrefix(records, selected);
+                logvault::manage_temp manager(&records, [] { return logvault::TextDefaults(); });
+                manager.editPrefix->setText(prefix);
+                QStringList instances = logvault::templateInstances(
+                    records, logvault::templateParameters(records, manager.prefixText()));
+                instances.removeAll(logvault::prefixBase(prefix));
+                if (instances.size() != deviceCount - 1)
+                    fail("the instance search");
+                logvault::applyTemplate(records, manager.prefixText(), instances, manager.rows());
+            },
+            [&] { listPage.loadProcesses(++turn % 2 ? devA : devB); });
+    }
+
+    // --- 5. Set Selected Processes on N processes --------------------------------
+    {
+        logvault::logvault many(root, logvault::kMenuPath, QString());
+        many.loadProcesses(procDef);
+        many.loadFile(module);
+        logvault::setDefaults dialog;
+        for (QCheckBox *box : dialog.findChildren<QCheckBox *>()) {
+            if (box->objectName().startsWith(QLatin1String("checkSet")) || box == dialog.checkAltId)
+                box->setChecked(true);
+        }
+        dialog.deviceEdit->setText(QStringLiteral("DEV"));
+        const logvault::BulkSettings settings = dialog.settings();
+        QSet<QString> names;
+        for (const QString &name : many.processNameList())
+            names.insert(name);
+        logvault::ProcessMap records;
+        for (const QString &name : std::as_const(names))
+            records.emplace(name, std::make_unique<logvault::cProcess>(name));
+        compare(
+            "set selected processes", rounds,
+            [&] {
+                logvault::applyBulkSettings(records, names, settings);
+                many.refreshProcessRows();
+            },
+            [&] { many.refreshProcessRows(); });
+    }
     return 0;
 }

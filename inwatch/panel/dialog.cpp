@@ -48,7 +48,7 @@ namespace inwatch {
 
 Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent,
                const char *name, Qt::WindowFlags flags)
-    : Core(callbacks, documents, parent, name, flags,
+    : Editing(callbacks, documents, parent, name, flags,
            {QStringLiteral("<h1>ZELK Acquisition Module - %1</h1>"),
             QStringLiteral("<h3> ZELK Input - %1</h3>"),
             QStringLiteral("<h3> ZELK Input - %1 selected</h3>"), &lcInwatch})
@@ -85,32 +85,12 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     m_renameAction->setEnabled(false);
     m_pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
                                QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
-    connect(m_pasteAction, &QAction::triggered, this, &Dialog::pasteOptions);
     m_copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
                               QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
     connect(m_copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
 
-    connect(lv_paste, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *row, int) { inputDoubleClicked(row); });
-    lv_paste->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lv_paste, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QTreeWidgetItem *row = lv_paste->itemAt(pos);
-        InputListContextMenu(row, lv_paste->viewport()->mapToGlobal(pos),
-                             row ? lv_paste->columnAt(pos.x()) : -1);
-    });
-    connect(lv_paste, &Calm_ListView::itemRenamed, this, &Dialog::applyInputRename);
-    connect(m_qPushRename, &QPushButton::clicked, this, &Dialog::startRenameInput);
-    connect(m_qPushNewNumericInput, &QPushButton::clicked, this, &Dialog::NewInput);
-    connect(m_qPushDelete, &QPushButton::clicked, this, &Dialog::DeleteSelectedInputs);
-    connect(m_qPushDuplicate, &QPushButton::clicked, this, &Dialog::DuplicateSelectedInputs);
-    connect(m_qPushDeleteProc, &QPushButton::clicked, this, &Dialog::DeleteSelProc);
-    connect(m_qPushEditProc, &QPushButton::clicked, this, &Dialog::EditProc);
-    connect(m_qPushCreateSelectedInputProcs, &QPushButton::clicked, this,
-            &Dialog::CreateProcsForSelectedInputs);
-    connect(lv_paste, &Calm_ListView::newLinePasted, this, &Dialog::pasteNewInputFromRow);
-    connect(m_qPushPasteFromClipboard, &QPushButton::clicked, this, &Dialog::pasteOptions);
+    connectEditing(m_pasteAction);
     connect(m_qPushNewInputFromInstances, &QPushButton::clicked, this, &Dialog::SelectInstance);
-    connect(pushEditSelected, &QPushButton::clicked, this, &Dialog::editSelectedInputs);
 
     resetInputList();
     clipboardDataChange();

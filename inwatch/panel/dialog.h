@@ -11,7 +11,10 @@
 #include "calm_listview.h"
 #include "fieldmanagers.h"
 #include "inwatch/records/modulefile.h"
-#include "widgets/inputs/inputpanelcore.h"
+#include "inwatch/dialogs/duplicatebase.h"
+#include "inwatch/dialogs/editselected.h"
+#include "inwatch/dialogs/newproc.h"
+#include "widgets/inputs/inputpanelediting.h"
 
 #include <QSet>
 
@@ -47,13 +50,17 @@ using zelk::Section;
 using zelk::ProcessChanges;
 using zelk::processSectionOf;
 
-class Dialog : public zelk::InputPanelCore<Dialog, dialogBase, cInput, ModuleFile,
-                                           DialogFieldManager>
+
+class Dialog : public zelk::InputPanelEditing<Dialog, dialogBase, cInput, ModuleFile,
+                                              DialogFieldManager>
 {
     Q_OBJECT
 
-    using Core = zelk::InputPanelCore<Dialog, dialogBase, cInput, ModuleFile, DialogFieldManager>;
+    using Editing =
+        zelk::InputPanelEditing<Dialog, dialogBase, cInput, ModuleFile, DialogFieldManager>;
+    using Core = Editing::InputPanelCore;
     friend Core;
+    friend Editing;
 
 public:
     // The main widget passes itself as both interfaces and as parent.
@@ -89,40 +96,32 @@ public:
     int nextInputNumber();
     bool addRowForInput(cInput *input);
 
-    // --- Editing operations (dialogediting.cpp) ----------------------------
+    // --- Hooks of the shared editing operations ------------------------------
 
-    // Copies the input of row under the next number and a free name; the
-    // copy's slot is moved by slotOffset and its instance replaced by
-    // newInstance when that is not empty.
-    bool duplicateInput(QTreeWidgetItem *row, int slotOffset, const QString &newInstance);
-    // Pastes the clipboard rows, each replacing the input of the same name.
-    // False when nothing was pasted.
-    bool pasteReplacingSameNames();
+    using DuplicateDialog = duplicateBase;
+    using CreateDialog = newProc;
+    using BulkEditor = EditSelected;
+    // A new input starts on the first page with the driver type "NULL".
+    void beforeNewInput();
+    cInput *makeCopy(int number, const cInput &source, const QString &instance,
+                     const QString &name, int offset);
+    // The INPUT process of input and its overall processes as the dialog
+    // asks. False when no process was made.
+    bool createProcessesForInput(cInput *input, newProc *dialog);
+
+    // --- This panel's own operations (dialogediting.cpp) ---------------------
+
     // Makes the input instance + "_" + namePart of a device parameter.
     bool addInstanceInput(const QString &instance, const QString &deviceType,
                           const QString &parameter, const QString &namePart, bool alarm,
                           const QStringList &states);
     void fillInputRow(cInput *input, QTreeWidgetItem *row);
-    // The INPUT process of input and its overall processes as the dialog
-    // asks. False when no process was made.
-    bool createProcessesForInput(cInput *input, newProc *dialog);
     bool createInputProcess(cInput *input, const QString &prefix, const QString &group,
                             cProcess *&process);
     // Adds inputProcess to the OR process named by nameTemplate, made when
     // missing. A process of that name with another rule is left alone.
     bool addToOverallProcess(cProcess *inputProcess, cInput *input, const QString &nameTemplate,
                              const QString &groupTemplate);
-    bool removeProcess(const QString &name);
-    // The items of the input list's context menu (ids 0 New, 1 Duplicate,
-    // 2 Delete, 3 Rename; 1 to 3 disabled without a row), and what an id
-    // does.
-    QList<QAction *> addInputListMenuItems(QMenu *menu, bool onRow);
-    void inputListMenuItem(int id);
-    // The selected rows in list order.
-    QList<QTreeWidgetItem *> selectedRows() const;
-
-    // Names the editing operations make.
-    static QString duplicateBaseName(const QString &name);
     static QString expandProcessTemplate(const QString &pattern, const QString &instance,
                                          const QString &deviceType, const QString &group);
 
@@ -139,22 +138,28 @@ public slots:
     void itemChanged() { Core::itemChanged(); }
     void itemChanged(const QString &) { Core::itemChanged(); }
     void filterChange(const QString &text) { Core::filterChange(text); }
-    void startRenameInput();
-    void pasteOptions();
+    void startRenameInput() { Editing::startRenameInput(); }
+    void pasteOptions() { Editing::pasteOptions(); }
     void selectInput() { Core::selectInput(); }
     void selectInput(QTreeWidgetItem *row) { Core::selectInput(row); }
-    void inputDoubleClicked(QTreeWidgetItem *row);
-    void InputListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int column);
-    void applyInputRename(QTreeWidgetItem *row, int column, const QString &text);
-    void NewInput();
-    void DeleteSelectedInputs();
-    void DuplicateSelectedInputs();
-    void DeleteSelProc();
-    void EditProc();
-    void CreateProcsForSelectedInputs();
-    void pasteNewInputFromRow(QTreeWidgetItem *row);
+    void inputDoubleClicked(QTreeWidgetItem *row) { Editing::inputDoubleClicked(row); }
+    void InputListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int)
+    {
+        inputListContextMenu(row, pos);
+    }
+    void applyInputRename(QTreeWidgetItem *row, int column, const QString &text)
+    {
+        Editing::applyInputRename(row, column, text);
+    }
+    void NewInput() { Editing::NewInput(); }
+    void DeleteSelectedInputs() { Editing::DeleteSelectedInputs(); }
+    void DuplicateSelectedInputs() { Editing::DuplicateSelectedInputs(); }
+    void DeleteSelProc() { Editing::DeleteSelProc(); }
+    void EditProc() { Editing::EditProc(); }
+    void CreateProcsForSelectedInputs() { Editing::CreateProcsForSelectedInputs(); }
+    void pasteNewInputFromRow(QTreeWidgetItem *row) { Editing::pasteNewInputFromRow(row); }
     void SelectInstance();
-    void editSelectedInputs();
+    void editSelectedInputs() { Editing::editSelectedInputs(); }
 
 signals:
     // A field manager reported an edit (not while an input is being shown).
@@ -170,10 +175,6 @@ private:
     QAction *m_renameAction = nullptr;
     QAction *m_pasteAction = nullptr;
     QAction *m_copyAction = nullptr;
-
-    // Names refused or not written by the running operation, told to the
-    // user once at its end.
-    QStringList m_refusedNames;
     // While SelectInstance makes its inputs: the numbers taken (each new
     // number is found without gathering them all again) and the rows made,
     // put into the list together at the end.
@@ -186,8 +187,6 @@ private:
     // The numbers a new input may not take: those of the inputs and those
     // the INPUT processes of the open module name.
     QSet<int> takenInputNumbers() const;
-    void reportRefusedNames(const QString &what);
-    void reportProcessProblems();
 };
 
 } // namespace inwatch

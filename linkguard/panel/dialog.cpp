@@ -1,10 +1,16 @@
 #include "dialog.h"
 
 #include "linkguard/constants.h"
+#include "linkguard/dialogs/duplicatebase.h"
+#include "linkguard/dialogs/editselected.h"
+#include "linkguard/dialogs/newproc.h"
+#include "linkguard/editing/processcreation.h"
 #include "linkguard/logging.h"
 #include "linkguard/records/statusdevice.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 
 namespace linkguard {
@@ -29,7 +35,7 @@ QString statusDeviceTip(const QProcessEnvironment &environment)
 
 Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *parent,
                const char *name, Qt::WindowFlags flags, const QProcessEnvironment &environment)
-    : Core(callbacks, documents, parent, name, flags,
+    : Editing(callbacks, documents, parent, name, flags,
            {QStringLiteral("<h1>ZELK Driver Status Acquisition Module - %1</h1>"),
             QStringLiteral("<h3> ZELK Driver Status Input - %1</h3>"),
             QStringLiteral("<h3> ZELK Input - %1 selected</h3>"), &lcLinkguard})
@@ -65,6 +71,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     m_copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
                               QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
     connect(m_copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
+    connectEditing(m_pasteAction);
 
     clipboardDataChange();
 }
@@ -126,6 +133,53 @@ QStringList Dialog::findProcessesForInput(int input)
 QStringList Dialog::findProcessesForInputs(const QSet<int> &inputs)
 {
     return processesOfInputs(currentModuleNumber(), inputs);
+}
+
+// ---------------------------------------------------------------------------
+// Input operations
+
+void Dialog::InputListContextMenu(QTreeWidgetItem *row, const QPoint &position, int column)
+{
+    if (column != ColName) {
+        qCDebug(lcLinkguard, "ZELK Acq :need to select an item first");
+        return;
+    }
+    inputListContextMenu(row, position);
+}
+
+cInput *Dialog::makeCopy(int number, const cInput &source, const QString &instance,
+                         const QString &name, int offset)
+{
+    return new cInput(number, source, instance, name, offset, m_documents);
+}
+
+// ---------------------------------------------------------------------------
+// Processes for inputs
+
+bool Dialog::createProcessesForInput(cInput *input, newProc *dialog)
+{
+    if (!input || !dialog)
+        return false;
+    ProcessOptions options;
+    options.prefix = dialog->m_pqEditProcessPrefix->text();
+    options.group = dialog->m_pqEditProcessGroup->text();
+    options.workstation = {dialog->m_pqCheckAddWorkstationOverall->isChecked(),
+                           dialog->m_pqEditWorkstationProcessName->text(),
+                           dialog->m_pqEditWorkstationGroupName->text()};
+    options.driver = {dialog->m_pqCheckAddDriverOverall->isChecked(),
+                      dialog->m_pqEditDriverProcessName->text(),
+                      dialog->m_pqEditDriverGroupName->text()};
+    options.global = {dialog->m_pqCheckAddGlobalOverall->isChecked(),
+                      dialog->m_pqEditGlobalProcessName->text(),
+                      dialog->m_pqEditGlobalGroupName->text()};
+    if (m_processes.isEmpty())
+        qCDebug(lcLinkguard, "ZELK Acq :PROC LIST EMPTY!!!");
+    const zelk::cProcess *made =
+        linkguard::createProcessesForInput(m_processes, currentModuleNumber(), *input, options);
+    if (!made)
+        return false;
+    procsListBox->addItem(made->name());
+    return true;
 }
 
 } // namespace linkguard

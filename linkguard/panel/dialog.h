@@ -10,7 +10,10 @@
 #include "calm_listview.h"
 #include "fieldmanagers.h"
 #include "linkguard/records/modulefile.h"
-#include "widgets/inputs/inputpanelcore.h"
+#include "linkguard/dialogs/duplicatebase.h"
+#include "linkguard/dialogs/editselected.h"
+#include "linkguard/dialogs/newproc.h"
+#include "widgets/inputs/inputpanelediting.h"
 
 #include <QProcessEnvironment>
 
@@ -23,13 +26,16 @@ namespace linkguard {
 
 using zelk::ProcessChanges;
 
-class Dialog : public zelk::InputPanelCore<Dialog, dialogBase, cInput, ModuleFile,
-                                           DialogFieldManager>
+class Dialog : public zelk::InputPanelEditing<Dialog, dialogBase, cInput, ModuleFile,
+                                              DialogFieldManager>
 {
     Q_OBJECT
 
-    using Core = zelk::InputPanelCore<Dialog, dialogBase, cInput, ModuleFile, DialogFieldManager>;
+    using Editing =
+        zelk::InputPanelEditing<Dialog, dialogBase, cInput, ModuleFile, DialogFieldManager>;
+    using Core = Editing::InputPanelCore;
     friend Core;
+    friend Editing;
 
 public:
     // The main widget passes itself as both interfaces and as parent. The
@@ -69,6 +75,24 @@ public:
     QAction *copyAction() const { return m_copyAction; }
     DialogFieldManager_WorkstationIDs *workstationManager() const { return m_workstationManager; }
 
+    // The input operations (deleteInputItem, duplicateInput,
+    // pasteReplaceSameName, deleteProcess, selectedRows, ...) are the
+    // shared editing operations' (widgets/inputs/inputpanelediting.h).
+
+    // --- Hooks of the shared editing operations ------------------------------
+
+    using DuplicateDialog = duplicateBase;
+    using CreateDialog = newProc;
+    using BulkEditor = EditSelected;
+    // A copy of source: a chosen instance with its device number and type,
+    // a numeric copy's driver number moved by offset.
+    cInput *makeCopy(int number, const cInput &source, const QString &instance,
+                     const QString &name, int offset);
+    // The INPUT process of input (its name appended to the process list)
+    // and the overall processes the dialog asks for, per workstation of the
+    // input. False when no INPUT process was made.
+    bool createProcessesForInput(cInput *input, newProc *dialog);
+
     // --- Hooks of the shared panel core --------------------------------------
 
     bool readModuleFile(ModuleFile &file, const QString &path);
@@ -87,8 +111,25 @@ public slots:
     void itemChanged() { Core::itemChanged(); }
     void itemChanged(const QString &) { Core::itemChanged(); }
     void filterChange(const QString &text) { Core::filterChange(text); }
+    bool startRenameInput() { return Editing::startRenameInput(); }
+    void pasteOptions() { Editing::pasteOptions(); }
     void selectInput() { Core::selectInput(); }
     void selectInput(QTreeWidgetItem *row) { Core::selectInput(row); }
+    void inputDoubleClicked(QTreeWidgetItem *row) { Editing::inputDoubleClicked(row); }
+    // No menu outside the name column.
+    void InputListContextMenu(QTreeWidgetItem *row, const QPoint &position, int column);
+    bool applyInputRename(QTreeWidgetItem *row, int column, const QString &text)
+    {
+        return Editing::applyInputRename(row, column, text);
+    }
+    void NewInput() { Editing::NewInput(); }
+    bool DeleteSelectedInputs() { return Editing::DeleteSelectedInputs(); }
+    void DuplicateSelectedInputs() { Editing::DuplicateSelectedInputs(); }
+    void DeleteSelProc() { Editing::DeleteSelProc(); }
+    void EditProc() { Editing::EditProc(); }
+    void CreateProcsForSelectedInputs() { Editing::CreateProcsForSelectedInputs(); }
+    void pasteNewInputFromRow(QTreeWidgetItem *row) { Editing::pasteNewInputFromRow(row); }
+    void editSelectedInputs() { Editing::editSelectedInputs(); }
 
 signals:
     // A field manager reported an edit (not while an input is being shown).

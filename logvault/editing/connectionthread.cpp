@@ -59,6 +59,20 @@ ConnectionThread::ConnectionThread(const QString &connectionName)
 
 ConnectionThread::~ConnectionThread() = default;
 
+bool ConnectionThread::startOn()
+{
+    if (isRunning() || !QSqlDatabase::contains(m_connectionName))
+        return false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (!db.isValid() || !db.isOpen() || db.driver()->thread() != QThread::currentThread())
+            return false;
+        db.driver()->moveToThread(this);
+    }
+    start();
+    return true;
+}
+
 void ConnectionThread::handBack(QSqlDatabase &db)
 {
     if (m_abandoned.load()) {

@@ -30,6 +30,10 @@ public:
 
     static void release(ConnectionThread *thread, bool closeConnection = true);
 
+    // For a job: hands the connection, open on the calling thread, to this
+    // thread and starts it; false (nothing started) when it is not.
+    bool startOn();
+
 protected:
     explicit ConnectionThread(const QString &connectionName);
     // The last step of a run: close and remove the connection when the

@@ -15,20 +15,6 @@ StatementJob::StatementJob(const QString &connectionName)
 
 StatementJob::~StatementJob() = default;
 
-bool StatementJob::startOn()
-{
-    if (isRunning() || !QSqlDatabase::contains(connectionName()))
-        return false;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-        if (!db.isValid() || !db.isOpen() || db.driver()->thread() != QThread::currentThread())
-            return false;
-        db.driver()->moveToThread(this);
-    }
-    start();
-    return true;
-}
-
 bool StatementJob::connectionLost() const
 {
     for (const StatementResult &r : m_results) {

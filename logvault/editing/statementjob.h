@@ -51,10 +51,6 @@ public:
     Q_DISABLE_COPY_MOVE(StatementJob)
 
     void add(const Statement &statement) { m_statements.append(statement); }
-    // Hands the connection to the job and starts it; false (nothing
-    // started) when the connection is not open on the calling thread.
-    bool startOn();
-
     // After `finished`: one result per statement.
     const QList<StatementResult> &results() const { return m_results; }
     // Any statement found the connection gone (closed and removed by the

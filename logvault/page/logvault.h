@@ -153,9 +153,6 @@ private:
     void downloadReply(const config_plugin_reply &reply);
     void lockReply(const config_plugin_reply &reply);
     void uploadReply(const config_plugin_reply &reply);
-    // The asked outputs folder that holds the file `value` directly (folder
-    // + "/" + a bare name); empty when none.
-    QString outputsFolderOf(const QString &value) const;
     // Makes the local outputs folder exist, level by level; false (after the
     // "Alarms/Processes" box) when a level cannot be made.
     bool makeOutputsDir(const QString &dir);
@@ -170,7 +167,6 @@ private:
     void fileArrived(const QString &path);
     void scanOutputDirs();
     cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
-    QTreeWidgetItem *addItem(const cOutputFile *file);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void selectItem(QTreeWidgetItem *item);
     void removeRecord(cOutputFile *file);

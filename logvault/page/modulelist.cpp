@@ -15,7 +15,6 @@
 #include "sdk/prompt/prompt.h"
 #include "widgets/modulelistview.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -38,29 +37,12 @@ QString logvault::currentFileName() const
 }
 
 // ---------------------------------------------------------------------------
-// Records and rows: each row carries its record's path, so rows and records
-// never meet by display name.
-
-QTreeWidgetItem *logvault::addItem(const cOutputFile *file)
-{
-    auto *item = new QTreeWidgetItem({file->name(), QFileInfo(file->path()).fileName()});
-    item->setData(0, Qt::UserRole, file->path());
-    zelk::ModuleListView::setRenameEnabled(item, 0, true);
-    const QSignalBlocker blocker(fileList);
-    fileList->addTopLevelItem(item);
-    return item;
-}
+// Records and rows: each row carries its record's path
+// (ModuleListView::PathRole), so rows and records never meet by display name.
 
 QTreeWidgetItem *logvault::itemOf(const cOutputFile *file) const
 {
-    if (!file || !fileList)
-        return nullptr;
-    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = fileList->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toString() == file->path())
-            return item;
-    }
-    return nullptr;
+    return file && fileList ? fileList->moduleRowOf(file->path()) : nullptr;
 }
 
 void logvault::selectItem(QTreeWidgetItem *item)
@@ -164,7 +146,7 @@ void logvault::fileArrived(const QString &path)
         }
         return;
     case zelk::OutputModuleList::Delivery::Added:
-        addItem(record);
+        fileList->addModuleRow(record->name(), record->path());
         return;
     }
 }
@@ -178,7 +160,7 @@ cOutputFile *logvault::listFile(const QString &path, const QString &display, con
     created->setLastModified(full);
     created->setModified(1);
     cOutputFile *record = modules.add(std::move(created));
-    addItem(record);
+    fileList->addModuleRow(record->name(), record->path());
     return record;
 }
 
@@ -202,7 +184,7 @@ void logvault::scanOutputDirs()
             item->setText(0, record->name());
     }
     for (const cOutputFile *record : scan.added)
-        addItem(record);
+        fileList->addModuleRow(record->name(), record->path());
 }
 
 // ---------------------------------------------------------------------------
@@ -216,7 +198,7 @@ bool logvault::saveCurrent()
 void logvault::selectFile(QTreeWidgetItem *item)
 {
     qCDebug(lcLogvault, "logvault::selectFile(QListViewItem *lvi)");
-    cOutputFile *chosen = item ? modules.ofPath(item->data(0, Qt::UserRole).toString()) : nullptr;
+    cOutputFile *chosen = item ? modules.ofPath(zelk::ModuleListView::modulePathOf(item)) : nullptr;
     if (item && chosen && chosen == currentFile)
         return;
     if (currentFile && !saveCurrent()) {
@@ -339,7 +321,7 @@ void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &te
     if (column != 0 || !currentFile || !item)
         return;
     const QString old = currentFile->name();
-    cOutputFile *edited = modules.ofPath(item->data(0, Qt::UserRole).toString());
+    cOutputFile *edited = modules.ofPath(zelk::ModuleListView::modulePathOf(item));
     auto putBack = [this, item](const QString &shown) {
         const QSignalBlocker blocker(fileList);
         item->setText(0, shown);

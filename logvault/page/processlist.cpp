@@ -4,6 +4,9 @@
 
 #include "logvault.h"
 
+#include "logvault/dialogs/managetemp.h"
+#include "logvault/dialogs/setdefaults.h"
+#include "logvault/editing/bulkedit.h"
 #include "logvault/editing/clipboardrows.h"
 #include "logvault/editing/processfilter.h"
 #include "logvault/logging.h"
@@ -19,6 +22,35 @@
 #include <QTreeWidget>
 
 namespace logvault {
+
+namespace {
+
+// The records of rows met in ascending name order (the list's own order),
+// found by walking the record map along with them: one pass for all rows.
+// A name out of order is looked up afresh.
+class RecordWalk
+{
+public:
+    explicit RecordWalk(const ProcessMap &map) : m_map(map), m_it(map.begin()) {}
+
+    cProcess *operator()(const QString &name)
+    {
+        if (name < m_last)
+            m_it = m_map.lower_bound(name);
+        else
+            while (m_it != m_map.end() && m_it->first < name)
+                ++m_it;
+        m_last = name;
+        return m_it != m_map.end() && m_it->first == name ? m_it->second.get() : nullptr;
+    }
+
+private:
+    const ProcessMap &m_map;
+    ProcessMap::const_iterator m_it;
+    QString m_last;
+};
+
+} // namespace
 
 QString logvault::currentProcessName() const
 {
@@ -107,42 +139,59 @@ void logvault::procSelection()
 void logvault::filterChange()
 {
     QTreeWidget *list = page->procListBox;
-    list->clearSelection();
+    if (list->selectionModel()->hasSelection())
+        list->clearSelection();
     const ProcessFilter filter(page->editFilter->text(), page->cbLevelFilter->currentIndex());
+    RecordWalk recordOf(content.processes);
     list->setUpdatesEnabled(false);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = list->topLevelItem(i);
         const QString name = row->text(0);
-        const bool passes = filter.passes(name, findProcess(content.processes, name));
-        if (row->isHidden() == passes)
-            row->setHidden(!passes);
+        const bool passes = filter.passes(name, recordOf(name));
+        // A row is hidden exactly when it is not selectable: the flag, held
+        // in the row, says whether anything changes.
         const Qt::ItemFlags flags = row->flags();
-        if (flags.testFlag(Qt::ItemIsSelectable) != passes)
+        if (flags.testFlag(Qt::ItemIsSelectable) != passes) {
+            row->setHidden(!passes);
+            // The view is not told of each flag: a row's flags change only
+            // what may be selected, and the view is repainted once below.
+            const QSignalBlocker quiet(list->model());
             row->setFlags(passes ? flags | Qt::ItemIsSelectable : flags & ~Qt::ItemIsSelectable);
+        }
     }
     list->setUpdatesEnabled(true);
+    list->viewport()->update();
 }
 
 void logvault::refreshProcessRows()
 {
     QTreeWidget *list = page->procListBox;
-    list->clearSelection();
+    if (list->selectionModel()->hasSelection())
+        list->clearSelection();
+    RecordWalk recordOf(content.processes);
     list->setUpdatesEnabled(false);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        const cProcess *p = findProcess(content.processes, row->text(0));
-        if (!p)
-            continue;
-        row->setText(2, p->Device);
-        row->setText(3, p->UserGroup);
-        row->setText(4, QString::number(p->Level));
-        row->setText(5, p->OK);
-        row->setText(6, p->Fail);
-        row->setText(7, p->Ack);
-        row->setText(8, p->Ignore);
-        row->setText(9, p->Unknown);
-        row->setText(10, p->Latched);
+    {
+        // One change for the whole list, not one per cell (each makes the
+        // view look for the row among all rows); nothing here is sorted on.
+        const QSignalBlocker quiet(list->model());
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = list->topLevelItem(i);
+            const cProcess *p = recordOf(row->text(0));
+            if (!p)
+                continue;
+            row->setText(2, p->Device);
+            row->setText(3, p->UserGroup);
+            row->setText(4, QString::number(p->Level));
+            row->setText(5, p->OK);
+            row->setText(6, p->Fail);
+            row->setText(7, p->Ack);
+            row->setText(8, p->Ignore);
+            row->setText(9, p->Unknown);
+            row->setText(10, p->Latched);
+        }
     }
+    if (const int rows = list->topLevelItemCount())
+        emit list->model()->dataChanged(list->model()->index(0, 2), list->model()->index(rows - 1, 10));
     list->setUpdatesEnabled(true);
 }
 
@@ -201,9 +250,56 @@ void logvault::pasteOptions()
         pasteSelectedProcs();
 }
 
-// The two bulk dialogs come later; the buttons do nothing yet.
-void logvault::setSelectedProcs() {}
+void logvault::setSelectedProcs()
+{
+    if (!currentFile || !currentRead)
+        return;
+    // What was typed into the shown process goes into its record first, so
+    // the dialog starts from it and showing the record again keeps it.
+    if (currentProcess)
+        page->storeProcessDetails(currentProcess);
+    auto dialog = std::make_unique<setDefaults>();
+    if (currentProcess) {
+        dialog->deviceEdit->setText(currentProcess->Device);
+        dialog->groupEdit->setText(currentProcess->UserGroup);
+        dialog->levelCombo->setCurrentIndex(isLevel(currentProcess->Level) ? currentProcess->Level : 0);
+    }
+    if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
+        return;
+    QSet<QString> names;
+    for (const QTreeWidgetItem *row : selectedRows())
+        names.insert(row->text(0));
+    applyBulkSettings(content.processes, names, dialog->settings());
+    showCurrentProcess();
+    markDirty();
+    refreshProcessRows();
+}
 
-void logvault::templateProcess() {}
+void logvault::templateProcess()
+{
+    if (!currentFile || !currentRead)
+        return;
+    if (currentProcess)
+        page->storeProcessDetails(currentProcess);
+    dialog *editor = page;
+    auto manager = std::make_unique<manage_temp>(&content.processes, [editor] { return editor->textDefaults(); });
+    QStringList names;
+    QString group;
+    const QList<QTreeWidgetItem *> rows = selectedRows();
+    for (const QTreeWidgetItem *row : rows)
+        names << row->text(0);
+    if (!rows.isEmpty())
+        group = rows.first()->text(1);
+    manager->editPrefix->setText(proposedPrefix(content.processes, names));
+    manager->setGroup(group);
+    if (zelk::prompt::exec(manager.get()) != QDialog::Accepted)
+        return;
+    const QStringList changed =
+        applyTemplate(content.processes, manager->prefixText(), manager->tickedInstances(), manager->rows());
+    if (currentProcess && changed.contains(currentProcess->name))
+        showCurrentProcess();
+    refreshProcessRows();
+    markDirty();
+}
 
 } // namespace logvault

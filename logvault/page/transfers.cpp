@@ -33,18 +33,6 @@ void logvault::askDir(const QString &word, const QString &path)
     send(word, path);
 }
 
-QString logvault::outputsFolderOf(const QString &value) const
-{
-    for (const QString &dir : askedDirs) {
-        if (value == dir || !zelk::replyInDirectory(dir, value))
-            continue;
-        // A bare name directly in the folder, nothing below it.
-        if (!value.mid(dir.size() + 1).contains(QLatin1Char('/')))
-            return dir;
-    }
-    return QString();
-}
-
 void logvault::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
@@ -75,7 +63,7 @@ void logvault::downloadReply(const config_plugin_reply &reply)
     switch (reply.status) {
     case config_plugin_reply::OK:
     case config_plugin_reply::READONLY: {
-        const QString folder = outputsFolderOf(reply.value);
+        const QString folder = zelk::replyFolderOfFile(askedDirs, reply.value);
         if (!folder.isEmpty()) {
             // Another system's files are read from the working copy when
             // that system is chosen again.
@@ -97,7 +85,7 @@ void logvault::downloadReply(const config_plugin_reply &reply)
     }
     case config_plugin_reply::FAIL: {
         const bool asked = askedFiles.contains(reply.value) || askedDirs.contains(reply.value)
-            || !outputsFolderOf(reply.value).isEmpty();
+            || !zelk::replyFolderOfFile(askedDirs, reply.value).isEmpty();
         if (!asked) {
             qCDebug(lcLogvault, "logvault::commandReply - failure not asked for: %s",
                     qUtf8Printable(reply.value));

@@ -4,6 +4,7 @@
 #include "logvault/logging.h"
 #include "logvault/records/cprocess.h"
 #include "logvault/records/drivernames.h"
+#include "logvault/editing/tablemodel.h"
 
 #include "platform/glyphbank/glyphbank.h"
 #include "widgets/buttongroupbox.h"
@@ -26,6 +27,7 @@
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -80,6 +82,11 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     m_editRetryTimer->setInterval(100);
     m_editRetryTimer->setSingleShot(true);
     connect(m_editRetryTimer, &QTimer::timeout, this, &dialog::dbEditStart);
+    m_tableModel = new TableModel(this);
+    dataTable->setModel(m_tableModel);
+    dataTable->setSelectionBehavior(QAbstractItemView::SelectItems);
+    connect(m_tableModel, &TableModel::editRequested, this, &dialog::editCell);
+    connect(m_tableModel, &TableModel::sortRequested, this, &dialog::sortTable);
     m_waitTimer = new QTimer(this);
     m_waitTimer->setObjectName(QStringLiteral("waitTimer"));
     m_waitTimer->setInterval(250);

@@ -30,6 +30,9 @@ namespace logvault {
 class cProcess;
 class dbConnection;
 class StatementJob;
+class TableJob;
+class TableModel;
+struct RowWrite;
 struct Statement;
 struct StatementResult;
 
@@ -89,6 +92,9 @@ public:
     // job now running (none when idle).
     dbConnection *connectionWorker() const { return m_connection; }
     StatementJob *runningJob() const { return m_job; }
+    // The table editor's model and its running job (none when idle).
+    TableModel *tableModel() const { return m_tableModel; }
+    TableJob *runningTableJob() const { return m_tableJob; }
 
     // The open connection, or an invalid one: none while the page is
     // hidden; while the worker runs the status stays "Connecting"; after a
@@ -140,6 +146,9 @@ private slots:
     void workerFinished();
     void jobFinished();
     void showWaiting();
+    void tableJobFinished();
+    void editCell(int row, int column, const QString &text);
+    void sortTable(int column, Qt::SortOrder order);
 
 private:
     enum class JobKind { Counts, CreateLogs, CreateProcesses, ClearLogs, ClearProcesses };
@@ -152,6 +161,14 @@ private:
     void setToolButtonsEnabled(bool enabled);
     void setConnectionStatus(const QString &tools, const QString &edit, const QString &reason);
     void connectionLost(const QString &reason);
+    // The table editor's jobs: one at a time; edits wait in a queue.
+    bool startTableJob(TableJob *job);
+    // Reads `table` on a job, in the order last chosen by a header.
+    void readTable(const QString &table);
+    void startNextEdit();
+    // The row `row` of the shown table found again: by its key, else by
+    // every original value.
+    void whereOf(int row, RowWrite *write) const;
 
     void connectFields();
     void makeActions(QWidget *parent);
@@ -169,6 +186,18 @@ private:
     QElapsedTimer m_jobClock;
     QTimer *m_waitTimer = nullptr;                // "Waiting for the server" while a job runs
     QString m_lostReason;                         // the connection was lost: why
+    TableModel *m_tableModel = nullptr;           // behind dataTable
+    TableJob *m_tableJob = nullptr;               // the table editor's running job
+    QString m_tableName;                          // the table shown
+    QString m_sortColumn;                         // the column it is ordered by, if any
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QString m_pendingRead;                        // chosen while a job ran: read next
+    struct PendingEdit { int row; int column; QString text; };
+    QList<PendingEdit> m_edits;                   // edits waiting for the running job
+    bool m_pasting = false;                       // the running write job is a paste
+    int m_editRow = -1;                           // the row of the running edit
+    int m_pasteRow = -1, m_pasteColumn = -1;      // where a paste ended
+    int m_pasteBottom = -1, m_pasteRight = -1;    // the cell selected after it
 };
 
 } // namespace logvault

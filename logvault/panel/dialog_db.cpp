@@ -7,16 +7,22 @@
 #include "logvault/editing/dbconnection.h"
 #include "logvault/editing/dbstatements.h"
 #include "logvault/editing/dbtimeouts.h"
+#include "logvault/editing/pasteplan.h"
 #include "logvault/editing/statementjob.h"
+#include "logvault/editing/tablejob.h"
+#include "logvault/editing/tablemodel.h"
 #include "logvault/logging.h"
 
 #include "sdk/prompt/prompt.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 namespace logvault {
@@ -78,7 +84,20 @@ void dialog::stopConnection()
     m_toolsTimer->stop();
     m_editRetryTimer->stop();
     m_waitTimer->stop();
-    const bool borrowed = m_job != nullptr;
+    const bool borrowed = m_job != nullptr || m_tableJob != nullptr;
+    if (m_tableJob) {
+        disconnect(m_tableJob, nullptr, this, nullptr);
+        m_tableJob->cancel();
+        TableJob *job = m_tableJob;
+        m_tableJob = nullptr;
+        ConnectionThread::release(job);
+    }
+    m_tableModel->setTable(nullptr);
+    m_tableName.clear();
+    m_edits.clear();
+    m_pendingRead.clear();
+    m_pasting = false;
+    m_pasteRow = -1;
     if (m_job) {
         // The job holds the connection: it closes and removes it when it
         // ends, unless it has already given it back.
@@ -98,9 +117,13 @@ void dialog::stopConnection()
 
 void dialog::workerFinished()
 {
-    // Answer at once rather than at the next poll.
+    // Answer at once rather than at the next poll or retry.
     if (m_toolsTimer->isActive())
         dbToolUpdate();
+    if (m_editRetryTimer->isActive()) {
+        m_editRetryTimer->stop();
+        dbEditStart();
+    }
 }
 
 // --- the tools tab -------------------------------------------------------
@@ -150,7 +173,7 @@ void dialog::startCounts()
 
 bool dialog::startJob(JobKind kind, const QList<Statement> &statements)
 {
-    if (m_job || !m_connection)
+    if (m_job || m_tableJob || !m_connection)
         return false;
     auto *job = new StatementJob(m_connection->connectionName());
     for (const Statement &s : statements)
@@ -249,7 +272,7 @@ void dialog::connectionLost(const QString &reason)
     if (m_connection)
         closeAndRemoveConnection(m_connection->connectionName());
     m_lostReason = reason;
-    setConnectionStatus(QStringLiteral("No Connection"), QStringLiteral("No Connection"), reason);
+    setConnectionStatus(QStringLiteral("No Connection"), QStringLiteral("No connection"), reason);
     setToolButtonsEnabled(false);
     m_toolsTimer->stop();
 }
@@ -323,11 +346,326 @@ void dialog::clearProcessesBefore()
              {Statement{deleteProcessesBefore(), {before}, Statement::Execute}});
 }
 
-// --- the edit tab (the table editor comes with its own work) -------------
+// --- the edit tab: the table editor -------------------------------------
 
-void dialog::dbEditStart() {}
-void dialog::fillDataTable(const QString &) {}
-void dialog::copyData() {}
-void dialog::pasteData() {}
+void dialog::dbEditStart()
+{
+    m_tableModel->setTable(nullptr);
+    m_tableName.clear();
+    tableCombo->clear();
+    if (!m_connection) {
+        dbStatus2->setText(QStringLiteral("Connecting"));
+        dbReason2->clear();
+        dbStartConnect();
+    }
+    if (!m_connection) {
+        m_editRetryTimer->start();
+        return;
+    }
+    if (m_connection->isRunning()) {
+        // Still connecting: try again shortly (the worker's end also comes
+        // here at once).
+        m_editRetryTimer->start();
+        return;
+    }
+    if (!m_lostReason.isEmpty() || !m_connection->openedDatabase().isValid()) {
+        // The attempt has ended: no endless retries. Showing the tab again,
+        // or another file, makes a new attempt.
+        dbStatus2->setText(QStringLiteral("No connection"));
+        dbReason2->setText(m_lostReason.isEmpty() ? m_connection->reason() : m_lostReason);
+        return;
+    }
+    // "Connected" comes with the table list, read on a job.
+    dbReason2->clear();
+    startTableJob(new TableJob(m_connection->connectionName(), TableJob::ListTables,
+                               m_connection->serverIsMySql()));
+}
+
+bool dialog::startTableJob(TableJob *job)
+{
+    if (m_tableJob || m_job) {
+        delete job;
+        return false;
+    }
+    connect(job, &QThread::finished, this, &dialog::tableJobFinished);
+    if (!job->startOn()) {
+        delete job;
+        return false;
+    }
+    m_tableJob = job;
+    m_jobClock.start();
+    return true;
+}
+
+void dialog::fillDataTable(const QString &table)
+{
+    m_tableModel->setTable(nullptr);
+    m_tableName.clear();
+    m_sortColumn.clear();
+    m_edits.clear();
+    m_pendingRead.clear();
+    if (table.isEmpty()) {
+        if (m_tableJob)
+            m_tableJob->cancel();
+        return;
+    }
+    if (!m_connection)
+        dbStartConnect();
+    if (!m_connection || m_connection->isRunning() || !m_connection->openedDatabase().isValid())
+        return;
+    if (m_tableJob) {
+        // The job holds the connection: the read starts when it has ended
+        // (a read of the table chosen before stops at its next row).
+        m_tableJob->cancel();
+        m_pendingRead = table;
+        m_tableName = table;
+        return;
+    }
+    readTable(table);
+}
+
+void dialog::readTable(const QString &table)
+{
+    if (!m_connection)
+        return;
+    auto *job = new TableJob(m_connection->connectionName(), TableJob::Read, m_connection->serverIsMySql());
+    job->setRead(table, m_sortColumn, m_sortOrder);
+    m_tableName = table;
+    if (startTableJob(job)) {
+        dbStatus2->setText(QStringLiteral("Loading"));
+        dbReason2->clear();
+    }
+}
+
+void dialog::sortTable(int column, Qt::SortOrder order)
+{
+    const TableData *t = m_tableModel->table();
+    if (!t || m_tableJob || column < 0 || column >= t->columnCount())
+        return;
+    m_sortColumn = t->columns.at(column).name;
+    m_sortOrder = order;
+    readTable(m_tableName);
+}
+
+void dialog::whereOf(int row, RowWrite *write) const
+{
+    const TableData *t = m_tableModel->table();
+    const std::vector<TableCell> cells = t->row(row);
+    QList<int> columns = t->keyColumns();
+    if (columns.isEmpty()) {
+        for (int c = 0; c < t->columnCount(); ++c)
+            columns << c;
+    }
+    for (const int c : std::as_const(columns)) {
+        write->whereColumns << t->columns.at(c).name;
+        write->whereValues << (size_t(c) < cells.size() ? cells[size_t(c)].bound() : QVariant());
+    }
+}
+
+void dialog::editCell(int row, int column, const QString &text)
+{
+    m_edits.append(PendingEdit{row, column, text});
+    startNextEdit();
+}
+
+void dialog::startNextEdit()
+{
+    const TableData *t = m_tableModel->table();
+    if (m_tableJob || m_job || !m_connection || m_edits.isEmpty() || !t)
+        return;
+    const PendingEdit e = m_edits.takeFirst();
+    if (e.row < 0 || e.row >= t->rowCount() || e.column < 0 || e.column >= t->columnCount()
+        || t->columns.at(e.column).binary)
+        return;
+    RowWrite w;
+    w.row = e.row;
+    w.setColumns << t->columns.at(e.column).name;
+    w.setValues << e.text;
+    whereOf(e.row, &w);
+    auto *job = new TableJob(m_connection->connectionName(), TableJob::Write, m_connection->serverIsMySql());
+    job->setWrites(m_tableName, t->columns, {w});
+    m_pasting = false;
+    m_editRow = e.row;
+    startTableJob(job);
+}
+
+void dialog::tableJobFinished()
+{
+    TableJob *job = m_tableJob;
+    if (!job || sender() != job)
+        return;
+    m_tableJob = nullptr;
+    job->wait();
+    const TableJob::Kind kind = job->kind();
+    const bool lost = job->connectionLost();
+    const QString reason = job->reason();
+    const QStringList tables = job->tables();
+    std::shared_ptr<TableData> data = job->data();
+    const QList<RowWriteResult> writes = job->writeResults();
+    ConnectionThread::release(job, false);
+
+    if (kind == TableJob::ListTables) {
+        if (lost) {
+            connectionLost(reason);
+            return;
+        }
+        dbStatus2->setText(QStringLiteral("Connected"));
+        tableCombo->addItem(QString());
+        tableCombo->addItems(tables);
+        dbReason2->setText(reason);
+        return;
+    }
+    if (!m_pendingRead.isEmpty() && !lost) {
+        // Another table was chosen meanwhile: read it now.
+        const QString next = m_pendingRead;
+        m_pendingRead.clear();
+        m_pasting = false;
+        m_pasteRow = -1;
+        readTable(next);
+        return;
+    }
+    if (kind == TableJob::Read) {
+        if (lost) {
+            m_tableName.clear();
+            connectionLost(reason);
+            return;
+        }
+        dbStatus2->setText(QStringLiteral("Connected"));
+        if (!data) {
+            dbReason2->setText(reason);
+            m_tableName.clear();
+            return;
+        }
+        m_tableModel->setTable(std::move(data));
+        if (m_pasteRow >= 0) {
+            // After a paste: the last cell reached current, (B, R) selected.
+            const QModelIndex current = m_tableModel->index(m_pasteRow, m_pasteColumn);
+            if (current.isValid())
+                dataTable->setCurrentIndex(current);
+            const QModelIndex corner = m_tableModel->index(m_pasteBottom, m_pasteRight);
+            if (corner.isValid())
+                dataTable->selectionModel()->select(corner, QItemSelectionModel::ClearAndSelect);
+            m_pasteRow = m_pasteColumn = m_pasteBottom = m_pasteRight = -1;
+        }
+        startNextEdit();
+        return;
+    }
+
+    // Writes: what the database holds is shown again.
+    bool failed = false;
+    QString firstReason;
+    for (const RowWriteResult &r : writes) {
+        if (r.ok)
+            continue;
+        failed = true;
+        if (r.rowsAffected == 0)
+            qCDebug(lcLogvault) << "No record found";
+        if (firstReason.isEmpty())
+            firstReason = r.reason;
+    }
+    if (!m_pasting && writes.size() == 1 && writes.first().ok && writes.first().hasAfter && m_tableModel->table()) {
+        // The edited row as the server holds it now; a failed edit keeps
+        // the stored value (the cell never took the typed one).
+        m_tableModel->replaceRow(m_editRow, writes.first().after);
+    }
+    if (failed)
+        zelk::prompt::warning(this, kBoxCaption,
+                              QStringLiteral("Unable to update all records.\nCheck for duplicates, write permission\nand data type.")
+                                  + (firstReason.isEmpty() ? QString() : QStringLiteral("\n\n") + firstReason));
+    if (lost) {
+        connectionLost(firstReason.isEmpty() ? reason : firstReason);
+        return;
+    }
+    if (m_pasting || (!writes.isEmpty() && writes.first().ok && !writes.first().hasAfter)) {
+        m_pasting = false;
+        readTable(m_tableName);
+        return;
+    }
+    startNextEdit();
+}
+
+void dialog::copyData()
+{
+    if (!dataTable->hasFocus() || !dataTable->selectionModel())
+        return;
+    const QItemSelection selection = dataTable->selectionModel()->selection();
+    if (selection.isEmpty())
+        return;
+    const QItemSelectionRange range = selection.first();
+    QStringList lines;
+    for (int r = range.top(); r <= range.bottom(); ++r) {
+        QStringList cells;
+        for (int c = range.left(); c <= range.right(); ++c)
+            cells << m_tableModel->index(r, c).data().toString();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void dialog::pasteData()
+{
+    if (!dataTable->hasFocus())
+        return;
+    const TableData *t = m_tableModel->table();
+    if (!t || !m_connection || m_tableJob || m_job)
+        return;
+    const QList<QStringList> lines = pasteLines(QApplication::clipboard()->text());
+    if (lines.isEmpty() || lines.first().isEmpty())
+        return;
+    PasteSelection sel;
+    const QItemSelection selection = dataTable->selectionModel()->selection();
+    if (!selection.isEmpty()) {
+        const QItemSelectionRange range = selection.first();
+        sel = PasteSelection{range.top(), range.left(), range.bottom(), range.right()};
+    }
+    bool limited = false;
+    if (pasteAsks(lines, sel)) {
+        const int answer = zelk::prompt::choice(
+            this, QStringLiteral("Database Edtitor"),
+            QStringLiteral("Selected Area does not match.\nDo you want to limit to selected cells\n"),
+            {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}, 0, 2);
+        if (answer != 0 && answer != 1)
+            return;
+        limited = answer == 0;
+    }
+    const QModelIndex current = dataTable->currentIndex();
+    const PastePlan plan = planPaste(lines, sel, current.isValid() ? current.row() : 0,
+                                     current.isValid() ? current.column() : 0, t->rowCount(),
+                                     t->columnCount(), limited);
+    QList<RowWrite> writes;
+    for (const PasteWrite &p : plan.writes) {
+        RowWrite w;
+        w.insert = p.insert;
+        w.row = p.row;
+        const std::vector<TableCell> cells = p.insert ? std::vector<TableCell>() : t->row(p.row);
+        for (int i = 0; i < p.cells.size(); ++i) {
+            const int c = p.firstColumn + i;
+            if (t->columns.at(c).binary)
+                continue;   // shown as hexadecimal, never written
+            if (!p.insert && size_t(c) < cells.size() && cells[size_t(c)].shown() == p.cells.at(i)
+                && cells[size_t(c)].kind != TableCell::Null)
+                continue;   // unchanged
+            w.setColumns << t->columns.at(c).name;
+            w.setValues << p.cells.at(i);
+        }
+        if (w.setColumns.isEmpty())
+            continue;
+        if (!w.insert)
+            whereOf(p.row, &w);
+        writes << w;
+    }
+    m_pasteRow = plan.lastRow;
+    m_pasteColumn = plan.lastColumn;
+    m_pasteBottom = sel.bottom;
+    m_pasteRight = sel.right;
+    if (writes.isEmpty()) {
+        readTable(m_tableName);
+        return;
+    }
+    auto *job = new TableJob(m_connection->connectionName(), TableJob::Write, m_connection->serverIsMySql());
+    job->setWrites(m_tableName, t->columns, writes);
+    m_pasting = true;
+    startTableJob(job);
+}
 
 } // namespace logvault

@@ -496,6 +496,30 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
             return fail(w.at(2) + QStringLiteral(": ") + why);
         return true;
     }
+    if (action == QLatin1String("select") && n >= 3) {
+        // The user choosing several rows of a list of a page or its docks:
+        // a click on the first, Ctrl+clicks on the others (the rows whose
+        // first column reads the texts).
+        auto *tree = qobject_cast<QTreeWidget *>(findPageWidget(w.at(1), w.at(2)));
+        if (!tree)
+            return fail(QStringLiteral("no list ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
+        QStringList rows;
+        for (const QString &text : w.mid(3))
+            rows << Host::quote(text);
+        m_host->record(QStringLiteral("SELECT %1 %2 %3").arg(Host::quote(w.at(1)), Host::quote(w.at(2)),
+                                                              rows.join(QLatin1Char(' '))));
+        bool first = true;
+        for (const QString &text : w.mid(3)) {
+            const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
+            if (found.isEmpty())
+                return fail(QStringLiteral("no row ") + text);
+            tree->setCurrentItem(found.first(), 0,
+                                 first ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                       : QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            first = false;
+        }
+        return true;
+    }
     if ((action == QLatin1String("show") && need(2, 2)) || (action == QLatin1String("wait") && need(3, 4))) {
         QPointer<QWidget> widget = findPageWidget(w.at(1), w.at(2));
         QString text;

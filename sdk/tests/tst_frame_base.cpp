@@ -133,6 +133,27 @@ private slots:
             QCOMPARE(zelk::replyNamesFile(asked.first(), value), !file.isNull());
     }
 
+    // A file of a folder transfer: directly in an asked folder only.
+    void replyFolderOfFile_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("folder");
+        const QString o = QStringLiteral("config/alarms/S/outputs");
+        QTest::newRow("bare name") << o + "/al_out_0001.cfg" << o;
+        QTest::newRow("the folder itself") << o << QString();
+        QTest::newRow("below it") << o + "/sub/al_out_0001.cfg" << QString();
+        QTest::newRow("a sibling folder") << "config/alarms/S/outputsOld/al_out_0001.cfg" << QString();
+        QTest::newRow("another system") << "config/alarms/T/outputs/al_out_0001.cfg" << QString();
+        QTest::newRow("the second folder") << "config/alarms/U/outputs/x.cfg" << "config/alarms/U/outputs";
+    }
+    void replyFolderOfFile()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, folder);
+        const QStringList dirs{QStringLiteral("config/alarms/S/outputs"), QStringLiteral("config/alarms/U/outputs")};
+        QCOMPARE(zelk::replyFolderOfFile(dirs, value), folder);
+    }
+
     void lockGrantRule_data()
     {
         QTest::addColumn<int>("status");

@@ -86,24 +86,12 @@ QStringList slotcast::listLockList() const
 
 QTreeWidgetItem *slotcast::addItem(const cOutputFile *file)
 {
-    auto *item = new QTreeWidgetItem({file->name(), QFileInfo(file->path()).fileName()});
-    item->setData(0, Qt::UserRole, file->path());
-    zelk::ModuleListView::setRenameEnabled(item, 0, true);
-    const QSignalBlocker blocker(fileList);
-    fileList->addTopLevelItem(item);
-    return item;
+    return fileList->addModuleRow(file->name(), file->path());
 }
 
 QTreeWidgetItem *slotcast::itemOf(const cOutputFile *file) const
 {
-    if (!file || !fileList)
-        return nullptr;
-    for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = fileList->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toString() == file->path())
-            return item;
-    }
-    return nullptr;
+    return file && fileList ? fileList->moduleRowOf(file->path()) : nullptr;
 }
 
 void slotcast::removeRecord(cOutputFile *file)
@@ -222,7 +210,7 @@ void slotcast::refreshFileList()
         QHash<QString, QTreeWidgetItem *> rowOf;
         for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = fileList->topLevelItem(i);
-            rowOf.insert(item->data(0, Qt::UserRole).toString(), item);
+            rowOf.insert(zelk::ModuleListView::modulePathOf(item), item);
         }
         const QSignalBlocker blocker(fileList);
         for (const cOutputFile *record : scan.reread) {
@@ -247,7 +235,7 @@ void slotcast::selectFile(QTreeWidgetItem *item)
 {
     cOutputFile *chosen = nullptr;
     if (item) {
-        chosen = modules.ofPath(item->data(0, Qt::UserRole).toString());
+        chosen = modules.ofPath(zelk::ModuleListView::modulePathOf(item));
         if (!chosen)
             chosen = modules.lastNamed(item->text(0));
         if (chosen && chosen == currentFile)
@@ -407,7 +395,7 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
     if (column != 0 || !currentFile || !item)
         return;
     const QString old = currentFile->name();
-    cOutputFile *edited = modules.ofPath(item->data(0, Qt::UserRole).toString());
+    cOutputFile *edited = modules.ofPath(zelk::ModuleListView::modulePathOf(item));
     auto putBack = [this, item](const QString &shown) {
         const QSignalBlocker blocker(fileList);
         item->setText(0, shown);

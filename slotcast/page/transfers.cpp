@@ -54,14 +54,9 @@ QString slotcast::askedFile(const QString &value) const
 
 QString slotcast::outputsFolderOf(const QString &value) const
 {
-    for (const QString &dir : askedDirs) {
-        if (dir == kDeviceTypesDir || !zelk::replyInDirectory(dir, value) || value == dir)
-            continue;
-        // A bare name directly in the folder, nothing below it.
-        if (!value.mid(dir.size() + 1).contains(QLatin1Char('/')))
-            return dir;
-    }
-    return QString();
+    QStringList outputs = askedDirs;
+    outputs.removeAll(kDeviceTypesDir);
+    return zelk::replyFolderOfFile(outputs, value);
 }
 
 void slotcast::commandReply(config_plugin_reply *reply)

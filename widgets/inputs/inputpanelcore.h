@@ -625,6 +625,7 @@ protected:
     static constexpr int kName = 0;
 
     const QLoggingCategory &logCategory() const { return m_texts.category(); }
+    const InputPanelTexts &texts() const { return m_texts; }
 
     Panel &panel() { return *static_cast<Panel *>(this); }
 

@@ -52,6 +52,24 @@ class tst_modulelistview : public QObject
     };
 
 private slots:
+    void rowsCarryTheirPath()
+    {
+        ModuleListView view;
+        QSignalSpy selections(&view, &QTreeWidget::itemSelectionChanged);
+        QTreeWidgetItem *a = view.addModuleRow(QStringLiteral("Same"), QStringLiteral("c/o/al_out_0001.cfg"));
+        QTreeWidgetItem *b = view.addModuleRow(QStringLiteral("Same"), QStringLiteral("c/o/al_out_0002.cfg"));
+        QCOMPARE(b->text(1), QStringLiteral("al_out_0002.cfg"));
+        QVERIFY(ModuleListView::renameEnabled(a, 0));
+        QVERIFY(!ModuleListView::renameEnabled(a, 1));
+        // Two rows of one display name are still two files.
+        QCOMPARE(view.moduleRowOf(QStringLiteral("c/o/al_out_0001.cfg")), a);
+        QCOMPARE(view.moduleRowOf(QStringLiteral("c/o/al_out_0002.cfg")), b);
+        QCOMPARE(view.moduleRowOf(QStringLiteral("c/o/al_out_0003.cfg")), nullptr);
+        QCOMPARE(ModuleListView::modulePathOf(b), QStringLiteral("c/o/al_out_0002.cfg"));
+        QCOMPARE(ModuleListView::modulePathOf(nullptr), QString());
+        QCOMPARE(selections.count(), 0);
+    }
+
     void cellsThatMayBeRenamed()
     {
         List l;

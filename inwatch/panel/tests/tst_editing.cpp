@@ -1359,17 +1359,19 @@ void TestInwatchEditing::newNumberSkipsNumbersOfInputProcesses()
     panel->NewInput();
     QCOMPARE(panel->inputs().value("New_Input_1")->number, 5);
 
-    // Replace Same Name: the old input's processes keep its number.
+    // Replace Same Name: the replacement keeps the replaced input's
+    // number, so its processes follow the new input.
     QVERIFY(panel->inputProcesses().processes().value("P_Pump1")->isInput(3, 1));
     QGuiApplication::clipboard()->setText("A\t\t\t\tDiscrete\tAlarm\t1\t\t\t\t\t\tVALID\tI\t1\t1\n");
     recorder.answerChoice(1);
     panel->pasteOptions();
-    QCOMPARE(panel->inputs().value("A")->number, 6);
+    QCOMPARE(panel->inputs().value("A")->number, 1);
+    QVERIFY(panel->inputProcesses().processes().value("P_Pump1")->isInput(3, 1));
 
     // Another module's processes do not hold numbers of this one.
-    QVERIFY(panel->deleteInputOfRow(panel->rowOfName("B")));
+    QVERIFY(panel->deleteInputOfRow(panel->rowOfName("A")));
     panel->setNumberSearchStart(1);
-    QCOMPARE(panel->nextInputNumber(), 2);
+    QCOMPARE(panel->nextInputNumber(), 6);
     panel.host.module = 8;
     QCOMPARE(panel->nextInputNumber(), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "linkguard/panel/dialog.h"
 #include "linkguard/records/tests/test_documents.h"
+#include "linkguard/panel/tests/panel_helpers.h"
 #include "platform/host/testsupport/other_user.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 using namespace linkguard;
+using namespace panelhelpers;
 
 namespace {
 
@@ -95,31 +97,7 @@ const QByteArray kProcDef = "[P_Drv7]\n"
                             "Rule=OR\n"
                             "Inputs=P_Drv7,P_Info12\n";
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList listed(QListWidget *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
-class Host final : public DialogCallbacks
-{
-public:
-    int currentFileAcq() override { return 2; }
-};
 
 QProcessEnvironment noEnvironment()
 {

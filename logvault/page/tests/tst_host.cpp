@@ -8,6 +8,8 @@
 #include "sdk/config_plugin_reply.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -779,6 +781,99 @@ private slots:
         QVERIFY(s.record("PUMP2_FLOW").startsWith(QStringLiteral("PUMP2_FLOW|DEV2|")));
         s.page->activate(false);
         QVERIFY(section(s.fx.readWorkingCopy(kMainLog), "PUMP1_TEMP").contains("OK=typed, not stored\n"));
+    }
+
+    // The two bulk dialogs answered through the prompt seam: the texts of
+    // three processes set, the template of PUMP1 applied to PUMP2, applied.
+    void bulkDialogs_data() { zelk::testsupport::addReplyOrders(); }
+    void bulkDialogs()
+    {
+        QFETCH(int, order);
+        QFETCH(quint32, seed);
+        Session s(orderOf(order), seed);
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(QStringLiteral("Main log"));
+        s.selectRows({"PUMP3_FLOW", "PUMP1_TEMP", "PUMP1_FLOW"});
+        QVERIFY(s.button("setManyButton")->isEnabled());
+        s.prompts->answerDialog([](QDialog *d) {
+            d->findChild<QCheckBox *>(QStringLiteral("checkSetFail"))->click();
+            d->findChild<QCheckBox *>(QStringLiteral("checkSetGroup"))->click();
+            d->findChild<QLineEdit *>(QStringLiteral("groupEdit"))->setText(QStringLiteral("Shift"));
+            return int(QDialog::Accepted);
+        });
+        s.button("setManyButton")->click();
+        QCOMPARE(s.record("PUMP3_FLOW"), QStringLiteral("PUMP3_FLOW||Shift|0||PUMP3_FLOW fail||||"));
+        QVERIFY(s.host->isDirty(kPage));
+
+        s.selectRows({"PUMP1_FLOW", "PUMP1_TEMP"});
+        QString prefix;
+        QStringList instances;
+        s.prompts->answerDialog([&](QDialog *d) {
+            prefix = d->findChild<QLineEdit *>(QStringLiteral("editPrefix"))->text();
+            auto *table = d->findChild<QTableWidget *>(QStringLiteral("tableInstance"));
+            for (int r = 0; r < table->rowCount(); ++r) {
+                instances << table->item(r, 0)->text();
+                if (table->item(r, 0)->text() == QLatin1String("PUMP2"))
+                    table->item(r, 1)->setCheckState(Qt::Checked);
+            }
+            return int(QDialog::Accepted);
+        });
+        s.button("templateButton")->click();
+        QCOMPARE(prefix, QStringLiteral("PUMP1_"));
+        QCOMPARE(instances, (QStringList{"PUMP1", "PUMP2"}));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(kPage));
+        QByteArray expected = mainLogText();
+        expected.truncate(expected.indexOf("[Gone]"));
+        expected += crlf("[PUMP1_FLOW]\nOK=PUMP1_FLOW OK\nFail=PUMP1_FLOW fail\nAck=PUMP1_FLOW Ack.\n"
+                         "Device=PUMP1\nUserGroup=Shift\nLevel=4\n"
+                         "[PUMP1_TEMP]\nFail=PUMP1_TEMP fail\nDevice=PUMP1\nUserGroup=Shift\nLevel=0\n"
+                         "[PUMP2_FLOW]\nOK=PUMP2_FLOW OK\nFail=PUMP2_FLOW fail\nAck=PUMP2_FLOW Ack.\n"
+                         "Device=PUMP2\nUserGroup=Shift\nLevel=4\n"
+                         "[PUMP2_TEMP]\nFail=PUMP2_TEMP fail\nDevice=PUMP2\nUserGroup=Shift\nLevel=0\n"
+                         "[PUMP3_FLOW]\nFail=PUMP3_FLOW fail\nDevice=\nUserGroup=Shift\nLevel=0\n");
+        QCOMPARE(s.fx.readRepository(kMainLog), expected);
+    }
+
+    // F7: an Ok text typed into the page and not yet stored survives both
+    // dialogs; a cancelled dialog changes no record.
+    void dialogsKeepTyping()
+    {
+        Session s;
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(QStringLiteral("Main log;PUMP1_FLOW"));
+        s.edit("okText")->setText(QStringLiteral("typed"));
+        // The records as they are with the typed text stored.
+        const QStringList before =
+            s.list("records").replaceInStrings(QStringLiteral("|PUMP1_FLOW OK|"), QStringLiteral("|typed|"));
+        QString shownDevice;
+        s.prompts->answerDialog([&](QDialog *d) {
+            shownDevice = d->findChild<QLineEdit *>(QStringLiteral("deviceEdit"))->text();
+            d->findChild<QCheckBox *>(QStringLiteral("checkSetOk"))->click();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(QMetaObject::invokeMethod(s.page, "setSelectedProcs"));
+        QCOMPARE(shownDevice, QStringLiteral("PUMP1"));
+        s.prompts->answerDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("editPrefix"))->setText(QStringLiteral("PUMP1_"));
+            auto *table = d->findChild<QTableWidget *>(QStringLiteral("tableInstance"));
+            for (int r = 0; r < table->rowCount(); ++r)
+                table->item(r, 1)->setCheckState(Qt::Checked);
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(QMetaObject::invokeMethod(s.page, "templateProcess"));
+        QCOMPARE(s.list("records"), before);
+        QCOMPARE(s.edit("okText")->text(), QStringLiteral("typed"));
+        QVERIFY(s.record("PUMP1_FLOW").contains(QStringLiteral("|typed|")));
+        // Accepted with nothing ticked: nothing changes, the page is dirty.
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(kPage));
+        s.prompts->answerDialog([](QDialog *) { return int(QDialog::Accepted); });
+        QVERIFY(QMetaObject::invokeMethod(s.page, "setSelectedProcs"));
+        QVERIFY(s.host->isDirty(kPage));
+        QVERIFY(s.record("PUMP1_FLOW").contains(QStringLiteral("|typed|")));
     }
 };
 

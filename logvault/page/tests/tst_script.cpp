@@ -160,6 +160,37 @@ private slots:
         QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
     }
 
+
+    // The two bulk dialogs from examples/logvault-dialogs.txt: both answered
+    // through the dialog action, pictured, accepted; the file afterwards.
+    void bulkDialogsScript()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const AppRun run = runHostApplication(
+            {QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(), QStringLiteral("--state"),
+             temp.filePath(QStringLiteral("state")), QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
+             QStringLiteral("--script"),
+             qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/examples/logvault-dialogs.txt")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const QStringList &t = run.transcript;
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join('\n')));
+        QVERIFY(t.contains(QStringLiteral("DIALOG \"setDefaults\" \"accept\"")));
+        QVERIFY(t.contains(QStringLiteral("DIALOG \"manage_temp\" \"accept\"")));
+        QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Database\" clean")));
+        for (const char *picture : {"logvault-set-selected.png", "logvault-manage-templates.png"}) {
+            const QImage image(temp.filePath(QStringLiteral("shots/")) + QLatin1String(picture));
+            QVERIFY2(!image.isNull() && image.width() > 300, picture);
+        }
+        QByteArray expected = sample(kHallLog);
+        expected.replace("Fail=Hall door left open\r\n", "Fail=Hall_Door left open\r\n");
+        expected.replace("Device=DOOR2\r\nUserGroup=Operators\r\n", "Device=DOOR2\r\nUserGroup=Night shift\r\n");
+        expected.replace("Fail=Hall alarm\r\n", "Fail=Hall_Overall left open\r\n");
+        expected.replace("Device=HALL\r\nUserGroup=Supervisors\r\n", "Device=HALL\r\nUserGroup=Night shift\r\n");
+        QCOMPARE(readFile(temp.filePath(QStringLiteral("state/repository/")) + kHallLog), expected);
+    }
+
     void readmeTourShowsTheDatabaseOutputPage()
     {
         // The arguments scripts/run.sh gives the headless host.

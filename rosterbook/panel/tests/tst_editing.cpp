@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -494,6 +495,12 @@ void TestEditing::pasteDeviceLines()
     QCOMPARE(mix.attribute("location"), QString("Booth"));
     QCOMPARE(panel.tableDevices->item(rowOf(panel.tableDevices, "Mix"), 3)->text(), QString("5"));
 
+    // Text over the clipboard cap pastes nothing.
+    QGuiApplication::clipboard()->setText("Big\tCamera\n" + QString(5 * 1024 * 1024, QLatin1Char('x')));
+    panel.pasteDeviceData();
+    QCOMPARE(panel.tableDevices->rowCount(), 5);
+    QVERIFY(!QApplication::overrideCursor());
+
     // A name of a view is skipped, and the user told once.
     zelk::prompt::Recorder recorder;
     QGuiApplication::clipboard()->setText("hall\tCamera\nyard\tCamera\nNew1\tCamera");
@@ -646,6 +653,13 @@ void TestEditing::picker()
             return int(QDialog::Rejected);
         for (int i = 0; i < dlg->lbDevtypes->count(); ++i)
             offered << dlg->lbDevtypes->item(i)->text();
+        // The form.
+        if (dlg->windowTitle() != "devicetypes" || !dlg->isSizeGripEnabled()
+            || dlg->width() < 363 || dlg->height() < 437
+            || dlg->textLabel1->text() != "Select Device Type from list"
+            || dlg->buttonOk->text() != "&OK" || !dlg->buttonOk->isDefault()
+            || dlg->buttonCancel->text() != "&Cancel" || dlg->parent())
+            offered << "bad form";
         preselected = dlg->lbDevtypes->currentItem() ? dlg->lbDevtypes->currentItem()->text()
                                                      : QString("-");
         dlg->lbDevtypes->setCurrentRow(3);   // Mixer

@@ -1,0 +1,311 @@
+// The two bulk dialogs of the database-output page: the Set Selected
+// Processes form (names, texts, start state, tab order, the Set / Clear
+// coupling, what it hands back) and Manage Templates on the PUMP processes
+// (the lists a prefix gives, the editors and the row, the prefix lock, the
+// default texts, the for-each buttons, the ticks and the stored layout).
+
+#include "logvault/constants.h"
+#include "logvault/dialogs/managetemp.h"
+#include "logvault/dialogs/setdefaults.h"
+
+#include "widgets/control_settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace logvault;
+
+namespace {
+
+ProcessMap pumps()
+{
+    ProcessMap map;
+    for (const char *n : {"PUMP1_FLOW", "PUMP1_TEMP", "PUMP2_FLOW", "PUMP2_TEMP", "PUMP3_FLOW", "ANY_PUMP",
+                          "PUMP2_OVERFLOW"})
+        map.emplace(QLatin1String(n), std::make_unique<cProcess>(QLatin1String(n)));
+    cProcess *flow = findProcess(map, QStringLiteral("PUMP1_FLOW"));
+    flow->Device = QStringLiteral("PUMP1");
+    flow->UserGroup = QStringLiteral("Operators");
+    flow->Level = 4;
+    flow->OK = QStringLiteral("PUMP1_FLOW OK");
+    return map;
+}
+
+QStringList rowTexts(const QTreeWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->topLevelItem(i)->text(c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList column0(const QTableWidget *table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << table->item(r, 0)->text();
+    return out;
+}
+
+} // namespace
+
+class TestLogvaultDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void setDefaultsForm()
+    {
+        setDefaults d;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Set Selected Processes"));
+        QVERIFY(!d.isSizeGripEnabled());
+        QCOMPARE(d.layout()->sizeConstraint(), QLayout::SetFixedSize);
+        QVERIFY(d.width() >= 400 && d.height() >= 372);
+        QCOMPARE(d.levelCombo->count(), 6);
+        QCOMPARE(d.levelCombo->itemText(5), QStringLiteral("5 - Major Alarm"));
+        const char *suffixes[][2] = {{"okText", " OK"},           {"failText", " fail"},
+                                     {"ackText", " ack."},        {"ignoreText", " ignore"},
+                                     {"unknownText", " unknown"}, {"latchedText", " latched"}};
+        for (const auto &s : suffixes) {
+            auto *after = d.findChild<QLineEdit *>(QLatin1String(s[0]));
+            QVERIFY2(after, s[0]);
+            QCOMPARE(after->text(), QLatin1String(s[1]));
+            auto *before = d.findChild<QLineEdit *>(QLatin1String(s[0]).left(qstrlen(s[0]) - 4) + "Text2");
+            QVERIFY(before);
+            QCOMPARE(before->text(), QString());
+        }
+        // Every box unticked, every editor disabled.
+        for (QCheckBox *box : d.findChildren<QCheckBox *>())
+            QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+        QCOMPARE(d.findChildren<QCheckBox *>().size(), 19);
+        int editors = 0;
+        for (QLineEdit *field : d.findChildren<QLineEdit *>()) {
+            QVERIFY(!field->isEnabled());
+            ++editors;
+        }
+        QVERIFY(!d.levelCombo->isEnabled());
+        QCOMPARE(editors + 1, 15);
+        QCOMPARE(d.checkAltId->text(), QStringLiteral("Use device Alt_Id"));
+        QCOMPARE(d.buttonOk->text(), QStringLiteral("&OK"));
+        QVERIFY(d.buttonOk->isDefault());
+        QCOMPARE(d.buttonCancel->text(), QStringLiteral("&Cancel"));
+        // The tab order.
+        QList<QWidget *> expected{d.deviceEdit, d.groupEdit, d.levelCombo,
+                                  d.checkSetOk, d.checkClearOk, d.okText,
+                                  d.checkSetFail, d.checkClearFail, d.failText,
+                                  d.checkSetAck, d.checkClearAck, d.ackText,
+                                  d.checkSetIgnore, d.checkClearIgnore, d.ignoreText,
+                                  d.checkSetUnknown, d.checkClearUnknown, d.unknownText,
+                                  d.checkSetLatch, d.checkClearLatch, d.latchedText,
+                                  d.buttonOk, d.buttonCancel};
+        for (int i = 1; i < expected.size(); ++i) {
+            QWidget *w = expected.at(i - 1);
+            QWidget *next = w->nextInFocusChain();
+            while (next && next != expected.at(i) && !next->isAncestorOf(expected.at(i))
+                   && next->focusPolicy() == Qt::NoFocus)
+                next = next->nextInFocusChain();
+            QCOMPARE(next, expected.at(i));
+        }
+    }
+
+    void coupling_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("clear");
+        QTest::addColumn<QStringList>("editors");
+        QTest::newRow("device") << "checkSetDevice" << "checkClearDevice" << QStringList{"deviceEdit"};
+        QTest::newRow("group") << "checkSetGroup" << "checkClearGroup" << QStringList{"groupEdit"};
+        QTest::newRow("level") << "checkSetLevel" << "checkClearLevel" << QStringList{"levelCombo"};
+        QTest::newRow("ok") << "checkSetOk" << "checkClearOk" << QStringList{"okText2", "okText"};
+        QTest::newRow("fail") << "checkSetFail" << "checkClearFail" << QStringList{"failText2", "failText"};
+        QTest::newRow("latched") << "checkSetLatch" << "checkClearLatch"
+                                 << QStringList{"latchedText2", "latchedText"};
+    }
+    void coupling()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, clear);
+        QFETCH(QStringList, editors);
+        setDefaults d;
+        auto *setBox = d.findChild<QCheckBox *>(set);
+        auto *clearBox = d.findChild<QCheckBox *>(clear);
+        // Clear first: it enables nothing; Set then disables it, ticked.
+        clearBox->click();
+        for (const QString &e : editors)
+            QVERIFY(!d.findChild<QWidget *>(e)->isEnabled());
+        setBox->click();
+        for (const QString &e : editors)
+            QVERIFY(d.findChild<QWidget *>(e)->isEnabled());
+        QVERIFY(!clearBox->isEnabled());
+        QVERIFY(clearBox->isChecked());
+        setBox->click();
+        for (const QString &e : editors)
+            QVERIFY(!d.findChild<QWidget *>(e)->isEnabled());
+        QVERIFY(clearBox->isEnabled());
+    }
+
+    void handsBack()
+    {
+        setDefaults d;
+        d.checkClearFail->click();
+        d.checkSetFail->click();   // disables the ticked Clear box
+        d.checkAltId->setTristate(true);
+        d.checkAltId->setCheckState(Qt::PartiallyChecked);
+        d.checkSetOk->click();
+        d.okText2->setText(QStringLiteral(">"));
+        d.levelCombo->setCurrentIndex(2);
+        const BulkSettings s = d.settings();
+        QVERIFY(s.texts[kBulkFail].set && s.texts[kBulkFail].clear);
+        QVERIFY(s.altId);
+        QVERIFY(s.texts[kBulkOk].set);
+        QCOMPARE(s.texts[kBulkOk].before, QStringLiteral(">"));
+        QCOMPARE(s.texts[kBulkOk].after, QStringLiteral(" OK"));
+        QCOMPARE(s.level, 2);
+        QVERIFY(!s.setDevice && !s.clearDevice && !s.setLevel);
+    }
+
+    void templateLists()
+    {
+        const ProcessMap map = pumps();
+        manage_temp m(&map, [] { return TextDefaults(); });
+        QCOMPARE(m.windowTitle(), QStringLiteral("Manage Templates"));
+        QVERIFY(m.isSizeGripEnabled());
+        QVERIFY(m.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(m.width() >= 873 && m.height() >= 839);
+        QCOMPARE(m.listSlots->headerItem()->text(6), QStringLiteral("Ignore"));
+        QCOMPARE(m.listSlots->headerItem()->text(7), QStringLiteral("Ack"));
+        QCOMPARE(m.buttonOk->text(), QStringLiteral("Create &Outputs"));
+        QCOMPARE(m.listSlots->topLevelItemCount(), 0);
+
+        m.editPrefix->setText(QStringLiteral("PUMP1_"));
+        QCOMPARE(rowTexts(m.listSlots),
+                 (QStringList{"FLOW|PUMP1|Operators|4|PUMP1_FLOW OK|||||", "TEMP|||0||||||"}));
+        QCOMPARE(column0(m.tableInstance), (QStringList{"PUMP1", "PUMP2"}));
+        QCOMPARE(m.tableInstance->item(0, 1)->text(), QStringLiteral("Selected"));
+        QCOMPARE(m.tableInstance->item(0, 1)->checkState(), Qt::Unchecked);
+        QCOMPARE(m.listSlots->currentItem()->text(0), QStringLiteral("FLOW"));
+        QCOMPARE(m.deviceText->text(), QStringLiteral("PUMP1"));
+        QCOMPARE(m.levelCombo->currentIndex(), 4);
+
+        // Each keystroke rebuilds; no underscore: "_FLOW", "_TEMP", no instance.
+        m.editPrefix->setText(QStringLiteral("PUMP1"));
+        QCOMPARE(rowTexts(m.listSlots).size(), 2);
+        QCOMPARE(m.listSlots->topLevelItem(0)->text(0), QStringLiteral("_FLOW"));
+        QCOMPARE(m.tableInstance->rowCount(), 0);
+        m.editPrefix->setText(QStringLiteral("TANK"));
+        QCOMPARE(m.listSlots->topLevelItemCount(), 0);
+        QCOMPARE(m.tableInstance->rowCount(), 0);
+        QVERIFY(m.editPrefix->isEnabled());
+
+        // The first edit of a field locks the prefix.
+        m.editPrefix->setText(QStringLiteral("PUMP1_"));
+        m.okText->setText(QStringLiteral("edited"));
+        QCOMPARE(m.listSlots->currentItem()->text(4), QStringLiteral("edited"));
+        QVERIFY(!m.editPrefix->isEnabled());
+        QCOMPARE(m.rows().at(0).texts[kBulkOk], QStringLiteral("edited"));
+        QCOMPARE(m.prefixText(), QStringLiteral("PUMP1_"));
+        // The ticks.
+        m.tableInstance->selectRow(1);
+        m.selectSelectedInstances();
+        QCOMPARE(m.tickedInstances(), QStringList{"PUMP2"});
+        m.selectAllInstances();
+        QCOMPARE(m.tickedInstances(), (QStringList{"PUMP1", "PUMP2"}));
+        m.tableInstance->item(1, 0)->setText(QStringLiteral("typed"));
+        m.deselectSelectedInstances();
+        m.deselectAllInstances();
+        m.tableInstance->item(1, 1)->setCheckState(Qt::Checked);
+        QCOMPARE(m.tickedInstances(), QStringList{"typed"});
+    }
+
+    void clearAllWithoutRow()
+    {
+        const ProcessMap map = pumps();
+        manage_temp m(&map, [] { return TextDefaults(); });
+        m.editPrefix->setText(QStringLiteral("TANK"));
+        m.clearAllText();
+        QVERIFY(!m.editPrefix->isEnabled());
+        QCOMPARE(m.listSlots->topLevelItemCount(), 0);
+    }
+
+    void defaultTexts_data()
+    {
+        QTest::addColumn<bool>("altId");
+        QTest::addColumn<QString>("ok");
+        QTest::newRow("device name") << false << "PUMP1_FLOW OK";
+        QTest::newRow("alt id") << true << "%alt_id%_FLOW OK";
+    }
+    void defaultTexts()
+    {
+        QFETCH(bool, altId);
+        QFETCH(QString, ok);
+        const ProcessMap map = pumps();
+        TextDefaults d;
+        d.altId = altId;
+        d.separators = {QStringLiteral("_"), QStringLiteral("<sp>"), QStringLiteral("<sp>")};
+        d.level = 2;
+        int reads = 0;
+        manage_temp m(&map, [&] {
+            ++reads;
+            return d;
+        });
+        m.setGroup(QStringLiteral("Pumps"));
+        m.editPrefix->setText(QStringLiteral("PUMP1_"));
+        m.setOkDefaultText();
+        QCOMPARE(m.okText->text(), ok);
+        // Read anew each time.
+        d.texts[kOk] = QStringLiteral("Good");
+        m.setOkDefaultText();
+        QVERIFY(m.okText->text().endsWith(QStringLiteral(" Good")));
+        QVERIFY(reads >= 2);
+        // Each row its own defaults.
+        m.setAllParamsDefaultText();
+        const QList<TemplateRow> rows = m.rows();
+        QCOMPARE(rows.size(), 2);
+        for (const TemplateRow &row : rows) {
+            QCOMPARE(row.device, QStringLiteral("PUMP1"));
+            QCOMPARE(row.group, QStringLiteral("Pumps"));
+            QCOMPARE(row.level, 2);
+            QVERIFY2(row.texts[kBulkFail].contains(row.parameter), qPrintable(row.texts[kBulkFail]));
+        }
+        m.clearAllParamsText();
+        for (const TemplateRow &row : m.rows())
+            QVERIFY(row.device.isEmpty() && row.level == 0 && row.texts[kBulkOk].isEmpty());
+    }
+
+    void storedLayout()
+    {
+        const ProcessMap map = pumps();
+        {
+            manage_temp m(&map, [] { return TextDefaults(); });
+            m.resize(900, 860);
+            m.listSlots->setColumnWidth(0, 123);
+        }
+        for (QLatin1String key : {settings::kTemplatesPosSize, settings::kTemplatesListSlots,
+                                  settings::kTemplatesSplitter, settings::kTemplatesTableInstance})
+            QVERIFY2(!zelk::readControlSetting(QString(key)).isEmpty(), key.data());
+        manage_temp again(&map, [] { return TextDefaults(); });
+        QCOMPARE(again.size(), QSize(900, 860));
+        QCOMPARE(again.listSlots->columnWidth(0), 123);
+        // Stored values that make no sense change nothing and break nothing.
+        zelk::writeControlSetting(QStringLiteral("x,y"), QString(settings::kTemplatesPosSize));
+        zelk::writeControlSetting(QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14"),
+                                  QString(settings::kTemplatesListSlots));
+        manage_temp odd(&map, [] { return TextDefaults(); });
+        QVERIFY(odd.width() >= 873);
+    }
+};
+
+QTEST_MAIN(TestLogvaultDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,201 @@
+#include "tabledata.h"
+
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace logvault {
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+void putLength(QByteArray &out, quint32 n)
+{
+    while (n >= 0x80) {
+        out.append(char(0x80 | (n & 0x7f)));
+        n >>= 7;
+    }
+    out.append(char(n));
+}
+
+quint32 takeLength(const QByteArray &in, qsizetype &at)
+{
+    quint32 n = 0;
+    int shift = 0;
+    while (at < in.size() && shift < 35) {
+        const quint8 b = quint8(in.at(at++));
+        n |= quint32(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            break;
+        shift += 7;
+    }
+    return n;
+}
+
+bool isBinaryType(QMetaType::Type type) { return type == QMetaType::QByteArray; }
+
+bool isDateTimeType(QMetaType::Type type)
+{
+    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
+}
+
+} // namespace
+
+QString TableCell::shown() const
+{
+    switch (kind) {
+    case Text:
+        return QString::fromUtf8(data);
+    case Bytes:
+        return QString::fromLatin1(data.toHex());
+    case Null:
+    case ZeroDate:
+        break;
+    }
+    return QString();
+}
+
+QVariant TableCell::bound() const
+{
+    switch (kind) {
+    case Text:
+        return QString::fromUtf8(data);
+    case Bytes:
+        return data;
+    case ZeroDate:
+        return QStringLiteral("0000-00-00 00:00:00");
+    case Null:
+        break;
+    }
+    return QVariant();
+}
+
+QList<int> TableData::keyColumns() const
+{
+    QList<int> keys;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).key)
+            keys.append(i);
+    }
+    return keys;
+}
+
+QByteArray TableData::encode(const std::vector<TableCell> &cells)
+{
+    QByteArray out;
+    qsizetype size = 0;
+    for (const TableCell &c : cells)
+        size += 1 + (c.kind == TableCell::Text || c.kind == TableCell::Bytes ? 5 + c.data.size() : 0);
+    out.reserve(size);
+    for (const TableCell &c : cells) {
+        out.append(char(c.kind));
+        if (c.kind == TableCell::Text || c.kind == TableCell::Bytes) {
+            putLength(out, quint32(c.data.size()));
+            out.append(c.data);
+        }
+    }
+    out.squeeze();
+    return out;
+}
+
+std::vector<TableCell> TableData::decode(const QByteArray &row)
+{
+    std::vector<TableCell> cells;
+    qsizetype at = 0;
+    while (at < row.size()) {
+        TableCell c;
+        c.kind = TableCell::Kind(row.at(at++));
+        if (c.kind == TableCell::Text || c.kind == TableCell::Bytes) {
+            const quint32 n = takeLength(row, at);
+            c.data = row.mid(at, qsizetype(n));
+            at += qsizetype(n);
+        }
+        cells.push_back(std::move(c));
+    }
+    return cells;
+}
+
+TableCell TableData::cell(int r, int column) const
+{
+    if (r < 0 || r >= rowCount())
+        return TableCell();
+    const std::vector<TableCell> cells = decode(rows[size_t(r)]);
+    return column >= 0 && size_t(column) < cells.size() ? cells[size_t(column)] : TableCell();
+}
+
+std::vector<TableCell> TableData::row(int r) const
+{
+    if (r < 0 || r >= rowCount())
+        return {};
+    return decode(rows[size_t(r)]);
+}
+
+void TableData::setRow(int r, const std::vector<TableCell> &cells)
+{
+    if (r >= 0 && r < rowCount())
+        rows[size_t(r)] = encode(cells);
+}
+
+void TableData::appendRow(const std::vector<TableCell> &cells)
+{
+    rows.push_back(encode(cells));
+}
+
+void TableData::setColumns(const QSqlRecord &record)
+{
+    columns.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        TableColumn c;
+        c.name = f.name();
+        c.type = QMetaType::Type(f.metaType().id());
+        c.binary = isBinaryType(c.type);
+        c.dateTime = isDateTimeType(c.type);
+        columns.append(c);
+    }
+}
+
+std::vector<TableCell> TableData::readRow(const QSqlQuery &query, bool textual) const
+{
+    std::vector<TableCell> cells;
+    cells.reserve(size_t(columns.size()));
+    for (int i = 0; i < columns.size(); ++i) {
+        TableCell c;
+        if (query.isNull(i)) {
+            cells.push_back(c);
+            continue;
+        }
+        const QVariant v = query.value(i);
+        const TableColumn &col = columns.at(i);
+        if (textual && !col.binary) {
+            c.data = v.toString().toUtf8();
+            c.kind = col.dateTime && c.data.startsWith("0000-00-00") ? TableCell::ZeroDate : TableCell::Text;
+            if (c.kind == TableCell::ZeroDate)
+                c.data.clear();
+        } else if (col.binary) {
+            c.kind = TableCell::Bytes;
+            c.data = v.toByteArray();
+        } else if (col.dateTime && v.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            if (dt.isValid()) {
+                c.kind = TableCell::Text;
+                c.data = dt.toString(kDateTimeFormat).toUtf8();
+            } else {
+                c.kind = TableCell::ZeroDate;
+            }
+        } else if (col.dateTime && v.metaType().id() == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            c.kind = d.isValid() ? TableCell::Text : TableCell::ZeroDate;
+            if (d.isValid())
+                c.data = d.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        } else {
+            c.kind = TableCell::Text;
+            c.data = v.toString().toUtf8();
+        }
+        cells.push_back(std::move(c));
+    }
+    return cells;
+}
+
+} // namespace logvault

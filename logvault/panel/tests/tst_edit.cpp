@@ -1,0 +1,387 @@
+// The Database Edit tab against the private test server, through the MySQL
+// driver and through ODBC: the table list, reading a table, editing a cell
+// in place (only that cell is written), copy, paste with its question and
+// inserts, tables without a key, odd names, binary columns, and
+// connections released.
+
+#include "logvault/panel/dialog.h"
+
+#include "logvault/editing/dbconnection.h"
+#include "logvault/editing/dbstatements.h"
+#include "logvault/editing/dbtimeouts.h"
+#include "logvault/editing/tablejob.h"
+#include "logvault/editing/tablemodel.h"
+#include "logvault/editing/tests/dbtestserver.h"
+
+#include "sdk/prompt/prompt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace logvault;
+using namespace logvault::testing;
+
+namespace {
+
+struct Target
+{
+    QString driver;
+    QString host;
+    QString database;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+
+class TestEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tableList_data();
+    void tableList();
+    void editInPlace_data();
+    void editInPlace();
+    void copyCells_data();
+    void copyCells();
+    void pasteQuestionAndInserts_data();
+    void pasteQuestionAndInserts();
+    void rowsWithoutKey_data();
+    void rowsWithoutKey();
+    void oddNamesAndBinary_data();
+    void oddNamesAndBinary();
+    void focusAndTabs();
+    void failedAttemptAndReleasedConnections();
+
+private:
+    std::unique_ptr<dialog> page(const Target &t);
+    // The tab shown, connected, and `table` read.
+    bool open(dialog *p, const QString &table);
+    static QString cellText(dialog *p, int row, int column)
+    {
+        return p->tableModel()->index(row, column).data().toString();
+    }
+    static int rowOf(dialog *p, const QString &key)
+    {
+        for (int r = 0; r < p->tableModel()->rowCount(); ++r) {
+            if (cellText(p, r, 0) == key)
+                return r;
+        }
+        return -1;
+    }
+    static void focusTable(dialog *p)
+    {
+        p->activateWindow();
+        p->dataTable->setFocus();
+    }
+    static void select(dialog *p, int top, int left, int bottom, int right)
+    {
+        p->dataTable->setCurrentIndex(p->tableModel()->index(top, left));
+        p->dataTable->selectionModel()->select(
+            QItemSelection(p->tableModel()->index(top, left), p->tableModel()->index(bottom, right)),
+            QItemSelectionModel::ClearAndSelect);
+    }
+    static void addRows();
+
+    std::unique_ptr<SideConnection> m_side;
+    std::unique_ptr<zelk::prompt::Recorder> m_prompts;
+};
+
+void TestEdit::addRows()
+{
+    QTest::addColumn<Target>("target");
+    QTest::newRow("mysql") << Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")};
+    QTest::newRow("odbc") << Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
+}
+
+void TestEdit::init()
+{
+    LV_REQUIRE_SERVER();
+    setTimeoutsForTests(2, 2, 300);
+    m_side = std::make_unique<SideConnection>();
+    QVERIFY(m_side->db().isOpen());
+    m_side->dropTables();
+    QVERIFY(m_side->exec(createLogTableMySql()));
+    QVERIFY(m_side->exec(createProcTable()));
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO process_data (process_id, date_time, mSec, current_state, current_text) VALUES "
+        "('p1', '0000-00-00 00:00:00', 1, NULL, NULL), ('p2', '2017-10-03 00:00:00', 2, 5, 'two'), "
+        "('p3', '2017-10-04 12:30:00', 3, NULL, 'three')")));
+    m_prompts = std::make_unique<zelk::prompt::Recorder>();
+    QApplication::clipboard()->clear();
+}
+
+void TestEdit::cleanup()
+{
+    m_prompts.reset();
+    if (m_side) {
+        m_side->dropTables();
+        m_side->exec(QStringLiteral("DROP TABLE IF EXISTS nokey"));
+        m_side->exec(QStringLiteral("DROP TABLE IF EXISTS `we``ird; name`"));
+    }
+    m_side.reset();
+}
+
+std::unique_ptr<dialog> TestEdit::page(const Target &t)
+{
+    auto p = std::make_unique<dialog>();
+    p->driver->setCurrentText(t.driver);
+    p->hostName->setText(t.host);
+    p->database->setText(t.database);
+    p->username->setText(env("ZELK_DB_USER"));
+    p->password->setText(env("ZELK_DB_PASSWORD"));
+    p->show();
+    return p;
+}
+
+bool TestEdit::open(dialog *p, const QString &table)
+{
+    p->tabWidget->setCurrentWidget(p->dbEdit);
+    if (!QTest::qWaitFor([p] { return p->tableCombo->count() > 0; }, 8000))
+        return false;
+    const int i = p->tableCombo->findText(table);
+    if (i < 0)
+        return false;
+    p->tableCombo->setCurrentIndex(i);
+    emit p->tableCombo->textActivated(table);
+    return QTest::qWaitFor([p] { return !p->runningTableJob() && p->tableModel()->table(); }, 8000);
+}
+
+void TestEdit::tableList_data() { addRows(); }
+
+void TestEdit::tableList()
+{
+    QFETCH(Target, target);
+    auto p = page(target);
+    p->tabWidget->setCurrentWidget(p->dbEdit);
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("Connecting"));
+    QTRY_COMPARE(p->dbStatus2->text(), QStringLiteral("Connected"));
+    QTRY_VERIFY(p->tableCombo->count() > 2);
+    QCOMPARE(p->tableCombo->itemText(0), QString());
+    QVERIFY(p->tableCombo->findText(QStringLiteral("historical_log")) > 0);
+    QVERIFY(p->tableCombo->findText(QStringLiteral("process_data")) > 0);
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    QCOMPARE(p->tableModel()->rowCount(), 3);
+    QCOMPARE(p->tableModel()->columnCount(), 8);
+    QCOMPARE(p->tableModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("process_id"));
+    const int p1 = rowOf(p.get(), QStringLiteral("p1"));
+    const int p3 = rowOf(p.get(), QStringLiteral("p3"));
+    QCOMPARE(cellText(p.get(), p1, 1), QString());    // a zero date shows empty
+    QCOMPARE(cellText(p.get(), p3, 1), QStringLiteral("2017-10-04 12:30:00"));
+    QCOMPARE(cellText(p.get(), p1, 4), QString());    // NULL
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("Connected"));
+    // The empty item empties the table.
+    p->tableCombo->setCurrentIndex(0);
+    emit p->tableCombo->textActivated(QString());
+    QCOMPARE(p->tableModel()->rowCount(), 0);
+    QCOMPARE(p->tableModel()->columnCount(), 0);
+}
+
+void TestEdit::editInPlace_data() { addRows(); }
+
+// Only the edited cell is written (the zero date of the row stays); an
+// edit the server refuses goes back, with the warning and its reason.
+void TestEdit::editInPlace()
+{
+    QFETCH(Target, target);
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    const int p1 = rowOf(p.get(), QStringLiteral("p1"));
+    QVERIFY(p->tableModel()->setData(p->tableModel()->index(p1, 4), QStringLiteral("hello")) == false);
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT current_text FROM process_data WHERE process_id = 'p1'")),
+                 QStringLiteral("hello"));
+    QTRY_COMPARE(cellText(p.get(), p1, 4), QStringLiteral("hello"));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT date_time = '0000-00-00 00:00:00' FROM process_data "
+                                           "WHERE process_id = 'p1'")),
+             QStringLiteral("1"));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT IFNULL(current_state, 'null') FROM process_data WHERE process_id = 'p1'")),
+             QStringLiteral("null"));
+
+    const int p2 = rowOf(p.get(), QStringLiteral("p2"));
+    p->tableModel()->setData(p->tableModel()->index(p2, 0), QStringLiteral("p3"));
+    QTRY_COMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 1);
+    const auto box = m_prompts->entries().at(0);
+    QCOMPARE(box.caption, QStringLiteral("Database editor"));
+    QVERIFY2(box.text.startsWith(QLatin1String("Unable to update all records.\nCheck for duplicates, write permission\nand data type.")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QLatin1String("Duplicate entry")), qPrintable(box.text));
+    QCOMPARE(cellText(p.get(), p2, 0), QStringLiteral("p2"));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data")), QStringLiteral("3"));
+}
+
+void TestEdit::copyCells_data() { addRows(); }
+
+void TestEdit::copyCells()
+{
+    QFETCH(Target, target);
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(cellText(p.get(), 0, 0), QStringLiteral("p1"));
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    select(p.get(), 0, 2, 1, 4);
+    p->copyData();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t\t\n2\t5\ttwo"));
+}
+
+void TestEdit::pasteQuestionAndInserts_data() { addRows(); }
+
+// Four lines into three rows and two columns ask; "&Cancel" changes
+// nothing; "&Yes" stops at the selection; "&No" writes everything, lines
+// below the last row inserting rows; a duplicate key among them gives one
+// warning at the end and the other lines are written.
+void TestEdit::pasteQuestionAndInserts()
+{
+    QFETCH(Target, target);
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
+    QTRY_VERIFY(!p->runningTableJob());
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    const QString text = QStringLiteral("a1\t11\nb1\t12\nc1\t13\nd1\t14\n");
+    QApplication::clipboard()->setText(text);
+
+    select(p.get(), 0, 4, 2, 5);   // current_text, device_name of p1 to p3
+    m_prompts->answerChoice(2);
+    p->pasteData();
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Choice), 1);
+    QCOMPARE(m_prompts->entries().at(0).caption, QStringLiteral("Database Edtitor"));
+    QCOMPARE(m_prompts->entries().at(0).text,
+             QStringLiteral("Selected Area does not match.\nDo you want to limit to selected cells\n"));
+    QVERIFY(!p->runningTableJob());
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE device_name <> ''")), QStringLiteral("0"));
+
+    m_prompts->answerChoice(0);
+    p->pasteData();
+    QTRY_VERIFY(!p->runningTableJob() && p->tableModel()->rowCount() == 3);
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(current_text, '=', device_name ORDER BY process_id) FROM process_data")),
+             QStringLiteral("a1=11,b1=12,c1=13"));
+    QCOMPARE(p->dataTable->currentIndex().row(), 2);
+    QCOMPARE(p->dataTable->currentIndex().column(), 5);
+
+    // "&No": all five lines from process_id on, the last two inserting;
+    // "p1" among the inserts already exists.
+    QApplication::clipboard()->setText(QStringLiteral("p1\nq2\nx3\np1\nn5"));
+    select(p.get(), 0, 0, 1, 1);
+    m_prompts->answerChoice(1);
+    p->pasteData();
+    QTRY_COMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 1);
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id ORDER BY process_id) FROM process_data")),
+             QStringLiteral("n5,p1,q2,x3"));
+    QTRY_COMPARE(p->tableModel()->rowCount(), 4);
+}
+
+void TestEdit::rowsWithoutKey_data() { addRows(); }
+
+// Two identical rows without a key: an edit would change both, so it is
+// rolled back and reported; both rows stay.
+void TestEdit::rowsWithoutKey()
+{
+    QFETCH(Target, target);
+    QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE nokey (a INT, b VARCHAR(10)) ENGINE=InnoDB")));
+    QVERIFY(m_side->exec(QStringLiteral("INSERT INTO nokey VALUES (1, 'x'), (1, 'x'), (2, NULL)")));
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("nokey")));
+    p->tableModel()->setData(p->tableModel()->index(0, 1), QStringLiteral("y"));
+    QTRY_COMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 1);
+    QVERIFY(m_prompts->entries().at(0).text.contains(QLatin1String("2 rows")));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(b ORDER BY a) FROM nokey WHERE a = 1")),
+             QStringLiteral("x,x"));
+    // A row found by its NULL.
+    int row = -1;
+    for (int r = 0; r < 3; ++r)
+        row = cellText(p.get(), r, 0) == QLatin1String("2") ? r : row;
+    p->tableModel()->setData(p->tableModel()->index(row, 1), QStringLiteral("z"));
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT b FROM nokey WHERE a = 2")), QStringLiteral("z"));
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 1);
+}
+
+void TestEdit::oddNamesAndBinary_data() { addRows(); }
+
+// A name with a backtick, a blank and ";" goes only through quoting; a
+// BLOB shows as hexadecimal and cannot be edited.
+void TestEdit::oddNamesAndBinary()
+{
+    QFETCH(Target, target);
+    QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE `we``ird; name` (`k``ey` INT PRIMARY KEY, `v; x` VARCHAR(20), "
+                                        "bin BLOB)")));
+    QVERIFY(m_side->exec(QStringLiteral("INSERT INTO `we``ird; name` VALUES (1, 'one', x'00ff41')")));
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("we`ird; name")));
+    QCOMPARE(p->tableModel()->rowCount(), 1);
+    QCOMPARE(cellText(p.get(), 0, 2), QStringLiteral("00ff41"));
+    QVERIFY(!(p->tableModel()->flags(p->tableModel()->index(0, 2)) & Qt::ItemIsEditable));
+    QVERIFY(p->tableModel()->flags(p->tableModel()->index(0, 1)) & Qt::ItemIsEditable);
+    p->tableModel()->setData(p->tableModel()->index(0, 1), QStringLiteral("uno"));
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT `v; x` FROM `we``ird; name` WHERE `k``ey` = 1")),
+                 QStringLiteral("uno"));
+    QTRY_VERIFY(!p->runningTableJob());
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    select(p.get(), 0, 0, 0, 0);
+    QApplication::clipboard()->setText(QStringLiteral("1\tone again\tffff\n2\ttwo\tffff"));
+    p->pasteData();
+    QTRY_VERIFY(!p->runningTableJob() && p->tableModel()->rowCount() == 2);
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(`v; x`, HEX(IFNULL(bin, '')) ORDER BY `k``ey`) "
+                                           "FROM `we``ird; name`")),
+             QStringLiteral("one again00FF41,two"));
+    QCOMPARE(m_prompts->log(), QStringList());
+}
+
+// Ctrl+V with the combo focused, or on the Processes tab, never reaches
+// the table.
+void TestEdit::focusAndTabs()
+{
+    auto p = page(Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")});
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    QApplication::clipboard()->setText(QStringLiteral("zz\tzz"));
+    p->activateWindow();
+    p->tableCombo->setFocus();
+    QTRY_VERIFY(p->tableCombo->hasFocus());
+    select(p.get(), 0, 4, 0, 4);
+    p->pasteData();
+    QVERIFY(!p->runningTableJob());
+    QTest::keyClick(p->tableCombo, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!p->runningTableJob());
+    p->tabWidget->setCurrentWidget(p->procs);
+    QVERIFY(!p->runningTableJob());
+    QCOMPARE(p->tableModel()->rowCount(), 0);
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE current_text = 'zz'")),
+             QStringLiteral("0"));
+}
+
+void TestEdit::failedAttemptAndReleasedConnections()
+{
+    auto p = page(Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.2"), env("ZELK_DB_NAME")});
+    p->tabWidget->setCurrentWidget(p->dbEdit);
+    QTRY_COMPARE(p->dbStatus2->text(), QStringLiteral("No connection"));
+    QVERIFY(p->dbReason2->text().startsWith(QLatin1String("Cannot reach the database server: ")));
+    QVERIFY(!p->editRetryTimer()->isActive());   // no endless retries
+    p->tabWidget->setCurrentWidget(p->system);
+    p->hostName->setText(QStringLiteral("127.0.0.1"));
+    for (int i = 0; i < 20; ++i) {
+        QVERIFY(open(p.get(), QStringLiteral("process_data")));
+        p->tabWidget->setCurrentWidget(p->system);
+    }
+    QTRY_VERIFY(m_side->otherSessions() <= 1);
+}
+
+QTEST_MAIN(TestEdit)
+#include "tst_edit.moc"
