@@ -62,21 +62,23 @@ private:
 
 // Shows the rows the filter `shown` passes and hides the others; a row
 // that a filter leaves out cannot be selected. The selection is cleared
-// first. The rows' selectable flags change out of the model's signals: a
-// flag changes neither a text nor the order, and each announced change
-// would have the sorted list look for the row's place again (a move of
-// every row behind it), which made filtering grow with the square of the
-// list.
+// first. Rows are hidden by their row number: an item finds its own row by
+// searching the list (the list keeps no row per item after a sort), which
+// grew with the square of the list. The selectable flags change only where
+// they differ, out of the model's signals: a flag changes neither a text
+// nor the order, and each announced change had the sorted list look for
+// the row's place again.
 template <class Filter>
 void showRows(QTreeWidget *list, Filter shown)
 {
     list->clearSelection();
     {
         const QSignalBlocker quiet(list->model());
+        const QModelIndex top;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem *row = list->topLevelItem(i);
             const bool show = shown(row);
-            row->setHidden(!show);   // asking first would cost more than the setting
+            list->setRowHidden(i, top, !show);
             const Qt::ItemFlags flags = show ? row->flags() | Qt::ItemIsSelectable
                                              : row->flags() & ~Qt::ItemIsSelectable;
             if (flags != row->flags())
