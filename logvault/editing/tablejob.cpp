@@ -222,6 +222,19 @@ void TableJob::runWrites(QSqlDatabase &db)
                       .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
         }
         const bool transaction = !w.insert && db.transaction();
+        if (!w.insert && !transaction && db.lastError().isValid()) {
+            // Not even the transaction began: a connection lost or silent.
+            const DbFailure f = classifyDbError(db.lastError(), false, clock.elapsed());
+            if (isLost(f)) {
+                r.failure = f;
+                r.reason = dbFailureReason(f, db.lastError());
+                m_lost = true;
+                m_failure = f;
+                m_reason = r.reason;
+                m_writeResults.append(r);
+                continue;
+            }
+        }
         {
             QSqlQuery q(db);
             bool ok = q.prepare(sql);
@@ -237,9 +250,11 @@ void TableJob::runWrites(QSqlDatabase &db)
                                    .arg(r.rowsAffected);
                 }
             } else {
-                const QSqlError e = q.lastError();
-                r.failure = classifyDbError(e, false, clock.elapsed());
+                const QSqlError e = q.lastError().isValid() ? q.lastError() : db.lastError();
+                r.failure = e.isValid() ? classifyDbError(e, false, clock.elapsed()) : DbFailure::StatementFailed;
                 r.reason = dbFailureReason(r.failure, e);
+                if (r.reason.trimmed().isEmpty() || !e.isValid())
+                    r.reason = QStringLiteral("The server did not complete the statement.");
                 describeSqlError(e);
                 if (isLost(r.failure)) {
                     m_lost = true;

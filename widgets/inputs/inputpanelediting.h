@@ -35,8 +35,10 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zelk {
 
@@ -387,7 +389,8 @@ public:
         if (!row)
             return;
         if (number < 0) {
-            number = this->panel().nextInputNumber();
+            number = m_pasteNumbers ? m_pasteNumbers->next(this->m_inputs.searchStart())
+                                    : this->panel().nextInputNumber();
             this->m_inputs.setSearchStart(number);
         }
         QStringList cells;
@@ -418,6 +421,9 @@ public:
         m_refusedNames.clear();
         auto *list = this->lv_paste;
         const int columns = list->columnCount();
+        // The numbers taken are gathered once for the whole paste.
+        m_pasteNumbers.emplace(this->m_inputs.numbers(), this->m_processes,
+                               this->currentModuleNumber());
         // The rows by name, kept as rows go and come: each line finds its
         // row at once.
         QHash<QString, QTreeWidgetItem *> rows;
@@ -435,22 +441,43 @@ public:
                 continue;
             }
             int number = -1;
+            QTreeWidgetItem *row = nullptr;
             if (QTreeWidgetItem *old = rows.take(name)) {
-                if (const Input *replaced = this->m_inputs.value(name))
+                Input *replaced = this->m_inputs.value(name);
+                if (replaced) {
                     number = replaced->number;
-                made.removeOne(old);
-                deleteInputItem(old);
+                    m_pasteNumbers->take(number);
+                }
+                if (replaced && old->treeWidget() == list && this->m_inputs.shadowed().isEmpty()) {
+                    // The row stands where it is and takes the new cells.
+                    if (this->m_currentInput == replaced)
+                        this->m_currentInput = nullptr;
+                    this->m_inputs.remove(name);
+                    row = old;
+                } else {
+                    if (!old->treeWidget())
+                        made.removeOne(old);
+                    deleteInputItem(old);
+                }
             }
-            QTreeWidgetItem *row = newRow();
-            for (int c = 0; c < columns; ++c)
-                row->setText(c, c < pieces.size() ? pieces.at(c) : QString(QLatin1String("")));
+            const bool fresh = !row;
+            if (fresh)
+                row = newRow();
+            {
+                const QSignalBlocker quiet(list);
+                for (int c = 0; c < columns; ++c)
+                    row->setText(c, c < pieces.size() ? pieces.at(c) : QString(QLatin1String("")));
+            }
             pasteNewInputFromRow(row, number);
             list->revalidateRow(row);
             rows.insert(row->text(kName), row);
-            made.append(row);
+            if (fresh)
+                made.append(row);
             pasted = true;
         }
+        m_pasteNumbers.reset();
         this->addRowsTogether(made);
+        this->updateInputCount();
         reportRefusedNames(QStringLiteral("Rows not pasted, their names are not valid:"));
         return pasted;
     }
@@ -732,6 +759,38 @@ protected:
 
     // Names refused or not made by the running operation.
     QStringList m_refusedNames;
+
+    // The numbers a paste may not hand out: those of the inputs and those
+    // the INPUT processes of the open module name, gathered once; each
+    // number handed out or kept joins them.
+    class NumberBatch
+    {
+    public:
+        NumberBatch(const QList<int> &inputs, const InputProcesses &processes, int module)
+            : m_taken(inputs.cbegin(), inputs.cend())
+        {
+            if (module >= 0)
+                m_taken.unite(processes.inputNumbersNamed(module));
+        }
+        // The first number from `from` that is free; every number below
+        // the last one handed out is taken (a freed one is kept for its
+        // replacement), so the search goes on from there.
+        int next(int from)
+        {
+            int number = std::max({from, m_cursor, 1});
+            while (m_taken.contains(number))
+                ++number;
+            m_taken.insert(number);
+            m_cursor = number + 1;
+            return number;
+        }
+        void take(int number) { m_taken.insert(number); }
+
+    private:
+        QSet<int> m_taken;
+        int m_cursor = 1;
+    };
+    std::optional<NumberBatch> m_pasteNumbers;
 };
 
 } // namespace zelk

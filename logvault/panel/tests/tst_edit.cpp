@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -64,6 +66,10 @@ private slots:
     void oddNamesAndBinary_data();
     void oddNamesAndBinary();
     void focusAndTabs();
+    void bigTableKeepsTheGuiGoing();
+    void frozenPaste_data();
+    void frozenPaste();
+    void leaveWhileConnecting();
     void failedAttemptAndReleasedConnections();
 
 private:
@@ -365,6 +371,95 @@ void TestEdit::focusAndTabs()
     QCOMPARE(p->tableModel()->rowCount(), 0);
     QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE current_text = 'zz'")),
              QStringLiteral("0"));
+}
+
+// While a table of 100,000 rows is read the GUI thread handles events, and
+// leaving the tab returns at once; the abandoned read releases its
+// connection when it ends.
+void TestEdit::bigTableKeepsTheGuiGoing()
+{
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO historical_log (date_time, text, device_name) SELECT '2017-10-01 00:00:00' + INTERVAL seq SECOND, "
+        "'State OK', CONCAT('DEV', seq MOD 100) FROM seq_1_to_100000")));
+    auto p = page(Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")});
+    p->tabWidget->setCurrentWidget(p->dbEdit);
+    QTRY_VERIFY(p->tableCombo->findText(QStringLiteral("historical_log")) > 0);
+    emit p->tableCombo->textActivated(QStringLiteral("historical_log"));
+    QVERIFY(p->runningTableJob());
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("Loading"));
+    bool fired = false;
+    QTimer::singleShot(0, this, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QVERIFY(p->runningTableJob());   // still reading
+    const QString name = p->connectionWorker()->connectionName();
+    QElapsedTimer clock;
+    clock.start();
+    p->tabWidget->setCurrentWidget(p->system);
+    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(!p->runningTableJob());
+    QTRY_VERIFY_WITH_TIMEOUT(!QSqlDatabase::contains(name), 20000);
+    // Read whole, through the other driver.
+    p->driver->setCurrentText(QStringLiteral("QMYSQL3"));
+    p->hostName->setText(QStringLiteral("127.0.0.1"));
+    p->database->setText(env("ZELK_DB_NAME"));
+    QVERIFY(open(p.get(), QStringLiteral("historical_log")));
+    QCOMPARE(p->tableModel()->rowCount(), 100000);
+    QCOMPARE(cellText(p.get(), 99999, 1), QStringLiteral("2017-10-02 03:46:40"));
+}
+
+void TestEdit::frozenPaste_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::newRow("mysql") << Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.4"), env("ZELK_DB_NAME")};
+    QTest::newRow("odbc") << Target{QStringLiteral("QODBC3"), QString(), QStringLiteral("lvfreeze")};
+}
+
+// A network that stops answering during a paste: the GUI goes on, and after
+// the timeout one warning gives the reason; nothing was written.
+void TestEdit::frozenPaste()
+{
+    QFETCH(Target, target);
+    FreezeProxy proxy;
+    QVERIFY(proxy.ok());
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    select(p.get(), 0, 4, 0, 4);
+    QApplication::clipboard()->setText(QStringLiteral("frozen"));
+    proxy.freeze();
+    p->pasteData();
+    QVERIFY(p->runningTableJob());
+    bool fired = false;
+    QTimer::singleShot(0, this, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QVERIFY(p->runningTableJob());
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompts->count(zelk::prompt::Kind::Warning), 1, 10000);
+    QVERIFY2(m_prompts->entries().at(0).text.endsWith(
+                 QLatin1String("The server did not answer within 2 s; the statement may still complete on the server.")),
+             qPrintable(m_prompts->entries().at(0).text));
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("No connection"));
+    proxy.thaw();
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE current_text = 'frozen'")),
+             QStringLiteral("0"));
+}
+
+// Leaving the tab while the connection is still being made stops the
+// retries at once; nothing reconnects behind the user's back.
+void TestEdit::leaveWhileConnecting()
+{
+    SilentListener listener;
+    QVERIFY(listener.ok());
+    auto p = page(Target{QStringLiteral("QODBC3"), QString(), QStringLiteral("lvstall")});
+    p->tabWidget->setCurrentWidget(p->dbEdit);
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("Connecting"));
+    QVERIFY(p->editRetryTimer()->isActive());
+    QElapsedTimer clock;
+    clock.start();
+    p->tabWidget->setCurrentWidget(p->system);
+    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(!p->editRetryTimer()->isActive());
+    QVERIFY(!p->connectionWorker());
 }
 
 void TestEdit::failedAttemptAndReleasedConnections()

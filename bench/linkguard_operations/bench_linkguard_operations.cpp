@@ -1,0 +1,172 @@
+// The driver-status panel's operations at scale.
+//
+// 1. "Replace Same Name" of 5,000 clipboard rows (2,500 names of the
+//    module, 2,500 new ones) into a module of 10,000 inputs, against
+//    building the same 5,000 inputs from the clipboard text alone (the rows
+//    cut and each made an input from its cells). Goal: at most 5 times.
+// 2. "Create Process for Selected Inputs" with "All" and the three overall
+//    groups ticked, for the 10,000 inputs of a module, then the save into a
+//    proc_def.cfg of 10,000 processes, against one whole atomic write of
+//    the resulting file. Goal: at most 3 times.
+//
+// Usage: bench_linkguard_operations [rounds]
+
+#include "bench/bench_report.h"
+#include "bench/gen/bench_files.h"
+#include "bench/gen/tree_gen.h"
+#include "linkguard/dialogs/newproc.h"
+#include "linkguard/panel/dialog.h"
+#include "sdk/interfaces.h"
+#include "sdk/prompt/prompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Host final : public DialogCallbacks
+{
+public:
+    int currentFileAcq() override { return 2; }
+};
+
+[[noreturn]] void die(const char *what)
+{
+    std::fprintf(stderr, "bench_linkguard_operations: %s\n", what);
+    std::exit(1);
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+using zelk::bench::report;
+
+int main(int argc, char **argv)
+{
+    zelk::bench::widgetsWithoutDisplay();
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        die("no temporary folder");
+    const QString module = dir.filePath("al_acq_0002.cfg");
+    const QString procs = dir.filePath("proc_def.cfg");
+    if (!zelk::benchgen::writeAtomic(module, zelk::benchgen::driverStatusModuleFile(10000)))
+        die("cannot write the module");
+    Host host;
+    zelk::prompt::Recorder recorder;
+    auto openPanel = [&] {
+        auto panel = std::make_unique<linkguard::Dialog>(&host, nullptr, nullptr, nullptr,
+                                                         Qt::WindowFlags(), QProcessEnvironment());
+        panel->setEnableLevel(2);
+        if (!panel->loadFile(module) || panel->inputs().size() != 10000)
+            die("module load");
+        return panel;
+    };
+
+    // --- 1. Replace Same Name ---------------------------------------------
+    QByteArray text;
+    {
+        auto panel = openPanel();
+        QTreeWidget *list = panel->lv_paste;
+        for (int i = 0; i < 5000; ++i) {
+            QTreeWidgetItem *row = list->topLevelItem(i * 2);
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << row->text(c);
+            if (i % 2)
+                cells[0] = QStringLiteral("Pasted_") + QString::number(i);
+            text += cells.join(QLatin1Char('\t')).toLatin1() + "\r\n";
+        }
+    }
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+    std::vector<double> ours, base;
+    for (int r = 0; r < rounds; ++r) {
+        auto panel = openPanel();
+        QElapsedTimer t;
+        t.start();
+        if (!panel->pasteReplaceSameName())
+            die("nothing pasted");
+        ours.push_back(ms(t));
+        if (panel->inputs().size() != 12500)
+            die("paste result");
+        t.start();
+        {
+            std::vector<std::unique_ptr<linkguard::cInput>> made;
+            int number = 10001;
+            for (const QStringList &cells :
+                 zelk::inputediting::clipboardRows(QGuiApplication::clipboard()->text()))
+                made.push_back(std::make_unique<linkguard::cInput>(number++, cells));
+            if (made.size() != 5000)
+                die("baseline rows");
+        }
+        base.push_back(ms(t));
+    }
+    std::printf("Replace Same Name of 5000 clipboard rows into a module of 10000 inputs, "
+                "%d rounds\n",
+                rounds);
+    report("replace same name:", "inputs from text:", ours, base, 5);
+    std::printf("\n");
+
+    // --- 2. Processes for all inputs -----------------------------------------
+    const QByteArray original = zelk::benchgen::processFile(10000);
+    std::vector<double> made, whole, making;
+    qint64 size = 0;
+    const int processRounds = std::max(1, rounds / 2 + 1);
+    for (int r = 0; r < processRounds; ++r) {
+        if (!zelk::benchgen::writeAtomic(procs, original))
+            die("cannot write proc_def.cfg");
+        auto panel = openPanel();
+        if (!panel->loadProcesses(procs))
+            die("cannot read proc_def.cfg");
+        linkguard::newProc::forgetRemembered();
+        recorder.answerDialog([](QDialog *d) {
+            auto *dialog = qobject_cast<linkguard::newProc *>(d);
+            dialog->radioAll->setChecked(true);
+            dialog->m_pqEditProcessPrefix->setText(QStringLiteral("P_"));
+            dialog->m_pqEditProcessGroup->setText(QStringLiteral("Drivers"));
+            dialog->m_pqCheckAddWorkstationOverall->setChecked(true);
+            dialog->m_pqCheckAddDriverOverall->setChecked(true);
+            dialog->m_pqCheckAddGlobalOverall->setChecked(true);
+            return 1;
+        });
+        QElapsedTimer t;
+        t.start();
+        panel->CreateProcsForSelectedInputs();
+        const double creating = ms(t);
+        if (!panel->saveProcesses(procs))
+            die("process save");
+        made.push_back(ms(t));
+        making.push_back(creating);
+        const QByteArray result = zelk::benchgen::readBytes(procs);
+        size = result.size();
+        t.start();
+        if (!zelk::benchgen::writeAtomic(dir.filePath("whole.cfg"), result))
+            die("whole write");
+        whole.push_back(ms(t));
+    }
+    std::printf("processes for 10000 inputs, three overall groups, into a proc_def.cfg of "
+                "10000 processes (%lld bytes after), %d rounds\n",
+                static_cast<long long>(size), processRounds);
+    report("make + save:", "whole write:", made, whole, 3);
+    std::printf("%-20s %8.2f  %8.2f ms (making alone, for scale)\n", "of which making:",
+                zelk::bench::median(making), zelk::bench::best(making));
+    return 0;
+}
