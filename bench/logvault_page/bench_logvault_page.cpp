@@ -164,9 +164,14 @@ int main(int argc, char **argv)
         QByteArray devices;
         logvault::ProcessMap records;
         const int deviceCount = std::max(2, processes / 10);
+        // Ten parameters whose names share no beginning, so that the
+        // proposal from two of them is the device and "_".
+        const char *const parameters[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO",
+                                          "FOXTROT", "GOLF", "HOTEL", "INDIA", "JULIET"};
         for (int d = 0; d < deviceCount; ++d) {
-            for (int p = 0; p < 10; ++p) {
-                const QString name = QStringLiteral("DEV%1_PARAM%2").arg(d, 5, 10, QLatin1Char('0')).arg(p);
+            for (const char *parameter : parameters) {
+                const QString name =
+                    QStringLiteral("DEV%1_").arg(d, 5, 10, QLatin1Char('0')) + QLatin1String(parameter);
                 devices += "[" + name.toLatin1() + "]\nGroup=G\n";
                 auto record = std::make_unique<logvault::cProcess>(name);
                 record->Device = QStringLiteral("DEV%1").arg(d, 5, 10, QLatin1Char('0'));
@@ -179,7 +184,7 @@ int main(int argc, char **argv)
         if (!writeAtomic(devA, devices) || !writeAtomic(devB, devices))
             fail("writing the device processes");
         logvault::logvault listPage(root, logvault::kMenuPath, QString());
-        const QStringList selected{QStringLiteral("DEV00000_PARAM0"), QStringLiteral("DEV00000_PARAM1")};
+        const QStringList selected{QStringLiteral("DEV00000_ALPHA"), QStringLiteral("DEV00000_BRAVO")};
         int turn = 0;
         compare(
             "template on every device", rounds,

@@ -42,8 +42,12 @@ int applyBulkSettings(const ProcessMap &processes, const QSet<QString> &names, c
             p.Level = s.level;
         for (int k = 0; k < kBulkTexts; ++k) {
             const BulkTextChoice &t = s.texts[size_t(k)];
-            if (t.set)
-                *textOf(p, k) = applyAltId(t.before + p.name + t.after, p.Device, s.altId);
+            if (!t.set)
+                continue;
+            QString text;
+            text.reserve(t.before.size() + p.name.size() + t.after.size());
+            text.append(t.before).append(p.name).append(t.after);
+            *textOf(p, k) = applyAltId(text, p.Device, s.altId);
         }
         for (int k = 0; k < kBulkTexts; ++k) {
             if (s.texts[size_t(k)].clear)
