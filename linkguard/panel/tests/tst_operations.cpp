@@ -423,7 +423,8 @@ void TestLinkguardOperations::renameAction()
     QTreeWidgetItem *row = m_panel->rowOfName("B");
     m_panel->lv_paste->setCurrentItem(row, ColName, QItemSelectionModel::NoUpdate);
     action->trigger();
-    QCOMPARE(m_panel->lv_paste->state(), QAbstractItemView::EditingState);
+    QTreeWidget *list = m_panel->lv_paste;
+    QVERIFY(list->indexWidget(list->model()->index(list->indexOfTopLevelItem(row), ColName)));
     QCOMPARE(m_panel->lv_paste->renameOriginalText(row), QString("B"));
     QCOMPARE(m_panel->lv_paste->currentItem(), row);
 }
