@@ -119,16 +119,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("text reader found fewer inputs");
 
     // The names-only reading of the shared frame sees the same inputs, by
-    // number and name, as this plug-in's codec.
+    // number and name, as this plug-in's codec; a file whose Module word
+    // (as this codec's header rule reads it) is the driver-status
+    // plug-in's is read again by that plug-in's header rule there (its
+    // sections, [System] included, may then differ), so it is not compared.
     zelk::InputNameFile names;
     names.parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    if (names.inputs.size() != first.inputs.size() || names.name != first.name
-        || names.otherSections != first.otherSections)
-        fail("names-only reading");
-    for (size_t i = 0; i < names.inputs.size(); ++i) {
-        if (names.inputs[i]->number != first.inputs[i]->number
-            || names.inputs[i]->name != first.inputs[i]->name)
-            fail("names-only input");
+    if (!first.moduleValue.startsWith(zelk::kDriverStatusModuleWord)) {
+        if (names.inputs.size() != first.inputs.size() || names.name != first.name
+            || names.otherSections != first.otherSections)
+            fail("names-only reading");
+        for (size_t i = 0; i < names.inputs.size(); ++i) {
+            if (names.inputs[i]->number != first.inputs[i]->number
+                || names.inputs[i]->name != first.inputs[i]->name)
+                fail("names-only input");
+        }
     }
 
     // Both header rules split the bytes and the decoded text alike.

@@ -28,6 +28,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state" \
     --screenshots "$state/screenshots" --system North \
     --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" \
+    --navigate "Home/Alarms/Inputs/ZELK Driver Status,Drivers North;Pump_Driver" \
     --navigate "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open" \
     --navigate "Home/Alarms/Outputs/Database,Hall log;Door_Open" \
     --set "Home/System/Object/Device Type Edit,lvTypes,PumpCtl" \

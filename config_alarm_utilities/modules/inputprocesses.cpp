@@ -156,10 +156,12 @@ namespace {
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
 // names made in order, each with the keys of the record recordOf gives
 // (none: nothing written for it), the inputs appended to OR processes the
-// file had, the names removed.
+// file had, the names removed. madeOnce, when given, holds the names of
+// `made`, each of which `made` lists once.
 bool writeChanges(const QString &path, const QStringList &made,
                   const std::function<const cProcess *(const QString &)> &recordOf,
-                  const QMap<QString, QStringList> &appended, const QStringList &removed)
+                  const QMap<QString, QStringList> &appended, const QStringList &removed,
+                  const QSet<NameKey> *madeOnce = nullptr)
 {
     if (path.isEmpty()) {
         qCDebug(lcUtilities, "ZELK Acq :no process file to save to");
@@ -225,13 +227,17 @@ bool writeChanges(const QString &path, const QStringList &made,
     };
     // A name may repeat (an overall process gains one input per created
     // process): its keys come from the record as it is now, written once.
-    QSet<NameKey> written;
-    written.reserve(made.size());
+    QSet<NameKey> seen;
+    if (!madeOnce)
+        seen.reserve(made.size());
+    const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
     cProcess::KeyList keys;
     for (const QString &name : made) {
-        if (written.contains(name))
-            continue;
-        written.insert(name);
+        if (!madeOnce) {
+            if (seen.contains(name))
+                continue;
+            seen.insert(name);
+        }
         if (logging)
             qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
         const cProcess *process = recordOf(name);
@@ -628,10 +634,12 @@ bool InputProcesses::save(const QString &path)
     // Written from the records held (a process made is held until it is
     // deleted, and a deletion forgets that it was made); not written: the
     // changes stay as they are.
+    // The names made are listed once unless noteAdded repeated one.
+    const bool once = m_addedNames.size() == m_added.size();
     if (!writeChanges(
             path, m_added,
             [this](const QString &name) -> const cProcess * { return m_byName.value(name); },
-            m_appended, m_removed))
+            m_appended, m_removed, once ? &m_addedNames : nullptr))
         return false;
     forgetChanges();
     return true;

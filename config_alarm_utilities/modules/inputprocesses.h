@@ -11,7 +11,7 @@
 
 #include "cprocess.h"
 #include "filestamp.h"
-#include "namekey.h"
+#include "config_alarm_utilities/namekey.h"
 
 #include <QHash>
 #include <QMap>

@@ -98,6 +98,27 @@ QHash<QString, QStringList> sectionsOf(const QByteArray &bytes, QStringList *ord
     return out;
 }
 
+// Whether the model and the profile functions take the same line for a
+// section's Inputs, so that the line the save writes is the one the model
+// reads again: the section has one line of that key (the profile functions
+// take the first of several, the model the last), spelled as the model
+// looks it up.
+bool oneInputsLine(const QStringList &lines)
+{
+    int count = 0;
+    bool exact = false;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (key(line.left(eq)) == QLatin1String("inputs")) {
+            ++count;
+            exact = line.startsWith(QLatin1String("Inputs="));
+        }
+    }
+    return count == 1 && exact;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -163,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Inputs joined to an OR process of the file; the save joins them only
     // where the profile functions read the section as an OR process too
     // and their Inputs as the model does (with a key twice, they take the
-    // first, the model the last).
+    // first, the model the last: the save writes the first, and the model
+    // reads the last again).
     QHash<QString, QStringList> joined;
     for (auto it = processes.appended().cbegin(); it != processes.appended().cend(); ++it) {
         const QString rule = profileValue(it.key(), "Rule", file);
@@ -171,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QStringList inputs =
             profileValue(it.key(), "Inputs", file).split(QLatin1Char(','), Qt::SkipEmptyParts);
         if ((rule.isEmpty() || rule.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0)
-            && was && was->inputs() == inputs)
+            && was && was->inputs() == inputs && oneInputsLine(old.value(key(it.key()))))
             joined.insert(it.key(), processes.process(it.key()) ? processes.process(it.key())->inputs()
                                                                 : QStringList());
     }

@@ -146,8 +146,14 @@ const QLatin1String kKeyNames[keys::KeyCount] = {
 template<class View>
 int keyIndexOf(View key)
 {
+    // Length and first letter tell most keys apart without a comparison
+    // of the texts (a reader asks this for every key line).
+    if (key.isEmpty())
+        return -1;
+    const char16_t first = zelk::codeOf(key.at(0));
     for (int k = 0; k < keys::KeyCount; ++k) {
-        if (key.size() == kKeyNames[k].size() && key == kKeyNames[k])
+        if (key.size() == kKeyNames[k].size() && first == char16_t(kKeyNames[k].front().unicode())
+            && key == kKeyNames[k])
             return k;
     }
     // Workstation1, Workstation2, ...: the list is written from the record.

@@ -99,6 +99,38 @@ QByteArray TableData::encode(const std::vector<TableCell> &cells)
     return out;
 }
 
+QByteArray TableData::unpack(const QByteArray &packed) const
+{
+    QByteArray out;
+    out.reserve(packed.size() + columns.size() * 2);
+    qsizetype at = 0;
+    for (const TableColumn &col : columns) {
+        if (at >= packed.size() || packed.at(at) == 'N') {
+            out.append(char(TableCell::Null));
+            ++at;
+            continue;
+        }
+        qint64 n = 0;
+        while (at < packed.size() && packed.at(at) >= '0' && packed.at(at) <= '9' && n < (qint64(1) << 40))
+            n = n * 10 + (packed.at(at++) - '0');
+        if (at < packed.size() && packed.at(at) == ':')
+            ++at;
+        n = qMin<qint64>(n, packed.size() - at);
+        const char *bytes = packed.constData() + at;
+        at += qsizetype(n);
+        TableCell::Kind kind = col.binary ? TableCell::Bytes : TableCell::Text;
+        if (!col.binary && col.dateTime && n >= 10 && qstrncmp(bytes, "0000-00-00", 10) == 0)
+            kind = TableCell::ZeroDate;
+        out.append(char(kind));
+        if (kind != TableCell::ZeroDate) {
+            putLength(out, quint32(n));
+            out.append(bytes, qsizetype(n));
+        }
+    }
+    out.squeeze();
+    return out;
+}
+
 std::vector<TableCell> TableData::decode(const QByteArray &row)
 {
     std::vector<TableCell> cells;
@@ -156,7 +188,7 @@ void TableData::setColumns(const QSqlRecord &record)
     }
 }
 
-std::vector<TableCell> TableData::readRow(const QSqlQuery &query, bool textual) const
+std::vector<TableCell> TableData::readRow(const QSqlQuery &query) const
 {
     std::vector<TableCell> cells;
     cells.reserve(size_t(columns.size()));
@@ -168,12 +200,7 @@ std::vector<TableCell> TableData::readRow(const QSqlQuery &query, bool textual) 
         }
         const QVariant v = query.value(i);
         const TableColumn &col = columns.at(i);
-        if (textual && !col.binary) {
-            c.data = v.toString().toUtf8();
-            c.kind = col.dateTime && c.data.startsWith("0000-00-00") ? TableCell::ZeroDate : TableCell::Text;
-            if (c.kind == TableCell::ZeroDate)
-                c.data.clear();
-        } else if (col.binary) {
+        if (col.binary) {
             c.kind = TableCell::Bytes;
             c.data = v.toByteArray();
         } else if (col.dateTime && v.metaType().id() == QMetaType::QDateTime) {

@@ -59,10 +59,13 @@ struct TableData
 
     // The columns of a result's record (the key marked by the caller).
     void setColumns(const QSqlRecord &record);
-    // Reads the query's current row into a cell list. `textual`: every
-    // column but the binary ones was selected as text (the server's own
-    // wording of numbers and dates; a zero date reads "0000-00-00...").
-    std::vector<TableCell> readRow(const QSqlQuery &query, bool textual = false) const;
+    // Reads the query's current row (SELECT *) into a cell list.
+    std::vector<TableCell> readRow(const QSqlQuery &query) const;
+
+    // A row the server packed into one value ("N" for NULL, else the
+    // byte length, ":" and the bytes, column after column) in this
+    // storage's form: no date or number is parsed, no text decoded.
+    QByteArray unpack(const QByteArray &packed) const;
 
     static QByteArray encode(const std::vector<TableCell> &cells);
     static std::vector<TableCell> decode(const QByteArray &row);

@@ -101,14 +101,15 @@ void TableJob::run()
     handBack(db);
 }
 
-QString TableJob::textualColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const
+QString TableJob::packedColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const
 {
     QStringList list;
     for (const TableColumn &c : columns) {
         const QString name = quoted(db, c.name);
-        list << (c.binary || c.type == QMetaType::QString ? name : QStringLiteral("CAST(%1 AS CHAR)").arg(name));
+        const QString text = c.binary ? name : QStringLiteral("CAST(%1 AS CHAR)").arg(name);
+        list << QStringLiteral("IF(%1 IS NULL, 'N', CONCAT(LENGTH(%2), ':', %2))").arg(name, text);
     }
-    return list.join(QStringLiteral(", "));
+    return QStringLiteral("CAST(CONCAT(") + list.join(QStringLiteral(", ")) + QStringLiteral(") AS BINARY)");
 }
 
 void TableJob::runRead(QSqlDatabase &db)
@@ -124,20 +125,21 @@ void TableJob::runRead(QSqlDatabase &db)
         order = QStringLiteral(" ORDER BY ") + quoted(db, m_orderColumn)
                 + (m_order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     QString sql = QStringLiteral("SELECT * FROM ") + table + order;
-    bool textual = false;
+    bool packed = false;
     if (m_mysqlQuoting) {
-        // The columns first; then every column but the binary ones as the
-        // server's text: no date or number is parsed and formatted again
-        // for each cell (several times faster on large tables), and a zero
-        // date reads as itself through both drivers.
+        // The columns first; then each row as one value the server packs
+        // from every column's text (binary ones as their bytes): one value
+        // per row crosses the driver, no date or number is parsed and
+        // formatted again (several times faster on large tables, through
+        // ODBC most), and a zero date reads as itself through both drivers.
         QSqlQuery shape(db);
         if (!shape.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"))) {
             fail(shape.lastError(), clock.elapsed());
             return;
         }
         data->setColumns(shape.record());
-        sql = QStringLiteral("SELECT ") + textualColumns(db, data->columns) + QStringLiteral(" FROM ") + table + order;
-        textual = true;
+        sql = QStringLiteral("SELECT ") + packedColumns(db, data->columns) + QStringLiteral(" FROM ") + table + order;
+        packed = true;
     }
     {
         QSqlQuery q(db);
@@ -146,10 +148,15 @@ void TableJob::runRead(QSqlDatabase &db)
             fail(q.lastError(), clock.elapsed());
             return;
         }
-        if (!textual)
+        if (!packed)
             data->setColumns(q.record());
-        while (!m_cancelled && q.next())
-            data->appendRow(data->readRow(q, textual));
+        if (packed) {
+            while (!m_cancelled && q.next())
+                data->rows.push_back(data->unpack(q.value(0).toByteArray()));
+        } else {
+            while (!m_cancelled && q.next())
+                data->appendRow(data->readRow(q));
+        }
         if (q.lastError().isValid()) {
             fail(q.lastError(), clock.elapsed());
             return;
@@ -286,7 +293,7 @@ void TableJob::runWrites(QSqlDatabase &db)
             }
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            const QString what = m_mysqlQuoting ? textualColumns(db, m_columns) : QStringLiteral("*");
+            const QString what = m_mysqlQuoting ? packedColumns(db, m_columns) : QStringLiteral("*");
             QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, table, where.join(QStringLiteral(" AND ")));
             if (m_mysqlQuoting)
                 select += QStringLiteral(" LIMIT 2");
@@ -296,7 +303,8 @@ void TableJob::runWrites(QSqlDatabase &db)
             if (ok && q.exec() && q.next()) {
                 TableData shape;
                 shape.columns = m_columns;
-                r.after = shape.readRow(q, m_mysqlQuoting);
+                r.after = m_mysqlQuoting ? TableData::decode(shape.unpack(q.value(0).toByteArray()))
+                                         : shape.readRow(q);
                 r.hasAfter = !q.next();
             }
         }

@@ -79,8 +79,10 @@ protected:
 
 private:
     QString quoted(const QSqlDatabase &db, const QString &name) const;
-    // The select list that reads every column but the binary ones as text.
-    QString textualColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const;
+    // For MySQL and MariaDB: one value per row, every column packed by the
+    // server as its text (binary ones as their bytes), read with
+    // TableData::unpack.
+    QString packedColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const;
     void runRead(QSqlDatabase &db);
     void runWrites(QSqlDatabase &db);
     void fail(const QSqlError &error, qint64 elapsedMs);

@@ -75,6 +75,9 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     fileList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     fileList->header()->setStretchLastSection(true);
+    // Sorted on the name, as the older list views were by default.
+    fileList->setSortingEnabled(true);
+    fileList->sortByColumn(0, Qt::AscendingOrder);
     zelk::restoreListViewState(fileList, QString(settings::kFileList));
 
     popupMenu = new QMenu();

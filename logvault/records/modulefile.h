@@ -30,7 +30,7 @@
 #include "cprocess.h"
 
 #include "config_alarm_utilities/modules/coutputfile.h"
-#include "config_alarm_utilities/modules/namekey.h"
+#include "config_alarm_utilities/namekey.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

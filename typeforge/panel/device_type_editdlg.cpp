@@ -131,6 +131,7 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     forgetCurrentParam();
     clearForm();
     m_paramOfName.clear();
+    m_repeatedNames = false;
     m_loaded = false;
     m_loadedType = type;
     m_shownDriver = 0;
@@ -159,6 +160,7 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
         if (!m_paramOfName.contains(name))
             m_paramOfName.insert(name, e);
         if (m_rowOfName.contains(name)) {
+            m_repeatedNames = true;
             qCDebug(lcTypeforge,
                     "device_type_edit: parameter %s is repeated in type %s - the first one is shown "
                     "and edited",
@@ -189,6 +191,7 @@ void device_type_editDlg::showPending(const QString &type)
     forgetCurrentParam();
     clearForm();
     m_paramOfName.clear();
+    m_repeatedNames = false;
     m_loaded = false;
     m_loadedType.clear();
     m_shownDriver = 0;
@@ -602,13 +605,22 @@ QString device_type_editDlg::selectedParamsClipboardText()
     for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
         if (lvParams->topLevelItem(i)->isSelected())
             rows.append(lvParams->topLevelItem(i));
-    QHash<QString, QList<QDomElement>> byName;
+    QList<QDomElement> params;
+    if (!m_repeatedNames) {
+        // Every name has one element: the first of its name.
+        for (const QTreeWidgetItem *row : rows) {
+            const QDomElement e = m_paramOfName.value(row->text(0));
+            if (!e.isNull())
+                params.append(e);
+        }
+        return parameterClipboardText(params);
+    }
+    QHash<zelk::NameKey, QList<QDomElement>> byName;
     if (!rows.isEmpty()) {
         for (QDomElement e = typeDocument->root().firstChildElement(kParamTag); !e.isNull();
              e = e.nextSiblingElement(kParamTag))
             byName[e.attribute(kName)].append(e);
     }
-    QList<QDomElement> params;
     for (const QTreeWidgetItem *row : rows)
         params += byName.value(row->text(0));
     return parameterClipboardText(params);

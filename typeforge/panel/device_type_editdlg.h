@@ -8,6 +8,7 @@
 
 #include "device_type_editdlgbase.h"
 
+#include "config_alarm_utilities/namekey.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
 #include <QDomElement>
@@ -147,11 +148,15 @@ private:
     int m_shownDriver = 0;
     // The row of each name. Every row removal goes through clearForm or
     // removes its entry, so the pointers stay valid.
-    QHash<QString, paramLVI *> m_rowOfName;
+    QHash<zelk::NameKey, paramLVI *> m_rowOfName;
     // The first `param` element of each name, in document order. Every
     // change of the document's parameters (load, New, Rename, Delete,
     // Paste) keeps it complete, so a name that is not here is unused.
-    QHash<QString, QDomElement> m_paramOfName;
+    QHash<zelk::NameKey, QDomElement> m_paramOfName;
+    // The loaded file names a parameter twice (New, Rename and Paste never
+    // make a second element of a name): copies then gather every element
+    // of a selected name, not only the first.
+    bool m_repeatedNames = false;
     // The row updateParamItem is adding, selected before it has a name.
     QTreeWidgetItem *m_addingRow = nullptr;
 };

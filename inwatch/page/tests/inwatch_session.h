@@ -5,7 +5,7 @@
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "inwatch/constants.h"
-#include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/inputpagesession.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -56,74 +56,18 @@ inline void writeFixture(const Fixture &fx)
     fx.writeRepository(b + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Beta"), kTool));
 }
 
-// The orders a test runs under; "shuffle" with a fixed seed where cheap.
-inline void addOrders(bool withShuffle = true)
-{
-    zelk::testsupport::addReplyOrders(withShuffle ? QList<quint32>{7} : QList<quint32>{});
-}
+using zelk::testsupport::addOrders;
 
-struct Session : zelk::testsupport::PageSession
+struct Session : zelk::testsupport::InputPageSession
 {
-    config_plugin_base *page = nullptr;  // the page open() opened
-
     explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
-        : PageSession({QStringLiteral("inwatch"), kPage, Fixture::sampleTree(), order, seed, false})
+        : InputPageSession(QStringLiteral("inwatch"), kPage, order, seed)
     {
         writeFixture(fx);
     }
 
-    config_plugin_base *open()
-    {
-        page = PageSession::open();
-        return page;
-    }
-
-    QTreeWidget *fileList() const { return dockChild<QTreeWidget>(); }
-    // The page's own actions (the panel has actions of the same names).
-    QAction *action(const char *name) const
-    {
-        return PageSession::action(name, Qt::FindDirectChildrenOnly);
-    }
-    template <class W>
-    W *panel(const char *name) const
-    {
-        return child<W>(name);
-    }
-
-    QStringList modules() const
-    {
-        QStringList m = list("modules");
-        m.sort();
-        return m;
-    }
-
     // Opens the page with system A current and every reply delivered.
-    bool openA()
-    {
-        setCurrentSystem(QStringLiteral("A"));
-        if (!open())
-            return false;
-        host->pump();
-        return prop("currentSystem") == QLatin1String("A");
-    }
-
-    // Opens a module by navigating to it, as another page would.
-    void openModule(const QString &name, const QString &input = QString())
-    {
-        host->navigate(kPage, input.isEmpty() ? name : name + QLatin1Char(';') + input);
-        host->pump();
-    }
-
-    // The open rename editor of the module list.
-    QLineEdit *renameEditor() const { return PageSession::renameEditor(fileList()); }
-
-    // Renames the open module as the user does: the rename action, typing
-    // and Return.
-    bool rename(const QString &text)
-    {
-        action("rename")->trigger();
-        return finishRename(fileList(), text);
-    }
+    bool openA() { return openOn(QStringLiteral("A")); }
 };
 
 } // namespace inwatchtest

@@ -147,6 +147,11 @@ private slots:
         s.host->pump();
         QCOMPARE(s.commands(m), QStringList{cmd("dir", "config/alarms")});
         QVERIFY(s.modules().contains(QStringLiteral("Five|al_out_0005.cfg")));
+        // The rows are sorted on the name.
+        QStringList rows;
+        for (int i = 0; i < s.fileList()->topLevelItemCount(); ++i)
+            rows << s.fileList()->topLevelItem(i)->text(0);
+        QCOMPARE(rows, (QStringList{"Five", "Main log", "al_out_0003.cfg"}));
     }
 
     // The same end state whatever order the host's replies come in.

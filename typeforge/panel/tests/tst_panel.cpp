@@ -6,7 +6,9 @@
 
 #include "typeforge/records/description.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPushButton>
 
 #include <unistd.h>
@@ -471,6 +473,11 @@ void TestPanel::repeatedParams()
     const QDomNodeList params = p->typeDocument->root().elementsByTagName("param");
     QCOMPARE(params.at(0).toElement().attribute("slot"), QString("9"));
     QCOMPARE(params.at(1).toElement().attribute("slot"), QString("2"));
+    // A copy of the row takes every element of its name.
+    p.row("A")->setSelected(true);
+    p->paramCopy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.contains("slot=\"9\"") && copied.contains("slot=\"2\""));
 }
 
 void TestPanel::naturalOrder()

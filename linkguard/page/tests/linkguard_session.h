@@ -1,0 +1,89 @@
+#pragma once
+// The driver-status page's session (zelk::testsupport::PageSession) on its
+// fixture tree: the sample tree plus two alarm systems "A" and "B" that hold
+// driver-status and device-input modules, and the views of the page its
+// tests read.
+
+#include "platform/host/testsupport/inputpagesession.h"
+#include "config_alarm_utilities/alarmpaths.h"
+#include "linkguard/constants.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+
+namespace linkguardtest {
+
+using namespace zelk::host;
+using zelk::testsupport::setCurrentSystem;
+
+inline const QString kPage = linkguard::kMenuPath;
+inline const QString kTool = kPage;
+inline const QString kInputTool = zelk::menu::kDeviceInputs;
+
+inline QByteArray moduleText(const QString &name, const QString &tool, const QByteArray &inputs = {},
+                             const QByteArray &module = "linkguard")
+{
+    return "[System]\nModule=" + module + "\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n"
+        + inputs;
+}
+
+// Two inputs as the page writes them (name order).
+inline const QByteArray kDriverInputs =
+    "[Input_0001]\nName=Pump_Driver\nSourceType=QvtDriverStatus\nDriverInstance=pump_a\nResilience=Yes\n"
+    "Workstation1=3\nWorkstation2=5\nPresenceAlarm=Yes\nResilienceAlarm=Yes\nConfigAlarm=No\nBreakageAlarm=No\n"
+    "; on both hall workstations\n"
+    "[Input_0002]\nName=Tank_Driver\nSourceType=QvtDriverStatus\nDriverNumber=4\n"
+    "DriverName=Infodriver\nWorkstation1=3\nPresenceAlarm=Yes\nResilienceAlarm=No\n"
+    "ConfigAlarm=No\nBreakageAlarm=No\n";
+
+inline const QByteArray kProcA =
+    "[P_Pump_Driver]\nRule=INPUT\nGroup=G\nInputs=1,1\n"
+    "[Ws 3 Overall]\nRule=OR\nGroup=G\nLatch=1\nMask=Night\nInputs=P_Pump_Driver\n";
+
+inline void writeFixture(const Fixture &fx)
+{
+    const QString a = QStringLiteral("config/alarms/A/");
+    fx.writeRepository(a + QStringLiteral("proc_def.cfg"), kProcA);
+    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Drivers"), kTool, kDriverInputs));
+    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0003.cfg"), moduleText(QStringLiteral("Boiler"), kInputTool, {}, "inwatch"));
+    fx.writeRepository(a + QStringLiteral("inputs/AL_ACQ_0007.CFG"),
+                       moduleText(QStringLiteral("Upper"), kTool, {}, "linkguarddb"));
+    fx.writeRepository(a + QStringLiteral("inputs/al_acq_7.cfg"), moduleText(QStringLiteral("Short"), kTool));
+    fx.writeRepository(a + QStringLiteral("inputs/al_acq_00007.cfg"), moduleText(QStringLiteral("Long"), kTool));
+    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0008.cfg"), moduleText(QStringLiteral("Foreign"), QStringLiteral("Home/Elsewhere")));
+    fx.writeRepository(a + QStringLiteral("inputsOld/al_acq_0009.cfg"), moduleText(QStringLiteral("Old"), kTool));
+    const QString b = QStringLiteral("config/alarms/B/");
+    fx.writeRepository(b + QStringLiteral("proc_def.cfg"), "[Beta_All]\nRule=OR\nGroup=\nInputs=\n");
+    fx.writeRepository(b + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Beta"), kTool));
+}
+
+using zelk::testsupport::addOrders;
+
+inline ReplyOrder orderOf(int order)
+{
+    return static_cast<ReplyOrder>(order);
+}
+
+struct Session : zelk::testsupport::InputPageSession
+{
+    explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
+        : InputPageSession(QStringLiteral("linkguard"), kPage, order, seed)
+    {
+        writeFixture(fx);
+    }
+
+    bool openA() { return openOn(QStringLiteral("A")); }
+
+    // Changes a field of the input shown, as the user does: its "Treat
+    // RxBroken As RxOnly" box.
+    void changeAField()
+    {
+        QCheckBox *box = panel<QCheckBox>("m_qCheckTreatRxBrokenAsRxOnly");
+        QVERIFY(box && box->isEnabled());
+        box->click();
+    }
+};
+
+} // namespace linkguardtest

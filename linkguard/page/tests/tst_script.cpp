@@ -1,0 +1,118 @@
+// The driver-status page in the host application, headless, on the sample
+// tree: a scripted session as a user would have it, and the tour that the
+// README's first command runs.
+
+#include "platform/host/apprun.h"
+#include "platform/host/host.h"
+#include "platform/host/testsupport/pagesession.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelk::host;
+using zelk::testsupport::commandsIn;
+
+namespace {
+
+const QString kPage = QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status");
+const QString kNorth = QStringLiteral("config/alarms/North/");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestLinkguardScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptedSessionEditsOneInput()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QByteArray page = '"' + kPage.toLatin1() + '"';
+        const AppRun run = runHostScript(
+            temp.path(), Fixture::sampleTree(),
+            "load linkguard\n"
+            "activate " + page + "\n"
+            "pump\n"
+            "answer item North                   # the selector's chooser\n"
+            "click " + page + " buttonChange\n"
+            "pump\n"
+            "navigate " + page + " \"Drivers North;Tank_Driver\"\n"
+            "pump\n"
+            "click " + page + " m_qCheckTreatRxBrokenAsRxOnly\n"
+            "dirty\n"
+            "apply\n"
+            "pump\n"
+            "dirty\n"
+            "close " + page + " ask\n"
+            "pump\n",
+            {QStringLiteral("--listing-date"), QStringLiteral("2024-01-01T00:00:00")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList &t = run.transcript;
+        QCOMPARE(commandsIn(t, kPage),
+                 QStringList({QStringLiteral("dir config/alarms"),
+                              QStringLiteral("downloadFile config/devicetypes.xml"),
+                              QStringLiteral("downloadFile config/instances.xml"),
+                              QStringLiteral("downloadFile config/launch.xml"),
+                              QStringLiteral("syncDirDownload config/devicetypes"),
+                              QStringLiteral("checkoutFile ") + kNorth + QStringLiteral("proc_def.cfg"),
+                              QStringLiteral("checkoutDir ") + kNorth + QStringLiteral("inputs"),
+                              QStringLiteral("dirty"),
+                              QStringLiteral("syncDirUpload ") + kNorth + QStringLiteral("inputs"),
+                              QStringLiteral("uploadFile ") + kNorth + QStringLiteral("proc_def.cfg"),
+                              QStringLiteral("clean"),
+                              QStringLiteral("unlock ") + kNorth + QStringLiteral("inputs"),
+                              QStringLiteral("unlock ") + kNorth + QStringLiteral("proc_def.cfg")}));
+        QVERIFY(t.contains(QStringLiteral("ISDIRTY \"Home/Alarms/Inputs/ZELK Driver Status\" true")));
+        QVERIFY(t.contains(QStringLiteral("ISDIRTY \"Home/Alarms/Inputs/ZELK Driver Status\" false")));
+        // Clean when closed: the selector's chooser was the only box.
+        QCOMPARE(t.filter(QStringLiteral("PROMPT")).size(), 1);
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        QVERIFY(t.filter(QStringLiteral("ERROR")).isEmpty());
+
+        // The repository holds the edited module and the same proc_def.cfg;
+        // the other driver-status module was not written.
+        const QString repo = temp.filePath(QStringLiteral("state/repository/")) + kNorth;
+        const QString sample = Fixture::sampleTree() + QLatin1Char('/') + kNorth;
+        QByteArray expected = fileBytes(sample + QStringLiteral("inputs/al_acq_0001.cfg"));
+        QVERIFY(expected.endsWith("Name=Tank_Driver\nSourceType=QvtDriverStatus\nDriverNumber=4\n"
+                                  "DriverName=Infodriver\nWorkstation1=3\nPresenceAlarm=Yes\nResilienceAlarm=No\n"
+                                  "ConfigAlarm=Yes\nBreakageAlarm=Yes\n"));
+        expected += "TreatRxBrokenAsRxOnly=Yes\n";
+        QCOMPARE(fileBytes(repo + QStringLiteral("inputs/al_acq_0001.cfg")), expected);
+        QCOMPARE(fileBytes(repo + QStringLiteral("proc_def.cfg")), fileBytes(sample + QStringLiteral("proc_def.cfg")));
+        QCOMPARE(fileBytes(repo + QStringLiteral("inputs/al_acq_0006.cfg")),
+                 fileBytes(sample + QStringLiteral("inputs/al_acq_0006.cfg")));
+    }
+
+    void readmeTourShowsTheDriverStatusPage()
+    {
+        // The arguments scripts/run.sh gives the headless host.
+        const QByteArray text = runScriptText();
+        const QByteArray navigate = "Home/Alarms/Inputs/ZELK Driver Status,Drivers North;Pump_Driver";
+        QVERIFY(text.contains("--navigate \"" + navigate + "\""));
+
+        QTemporaryDir temp;
+        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree(),
+                                       {QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Inputs_ZELK_Driver_Status.png")));
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() > 400 && image.height() > 300);
+        const QStringList &t = run.transcript;
+        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Inputs/ZELK Driver Status\" checkoutDir \"config/alarms/North/inputs\"")));
+        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Inputs/ZELK Driver Status\" \"Home/Alarms/Inputs/ZELK Driver Status\" \"Drivers North;Pump_Driver\"")));
+        QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLinkguardScript)
+#include "tst_script.moc"
