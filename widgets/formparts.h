@@ -166,6 +166,20 @@ struct OverallBox
     QLineEdit *groupEdit = nullptr;
 };
 
+// Hands the widgets of an overall box to a form's members.
+inline void bindOverallBox(const OverallBox &box, ButtonGroupBox *&frame, QCheckBox *&check,
+                           ButtonGroupBox *&inner, QLabel *&nameLabel, QLineEdit *&nameEdit,
+                           QLabel *&groupLabel, QLineEdit *&groupEdit)
+{
+    frame = box.frame;
+    check = box.check;
+    inner = box.inner;
+    nameLabel = box.nameLabel;
+    nameEdit = box.nameEdit;
+    groupLabel = box.groupLabel;
+    groupEdit = box.groupEdit;
+}
+
 // An overall box of the create-process forms: a titled frame holding a
 // check box and, under it, an untitled, frameless 2 x 2 grid (margin 0) of
 // the process name row over the group name row; the grid is disabled until

@@ -287,6 +287,9 @@ int main(int argc, char **argv)
     if (args.size() > 2)
         g_processRows = args.at(2).toInt();
     const int rounds = args.size() > 3 ? qMax(1, args.at(3).toInt()) : 3;
+    // One case alone: "tools", "read" (the table editor's read) or "paste".
+    const QString only = args.size() > 4 ? args.at(4) : QString();
+    const auto runs = [&only](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
     std::printf("historical_log %d rows, process_data %d rows, best of %d rounds\n\n", g_logRows,
                 g_processRows, rounds);
 
@@ -297,7 +300,7 @@ int main(int argc, char **argv)
         std::printf("=== %s\n", qPrintable(driver));
         std::vector<double> countOurs, countBase, datedOurs, datedBase, allOurs, allBase;
         qint64 countGap = 0, datedGap = 0, allGap = 0;
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; r < rounds && runs("tools"); ++r) {
             side.seed();
             const QString name = open(driver);
             if (name.isEmpty())
@@ -321,38 +324,46 @@ int main(int argc, char **argv)
             datedBase.push_back(clientMs({QStringLiteral("DELETE FROM historical_log WHERE date_time < ") + before}));
             allBase.push_back(clientMs({deleteAllLogs()}));
         }
-        line("the two counts", countOurs, countBase, 1.5, countGap);
-        line("Clear Logs Before (about half)", datedOurs, datedBase, 2, datedGap);
-        line("Clear All Logs (the rest)", allOurs, allBase, 2, allGap);
+        if (runs("tools")) {
+            line("the two counts", countOurs, countBase, 1.5, countGap);
+            line("Clear Logs Before (about half)", datedOurs, datedBase, 2, datedGap);
+            line("Clear All Logs (the rest)", allOurs, allBase, 2, allGap);
+        }
 
         // The table editor: historical_log read until every row is in the
         // model; its memory; 10,000 rows pasted into process_data.
         std::vector<double> readOurs, readBase, memOurs, memBase, pasteOurs, pasteBase;
         qint64 readGap = 0, pasteGap = 0;
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; r < rounds && (runs("read") || runs("paste")); ++r) {
             side.seed();
             const QString name = open(driver);
             if (name.isEmpty())
                 return 1;
-            TableModel model;
-            auto *read = new TableJob(name, TableJob::Read, true);
-            read->setRead(QStringLiteral("historical_log"));
-            const qint64 rssBefore = statusKb("VmRSS:");
-            resetPeak();
-            const Run loaded = runJob(read, [&] { model.setTable(read->data()); });
-            const qint64 peak = statusKb("VmHWM:");
-            if (model.rowCount() != g_logRows)
-                std::fprintf(stderr, "read %d rows\n", model.rowCount());
-            ConnectionThread::release(read, false);
-            model.setTable(nullptr);
-            readOurs.push_back(loaded.ms);
-            readGap = qMax(readGap, loaded.longestGapMs);
-            memOurs.push_back(double(peak - rssBefore) / 1024.0);
-            const ClientRun select = client(QStringLiteral("SELECT * FROM historical_log"), QString(), false);
-            readBase.push_back(select.ms);
-            memBase.push_back(double(select.peakKb) / 1024.0);
+            if (runs("read")) {
+                TableModel model;
+                auto *read = new TableJob(name, TableJob::Read, true);
+                read->setRead(QStringLiteral("historical_log"));
+                const qint64 rssBefore = statusKb("VmRSS:");
+                resetPeak();
+                const Run loaded = runJob(read, [&] { model.setTable(read->data()); });
+                const qint64 peak = statusKb("VmHWM:");
+                if (model.rowCount() != g_logRows)
+                    std::fprintf(stderr, "read %d rows\n", model.rowCount());
+                ConnectionThread::release(read, false);
+                model.setTable(nullptr);
+                readOurs.push_back(loaded.ms);
+                readGap = qMax(readGap, loaded.longestGapMs);
+                memOurs.push_back(double(peak - rssBefore) / 1024.0);
+                const ClientRun select = client(QStringLiteral("SELECT * FROM historical_log"), QString(), false);
+                readBase.push_back(select.ms);
+                memBase.push_back(double(select.peakKb) / 1024.0);
+            }
 
             // 10,000 new rows, as a paste below the last row makes them.
+            if (!runs("paste")) {
+                closeAndRemoveConnection(name);
+                continue;
+            }
             side.exec(QStringLiteral("DELETE FROM process_data"));
             QList<RowWrite> writes;
             QByteArray file;
@@ -379,11 +390,14 @@ int main(int argc, char **argv)
             inserts.flush();
             pasteBase.push_back(client(QString(), inserts.fileName(), true).ms);
         }
-        line("table editor: historical_log read", readOurs, readBase, 2, readGap);
-        std::printf("peak memory growth\n");
-        zelk::bench::report("ours (MB)", "client (MB)", memOurs, memBase, 2);
-        std::printf("\n");
-        line("table editor: 10,000 rows pasted", pasteOurs, pasteBase, 2, pasteGap);
+        if (runs("read")) {
+            line("table editor: historical_log read", readOurs, readBase, 2, readGap);
+            std::printf("peak memory growth\n");
+            zelk::bench::report("ours (MB)", "client (MB)", memOurs, memBase, 2);
+            std::printf("\n");
+        }
+        if (runs("paste"))
+            line("table editor: 10,000 rows pasted", pasteOurs, pasteBase, 2, pasteGap);
     }
     return 0;
 }

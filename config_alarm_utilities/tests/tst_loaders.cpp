@@ -171,8 +171,11 @@ private slots:
 
             // A delivered file is parsed; asked again, only what has not
             // loaded is asked for, and no loader is made twice.
+            QCOMPARE(bundle.instancesLoader()->localPath(), QString());
             bundle.instancesLoader()->fileArrived(QStringLiteral("CONFIG/INSTANCES.XML"));
             QVERIFY(bundle.instancesLoader()->isLoaded());
+            // It keeps where the delivery put the file.
+            QCOMPARE(bundle.instancesLoader()->localPath(), QStringLiteral("CONFIG/INSTANCES.XML"));
             QVERIFY(!bundle.instances()->allInstances().isEmpty());
             bundle.devDescLoader()->dirDone(QStringLiteral("config/devicetypes"));
             sent.lines.clear();

@@ -21,28 +21,15 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
                            "m_pqEditGlobalGroupName"}}},
                         parent, name, modal, fl)
 {
+    using zelk::formparts::bindOverallBox;
     const auto &boxes = overallBoxes();
-    buttonGroup3 = boxes[0].frame;
-    m_pqCheckAddInstanceOverall = boxes[0].check;
-    m_pqGroupInstanceOverall = boxes[0].inner;
-    textLabel5 = boxes[0].nameLabel;
-    m_pqEditInstanceProcessName = boxes[0].nameEdit;
-    textLabel1_3 = boxes[0].groupLabel;
-    m_pqEditInstanceGroupName = boxes[0].groupEdit;
-    buttonGroup19 = boxes[1].frame;
-    m_pqCheckAddGroupOverall = boxes[1].check;
-    m_pqGroupGroupOverall = boxes[1].inner;
-    textLabel1_4 = boxes[1].nameLabel;
-    m_pqEditGroupProcessName = boxes[1].nameEdit;
-    textLabel2_3 = boxes[1].groupLabel;
-    m_pqEditGroupGroupName = boxes[1].groupEdit;
-    buttonGroup4 = boxes[2].frame;
-    m_pqCheckAddGlobalOverall = boxes[2].check;
-    m_pqGroupGlobalOverall = boxes[2].inner;
-    textLabel6 = boxes[2].nameLabel;
-    m_pqEditGlobalProcessName = boxes[2].nameEdit;
-    textLabel2_2 = boxes[2].groupLabel;
-    m_pqEditGlobalGroupName = boxes[2].groupEdit;
+    bindOverallBox(boxes[0], buttonGroup3, m_pqCheckAddInstanceOverall, m_pqGroupInstanceOverall,
+                   textLabel5, m_pqEditInstanceProcessName, textLabel1_3,
+                   m_pqEditInstanceGroupName);
+    bindOverallBox(boxes[1], buttonGroup19, m_pqCheckAddGroupOverall, m_pqGroupGroupOverall,
+                   textLabel1_4, m_pqEditGroupProcessName, textLabel2_3, m_pqEditGroupGroupName);
+    bindOverallBox(boxes[2], buttonGroup4, m_pqCheckAddGlobalOverall, m_pqGroupGlobalOverall,
+                   textLabel6, m_pqEditGlobalProcessName, textLabel2_2, m_pqEditGlobalGroupName);
     finishForm(QSize(453, 641));
 }
 

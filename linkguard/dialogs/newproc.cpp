@@ -22,28 +22,16 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
                            "m_pqEditGlobalGroupName"}}},
                         parent, name, modal, fl)
 {
+    using zelk::formparts::bindOverallBox;
     const auto &boxes = overallBoxes();
-    buttonGroup3 = boxes[0].frame;
-    m_pqCheckAddWorkstationOverall = boxes[0].check;
-    m_pqGroupWorkstationOverall = boxes[0].inner;
-    textLabel5 = boxes[0].nameLabel;
-    m_pqEditWorkstationProcessName = boxes[0].nameEdit;
-    textLabel1_3 = boxes[0].groupLabel;
-    m_pqEditWorkstationGroupName = boxes[0].groupEdit;
-    buttonGroup3_2 = boxes[1].frame;
-    m_pqCheckAddDriverOverall = boxes[1].check;
-    m_pqGroupDriverOverall = boxes[1].inner;
-    textLabel5_2 = boxes[1].nameLabel;
-    m_pqEditDriverProcessName = boxes[1].nameEdit;
-    textLabel1_3_2 = boxes[1].groupLabel;
-    m_pqEditDriverGroupName = boxes[1].groupEdit;
-    buttonGroup4 = boxes[2].frame;
-    m_pqCheckAddGlobalOverall = boxes[2].check;
-    m_pqGroupGlobalOverall = boxes[2].inner;
-    textLabel6 = boxes[2].nameLabel;
-    m_pqEditGlobalProcessName = boxes[2].nameEdit;
-    textLabel2_2 = boxes[2].groupLabel;
-    m_pqEditGlobalGroupName = boxes[2].groupEdit;
+    bindOverallBox(boxes[0], buttonGroup3, m_pqCheckAddWorkstationOverall,
+                   m_pqGroupWorkstationOverall, textLabel5, m_pqEditWorkstationProcessName,
+                   textLabel1_3, m_pqEditWorkstationGroupName);
+    bindOverallBox(boxes[1], buttonGroup3_2, m_pqCheckAddDriverOverall, m_pqGroupDriverOverall,
+                   textLabel5_2, m_pqEditDriverProcessName, textLabel1_3_2,
+                   m_pqEditDriverGroupName);
+    bindOverallBox(boxes[2], buttonGroup4, m_pqCheckAddGlobalOverall, m_pqGroupGlobalOverall,
+                   textLabel6, m_pqEditGlobalProcessName, textLabel2_2, m_pqEditGlobalGroupName);
     finishForm(QSize(473, 611));
 }
 

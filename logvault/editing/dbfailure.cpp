@@ -39,7 +39,8 @@ DbFailure classifyDbError(const QSqlError &error, bool opening, qint64 elapsedMs
             return DbFailure::ConnectTimeout;
         return DbFailure::OpenFailed;
     }
-    if (code == QLatin1String("1146"))
+    // The server's code, or through ODBC the state "base table not found".
+    if (code == QLatin1String("1146") || code == QLatin1String("42S02"))
         return DbFailure::MissingTable;
     const bool lost = code == QLatin1String("2006") || code == QLatin1String("2013")
                       || code == QLatin1String("2055") || code.startsWith(QLatin1String("08"));

@@ -4,6 +4,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <cstring>
+
 namespace logvault {
 
 namespace {
@@ -38,6 +40,25 @@ bool isBinaryType(QMetaType::Type type) { return type == QMetaType::QByteArray; 
 bool isDateTimeType(QMetaType::Type type)
 {
     return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
+}
+
+// A column whose text is a number, a date or a time. Bit columns are
+// numbers to the drivers but their text is raw bytes (the MySQL driver's
+// type 16, ODBC's SQL_BIT).
+bool isPlainType(const QSqlField &f)
+{
+    if (f.typeID() == 16 || f.typeID() == -7)
+        return false;
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return isDateTimeType(QMetaType::Type(f.metaType().id()));
+    }
 }
 
 } // namespace
@@ -101,34 +122,52 @@ QByteArray TableData::encode(const std::vector<TableCell> &cells)
 
 QByteArray TableData::unpack(const QByteArray &packed) const
 {
-    QByteArray out;
-    out.reserve(packed.size() + columns.size() * 2);
-    qsizetype at = 0;
+    // A cell takes at most six bytes more than its packed bytes (kind and
+    // length): sized once, written through a pointer, then shrunk in place.
+    QByteArray result(packed.size() + columns.size() * 6 + 1, Qt::Uninitialized);
+    char *out = result.data();
+    const char *in = packed.constData();
+    const char *end = in + packed.size();
+    char *w = out;
     for (const TableColumn &col : columns) {
-        if (at >= packed.size() || packed.at(at) == 'N') {
-            out.append(char(TableCell::Null));
-            ++at;
+        if (in >= end || (*in == 'N' && (!col.plain || in + 1 >= end || in[1] == ','))) {
+            *w++ = char(TableCell::Null);
+            in += qMin<qsizetype>(end - in, col.plain ? 2 : 1);
             continue;
         }
+        const char *bytes = in;
         qint64 n = 0;
-        while (at < packed.size() && packed.at(at) >= '0' && packed.at(at) <= '9' && n < (qint64(1) << 40))
-            n = n * 10 + (packed.at(at++) - '0');
-        if (at < packed.size() && packed.at(at) == ':')
-            ++at;
-        n = qMin<qint64>(n, packed.size() - at);
-        const char *bytes = packed.constData() + at;
-        at += qsizetype(n);
+        if (col.plain) {
+            const char *comma = static_cast<const char *>(memchr(in, ',', size_t(end - in)));
+            n = (comma ? comma : end) - in;
+            in = comma ? comma + 1 : end;
+        } else {
+            while (in < end && *in >= '0' && *in <= '9' && n < (qint64(1) << 40))
+                n = n * 10 + (*in++ - '0');
+            if (in < end && *in == ':')
+                ++in;
+            n = qMin<qint64>(n, end - in);
+            bytes = in;
+            in += n;
+        }
         TableCell::Kind kind = col.binary ? TableCell::Bytes : TableCell::Text;
         if (!col.binary && col.dateTime && n >= 10 && qstrncmp(bytes, "0000-00-00", 10) == 0)
             kind = TableCell::ZeroDate;
-        out.append(char(kind));
-        if (kind != TableCell::ZeroDate) {
-            putLength(out, quint32(n));
-            out.append(bytes, qsizetype(n));
+        *w++ = char(kind);
+        if (kind == TableCell::ZeroDate)
+            continue;
+        quint32 len = quint32(n);
+        while (len >= 0x80) {
+            *w++ = char(0x80 | (len & 0x7f));
+            len >>= 7;
         }
+        *w++ = char(len);
+        memmove(w, bytes, size_t(n));
+        w += n;
     }
-    out.squeeze();
-    return out;
+    result.truncate(w - out);
+    result.squeeze();
+    return result;
 }
 
 std::vector<TableCell> TableData::decode(const QByteArray &row)
@@ -184,6 +223,7 @@ void TableData::setColumns(const QSqlRecord &record)
         c.type = QMetaType::Type(f.metaType().id());
         c.binary = isBinaryType(c.type);
         c.dateTime = isDateTimeType(c.type);
+        c.plain = isPlainType(f);
         columns.append(c);
     }
 }

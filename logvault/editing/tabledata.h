@@ -25,6 +25,7 @@ struct TableColumn
     bool binary = false;     // BLOB, BINARY, VARBINARY: shown as hexadecimal, read-only
     bool dateTime = false;   // shown as "yyyy-MM-dd HH:mm:ss"
     bool key = false;        // a column of the primary key
+    bool plain = false;      // numbers, dates and times: their text never holds a ","
 };
 
 // One cell as stored.
@@ -62,8 +63,9 @@ struct TableData
     // Reads the query's current row (SELECT *) into a cell list.
     std::vector<TableCell> readRow(const QSqlQuery &query) const;
 
-    // A row the server packed into one value ("N" for NULL, else the
-    // byte length, ":" and the bytes, column after column) in this
+    // A row the server packed into one value, column after column: a
+    // plain column as its text (or "N" for NULL) and a ",", any other as
+    // "N" for NULL or the byte length, ":" and the bytes; in this
     // storage's form: no date or number is parsed, no text decoded.
     QByteArray unpack(const QByteArray &packed) const;
 

@@ -106,6 +106,12 @@ QString TableJob::packedColumns(const QSqlDatabase &db, const QList<TableColumn>
     QStringList list;
     for (const TableColumn &c : columns) {
         const QString name = quoted(db, c.name);
+        if (c.plain && !c.binary) {
+            // A number or a date as the server writes it, then ",": half
+            // the server's work of a length and a cast per cell.
+            list << QStringLiteral("IFNULL(%1, 'N'), ','").arg(name);
+            continue;
+        }
         const QString text = c.binary ? name : QStringLiteral("CAST(%1 AS CHAR)").arg(name);
         list << QStringLiteral("IF(%1 IS NULL, 'N', CONCAT(LENGTH(%2), ':', %2))").arg(name, text);
     }
@@ -138,6 +144,13 @@ void TableJob::runRead(QSqlDatabase &db)
             return;
         }
         data->setColumns(shape.record());
+        if (odbc) {
+            // Through the ODBC driver the plain form read twice as slowly
+            // (1,000,000 rows: 20 s against 9 s): every column carries its
+            // length there.
+            for (TableColumn &c : data->columns)
+                c.plain = false;
+        }
         sql = QStringLiteral("SELECT ") + packedColumns(db, data->columns) + QStringLiteral(" FROM ") + table + order;
         packed = true;
     }

@@ -41,19 +41,19 @@ void ModuleContent::clear()
 
 void KnownProcesses::assign(QStringList names)
 {
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
+    // proc_def.cfg is mostly written in name order: then there is nothing
+    // to sort.
+    const auto notAfter = [](const QString &a, const QString &b) { return !(a < b); };
+    if (std::adjacent_find(names.cbegin(), names.cend(), notAfter) != names.cend()) {
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+    }
     m_ordered = std::move(names);
-    m_set.clear();
-    m_set.reserve(m_ordered.size());
-    for (const QString &name : std::as_const(m_ordered))
-        m_set.insert(name);
 }
 
-void KnownProcesses::clear()
+bool KnownProcesses::contains(const QString &name) const
 {
-    m_ordered.clear();
-    m_set.clear();
+    return std::binary_search(m_ordered.cbegin(), m_ordered.cend(), name);
 }
 
 QString titleOf(const ModuleContent &content)

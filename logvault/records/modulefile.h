@@ -30,11 +30,9 @@
 #include "cprocess.h"
 
 #include "config_alarm_utilities/modules/coutputfile.h"
-#include "config_alarm_utilities/namekey.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,10 +55,11 @@ struct Connection
     bool operator!=(const Connection &o) const { return !(*this == o); }
 };
 
-// The names of the processes of the read proc_def.cfg. The reader looks a
-// name up for every section of a module file; as the writer writes them in
-// name order, it walks these names in that order beside the sections and
-// asks the set only for a section out of order.
+// The names of the processes of the read proc_def.cfg, held in ascending
+// code-unit order. The reader looks a name up for every section of a module
+// file; as the writer writes them in name order, it walks these names in
+// that order beside the sections and searches them only for a section out
+// of order.
 class KnownProcesses
 {
 public:
@@ -68,9 +67,9 @@ public:
     KnownProcesses(std::initializer_list<QString> names) { assign(QStringList(names)); }
     // Replaces the names (repeats count once).
     void assign(QStringList names);
-    void clear();
+    void clear() { m_ordered.clear(); }
 
-    bool contains(const QString &name) const { return m_set.contains(name); }
+    bool contains(const QString &name) const;
     qsizetype size() const { return m_ordered.size(); }
     bool isEmpty() const { return m_ordered.isEmpty(); }
     // The names in ascending code-unit order.
@@ -80,7 +79,6 @@ public:
 
 private:
     QStringList m_ordered;
-    QSet<zelk::NameKey> m_set;
 };
 
 struct ModuleContent

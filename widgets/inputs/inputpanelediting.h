@@ -230,20 +230,28 @@ public:
 
         const int module = this->currentModuleNumber();
         bool changed = false;
-        for (const QString &name : names) {
-            QTreeWidgetItem *row = this->rowOfName(name);
-            if (!row)
-                continue;
-            if (answer == 0) {
-                if (const Input *input = this->m_inputs.value(name)) {
-                    for (const QString &process : this->processesOfInput(module, input->number))
-                        changed = deleteProcess(process) || changed;
+        {
+            // The rows go with the list quiet; the selection left is shown
+            // once at the end.
+            const QSignalBlocker quiet(this->lv_paste);
+            for (const QString &name : names) {
+                QTreeWidgetItem *row = this->rowOfName(name);
+                if (!row)
+                    continue;
+                if (answer == 0) {
+                    if (const Input *input = this->m_inputs.value(name)) {
+                        for (const QString &process :
+                             this->processesOfInput(module, input->number))
+                            changed = deleteProcess(process) || changed;
+                    }
                 }
+                changed = deleteInputItem(row) || changed;
             }
-            changed = deleteInputItem(row) || changed;
         }
-        if (changed)
+        if (changed) {
+            this->panel().selectInput();
             emit this->panel().markDirty();
+        }
         return true;
     }
     bool deleteInputItem(QTreeWidgetItem *row) { return this->deleteInputOfRow(row); }

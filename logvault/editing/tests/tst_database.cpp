@@ -182,6 +182,8 @@ void TestDatabase::failures_data()
         "The database driver is not available: Driver not loaded");
     row("missing table", false, "1146", "Table 'lvtest.process_data' doesn't exist",
         DbFailure::MissingTable, "The table does not exist: ");
+    row("odbc missing table", false, "42S02", "Table 'lvtest.gone' doesn't exist",
+        DbFailure::MissingTable, "The table does not exist: ");
     row("gone", false, "2006", "Server has gone away", DbFailure::ConnectionLost,
         "The connection to the server was lost: Server has gone away");
     row("odbc link", false, "08S01", "Communication link failure", DbFailure::ConnectionLost,

@@ -1,10 +1,11 @@
 // The database-output page's widget-free operations: the clipboard rows
 // (copy, paste, their round trip and the lines a paste takes), the process
-// filter and the display-name rules.
+// filter, the display-name rules and the table editor's packed rows.
 
 #include "logvault/editing/clipboardrows.h"
 #include "logvault/editing/displayname.h"
 #include "logvault/editing/processfilter.h"
+#include "logvault/editing/tabledata.h"
 
 #include <QTest>
 
@@ -120,6 +121,44 @@ private slots:
         text += QStringLiteral("A\tlast");
         QCOMPARE(pasteProcessRows(text, map), 1);
         QCOMPARE(findProcess(map, "A")->Device, QStringLiteral("last"));
+    }
+
+    // A row as the server packs it: plain columns (numbers, dates) end at
+    // ",", others carry their length; NULL, a zero date, a text holding
+    // "," and ":", bytes, and cut or overlong input (never read past it).
+    void packedRows_data()
+    {
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<QString>("cells");
+        QTest::newRow("values") << QByteArray("7,2017-10-01 00:00:01,3:abc3:\x00\xff" "A", 32)
+                                << "T7|T2017-10-01 00:00:01|Tabc|B00ff41";
+        QTest::newRow("nulls and zero date") << QByteArray("N,0000-00-00 00:00:00,N0:")
+                                             << "N|Z|N|B";
+        QTest::newRow("separators in text") << QByteArray("-12.5,2017-10-01,5:a,b:c2:zz")
+                                            << "T-12.5|T2017-10-01|Ta,b:c|B7a7a";
+        QTest::newRow("cut") << QByteArray("1") << "T1|N|N|N";
+        QTest::newRow("overlong") << QByteArray("1,x,99:ab") << "T1|Tx|Tab|N";
+        QTest::newRow("empty") << QByteArray() << "N|N|N|N";
+        QTest::newRow("long text") << (QByteArray("1,2,300:") + QByteArray(300, 'q') + "0:")
+                                   << "T1|T2|T" + QString(300, QLatin1Char('q')) + "|B";
+    }
+
+    void packedRows()
+    {
+        QFETCH(QByteArray, packed);
+        QFETCH(QString, cells);
+        TableData t;
+        TableColumn number, date, text, bytes;
+        number.plain = true;
+        date.plain = date.dateTime = true;
+        bytes.binary = true;
+        t.columns = {number, date, text, bytes};
+        QStringList got;
+        for (const TableCell &c : TableData::decode(t.unpack(packed))) {
+            const char kind[] = {'N', 'T', 'B', 'Z'};
+            got << QLatin1Char(kind[int(c.kind)]) + c.shown();
+        }
+        QCOMPARE(got.join(QLatin1Char('|')), cells);
     }
 
     void filter_data()

@@ -65,6 +65,9 @@ private slots:
     void rowsWithoutKey();
     void oddNamesAndBinary_data();
     void oddNamesAndBinary();
+    void wideAndDroppedTables_data();
+    void wideAndDroppedTables();
+    void largeClipboard();
     void focusAndTabs();
     void bigTableKeepsTheGuiGoing();
     void frozenPaste_data();
@@ -137,6 +140,8 @@ void TestEdit::cleanup()
         m_side->dropTables();
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS nokey"));
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS `we``ird; name`"));
+        m_side->exec(QStringLiteral("DROP TABLE IF EXISTS wide"));
+        m_side->exec(QStringLiteral("DROP TABLE IF EXISTS gone"));
     }
     m_side.reset();
 }
@@ -349,6 +354,111 @@ void TestEdit::oddNamesAndBinary()
                                            "FROM `we``ird; name`")),
              QStringLiteral("one again00FF41,two"));
     QCOMPARE(m_prompts->log(), QStringList());
+}
+
+void TestEdit::wideAndDroppedTables_data() { addRows(); }
+
+// A row of 200 columns is read, edited (that cell alone) and copied whole;
+// a table dropped by someone else after the list was read gives its reason
+// and an empty table, and the page goes on with another table; an edit of
+// a table dropped after it was read gives the warning.
+void TestEdit::wideAndDroppedTables()
+{
+    QFETCH(Target, target);
+    QStringList columns{QStringLiteral("id INT PRIMARY KEY")};
+    QStringList values{QStringLiteral("1")};
+    QStringList copied{QStringLiteral("1")};
+    for (int c = 1; c < 200; ++c) {
+        columns << QStringLiteral("c%1 VARCHAR(8)").arg(c);
+        values << (c % 2 ? QStringLiteral("'v%1'").arg(c) : QStringLiteral("NULL"));
+        copied << (c % 2 ? QStringLiteral("v%1").arg(c) : QString());
+    }
+    QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE wide (%1)").arg(columns.join(QLatin1String(", ")))));
+    QVERIFY(m_side->exec(QStringLiteral("INSERT INTO wide VALUES (%1), (2%2)")
+                             .arg(values.join(QLatin1String(", ")), QStringLiteral(", NULL").repeated(199))));
+    QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE gone (a INT)")));
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("wide")));
+    QCOMPARE(p->tableModel()->columnCount(), 200);
+    QCOMPARE(p->tableModel()->headerData(199, Qt::Horizontal).toString(), QStringLiteral("c199"));
+    const int first = cellText(p.get(), 0, 0) == QLatin1String("1") ? 0 : 1;
+    QCOMPARE(cellText(p.get(), first, 199), QStringLiteral("v199"));
+    p->tableModel()->setData(p->tableModel()->index(first, 198), QStringLiteral("new"));
+    QTRY_COMPARE(cellText(p.get(), first, 198), QStringLiteral("new"));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT CONCAT_WS(',', c197, c198, IFNULL(c196, 'null')) FROM wide WHERE id = 1")),
+             QStringLiteral("v197,new,null"));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(c198) FROM wide")), QStringLiteral("1"));
+    copied[198] = QStringLiteral("new");
+    QTRY_VERIFY(!p->runningTableJob());
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    select(p.get(), first, 0, first, 199);
+    p->copyData();
+    QCOMPARE(QApplication::clipboard()->text(), copied.join(QLatin1Char('\t')));
+
+    // Listed, then dropped before it is read.
+    QVERIFY(p->tableCombo->findText(QStringLiteral("gone")) > 0);
+    QVERIFY(m_side->exec(QStringLiteral("DROP TABLE gone")));
+    emit p->tableCombo->textActivated(QStringLiteral("gone"));
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("Connected"));
+    QVERIFY2(p->dbReason2->text().startsWith(QLatin1String("The table does not exist: ")), qPrintable(p->dbReason2->text()));
+    QCOMPARE(p->tableModel()->rowCount(), 0);
+    QCOMPARE(p->tableModel()->columnCount(), 0);
+    QCOMPARE(m_prompts->log(), QStringList());
+
+    // Read, then dropped before an edit.
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    QVERIFY(p->dbReason2->text().isEmpty());
+    QVERIFY(m_side->exec(QStringLiteral("DROP TABLE process_data")));
+    p->tableModel()->setData(p->tableModel()->index(0, 4), QStringLiteral("lost"));
+    QTRY_COMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 1);
+    QVERIFY2(m_prompts->entries().at(0).text.contains(QLatin1String("doesn't exist")), qPrintable(m_prompts->entries().at(0).text));
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(p->tableModel()->rowCount(), 3);
+}
+
+// A large clipboard through the page: 100,000 CR LF lines into a selection
+// of two rows and two columns ask, and "&Yes" writes those four cells only;
+// one line of 100,000 cells into a single cell fills that row up to the
+// table's last column and nothing beyond.
+void TestEdit::largeClipboard()
+{
+    auto p = page(Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")});
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
+    QTRY_VERIFY(!p->runningTableJob());
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    QString text;
+    text.reserve(100000 * 12);
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("t%1\td%1\tx\r\n").arg(i);
+    QApplication::clipboard()->setText(text);
+    select(p.get(), 0, 4, 1, 5);   // current_text, device_name of p1 and p2
+    m_prompts->answerChoice(0);
+    p->pasteData();
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Choice), 1);
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id, '=', IFNULL(current_text, 'null'), '=', "
+                                           "device_name, '=', usergroup ORDER BY process_id) FROM process_data")),
+             QStringLiteral("p1=t0=d0=,p2=t1=d1=,p3=three=="));
+    QCOMPARE(p->tableModel()->rowCount(), 3);
+
+    QString line;
+    line.reserve(100000 * 7);
+    for (int i = 0; i < 100000; ++i)
+        line += QStringLiteral("%1\t").arg(i);
+    QApplication::clipboard()->setText(line);
+    select(p.get(), 2, 3, 2, 3);   // current_state of p3
+    p->pasteData();
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Choice), 1);
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT CONCAT_WS(',', process_id, current_state, current_text, device_name, "
+                                           "current_level, usergroup) FROM process_data WHERE process_id = 'p3'")),
+             QStringLiteral("p3,0,1,2,3,4"));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data")), QStringLiteral("3"));
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 0);
 }
 
 // Ctrl+V with the combo focused, or on the Processes tab, never reaches
