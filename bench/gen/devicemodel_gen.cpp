@@ -1,5 +1,8 @@
 #include "devicemodel_gen.h"
 
+#include <QDir>
+#include <QSaveFile>
+
 namespace zelk::benchgen {
 
 QByteArray instancesXml(int count)
@@ -68,6 +71,38 @@ QByteArray descriptionXml(int count, const QByteArray &type)
     }
     out += "</device_description>\n";
     return out;
+}
+
+QByteArray deviceTypesXml(int count)
+{
+    QByteArray out = "<?xml version = '1.0' encoding='windows-1252' ?>\n"
+                     "<!DOCTYPE devicetypes SYSTEM \"devicetypes.dtd\">\n<devicetypes>\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray id = i == 0 ? QByteArray("Big") : "Type" + QByteArray::number(i - 1);
+        out += "    <type id=\"" + id + "\" family=\"alarms\" composite=\"no\" />\n";
+    }
+    return out + "</devicetypes>\n";
+}
+
+bool writeDeviceModels(const QString &root, const DeviceModelOptions &options)
+{
+    const QString config = root + QStringLiteral("/config");
+    if (!QDir().mkpath(config + QStringLiteral("/devicetypes")))
+        return false;
+    auto save = [](const QString &path, const QByteArray &bytes) {
+        QSaveFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    };
+    if (!save(config + QStringLiteral("/instances.xml"), instancesXml(options.instances))
+        || !save(config + QStringLiteral("/devicetypes.xml"), deviceTypesXml(options.types)))
+        return false;
+    for (int i = 0; i < options.types; ++i) {
+        const QByteArray id = i == 0 ? QByteArray("Big") : "Type" + QByteArray::number(i - 1);
+        const QByteArray desc = descriptionXml(i == 0 ? options.bigParameters : options.typeParameters, id);
+        if (!save(config + QStringLiteral("/devicetypes/") + QString::fromLatin1(id) + QStringLiteral(".xml"), desc))
+            return false;
+    }
+    return true;
 }
 
 } // namespace zelk::benchgen

@@ -3,6 +3,7 @@
 // device-model writer gives them. Output is deterministic.
 
 #include <QByteArray>
+#include <QString>
 
 namespace zelk::benchgen {
 
@@ -18,5 +19,22 @@ QByteArray instancesXml(int count);
 // display, every other one calculated) and a string; no encoding declared
 // (UTF-8).
 QByteArray descriptionXml(int count, const QByteArray &type = "Big");
+
+// config/devicetypes.xml listing `count` types: "Big" first, then
+// "Type0", "Type1", ... (the types instancesXml() uses), family "alarms";
+// declared windows-1252, line feeds.
+QByteArray deviceTypesXml(int count);
+
+struct DeviceModelOptions {
+    int instances = 50000;       // config/instances.xml (instancesXml)
+    int types = 2000;            // config/devicetypes.xml (deviceTypesXml), a description each
+    int bigParameters = 2000;    // parameters of config/devicetypes/Big.xml
+    int typeParameters = 12;     // parameters of every other description
+};
+
+// Writes the device-model files under root (config/instances.xml,
+// config/devicetypes.xml, config/devicetypes/<type>.xml); false on a write
+// failure.
+bool writeDeviceModels(const QString &root, const DeviceModelOptions &options);
 
 } // namespace zelk::benchgen

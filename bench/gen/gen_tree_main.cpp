@@ -1,4 +1,4 @@
-// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N] [--driver-status N]
+// zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N] [--driver-status N] [--big-module N] [--big-driver-status N] [--output-slots N] [--database-outputs N]
 // Writes a synthetic alarm configuration tree under ROOT.
 #include "tree_gen.h"
 
@@ -28,6 +28,14 @@ int main(int argc, char **argv)
             o.outputs = next().toInt();
         else if (a == QLatin1String("--driver-status"))
             o.driverStatusEvery = next().toInt();
+        else if (a == QLatin1String("--big-module"))
+            o.bigModuleInputs = next().toInt();
+        else if (a == QLatin1String("--big-driver-status"))
+            o.bigDriverStatusInputs = next().toInt();
+        else if (a == QLatin1String("--output-slots"))
+            o.outputSlots = next().toInt();
+        else if (a == QLatin1String("--database-outputs"))
+            o.databaseOutputs = next().toInt();
         else if (root.isEmpty() && !a.startsWith(QLatin1String("--")))
             root = a;
         else {
@@ -36,7 +44,7 @@ int main(int argc, char **argv)
         }
     }
     if (root.isEmpty()) {
-        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N] [--driver-status N]\n");
+        std::fprintf(stderr, "usage: zelk-gen-tree ROOT [--system NAME] [--modules N] [--inputs N] [--processes N] [--outputs N] [--driver-status N] [--big-module N] [--big-driver-status N] [--output-slots N] [--database-outputs N]\n");
         return 2;
     }
     const QStringList written = zelk::benchgen::writeTree(root, o);

@@ -260,8 +260,11 @@ QStringList writeTree(const QString &root, const TreeOptions &options)
         const QString path = sys + QStringLiteral("/inputs/al_acq_%1.cfg").arg(m, 4, 10, QLatin1Char('0'));
         const bool driverStatus =
             options.driverStatusEvery > 0 && m % options.driverStatusEvery == 0;
-        if (!save(path, driverStatus ? driverStatusModuleFile(options.inputsPerModule)
-                                     : moduleFile(m, options.inputsPerModule)))
+        const bool big = driverStatus ? m == options.driverStatusEvery && options.bigDriverStatusInputs > 0
+                                      : m == 1 && options.bigModuleInputs > 0;
+        const int inputs = !big ? options.inputsPerModule
+                                : (driverStatus ? options.bigDriverStatusInputs : options.bigModuleInputs);
+        if (!save(path, driverStatus ? driverStatusModuleFile(inputs) : moduleFile(m, inputs)))
             return {};
         paths << path;
     }
@@ -270,7 +273,16 @@ QStringList writeTree(const QString &root, const TreeOptions &options)
         return {};
     for (int n = 1; n <= std::min(options.outputs, 9999); ++n) {
         const QString path = sys + QStringLiteral("/outputs/al_out_%1.cfg").arg(n, 4, 10, QLatin1Char('0'));
-        if (!save(path, deviceOutputFile(n, options.processes, options.system)))
+        const int slotCount = options.outputSlots < 0 ? options.processes : options.outputSlots;
+        if (!save(path, deviceOutputFile(n, slotCount, options.system)))
+            return {};
+    }
+    for (int k = 1; k <= options.databaseOutputs; ++k) {
+        const int n = std::max(options.outputs, 0) + k;
+        if (n > 9999)
+            break;
+        const QString path = sys + QStringLiteral("/outputs/al_out_%1.cfg").arg(n, 4, 10, QLatin1Char('0'));
+        if (!save(path, databaseOutputFile(n, options.processes, options.system)))
             return {};
     }
     return paths;

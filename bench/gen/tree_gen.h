@@ -19,6 +19,10 @@ struct TreeOptions {
     int processes = 10000;       // sections of proc_def.cfg
     int outputs = 0;             // device output module files, numbered from 1
     int driverStatusEvery = 0;   // every n-th module a driver-status module (0: none)
+    int bigModuleInputs = 0;     // > 0: module 1 holds this many inputs
+    int bigDriverStatusInputs = 0; // > 0 (with driverStatusEvery): the first driver-status module holds this many
+    int outputSlots = -1;        // slots of each device output module (-1: one per process)
+    int databaseOutputs = 0;     // database output module files, numbered after the device outputs
 };
 
 // One input module file: "[System]" (Module, Name, ConfigTool), then the
@@ -64,8 +68,10 @@ QByteArray databaseOutputFile(int number, int processes, const QString &system =
 
 // Writes the tree under root: config/alarms/<system>/inputs/al_acq_NNNN.cfg,
 // config/alarms/<system>/proc_def.cfg and, with outputs,
-// config/alarms/<system>/outputs/al_out_NNNN.cfg (a slot for each process). Returns the written module paths
-// (absolute), in number order; empty on a write failure.
+// config/alarms/<system>/outputs/al_out_NNNN.cfg (a slot for each process,
+// or outputSlots), then the database output modules (a section for each
+// process). Returns the written module paths (absolute), in number order;
+// empty on a write failure.
 QStringList writeTree(const QString &root, const TreeOptions &options);
 
 // The system folder of a tree written by writeTree.

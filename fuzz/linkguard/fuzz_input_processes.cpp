@@ -26,9 +26,25 @@ using zelk::fuzz::quiet;
 
 namespace {
 
+// A section name as the profile functions tell names apart: blanks (space,
+// tab, CR, VT, FF) around it dropped, ASCII letters in lower case (not
+// Latin-1 letters: "\xde" and "\xfe" name two sections).
 QString key(const QString &name)
 {
-    return name.trimmed().toLower();
+    const auto blank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+    };
+    qsizetype b = 0, e = name.size();
+    while (b < e && blank(name.at(b)))
+        ++b;
+    while (e > b && blank(name.at(e - 1)))
+        --e;
+    QString k = name.mid(b, e - b);
+    for (QChar &c : k) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() - u'A' + u'a');
+    }
+    return k;
 }
 
 QStringList profileSections(const QByteArray &file)

@@ -740,9 +740,13 @@ void alm_process::loadProcesses(const QString &relPath)
     m_list->clear();
     m_panel->clearPanel(true, false);
 
+    // The rows are made apart from the list and put in at once: a row made
+    // in the list announces each of its texts to the list's model.
     QStringList groups { QString() };
-    const auto entered = [this, &groups](cProcess *process) {
-        addRow(process);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(qsizetype(processRegistry().size()));
+    const auto entered = [&rows, &groups](cProcess *process) {
+        rows << new ProcessListViewItem(nullptr, process);
         if (!groups.contains(process->group))
             groups << process->group;
     };
@@ -784,16 +788,19 @@ void alm_process::loadProcesses(const QString &relPath)
         qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
         if (m_shownSystem == m_system) {
             for (const auto &entry : processRegistry().records())
-                addRow(entry.second.get());
+                rows << new ProcessListViewItem(nullptr, entry.second.get());
         }
     }
 
-    updateValidity();
+    for (QTreeWidgetItem *row : std::as_const(rows))
+        setRowValidity(row);
+    m_list->addTopLevelItems(rows);
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
+    // Sorted once, by name: turning the sorting on sorts by the indicator.
+    m_list->header()->setSortIndicator(0, Qt::AscendingOrder);
     m_list->setSortingEnabled(true);
-    m_list->sortByColumn(0, Qt::AscendingOrder);
     // Columns sized by their contents, unless the user's widths are stored.
     if (zelk::readControlSetting(settings::kProcessList).isNull()) {
         for (int c = 0; c < 3; ++c)
@@ -888,16 +895,20 @@ int alm_process::countSelected(QTreeWidgetItem **last) const
     return int(rows.size());
 }
 
+void alm_process::setRowValidity(QTreeWidgetItem *item) const
+{
+    auto *row = dynamic_cast<ProcessListViewItem *>(item);
+    if (!row)
+        return;
+    const ProcessRegistry &registry = processRegistry();
+    const cProcess *process = registry.find(row->text(0));
+    row->setValid(!process || !process->hasInputProblem(true, true, registry));
+}
+
 void alm_process::updateValidity()
 {
-    const ProcessRegistry &registry = processRegistry();
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        auto *row = dynamic_cast<ProcessListViewItem *>(m_list->topLevelItem(i));
-        if (!row)
-            continue;
-        const cProcess *process = registry.find(row->text(0));
-        row->setValid(!process || !process->hasInputProblem(true, true, registry));
-    }
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        setRowValidity(m_list->topLevelItem(i));
     m_list->viewport()->update();
 }
 

@@ -92,6 +92,8 @@ public:
 
     // --- the process list ---------------------------------------------------
     void updateValidity();
+    // Colours one row by whether its process's inputs are usable.
+    void setRowValidity(QTreeWidgetItem *row) const;
     // The number of selected rows; the last of them in `last` (null when none).
     int countSelected(QTreeWidgetItem **last) const;
     // The selected rows, top to bottom.

@@ -60,14 +60,32 @@ private:
     Qt::SortOrder m_order;
 };
 
-// A row that a filter leaves out is hidden and cannot be selected.
-void showRow(QTreeWidgetItem *row, bool shown)
+// Shows the rows the filter `shown` passes and hides the others; a row
+// that a filter leaves out cannot be selected. The selection is cleared
+// first. Rows are hidden by their row number: an item finds its own row by
+// searching the list (the list keeps no row per item after a sort), which
+// grew with the square of the list. The selectable flags change only where
+// they differ, out of the model's signals: a flag changes neither a text
+// nor the order, and each announced change had the sorted list look for
+// the row's place again.
+template <class Filter>
+void showRows(QTreeWidget *list, Filter shown)
 {
-    row->setHidden(!shown);
-    if (shown)
-        row->setFlags(row->flags() | Qt::ItemIsSelectable);
-    else
-        row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+    list->clearSelection();
+    {
+        const QSignalBlocker quiet(list->model());
+        const QModelIndex top;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = list->topLevelItem(i);
+            const bool show = shown(row);
+            list->setRowHidden(i, top, !show);
+            const Qt::ItemFlags flags = show ? row->flags() | Qt::ItemIsSelectable
+                                             : row->flags() & ~Qt::ItemIsSelectable;
+            if (flags != row->flags())
+                row->setFlags(flags);
+        }
+    }
+    list->viewport()->update();
 }
 
 // A group chosen from the group list (not editable), the current process's
@@ -467,12 +485,10 @@ void alm_process::clearMask()
 
 void alm_process::filterChange(const QString &text)
 {
-    m_list->clearSelection();
     const QRegularExpression filter = nameFilter(text);
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = m_list->topLevelItem(i);
-        showRow(row, text.isEmpty() || nameFilterMatches(filter, row->text(0)));
-    }
+    showRows(m_list, [&](QTreeWidgetItem *row) {
+        return text.isEmpty() || nameFilterMatches(filter, row->text(0));
+    });
 }
 
 void alm_process::clearFilter()
@@ -540,21 +556,17 @@ void alm_process::checkProcessContributors()
     }
     const ProcessRegistry &registry = processRegistry();
     if (choices.inputDiag) {
-        m_list->clearSelection();
-        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = m_list->topLevelItem(i);
+        showRows(m_list, [&](QTreeWidgetItem *row) {
             const cProcess *process = registry.find(row->text(0));
-            showRow(row, process && passesInputDiagnostics(*process, choices, registry));
-        }
+            return process && passesInputDiagnostics(*process, choices, registry);
+        });
     } else if (choices.contribDiag) {
         rebuildContributors(registry);
-        m_list->clearSelection();
         const QRegularExpression filter = nameFilter(m_filterEdit->text());
-        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = m_list->topLevelItem(i);
+        showRows(m_list, [&](QTreeWidgetItem *row) {
             const cProcess *process = registry.find(row->text(0));
-            showRow(row, process && passesContributionFilter(*process, choices, filter));
-        }
+            return process && passesContributionFilter(*process, choices, filter);
+        });
     }
     const QString note = checkNote(choices);
     if (!note.isEmpty()) {

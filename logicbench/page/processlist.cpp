@@ -37,6 +37,9 @@ ProcessListView::ProcessListView(QWidget *parent, const char *name, Qt::WindowFl
         setWindowFlags(flags);
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new RenameDelegate(this));
+    // Every row is one line of text: the view need not measure the rows
+    // above one to place it (which made showing a row grow with the list).
+    setUniformRowHeights(true);
 }
 
 ProcessListView::~ProcessListView() = default;

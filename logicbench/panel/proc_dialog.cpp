@@ -750,10 +750,18 @@ bool cProc_dialog::loadInputModules(const QString &dir)
     if (!inputModuleCache().scan(dir, &names))
         return false;
     m_inputsDir = dir;
-    {
+    // The same modules again (a page shown again, a system chosen again)
+    // keep the entries: filled again, the list would be measured again.
+    bool same = inBlock->count() == names.size();
+    for (int i = 0; same && i < inBlock->count(); ++i)
+        same = inBlock->itemText(i) == names.at(i) && !inBlock->itemData(i, MarkerRole).toBool();
+    if (!same) {
         const QSignalBlocker block(inBlock);
         inBlock->clear();
         inBlock->addItems(names);
+    } else if (inBlock->currentIndex() != 0) {
+        const QSignalBlocker block(inBlock);
+        inBlock->setCurrentIndex(0);
     }
     if (m_process && m_process->rule == cProcess::RuleInput)
         showInputPage();

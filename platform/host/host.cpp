@@ -209,6 +209,16 @@ static bool readAll(const QString &path, QByteArray *bytes)
     return f.error() == QFileDevice::NoError;
 }
 
+// A working copy's file: readable by all, writable by its owner unless
+// `readOnly`.
+static void setCopyPermissions(const QString &path, bool readOnly)
+{
+    QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!readOnly)
+        perms |= QFileDevice::WriteOwner;
+    QFile::setPermissions(path, perms);
+}
+
 // Writes atomically, creating parent folders; the result is writable by its
 // owner unless `readOnly`.
 static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnly, QString *why)
@@ -225,10 +235,7 @@ static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnl
         *why = out.errorString();
         return false;
     }
-    QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (!readOnly)
-        perms |= QFileDevice::WriteOwner;
-    QFile::setPermissions(path, perms);
+    setCopyPermissions(path, readOnly);
     return true;
 }
 
@@ -238,6 +245,24 @@ static bool copyFile(const QString &from, const QString &to, bool readOnly, QStr
     if (!readAll(from, &bytes)) {
         *why = QStringLiteral("cannot read");
         return false;
+    }
+    return writeFile(to, bytes, readOnly, why);
+}
+
+// Brings a repository file into the working copy as a version-control
+// update does: a file whose bytes are already there is left as it is (its
+// modification time too, so pages' reload checks see no change); only its
+// permissions are set.
+static bool updateFile(const QString &from, const QString &to, bool readOnly, QString *why)
+{
+    QByteArray bytes, there;
+    if (!readAll(from, &bytes)) {
+        *why = QStringLiteral("cannot read");
+        return false;
+    }
+    if (QFileInfo(to).isFile() && readAll(to, &there) && there == bytes) {
+        setCopyPermissions(to, readOnly);
+        return true;
     }
     return writeFile(to, bytes, readOnly, why);
 }
@@ -489,7 +514,7 @@ public:
         if (wasHeld && QFileInfo::exists(work(path)))
             return e;   // local edits of a held file survive
         QString why;
-        if (!copyFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why)) {
+        if (!updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why)) {
             e.status = 1;
             e.error = QStringLiteral("cannot write working copy: ") + why;
         }

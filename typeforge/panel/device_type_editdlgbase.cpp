@@ -83,6 +83,7 @@ device_type_editDlgBase::device_type_editDlgBase(QWidget *parent, const char *na
     lvParams->setRootIsDecorated(false);
     lvParams->setColumnCount(5);
     lvParams->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvParams->setUniformRowHeights(true);   // one line each: placing a row measures none above it
     lvParams->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     listRow->addWidget(lvParams, 1);
     auto *buttons = boxLayout<QVBoxLayout>("layoutParamButtons");

@@ -45,6 +45,7 @@ toolWindowBase::toolWindowBase(QWidget *parent, const char *name, Qt::WindowFlag
 
     lvTypes = make<QTreeWidget>(tab, "lvTypes");
     lvTypes->setColumnCount(2);
+    lvTypes->setUniformRowHeights(true);
     lvTypes->setRootIsDecorated(false);
     lvTypes->setSelectionMode(QAbstractItemView::SingleSelection);
     lvTypes->setAllColumnsShowFocus(true);

@@ -2,8 +2,8 @@
 // Form tests driving widgets by object name as a user would, and reading
 // back what they show (header only). A step's value: "1"/"0" ticks or
 // clears a box or button, "click" clicks it; a number sets a spin box; a
-// text is typed into a line edit; an entry of a list is chosen (and
-// reported as activated). What is shown: "name" the value, "name?" whether
+// text is typed into a line edit or put into a plain text edit; an entry of
+// a list is chosen (and reported as activated). What is shown: "name" the value, "name?" whether
 // the widget's own setting enables it (whatever its groups say), "name#"
 // the entries of a list, "name~" a spin box's range "min..max".
 
@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ inline QString editWidget(QWidget *root, const QString &name, const QString &val
         s->setValue(value.toInt());
     } else if (auto *l = qobject_cast<QLineEdit *>(w)) {
         l->setText(value);
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
+        t->setPlainText(value);
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
         const int i = c->findText(value);
         if (i < 0)

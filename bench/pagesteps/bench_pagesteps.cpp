@@ -1,0 +1,327 @@
+// Every page's user steps on a tree ten times a real site, driven through
+// the host core as a user meets them: from the action to the host's replies
+// handled, the event loop idle and the window painted once. Prints per page
+// and step the median and the worst of the rounds, and the page's main
+// file's own read time for scale.
+//
+// Usage: bench_pagesteps [rounds=5] [page title filter]
+//
+// ZELK_STEPS_TREE=<folder>: the generated tree is written there once and
+// reused by later runs (it is not removed). ZELK_STEPS_PROFILE=<page>/<step>
+// or <page> (titles as printed): only the actions of that step (or of every
+// step of the page) are measured by callgrind, a profile file per action:
+//   valgrind --tool=callgrind --instr-atstart=no build-bench/bin/bench_pagesteps 2 "<page>"
+//
+// A page is one entry of kPages below: its plug-in, menu path, the file
+// read for scale, and its steps built from the blocks of steps.h.
+
+#include "steps.h"
+
+#include "bench/bench_report.h"
+#include "bench/gen/devicemodel_gen.h"
+#include "bench/gen/tree_gen.h"
+#include "sdk/prompt/prompt.h"
+
+#include "hubpanel/constants.h"
+#include "inwatch/constants.h"
+#include "logicbench/constants.h"
+#include "logvault/constants.h"
+#include "rosterbook/constants.h"
+#include "slotcast/constants.h"
+#include "typeforge/constants.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZELK_PROFILE_START() CALLGRIND_START_INSTRUMENTATION
+#define ZELK_PROFILE_STOP(what) \
+    do { \
+        CALLGRIND_DUMP_STATS_AT(what); \
+        CALLGRIND_STOP_INSTRUMENTATION; \
+    } while (0)
+#else
+#define ZELK_PROFILE_START() ((void)0)
+#define ZELK_PROFILE_STOP(what) ((void)(what))
+#endif
+
+using namespace zelk::bench;
+
+namespace {
+
+const QString kProcesses = logicbench::kMenuPath;
+const QString kInputs = inwatch::kMenuPath;
+const QString kOutputs = slotcast::kMenuPath;
+const QString kDatabase = logvault::kMenuPath;
+const QString kTypes = typeforge::kMenuPath;
+const QString kInstances = rosterbook::kMenuPath;
+const QString kOverview = hubpanel::kMenuPath;
+
+// The big system and the small one the steps change between.
+const QString kBig = QStringLiteral("Big");
+const QString kSmall = QStringLiteral("North");
+const QString kProcFile = QStringLiteral("config/alarms/Big/proc_def.cfg");
+
+const zelk::benchgen::TreeOptions kTree = [] {
+    zelk::benchgen::TreeOptions o;
+    o.system = kBig;
+    o.modules = 2000;
+    o.inputsPerModule = 20;
+    o.processes = 10000;
+    o.driverStatusEvery = 2;
+    o.bigModuleInputs = 10000;
+    o.bigDriverStatusInputs = 10000;
+    o.outputs = 50;
+    o.outputSlots = 4000;
+    o.databaseOutputs = 1;
+    return o;
+}();
+
+// 1,000 device lines for the instances editor: half existing ids, half new.
+QString deviceLines()
+{
+    QString lines;
+    for (int i = 0; i < 1000; ++i) {
+        int existing = (i * 37) % 50000;
+        if (existing % 50 == 49)
+            --existing;   // every 50th instance is a view
+        const QString id = i % 2 ? QStringLiteral("pasted_%1").arg(i) : QStringLiteral("inst_%1").arg(existing);
+        lines += id + QStringLiteral("\talt\tType%1\t%2\t%3\t\t\tHall\tno\n").arg(i % 40).arg(i).arg(i * 2);
+    }
+    return lines;
+}
+
+std::vector<PageSteps> pages()
+{
+    return {
+        {QStringLiteral("process page"), QStringLiteral("logicbench"), kProcesses, kProcFile,
+         {
+             {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
+             {QStringLiteral("select another row"), {}, pickRow(QStringLiteral("procList"), 37, 997)},
+             {QStringLiteral("edit one field"), {}, editField(QStringLiteral("textNotes"), {QStringLiteral("a note"), QStringLiteral("another")})},
+             {QStringLiteral("apply"), {}, applyPage()},
+             {QStringLiteral("filter the list"), typeFilter(QStringLiteral("filterEdit"), QString()),
+              typeFilter(QStringLiteral("filterEdit"), QStringLiteral("Proc_0050"))},
+             {QStringLiteral("clear the filter"), {}, typeFilter(QStringLiteral("filterEdit"), QString())},
+             {QStringLiteral("back after the input page applied"), leavePage(kInputs, kProcFile), comeBack()},
+             {QStringLiteral("navigated to from another page"), leavePage(kInputs),
+              navigate(kProcesses, QStringLiteral("Proc_005000"))},
+         }},
+        {QStringLiteral("device-input page"), QStringLiteral("inwatch"), kInputs,
+         QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cfg"),
+         {
+             {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
+             {QStringLiteral("open the big module"), pickNamed(QStringLiteral("dock"), QStringLiteral("Module 0003 -")),
+              pickNamed(QStringLiteral("dock"), QStringLiteral("Module 0001 -"))},
+             {QStringLiteral("select another row"), {}, pickRow(QString(), 37, 997)},
+             {QStringLiteral("edit one field"), {}, editField(QStringLiteral("HoldoffCheck"), {QStringLiteral("click")})},
+             {QStringLiteral("apply"), {}, applyPage()},
+             {QStringLiteral("filter the list"), typeFilter(QStringLiteral("edFilter"), QString()),
+              typeFilter(QStringLiteral("edFilter"), QStringLiteral("_In005"))},
+             {QStringLiteral("clear the filter"), {}, typeFilter(QStringLiteral("edFilter"), QString())},
+             {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+             {QStringLiteral("navigated to an input"), leavePage(kProcesses),
+              navigate(kInputs, QStringLiteral("Module 0001 - Plant area 1;M0001_In5000"))},
+         }},
+        {QStringLiteral("device-output page"), QStringLiteral("slotcast"), kOutputs,
+         QStringLiteral("config/alarms/Big/outputs/al_out_0001.cfg"),
+         {
+             {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
+             {QStringLiteral("open a module"), pickNamed(QStringLiteral("dock"), QStringLiteral("Output 2")),
+              pickNamed(QStringLiteral("dock"), QStringLiteral("Output 1"))},
+             {QStringLiteral("select another row"), {}, pickRow(QStringLiteral("procList"), 37, 997)},
+             {QStringLiteral("edit one field"), {}, editField(QStringLiteral("infodriverNumber"), {QStringLiteral("301"), QStringLiteral("302")})},
+             {QStringLiteral("apply"), {}, applyPage()},
+             {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+         }},
+        {QStringLiteral("database-output page"), QStringLiteral("logvault"), kDatabase,
+         QStringLiteral("config/alarms/Big/outputs/al_out_0051.cfg"),
+         {
+             {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
+             {QStringLiteral("open a module"), {}, pickNamed(QStringLiteral("fileList"), QStringLiteral("Database 51"))},
+             {QStringLiteral("select another row"), {}, pickRow(QStringLiteral("procListBox"), 37, 997)},
+             {QStringLiteral("apply"), {}, applyPage()},
+             {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+         }},
+        {QStringLiteral("device type editor"), QStringLiteral("typeforge"), kTypes,
+         QStringLiteral("config/devicetypes/Big.xml"),
+         {
+             {QStringLiteral("open the page"), closePage(), showPage()},
+             {QStringLiteral("open a type"), pickNamed(QStringLiteral("lvTypes"), QStringLiteral("Type1")),
+              pickNamed(QStringLiteral("lvTypes"), QStringLiteral("Big"))},
+             {QStringLiteral("select another row"), {}, pickRow(QStringLiteral("lvParams"), 3, 97)},
+             {QStringLiteral("edit one field"), {}, editField(QStringLiteral("spinSlot"), {QStringLiteral("77"), QStringLiteral("78")})},
+             {QStringLiteral("apply"), {}, applyPage()},
+             {QStringLiteral("back from the instances editor"), leavePage(kInstances), comeBack()},
+         }},
+        {QStringLiteral("instances editor"), QStringLiteral("rosterbook"), kInstances,
+         QStringLiteral("config/instances.xml"),
+         {
+             {QStringLiteral("open the page"), closePage(), showPage()},
+             {QStringLiteral("select another row"), {}, pickRow(QStringLiteral("tableDevices"), 11, 997)},
+             {QStringLiteral("paste 1,000 rows"), {}, paste(QStringLiteral("pushButtonPaste"), deviceLines())},
+             {QStringLiteral("apply"), {}, applyPage()},
+             {QStringLiteral("back from the type editor"), leavePage(kTypes), comeBack()},
+         }},
+        {QStringLiteral("overview"), QStringLiteral("hubpanel"), kOverview, QString(),
+         {
+             {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
+             {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+         }},
+    };
+}
+
+double readTime(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    f.readAll();
+    return t.nsecsElapsed() / 1e6;
+}
+
+bool writeTree(const QString &root)
+{
+    // The sample tree gives the small system, the launch list, the
+    // templates and the complex instance files; the big system and the
+    // device models are generated over it.
+    if (!zelk::host::copyTree(QStringLiteral(ZELK_SOURCE_DIR "/examples/site"), root))
+        return false;
+    if (zelk::benchgen::writeTree(root, kTree).isEmpty())
+        return false;
+    return zelk::benchgen::writeDeviceModels(root, zelk::benchgen::DeviceModelOptions{});
+}
+
+} // namespace
+
+// The offscreen platform's notes on window hints are not the pages' output.
+void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtDebugMsg || text.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+int main(int argc, char **argv)
+{
+    widgetsWithoutDisplay();
+    qInstallMessageHandler(quietPlatform);
+    // The pages' settings (column widths, dock places) go to a folder of
+    // the run, never into the user's own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QString profile = qEnvironmentVariable("ZELK_STEPS_PROFILE");
+
+    QTemporaryDir temp;
+    const QString kept = qEnvironmentVariable("ZELK_STEPS_TREE");
+    const QString tree = kept.isEmpty() ? temp.path() + QStringLiteral("/tree") : kept;
+    const bool reuse = !kept.isEmpty() && QFile::exists(tree + QStringLiteral("/config/instances.xml"));
+    if (!reuse && !writeTree(tree)) {
+        std::fprintf(stderr, "cannot write the tree\n");
+        return 1;
+    }
+    zelk::host::Fixture fx(tree);
+    zelk::host::Host host(fx.options());
+    zelk::prompt::Recorder *prompts = host.recordPrompts();
+    zelk::host::HostWindow window(&host);
+    window.show();
+
+    std::vector<PageSteps> table = pages();
+    for (const PageSteps &p : table) {
+        QString error;
+        if (!host.loadPlugin(zelk::host::Host::pluginFile(p.plugin), &error))
+            std::printf("%s: not loaded (%s)\n", qPrintable(p.title), qPrintable(error));
+    }
+    window.rebuildTree();
+
+    std::printf("page steps: %d rounds; system %s: %d input modules (one of %d inputs, one driver-status "
+                "module of %d), %d processes, %d device outputs of %d slots, a database output; "
+                "50,000 instances, 2,000 device types, a description of 2,000 parameters\n",
+                rounds, qPrintable(kBig), kTree.modules, kTree.bigModuleInputs, kTree.bigDriverStatusInputs,
+                kTree.processes, kTree.outputs, kTree.outputSlots);
+    std::printf("%-26s %-36s %9s %9s %6s  %s\n", "page", "step", "median", "worst", "boxes", "");
+    for (const PageSteps &p : table) {
+        if (!only.isEmpty() && !p.title.contains(only))
+            continue;
+        if (!host.menuPaths().contains(p.menuPath))
+            continue;
+        StepContext c;
+        c.host = &host;
+        c.window = &window;
+        c.prompts = prompts;
+        c.page = p.menuPath;
+        c.workingCopy = fx.workingCopy();
+        std::vector<std::vector<double>> times(p.steps.size());
+        std::vector<int> boxes(p.steps.size(), 0);
+        std::vector<QString> problems(p.steps.size());
+        for (int r = 0; r < rounds; ++r) {
+            c.round = r;
+            for (std::size_t s = 0; s < p.steps.size(); ++s) {
+                const Step &step = p.steps[s];
+                if (host.currentPage() != p.menuPath)
+                    host.activate(p.menuPath);
+                c.settle();
+                if (step.prepare) {
+                    const QString problem = step.prepare(c);
+                    c.settle();
+                    if (!problem.isEmpty()) {
+                        problems[s] = problem;
+                        continue;
+                    }
+                }
+                const qsizetype seen = prompts->entries().size();
+                const QString stepTitle = p.title + QLatin1Char('/') + step.name;
+                const bool profiled = profile == stepTitle || profile == p.title;
+                if (profiled)
+                    ZELK_PROFILE_START();
+                QElapsedTimer t;
+                t.start();
+                const QString problem = step.act(c);
+                c.settle();
+                const double ms = t.nsecsElapsed() / 1e6;
+                if (profiled)
+                    ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
+                boxes[s] += int(prompts->entries().size() - seen);
+                if (!problem.isEmpty())
+                    problems[s] = problem;
+                else
+                    times[s].push_back(ms);
+            }
+        }
+        for (std::size_t s = 0; s < p.steps.size(); ++s) {
+            if (times[s].empty()) {
+                std::printf("%-26s %-36s %9s %9s %6d  not done: %s\n", qPrintable(p.title),
+                            qPrintable(p.steps[s].name), "-", "-", boxes[s], qPrintable(problems[s]));
+                continue;
+            }
+            const double med = median(times[s]);
+            const double worst = *std::max_element(times[s].begin(), times[s].end());
+            std::printf("%-26s %-36s %9.1f %9.1f %6d  %s%s\n", qPrintable(p.title), qPrintable(p.steps[s].name),
+                        med, worst, boxes[s], med > 50 ? "over 50 ms" : "",
+                        problems[s].isEmpty() ? "" : qPrintable(QStringLiteral(" (once: ") + problems[s] + QLatin1Char(')')));
+        }
+        if (!p.scaleFile.isEmpty()) {
+            std::vector<double> reads;
+            for (int r = 0; r < rounds; ++r)
+                reads.push_back(readTime(fx.workingCopy() + QLatin1Char('/') + p.scaleFile));
+            std::printf("%-26s %-36s %9.1f %9.1f\n", qPrintable(p.title),
+                        qPrintable(QStringLiteral("(read ") + p.scaleFile.section(QLatin1Char('/'), -1)
+                                   + QLatin1Char(')')),
+                        median(reads), *std::max_element(reads.begin(), reads.end()));
+        }
+        std::fflush(stdout);
+    }
+    host.closeAll(zelk::host::Host::Close::Discard);
+    return 0;
+}

@@ -1,0 +1,313 @@
+#include "steps.h"
+
+#include "sdk/config_plugin_base.h"
+#include "sdk/prompt/prompt.h"
+#include "platform/host/testsupport/widget_steps.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace zelk {
+namespace bench {
+
+void StepContext::settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        host->pump();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (host->pendingEvents() == 0)
+            break;
+    }
+    // Painted once, whole: some of the widgets' updates wait for a timer of
+    // the window, so the paint is forced here rather than left to them.
+    window->repaint();
+}
+
+namespace {
+
+// The page's widget and its docks (the roots a step looks in).
+QList<QWidget *> roots(StepContext &c)
+{
+    QList<QWidget *> out;
+    if (config_plugin_base *p = c.host->page(c.page))
+        out << p;
+    out << c.host->dockWindows(c.page);
+    return out;
+}
+
+template <class T>
+QList<T *> findAll(StepContext &c, const QString &name)
+{
+    QList<T *> out;
+    for (QWidget *root : roots(c)) {
+        if (auto *self = qobject_cast<T *>(root); self && (name.isEmpty() || root->objectName() == name))
+            out << self;
+        const QList<T *> found = name.isEmpty() ? root->findChildren<T *>()
+                                                : root->findChildren<T *>(name);
+        out << found;
+    }
+    return out;
+}
+
+template <class T>
+T *findOne(StepContext &c, const QString &name)
+{
+    const QList<T *> all = findAll<T>(c, name);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+int rowsOf(QAbstractItemView *v)
+{
+    if (auto *t = qobject_cast<QTreeWidget *>(v))
+        return t->topLevelItemCount();
+    if (auto *t = qobject_cast<QTableWidget *>(v))
+        return t->rowCount();
+    if (auto *l = qobject_cast<QListWidget *>(v))
+        return l->count();
+    return 0;
+}
+
+// The list named `name`, the first list of the page's docks ("dock"), or
+// the page's list with the most rows (empty).
+QAbstractItemView *listOf(StepContext &c, const QString &name)
+{
+    if (name == QLatin1String("dock")) {
+        for (QWidget *d : c.host->dockWindows(c.page)) {
+            if (auto *t = d->findChild<QTreeWidget *>())
+                return t;
+        }
+        return nullptr;
+    }
+    QAbstractItemView *best = nullptr;
+    for (QAbstractItemView *v : findAll<QAbstractItemView>(c, name)) {
+        if (!qobject_cast<QTreeWidget *>(v) && !qobject_cast<QTableWidget *>(v)
+            && !qobject_cast<QListWidget *>(v))
+            continue;
+        if (!name.isEmpty())
+            return v;
+        if (!best || rowsOf(v) > rowsOf(best))
+            best = v;
+    }
+    return best;
+}
+
+QString textAt(QAbstractItemView *v, int row)
+{
+    if (auto *t = qobject_cast<QTreeWidget *>(v))
+        return t->topLevelItem(row)->text(0);
+    if (auto *t = qobject_cast<QTableWidget *>(v))
+        return t->item(row, 0) ? t->item(row, 0)->text() : QString();
+    if (auto *l = qobject_cast<QListWidget *>(v))
+        return l->item(row)->text();
+    return QString();
+}
+
+void makeCurrent(QAbstractItemView *v, int row)
+{
+    if (auto *t = qobject_cast<QTreeWidget *>(v)) {
+        t->clearSelection();
+        t->setCurrentItem(t->topLevelItem(row));
+        t->topLevelItem(row)->setSelected(true);
+    } else if (auto *t = qobject_cast<QTableWidget *>(v)) {
+        t->clearSelection();
+        t->setCurrentCell(row, 0);
+        t->selectRow(row);
+    } else if (auto *l = qobject_cast<QListWidget *>(v)) {
+        l->clearSelection();
+        l->setCurrentRow(row);
+    }
+}
+
+QString noList(const QString &name)
+{
+    return QStringLiteral("no list ") + (name.isEmpty() ? QStringLiteral("(any)") : name);
+}
+
+} // namespace
+
+StepFn showPage()
+{
+    return [](StepContext &c) {
+        return c.host->activate(c.page) ? QString() : QStringLiteral("the page did not open");
+    };
+}
+
+StepFn leavePage(const QString &otherPage, const QString &touch)
+{
+    return [otherPage, touch](StepContext &c) {
+        if (!c.host->activate(otherPage))
+            return QStringLiteral("no page ") + otherPage;
+        c.settle();
+        if (!touch.isEmpty()) {
+            // What another page's Apply leaves: the file written again.
+            const QString path = c.workingCopy + QLatin1Char('/') + touch;
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite))
+                return QStringLiteral("cannot rewrite ") + touch;
+            const QByteArray bytes = f.readAll();
+            f.resize(0);
+            f.seek(0);
+            f.write(bytes);
+            f.setFileTime(QDateTime::currentDateTime().addSecs(c.round + 1), QFileDevice::FileModificationTime);
+        }
+        return QString();
+    };
+}
+
+StepFn comeBack()
+{
+    return showPage();
+}
+
+StepFn chooseSystem(const QString &system)
+{
+    return [system](StepContext &c) {
+        for (QAbstractButton *b : findAll<QAbstractButton>(c, QStringLiteral("buttonChange"))) {
+            c.prompts->answerItem(system);
+            b->click();
+            return QString();
+        }
+        return c.host->invoke(c.page, QStringLiteral("selectSystem"), {system})
+                   ? QString()
+                   : QStringLiteral("no system selector");
+    };
+}
+
+StepFn pickRow(const QString &list, int row, int spread)
+{
+    return [list, row, spread](StepContext &c) {
+        QAbstractItemView *v = listOf(c, list);
+        if (!v)
+            return noList(list);
+        const int n = rowsOf(v);
+        if (n == 0)
+            return QStringLiteral("the list is empty");
+        int r = row < 0 ? n + row : row + c.round * spread;
+        r = ((r % n) + n) % n;
+        makeCurrent(v, r);
+        return QString();
+    };
+}
+
+StepFn pickNamed(const QString &list, const QString &text)
+{
+    return [list, text](StepContext &c) {
+        QAbstractItemView *v = listOf(c, list);
+        if (!v)
+            return noList(list);
+        const int n = rowsOf(v);
+        int found = -1;
+        for (int r = 0; r < n && found < 0; ++r) {
+            if (textAt(v, r) == text)
+                found = r;
+        }
+        for (int r = 0; r < n && found < 0; ++r) {
+            if (textAt(v, r).contains(text))
+                found = r;
+        }
+        if (found < 0)
+            return QStringLiteral("no row ") + text;
+        makeCurrent(v, found);
+        return QString();
+    };
+}
+
+StepFn editField(const QString &name, const QStringList &values)
+{
+    return [name, values](StepContext &c) {
+        for (QWidget *root : roots(c)) {
+            QWidget *w = root->findChild<QWidget *>(name);
+            if (!w)
+                continue;
+            const QString problem = testsupport::editWidget(root, name, values.at(c.round % values.size()));
+            // Typing ends when the field loses the focus.
+            if (auto *l = qobject_cast<QLineEdit *>(w); l && problem.isEmpty())
+                emit l->editingFinished();
+            return problem;
+        }
+        return QStringLiteral("no field ") + name;
+    };
+}
+
+StepFn closePage()
+{
+    return [](StepContext &c) {
+        if (c.host->page(c.page) && !c.host->close(c.page, host::Host::Close::Discard))
+            return QStringLiteral("the page did not close");
+        return QString();
+    };
+}
+
+StepFn applyPage()
+{
+    return [](StepContext &c) {
+        c.host->apply(c.page);
+        return QString();
+    };
+}
+
+StepFn navigate(const QString &target, const QString &context)
+{
+    return [target, context](StepContext &c) {
+        return c.host->navigate(target, context) ? QString() : QStringLiteral("navigation refused");
+    };
+}
+
+StepFn typeFilter(const QString &name, const QString &text)
+{
+    return [name, text](StepContext &c) {
+        auto *edit = findOne<QLineEdit>(c, name);
+        if (!edit)
+            return QStringLiteral("no filter ") + name;
+        edit->setText(text);
+        return QString();
+    };
+}
+
+StepFn paste(const QString &name, const QString &text)
+{
+    return [name, text](StepContext &c) {
+        QGuiApplication::clipboard()->setText(text);
+        QCoreApplication::processEvents();
+        if (auto *b = findOne<QAbstractButton>(c, name)) {
+            if (!b->isEnabled())
+                return name + QStringLiteral(" is not usable");
+            b->click();
+            return QString();
+        }
+        if (auto *a = findOne<QAction>(c, name)) {
+            if (!a->isEnabled())
+                return name + QStringLiteral(" is not usable");
+            a->trigger();
+            return QString();
+        }
+        return QStringLiteral("no paste ") + name;
+    };
+}
+
+StepFn sequence(std::vector<StepFn> parts)
+{
+    return [parts](StepContext &c) {
+        for (const StepFn &f : parts) {
+            const QString problem = f(c);
+            if (!problem.isEmpty())
+                return problem;
+            c.settle();
+        }
+        return QString();
+    };
+}
+
+} // namespace bench
+} // namespace zelk
