@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -123,9 +124,11 @@ QByteArray TableData::encode(const std::vector<TableCell> &cells)
 QByteArray TableData::unpack(const QByteArray &packed) const
 {
     // A cell takes at most six bytes more than its packed bytes (kind and
-    // length): sized once, written through a pointer, then shrunk in place.
-    QByteArray result(packed.size() + columns.size() * 6 + 1, Qt::Uninitialized);
-    char *out = result.data();
+    // length): written into a scratch buffer (on the stack for most rows),
+    // then copied once into a row of its exact size; shrinking a row in
+    // place cost a reallocation per row.
+    QVarLengthArray<char, 2048> scratch(packed.size() + columns.size() * 6 + 1);
+    char *out = scratch.data();
     const char *in = packed.constData();
     const char *end = in + packed.size();
     char *w = out;
@@ -165,9 +168,7 @@ QByteArray TableData::unpack(const QByteArray &packed) const
         memmove(w, bytes, size_t(n));
         w += n;
     }
-    result.truncate(w - out);
-    result.squeeze();
-    return result;
+    return QByteArray(out, w - out);
 }
 
 std::vector<TableCell> TableData::decode(const QByteArray &row)

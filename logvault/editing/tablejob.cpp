@@ -144,13 +144,6 @@ void TableJob::runRead(QSqlDatabase &db)
             return;
         }
         data->setColumns(shape.record());
-        if (odbc) {
-            // Through the ODBC driver the plain form read twice as slowly
-            // (1,000,000 rows: 20 s against 9 s): every column carries its
-            // length there.
-            for (TableColumn &c : data->columns)
-                c.plain = false;
-        }
         sql = QStringLiteral("SELECT ") + packedColumns(db, data->columns) + QStringLiteral(" FROM ") + table + order;
         packed = true;
     }
