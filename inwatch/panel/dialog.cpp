@@ -78,18 +78,8 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
     m_qGroupInstance->setEnabled(false);
     connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::enableProcEditControls);
 
-    m_renameAction = makeAction(QStringLiteral("Rename Input"), "filenew",
-                                QStringLiteral("&Rename ZELK Input"), QKeySequence(Qt::Key_F2),
-                                "rename");
-    connect(m_renameAction, &QAction::triggered, this, &Dialog::startRenameInput);
-    m_renameAction->setEnabled(false);
-    m_pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
-                               QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
-    m_copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
-                              QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
-    connect(m_copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
-
-    connectEditing(m_pasteAction);
+    // The rename, paste and copy actions, then the list and the buttons.
+    connectEditing();
     connect(m_qPushNewInputFromInstances, &QPushButton::clicked, this, &Dialog::SelectInstance);
 
     resetInputList();
@@ -109,7 +99,6 @@ void Dialog::setModuleEditing(bool on)
     for (QWidget *page : {tab, tab_2, TabPage, TabPage_2})
         page->setEnabled(on);
     m_qPushNewInputFromInstances->setEnabled(on);
-    m_renameAction->setEnabled(on);
 }
 
 void Dialog::resetInputList()

@@ -86,7 +86,7 @@ public:
     // The tab pages of input settings.
     void setDetailEnabled(bool on);
     // This panel's own editing widgets (tab pages, "New Input from
-    // Instances", the rename action) follow the module's write access.
+    // Instances") follow the module's write access.
     void setModuleEditing(bool on);
     void afterModuleLoaded() { resetNumericFields(); }
 
@@ -125,9 +125,6 @@ public:
     static QString expandProcessTemplate(const QString &pattern, const QString &instance,
                                          const QString &deviceType, const QString &group);
 
-    QAction *renameAction() const { return m_renameAction; }
-    QAction *pasteAction() const { return m_pasteAction; }
-    QAction *copyAction() const { return m_copyAction; }
 
 public slots:
     void clipboardDataChange() { Core::clipboardDataChange(); }
@@ -172,9 +169,6 @@ signals:
     void navigateProc(const QString &name);
 
 private:
-    QAction *m_renameAction = nullptr;
-    QAction *m_pasteAction = nullptr;
-    QAction *m_copyAction = nullptr;
     // While SelectInstance makes its inputs: the numbers taken (each new
     // number is found without gathering them all again) and the rows made,
     // put into the list together at the end.

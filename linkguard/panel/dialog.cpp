@@ -66,12 +66,8 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
                settings::kInputList, Calm_ListView::Accept);
     connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::disableProcs);
 
-    m_pasteAction = makeAction(QStringLiteral("Paste"), "paste", QStringLiteral("&Paste"),
-                               QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
-    m_copyAction = makeAction(QStringLiteral("Copy"), "copy", QStringLiteral("&Copy"),
-                              QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
-    connect(m_copyAction, &QAction::triggered, lv_paste, &cfg_ListView::copyToClipboard);
-    connectEditing(m_pasteAction);
+    // The rename, paste and copy actions, then the list and the buttons.
+    connectEditing();
 
     clipboardDataChange();
 }

@@ -71,8 +71,6 @@ public:
     QStringList findProcessesForInput(int input);
     QStringList findProcessesForInputs(const QSet<int> &inputs);
 
-    QAction *pasteAction() const { return m_pasteAction; }
-    QAction *copyAction() const { return m_copyAction; }
     DialogFieldManager_WorkstationIDs *workstationManager() const { return m_workstationManager; }
 
     // The input operations (deleteInputItem, duplicateInput,
@@ -144,8 +142,6 @@ signals:
 private:
     int m_statusDeviceNumber = -1;
     DialogFieldManager_WorkstationIDs *m_workstationManager = nullptr;
-    QAction *m_pasteAction = nullptr;
-    QAction *m_copyAction = nullptr;
 };
 
 } // namespace linkguard

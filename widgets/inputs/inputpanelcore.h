@@ -121,6 +121,11 @@ public:
             Input::setDocuments(nullptr);
     }
 
+    // The panel's rename (F2), paste (Ctrl+V) and copy (Ctrl+C) actions.
+    QAction *renameAction() const { return m_renameAction; }
+    QAction *pasteAction() const { return m_pasteAction; }
+    QAction *copyAction() const { return m_copyAction; }
+
     // --- What the page drives ---------------------------------------------
 
     // Opens the module file at path. False, panel unchanged, when no file
@@ -336,6 +341,8 @@ public:
             panel().setModuleEditing(true);
             for (QWidget *button : moduleButtons())
                 button->setEnabled(true);
+            if (m_renameAction)
+                m_renameAction->setEnabled(true);
             pushEditSelected->setEnabled(lv_paste->selectedItems().size() == 1);
             clipboardDataChange();
             m_qPushCreateSelectedInputProcs->setEnabled(processes);
@@ -700,6 +707,8 @@ protected:
             panel().setModuleEditing(false);
             for (QWidget *button : moduleButtons())
                 button->setEnabled(false);
+            if (m_renameAction)
+                m_renameAction->setEnabled(false);
             m_qPushPasteFromClipboard->setEnabled(false);
             pushEditSelected->setEnabled(false);
         }
@@ -757,6 +766,11 @@ protected:
     File m_moduleFile;
     bool m_moduleWritable = true;
     bool m_processesWritable = true;
+    // The panel's actions (made by the editing layer): rename follows the
+    // module's write access like the Rename button.
+    QAction *m_renameAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_copyAction = nullptr;
     // While a module loads, the row checks' messages are kept and only the
     // last one is shown at the end.
     bool m_deferMessages = false;

@@ -696,10 +696,34 @@ public:
 protected:
     static constexpr int kName = 0;
 
-    // The connections of the list, the buttons and the paste action to the
-    // panel's slots of these operations (the panel's constructor, after
-    // setUpPanel).
-    void connectEditing(QAction *pasteAction)
+    // The panel's three actions, each connected right after it is made:
+    // rename ("Rename Input", F2; disabled until the module may be written,
+    // then following its write access like the Rename button), paste
+    // ("Paste", Ctrl+V) and copy ("Copy", Ctrl+C). Their shortcuts work
+    // while the focus is inside the panel. Then the connections of the
+    // list and the buttons (the panel's constructor, after setUpPanel).
+    void connectEditing()
+    {
+        Panel *p = &this->panel();
+        this->m_renameAction = this->makeAction(QStringLiteral("Rename Input"), "filenew",
+                                                QStringLiteral("&Rename ZELK Input"),
+                                                QKeySequence(Qt::Key_F2), "rename");
+        QObject::connect(this->m_renameAction, &QAction::triggered, p,
+                         [p] { p->startRenameInput(); });
+        this->m_renameAction->setEnabled(false);
+        this->m_pasteAction = this->makeAction(QStringLiteral("Paste"), "paste",
+                                               QStringLiteral("&Paste"),
+                                               QKeySequence(Qt::CTRL | Qt::Key_V), "paste");
+        QObject::connect(this->m_pasteAction, &QAction::triggered, p, &Panel::pasteOptions);
+        this->m_copyAction = this->makeAction(QStringLiteral("Copy"), "copy",
+                                              QStringLiteral("&Copy"),
+                                              QKeySequence(Qt::CTRL | Qt::Key_C), "copy");
+        QObject::connect(this->m_copyAction, &QAction::triggered, this->lv_paste,
+                         &cfg_ListView::copyToClipboard);
+        connectListAndButtons();
+    }
+
+    void connectListAndButtons()
     {
         Panel *p = &this->panel();
         auto *list = this->lv_paste;
@@ -726,8 +750,6 @@ protected:
                          &Panel::pasteOptions);
         QObject::connect(this->pushEditSelected, &QPushButton::clicked, p,
                          &Panel::editSelectedInputs);
-        if (pasteAction)
-            QObject::connect(pasteAction, &QAction::triggered, p, &Panel::pasteOptions);
     }
 
     // A row of the list's kind, its name renamable, not yet in the list.

@@ -127,6 +127,7 @@ private slots:
     void deleteAnswers();
     void rename_data();
     void rename();
+    void renameAction();
     void pasteAppend();
     void pasteReplaceSameName();
     void contextMenu();
@@ -398,6 +399,34 @@ void TestLinkguardOperations::rename()
     QCOMPARE(row->text(ColName), to == "C" ? QString("C") : QString("A"));
     if (to == "C")
         QCOMPARE(m_panel->m_qLabelInput->text(), QString("<h3> ZELK Driver Status Input - C</h3>"));
+}
+
+void TestLinkguardOperations::renameAction()
+{
+    open({"A", "B"});
+    QAction *action = m_panel->renameAction();
+    QVERIFY(action);
+    QCOMPARE(action->objectName(), QString("rename"));
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(action->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    QVERIFY(m_panel->actions().contains(action));
+    // Off until the module may be written, then it follows the write access
+    // like the Rename button.
+    QVERIFY(!action->isEnabled());
+    m_panel->setWriteAccess(false, true);
+    QVERIFY(!action->isEnabled());
+    m_panel->setWriteAccess(true, true);
+    QVERIFY(action->isEnabled());
+
+    // It opens the name editor of the current row, not of the shown input.
+    select({"A"});
+    QTreeWidgetItem *row = m_panel->rowOfName("B");
+    m_panel->lv_paste->setCurrentItem(row, ColName, QItemSelectionModel::NoUpdate);
+    action->trigger();
+    QTreeWidget *list = m_panel->lv_paste;
+    QVERIFY(list->indexWidget(list->model()->index(list->indexOfTopLevelItem(row), ColName)));
+    QCOMPARE(m_panel->lv_paste->renameOriginalText(row), QString("B"));
+    QCOMPARE(m_panel->lv_paste->currentItem(), row);
 }
 
 void TestLinkguardOperations::pasteAppend()
