@@ -1,6 +1,5 @@
 #include "listedit.h"
 
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -325,28 +324,57 @@ bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
     return !s.bad;
 }
 
-// A child element of the root as QXmlStreamReader reads it.
-struct ReadChild
+// Whether a scanned element is the one the reader stands on: tag and
+// attributes.
+bool sameElement(const ListFileEdit::Element &e, const QXmlStreamReader &r)
 {
-    QString tag;
-    QXmlStreamAttributes attributes;
+    if (r.qualifiedName() != e.tag)
+        return false;
+    const QXmlStreamAttributes read = r.attributes();
+    if (e.attributes.size() != read.size())
+        return false;
+    for (const XmlAttribute &a : e.attributes) {
+        if (!read.hasAttribute(a.name) || read.value(a.name) != a.value)
+            return false;
+    }
+    return true;
+}
+
+// What one pass of the reader found.
+struct ReadCheck
+{
+    QString root;
+    // Whether the child elements of the root are, in order, those the
+    // scanner found (tags and attributes).
+    bool matched = false;
 };
 
-// Reads XML to its end without namespace processing: the root's tag and its
-// child elements. False, with the reader's message, line and column, when
-// it is not well-formed.
-bool readChildren(QXmlStreamReader &r, QString *root, std::vector<ReadChild> *children,
-                  QString *error)
+// Reads XML to its end without namespace processing, as the readers' DOM
+// does (which also refuses a second document type), and compares each
+// child element of the root with the scanned ones as it passes, so nothing
+// of the file is kept. False, with the reader's message, line and column,
+// when it is not well-formed.
+bool readChecked(QXmlStreamReader &r, const std::vector<ListFileEdit::Element> &scanned,
+                 ReadCheck *out, QString *error)
 {
     r.setNamespaceProcessing(false);
     int depth = 0;
+    int doctypes = 0;
+    size_t children = 0;
+    bool matched = true;
     while (!r.atEnd()) {
         switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (++doctypes > 1)
+                r.raiseError(QStringLiteral("Multiple DTD sections are not allowed."));
+            break;
         case QXmlStreamReader::StartElement:
-            if (depth == 0)
-                *root = r.qualifiedName().toString();
-            else if (depth == 1)
-                children->push_back({r.qualifiedName().toString(), r.attributes()});
+            if (depth == 0) {
+                out->root = r.qualifiedName().toString();
+            } else if (depth == 1) {
+                matched = matched && children < scanned.size() && sameElement(scanned[children], r);
+                ++children;
+            }
             ++depth;
             break;
         case QXmlStreamReader::EndElement:
@@ -363,41 +391,22 @@ bool readChildren(QXmlStreamReader &r, QString *root, std::vector<ReadChild> *ch
                      .arg(r.columnNumber());
         return false;
     }
+    out->matched = matched && children == scanned.size();
     return true;
 }
 
 // Reads a list file as Document::parseContent does: in its declared
 // encoding, or, undeclared and not UTF-8, as windows-1252.
 bool readXml(const QByteArray &bytes, const TextEncoding &encoding, bool undeclared8bit,
-             QString *root, std::vector<ReadChild> *children, QString *error)
+             const std::vector<ListFileEdit::Element> &scanned, ReadCheck *out, QString *error)
 {
     if (undeclared8bit && readAsWindows1252(bytes)) {
         const QString decoded = encoding.decode(bytes);
         QXmlStreamReader reader(decoded);
-        return readChildren(reader, root, children, error);
+        return readChecked(reader, scanned, out, error);
     }
     QXmlStreamReader reader(bytes);
-    return readChildren(reader, root, children, error);
-}
-
-// Whether the scanner's elements are those the reader read: tags and
-// attributes.
-template <class Scanned>
-bool sameChildren(const Scanned &scanned, const std::vector<ReadChild> &read)
-{
-    if (scanned.size() != read.size())
-        return false;
-    for (size_t i = 0; i < read.size(); ++i) {
-        const auto &e = scanned[i];
-        if (e.tag != read[i].tag || e.attributes.size() != read[i].attributes.size())
-            return false;
-        for (const XmlAttribute &a : e.attributes) {
-            if (!read[i].attributes.hasAttribute(a.name)
-                || read[i].attributes.value(a.name) != a.value)
-                return false;
-        }
-    }
-    return true;
+    return readChecked(reader, scanned, out, error);
 }
 
 } // namespace
@@ -477,26 +486,19 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     m_crlf = firstEnd > 0 && m_text[firstEnd - 1] == QLatin1Char('\r');
 
     // It must parse as the readers parse it (Document::parseContent), with
-    // the expected root. Qt's DOM refuses a few things its stream reader lets
-    // through (two document types), so the verdict is the DOM's; the
-    // elements are taken with the stream reader, which costs far less than
-    // walking the DOM.
+    // the expected root, and the scanner must have found the child elements
+    // the reader reads: one pass of the stream reader settles all three.
     QString why;
-    {
-        QDomDocument dom;
-        if (!parseXml(bytes, dom, &why))
-            return refuse(QStringLiteral("it is not well-formed XML: %1").arg(why));
-        const QString tag = dom.documentElement().tagName();
-        if (tag != rootTag)
-            return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(tag, rootTag));
-    }
-    QString root;
-    std::vector<ReadChild> read;
-    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why) || root != rootTag)
-        return refuse(QStringLiteral("it could not be read element by element: %1").arg(why));
-    if (!scan(&why))
+    const bool scanned = scan(&why);
+    ReadCheck read;
+    QString parseError;
+    if (!readXml(bytes, m_encoding, m_undeclared8bit, m_elements, &read, &parseError))
+        return refuse(QStringLiteral("it is not well-formed XML: %1").arg(parseError));
+    if (read.root != rootTag)
+        return refuse(QStringLiteral("its root element is \"%1\", not \"%2\"").arg(read.root, rootTag));
+    if (!scanned)
         return refuse(why);
-    if (!sameChildren(m_elements, read))
+    if (!read.matched)
         return refuse(QStringLiteral(
             "its elements could not be matched line by line with what an XML reader reads"));
     m_edits.resize(m_elements.size());
@@ -737,20 +739,20 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
         return refuse(QStringLiteral("the edited file, which declares no encoding, would read "
                                      "as UTF-8 where it holds windows-1252"));
 
-    // The result must parse with the same root.
-    QString root;
-    std::vector<ReadChild> read;
-    QString why;
-    if (!readXml(bytes, m_encoding, m_undeclared8bit, &root, &read, &why))
-        return refuse(QStringLiteral("the edited file would not be well-formed XML: %1").arg(why));
-    if (root != m_rootTag)
-        return refuse(QStringLiteral("the edited file would have another root element"));
-    // What the reader reads must be what the text holds, element by
-    // element, and every element no edit touched must be there, in order,
-    // with its text as it was.
+    // The result must parse with the same root, and what the reader reads
+    // must be what the text holds, element by element.
     ScannedList scanned;
-    if (!scanList(text, m_rootTag, &scanned) || !sameChildren(scanned.children, read))
+    const bool followed = scanList(text, m_rootTag, &scanned);
+    ReadCheck read;
+    QString why;
+    if (!readXml(bytes, m_encoding, m_undeclared8bit, scanned.children, &read, &why))
+        return refuse(QStringLiteral("the edited file would not be well-formed XML: %1").arg(why));
+    if (read.root != m_rootTag)
+        return refuse(QStringLiteral("the edited file would have another root element"));
+    if (!followed || !read.matched)
         return refuse(QStringLiteral("the edited file could not be checked element by element"));
+    // Every element no edit touched must be there, in order, with its text
+    // as it was.
     size_t next = 0;
     auto kept = [&](size_t i) { return m_edits[i].kind == Edit::None; };
     while (next < m_elements.size() && !kept(next))

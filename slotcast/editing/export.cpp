@@ -31,9 +31,11 @@ bool isDeviceInstance(const zelk::ListFileEdit::Element &element)
         && element.attribute(QStringLiteral("composite")) == QLatin1String("no");
 }
 
-// Replaces the first `type` element whose id is first by text and drops
-// every other `type` whose id is first or in drop. Whether text went in.
-bool editTypes(zelk::ListFileEdit &e, const QString &first, const QSet<QString> &drop, const QString &text)
+// Replaces the first `type` element whose id is in anchors by text and
+// drops every other `type` whose id is in anchors or drop. Whether text
+// went in.
+bool editTypes(zelk::ListFileEdit &e, const QSet<QString> &anchors, const QSet<QString> &drop,
+               const QString &text)
 {
     bool placed = false;
     for (int i = 0; i < e.count(); ++i) {
@@ -41,10 +43,11 @@ bool editTypes(zelk::ListFileEdit &e, const QString &first, const QSet<QString> 
         if (el.tag != QLatin1String("type"))
             continue;
         const QString id = xmlAttribute(el, QStringLiteral("id"));
-        if (id == first && !placed) {
+        const bool anchor = anchors.contains(id);
+        if (anchor && !placed) {
             e.replace(i, text);
             placed = true;
-        } else if (id == first || drop.contains(id)) {
+        } else if (anchor || drop.contains(id)) {
             e.remove(i);
         }
     }
@@ -234,59 +237,13 @@ bool DeviceExport::editList(const QString &rootTag, const QString &operation, co
     return false;
 }
 
-bool DeviceExport::changeDevType(const QString &oldId, const QStringList &oldTemplates)
+void DeviceExport::addRename(const QString &oldId, const QStringList &oldTemplates)
 {
-    const QString newId = outputTypeId();
-    QSet<QString> oldTemplateIds;
+    if (oldId == outputTypeId())
+        return;
+    m_oldIds.insert(oldId);
     for (const QString &name : oldTemplates)
-        oldTemplateIds.insert(slotcast::templateTypeId(oldId, name));
-    const bool created = !QFileInfo::exists(listPath(kTypes));
-    return editList(kTypes, QStringLiteral("slotcast::changeDevType"),
-                    QStringLiteral("slotcast::changeDevType - Failed to open old dev type file - "),
-                    QStringLiteral("slotcast::changeDevType - Failed to open new dev type file - "),
-                    [&](zelk::ListFileEdit &e) {
-                        editTypes(e, oldId, oldTemplateIds, typeLine(newId));
-                        if (created)
-                            e.append(typeLine(newId));
-                    });
-}
-
-bool DeviceExport::changeInstanceType(const QString &oldId, const QStringList &oldTemplates)
-{
-    const QString newId = outputTypeId();
-    QHash<QString, QString> renamed;   // old template type -> new
-    for (const QString &name : oldTemplates)
-        renamed.insert(slotcast::templateTypeId(oldId, name), templateTypeId(name));
-    const bool created = !QFileInfo::exists(listPath(kInstances));
-    return editList(kInstances, QStringLiteral("slotcast::changeDevType"),
-                    QStringLiteral("slotcast::changeDevType - Failed to open old instances file - "),
-                    QStringLiteral("slotcast::changeDevType - Failed to open old new instances file - "),
-                    [&](zelk::ListFileEdit &e) {
-                        bool placed = false;
-                        for (int i = 0; i < e.count(); ++i) {
-                            const zelk::ListFileEdit::Element &el = e.element(i);
-                            if (!isDeviceInstance(el))
-                                continue;
-                            const QString type = xmlAttribute(el, QStringLiteral("type"));
-                            if (type == oldId) {
-                                if (placed) {
-                                    e.remove(i);
-                                } else {
-                                    e.replace(i, outputInstanceLine(newId));
-                                    placed = true;
-                                }
-                            } else if (renamed.contains(type)) {
-                                QList<zelk::XmlAttribute> attributes = el.attributes;
-                                for (zelk::XmlAttribute &a : attributes) {
-                                    if (a.name == QLatin1String("type"))
-                                        a.value = renamed.value(type);
-                                }
-                                e.replace(i, zelk::elementLine(el.tag, attributes, 1));
-                            }
-                        }
-                        if (created)
-                            e.append(outputInstanceLine(newId));
-                    });
+        m_renamedTypes.insert(slotcast::templateTypeId(oldId, name), templateTypeId(name));
 }
 
 bool DeviceExport::removeOldDescriptions(const QString &oldId, const QStringList &oldTemplates)
@@ -321,11 +278,18 @@ bool DeviceExport::writeDeviceTypesFile()
         lines << typeLine(id);
     }
     const QString text = lines.join(QLatin1Char('\n'));
+    // The lines stand where the output's type stood, under its id or one
+    // it had before a rename; the types of its old ids and old templates go.
+    QSet<QString> anchors = m_oldIds;
+    anchors.insert(own);
+    QSet<QString> drop = ids + m_oldIds;
+    for (auto it = m_renamedTypes.cbegin(); it != m_renamedTypes.cend(); ++it)
+        drop.insert(it.key());
     return editList(kTypes, QStringLiteral("slotcast::changeDevType"),
                     QStringLiteral("slotcast::writeDeviceTypesFile - Failed to open devicetypes file - "),
                     QStringLiteral("slotcast::writeDeviceTypesFile - Failed to open file - "),
                     [&](zelk::ListFileEdit &e) {
-                        if (!editTypes(e, own, ids, text))
+                        if (!editTypes(e, anchors, drop, text))
                             e.append(text);
                     });
 }
@@ -356,9 +320,26 @@ bool DeviceExport::writeInstances()
                             const zelk::ListFileEdit::Element &el = e.element(i);
                             if (!isDeviceInstance(el))
                                 continue;
-                            const auto it = indexOf.constFind(xmlAttribute(el, QStringLiteral("type")));
-                            if (it == indexOf.constEnd())
+                            // The type it has after the renames.
+                            const QString type = xmlAttribute(el, QStringLiteral("type"));
+                            const auto renamed = m_renamedTypes.constFind(type);
+                            const QString now = m_oldIds.contains(type) ? outputTypeId()
+                                                : renamed != m_renamedTypes.constEnd() ? *renamed
+                                                                                       : type;
+                            const auto it = indexOf.constFind(now);
+                            if (it == indexOf.constEnd()) {
+                                // An old template's instance whose template
+                                // is gone: it follows the rename alone.
+                                if (now != type) {
+                                    QList<zelk::XmlAttribute> attributes = el.attributes;
+                                    for (zelk::XmlAttribute &a : attributes) {
+                                        if (a.name == QLatin1String("type"))
+                                            a.value = now;
+                                    }
+                                    e.replace(i, zelk::elementLine(el.tag, attributes, 1));
+                                }
                                 continue;
+                            }
                             const QStringList &lines = own.at(*it).second;
                             if (pending[size_t(*it)] && !lines.isEmpty())
                                 e.replace(i, lines.join(QLatin1Char('\n')));

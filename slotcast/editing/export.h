@@ -16,7 +16,9 @@
 
 #include "config_alarm_utilities/listedit.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,12 +92,15 @@ public:
     // Writes a template's description file (removes it without parameters).
     bool writeTemplateDescription(const devTemplate &tpl, QString *error = nullptr);
 
-    // The rename of the output's types and instances in both lists from
-    // oldId (the output type id before) with the templates named
-    // oldTemplates then, to this output's ids; and the removal of the old
-    // description files from the working copy.
-    bool changeDevType(const QString &oldId, const QStringList &oldTemplates);
-    bool changeInstanceType(const QString &oldId, const QStringList &oldTemplates);
+    // A rename of the output from oldId (the output type id before) with
+    // the templates named oldTemplates then: the next writeDeviceTypesFile
+    // and writeInstances take the old ids' types and instances as the
+    // output's own (in the same pass as the rest of the export: the type
+    // lines where the old type stood, the old templates' types dropped, the
+    // instances of the old ids rewritten, those of a template gone kept
+    // under the renamed type). Nothing when oldId is the output's id now.
+    void addRename(const QString &oldId, const QStringList &oldTemplates);
+    // The removal of the old description files from the working copy.
     bool removeOldDescriptions(const QString &oldId, const QStringList &oldTemplates);
 
     // Puts the output's and its templates' type lines into the device type
@@ -117,6 +122,8 @@ private:
     QString m_root;
     ExportSource m_source;
     QStringList m_problems;
+    QSet<QString> m_oldIds;                  // the output's ids before renames
+    QHash<QString, QString> m_renamedTypes;  // old template type -> new
     mutable QStringList m_leftOut;
 };
 

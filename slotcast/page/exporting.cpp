@@ -389,8 +389,7 @@ bool slotcast::runExport(ExportJob &job, bool report)
             for (const auto &rename : std::as_const(job.renames)) {
                 if (rename.first == ex.outputTypeId())
                     continue;
-                ex.changeDevType(rename.first, rename.second);
-                ex.changeInstanceType(rename.first, rename.second);
+                ex.addRename(rename.first, rename.second);
                 ex.removeOldDescriptions(rename.first, rename.second);
             }
             job.renames.clear();

@@ -227,15 +227,32 @@ private slots:
         QTest::addColumn<QByteArray>("instances");
         QTest::addColumn<QByteArray>("typesAfter");
         QTest::addColumn<QByteArray>("instancesAfter");
+        QTest::addColumn<QStringList>("oldTemplates");
         QTest::newRow("lines on any device")
             << QByteArray("<devicetypes>\n<type id=\"S1_Old\"/>\n<type id=\"S1_Old_amp\"/>\n<type id=\"S1_Old_x\"/>\n</devicetypes>\n")
             << QByteArray("<instances>\n<instance id=\"S1_Old\" type=\"S1_Old\" composite=\"no\" ref=\"device=3,offset=0\"/>\n"
                           "<instance id=\"S1_Old_AMP1\" type=\"S1_Old_amp\" composite=\"no\" ref=\"device=9,offset=100\"/>\n"
                           "<instance id=\"S1_Old_x1\" type=\"S1_Old_x\" composite=\"no\" ref=\"device=12,offset=0\"/>\n</instances>\n")
-            << QByteArray("<devicetypes>\n    <type id=\"S1_OutA\" family=\"alarms\" composite=\"no\" />\n<type id=\"S1_Old_x\"/>\n</devicetypes>\n")
+            << QByteArray("<devicetypes>\n    <type id=\"S1_OutA\" family=\"alarms\" composite=\"no\" />\n"
+                          "    <type id=\"S1_OutA_amp\" family=\"alarms\" composite=\"no\" />\n<type id=\"S1_Old_x\"/>\n</devicetypes>\n")
             << QByteArray("<instances>\n    <instance id=\"S1_OutA\" type=\"S1_OutA\" ref=\"device=12,offset=0\" composite=\"no\" />\n"
-                          "    <instance id=\"S1_Old_AMP1\" type=\"S1_OutA_amp\" ref=\"device=9,offset=100\" composite=\"no\" />\n"
-                          "<instance id=\"S1_Old_x1\" type=\"S1_Old_x\" composite=\"no\" ref=\"device=12,offset=0\"/>\n</instances>\n");
+                          "    <instance id=\"S1_OutA_AMP1\" type=\"S1_OutA_amp\" ref=\"device=12,offset=100\" composite=\"no\" />\n"
+                          "    <instance id=\"S1_OutA_AMP2\" type=\"S1_OutA_amp\" ref=\"device=12,offset=110\" composite=\"no\" />\n"
+                          "<instance id=\"S1_Old_x1\" type=\"S1_Old_x\" composite=\"no\" ref=\"device=12,offset=0\"/>\n</instances>\n")
+            << QStringList{"amp"};
+        // Template x is gone since: its type goes, its instance follows the
+        // rename as it stands.
+        QTest::newRow("a template gone")
+            << QByteArray("<devicetypes>\n<type id=\"S1_Old_x\"/>\n<type id=\"S1_Old\"/>\n</devicetypes>\n")
+            << QByteArray("<instances>\n<instance id=\"S1_Old_x1\" type=\"S1_Old_x\" composite=\"no\" ref=\"device=12,offset=0\"/>\n</instances>\n")
+            << QByteArray("<devicetypes>\n    <type id=\"S1_OutA\" family=\"alarms\" composite=\"no\" />\n"
+                          "    <type id=\"S1_OutA_amp\" family=\"alarms\" composite=\"no\" />\n</devicetypes>\n")
+            << QByteArray("<instances>\n    <instance id=\"S1_Old_x1\" type=\"S1_OutA_x\" ref=\"device=12,offset=0\" composite=\"no\" />\n"
+                          "    <instance id=\"S1_OutA\" type=\"S1_OutA\" ref=\"device=12,offset=0\" composite=\"no\" />\n"
+                          "    <instance id=\"S1_OutA_AMP1\" type=\"S1_OutA_amp\" ref=\"device=12,offset=100\" composite=\"no\" />\n"
+                          "    <instance id=\"S1_OutA_AMP2\" type=\"S1_OutA_amp\" ref=\"device=12,offset=110\" composite=\"no\" />\n"
+                          "</instances>\n")
+            << QStringList{"x"};
     }
     void rename()
     {
@@ -248,17 +265,16 @@ private slots:
         QVERIFY(writeFile(root + "/config/devicetypes/S1_Old.xml", "<device_description name=\"S1_Old\"/>"));
         QVERIFY(writeFile(root + "/config/devicetypes/S1_Old_amp.xml", "<device_description name=\"S1_Old_amp\"/>"));
         DeviceExport ex(root, example());
-        QVERIFY(ex.changeDevType("S1_Old", {"amp"}));
-        QVERIFY(ex.changeInstanceType("S1_Old", {"amp"}));
+        QFETCH(QStringList, oldTemplates);
+        ex.addRename("S1_Old", oldTemplates);
+        ex.addRename("S1_OutA", {"gone"});   // the id it has: nothing
+        QVERIFY(ex.writeDeviceTypesFile());
+        QVERIFY(ex.writeInstances());
         QVERIFY(ex.removeOldDescriptions("S1_Old", {"amp"}));
         QTEST(readAll(root + "/config/devicetypes.xml"), "typesAfter");
         QTEST(readAll(root + "/config/instances.xml"), "instancesAfter");
         QVERIFY(!QFile::exists(root + "/config/devicetypes/S1_Old.xml"));
         QVERIFY(!QFile::exists(root + "/config/devicetypes/S1_Old_amp.xml"));
-        // The export that follows writes the template's instances afresh.
-        QVERIFY(ex.writeInstances());
-        QVERIFY(readAll(root + "/config/instances.xml").contains("id=\"S1_OutA_AMP2\""));
-        QVERIFY(!readAll(root + "/config/instances.xml").contains("S1_Old_AMP1"));
     }
 
     void repeatedInstanceIds()
