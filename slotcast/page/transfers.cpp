@@ -63,22 +63,14 @@ void slotcast::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
-    zelk::logReply(*reply);
-    if (reply->op == QLatin1String("dir")) {
-        if (reply->status == config_plugin_reply::OK)
-            sitepick->setSystemNames(reply->error);
-        return;
-    }
-    if (!zelk::TransferLedger::isTreePath(reply->value)) {
+    zelk::ReplyRoutes routes;
+    routes.systems = [this](const QString &names) { sitepick->setSystemNames(names); };
+    routes.pathAccepted = &zelk::TransferLedger::isTreePath;
+    routes.download = [this](const config_plugin_reply &r) { downloadReply(r); };
+    routes.lock = [this](const config_plugin_reply &r) { lockReply(r); };
+    routes.upload = [this](const config_plugin_reply &r) { uploadReply(r); };
+    if (!zelk::routeReply(*reply, routes))
         qCDebug(lcSlotcast, "slotcast::commandReply - path refused: %s", qUtf8Printable(reply->value));
-        return;
-    }
-    if (reply->op == QLatin1String("download"))
-        downloadReply(*reply);
-    else if (reply->op == QLatin1String("lock"))
-        lockReply(*reply);
-    else if (reply->op == QLatin1String("upload"))
-        uploadReply(*reply);
 }
 
 void slotcast::downloadReply(const config_plugin_reply &reply)
