@@ -14,15 +14,59 @@
 namespace zelk {
 namespace testsupport {
 
+// The folders and process files of the fixture systems "A" and "B" both
+// input pages' tests use.
+inline const QString kInputsA = QStringLiteral("config/alarms/A/inputs");
+inline const QString kProcDefA = QStringLiteral("config/alarms/A/proc_def.cfg");
+inline const QString kInputsB = QStringLiteral("config/alarms/B/inputs");
+inline const QString kProcDefB = QStringLiteral("config/alarms/B/proc_def.cfg");
+
+// What an input page asks for at its first activation, whatever the system:
+// the device-model documents and the device types' folder.
+inline const QStringList kDocumentRequests = {
+    QStringLiteral("downloadFile config/devicetypes.xml"), QStringLiteral("downloadFile config/instances.xml"),
+    QStringLiteral("downloadFile config/launch.xml"), QStringLiteral("syncDirDownload config/devicetypes")};
+
+// The reply order of an "order" column of addOrders.
+inline host::ReplyOrder orderOf(int order)
+{
+    return static_cast<host::ReplyOrder>(order);
+}
+
 // "natural", "lock-first" and, unless withShuffle is false, "shuffle-7".
 inline void addOrders(bool withShuffle = true)
 {
     addReplyOrders(withShuffle ? QList<quint32>{7} : QList<quint32>{});
 }
 
+// What the shared input-page tests (widgets/inputs/tests/tst_input_page.cpp,
+// built once per input plug-in) need to know of a plug-in: its words and
+// its fixture system "A".
+struct InputPageWords
+{
+    QString plugin;          // the library, "inwatch"
+    QString page;            // the menu path
+    QString title;           // "ZELK Acquisition": docks, menu, tab, boxes
+    QByteArray moduleWord;   // the Module value its new modules get
+    QStringList fixedRequests;   // asked for at the first activation
+    bool complexSpecs = false;   // complex instance files loaded too
+    // System "A" of its fixture.
+    QStringList modulesA;    // the listed modules, "name|file", sorted
+    QString module;          // a module with inputs, its file and its
+    QString moduleFile;      // inputs in list order
+    QStringList inputs;
+    QString otherModule;     // a module of the other input page in A, its
+    QString otherModuleFile; // file, and the text of such a module
+    QByteArray otherModuleText;
+    QString process;         // a process of A's proc_def.cfg
+};
+
 struct InputPageSession : PageSession
 {
     config_plugin_base *page = nullptr;  // the page open() opened
+    // How a plug-in's session changes a field of the input shown
+    // (changeAField): as the user does, or by code whatever its enabling.
+    enum Change { AsUser, Anyway };
 
     InputPageSession(const QString &plugin, const QString &menuPath, host::ReplyOrder order, quint32 seed)
         : PageSession({plugin, menuPath, host::Fixture::sampleTree(), order, seed, false})
