@@ -28,8 +28,7 @@ inline const QString kDriverTool = zelk::menu::kDriverStatus;
 
 inline QByteArray moduleText(const QString &name, const QString &tool, const QByteArray &inputs = {})
 {
-    return "[System]\nModule=inwatch\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n"
-        + inputs;
+    return inputModuleText("inwatch", name, tool, inputs);
 }
 
 inline const QByteArray kBoilerInputs =
@@ -82,9 +81,6 @@ struct Session : zelk::testsupport::InputPageSession
     {
         writeFixture(fx);
     }
-
-    // Opens the page with system A current and every reply delivered.
-    bool openA() { return openOn(QStringLiteral("A")); }
 
     // Changes a field of the input shown: its hold-off.
     void changeAField(Change = AsUser) { panel<QSpinBox>("m_qSpinHoldoff")->setValue(45); }

@@ -535,38 +535,6 @@ private slots:
         QVERIFY(s.action("new")->isEnabled());
     }
 
-    void newModulesTakeTheFirstFreeNumber_data() { addOrders(); }
-    void newModulesTakeTheFirstFreeNumber()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        QVERIFY(s.action("new")->isEnabled());
-        const int m = s.mark();
-        s.action("new")->trigger();
-        // 0001 is the driver-status module's, 0003 Boiler's.
-        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("al_acq_0002.cfg"));
-        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
-        QVERIFY(s.action("delete")->isEnabled());
-        // The user types the module's name at once.
-        auto *editor = s.renameEditor();
-        QVERIFY(editor);
-        editor->setText(QStringLiteral("Fresh"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();   // Return commits through a queued call
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Fresh"));
-        s.action("new")->trigger();
-        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
-        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
-        s.host->apply(kPage);
-        s.host->pump();
-        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0002.cfg")).contains("\nName=Fresh\nConfigTool=" + kTool.toLatin1() + "\n"));
-        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg")).contains("Name=al_acq_0004.cfg\n"));
-        // The driver-status module was left alone.
-        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0001.cfg")), moduleText(QStringLiteral("Drivers"), kDriverTool));
-    }
-
     void newModulesSkipNumbersInAnyLetterCase()
     {
         // Module numbers are read from file names without regard to letter

@@ -25,8 +25,7 @@ inline const QString kInputTool = zelk::menu::kDeviceInputs;
 inline QByteArray moduleText(const QString &name, const QString &tool, const QByteArray &inputs = {},
                              const QByteArray &module = "linkguard")
 {
-    return "[System]\nModule=" + module + "\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n"
-        + inputs;
+    return inputModuleText(module, name, tool, inputs);
 }
 
 // Two inputs as the page writes them (name order).
@@ -78,7 +77,6 @@ inline const InputPageWords kWords = {
     QStringLiteral("Ws 3 Overall"),
 };
 
-
 struct Session : zelk::testsupport::InputPageSession
 {
     explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
@@ -86,8 +84,6 @@ struct Session : zelk::testsupport::InputPageSession
     {
         writeFixture(fx);
     }
-
-    bool openA() { return openOn(QStringLiteral("A")); }
 
     // Changes a field of the input shown, as the user does: its "Treat
     // RxBroken As RxOnly" box.

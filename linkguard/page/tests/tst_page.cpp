@@ -126,36 +126,6 @@ private slots:
 
     // --- the module list ----------------------------------------------------------
 
-    void newModule_data() { addOrders(); }
-    void newModule()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        QVERIFY(s.action("new")->isEnabled());
-        const int m = s.mark();
-        s.action("new")->trigger();
-        // 0001 is Drivers, 0003 the device-input Boiler's.
-        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("al_acq_0002.cfg"));
-        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
-        QCOMPARE(s.panel<QLabel>("labelFile")->text(),
-                 QStringLiteral("<h1>ZELK Driver Status Acquisition Module - al_acq_0002.cfg</h1>"));
-        // Renamed at once.
-        QLineEdit *editor = s.renameEditor();
-        QVERIFY(editor);
-        editor->setText(QStringLiteral("Fresh"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Fresh"));
-        s.host->apply(kPage);
-        s.host->pump();
-        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0002.cfg")),
-                 moduleText(QStringLiteral("Fresh"), kTool));
-        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg")),
-                 moduleText(QStringLiteral("Boiler"), kInputTool, {}, "inwatch"));
-    }
-
     void duplicateNamingAndDb()
     {
         Session s;

@@ -21,11 +21,37 @@ inline const QString kProcDefA = QStringLiteral("config/alarms/A/proc_def.cfg");
 inline const QString kInputsB = QStringLiteral("config/alarms/B/inputs");
 inline const QString kProcDefB = QStringLiteral("config/alarms/B/proc_def.cfg");
 
+// An input module file: [System] with Module `word`, Name and ConfigTool,
+// then `inputs`.
+inline QByteArray inputModuleText(const QByteArray &word, const QString &name, const QString &tool,
+                                  const QByteArray &inputs = {})
+{
+    return "[System]\nModule=" + word + "\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n"
+        + inputs;
+}
+
 // What an input page asks for at its first activation, whatever the system:
 // the device-model documents and the device types' folder.
 inline const QStringList kDocumentRequests = {
     QStringLiteral("downloadFile config/devicetypes.xml"), QStringLiteral("downloadFile config/instances.xml"),
     QStringLiteral("downloadFile config/launch.xml"), QStringLiteral("syncDirDownload config/devicetypes")};
+
+// What an input page asks of the host in a session that chooses `system`
+// (its first activation asking for `documents` too), edits a module,
+// applies and closes, in order.
+inline QStringList editSessionCommands(const QString &system, const QStringList &documents)
+{
+    const QString sys = QStringLiteral("config/alarms/") + system + QLatin1Char('/');
+    return QStringList{QStringLiteral("dir config/alarms")} + documents
+        + QStringList{QStringLiteral("checkoutFile ") + sys + QStringLiteral("proc_def.cfg"),
+                      QStringLiteral("checkoutDir ") + sys + QStringLiteral("inputs"),
+                      QStringLiteral("dirty"),
+                      QStringLiteral("syncDirUpload ") + sys + QStringLiteral("inputs"),
+                      QStringLiteral("uploadFile ") + sys + QStringLiteral("proc_def.cfg"),
+                      QStringLiteral("clean"),
+                      QStringLiteral("unlock ") + sys + QStringLiteral("inputs"),
+                      QStringLiteral("unlock ") + sys + QStringLiteral("proc_def.cfg")};
+}
 
 // The reply order of an "order" column of addOrders.
 inline host::ReplyOrder orderOf(int order)
@@ -96,7 +122,10 @@ struct InputPageSession : PageSession
         return m;
     }
 
-    // Opens the page with `system` current and every reply delivered.
+    // Opens the page with the fixture system "A" current and every reply
+    // delivered.
+    bool openA() { return openOn(QStringLiteral("A")); }
+    // The same with `system` current.
     bool openOn(const QString &system)
     {
         setCurrentSystem(system);

@@ -511,6 +511,42 @@ private slots:
         QCOMPARE(s.list("modules").size(), w.modulesA.size());
     }
 
+    void newModulesTakeTheFirstFreeNumber_data() { addOrders(); }
+    void newModulesTakeTheFirstFreeNumber()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        const QByteArray other = s.fx.readRepository(kInputsA + QLatin1Char('/') + w.otherModuleFile);
+        QVERIFY(s.action("new")->isEnabled());
+        const int m = s.mark();
+        s.action("new")->trigger();
+        // 0001 and 0003 are taken, one by each page.
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("al_acq_0002.cfg"));
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+        QVERIFY(s.action("delete")->isEnabled());
+        QCOMPARE(s.panel<QLabel>("labelFile")->text(),
+                 QStringLiteral("<h1>") + w.title + QStringLiteral(" Module - al_acq_0002.cfg</h1>"));
+        // The user types the module's name at once.
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Fresh"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // Return commits through a queued call
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Fresh"));
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        s.host->apply(w.page);
+        s.host->pump();
+        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0002.cfg")),
+                 moduleText(QStringLiteral("Fresh"), kTool));
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg")).contains("Name=al_acq_0004.cfg\n"));
+        // The other page's module was left alone.
+        QCOMPARE(s.fx.readRepository(kInputsA + QLatin1Char('/') + w.otherModuleFile), other);
+    }
+
     void renameClash_data() { addOrders(); }
     void renameClash()
     {
