@@ -642,9 +642,12 @@ public:
     // Markup and text up to the end tag that closes the element whose start
     // tag ends just before p (or, for a fragment, to the end of the text).
     // Each element at the first level goes to children when given.
-    bool content(bool fragment, std::vector<ListFileEdit::Element> *children,
+    // A list's root content ends at the root's end tag (rootTag), a
+    // fragment at its end.
+    bool content(QStringView rootTag, std::vector<ListFileEdit::Element> *children,
                  ListScan::Table *table = nullptr, qsizetype *closingTag = nullptr)
     {
+        const bool fragment = rootTag.isNull();
         std::vector<QStringView> open;
         QString lastTag;
         while (true) {
@@ -667,7 +670,7 @@ public:
                     return stop();
                 ++p;
                 if (open.empty()) {
-                    if (fragment)
+                    if (fragment || !sameText(tag, rootTag))
                         return stop();
                     if (closingTag)
                         *closingTag = tagStart;
@@ -855,7 +858,7 @@ bool plainList(QStringView text, const QString &rootTag, ScannedList *out)
         return false;
     out->rootSelfClosed = closes;
     out->rootTagEnd = c.p;
-    if (!closes && !c.content(false, &out->children, &out->table, &out->rootEnd))
+    if (!closes && !c.content(tag, &out->children, &out->table, &out->rootEnd))
         return false;
     // After the root: blanks and comments.
     while (true) {
@@ -1046,7 +1049,7 @@ bool plainPieces(const QByteArray &bytes, const std::vector<qsizetype> &joins,
 {
     for (const QString &piece : pieces) {
         PlainChecker c(piece);
-        if (!c.content(true, nullptr))
+        if (!c.content(QStringView(), nullptr))
             return false;
     }
     for (const qsizetype j : joins) {

@@ -237,6 +237,8 @@ void TestListEdit::refusedFiles_data()
         << QByteArray("<instances><instance id=\"a<b\"/></instances>") << "well-formed";
     QTest::newRow("an unknown entity")
         << QByteArray("<instances><instance id=\"&nbsp;\"/></instances>") << "well-formed";
+    QTest::newRow("the root's end tag of another name")
+        << QByteArray("<instances><instance id=\"a\"/></instancez>") << "well-formed";
     QTest::newRow("text after the root")
         << QByteArray("<instances></instances>\nx\n") << "well-formed";
 }
