@@ -281,7 +281,10 @@ private slots:
         QVERIFY(s.prompted(m).at(0).contains("Error:\\ngone\\nNew file may be generated automatically."));
     }
 
-    void navigation_data() { zelk::testsupport::addReplyOrders(); }
+    // Under a shuffled order the outputs folder's "done" may come before
+    // the replies of its files: the waiting navigation finds them all the
+    // same (seeds that give that order on the sample tree).
+    void navigation_data() { zelk::testsupport::addReplyOrders({7, 8}); }
     void navigation()
     {
         QFETCH(int, order);
