@@ -1280,8 +1280,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             }
             if (failure.isEmpty()) {
                 // The working copy is the truth: files removed there go.
+                const QSet<QString> kept(local.cbegin(), local.cend());
                 for (const QString &name : filesIn(d->repo(path))) {
-                    if (local.contains(name))
+                    if (kept.contains(name))
                         continue;
                     const QString file = path + QLatin1Char('/') + name;
                     if (!QFile::remove(d->repo(file))) {
