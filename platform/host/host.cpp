@@ -179,7 +179,9 @@ static bool isRealDir(const QString &path)
 static QStringList filesIn(const QString &dir)
 {
     QStringList names;
-    const QFileInfoList list = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // Sorted below by name as it is, not by the listing.
+    const QFileInfoList list =
+        QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo &fi : list) {
         if (fi.isFile() && !fi.isSymLink())
             names << fi.fileName();
@@ -191,7 +193,8 @@ static QStringList filesIn(const QString &dir)
 static QStringList dirsIn(const QString &dir)
 {
     QStringList names;
-    const QFileInfoList list = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QFileInfoList list = QDir(dir).entryInfoList(
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo &fi : list) {
         if (fi.isDir() && !fi.isSymLink())
             names << fi.fileName();
