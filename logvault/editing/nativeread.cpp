@@ -128,7 +128,7 @@ struct Statement
 // How a column is fetched.
 struct OdbcColumn
 {
-    SQLSMALLINT cType = SQL_C_CHAR;   // SQL_C_CHAR, SQL_C_BINARY, SQL_C_[SU]BIGINT, SQL_C_TYPE_TIMESTAMP
+    SQLSMALLINT cType = SQL_C_CHAR;   // SQL_C_CHAR, SQL_C_BINARY, SQL_C_[SU]BIGINT, SQL_C_TIMESTAMP
     SQLLEN width = 0;                 // bytes per value in a bound buffer
 };
 
@@ -278,7 +278,7 @@ private:
                 const SQLLEN indicator = block.indicators[i][row];
                 const char *value = block.values[i].data() + size_t(c.width) * row;
                 char *text = m_text.data() + i * kTextRoom;
-                if (c.cType == SQL_C_TYPE_TIMESTAMP) {
+                if (c.cType == SQL_C_TIMESTAMP) {
                     // Bound so only where the column is NOT NULL: the
                     // driver reports the zero date as NULL.
                     SQL_TIMESTAMP_STRUCT t{};
@@ -419,9 +419,11 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
         } else if (integer && col.plain) {
             c.cType = isUnsigned == SQL_TRUE ? SQL_C_UBIGINT : SQL_C_SBIGINT;
             c.width = SQLLEN(sizeof(SQLBIGINT));
-        } else if (type == SQL_TYPE_TIMESTAMP && col.dateTime && nullable == SQL_NO_NULLS && length == 19
-                   && scale == 0) {
-            c.cType = SQL_C_TYPE_TIMESTAMP;
+        } else if ((type == SQL_TYPE_TIMESTAMP || type == SQL_TIMESTAMP) && col.dateTime && nullable == SQL_NO_NULLS
+                   && length == 19 && scale == 0) {
+            // (The SQL module's ODBC driver asks for ODBC 2 behaviour:
+            // timestamps are SQL_TIMESTAMP then.)
+            c.cType = SQL_C_TIMESTAMP;
             c.width = SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT));
         } else {
             // Room beyond what the column says for a sign, hours past 99
