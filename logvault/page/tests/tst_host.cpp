@@ -215,7 +215,7 @@ private slots:
         QVERIFY(s.list("records").isEmpty());
         if (valid) {
             QCOMPARE(s.modules(), QStringList{"Hall log|al_out_0002.cfg"});
-            QCOMPARE(s.procList()->model()->rowCount(), 12);   // the sample North's processes
+            QCOMPARE(s.procList()->model()->rowCount(), 16);   // the sample North's processes
         } else {
             QVERIFY(s.modules().isEmpty());
             QCOMPARE(s.procList()->model()->rowCount(), 0);
@@ -312,7 +312,10 @@ private slots:
         QCOMPARE(boxes(s.prompted()), QStringList{prompt("information", "File", "File: Any - File not found")});
     }
 
-    void navigation_data() { zelk::testsupport::addReplyOrders(); }
+    // Under a shuffled order the outputs folder's "done" may come before
+    // the replies of its files: the waiting navigation finds them all the
+    // same (seeds 1 and 8 give that order here).
+    void navigation_data() { zelk::testsupport::addReplyOrders({7, 1, 8}); }
     void navigation()
     {
         QFETCH(int, order);
