@@ -673,6 +673,7 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     if (!m_valid)
         return QByteArray();
     QString withRefs;
+    bool ascii = true;
     if (!m_unicode) {
         qsizetype i = 0;
         qsizetype run = 0;
@@ -681,6 +682,7 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
                 ++i;
                 continue;
             }
+            ascii = false;
             const qsizetype start = i;
             const char32_t c = codePointAt(text, i);
             if (canEncode(c))
@@ -700,6 +702,11 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     bool good = true;
     if (m_utf8) {
         bytes = text.toUtf8();
+    } else if (!m_unicode && ascii) {
+        // Every other encoding written keeps ASCII as it is (the
+        // constructor refuses any that does not), so ASCII text needs no
+        // converter, which costs far more per character.
+        bytes = text.toLatin1();
     } else {
         QStringEncoder &enc = encoder();
         bytes = enc.encode(text);

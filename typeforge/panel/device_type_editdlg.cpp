@@ -208,10 +208,25 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
         rows.append(row);
     }
     {
+        // Sorted here on the cells' texts, as the list's own stable sort by
+        // paramLVI::operator< would sort them, so the list takes them in
+        // order (its sort reads every cell through a QVariant per compare).
+        const int column = lvParams->header()->sortIndicatorSection();
+        if (column >= 0 && column < lvParams->columnCount()) {
+            const bool descending = lvParams->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+            QList<std::pair<QString, QTreeWidgetItem *>> keyed;
+            keyed.reserve(rows.size());
+            for (QTreeWidgetItem *row : std::as_const(rows))
+                keyed.append({row->text(column), row});
+            std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
+                return descending ? naturalCompare(b.first, a.first) < 0
+                                  : naturalCompare(a.first, b.first) < 0;
+            });
+            for (qsizetype i = 0; i < keyed.size(); ++i)
+                rows[i] = keyed.at(i).second;
+        }
         const QSignalBlocker blocker(lvParams);
         lvParams->addTopLevelItems(rows);
-        lvParams->sortItems(lvParams->header()->sortIndicatorSection(),
-                            lvParams->header()->sortIndicatorOrder());
     }
     currentName.clear();
     if (QTreeWidgetItem *first = lvParams->topLevelItem(0))
@@ -334,6 +349,8 @@ void device_type_editDlg::fillStateRows(const QDomElement &element)
         StateItem::setElement(item, s.element);
         rows.append(item);
     }
+    if (rows.isEmpty() && lvStates->isSortingEnabled())
+        return;   // nothing to add or sort
     lvStates->setSortingEnabled(false);
     lvStates->addTopLevelItems(rows);
     lvStates->setSortingEnabled(true);
@@ -507,11 +524,17 @@ paramLVI *device_type_editDlg::rowOfName(const QString &name) const
     return row && row->text(0) == name ? row : nullptr;
 }
 
+namespace {
+
+// The attribute each cell of a parameter row shows.
+const char *const kRowAttributes[] = {"name", "slot", "class", "style", "access"};
+
+} // namespace
+
 void device_type_editDlg::setRowCells(QTreeWidgetItem *row, const QDomElement &element)
 {
-    static const char *const attributes[] = {"name", "slot", "class", "style", "access"};
     for (int c = 0; c < 5; ++c)
-        row->setText(c, element.attribute(QLatin1String(attributes[c])));
+        row->setText(c, element.attribute(QLatin1String(kRowAttributes[c])));
 }
 
 void device_type_editDlg::updateParamItem(const QString &name, const QDomElement &element)
@@ -529,13 +552,9 @@ void device_type_editDlg::updateParamItem(const QString &name, const QDomElement
         // A new row, selected alone before it has a name: it shows no
         // parameter until the user picks it.
         row = new paramLVI;
-        {
-            // Put where its cells will sort, so it need not move once it
-            // has them (moving a row costs a removal and an insertion).
-            paramLVI cells;
-            setRowCells(&cells, element);
-            lvParams->insertTopLevelItem(paramRowPlace(&cells), row);
-        }
+        // Put where its cells will sort, so it need not move once it has
+        // them (moving a row costs a removal and an insertion).
+        lvParams->insertTopLevelItem(newParamRowPlace(element), row);
         m_addingRow = row;
         lvParams->clearSelection();
         row->setSelected(true);
@@ -591,6 +610,23 @@ int device_type_editDlg::paramRowPlace(const QTreeWidgetItem *row) const
             lo = mid + 1;
     }
     return lo;
+}
+
+int device_type_editDlg::newParamRowPlace(const QDomElement &element) const
+{
+    const QHeaderView *header = lvParams->header();
+    const int column = header->sortIndicatorSection();
+    const int count = lvParams->topLevelItemCount();
+    if (column < 0 || column >= lvParams->columnCount() || count == 0)
+        return count;
+    // Only the sorted column counts.
+    paramLVI probe;
+    if (column < int(std::size(kRowAttributes)))
+        probe.setText(column, element.attribute(QLatin1String(kRowAttributes[column])));
+    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+    if (!rowBefore(&probe, lvParams->topLevelItem(count - 1), column, descending))
+        return count;   // the last (pastes in order mostly go there)
+    return paramRowPlace(&probe);
 }
 
 void device_type_editDlg::placeParamRow(QTreeWidgetItem *row)

@@ -148,6 +148,8 @@ private:
     // Where a row with these cells goes in the list's order (the list
     // without it).
     int paramRowPlace(const QTreeWidgetItem *row) const;
+    // Where a new row for element goes.
+    int newParamRowPlace(const QDomElement &element) const;
     // Looks up the first `param` of name in the document again.
     void findFirstParam(const QString &name);
     static void setRowCells(QTreeWidgetItem *row, const QDomElement &element);
