@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the run command need (Debian 12).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libqt6sql6-mysql
-      libqt6sql6-odbc libgl1-mesa-dev mariadb-server mariadb-client odbc-mariadb unixodbc
+pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libqt6sql6-mysql libmariadb-dev
+      libqt6sql6-odbc libgl1-mesa-dev mariadb-server mariadb-client odbc-mariadb unixodbc unixodbc-dev
       fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

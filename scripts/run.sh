@@ -22,14 +22,15 @@ echo "Sample repository and working copy: $state"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are unset): running the host headless over the sample tree."
   # The pictures show the sample's alarm system North, with the device-input
-  # page open on the module "Hall Sensors" and the device-output page on the
-  # output "Hall Panel" with its slots, and the database-output page on the
-  # output "Hall log" with the log settings of its process Door_Open.
+  # page open on the module "Hall Sensors", the device-output page on the
+  # output "Pump Alarms" (its slot template "pmp" gives the pumps' processes
+  # their slots), and the database-output page on the output "Hall log" with
+  # the log settings of its process Door_Open.
   "$build/bin/zelk-config" --headless --sample "$PWD/examples/site" --state "$state" \
     --screenshots "$state/screenshots" --system North \
     --navigate "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact" \
     --navigate "Home/Alarms/Inputs/ZELK Driver Status,Drivers North;Pump_Driver" \
-    --navigate "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open" \
+    --navigate "Home/Alarms/Outputs/Zelk Output,Pump Alarms;Door_Open" \
     --navigate "Home/Alarms/Outputs/Database,Hall log;Door_Open" \
     --set "Home/System/Object/Device Type Edit,lvTypes,PumpCtl" \
     --set "Home/System/Object/Device Type Edit,lvParams,Speed" "$@"

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace logvault;
@@ -334,6 +335,7 @@ int main(int argc, char **argv)
         // model; its memory; 10,000 rows pasted into process_data.
         std::vector<double> readOurs, readBase, memOurs, memBase, pasteOurs, pasteBase;
         qint64 readGap = 0, pasteGap = 0;
+        bool native = false;
         for (int r = 0; r < rounds && (runs("read") || runs("paste")); ++r) {
             side.seed();
             const QString name = open(driver);
@@ -343,12 +345,16 @@ int main(int argc, char **argv)
                 TableModel model;
                 auto *read = new TableJob(name, TableJob::Read, true);
                 read->setRead(QStringLiteral("historical_log"));
+                // Memory freed by earlier rounds back to the system first, so
+                // the growth is this read's.
+                malloc_trim(0);
                 const qint64 rssBefore = statusKb("VmRSS:");
                 resetPeak();
                 const Run loaded = runJob(read, [&] { model.setTable(read->data()); });
                 const qint64 peak = statusKb("VmHWM:");
                 if (model.rowCount() != g_logRows)
                     std::fprintf(stderr, "read %d rows\n", model.rowCount());
+                native = read->readNatively();
                 ConnectionThread::release(read, false);
                 model.setTable(nullptr);
                 readOurs.push_back(loaded.ms);
@@ -391,6 +397,7 @@ int main(int argc, char **argv)
             pasteBase.push_back(client(QString(), inserts.fileName(), true).ms);
         }
         if (runs("read")) {
+            std::printf("(rows read through %s)\n", native ? "the client library" : "the SQL driver");
             line("table editor: historical_log read", readOurs, readBase, 2, readGap);
             std::printf("peak memory growth\n");
             zelk::bench::report("ours (MB)", "client (MB)", memOurs, memBase, 2);

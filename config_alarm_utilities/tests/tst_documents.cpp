@@ -691,8 +691,9 @@ void TestDocuments::encoding()
 }
 
 // The sample tree the run command opens holds the same formats: every
-// document in it loads, every listed type has a description, and the
-// complex instance resolves through its spec.
+// document in it loads, every listed type has a description, the complex
+// instance resolves through its spec, and a parameter of the device output's
+// template instance resolves to its slot on the output's infodriver.
 void TestDocuments::sampleTreeReads()
 {
     Document::setRootDirectory(qEnvironmentVariable("ZELK_SOURCE_DIR") + "/examples/site");
@@ -701,11 +702,15 @@ void TestDocuments::sampleTreeReads()
     QVERIFY(docs.typeList.load());
     QVERIFY(docs.launchList.load());
     QVERIFY(!docs.typeList.types().isEmpty());
+    // The types a device output exported: their descriptions name no driver.
+    const QStringList exported{"North_Pump Alarms", "North_Pump Alarms_pmp"};
+    for (const QString &type : exported)
+        QVERIFY2(docs.typeList.types().contains(type), qPrintable(type));
     for (const QString &type : docs.typeList.types()) {
         Document_DeviceDescription *d = docs.descriptions.get(type);
         QVERIFY2(d && d->isLoaded(), qPrintable(type));
         QVERIFY2(!d->paramList().isEmpty(), qPrintable(type));
-        QVERIFY2(!d->driverType().isEmpty(), qPrintable(type));
+        QVERIFY2(d->driverType().isEmpty() == exported.contains(type), qPrintable(type));
     }
     QVERIFY(!docs.instanceList.allInstances().isEmpty());
     for (const QString &id : docs.instanceList.allInstances()) {
@@ -720,6 +725,9 @@ void TestDocuments::sampleTreeReads()
              2);
     QCOMPARE(type, QString("Quad"));
     QVERIFY(device > 0 && slot >= 0);
+    QVERIFY(docs.instanceList.resolveSlot(&docs, "North_Pump Alarms_PMP2", "_warn", device, slot));
+    QCOMPARE(device, 20);
+    QCOMPARE(slot, 112);
     WorkstationList stations;
     docs.launchList.workstationsOf("Infodriver", "4", stations);
     QCOMPARE(stations.numbers(), QList<int>{3});

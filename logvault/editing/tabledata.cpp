@@ -123,38 +123,58 @@ QByteArray TableData::encode(const std::vector<TableCell> &cells)
 
 QByteArray TableData::unpack(const QByteArray &packed) const
 {
-    // A cell takes at most six bytes more than its packed bytes (kind and
-    // length): written into a scratch buffer (on the stack for most rows),
-    // then copied once into a row of its exact size; shrinking a row in
-    // place cost a reallocation per row.
-    QVarLengthArray<char, 2048> scratch(packed.size() + columns.size() * 6 + 1);
-    char *out = scratch.data();
+    QVarLengthArray<CellBytes, 64> cells(columns.size());
     const char *in = packed.constData();
     const char *end = in + packed.size();
-    char *w = out;
-    for (const TableColumn &col : columns) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const TableColumn &col = columns.at(i);
+        CellBytes &cell = cells[i];
         if (in >= end || (*in == 'N' && (!col.plain || in + 1 >= end || in[1] == ','))) {
-            *w++ = char(TableCell::Null);
             in += qMin<qsizetype>(end - in, col.plain ? 2 : 1);
             continue;
         }
-        const char *bytes = in;
-        qint64 n = 0;
         if (col.plain) {
             const char *comma = static_cast<const char *>(memchr(in, ',', size_t(end - in)));
-            n = (comma ? comma : end) - in;
+            cell.data = in;
+            cell.size = (comma ? comma : end) - in;
             in = comma ? comma + 1 : end;
         } else {
+            qint64 n = 0;
             while (in < end && *in >= '0' && *in <= '9' && n < (qint64(1) << 40))
                 n = n * 10 + (*in++ - '0');
             if (in < end && *in == ':')
                 ++in;
             n = qMin<qint64>(n, end - in);
-            bytes = in;
+            cell.data = in;
+            cell.size = qsizetype(n);
             in += n;
         }
+    }
+    return fromCells(cells.constData());
+}
+
+QByteArray TableData::fromCells(const CellBytes *cells) const
+{
+    // A cell takes at most six bytes more than its own (kind and length):
+    // written into a scratch buffer (on the stack for most rows), then
+    // copied once into a row of its exact size; shrinking a row in place
+    // cost a reallocation per row.
+    qsizetype size = 1;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        size += 6 + (cells[i].data ? cells[i].size : 0);
+    QVarLengthArray<char, 2048> scratch(size);
+    char *const out = scratch.data();
+    char *w = out;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const TableColumn &col = columns.at(i);
+        const CellBytes &cell = cells[i];
+        if (!cell.data) {
+            *w++ = char(TableCell::Null);
+            continue;
+        }
+        const qsizetype n = cell.size;
         TableCell::Kind kind = col.binary ? TableCell::Bytes : TableCell::Text;
-        if (!col.binary && col.dateTime && n >= 10 && qstrncmp(bytes, "0000-00-00", 10) == 0)
+        if (!col.binary && col.dateTime && n >= 10 && memcmp(cell.data, "0000-00-00", 10) == 0)
             kind = TableCell::ZeroDate;
         *w++ = char(kind);
         if (kind == TableCell::ZeroDate)
@@ -165,7 +185,7 @@ QByteArray TableData::unpack(const QByteArray &packed) const
             len >>= 7;
         }
         *w++ = char(len);
-        memmove(w, bytes, size_t(n));
+        memcpy(w, cell.data, size_t(n));
         w += n;
     }
     return QByteArray(out, w - out);

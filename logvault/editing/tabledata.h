@@ -43,6 +43,14 @@ struct TableCell
     QVariant bound() const;
 };
 
+// One cell's bytes as a client library hands them over: `data` null for
+// NULL, else `size` bytes (text in UTF-8, a binary column's raw bytes).
+struct CellBytes
+{
+    const char *data = nullptr;
+    qsizetype size = 0;
+};
+
 struct TableData
 {
     QString table;
@@ -68,6 +76,9 @@ struct TableData
     // "N" for NULL or the byte length, ":" and the bytes; in this
     // storage's form: no date or number is parsed, no text decoded.
     QByteArray unpack(const QByteArray &packed) const;
+    // A row from one CellBytes per column (`cells` holds columnCount()),
+    // in this storage's form; a date column's zero date is marked as such.
+    QByteArray fromCells(const CellBytes *cells) const;
 
     static QByteArray encode(const std::vector<TableCell> &cells);
     static std::vector<TableCell> decode(const QByteArray &row);

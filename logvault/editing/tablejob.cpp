@@ -1,5 +1,7 @@
 #include "tablejob.h"
 
+#include "nativeread.h"
+
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -133,21 +135,35 @@ void TableJob::runRead(QSqlDatabase &db)
     QString sql = QStringLiteral("SELECT * FROM ") + table + order;
     bool packed = false;
     if (m_mysqlQuoting) {
-        // The columns first; then each row as one value the server packs
-        // from every column's text (binary ones as their bytes): one value
-        // per row crosses the driver, no date or number is parsed and
-        // formatted again (several times faster on large tables, through
-        // ODBC most), and a zero date reads as itself through both drivers.
+        // The columns first. Then the rows through the client library when
+        // this build can (each value copied once, as the server wrote it);
+        // else each row as one value the server packs from every column's
+        // text (binary ones as their bytes): one value per row crosses the
+        // SQL module's driver, no date or number is parsed and formatted
+        // again, and a zero date reads as itself through both drivers.
         QSqlQuery shape(db);
         if (!shape.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"))) {
             fail(shape.lastError(), clock.elapsed());
             return;
         }
         data->setColumns(shape.record());
-        sql = QStringLiteral("SELECT ") + packedColumns(db, data->columns) + QStringLiteral(" FROM ") + table + order;
-        packed = true;
+        shape.finish();
+        QSqlError error;
+        switch (readRowsNatively(db, sql, *data, m_cancelled, error)) {
+        case NativeRead::Done:
+            m_readNatively = true;
+            break;
+        case NativeRead::Failed:
+            fail(error, clock.elapsed());
+            return;
+        case NativeRead::Unavailable:
+            sql = QStringLiteral("SELECT ") + packedColumns(db, data->columns) + QStringLiteral(" FROM ") + table
+                  + order;
+            packed = true;
+            break;
+        }
     }
-    {
+    if (!m_readNatively) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(sql)) {

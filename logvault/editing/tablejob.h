@@ -68,6 +68,8 @@ public:
     DbFailure failure() const { return m_failure; }     // of a list or read
     QString reason() const { return m_reason; }
     bool connectionLost() const { return m_lost; }
+    // Whether the rows of a read came through the client library directly.
+    bool readNatively() const { return m_readNatively; }
     // Asks a running read to stop early (the page no longer wants it).
     void cancel() { m_cancelled = true; }
 
@@ -101,6 +103,7 @@ private:
     DbFailure m_failure = DbFailure::None;
     QString m_reason;
     bool m_lost = false;
+    bool m_readNatively = false;
     std::atomic<bool> m_cancelled{false};
 };
 

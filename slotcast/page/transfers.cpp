@@ -14,6 +14,7 @@
 #include "sitepick/sitepick.h"
 #include "widgets/modulelistview.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace slotcast {
@@ -146,6 +147,11 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
             return;
         if (!makeOutputsDir(od))
             return;
+        // The folder's files are in the working copy by now, whether or not
+        // their own replies came first: a navigation waiting for the folder
+        // finds every output (a later reply of a file refreshes its record).
+        for (const QString &entry : QDir(rootDir() + QLatin1Char('/') + od).entryList(QDir::Files, QDir::Name))
+            fileArrived(od + QLatin1Char('/') + entry);
         replayNavigation();
         return;
     default:

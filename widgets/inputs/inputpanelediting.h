@@ -377,7 +377,11 @@ public:
                 m_refusedNames.append(name);
                 return false;
             };
+            // The numbers taken are gathered once for the whole paste.
+            m_pasteNumbers.emplace(this->m_inputs.numbers(), this->m_processes,
+                                   this->currentModuleNumber());
             list->insertData();
+            m_pasteNumbers.reset();
             list->acceptPastedRow = nullptr;
             if (this->m_inputs.size() != before)
                 emit this->panel().markDirty();

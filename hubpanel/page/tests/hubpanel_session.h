@@ -64,6 +64,7 @@ inline QStringList northOutputRows()
 {
     return {QStringLiteral("Hall Panel|") + QString(zelk::menu::kDeviceOutputs),
             QStringLiteral("Hall log|") + QString(zelk::menu::kDatabaseOutputs),
+            QStringLiteral("Pump Alarms|") + QString(zelk::menu::kDeviceOutputs),
             QStringLiteral("Pump Panel|") + QString(zelk::menu::kDeviceOutputs)};
 }
 

@@ -194,7 +194,7 @@ void TestPage::outputsAskedAgain()
                                          QStringLiteral("syncDirDownload ") + kNorthOutputs}));
     // Listed again, not twice.
     QCOMPARE(rows(s.outputs()), northOutputRows());
-    QCOMPARE(s.list("outputFiles").size(), 3);
+    QCOMPARE(s.list("outputFiles").size(), northOutputRows().size());
     QCOMPARE(rows(s.inputs()), northInputRows());
 }
 

@@ -215,7 +215,7 @@ private slots:
         QVERIFY(s.list("records").isEmpty());
         if (valid) {
             QCOMPARE(s.modules(), QStringList{"Hall log|al_out_0002.cfg"});
-            QCOMPARE(s.procList()->topLevelItemCount(), 12);   // the sample North's processes
+            QCOMPARE(s.procList()->topLevelItemCount(), 16);   // the sample North's processes
         } else {
             QVERIFY(s.modules().isEmpty());
             QCOMPARE(s.procList()->topLevelItemCount(), 0);

@@ -9,6 +9,7 @@
 #include "logvault/editing/dbconnection.h"
 #include "logvault/editing/dbstatements.h"
 #include "logvault/editing/dbtimeouts.h"
+#include "logvault/editing/nativeread.h"
 #include "logvault/editing/tablejob.h"
 #include "logvault/editing/tablemodel.h"
 #include "logvault/editing/tests/dbtestserver.h"
@@ -67,6 +68,8 @@ private slots:
     void oddNamesAndBinary();
     void wideAndDroppedTables_data();
     void wideAndDroppedTables();
+    void valuesBothWays_data();
+    void valuesBothWays();
     void largeClipboard();
     void focusAndTabs();
     void bigTableKeepsTheGuiGoing();
@@ -142,7 +145,9 @@ void TestEdit::cleanup()
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS `we``ird; name`"));
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS wide"));
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS gone"));
+        m_side->exec(QStringLiteral("DROP TABLE IF EXISTS kinds"));
     }
+    setNativeReadsForTests(true);
     m_side.reset();
 }
 
@@ -422,6 +427,90 @@ void TestEdit::wideAndDroppedTables()
 // of two rows and two columns ask, and "&Yes" writes those four cells only;
 // one line of 100,000 cells into a single cell fills that row up to the
 // table's last column and nothing beyond.
+void TestEdit::valuesBothWays_data()
+{
+    // Through ODBC a TEXT column makes the read go value by value, else
+    // rows come in blocks.
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("textType");
+    QTest::addColumn<int>("textLength");
+    const Target mysql{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")};
+    const Target odbc{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
+    QTest::newRow("mysql, text") << mysql << "TEXT" << 10000;
+    QTest::newRow("mysql, varchar") << mysql << "VARCHAR(300)" << 300;
+    QTest::newRow("odbc, text") << odbc << "TEXT" << 10000;
+    QTest::newRow("odbc, varchar") << odbc << "VARCHAR(300)" << 300;
+}
+
+// Values of every kind read through the client library (where the build
+// has it) show exactly as read through the SQL module: extreme numbers,
+// fractions, zero dates (also in a NOT NULL column), a negative time, a
+// bit, text beyond the BMP, long text, bytes, NULLs.
+void TestEdit::valuesBothWays()
+{
+    QFETCH(Target, target);
+    QFETCH(QString, textType);
+    QFETCH(int, textLength);
+    QVERIFY(m_side->exec(QStringLiteral(
+        "CREATE TABLE kinds (id INT UNSIGNED PRIMARY KEY, big BIGINT, num DECIMAL(40,2), y YEAR, "
+        "dt DATETIME(3), d DATE, t TIME, b BIT(8), txt VARCHAR(20), tx %1, vb VARBINARY(8), "
+        "nd DATETIME NOT NULL) CHARACTER SET utf8mb4").arg(textType)));
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO kinds VALUES (1, -9223372036854775808, -12.50, 2017, '2017-10-01 12:00:00.125', '0000-00-00', "
+        "'-838:59:59', b'01000001', 'Gr\u00fc\u00dfe \U0001F600', REPEAT('x', %1), x'00ff', '2017-10-01 23:59:58'), "
+        "(4294967295, 9223372036854775807, NULL, NULL, '0000-00-00 00:00:00', NULL, NULL, NULL, '', NULL, '', "
+        "'0000-00-00 00:00:00')").arg(textLength)));
+    const int columns = 12;
+    QStringList ways[2];
+    for (int native = 1; native >= 0; --native) {
+        setNativeReadsForTests(native);
+        const int before = nativeReadsDone();
+        auto p = page(target);
+        QVERIFY(open(p.get(), QStringLiteral("kinds")));
+        QCOMPARE(nativeReadsDone() - before, native && readsNatively(target.driver.chopped(1)) ? 1 : 0);
+        QCOMPARE(p->tableModel()->rowCount(), 2);
+        QCOMPARE(p->tableModel()->columnCount(), columns);
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < columns; ++c)
+                ways[native] << cellText(p.get(), r, c);
+        }
+        p->tabWidget->setCurrentWidget(p->system);
+    }
+    const QStringList &got = ways[1];
+    const int row2 = got.at(0) == QLatin1String("1") ? columns : 0;
+    const int row1 = columns - row2;
+    QCOMPARE(got.mid(row1, 4), (QStringList{"1", "-9223372036854775808", "-12.50", "2017"}));
+    QCOMPARE(got.at(row1 + 4), QStringLiteral("2017-10-01 12:00:00.125"));
+    QCOMPARE(got.at(row1 + 5), QString());   // zero date
+    QCOMPARE(got.at(row1 + 6), QStringLiteral("-838:59:59"));
+    QCOMPARE(got.at(row1 + 8), QStringLiteral("Gr\u00fc\u00dfe \U0001F600"));
+    QCOMPARE(got.at(row1 + 9), QString(textLength, QLatin1Char('x')));
+    QCOMPARE(got.at(row1 + 10), QStringLiteral("00ff"));
+    QCOMPARE(got.at(row1 + 11), QStringLiteral("2017-10-01 23:59:58"));
+    QCOMPARE(got.mid(row2, 2), (QStringList{"4294967295", "9223372036854775807"}));
+    for (int c = 2; c < columns; ++c)
+        QCOMPARE(got.at(row2 + c), QString());
+    QCOMPARE(ways[1], ways[0]);
+
+    // Floating point values as the server writes them, all digits.
+    QVERIFY(m_side->exec(QStringLiteral("DROP TABLE kinds")));
+    QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE kinds (id INT PRIMARY KEY, dbl DOUBLE, f FLOAT)")));
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO kinds VALUES (1, -1.2345678901234567e-300, -1.17549e-38), (2, 1e21, 0.1)")));
+    for (int native = 1; native >= 0; --native) {
+        setNativeReadsForTests(native);
+        auto p = page(target);
+        QVERIFY(open(p.get(), QStringLiteral("kinds")));
+        const int first = rowOf(p.get(), QStringLiteral("1"));
+        const int second = rowOf(p.get(), QStringLiteral("2"));
+        QCOMPARE(cellText(p.get(), first, 1), QStringLiteral("-1.2345678901234568e-300"));
+        QCOMPARE(cellText(p.get(), first, 2), QStringLiteral("-1.17549e-38"));
+        QCOMPARE(cellText(p.get(), second, 1), QStringLiteral("1e21"));
+        QCOMPARE(cellText(p.get(), second, 2), QStringLiteral("0.1"));
+        p->tabWidget->setCurrentWidget(p->system);
+    }
+}
+
 void TestEdit::largeClipboard()
 {
     auto p = page(Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")});

@@ -33,6 +33,9 @@ namespace {
 const QString kPage = rosterbook::kMenuPath;
 const QString kList = QStringLiteral("config/instances.xml");
 const QString kTypes = QStringLiteral("config/devicetypes.xml");
+// The sample's device instances: eight devices and the three of the device
+// output "Pump Alarms" (beside them one view).
+constexpr int kSampleDevices = 11;
 
 struct Session : PageSession
 {
@@ -141,7 +144,7 @@ private slots:
         QVERIFY(s.flag("typesLoaded"));
         QVERIFY(s.flag("instancesHeld"));
         QVERIFY(s.flag("editable"));
-        QCOMPARE(s.table("tableDevices")->rowCount(), 8);
+        QCOMPARE(s.table("tableDevices")->rowCount(), kSampleDevices);
         QCOMPARE(s.table("tableViewTop")->rowCount(), 1);
         QCOMPARE(s.table("tableViewBottom")->rowCount(), 3);   // the groups of hall_view
         QVERIFY(s.action("new")->isEnabled());
@@ -181,7 +184,7 @@ private slots:
         QVERIFY(s.open());   // replies stay queued; hand one by hand
         deliverReply(s.page(), "download", config_plugin_reply::OK, value);
         QCOMPARE(s.flag("instancesHeld"), loads);
-        QCOMPARE(s.table("tableDevices")->rowCount(), loads ? 8 : 0);
+        QCOMPARE(s.table("tableDevices")->rowCount(), loads ? kSampleDevices : 0);
     }
 
     void refusedLock()
@@ -191,7 +194,7 @@ private slots:
         QVERIFY(s.start(QString()));
         QVERIFY(s.flag("instancesHeld"));
         QVERIFY(!s.flag("editable"));
-        QCOMPARE(s.table("tableDevices")->rowCount(), 8);
+        QCOMPARE(s.table("tableDevices")->rowCount(), kSampleDevices);
         QCOMPARE(s.table("tableDevices")->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(!s.action("new")->isEnabled());
         QCOMPARE(s.prompted().size(), 1);
@@ -262,7 +265,7 @@ private slots:
                                         "composite=\"no\" ref=\"device=8,offset=0\" />\n</instances>");
         QVERIFY(s.fx.writeWorkingCopy(kList, changed));
         s.leaveAndCome();
-        QCOMPARE(s.table("tableDevices")->rowCount(), 9);
+        QCOMPARE(s.table("tableDevices")->rowCount(), kSampleDevices + 1);
     }
 
     // A run of edits through the page as the user makes them, applied: the
@@ -322,7 +325,7 @@ private slots:
         QCOMPARE(back.address("pump_a"), QString("PumpCtl 3 10"));
         QCOMPARE(back.address("comp_3"), QString("-"));
         QCOMPARE(back.address("yard_view"), QString("-"));   // a view: not an instance there
-        QCOMPARE(back.doc.count(), 9);
+        QCOMPARE(back.doc.count(), kSampleDevices + 1);   // two new, comp_3 deleted
         QCOMPARE(s.prompted().size(), 1);   // the picker, nothing else
         QVERIFY2(s.prompted().at(0).contains("devicetypes"), qPrintable(s.prompted().at(0)));
     }
@@ -476,7 +479,7 @@ private slots:
             QVERIFY2(found, qPrintable(e.attribute("id")));
             ++kept;
         }
-        QCOMPARE(kept, emptied ? 0 : 10);
+        QCOMPARE(kept, emptied ? 0 : kSampleDevices + 2);   // and the two views
         if (!emptied)
             QVERIFY(exported.contains("        <group id=\"v1\" instance=\"valve_1\" />\n"));
 

@@ -115,7 +115,8 @@ private slots:
             QCOMPARE(device, 11);
             QCOMPARE(offset, 4);
         }
-        QCOMPARE(doc.count(), 10);   // the sample's eight devices and the two
+        QCOMPARE(doc.count(), 13);   // the sample's eleven devices (three of them
+                                     // the device output "Pump Alarms"'s) and the two
     }
 };
 

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(s.prop("currentSystem"), valid ? name : QString());
         QCOMPARE(s.prop("currentFile"), QString());
         if (valid) {
-            QCOMPARE(s.modules(), (QStringList{"Hall Panel|al_out_0001.cfg", "Pump Panel|al_out_0003.cfg"}));
+            QCOMPARE(s.modules(), (QStringList{"Hall Panel|al_out_0001.cfg", "Pump Alarms|al_out_0004.cfg", "Pump Panel|al_out_0003.cfg"}));
         } else {
             QVERIFY(s.modules().isEmpty());
             QCOMPARE(s.procList()->topLevelItemCount(), 0);
@@ -281,7 +281,10 @@ private slots:
         QVERIFY(s.prompted(m).at(0).contains("Error:\\ngone\\nNew file may be generated automatically."));
     }
 
-    void navigation_data() { zelk::testsupport::addReplyOrders(); }
+    // Under a shuffled order the outputs folder's "done" may come before
+    // the replies of its files: the waiting navigation finds them all the
+    // same (seeds that give that order on the sample tree).
+    void navigation_data() { zelk::testsupport::addReplyOrders({7, 8}); }
     void navigation()
     {
         QFETCH(int, order);
@@ -643,10 +646,40 @@ private slots:
     {
         Session s;
         QVERIFY(s.start(QStringLiteral("North")));
-        QCOMPARE(s.modules(), (QStringList{"Hall Panel|al_out_0001.cfg", "Pump Panel|al_out_0003.cfg"}));
-        QCOMPARE(QDir(s.fx.repository() + "/" + kOutputsNorth).entryList(QDir::Files).size(), 3);
+        QCOMPARE(s.modules(), (QStringList{"Hall Panel|al_out_0001.cfg", "Pump Alarms|al_out_0004.cfg", "Pump Panel|al_out_0003.cfg"}));
+        // North: three device outputs and the database output "Hall log".
+        QCOMPARE(QDir(s.fx.repository() + "/" + kOutputsNorth).entryList(QDir::Files).size(), 4);
         // Harbour: the device output and the database output "Harbour log".
         QCOMPARE(QDir(s.fx.repository() + "/config/alarms/Harbour/outputs").entryList(QDir::Files).size(), 2);
+    }
+
+    // The sample's output with a template: the pumps' rows carry the
+    // template and their instance, with base + place * offset + the
+    // parameter's slot, and cannot be selected; the output's own row keeps
+    // its slot.
+    void sampleTemplateOutput()
+    {
+        Session s;
+        QVERIFY(s.start(QStringLiteral("North")));
+        s.openOutput(QStringLiteral("Pump Alarms;Door_Open"));
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Pump Alarms"));
+        QCOMPARE(s.infodriver()->value(), 20);
+        QCOMPARE(s.procList()->currentItem()->text(0), QStringLiteral("Door_Open"));
+        QStringList rows;
+        QTreeWidget *l = s.procList();
+        for (int i = 0; i < l->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = l->topLevelItem(i);
+            if (row->text(4).isEmpty())
+                continue;
+            rows << QStringList{row->text(0), row->text(2), row->text(3), row->text(4),
+                                (row->flags() & Qt::ItemIsSelectable) ? "selectable" : "fixed"}
+                        .join(QLatin1Char('|'));
+        }
+        QCOMPARE(rows, (QStringList{"Door_Open|||7|selectable", "PMP1_fail|pmp|PMP1|101|fixed",
+                                    "PMP1_warn|pmp|PMP1|102|fixed", "PMP2_fail|pmp|PMP2|111|fixed",
+                                    "PMP2_warn|pmp|PMP2|112|fixed"}));
+        QCOMPARE(l->topLevelItemCount(), 16);   // every process of North
+        QVERIFY(s.prompted().isEmpty());
     }
 };
 

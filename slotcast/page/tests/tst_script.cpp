@@ -2,15 +2,15 @@
 // tree: a scripted session as a user would have it, the way there from the
 // process page, and the tour that the README's first command runs.
 
-#include "slotcast/editing/export.h"
-
 #include "platform/host/apprun.h"
 #include "platform/host/host.h"
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,64 +32,36 @@ QByteArray sample(const QString &path)
     return readFile(Fixture::sampleTree() + QLatin1Char('/') + path);
 }
 
-bool writeScript(const QString &path, const QByteArray &text)
+// Every file of a folder and below (not the hidden ones), by path relative
+// to it.
+QMap<QString, QByteArray> treeFiles(const QString &root)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(root).relativeFilePath(path), readFile(path));
+    }
+    return files;
 }
 
-// The sample tree with an output of North that has a template: pumps PMP1
-// and PMP2 with "_fail" and "_warn", the output "Pump Alarms" on
-// infodriver 20 with the template "pmp" (base 100, offset 10), and the
-// device model as its export leaves it. Returns the tree's folder.
-QString templateSite(const QTemporaryDir &temp)
+// The host headless on the sample tree: the page opened, North chosen
+// through the selector's chooser, the output and process of `context`
+// opened, then `steps`, then the page closed (asked) and the replies let in.
+AppRun runOnNorth(const QTemporaryDir &temp, const QByteArray &context, const QByteArray &steps)
 {
-    const QString root = temp.filePath(QStringLiteral("site"));
-    if (!copyTree(Fixture::sampleTree(), root))
-        return QString();
-    QFile proc(root + QLatin1Char('/') + kNorth + QStringLiteral("proc_def.cfg"));
-    if (!proc.open(QIODevice::Append))
-        return QString();
-    for (const char *pump : {"PMP1", "PMP2"}) {
-        for (const char *end : {"_fail", "_warn"})
-            proc.write(QByteArray("[") + pump + end + "]\nRule=INPUT\nGroup=Pumps\nInputs=3,1" + "\n");
-    }
-    proc.close();
-    if (!writeScript(root + QLatin1Char('/') + kNorth + QStringLiteral("outputs/al_out_0004.cfg"),
-                     "[System]\nName=Pump Alarms\nConfigTool=Home/Alarms/Outputs/Zelk Output\nModule=alm_zelk_op\n"
-                     "AlmSystem=North\n[ZELK_CONFIG]\nDriver=20\n[Templates]\npmp=100,10,'PMP'\n"
-                     "[Instances]\npmp=PMP1,PMP2,\n[Process]\nDoor_Open=7\nPMP1_fail=101\nPMP1_warn=102\n"
-                     "PMP2_fail=111\nPMP2_warn=112\n"))
-        return QString();
-    slotcast::ExportSource source;
-    source.system = QStringLiteral("North");
-    source.outputName = QStringLiteral("Pump Alarms");
-    source.infodriver = 20;
-    source.params = {{QStringLiteral("Door_Open"), 7}};
-    slotcast::devTemplate pmp(QStringLiteral("pmp=100,10,'PMP'"));
-    pmp.instanceNames = {QStringLiteral("PMP1"), QStringLiteral("PMP2")};
-    pmp.paramSlots = {{QStringLiteral("_fail"), 1}, {QStringLiteral("_warn"), 2}};
-    source.templates = {pmp};
-    // Exported twice: the second export of the output as the tree holds it
-    // changes no byte.
-    for (int round = 0; round < 2; ++round) {
-        QByteArray before;
-        for (const char *file : {"devicetypes.xml", "instances.xml", "devicetypes/North_Pump Alarms.xml",
-                                 "devicetypes/North_Pump Alarms_pmp.xml"})
-            before += readFile(root + QStringLiteral("/config/") + QLatin1String(file));
-        slotcast::DeviceExport ex(root, source);
-        ex.writeDevDescFile(QStringLiteral("config/devicetypes"), ex.outputTypeId() + QStringLiteral(".xml"));
-        ex.writeTemplateDescription(pmp);
-        if (!ex.writeDeviceTypesFile() || !ex.writeInstances())
-            return QString();
-        QByteArray after;
-        for (const char *file : {"devicetypes.xml", "instances.xml", "devicetypes/North_Pump Alarms.xml",
-                                 "devicetypes/North_Pump Alarms_pmp.xml"})
-            after += readFile(root + QStringLiteral("/config/") + QLatin1String(file));
-        if (round == 1 && after != before)
-            return QString();
-    }
-    return root;
+    const QByteArray page = "\"" + kPage.toUtf8() + "\"";
+    return runHostScript(temp.path(), Fixture::sampleTree(),
+                         "load slotcast\nactivate " + page + "\npump\nanswer item North\n"
+                         "click " + page + " buttonChange\npump\n"
+                         "navigate " + page + " \"" + context + "\"\npump\n"
+                         + steps + "close " + page + " ask\npump\n");
+}
+
+// The script steps of a new infodriver number typed and applied.
+QByteArray infodriverApplied(int number)
+{
+    return "set \"" + kPage.toUtf8() + "\" infodriverNumber " + QByteArray::number(number) + "\napply\npump\n";
 }
 
 } // namespace
@@ -103,26 +75,12 @@ private slots:
     {
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const QString script = temp.filePath(QStringLiteral("session.txt"));
-        QVERIFY(writeScript(script,
-                            "load slotcast\n"
-                            "activate \"Home/Alarms/Outputs/Zelk Output\"\n"
-                            "pump\n"
-                            "answer item North                      # the selector's chooser\n"
-                            "click \"Home/Alarms/Outputs/Zelk Output\" buttonChange\n"
-                            "pump\n"
-                            "navigate \"Home/Alarms/Outputs/Zelk Output\" \"Hall Panel;Hall_Door\"\n"
-                            "pump\n"
-                            "set \"Home/Alarms/Outputs/Zelk Output\" infodriverNumber 42\n"
-                            "dirty\n"
-                            "apply\n"
-                            "pump\n"
-                            "dirty\n"
-                            "close \"Home/Alarms/Outputs/Zelk Output\" ask\n"
-                            "pump\n"));
-        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-                                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                                               QStringLiteral("--script"), script});
+        const AppRun run = runOnNorth(temp, "Hall Panel;Hall_Door",
+                                      "set \"Home/Alarms/Outputs/Zelk Output\" infodriverNumber 42\n"
+                                      "dirty\n"
+                                      "apply\n"
+                                      "pump\n"
+                                      "dirty\n");
         QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
         const QStringList &t = run.transcript;
         QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" checkoutDir \"config/alarms/North/outputs\"")));
@@ -137,7 +95,8 @@ private slots:
         const QByteArray module = readFile(repo + kNorth + QStringLiteral("outputs/al_out_0001.cfg"));
         QVERIFY2(module.contains("[ZELK_CONFIG]\nDriver=42\n"), module.constData());
         QVERIFY(module.contains("[Process]\nDoor_Open=1\nHall_Door=2\nHall_Overall=3\nPump_Trip=10\nValve_Fault=11\n"));
-        for (const char *other : {"outputs/al_out_0002.cfg", "outputs/al_out_0003.cfg", "proc_def.cfg"}) {
+        for (const char *other : {"outputs/al_out_0002.cfg", "outputs/al_out_0003.cfg", "outputs/al_out_0004.cfg",
+                                  "proc_def.cfg"}) {
             const QString path = kNorth + QLatin1String(other);
             QCOMPARE(readFile(repo + path), sample(path));
         }
@@ -145,31 +104,13 @@ private slots:
 
     void templateOutputOnANewDevice()
     {
-        // An output with a template, on the sample tree grown by one: its
-        // infodriver number changed and applied moves every instance line of
-        // that output to the new device and leaves every other line as it was.
+        // The sample's output with a template, "Pump Alarms": its infodriver
+        // number changed and applied moves every instance line of that
+        // output to the new device and leaves every other line as it was.
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const QString site = templateSite(temp);
-        QVERIFY(!site.isEmpty());
-        const QString script = temp.filePath(QStringLiteral("session.txt"));
-        QVERIFY(writeScript(script,
-                            "load slotcast\n"
-                            "activate \"Home/Alarms/Outputs/Zelk Output\"\n"
-                            "pump\n"
-                            "answer item North\n"
-                            "click \"Home/Alarms/Outputs/Zelk Output\" buttonChange\n"
-                            "pump\n"
-                            "navigate \"Home/Alarms/Outputs/Zelk Output\" \"Pump Alarms;PMP1_fail\"\n"
-                            "pump\n"
-                            "set \"Home/Alarms/Outputs/Zelk Output\" infodriverNumber 31\n"
-                            "apply\n"
-                            "pump\n"
-                            "close \"Home/Alarms/Outputs/Zelk Output\" ask\n"
-                            "pump\n"));
-        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), site,
-                                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                                               QStringLiteral("--script"), script});
+        const QString site = Fixture::sampleTree();
+        const AppRun run = runOnNorth(temp, "Pump Alarms;PMP1_fail", infodriverApplied(31));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
         const QStringList &t = run.transcript;
         QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" lock \"config/devicetypes/North_Pump Alarms_pmp.xml\"")));
@@ -197,30 +138,48 @@ private slots:
         QVERIFY(readFile(repo + kNorth + QStringLiteral("outputs/al_out_0004.cfg")).contains("[Templates]\npmp=100,10,'PMP'\n"));
     }
 
+    void sampleOutputExportedAsItIs()
+    {
+        // The sample holds the output "Pump Alarms" and its template as the
+        // page writes them and the device model as their export leaves it:
+        // moved to another infodriver and back, each move applied (so the
+        // export runs twice), the repository ends byte for byte as the
+        // sample, every file of it.
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const AppRun run = runOnNorth(temp, "Pump Alarms;Door_Open", infodriverApplied(31) + infodriverApplied(20));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const QStringList &t = run.transcript;
+        QCOMPARE(t.filter(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" uploadFile \"config/instances.xml\"")).size(), 2);
+        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));
+        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        const QMap<QString, QByteArray> sampleFiles = treeFiles(Fixture::sampleTree());
+        const QMap<QString, QByteArray> repoFiles = treeFiles(temp.filePath(QStringLiteral("state/repository")));
+        QCOMPARE(repoFiles.keys(), sampleFiles.keys());
+        for (auto it = sampleFiles.cbegin(); it != sampleFiles.cend(); ++it)
+            QVERIFY2(repoFiles.value(it.key()) == it.value(), qPrintable(it.key() + QLatin1Char('\n') + repoFiles.value(it.key())));
+    }
+
     void fromTheProcessPage()
     {
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const QString script = temp.filePath(QStringLiteral("session.txt"));
-        QVERIFY(writeScript(script,
-                            "load logicbench\n"
-                            "load slotcast\n"
-                            "activate \"Home/Alarms/Processes\"\n"
-                            "pump\n"
-                            "answer item North\n"
-                            "click \"Home/Alarms/Processes\" buttonChange\n"
-                            "pump\n"
-                            "navigate \"Home/Alarms/Processes\" Hall_Door\n"
-                            "pump\n"
-                            "set \"Home/Alarms/Processes\" listOutputModules \"Hall Panel\"\n"
-                            "click \"Home/Alarms/Processes\" editOutputs\n"
-                            "pump\n"
-                            "close \"Home/Alarms/Outputs/Zelk Output\" discard\n"
-                            "close \"Home/Alarms/Processes\" discard\n"
-                            "pump\n"));
-        const AppRun run = runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-                                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                                               QStringLiteral("--script"), script});
+        const AppRun run = runHostScript(temp.path(), Fixture::sampleTree(),
+                                         "load logicbench\n"
+                                         "load slotcast\n"
+                                         "activate \"Home/Alarms/Processes\"\n"
+                                         "pump\n"
+                                         "answer item North\n"
+                                         "click \"Home/Alarms/Processes\" buttonChange\n"
+                                         "pump\n"
+                                         "navigate \"Home/Alarms/Processes\" Hall_Door\n"
+                                         "pump\n"
+                                         "set \"Home/Alarms/Processes\" listOutputModules \"Hall Panel\"\n"
+                                         "click \"Home/Alarms/Processes\" editOutputs\n"
+                                         "pump\n"
+                                         "close \"Home/Alarms/Outputs/Zelk Output\" discard\n"
+                                         "close \"Home/Alarms/Processes\" discard\n"
+                                         "pump\n");
         QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
         const QStringList &t = run.transcript;
         QVERIFY2(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Zelk Output\" \"Home/Alarms/Outputs/Zelk Output\" \"Hall Panel;Hall_Door\"")),
@@ -233,7 +192,7 @@ private slots:
     {
         // The arguments scripts/run.sh gives the headless host.
         const QByteArray text = runScriptText();
-        const QByteArray navigate = "Home/Alarms/Outputs/Zelk Output,Hall Panel;Door_Open";
+        const QByteArray navigate = "Home/Alarms/Outputs/Zelk Output,Pump Alarms;Door_Open";
         QVERIFY(text.contains("--system North"));
         QVERIFY(text.contains("--navigate \"" + navigate + "\""));
 
@@ -245,9 +204,11 @@ private slots:
         QVERIFY(!image.isNull());
         QVERIFY(image.width() > 400 && image.height() > 300);
         const QStringList &t = run.transcript;
-        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Zelk Output\" \"Home/Alarms/Outputs/Zelk Output\" \"Hall Panel;Door_Open\"")));
+        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Zelk Output\" \"Home/Alarms/Outputs/Zelk Output\" \"Pump Alarms;Door_Open\"")));
         QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
         QVERIFY(t.filter(QStringLiteral("\"Process\"")).isEmpty());
+        // The output's template applies to the sample without a word.
+        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));
     }
 };
 

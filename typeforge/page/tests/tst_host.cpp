@@ -114,7 +114,7 @@ private slots:
                                              "syncDirDownload config/template/"}));
         auto *types = s.dockChild<QTreeWidget>("lvTypes");
         QVERIFY(types);
-        QCOMPARE(types->topLevelItemCount(), 8);
+        QCOMPARE(types->topLevelItemCount(), 10);  // the sample's types, two of them a device output's
         QVERIFY(s.dockChild<QPushButton>("btnNewType")->isEnabled());
         QVERIFY(s.action("new")->isEnabled());
         auto *panel = s.child<QWidget>("device_type_editDlgBase");
@@ -230,7 +230,7 @@ private slots:
         s.host->pump();
         QCOMPARE(s.child<QLabel>("lblType")->text(), QStringLiteral("<h1>Type - Mixer</h1>"));
         QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
-        QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 9);
+        QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 11);
 
         int m = s.mark();
         s.host->apply(s.menuPath());
@@ -307,7 +307,7 @@ private slots:
         s.page()->activate(true);
         s.host->pump();
         // The list was not edited here: read again without a question.
-        QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 9);
+        QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 11);
         QCOMPARE(s.prompted(m).size(), edited ? 1 : 0);
         QCOMPARE(paramNames(s).contains(QStringLiteral("Extra")), readAgain);
         QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
