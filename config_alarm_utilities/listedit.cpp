@@ -5,7 +5,13 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelk {
 
@@ -67,6 +73,70 @@ bool decodeAttribute(QStringView raw, QString *out)
     }
     return true;
 }
+
+// The attributes of a start tag past its name (as the scanners checked it):
+// f(name, raw value) for each, in order, until f returns false.
+// Whether two views hold the same characters (inline: the checker
+// compares many short names).
+inline bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * 2) == 0;
+}
+
+} // namespace
+
+struct ListFileEdit::AttributeSpan
+{
+    // Offsets from the element's "<".
+    quint32 name;
+    quint32 nameSize;
+    quint32 value;
+    quint32 valueSize;
+    bool asIs;   // the value reads as it stands: no reference, tab or line end
+};
+
+struct ListScan
+{
+    using Span = ListFileEdit::AttributeSpan;
+
+    // A scanner's table of the attributes of the elements it finds.
+    struct Table
+    {
+        std::vector<Span> spans;
+        qsizetype elementStart = 0;
+        // An attribute of the element at elementStart; false when its start
+        // tag is too long to be indexed so.
+        Q_ALWAYS_INLINE bool add(qsizetype name, qsizetype nameEnd, qsizetype value,
+                                 qsizetype valueEnd, bool asIs)
+        {
+            if (valueEnd - elementStart > qsizetype(0x7FFFFFFF))
+                return false;
+            spans.push_back({quint32(name - elementStart), quint32(nameEnd - name),
+                             quint32(value - elementStart), quint32(valueEnd - value), asIs});
+            return true;
+        }
+    };
+
+    static void begin(ListFileEdit::Element &e, const Table &table)
+    {
+        e.m_firstAttribute = qsizetype(table.spans.size());
+    }
+    static void end(ListFileEdit::Element &e, const Table &table)
+    {
+        e.m_attributeCount = int(qsizetype(table.spans.size()) - e.m_firstAttribute);
+    }
+    // Points the elements at the table and the text, once both stand.
+    static void bind(std::vector<ListFileEdit::Element> &elements, const std::vector<Span> &spans,
+                     QStringView text)
+    {
+        for (ListFileEdit::Element &e : elements) {
+            e.m_text = text.data() + e.start;
+            e.m_attributes = spans.data() + e.m_firstAttribute;
+        }
+    }
+};
+
+namespace {
 
 // A small scanner of well-formed XML text: enough to find the root's child
 // elements, their extents and attributes. It knows comments, processing
@@ -167,9 +237,10 @@ public:
         return t.mid(from, p - from).toString();
     }
 
-    // At "<" of a start tag. Reads the tag and, when given, its attributes;
-    // returns whether it closes itself.
-    bool startTag(QString *tag, QList<XmlAttribute> *attributes)
+    // At "<" of a start tag. Reads the tag and, when given a table, enters
+    // its attributes there (each value checked to decode); returns whether
+    // it closes itself.
+    bool startTag(QString *tag, ListScan::Table *table)
     {
         ++p;
         const QString n = name();
@@ -189,7 +260,9 @@ public:
                 ++p;
                 return false;
             }
-            const QString attr = name();
+            const qsizetype nameFrom = p;
+            name();
+            const qsizetype nameEnd = p;
             skipBlanks();
             if (bad || p >= t.size() || t[p] != QLatin1Char('=')) {
                 bad = true;
@@ -204,11 +277,12 @@ public:
             const qsizetype from = p + 1;
             if (!skipQuoted())
                 break;
-            if (attributes) {
+            if (table) {
+                const QStringView raw = t.mid(from, p - 1 - from);
                 QString value;
-                if (!decodeAttribute(t.mid(from, p - 1 - from), &value))
+                if (!decodeAttribute(raw, &value)
+                    || !table->add(nameFrom, nameEnd, from, p - 1, value == raw))
                     bad = true;
-                attributes->append({attr, value});
             }
         }
         return false;
@@ -244,6 +318,411 @@ public:
     }
 };
 
+// From p on, the first character of s that is quote, "<", "&", a control
+// character or from U+D800 on (n when none): what a value's characters
+// need looked at one by one.
+qsizetype skipValueChars(const char16_t *s, qsizetype p, qsizetype n, char16_t quote)
+{
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi16(short(quote));
+    const __m128i lt = _mm_set1_epi16(short(u'<'));
+    const __m128i amp = _mm_set1_epi16(short(u'&'));
+    const __m128i control = _mm_set1_epi16(0x1F);
+    const __m128i surrogate = _mm_set1_epi16(short(0xD7FF));
+    const __m128i zero = _mm_setzero_si128();
+    for (; p + 8 <= n; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + p));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, q), _mm_cmpeq_epi16(v, lt)),
+                                   _mm_cmpeq_epi16(v, amp));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(v, control), zero));
+        // Above U+D7FF: the saturated difference is not zero.
+        const __m128i plain = _mm_cmpeq_epi16(_mm_subs_epu16(v, surrogate), zero);
+        const int mask = _mm_movemask_epi8(_mm_or_si128(hit, _mm_andnot_si128(plain, _mm_set1_epi8(-1))));
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; p < n; ++p) {
+        const char16_t c = s[p];
+        if (c == quote || c == u'<' || c == u'&' || c < 0x20 || c >= 0xD800)
+            return p;
+    }
+    return n;
+}
+
+// A strict checker of XML of a plain form, the form the device-model lists
+// take: names of ASCII letters, digits, "_", "-" and "." (no ":"), the
+// predefined entities and character references, comments, CDATA sections,
+// processing instructions whose target does not start with "xml", and
+// characters XML allows. Everything it accepts is well-formed XML (the rules
+// of XML 1.0 for that form: whitespace between attributes, each attribute
+// once, values without "<", references to characters XML allows, no "--"
+// inside comments, no "]]>" in text, every end tag its start tag's). What it
+// cannot vouch for, well-formed or not, sets `plain` false: the caller then
+// asks an XML reader.
+class PlainChecker
+{
+public:
+    explicit PlainChecker(QStringView text) : t(text), n(text.size()) {}
+
+    QStringView t;
+    qsizetype n;
+    qsizetype p = 0;
+    bool plain = true;
+
+    bool stop()
+    {
+        plain = false;
+        return false;
+    }
+    bool at(QLatin1StringView s) const
+    {
+        if (n - p < s.size())
+            return false;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (t[p + i].unicode() != uchar(s[i].toLatin1()))
+                return false;
+        }
+        return true;
+    }
+    // The character at p + i, 0 past the end.
+    char16_t ahead(qsizetype i) const { return p + i < n ? t[p + i].unicode() : 0; }
+
+    // 1: may start a name; 2: may stand in one.
+    static const uchar *nameTable()
+    {
+        static const auto table = [] {
+            std::array<uchar, 128> t{};
+            for (int c = 0; c < 128; ++c) {
+                const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+                const bool inName = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+                t[size_t(c)] = uchar((start ? 1 : 0) | (inName ? 2 : 0));
+            }
+            return t;
+        }();
+        return table.data();
+    }
+    static bool nameStart(char16_t c) { return c < 128 && (nameTable()[c] & 1); }
+    static bool nameChar(char16_t c) { return c < 128 && (nameTable()[c] & 2); }
+
+    // One character XML allows at p (a surrogate pair counts as one).
+    bool xmlChar()
+    {
+        const char16_t c = t[p].unicode();
+        if ((c >= 0x20 && c < 0xD800) || c == 0x09 || c == 0x0A || c == 0x0D
+            || (c >= 0xE000 && c <= 0xFFFD)) {
+            ++p;
+            return true;
+        }
+        if (c >= 0xD800 && c < 0xDC00 && p + 1 < n && t[p + 1].unicode() >= 0xDC00
+            && t[p + 1].unicode() < 0xE000) {
+            p += 2;
+            return true;
+        }
+        return stop();
+    }
+
+    bool blanks()
+    {
+        const qsizetype from = p;
+        while (p < n && isBlankChar(t[p]))
+            ++p;
+        return p > from;
+    }
+
+    bool name(QStringView *out)
+    {
+        const qsizetype from = p;
+        if (p >= n || !nameStart(t[p].unicode()))
+            return stop();
+        ++p;
+        while (p < n && nameChar(t[p].unicode()))
+            ++p;
+        if (p < n && t[p] == QLatin1Char(':'))
+            return stop();
+        if (out)
+            *out = t.sliced(from, p - from);
+        return true;
+    }
+
+    // At "&": a predefined entity or a reference to a character XML allows.
+    bool reference()
+    {
+        ++p;
+        if (p < n && t[p] == QLatin1Char('#')) {
+            ++p;
+            const bool hex = p < n && t[p] == QLatin1Char('x');
+            if (hex)
+                ++p;
+            const qsizetype from = p;
+            uint code = 0;
+            while (p < n && p - from < 7) {
+                const char16_t c = t[p].unicode();
+                uint digit;
+                if (c >= u'0' && c <= u'9')
+                    digit = c - u'0';
+                else if (hex && c >= u'a' && c <= u'f')
+                    digit = c - u'a' + 10;
+                else if (hex && c >= u'A' && c <= u'F')
+                    digit = c - u'A' + 10;
+                else
+                    break;
+                code = code * (hex ? 16 : 10) + digit;
+                ++p;
+            }
+            if (p == from || p >= n || t[p] != QLatin1Char(';'))
+                return stop();
+            ++p;
+            const bool allowed = code == 0x09 || code == 0x0A || code == 0x0D
+                                 || (code >= 0x20 && code < 0xD800)
+                                 || (code >= 0xE000 && code <= 0xFFFD)
+                                 || (code >= 0x10000 && code <= 0x10FFFF);
+            return allowed || stop();
+        }
+        for (const QLatin1StringView entity :
+             {QLatin1StringView("lt;"), QLatin1StringView("gt;"), QLatin1StringView("amp;"),
+              QLatin1StringView("quot;"), QLatin1StringView("apos;")}) {
+            if (at(entity)) {
+                p += entity.size();
+                return true;
+            }
+        }
+        return stop();
+    }
+
+    // Text up to the next "<" (or the end).
+    bool text()
+    {
+        const qsizetype from = p;
+        while (p < n) {
+            const char16_t c = t[p].unicode();
+            if (c == u'<')
+                return true;
+            if (c == u'&') {
+                if (!reference())
+                    return false;
+            } else if (c == u'>' && p - from >= 2 && t[p - 1] == QLatin1Char(']')
+                       && t[p - 2] == QLatin1Char(']')) {
+                return stop();
+            } else if (!xmlChar()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Characters up to and past end, which must come.
+    bool until(QLatin1StringView end)
+    {
+        const qsizetype i = t.indexOf(end, p);
+        if (i < 0)
+            return stop();
+        while (p < i) {
+            if (!xmlChar())
+                return false;
+        }
+        if (p != i)
+            return stop();
+        p += end.size();
+        return true;
+    }
+
+    // At "<!--". (One starting "<!---" is left to the reader.)
+    bool comment()
+    {
+        p += 4;
+        if (p < n && t[p] == QLatin1Char('-'))
+            return stop();
+        const qsizetype i = t.indexOf(QLatin1StringView("--"), p);
+        if (i < 0 || i + 2 >= n || t[i + 2] != QLatin1Char('>'))
+            return stop();
+        return until(QLatin1StringView("-->"));
+    }
+
+    // At "<?" of a processing instruction in the content.
+    bool instruction()
+    {
+        p += 2;
+        QStringView target;
+        if (!name(&target))
+            return false;
+        if (target.startsWith(QLatin1StringView("xml"), Qt::CaseInsensitive))
+            return stop();
+        if (at(QLatin1StringView("?>"))) {
+            p += 2;
+            return true;
+        }
+        if (!blanks())
+            return stop();
+        return until(QLatin1StringView("?>"));
+    }
+
+    // At "<" of a start tag: its name, whether it closes itself; its
+    // attributes go to table when given. (Works on locals: it runs once per
+    // element of the file.)
+    bool startTag(QStringView *tag, ListScan::Table *table, bool *closes)
+    {
+        ++p;
+        if (!name(tag))
+            return false;
+        const char16_t *s = t.utf16();
+        const uchar *names = nameTable();
+        auto blank = [](char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; };
+        struct Seen
+        {
+            qsizetype from;
+            qsizetype size;
+        } seen[32];
+        int count = 0;
+        qsizetype q = p;
+        auto fail = [&] {
+            p = q;
+            return stop();
+        };
+        while (true) {
+            const qsizetype blankFrom = q;
+            while (q < n && blank(s[q]))
+                ++q;
+            if (q >= n)
+                return fail();
+            char16_t c = s[q];
+            if (c == u'>' || (c == u'/' && q + 1 < n && s[q + 1] == u'>')) {
+                *closes = c == u'/';
+                p = q + (*closes ? 2 : 1);
+                return true;
+            }
+            if (q == blankFrom || count == 32 || c >= 128 || !(names[c] & 1))
+                return fail();
+            const qsizetype nameFrom = q++;
+            while (q < n && s[q] < 128 && (names[s[q]] & 2))
+                ++q;
+            const qsizetype nameSize = q - nameFrom;
+            if (q < n && s[q] == u':')
+                return fail();
+            for (int k = 0; k < count; ++k) {
+                if (seen[k].size == nameSize && s[seen[k].from] == s[nameFrom]
+                    && std::memcmp(s + seen[k].from, s + nameFrom, size_t(nameSize) * 2) == 0)
+                    return fail();
+            }
+            seen[count++] = {nameFrom, nameSize};
+            while (q < n && blank(s[q]))
+                ++q;
+            if (q >= n || s[q] != u'=')
+                return fail();
+            ++q;
+            while (q < n && blank(s[q]))
+                ++q;
+            if (q >= n || (s[q] != u'"' && s[q] != u'\''))
+                return fail();
+            const char16_t quote = s[q++];
+            const qsizetype valueFrom = q;
+            bool asIs = true;
+            while (true) {
+                q = skipValueChars(s, q, n, quote);
+                if (q >= n)
+                    return fail();
+                c = s[q];
+                if (c == quote)
+                    break;
+                if (c == u'<')
+                    return fail();
+                if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r')
+                    asIs = false;
+                p = q;
+                if (c == u'&' ? !reference() : !xmlChar())
+                    return false;
+                q = p;
+            }
+            if (table && !table->add(nameFrom, nameFrom + nameSize, valueFrom, q, asIs))
+                return fail();
+            ++q;
+        }
+    }
+
+    // Markup and text up to the end tag that closes the element whose start
+    // tag ends just before p (or, for a fragment, to the end of the text).
+    // Each element at the first level goes to children when given.
+    // A list's root content ends at the root's end tag (rootTag), a
+    // fragment at its end.
+    bool content(QStringView rootTag, std::vector<ListFileEdit::Element> *children,
+                 ListScan::Table *table = nullptr, qsizetype *closingTag = nullptr)
+    {
+        const bool fragment = rootTag.isNull();
+        std::vector<QStringView> open;
+        QString lastTag;
+        while (true) {
+            if (!text())
+                return false;
+            if (p >= n) {
+                if (fragment && open.empty())
+                    return true;
+                return stop();
+            }
+            const char16_t next = ahead(1);
+            if (next == u'/') {
+                const qsizetype tagStart = p;
+                p += 2;
+                QStringView tag;
+                if (!name(&tag))
+                    return false;
+                blanks();
+                if (p >= n || t[p] != QLatin1Char('>'))
+                    return stop();
+                ++p;
+                if (open.empty()) {
+                    if (fragment || !sameText(tag, rootTag))
+                        return stop();
+                    if (closingTag)
+                        *closingTag = tagStart;
+                    return true;
+                }
+                if (!sameText(open.back(), tag))
+                    return stop();
+                open.pop_back();
+                if (open.empty() && children)
+                    children->back().end = p;
+            } else if (next == u'!') {
+                if (at(QLatin1StringView("<!--"))) {
+                    if (!comment())
+                        return false;
+                } else if (at(QLatin1StringView("<![CDATA["))) {
+                    p += 9;
+                    if (!until(QLatin1StringView("]]>")))
+                        return false;
+                } else {
+                    return stop();
+                }
+            } else if (next == u'?') {
+                if (!instruction())
+                    return false;
+            } else {
+                const qsizetype start = p;
+                QStringView tag;
+                bool closes = false;
+                const bool child = open.empty() && children;
+                if (child) {
+                    children->emplace_back();
+                    table->elementStart = start;
+                    ListScan::begin(children->back(), *table);
+                }
+                if (!startTag(&tag, child ? table : nullptr, &closes))
+                    return false;
+                if (child) {
+                    ListFileEdit::Element &e = children->back();
+                    if (!sameText(tag, lastTag))
+                        lastTag = tag.toString();
+                    e.tag = lastTag;
+                    e.start = start;
+                    e.end = p;
+                    ListScan::end(e, *table);
+                }
+                if (!closes)
+                    open.push_back(tag);
+            }
+        }
+    }
+};
+
 // The lines of an edit's text; a final line end ends the last line.
 QStringList splitLines(QString text)
 {
@@ -257,6 +736,8 @@ QStringList splitLines(QString text)
     return lines;
 }
 
+} // namespace
+
 // The root's child elements of a list file's text, as the scanner finds
 // them.
 struct ScannedList
@@ -264,8 +745,11 @@ struct ScannedList
     bool rootSelfClosed = false;
     qsizetype rootTagEnd = 0;   // just past the root's start tag
     qsizetype rootEnd = 0;      // the "<" of the root's end tag
-    std::vector<ListFileEdit::Element> children;   // lines not set
+    std::vector<ListFileEdit::Element> children;   // lines not set, not bound
+    ListScan::Table table;                          // their attributes
 };
+
+namespace {
 
 bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
 {
@@ -315,13 +799,75 @@ bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
         } else {
             ListFileEdit::Element e;
             e.start = s.p;
-            if (!s.startTag(&e.tag, &e.attributes))
+            out->table.elementStart = e.start;
+            ListScan::begin(e, out->table);
+            if (!s.startTag(&e.tag, &out->table))
                 s.skipContent();
+            ListScan::end(e, out->table);
             e.end = s.p;
             out->children.push_back(std::move(e));
         }
     }
     return !s.bad;
+}
+
+// Whether a list file's text is of the plain form, with the root rootTag:
+// what stands before the root is left to an XML reader (see checkPlain);
+// from the root on, the checker. The document type may not have an internal
+// subset (its declarations could change what the elements read).
+bool plainList(QStringView text, const QString &rootTag, ScannedList *out)
+{
+    PlainChecker c(text);
+    while (true) {
+        c.blanks();
+        if (c.p >= c.n)
+            return false;
+        if (c.at(QLatin1StringView("<?"))) {
+            const qsizetype i = text.indexOf(QLatin1StringView("?>"), c.p);
+            if (i < 0)
+                return false;
+            c.p = i + 2;
+        } else if (c.at(QLatin1StringView("<!--"))) {
+            if (!c.comment())
+                return false;
+        } else if (c.at(QLatin1StringView("<!DOCTYPE"))) {
+            while (c.p < c.n && text[c.p] != QLatin1Char('>')) {
+                const QChar ch = text[c.p];
+                if (ch == QLatin1Char('['))
+                    return false;
+                if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
+                    const qsizetype end = text.indexOf(ch, c.p + 1);
+                    if (end < 0)
+                        return false;
+                    c.p = end;
+                }
+                ++c.p;
+            }
+            if (c.p >= c.n)
+                return false;
+            ++c.p;
+        } else if (text[c.p] == QLatin1Char('<')) {
+            break;
+        } else {
+            return false;
+        }
+    }
+    QStringView tag;
+    bool closes = false;
+    if (!c.startTag(&tag, nullptr, &closes) || tag != rootTag)
+        return false;
+    out->rootSelfClosed = closes;
+    out->rootTagEnd = c.p;
+    if (!closes && !c.content(tag, &out->children, &out->table, &out->rootEnd))
+        return false;
+    // After the root: blanks and comments.
+    while (true) {
+        c.blanks();
+        if (c.p >= c.n)
+            return true;
+        if (!c.at(QLatin1StringView("<!--")) || !c.comment())
+            return false;
+    }
 }
 
 // Whether a scanned element is the one the reader stands on: tag and
@@ -331,9 +877,10 @@ bool sameElement(const ListFileEdit::Element &e, const QXmlStreamReader &r)
     if (r.qualifiedName() != e.tag)
         return false;
     const QXmlStreamAttributes read = r.attributes();
-    if (e.attributes.size() != read.size())
+    const QList<XmlAttribute> attributes = e.attributes();
+    if (attributes.size() != read.size())
         return false;
-    for (const XmlAttribute &a : e.attributes) {
+    for (const XmlAttribute &a : attributes) {
         if (!read.hasAttribute(a.name) || read.value(a.name) != a.value)
             return false;
     }
@@ -409,25 +956,176 @@ bool readXml(const QByteArray &bytes, const TextEncoding &encoding, bool undecla
     return readChecked(reader, scanned, out, error);
 }
 
-} // namespace
-
-bool ListFileEdit::Element::hasAttribute(const QString &name) const
+// The encodings whose files may be of the plain form: Qt's own UTF-8 and
+// Latin-1, and windows-1252 (the lists' usual one).
+bool isWindows1252(const QString &name)
 {
-    return std::any_of(attributes.cbegin(), attributes.cend(),
-                       [&](const XmlAttribute &a) { return a.name == name; });
+    return name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String("cp1252"), Qt::CaseInsensitive) == 0;
 }
 
-QString ListFileEdit::Element::attribute(const QString &name) const
+bool isPlainEncoding(const QString &name)
 {
-    for (const XmlAttribute &a : attributes) {
-        if (a.name == name)
-            return a.value;
+    const auto known = QStringConverter::encodingForName(name.toLatin1().constData());
+    return isWindows1252(name)
+           || (known && (*known == QStringConverter::Utf8 || *known == QStringConverter::Latin1));
+}
+
+// windows-1252 byte by byte as its decoder reads each byte (0 for a byte it
+// does not take alone); a single-byte encoding reads the same so.
+struct ByteTable
+{
+    char16_t high[128];
+};
+
+const ByteTable &windows1252Table()
+{
+    static const ByteTable table = [] {
+        ByteTable t{};
+        const TextEncoding enc(QStringLiteral("windows-1252"));
+        for (int b = 0x80; b < 0x100; ++b) {
+            bool ok = false;
+            const QString c = enc.decode(QByteArray(1, char(b)), &ok);
+            t.high[b - 0x80] = ok && c.size() == 1 ? c.at(0).unicode() : 0;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The text of bytes in an encoding, as encoding.decode() gives it; for
+// windows-1252 through the table (its decoder is many times slower).
+// charPerByte (when given) tells whether each byte became one character.
+QString decodeText(const TextEncoding &encoding, const QByteArray &bytes, bool *ok,
+                   bool *charPerByte = nullptr)
+{
+    if (charPerByte)
+        *charPerByte = false;
+    if (isWindows1252(encoding.name())) {
+        const ByteTable &table = windows1252Table();
+        QString text = QString::fromLatin1(bytes);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        const uchar *in = reinterpret_cast<const uchar *>(bytes.constData());
+        const qsizetype n = bytes.size();
+        bool taken = true;
+        for (qsizetype i = 0; i < n && taken;) {
+            quint64 word;
+            if (i + 8 <= n) {
+                std::memcpy(&word, in + i, 8);
+                if (!(word & 0x8080808080808080ULL)) {
+                    i += 8;
+                    continue;
+                }
+            }
+            if (in[i] >= 0x80) {
+                out[i] = table.high[in[i] - 0x80];
+                taken = out[i] != 0;
+            }
+            ++i;
+        }
+        if (taken) {
+            *ok = true;
+            if (charPerByte)
+                *charPerByte = true;
+            return text;
+        }
     }
-    return QString();
+    const auto known = QStringConverter::encodingForName(encoding.name().toLatin1().constData());
+    if (charPerByte)
+        *charPerByte = known && *known == QStringConverter::Latin1;
+    return encoding.decode(bytes, ok);
+}
+
+// Whether an edit of a plain file is plain: each new piece (as it reads
+// from its bytes) is whole markup and text of the plain form, and no "]]>"
+// forms where pieces join in the bytes (joins). The pieces replace whole
+// child elements of the root with their blank surroundings, or go in before
+// the root's end tag: every join lies between markup of the root's content
+// or in its blank text, and markup never spans one. The result is then
+// well-formed with the same root, and every element no edit touched stands
+// in it as it stood, in order.
+bool plainPieces(const QByteArray &bytes, const std::vector<qsizetype> &joins,
+                 const QStringList &pieces)
+{
+    for (const QString &piece : pieces) {
+        PlainChecker c(piece);
+        if (!c.content(QStringView(), nullptr))
+            return false;
+    }
+    for (const qsizetype j : joins) {
+        for (qsizetype k = std::max<qsizetype>(0, j - 2); k < j && k + 3 <= bytes.size(); ++k) {
+            if (bytes[k] == ']' && bytes[k + 1] == ']' && bytes[k + 2] == '>')
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const ListFileEdit::AttributeSpan *ListFileEdit::Element::find(QStringView name) const
+{
+    for (int k = 0; k < m_attributeCount; ++k) {
+        const AttributeSpan &a = m_attributes[k];
+        if (a.nameSize == name.size()
+            && std::memcmp(m_text + a.name, name.data(), size_t(a.nameSize) * 2) == 0)
+            return &a;
+    }
+    return nullptr;
+}
+
+QList<XmlAttribute> ListFileEdit::Element::attributes() const
+{
+    QList<XmlAttribute> out;
+    out.reserve(m_attributeCount);
+    for (int k = 0; k < m_attributeCount; ++k) {
+        const AttributeSpan &a = m_attributes[k];
+        XmlAttribute attribute{QString(m_text + a.name, a.nameSize), QString()};
+        decodeAttribute(QStringView(m_text + a.value, a.valueSize), &attribute.value);
+        out.append(std::move(attribute));
+    }
+    return out;
+}
+
+bool ListFileEdit::Element::hasAttribute(QStringView name) const
+{
+    return find(name) != nullptr;
+}
+
+QStringView ListFileEdit::Element::attributeView(QStringView name, QString *decoded,
+                                                bool *found) const
+{
+    const AttributeSpan *a = find(name);
+    if (found)
+        *found = a != nullptr;
+    if (!a)
+        return QStringView();
+    const QStringView raw(m_text + a->value, a->valueSize);
+    if (a->asIs)
+        return raw;
+    decodeAttribute(raw, decoded);
+    return *decoded;
+}
+
+QString ListFileEdit::Element::attribute(QStringView name, bool *found) const
+{
+    QString decoded;
+    const QStringView value = attributeView(name, &decoded, found);
+    return value.data() == decoded.constData() ? decoded : value.toString();
+}
+
+bool ListFileEdit::Element::attributeIs(QStringView name, QStringView value) const
+{
+    QString decoded;
+    bool found = false;
+    const QStringView v = attributeView(name, &decoded, &found);
+    return found && sameText(v, value);
 }
 
 ListFileEdit::ListFileEdit() = default;
 ListFileEdit::~ListFileEdit() = default;
+ListFileEdit::ListFileEdit(ListFileEdit &&other) noexcept = default;
+ListFileEdit &ListFileEdit::operator=(ListFileEdit &&other) noexcept = default;
 
 bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString *error)
 {
@@ -462,28 +1160,45 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
         return refuse(QStringLiteral("its encoding \"%1\" cannot be edited line by line")
                           .arg(encodingName));
     bool decoded = false;
-    m_text = m_encoding.decode(bytes.mid(m_bom), &decoded);
+    bool charPerByte = false;
+    m_text = decodeText(m_encoding, bytes.mid(m_bom), &decoded, &charPerByte);
     if (!decoded)
         return refuse(QStringLiteral("it does not decode as %1").arg(encodingName));
 
     // Lines: the same line feeds in the bytes and in the text.
-    m_lineText.push_back(0);
-    for (qsizetype i = m_text.indexOf(QLatin1Char('\n')); i >= 0;
-         i = m_text.indexOf(QLatin1Char('\n'), i + 1)) {
-        if (i + 1 < m_text.size())
-            m_lineText.push_back(i + 1);
-    }
-    m_lineText.push_back(m_text.size());
+    m_lineByte.reserve(size_t(bytes.size() / 64 + 16));
     m_lineByte.push_back(m_bom);
-    for (qsizetype i = bytes.indexOf('\n', m_bom); i >= 0; i = bytes.indexOf('\n', i + 1)) {
-        if (i + 1 < bytes.size())
-            m_lineByte.push_back(i + 1);
+    const char *data = bytes.constData();
+    for (const char *at = data + m_bom, *end = data + bytes.size();
+         (at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)))); ++at) {
+        if (at + 1 < end)
+            m_lineByte.push_back(at + 1 - data);
     }
     m_lineByte.push_back(bytes.size());
+    m_lineText.reserve(m_lineByte.size());
+    if (charPerByte && m_text.size() == bytes.size() - m_bom) {
+        // One character a byte: the text's lines start where the bytes' do.
+        for (const qsizetype b : m_lineByte)
+            m_lineText.push_back(b - m_bom);
+    } else {
+        m_lineText.push_back(0);
+        for (qsizetype i = m_text.indexOf(QLatin1Char('\n')); i >= 0;
+             i = m_text.indexOf(QLatin1Char('\n'), i + 1)) {
+            if (i + 1 < m_text.size())
+                m_lineText.push_back(i + 1);
+        }
+        m_lineText.push_back(m_text.size());
+    }
     if (m_lineByte.size() != m_lineText.size())
         return refuse(QStringLiteral("its lines cannot be told apart in %1").arg(encodingName));
     const qsizetype firstEnd = m_text.indexOf(QLatin1Char('\n'));
     m_crlf = firstEnd > 0 && m_text[firstEnd - 1] == QLatin1Char('\r');
+
+    // A file of the plain form needs no reader pass over it (checkPlain).
+    if (checkPlain()) {
+        m_open = true;
+        return true;
+    }
 
     // It must parse as the readers parse it (Document::parseContent), with
     // the expected root, and the scanner must have found the child elements
@@ -501,7 +1216,6 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     if (!read.matched)
         return refuse(QStringLiteral(
             "its elements could not be matched line by line with what an XML reader reads"));
-    m_edits.resize(m_elements.size());
     m_open = true;
     return true;
 }
@@ -513,15 +1227,72 @@ bool ListFileEdit::scan(QString *error)
         *error = QStringLiteral("its text could not be followed line by line");
         return false;
     }
+    take(scanned);
+    return true;
+}
+
+// The plain form: the file is in UTF-8, Latin-1 or windows-1252 (declared,
+// or UTF-8 undeclared); from the root's start tag on, the strict checker
+// (PlainChecker) accepts its text; and an XML reader reads what stands
+// before, with the root's start tag made to close itself, as the readers do
+// (at most one document type, no internal subset). Such a file is
+// well-formed XML with the expected root, and its child elements are the
+// checker's; the reader does not need to pass over the rest. Anything else
+// is left to the reader pass (and its messages).
+bool ListFileEdit::checkPlain()
+{
+    if (m_undeclared8bit || !isPlainEncoding(m_encoding.name()))
+        return false;
+    ScannedList scanned;
+    // Room for what a list usually holds: an element a line, an attribute
+    // in every sixteen characters.
+    scanned.children.reserve(m_lineText.size());
+    scanned.table.spans.reserve(size_t(m_text.size() / 16 + 16));
+    if (!plainList(m_text, m_rootTag, &scanned))
+        return false;
+    bool ok = false;
+    QByteArray head = m_encoding.encode(QStringView(m_text).first(scanned.rootTagEnd), false, &ok);
+    if (!ok || QByteArrayView(m_bytes).sliced(m_bom).first(std::min(head.size(), m_bytes.size() - m_bom)) != head)
+        return false;
+    head.prepend(m_bytes.constData(), m_bom);
+    if (!scanned.rootSelfClosed) {
+        head.chop(1);
+        head += "/>";
+    }
+    QXmlStreamReader reader(head);
+    ReadCheck read;
+    QString why;
+    if (!readChecked(reader, {}, &read, &why) || read.root != m_rootTag || !read.matched)
+        return false;
+    take(scanned);
+    m_plain = true;
+    return true;
+}
+
+void ListFileEdit::take(ScannedList &scanned)
+{
     m_rootSelfClosed = scanned.rootSelfClosed;
     m_rootTagEnd = scanned.rootTagEnd;
     m_rootEnd = scanned.rootEnd;
     m_elements = std::move(scanned.children);
+    m_attributes = std::move(scanned.table.spans);
+    ListScan::bind(m_elements, m_attributes, m_text);
+    setLines();
+}
+
+void ListFileEdit::setLines()
+{
+    // Elements come in order: one walk over the lines.
+    size_t line = 0;
+    auto advance = [&](qsizetype pos) {
+        while (line + 1 < m_lineText.size() && m_lineText[line + 1] <= pos)
+            ++line;
+        return int(line);
+    };
     for (Element &e : m_elements) {
-        e.firstLine = lineOf(e.start);
-        e.lastLine = lineOf(e.end - 1);
+        e.firstLine = advance(e.start);
+        e.lastLine = advance(e.end - 1);
     }
-    return true;
 }
 
 int ListFileEdit::lineOf(qsizetype pos) const
@@ -556,13 +1327,13 @@ QString ListFileEdit::source(int index) const
 void ListFileEdit::replace(int index, const QString &text)
 {
     if (index >= 0 && index < count())
-        m_edits[size_t(index)] = {Edit::Replace, text};
+        m_edits[index] = {Edit::Replace, text};
 }
 
 void ListFileEdit::remove(int index)
 {
     if (index >= 0 && index < count())
-        m_edits[size_t(index)] = {Edit::Remove, QString()};
+        m_edits[index] = {Edit::Remove, QString()};
 }
 
 void ListFileEdit::append(const QString &text)
@@ -573,15 +1344,13 @@ void ListFileEdit::append(const QString &text)
 
 void ListFileEdit::clearEdits()
 {
-    std::fill(m_edits.begin(), m_edits.end(), Edit());
+    m_edits.clear();
     m_appends.clear();
 }
 
 bool ListFileEdit::hasEdits() const
 {
-    return !m_appends.isEmpty()
-           || std::any_of(m_edits.cbegin(), m_edits.cend(),
-                          [](const Edit &e) { return e.kind != Edit::None; });
+    return !m_appends.isEmpty() || !m_edits.empty();
 }
 
 QString ListFileEdit::withLineEnds(const QStringList &lines, bool endEach) const
@@ -600,11 +1369,8 @@ QString ListFileEdit::withLineEnds(const QStringList &lines, bool endEach) const
 
 bool ListFileEdit::buildOps(std::vector<Op> &ops) const
 {
-    for (size_t i = 0; i < m_elements.size(); ++i) {
-        const Edit &edit = m_edits[i];
-        if (edit.kind == Edit::None)
-            continue;
-        const Element &e = m_elements[i];
+    for (const auto &[index, edit] : m_edits) {
+        const Element &e = m_elements[size_t(index)];
         const bool whole = standsAlone(e);
         const qsizetype from = whole ? m_lineText[size_t(e.firstLine)] : e.start;
         const qsizetype to = whole ? m_lineText[size_t(e.lastLine) + 1] : e.end;
@@ -671,9 +1437,10 @@ bool ListFileEdit::buildOps(std::vector<Op> &ops) const
     return true;
 }
 
-bool ListFileEdit::appendKept(QByteArray &out, QString &text, qsizetype from, qsizetype to) const
+bool ListFileEdit::appendKept(QByteArray &out, QString *text, qsizetype from, qsizetype to) const
 {
-    text += QStringView(m_text).mid(from, to - from);
+    if (text)
+        *text += QStringView(m_text).mid(from, to - from);
     while (from < to) {
         const int line = lineOf(from);
         if (from == m_lineText[size_t(line)]) {
@@ -712,25 +1479,60 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
         *out = m_bytes;
         return true;
     }
-    // The bytes, and beside them the text they stand for.
+    // A plain file whose edits stay among the root's children is checked
+    // by its new parts alone (plainPieces); a self-closed root that opens
+    // is not.
+    const bool byParts = m_plain && !(m_rootSelfClosed && !m_appends.isEmpty());
+
+    // The bytes, and beside them (unless checked by parts) the text they
+    // stand for; where pieces join in the bytes; the new pieces as they
+    // will read.
     QByteArray bytes;
     bytes.reserve(m_bytes.size() + 256);
     bytes.append(m_bytes.constData(), m_bom);
     QString text;
-    text.reserve(m_text.size() + 256);
+    QString *withText = byParts ? nullptr : &text;
+    if (withText)
+        text.reserve(m_text.size() + 256);
+    std::vector<qsizetype> joins;
+    QStringList pieces;
     qsizetype pos = 0;
     for (const Op &op : ops) {
-        if (!appendKept(bytes, text, pos, op.start))
+        if (!appendKept(bytes, withText, pos, op.start))
             return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
         bool ok = false;
-        bytes += m_encoding.encode(op.text, true, &ok);
+        const QByteArray piece = m_encoding.encode(op.text, true, &ok);
         if (!ok)
             return refuse(QStringLiteral("the new text cannot be written in %1").arg(encoding()));
-        text += op.text;
+        if (byParts) {
+            joins.push_back(bytes.size());
+            pieces.append(decodeText(m_encoding, piece, &ok));
+            if (!ok)
+                pieces.last() = QStringLiteral("<");   // not plain: the reader decides
+            joins.push_back(bytes.size() + piece.size());
+        } else {
+            text += op.text;
+        }
+        bytes += piece;
         pos = op.end;
     }
-    if (!appendKept(bytes, text, pos, m_text.size()))
+    if (!appendKept(bytes, withText, pos, m_text.size()))
         return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
+    if (byParts && plainPieces(bytes, joins, pieces)) {
+        *out = bytes;
+        return true;
+    }
+    if (byParts) {
+        // Not shown plain by its parts: the whole text for the full check.
+        text.reserve(m_text.size() + 256);
+        pos = 0;
+        for (const Op &op : ops) {
+            text += QStringView(m_text).mid(pos, op.start - pos);
+            text += op.text;
+            pos = op.end;
+        }
+        text += QStringView(m_text).mid(pos);
+    }
 
     // An undeclared 8-bit file is read as UTF-8 once it is valid UTF-8:
     // its other non-ASCII bytes would then mean other characters.
@@ -743,6 +1545,7 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     // must be what the text holds, element by element.
     ScannedList scanned;
     const bool followed = scanList(text, m_rootTag, &scanned);
+    ListScan::bind(scanned.children, scanned.table.spans, text);
     ReadCheck read;
     QString why;
     if (!readXml(bytes, m_encoding, m_undeclared8bit, scanned.children, &read, &why))
@@ -754,7 +1557,7 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     // Every element no edit touched must be there, in order, with its text
     // as it was.
     size_t next = 0;
-    auto kept = [&](size_t i) { return m_edits[i].kind == Edit::None; };
+    auto kept = [&](size_t i) { return m_edits.count(int(i)) == 0; };
     while (next < m_elements.size() && !kept(next))
         ++next;
     for (const Element &e : scanned.children) {
@@ -812,7 +1615,7 @@ bool editListFile(const QString &path, const QString &rootTag,
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
     if (info.exists() && result == bytes)
         return true;
-    return saveFileBytes(path, result, error, written);
+    return saveFileBytes(path, result, error, written, info.exists() ? &bytes : nullptr);
 }
 
 } // namespace zelk

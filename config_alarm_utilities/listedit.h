@@ -15,20 +15,24 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace zelk {
 
+struct ListScan;
+struct ScannedList;
+
 class ListFileEdit
 {
 public:
+    // Where an attribute of an element stands (defined with the editor).
+    struct AttributeSpan;
+
     // A child element of the root as the file holds it.
     struct Element
     {
         QString tag;
-        // In the file's order, entities undone, as an XML reader reads them
-        // (checked against the reader).
-        QList<XmlAttribute> attributes;
         // Its extent in text(): from its "<" to the end of its own "/>" or
         // of its own end tag.
         qsizetype start = 0;
@@ -37,13 +41,39 @@ public:
         int firstLine = 0;
         int lastLine = 0;
 
-        bool hasAttribute(const QString &name) const;
-        // The value; empty when absent.
-        QString attribute(const QString &name) const;
+        // In the file's order, entities undone, as an XML reader reads them.
+        // Read from the start tag when asked (the editor has checked it).
+        QList<XmlAttribute> attributes() const;
+        bool hasAttribute(QStringView name) const;
+        // The value; empty when absent (found, when given, tells).
+        QString attribute(QStringView name, bool *found = nullptr) const;
+        // The value as a view: into the file's text when it reads as it
+        // stands, else into *decoded, which then holds it. Empty when
+        // absent (found, when given, tells).
+        QStringView attributeView(QStringView name, QString *decoded, bool *found = nullptr) const;
+        // Whether the attribute is there with this value.
+        bool attributeIs(QStringView name, QStringView value) const;
+
+    private:
+        friend class ListFileEdit;
+        friend struct ListScan;
+struct ScannedList;
+        const AttributeSpan *find(QStringView name) const;
+        // Its attributes: its entries in the editor's table, and the
+        // editor's text at its "<", which they index.
+        const QChar *m_text = nullptr;
+        const AttributeSpan *m_attributes = nullptr;
+        qsizetype m_firstAttribute = 0;   // in the table, while scanning
+        int m_attributeCount = 0;
     };
 
     ListFileEdit();
     ~ListFileEdit();
+    // Elements point into the editor: it moves, it is not copied.
+    ListFileEdit(ListFileEdit &&other) noexcept;
+    ListFileEdit &operator=(ListFileEdit &&other) noexcept;
+    ListFileEdit(const ListFileEdit &) = delete;
+    ListFileEdit &operator=(const ListFileEdit &) = delete;
 
     // Takes the bytes of a list file whose root must be rootTag. False, with
     // the reason, when they do not parse as the readers parse them
@@ -106,11 +136,14 @@ private:
     };
 
     bool scan(QString *error);
+    bool checkPlain();
+    void take(ScannedList &scanned);
+    void setLines();
     int lineOf(qsizetype pos) const;
     bool blank(qsizetype from, qsizetype to) const;
     bool standsAlone(const Element &e) const;
     QString withLineEnds(const QStringList &lines, bool endEach) const;
-    bool appendKept(QByteArray &out, QString &text, qsizetype from, qsizetype to) const;
+    bool appendKept(QByteArray &out, QString *text, qsizetype from, qsizetype to) const;
     bool buildOps(std::vector<Op> &ops) const;
 
     bool m_open = false;
@@ -120,11 +153,15 @@ private:
     int m_bom = 0;
     bool m_undeclared8bit = false;   // no declaration, not UTF-8: windows-1252
     bool m_crlf = false;
+    // The file is of the plain form the editor checks without an XML reader
+    // (see checkPlain()); its edits are then checked the same way.
+    bool m_plain = false;
     QString m_text;
     std::vector<qsizetype> m_lineText;   // start of each line in m_text, then its size
     std::vector<qsizetype> m_lineByte;   // the same in m_bytes
     std::vector<Element> m_elements;
-    std::vector<Edit> m_edits;
+    std::vector<AttributeSpan> m_attributes;
+    std::map<int, Edit> m_edits;   // by element
     QStringList m_appends;
     bool m_rootSelfClosed = false;
     qsizetype m_rootTagEnd = 0;   // just past the root's start tag

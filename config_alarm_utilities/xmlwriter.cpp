@@ -536,11 +536,36 @@ QString elementText(const QDomElement &element, int depth, int indent)
 QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, int depth,
                     int indent)
 {
-    QDomDocument doc;
-    QDomElement e = doc.createElement(tag);
-    for (const XmlAttribute &a : attributes)
-        e.setAttribute(a.name, a.value);
-    return elementText(e, depth, indent);
+    // What elementText writes of a DOM element made of them (a repeated
+    // name keeps its last value, as setAttribute does), without the DOM.
+    QVarLengthArray<XmlAttribute, 8> all;
+    for (const XmlAttribute &a : attributes) {
+        const auto same = std::find_if(all.begin(), all.end(),
+                                       [&](const XmlAttribute &b) { return b.name == a.name; });
+        if (same != all.end())
+            same->value = a.value;
+        else
+            all.append(a);
+    }
+    const QStringList &order = attributeOrder(tag);
+    auto rank = [&](const QString &name) {
+        const qsizetype r = order.indexOf(name);
+        return r < 0 ? order.size() : r;
+    };
+    std::sort(all.begin(), all.end(), [&](const XmlAttribute &a, const XmlAttribute &b) {
+        const qsizetype ra = rank(a.name);
+        const qsizetype rb = rank(b.name);
+        return ra != rb ? ra < rb : a.name < b.name;
+    });
+    Writer w(indent, nullptr);
+    w.indentTo(depth);
+    w.out += QLatin1Char('<');
+    w.name(tag);
+    for (const XmlAttribute &a : all)
+        w.attribute(a.name, a.value);
+    w.out += QLatin1String(" />");
+    reportDropped(w.dropped());
+    return w.out;
 }
 
 // --- TextEncoding ----------------------------------------------------------
@@ -1214,7 +1239,8 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
     return false;
 }
 
-bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written)
+bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
+                   const QByteArray *current)
 {
     if (written)
         *written = false;
@@ -1234,7 +1260,10 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error,
             = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         if (!(info.permissions() & anyWrite) || !info.isWritable())
             return refuse(QStringLiteral("%1 is read-only").arg(path));
-        if (info.size() == bytes.size()) {
+        if (current) {
+            if (*current == bytes)
+                return true;
+        } else if (info.size() == bytes.size()) {
             QFile old(path);
             if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
                 return true;

@@ -188,8 +188,9 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullp
 // read-only, or a folder that cannot take the temporary file, is refused
 // with the reason, never worked around. Bytes equal to the file's are not
 // written again (written false, result true). A failed save leaves the old
-// file as it was.
+// file as it was. current, when given, is the file's content as the caller
+// has just read it: compared in place of reading the file again.
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                   bool *written = nullptr);
+                   bool *written = nullptr, const QByteArray *current = nullptr);
 
 } // namespace zelk

@@ -8,10 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -293,6 +295,79 @@ StepFn paste(const QString &name, const QString &text)
             return QString();
         }
         return QStringLiteral("no paste ") + name;
+    };
+}
+
+namespace {
+
+QAbstractButton *clickable(StepContext &c, const QString &name, QString *problem)
+{
+    auto *b = findOne<QAbstractButton>(c, name);
+    if (!b)
+        *problem = QStringLiteral("no button ") + name;
+    else if (!b->isEnabled())
+        *problem = name + QStringLiteral(" is not usable");
+    return problem->isEmpty() ? b : nullptr;
+}
+
+} // namespace
+
+StepFn copyRows(const QString &list, int first, int count, const QString &prefix)
+{
+    return [list, first, count, prefix](StepContext &c) {
+        auto *v = qobject_cast<QTreeWidget *>(listOf(c, list));
+        if (!v)
+            return noList(list);
+        if (v->topLevelItemCount() < first + count)
+            return QStringLiteral("the list has fewer rows");
+        QStringList lines;
+        for (int r = first; r < first + count; ++r) {
+            const QTreeWidgetItem *row = v->topLevelItem(r);
+            QStringList cells{prefix + QString::number(r - first + 1)};
+            for (int col = 1; col < v->columnCount(); ++col)
+                cells << row->text(col);
+            lines << cells.join(QLatin1Char('\t'));
+        }
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1String("\r\n")));
+        return QString();
+    };
+}
+
+StepFn pasteClipboard(const QString &name, int choice)
+{
+    return [name, choice](StepContext &c) {
+        QString problem;
+        if (QAbstractButton *b = clickable(c, name, &problem)) {
+            c.prompts->answerChoice(choice);
+            b->click();
+        }
+        return problem;
+    };
+}
+
+StepFn removeRows(const QString &list, const QString &prefix, const QString &name, int choice)
+{
+    return [list, prefix, name, choice](StepContext &c) {
+        auto *v = qobject_cast<QTreeWidget *>(listOf(c, list));
+        if (!v)
+            return noList(list);
+        {
+            const QSignalBlocker quiet(v);
+            v->clearSelection();
+            for (int r = 0; r < v->topLevelItemCount(); ++r) {
+                QTreeWidgetItem *row = v->topLevelItem(r);
+                if (row->text(0).startsWith(prefix))
+                    row->setSelected(true);
+            }
+        }
+        emit v->itemSelectionChanged();
+        c.settle();
+        QString problem;
+        if (QAbstractButton *b = clickable(c, name, &problem)) {
+            c.prompts->answerChoice(choice);
+            b->click();
+        }
+        return problem;
     };
 }
 

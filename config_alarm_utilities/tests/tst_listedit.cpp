@@ -221,6 +221,26 @@ void TestListEdit::refusedFiles_data()
         utf16 += '\0';
     }
     QTest::newRow("UTF-16") << utf16 << "line by line";
+    // What the plain check must not take for well-formed (the reader says
+    // why).
+    QTest::newRow("attributes without a blank between")
+        << QByteArray("<instances><instance id=\"a\"type=\"T\"/></instances>") << "well-formed";
+    QTest::newRow("an attribute twice")
+        << QByteArray("<instances><instance id=\"a\" id=\"b\"/></instances>") << "well-formed";
+    QTest::newRow("\"]]>\" in text") << QByteArray("<instances>a]]>b</instances>") << "well-formed";
+    QTest::newRow("\"--\" in a comment")
+        << QByteArray("<instances><!-- a -- b --></instances>") << "well-formed";
+    QTest::newRow("another element's end tag")
+        << QByteArray("<instances><instance></group></instances>") << "well-formed";
+    QTest::newRow("a control character") << QByteArray("<instances>\x01</instances>") << "well-formed";
+    QTest::newRow("\"<\" in a value")
+        << QByteArray("<instances><instance id=\"a<b\"/></instances>") << "well-formed";
+    QTest::newRow("an unknown entity")
+        << QByteArray("<instances><instance id=\"&nbsp;\"/></instances>") << "well-formed";
+    QTest::newRow("the root's end tag of another name")
+        << QByteArray("<instances><instance id=\"a\"/></instancez>") << "well-formed";
+    QTest::newRow("text after the root")
+        << QByteArray("<instances></instances>\nx\n") << "well-formed";
 }
 
 void TestListEdit::refusedFiles()
@@ -263,6 +283,15 @@ void TestListEdit::selfCheckStopsALosingEdit()
         QVERIFY2(error.contains(QLatin1String(c.why)), qPrintable(error));
         QVERIFY(out.isEmpty());
     }
+    // Dropping an element between "]]" and ">" would make "]]>" of them.
+    ListFileEdit edit;
+    QVERIFY(edit.open("<instances>]]<instance id=\"S1_OutA\"/>>\n</instances>\n",
+                      QStringLiteral("instances")));
+    edit.remove(0);
+    QByteArray out;
+    QString error;
+    QVERIFY(!edit.result(&out, &error));
+    QVERIFY2(error.contains(QLatin1String("well-formed")), qPrintable(error));
 }
 
 void TestListEdit::undeclared8BitFileNotTurnedUtf8()

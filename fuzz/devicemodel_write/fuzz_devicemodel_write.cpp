@@ -13,7 +13,9 @@
 //         output's export makes it: its own elements replaced, dropped or
 //         kept, its lines added. Either the file is refused as it is, or the
 //         result parses with the same root and holds exactly the elements
-//         expected, in order; without edits it is the file's own bytes.
+//         expected, in order; without edits it is the file's own bytes. Then
+//         a piece of the file's text in place of one element: refused, or
+//         the result parses and keeps every other element in order.
 //   4, 5  the export of a fixed output (system S1, output OutA, templates
 //         amp and bmp) into an instance list (4) or device type list (5):
 //         either the file is left as it was, or the result parses with the
@@ -208,10 +210,11 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
         abort();
     for (int i = 0; i < edit.count(); ++i) {
         const zelk::ListFileEdit::Element &e = edit.element(i);
+        const QList<zelk::XmlAttribute> attributes = e.attributes();
         if (e.tag != read[size_t(i)].tagName()
-            || e.attributes.size() != read[size_t(i)].attributes().count())
+            || attributes.size() != read[size_t(i)].attributes().count())
             abort();
-        for (const zelk::XmlAttribute &a : e.attributes) {
+        for (const zelk::XmlAttribute &a : attributes) {
             if (read[size_t(i)].attribute(a.name, QStringLiteral("\x01")) != a.value)
                 abort();
         }
@@ -268,6 +271,35 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
             abort();
     }
     if (k != expected.size())
+        abort();
+
+    // A piece of the file's own text in place of one element: taken only
+    // when the result parses with the same root and keeps every other
+    // element, in order.
+    if (read.empty())
+        return;
+    zelk::ListFileEdit again;
+    if (!again.open(bytes, rootTag))
+        abort();
+    const int target = int(bits % unsigned(read.size()));
+    const qsizetype from = qsizetype(bits % 7) * bytes.size() / 7;
+    const QString piece = QString::fromUtf8(bytes.mid(from, 8 + qsizetype(bits % 61)));
+    again.replace(target, piece);
+    if (!again.result(&out))
+        return;
+    QDomDocument pieced;
+    if (!zelk::parseXml(out, pieced) || pieced.documentElement().tagName() != rootTag)
+        abort();
+    size_t want = target == 0 ? 1 : 0;
+    for (QDomElement c = pieced.documentElement().firstChildElement(); !c.isNull() && want < read.size();
+         c = c.nextSiblingElement()) {
+        if (zelk::sameXmlTree(c, read[want])) {
+            ++want;
+            if (want == size_t(target))
+                ++want;
+        }
+    }
+    if (want < read.size())
         abort();
 }
 

@@ -121,19 +121,47 @@ bool devTemplate::saveDevDesc(const QString &path, const QString &id, QString *e
 bool writeDescriptionFile(const QString &path, const QString &id, const QList<DescriptionParam> &params,
                           QString *error)
 {
-    zelk::XmlDocument doc = zelk::XmlDocument::newDescription(id);
-    QDomElement root = doc.root();
-    for (const DescriptionParam &param : params) {
-        QDomElement element = doc.dom().createElement(QStringLiteral("param"));
-        element.setAttribute(QStringLiteral("name"), param.name);
-        element.setAttribute(QStringLiteral("slot"), QString::number(param.slot));
-        element.setAttribute(QStringLiteral("class"), QStringLiteral("enum"));
-        element.setAttribute(QStringLiteral("style"), QStringLiteral("popup_list"));
-        element.setAttribute(QStringLiteral("access"), QStringLiteral("readwrite"));
-        element.setAttribute(QStringLiteral("template"), QStringLiteral("alarmButton"));
-        root.appendChild(element);
+    // The shared writer's document with its root still empty, and each
+    // parameter's line as the writer gives it (zelk::elementLine) before the
+    // root's end tag: the bytes the writer makes of the whole document, at a
+    // fraction of the cost of building it.
+    const zelk::XmlDocument doc = zelk::XmlDocument::newDescription(id);
+    QString why;
+    QByteArray bytes = doc.toBytes(4, &why);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 was not written: %2").arg(path, why);
+        return false;
     }
-    return doc.save(path, error);
+    const QByteArray endTag = "</device_description>\n";
+    if (!bytes.endsWith(endTag)) {
+        if (error)
+            *error = QStringLiteral("%1 was not written: the description's root is not open for lines")
+                         .arg(path);
+        return false;
+    }
+    QString lines;
+    for (const DescriptionParam &param : params) {
+        lines += zelk::elementLine(QStringLiteral("param"),
+                                   {{QStringLiteral("name"), param.name},
+                                    {QStringLiteral("slot"), QString::number(param.slot)},
+                                    {QStringLiteral("class"), QStringLiteral("enum")},
+                                    {QStringLiteral("style"), QStringLiteral("popup_list")},
+                                    {QStringLiteral("access"), QStringLiteral("readwrite")},
+                                    {QStringLiteral("template"), QStringLiteral("alarmButton")}},
+                                   1);
+        lines += QLatin1Char('\n');
+    }
+    bool encoded = false;
+    const QByteArray lineBytes = zelk::TextEncoding(doc.encoding()).encode(lines, true, &encoded);
+    if (!encoded) {
+        if (error)
+            *error = QStringLiteral("%1 was not written: its lines cannot be written in %2")
+                         .arg(path, doc.encoding());
+        return false;
+    }
+    bytes.insert(bytes.size() - endTag.size(), lineBytes);
+    return zelk::saveFileBytes(path, bytes, error);
 }
 
 } // namespace slotcast

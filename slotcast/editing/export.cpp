@@ -13,6 +13,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <string_view>
+#include <unordered_map>
+
 namespace slotcast {
 
 namespace {
@@ -28,8 +31,30 @@ QString describe(const QString &prefix, const QString &path, const QString &why)
 bool isDeviceInstance(const zelk::ListFileEdit::Element &element)
 {
     return element.tag == QLatin1String("instance")
-        && element.attribute(QStringLiteral("composite")) == QLatin1String("no");
+        && element.attributeIs(u"composite", u"no");
 }
+
+// Ids looked up by their text, with a number each. The export asks it once
+// per element of a list of tens of thousands: a QHash of strings would
+// first copy each value and then hash it at several times the cost of
+// the rest of the loop. The ids are views: the strings given must outlive
+// the index.
+class IdIndex
+{
+public:
+    void insert(const QString &id, int value) { m_ids.emplace(key(id), value); }
+    // Its number; -1 when absent.
+    int value(QStringView id) const
+    {
+        const auto it = m_ids.find(key(id));
+        return it == m_ids.end() ? -1 : it->second;
+    }
+    bool contains(QStringView id) const { return m_ids.count(key(id)) > 0; }
+
+private:
+    static std::u16string_view key(QStringView id) { return {id.utf16(), size_t(id.size())}; }
+    std::unordered_map<std::u16string_view, int> m_ids;
+};
 
 // Replaces the first `type` element whose id is in anchors by text and
 // drops every other `type` whose id is in anchors or drop. Whether text
@@ -37,17 +62,24 @@ bool isDeviceInstance(const zelk::ListFileEdit::Element &element)
 bool editTypes(zelk::ListFileEdit &e, const QSet<QString> &anchors, const QSet<QString> &drop,
                const QString &text)
 {
+    IdIndex anchorIds;
+    IdIndex dropIds;
+    for (const QString &id : anchors)
+        anchorIds.insert(id, 0);
+    for (const QString &id : drop)
+        dropIds.insert(id, 0);
     bool placed = false;
     for (int i = 0; i < e.count(); ++i) {
         const zelk::ListFileEdit::Element &el = e.element(i);
         if (el.tag != QLatin1String("type"))
             continue;
-        const QString id = xmlAttribute(el, QStringLiteral("id"));
-        const bool anchor = anchors.contains(id);
+        QString decoded;
+        const QStringView id = el.attributeView(u"id", &decoded);
+        const bool anchor = anchorIds.contains(id);
         if (anchor && !placed) {
             e.replace(i, text);
             placed = true;
-        } else if (anchor || drop.contains(id)) {
+        } else if (anchor || dropIds.contains(id)) {
             e.remove(i);
         }
     }
@@ -63,10 +95,11 @@ QString outputTypeId(const QString &system, const QString &outputName)
 
 QString xmlAttribute(const zelk::ListFileEdit::Element &element, const QString &name, bool *found)
 {
-    const bool has = !name.isEmpty() && element.hasAttribute(name);
+    bool has = false;
+    const QString value = name.isEmpty() ? QString() : element.attribute(name, &has);
     if (found)
         *found = has;
-    return has ? element.attribute(name) : QString();
+    return value;
 }
 
 void newXmlDocument(const QString &rootTag, const QString &dtdFile, zelk::XmlDocument *doc)
@@ -137,13 +170,26 @@ QString DeviceExport::outputInstanceLine(const QString &typeId) const
 
 QStringList DeviceExport::instanceLine(const QString &wantedType) const
 {
+    const QString id = wantedType;
+    const QList<const devTemplate *> templates = exportedTemplates();
+    const std::vector<QStringList> lines = templateInstanceLines(templates);
+    for (int k = 0; k < templates.size(); ++k) {
+        if (templateTypeId(templates.at(k)->name()) == id)
+            return lines[size_t(k)];
+    }
+    return QStringList();
+}
+
+std::vector<QStringList> DeviceExport::templateInstanceLines(const QList<const devTemplate *> &templates) const
+{
     // Instance ids are unique in the device model: the output's own, then
     // each template's in name order; a later one that repeats an id is left
     // out (and named once).
     QSet<QString> ids{outputTypeId()};
-    QStringList lines;
+    std::vector<QStringList> lines(size_t(templates.size()));
     QStringList leftOut;
-    for (const devTemplate *tpl : exportedTemplates()) {
+    for (int k = 0; k < templates.size(); ++k) {
+        const devTemplate *tpl = templates.at(k);
         const QString typeId = templateTypeId(tpl->name());
         int offset = tpl->baseSlot;
         for (const QString &instance : tpl->instanceNames) {
@@ -152,15 +198,14 @@ QStringList DeviceExport::instanceLine(const QString &wantedType) const
                 leftOut << id + QStringLiteral(" (template ") + tpl->name() + QLatin1Char(')');
             } else {
                 ids.insert(id);
-                if (typeId == wantedType)
-                    lines << zelk::elementLine(
-                        QStringLiteral("instance"),
-                        {{QStringLiteral("id"), id},
-                         {QStringLiteral("type"), typeId},
-                         {QStringLiteral("composite"), QStringLiteral("no")},
-                         {QStringLiteral("ref"),
-                          QStringLiteral("device=%1,offset=%2").arg(m_source.infodriver).arg(offset)}},
-                        1);
+                lines[size_t(k)] << zelk::elementLine(
+                    QStringLiteral("instance"),
+                    {{QStringLiteral("id"), id},
+                     {QStringLiteral("type"), typeId},
+                     {QStringLiteral("composite"), QStringLiteral("no")},
+                     {QStringLiteral("ref"),
+                      QStringLiteral("device=%1,offset=%2").arg(m_source.infodriver).arg(offset)}},
+                    1);
             }
             offset += tpl->slotOffset;
         }
@@ -301,16 +346,19 @@ bool DeviceExport::writeInstances()
     QList<QPair<QString, QStringList>> own;
     own.append({outputTypeId(), {outputInstanceLine(outputTypeId())}});
     QSet<QString> seen{outputTypeId()};
-    for (const devTemplate *tpl : exportedTemplates()) {
-        const QString id = templateTypeId(tpl->name());
+    const QList<const devTemplate *> templates = exportedTemplates();
+    const std::vector<QStringList> lines = templateInstanceLines(templates);
+    for (int k = 0; k < templates.size(); ++k) {
+        const QString id = templateTypeId(templates.at(k)->name());
         if (seen.contains(id))
             continue;
         seen.insert(id);
-        own.append({id, instanceLine(id)});
+        own.append({id, lines[size_t(k)]});
     }
-    QHash<QString, int> indexOf;
+    IdIndex indexOf;
     for (int i = 0; i < own.size(); ++i)
         indexOf.insert(own.at(i).first, i);
+    const bool renames = !m_oldIds.isEmpty() || !m_renamedTypes.isEmpty();
     return editList(kInstances, QStringLiteral("slotcast::writeInstances"),
                     QStringLiteral("slotcast::writeInstances - Failed to open instances file - "),
                     QStringLiteral("slotcast::writeInstances - Failed to open file - "),
@@ -320,32 +368,38 @@ bool DeviceExport::writeInstances()
                             const zelk::ListFileEdit::Element &el = e.element(i);
                             if (!isDeviceInstance(el))
                                 continue;
+                            QString decoded;
+                            const QStringView type = el.attributeView(u"type", &decoded);
                             // The type it has after the renames.
-                            const QString type = xmlAttribute(el, QStringLiteral("type"));
-                            const auto renamed = m_renamedTypes.constFind(type);
-                            const QString now = m_oldIds.contains(type) ? outputTypeId()
-                                                : renamed != m_renamedTypes.constEnd() ? *renamed
-                                                                                       : type;
-                            const auto it = indexOf.constFind(now);
-                            if (it == indexOf.constEnd()) {
+                            QString renamedTo;
+                            if (renames) {
+                                const QString old = type.toString();
+                                const auto renamed = m_renamedTypes.constFind(old);
+                                renamedTo = m_oldIds.contains(old) ? outputTypeId()
+                                            : renamed != m_renamedTypes.constEnd() ? *renamed
+                                                                                   : old;
+                            }
+                            const QStringView now = renames ? QStringView(renamedTo) : type;
+                            const int index = indexOf.value(now);
+                            if (index < 0) {
                                 // An old template's instance whose template
                                 // is gone: it follows the rename alone.
                                 if (now != type) {
-                                    QList<zelk::XmlAttribute> attributes = el.attributes;
+                                    QList<zelk::XmlAttribute> attributes = el.attributes();
                                     for (zelk::XmlAttribute &a : attributes) {
                                         if (a.name == QLatin1String("type"))
-                                            a.value = now;
+                                            a.value = now.toString();
                                     }
                                     e.replace(i, zelk::elementLine(el.tag, attributes, 1));
                                 }
                                 continue;
                             }
-                            const QStringList &lines = own.at(*it).second;
-                            if (pending[size_t(*it)] && !lines.isEmpty())
-                                e.replace(i, lines.join(QLatin1Char('\n')));
+                            const QStringList &ownLines = own.at(index).second;
+                            if (pending[size_t(index)] && !ownLines.isEmpty())
+                                e.replace(i, ownLines.join(QLatin1Char('\n')));
                             else
                                 e.remove(i);
-                            pending[size_t(*it)] = false;
+                            pending[size_t(index)] = false;
                         }
                         for (int k = 0; k < own.size(); ++k) {
                             if (pending[size_t(k)] && !own.at(k).second.isEmpty())

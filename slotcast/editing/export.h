@@ -118,6 +118,9 @@ private:
     bool editList(const QString &rootTag, const QString &operation, const QString &readText,
                   const QString &writeText, const std::function<void(zelk::ListFileEdit &)> &edit);
     void noteProblem(const QString &file, const QString &why);
+    // The instance lines of each of templates (exportedTemplates()), in one
+    // pass; sets m_leftOut.
+    std::vector<QStringList> templateInstanceLines(const QList<const devTemplate *> &templates) const;
 
     QString m_root;
     ExportSource m_source;
