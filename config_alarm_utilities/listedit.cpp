@@ -891,6 +891,8 @@ bool sameElement(const ListFileEdit::Element &e, const QXmlStreamReader &r)
 struct ReadCheck
 {
     QString root;
+    // The encoding the XML declaration names, as the reader read it.
+    QString declaredEncoding;
     // Whether the child elements of the root are, in order, those the
     // scanner found (tags and attributes).
     bool matched = false;
@@ -911,6 +913,9 @@ bool readChecked(QXmlStreamReader &r, const std::vector<ListFileEdit::Element> &
     bool matched = true;
     while (!r.atEnd()) {
         switch (r.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            out->declaredEncoding = r.documentEncoding().toString();
+            break;
         case QXmlStreamReader::DTD:
             if (++doctypes > 1)
                 r.raiseError(QStringLiteral("Multiple DTD sections are not allowed."));
@@ -960,8 +965,7 @@ bool readXml(const QByteArray &bytes, const TextEncoding &encoding, bool undecla
 // Latin-1, and windows-1252 (the lists' usual one).
 bool isWindows1252(const QString &name)
 {
-    return name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
-           || name.compare(QLatin1String("cp1252"), Qt::CaseInsensitive) == 0;
+    return name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0;
 }
 
 bool isPlainEncoding(const QString &name)
@@ -1003,25 +1007,30 @@ QString decodeText(const TextEncoding &encoding, const QByteArray &bytes, bool *
         *charPerByte = false;
     if (isWindows1252(encoding.name())) {
         const ByteTable &table = windows1252Table();
-        QString text = QString::fromLatin1(bytes);
+        const qsizetype n = bytes.size();
+        QString text(n, Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         const uchar *in = reinterpret_cast<const uchar *>(bytes.constData());
-        const qsizetype n = bytes.size();
         bool taken = true;
-        for (qsizetype i = 0; i < n && taken;) {
-            quint64 word;
-            if (i + 8 <= n) {
-                std::memcpy(&word, in + i, 8);
-                if (!(word & 0x8080808080808080ULL)) {
-                    i += 8;
-                    continue;
-                }
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time widened as they are; the few from 0x80 on
+        // then through the table.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n && taken; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+            for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
+                const qsizetype at = i + __builtin_ctz(high);
+                out[at] = table.high[in[at] - 0x80];
+                taken = taken && out[at] != 0;
             }
-            if (in[i] >= 0x80) {
-                out[i] = table.high[in[i] - 0x80];
-                taken = out[i] != 0;
-            }
-            ++i;
+        }
+#endif
+        for (; i < n && taken; ++i) {
+            out[i] = in[i] < 0x80 ? char16_t(in[i]) : table.high[in[i] - 0x80];
+            taken = out[i] != 0 || in[i] == 0;
         }
         if (taken) {
             *ok = true;
@@ -1150,6 +1159,7 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
         const qsizetype end = bytes.indexOf("?>");
         if (end > 0)
             encodingName = XmlDocument::encodingOfDeclaration(QString::fromLatin1(bytes.left(end)));
+        m_declaredEncoding = encodingName;
     }
     if (encodingName.isEmpty()) {
         m_undeclared8bit = readAsWindows1252(bytes);
@@ -1263,6 +1273,14 @@ bool ListFileEdit::checkPlain()
     ReadCheck read;
     QString why;
     if (!readChecked(reader, {}, &read, &why) || read.root != m_rootTag || !read.matched)
+        return false;
+    // The reader decodes the rest as the editor did: the encoding the
+    // declaration names is the one the editor took from it (a processing
+    // instruction such as "<?xmlx ...?>" is no declaration), and a byte
+    // order mark leaves it UTF-8.
+    const QString &declared = read.declaredEncoding;
+    if (m_bom ? !(declared.isEmpty() || declared.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+              : declared.compare(m_declaredEncoding, Qt::CaseInsensitive) != 0)
         return false;
     take(scanned);
     m_plain = true;

@@ -538,31 +538,36 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
 {
     // What elementText writes of a DOM element made of them (a repeated
     // name keeps its last value, as setAttribute does), without the DOM.
-    QVarLengthArray<XmlAttribute, 8> all;
+    const QStringList &order = attributeOrder(tag);
+    struct Ranked
+    {
+        qsizetype rank;
+        const XmlAttribute *attribute;
+    };
+    QVarLengthArray<Ranked, 8> all;
     for (const XmlAttribute &a : attributes) {
         const auto same = std::find_if(all.begin(), all.end(),
-                                       [&](const XmlAttribute &b) { return b.name == a.name; });
-        if (same != all.end())
-            same->value = a.value;
-        else
-            all.append(a);
+                                       [&](const Ranked &b) { return b.attribute->name == a.name; });
+        if (same != all.end()) {
+            same->attribute = &a;
+            continue;
+        }
+        const qsizetype rank = order.indexOf(a.name);
+        all.append({rank < 0 ? order.size() : rank, &a});
     }
-    const QStringList &order = attributeOrder(tag);
-    auto rank = [&](const QString &name) {
-        const qsizetype r = order.indexOf(name);
-        return r < 0 ? order.size() : r;
-    };
-    std::sort(all.begin(), all.end(), [&](const XmlAttribute &a, const XmlAttribute &b) {
-        const qsizetype ra = rank(a.name);
-        const qsizetype rb = rank(b.name);
-        return ra != rb ? ra < rb : a.name < b.name;
+    std::sort(all.begin(), all.end(), [](const Ranked &a, const Ranked &b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.attribute->name < b.attribute->name;
     });
     Writer w(indent, nullptr);
+    qsizetype size = qsizetype(depth) * indent + tag.size() + 4;
+    for (const Ranked &a : all)
+        size += a.attribute->name.size() + a.attribute->value.size() + 4;
+    w.out.reserve(size + 16);
     w.indentTo(depth);
     w.out += QLatin1Char('<');
     w.name(tag);
-    for (const XmlAttribute &a : all)
-        w.attribute(a.name, a.value);
+    for (const Ranked &a : all)
+        w.attribute(a.attribute->name, a.attribute->value);
     w.out += QLatin1String(" />");
     reportDropped(w.dropped());
     return w.out;
