@@ -1633,7 +1633,7 @@ bool editListFile(const QString &path, const QString &rootTag,
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
     if (info.exists() && result == bytes)
         return true;
-    return saveFileBytes(path, result, error, written, info.exists() ? &bytes : nullptr);
+    return saveFileBytes(path, result, error, written, info.exists());
 }
 
 } // namespace zelk

@@ -1245,7 +1245,7 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 }
 
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
-                   const QByteArray *current)
+                   bool knownToDiffer)
 {
     if (written)
         *written = false;
@@ -1265,10 +1265,7 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error,
             = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         if (!(info.permissions() & anyWrite) || !info.isWritable())
             return refuse(QStringLiteral("%1 is read-only").arg(path));
-        if (current) {
-            if (*current == bytes)
-                return true;
-        } else if (info.size() == bytes.size()) {
+        if (!knownToDiffer && info.size() == bytes.size()) {
             QFile old(path);
             if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
                 return true;
