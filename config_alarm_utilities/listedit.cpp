@@ -125,14 +125,17 @@ struct ListScan
     {
         e.m_attributeCount = int(qsizetype(table.spans.size()) - e.m_firstAttribute);
     }
-    // Points the elements at the table and the text, once both stand.
+    // Points an element at the table and the text, once both stand.
+    static void bind(ListFileEdit::Element &e, const std::vector<Span> &spans, QStringView text)
+    {
+        e.m_text = text.data() + e.start;
+        e.m_attributes = spans.data() + e.m_firstAttribute;
+    }
     static void bind(std::vector<ListFileEdit::Element> &elements, const std::vector<Span> &spans,
                      QStringView text)
     {
-        for (ListFileEdit::Element &e : elements) {
-            e.m_text = text.data() + e.start;
-            e.m_attributes = spans.data() + e.m_firstAttribute;
-        }
+        for (ListFileEdit::Element &e : elements)
+            bind(e, spans, text);
     }
 };
 
@@ -1074,10 +1077,16 @@ bool plainPieces(const QByteArray &bytes, const std::vector<qsizetype> &joins,
 
 const ListFileEdit::AttributeSpan *ListFileEdit::Element::find(QStringView name) const
 {
+    const qsizetype size = name.size();
     for (int k = 0; k < m_attributeCount; ++k) {
         const AttributeSpan &a = m_attributes[k];
-        if (a.nameSize == name.size()
-            && std::memcmp(m_text + a.name, name.data(), size_t(a.nameSize) * 2) == 0)
+        if (a.nameSize != size)
+            continue;
+        const QChar *n = m_text + a.name;
+        qsizetype i = 0;
+        while (i < size && n[i] == name[i])
+            ++i;
+        if (i == size)
             return &a;
     }
     return nullptr;
@@ -1176,15 +1185,29 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
         return refuse(QStringLiteral("it does not decode as %1").arg(encodingName));
 
     // Lines: the same line feeds in the bytes and in the text.
-    m_lineByte.reserve(size_t(bytes.size() / 64 + 16));
+    m_lineByte.reserve(size_t(bytes.size() / 32 + 16));
     m_lineByte.push_back(m_bom);
     const char *data = bytes.constData();
-    for (const char *at = data + m_bom, *end = data + bytes.size();
-         (at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)))); ++at) {
-        if (at + 1 < end)
-            m_lineByte.push_back(at + 1 - data);
+    const qsizetype size = bytes.size();
+    qsizetype at = m_bom;
+#if defined(__SSE2__)
+    // Lines are short: sixteen bytes at a time rather than a search each.
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        for (unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed))); hits;
+             hits &= hits - 1) {
+            const qsizetype next = at + __builtin_ctz(hits) + 1;
+            if (next < size)
+                m_lineByte.push_back(next);
+        }
     }
-    m_lineByte.push_back(bytes.size());
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\n' && at + 1 < size)
+            m_lineByte.push_back(at + 1);
+    }
+    m_lineByte.push_back(size);
     m_lineText.reserve(m_lineByte.size());
     if (charPerByte && m_text.size() == bytes.size() - m_bom) {
         // One character a byte: the text's lines start where the bytes' do.
@@ -1294,13 +1317,13 @@ void ListFileEdit::take(ScannedList &scanned)
     m_rootEnd = scanned.rootEnd;
     m_elements = std::move(scanned.children);
     m_attributes = std::move(scanned.table.spans);
-    ListScan::bind(m_elements, m_attributes, m_text);
     setLines();
 }
 
 void ListFileEdit::setLines()
 {
-    // Elements come in order: one walk over the lines.
+    // Each element pointed at its attributes and given its lines; they come
+    // in order: one walk over the lines.
     size_t line = 0;
     auto advance = [&](qsizetype pos) {
         while (line + 1 < m_lineText.size() && m_lineText[line + 1] <= pos)
@@ -1308,6 +1331,7 @@ void ListFileEdit::setLines()
         return int(line);
     };
     for (Element &e : m_elements) {
+        ListScan::bind(e, m_attributes, m_text);
         e.firstLine = advance(e.start);
         e.lastLine = advance(e.end - 1);
     }
@@ -1518,13 +1542,20 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     for (const Op &op : ops) {
         if (!appendKept(bytes, withText, pos, op.start))
             return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
-        bool ok = false;
-        const QByteArray piece = m_encoding.encode(op.text, true, &ok);
+        // Printable ASCII, tab and line ends are themselves in every
+        // encoding the editor takes (TextEncoding::isAsciiCompatible): the
+        // usual case, the writer's lines; the rest through the encoder.
+        const bool ascii = std::all_of(op.text.cbegin(), op.text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= 0x20 && u < 0x7F) || u == u'\t' || u == u'\n' || u == u'\r';
+        });
+        bool ok = ascii;
+        const QByteArray piece = ascii ? op.text.toLatin1() : m_encoding.encode(op.text, true, &ok);
         if (!ok)
             return refuse(QStringLiteral("the new text cannot be written in %1").arg(encoding()));
         if (byParts) {
             joins.push_back(bytes.size());
-            pieces.append(decodeText(m_encoding, piece, &ok));
+            pieces.append(ascii ? op.text : decodeText(m_encoding, piece, &ok));
             if (!ok)
                 pieces.last() = QStringLiteral("<");   // not plain: the reader decides
             joins.push_back(bytes.size() + piece.size());

@@ -565,9 +565,42 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
     w.out.reserve(size + 16);
     w.indentTo(depth);
     w.out += QLatin1Char('<');
-    w.name(tag);
-    for (const Ranked &a : all)
-        w.attribute(a.attribute->name, a.attribute->value);
+    // Names of ASCII letters, digits, "_", "-" and "." and values of
+    // printable ASCII without "&", "<", ">" and '"' stand as they are (what
+    // Writer::name and Writer::chars write of them); the rest through them.
+    auto plainName = [](const QString &n) {
+        if (n.isEmpty())
+            return false;
+        for (qsizetype i = 0; i < n.size(); ++i) {
+            const char16_t c = n.at(i).unicode();
+            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+            if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'-' || c == u'.')))
+                return false;
+        }
+        return true;
+    };
+    auto plainValue = [](const QString &v) {
+        return std::all_of(v.cbegin(), v.cend(), [](QChar ch) {
+            const char16_t c = ch.unicode();
+            return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+        });
+    };
+    if (plainName(tag))
+        w.out += tag;
+    else
+        w.name(tag);
+    for (const Ranked &a : all) {
+        const XmlAttribute &at = *a.attribute;
+        if (plainName(at.name) && plainValue(at.value)) {
+            w.out += QLatin1Char(' ');
+            w.out += at.name;
+            w.out += QLatin1String("=\"");
+            w.out += at.value;
+            w.out += QLatin1Char('"');
+        } else {
+            w.attribute(at.name, at.value);
+        }
+    }
     w.out += QLatin1String(" />");
     reportDropped(w.dropped());
     return w.out;
