@@ -558,16 +558,10 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
     std::sort(all.begin(), all.end(), [](const Ranked &a, const Ranked &b) {
         return a.rank != b.rank ? a.rank < b.rank : a.attribute->name < b.attribute->name;
     });
-    Writer w(indent, nullptr);
-    qsizetype size = qsizetype(depth) * indent + tag.size() + 4;
-    for (const Ranked &a : all)
-        size += a.attribute->name.size() + a.attribute->value.size() + 4;
-    w.out.reserve(size + 16);
-    w.indentTo(depth);
-    w.out += QLatin1Char('<');
     // Names of ASCII letters, digits, "_", "-" and "." and values of
     // printable ASCII without "&", "<", ">" and '"' stand as they are (what
-    // Writer::name and Writer::chars write of them); the rest through them.
+    // Writer::name and Writer::chars write of them); a line of nothing else
+    // is put together directly, any other through the writer.
     auto plainName = [](const QString &n) {
         if (n.isEmpty())
             return false;
@@ -585,22 +579,35 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
             return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
         });
     };
-    if (plainName(tag))
-        w.out += tag;
-    else
-        w.name(tag);
+    bool plain = plainName(tag);
+    qsizetype size = qsizetype(qMax(0, depth)) * qMax(0, indent) + tag.size() + 4;
     for (const Ranked &a : all) {
-        const XmlAttribute &at = *a.attribute;
-        if (plainName(at.name) && plainValue(at.value)) {
-            w.out += QLatin1Char(' ');
-            w.out += at.name;
-            w.out += QLatin1String("=\"");
-            w.out += at.value;
-            w.out += QLatin1Char('"');
-        } else {
-            w.attribute(at.name, at.value);
-        }
+        plain = plain && plainName(a.attribute->name) && plainValue(a.attribute->value);
+        size += a.attribute->name.size() + a.attribute->value.size() + 4;
     }
+    if (plain) {
+        QString out;
+        out.reserve(size);
+        out.fill(QLatin1Char(' '), qsizetype(qMax(0, depth)) * qMax(0, indent));
+        out += QLatin1Char('<');
+        out += tag;
+        for (const Ranked &a : all) {
+            out += QLatin1Char(' ');
+            out += a.attribute->name;
+            out += QLatin1String("=\"");
+            out += a.attribute->value;
+            out += QLatin1Char('"');
+        }
+        out += QLatin1String(" />");
+        return out;
+    }
+    Writer w(indent, nullptr);
+    w.out.reserve(size + 16);
+    w.indentTo(depth);
+    w.out += QLatin1Char('<');
+    w.name(tag);
+    for (const Ranked &a : all)
+        w.attribute(a.attribute->name, a.attribute->value);
     w.out += QLatin1String(" />");
     reportDropped(w.dropped());
     return w.out;
