@@ -178,6 +178,7 @@ private:
 
     int m_indent;
     const TextEncoding *m_enc;
+    bool m_haveTag = false;
     QString m_orderTag;
     const QStringList *m_order = &attributeOrder(QString());
     QString m_error;
@@ -320,19 +321,42 @@ bool Writer::startTag(const QDomElement &e)
 {
     const QString tag = e.nodeName();
     out += QLatin1Char('<');
-    name(tag);
-    const QDomNamedNodeMap attrs = e.attributes();
-    const int count = attrs.count();
-    if (count == 0)
-        return false;
-    // One pass over the attributes (a lookup by name per attribute of the
-    // table costs more), then the table's order, then the others by name.
-    // Siblings mostly share their tag: look the order up once per run.
-    if (tag != m_orderTag) {
+    // Siblings mostly share their tag: check the name and look the order up
+    // once per run of them.
+    if (!m_haveTag || tag != m_orderTag) {
+        name(tag);
+        m_haveTag = true;
         m_orderTag = tag;
         m_order = &attributeOrder(tag);
+    } else {
+        out += tag;
     }
+    const QDomNamedNodeMap attrs = e.attributes();
+    const int count = attrs.length();
+    if (count == 0)
+        return false;
     const QStringList &order = *m_order;
+    // Qt lists an element's attributes only by position (QDomNamedNodeMap::
+    // item), which walks its hash from the start on every call. Most
+    // elements hold only attributes of their tag's table: asking for those
+    // by name writes them in the table's order at a fraction of the cost.
+    const qsizetype start = out.size();
+    int written = 0;
+    for (const QString &n : order) {
+        const QDomNode a = attrs.namedItem(n);
+        if (a.isNull())
+            continue;
+        out += QLatin1Char(' ');
+        out += n;   // the table's names are plain ASCII XML names
+        out += QLatin1String("=\"");
+        chars(a.nodeValue(), Ctx::Attribute);
+        out += QLatin1Char('"');
+        if (++written == count)
+            return true;
+    }
+    // Others too: every attribute by position, the table's order first,
+    // then the others by name.
+    out.truncate(start);
     struct Ranked
     {
         qsizetype rank;
@@ -719,6 +743,7 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     if (!m_valid)
         return QByteArray();
     QString withRefs;
+    bool ascii = true;
     if (!m_unicode) {
         qsizetype i = 0;
         qsizetype run = 0;
@@ -727,6 +752,7 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
                 ++i;
                 continue;
             }
+            ascii = false;
             const qsizetype start = i;
             const char32_t c = codePointAt(text, i);
             if (canEncode(c))
@@ -746,6 +772,11 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     bool good = true;
     if (m_utf8) {
         bytes = text.toUtf8();
+    } else if (!m_unicode && ascii) {
+        // Every other encoding written keeps ASCII as it is (the
+        // constructor refuses any that does not), so ASCII text needs no
+        // converter, which costs far more per character.
+        bytes = text.toLatin1();
     } else {
         QStringEncoder &enc = encoder();
         bytes = enc.encode(text);

@@ -100,10 +100,10 @@ QByteArray unsortedModuleFile(int count)
     return out;
 }
 
-QByteArray driverStatusModuleFile(int count)
+QByteArray driverStatusModuleFile(int count, const QByteArray &name)
 {
-    QByteArray out = "[System]\nModule=linkguard\nName=Bench drivers\n"
-                     "ConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n";
+    QByteArray out = "[System]\nModule=linkguard\nName=" + name
+        + "\nConfigTool=Home/Alarms/Inputs/ZELK Driver Status\n";
     static const char *const resilience[] = {"", "Resilience=No\n", "Resilience=Yes\n",
                                              "Resilience=3\n"};
     for (int i = 1; i <= count; ++i) {
@@ -264,7 +264,7 @@ QStringList writeTree(const QString &root, const TreeOptions &options)
                                       : m == 1 && options.bigModuleInputs > 0;
         const int inputs = !big ? options.inputsPerModule
                                 : (driverStatus ? options.bigDriverStatusInputs : options.bigModuleInputs);
-        if (!save(path, driverStatus ? driverStatusModuleFile(inputs) : moduleFile(m, inputs)))
+        if (!save(path, driverStatus ? driverStatusModuleFile(inputs, "Drivers " + fourDigits(m)) : moduleFile(m, inputs)))
             return {};
         paths << path;
     }

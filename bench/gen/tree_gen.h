@@ -40,8 +40,8 @@ QByteArray unsortedModuleFile(int count);
 // driver instances "Drv0".."Drv96", a third numeric, a third whose
 // workstations come from a driver name, with resilience modes, one to three
 // workstations, alarm flags, an unknown key and comments here and there.
-// Line feeds only.
-QByteArray driverStatusModuleFile(int count);
+// Line feeds only. writeTree names each module "Drivers NNNN".
+QByteArray driverStatusModuleFile(int count, const QByteArray &name = "Bench drivers");
 
 // The name of process i (0-based) of processFile(); names sort in index order.
 QByteArray processName(int i);

@@ -6,6 +6,7 @@
 //
 // Usage: bench_pagesteps [rounds=5] [page title filter]
 //
+// ZELK_STEPS_BOXES=1: each box a timed action raises is printed (stderr).
 // ZELK_STEPS_TREE=<folder>: the generated tree is written there once and
 // reused by later runs (it is not removed). ZELK_STEPS_PROFILE=<page>/<step>
 // or <page> (titles as printed): only the actions of that step (or of every
@@ -24,6 +25,7 @@
 
 #include "hubpanel/constants.h"
 #include "inwatch/constants.h"
+#include "linkguard/constants.h"
 #include "logicbench/constants.h"
 #include "logvault/constants.h"
 #include "rosterbook/constants.h"
@@ -56,6 +58,7 @@ namespace {
 
 const QString kProcesses = logicbench::kMenuPath;
 const QString kInputs = inwatch::kMenuPath;
+const QString kDriverStatus = linkguard::kMenuPath;
 const QString kOutputs = slotcast::kMenuPath;
 const QString kDatabase = logvault::kMenuPath;
 const QString kTypes = typeforge::kMenuPath;
@@ -96,6 +99,36 @@ QString deviceLines()
     return lines;
 }
 
+// An input page (both input plug-ins have the same steps): `other` is the
+// module opened before the big one, `field` the field edited, `filter` the
+// filter text, `target` the navigation's context, `pastePrefix` the names
+// of the pasted rows (new rows appended, taken out again untimed).
+PageSteps inputPage(const QString &title, const QString &plugin, const QString &menuPath,
+                    const QString &bigFile, const QString &other, const QString &big, const QString &field,
+                    const QString &filter, const QString &target, const QString &pastePrefix)
+{
+    const QString pasteButton = QStringLiteral("m_qPushPasteFromClipboard");
+    return {title, plugin, menuPath, bigFile,
+            {
+                {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
+                {QStringLiteral("open the big module"), pickNamed(QStringLiteral("dock"), other),
+                 pickNamed(QStringLiteral("dock"), big)},
+                {QStringLiteral("select another row"), {}, pickRow(QString(), 37, 997)},
+                {QStringLiteral("edit one field"), {}, editField(field, {QStringLiteral("click")})},
+                // "&Append" answered; the rows are deleted again afterwards
+                // ("&No" to deleting processes: they have none).
+                {QStringLiteral("paste 1,000 rows"), copyRows(QString(), 100, 1000, pastePrefix),
+                 pasteClipboard(pasteButton, 0),
+                 removeRows(QString(), pastePrefix, QStringLiteral("m_qPushDelete"), 1)},
+                {QStringLiteral("apply"), {}, applyPage()},
+                {QStringLiteral("filter the list"), typeFilter(QStringLiteral("edFilter"), QString()),
+                 typeFilter(QStringLiteral("edFilter"), filter)},
+                {QStringLiteral("clear the filter"), {}, typeFilter(QStringLiteral("edFilter"), QString())},
+                {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+                {QStringLiteral("navigated to an input"), leavePage(kProcesses), navigate(menuPath, target)},
+            }};
+}
+
 std::vector<PageSteps> pages()
 {
     return {
@@ -112,22 +145,15 @@ std::vector<PageSteps> pages()
              {QStringLiteral("navigated to from another page"), leavePage(kInputs),
               navigate(kProcesses, QStringLiteral("Proc_005000"))},
          }},
-        {QStringLiteral("device-input page"), QStringLiteral("inwatch"), kInputs,
-         QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cfg"),
-         {
-             {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
-             {QStringLiteral("open the big module"), pickNamed(QStringLiteral("dock"), QStringLiteral("Module 0003 -")),
-              pickNamed(QStringLiteral("dock"), QStringLiteral("Module 0001 -"))},
-             {QStringLiteral("select another row"), {}, pickRow(QString(), 37, 997)},
-             {QStringLiteral("edit one field"), {}, editField(QStringLiteral("HoldoffCheck"), {QStringLiteral("click")})},
-             {QStringLiteral("apply"), {}, applyPage()},
-             {QStringLiteral("filter the list"), typeFilter(QStringLiteral("edFilter"), QString()),
-              typeFilter(QStringLiteral("edFilter"), QStringLiteral("_In005"))},
-             {QStringLiteral("clear the filter"), {}, typeFilter(QStringLiteral("edFilter"), QString())},
-             {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
-             {QStringLiteral("navigated to an input"), leavePage(kProcesses),
-              navigate(kInputs, QStringLiteral("Module 0001 - Plant area 1;M0001_In5000"))},
-         }},
+        inputPage(QStringLiteral("device-input page"), QStringLiteral("inwatch"), kInputs,
+                  QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cfg"), QStringLiteral("Module 0003 -"),
+                  QStringLiteral("Module 0001 -"), QStringLiteral("HoldoffCheck"), QStringLiteral("_In005"),
+                  QStringLiteral("Module 0001 - Plant area 1;M0001_In5000"), QStringLiteral("Pasted_In")),
+        inputPage(QStringLiteral("driver-status page"), QStringLiteral("linkguard"), kDriverStatus,
+                  QStringLiteral("config/alarms/Big/inputs/al_acq_0002.cfg"), QStringLiteral("Drivers 0004"),
+                  QStringLiteral("Drivers 0002"), QStringLiteral("m_qCheckAlarmTypeBreakage"),
+                  QStringLiteral("Driver_50"), QStringLiteral("Drivers 0002;Driver_5000_Status"),
+                  QStringLiteral("Pasted_Driver")),
         {QStringLiteral("device-output page"), QStringLiteral("slotcast"), kOutputs,
          QStringLiteral("config/alarms/Big/outputs/al_out_0001.cfg"),
          {
@@ -222,6 +248,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString profile = qEnvironmentVariable("ZELK_STEPS_PROFILE");
+    const bool showBoxes = qEnvironmentVariableIsSet("ZELK_STEPS_BOXES");
 
     QTemporaryDir temp;
     const QString kept = qEnvironmentVariable("ZELK_STEPS_TREE");
@@ -293,10 +320,21 @@ int main(int argc, char **argv)
                 if (profiled)
                     ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
                 boxes[s] += int(prompts->entries().size() - seen);
+                if (showBoxes) {
+                    for (qsizetype i = seen; i < prompts->entries().size(); ++i)
+                        std::fprintf(stderr, "%s: %s\n", qPrintable(stepTitle),
+                                     qPrintable(zelk::prompt::Recorder::line(prompts->entries().at(i))));
+                }
                 if (!problem.isEmpty())
                     problems[s] = problem;
                 else
                     times[s].push_back(ms);
+                if (step.cleanup && problem.isEmpty()) {
+                    const QString undone = step.cleanup(c);
+                    c.settle();
+                    if (!undone.isEmpty())
+                        problems[s] = undone;
+                }
             }
         }
         for (std::size_t s = 0; s < p.steps.size(); ++s) {

@@ -8,12 +8,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace zelk {
@@ -75,7 +78,7 @@ int rowsOf(QAbstractItemView *v)
         return t->rowCount();
     if (auto *l = qobject_cast<QListWidget *>(v))
         return l->count();
-    return 0;
+    return v->model() ? v->model()->rowCount() : 0;
 }
 
 // The list named `name`, the first list of the page's docks ("dock"), or
@@ -91,7 +94,7 @@ QAbstractItemView *listOf(StepContext &c, const QString &name)
     }
     QAbstractItemView *best = nullptr;
     for (QAbstractItemView *v : findAll<QAbstractItemView>(c, name)) {
-        if (!qobject_cast<QTreeWidget *>(v) && !qobject_cast<QTableWidget *>(v)
+        if (!qobject_cast<QTreeView *>(v) && !qobject_cast<QTableWidget *>(v)
             && !qobject_cast<QListWidget *>(v))
             continue;
         if (!name.isEmpty())
@@ -110,7 +113,7 @@ QString textAt(QAbstractItemView *v, int row)
         return t->item(row, 0) ? t->item(row, 0)->text() : QString();
     if (auto *l = qobject_cast<QListWidget *>(v))
         return l->item(row)->text();
-    return QString();
+    return v->model() ? v->model()->index(row, 0).data().toString() : QString();
 }
 
 void makeCurrent(QAbstractItemView *v, int row)
@@ -126,6 +129,10 @@ void makeCurrent(QAbstractItemView *v, int row)
     } else if (auto *l = qobject_cast<QListWidget *>(v)) {
         l->clearSelection();
         l->setCurrentRow(row);
+    } else if (v->model()) {
+        // A view over a model of our own: the row chosen as a click does.
+        v->clearSelection();
+        v->setCurrentIndex(v->model()->index(row, 0));
     }
 }
 
@@ -293,6 +300,79 @@ StepFn paste(const QString &name, const QString &text)
             return QString();
         }
         return QStringLiteral("no paste ") + name;
+    };
+}
+
+namespace {
+
+QAbstractButton *clickable(StepContext &c, const QString &name, QString *problem)
+{
+    auto *b = findOne<QAbstractButton>(c, name);
+    if (!b)
+        *problem = QStringLiteral("no button ") + name;
+    else if (!b->isEnabled())
+        *problem = name + QStringLiteral(" is not usable");
+    return problem->isEmpty() ? b : nullptr;
+}
+
+} // namespace
+
+StepFn copyRows(const QString &list, int first, int count, const QString &prefix)
+{
+    return [list, first, count, prefix](StepContext &c) {
+        auto *v = qobject_cast<QTreeWidget *>(listOf(c, list));
+        if (!v)
+            return noList(list);
+        if (v->topLevelItemCount() < first + count)
+            return QStringLiteral("the list has fewer rows");
+        QStringList lines;
+        for (int r = first; r < first + count; ++r) {
+            const QTreeWidgetItem *row = v->topLevelItem(r);
+            QStringList cells{prefix + QString::number(r - first + 1)};
+            for (int col = 1; col < v->columnCount(); ++col)
+                cells << row->text(col);
+            lines << cells.join(QLatin1Char('\t'));
+        }
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1String("\r\n")));
+        return QString();
+    };
+}
+
+StepFn pasteClipboard(const QString &name, int choice)
+{
+    return [name, choice](StepContext &c) {
+        QString problem;
+        if (QAbstractButton *b = clickable(c, name, &problem)) {
+            c.prompts->answerChoice(choice);
+            b->click();
+        }
+        return problem;
+    };
+}
+
+StepFn removeRows(const QString &list, const QString &prefix, const QString &name, int choice)
+{
+    return [list, prefix, name, choice](StepContext &c) {
+        auto *v = qobject_cast<QTreeWidget *>(listOf(c, list));
+        if (!v)
+            return noList(list);
+        {
+            const QSignalBlocker quiet(v);
+            v->clearSelection();
+            for (int r = 0; r < v->topLevelItemCount(); ++r) {
+                QTreeWidgetItem *row = v->topLevelItem(r);
+                if (row->text(0).startsWith(prefix))
+                    row->setSelected(true);
+            }
+        }
+        emit v->itemSelectionChanged();
+        c.settle();
+        QString problem;
+        if (QAbstractButton *b = clickable(c, name, &problem)) {
+            c.prompts->answerChoice(choice);
+            b->click();
+        }
+        return problem;
     };
 }
 

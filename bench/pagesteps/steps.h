@@ -43,6 +43,9 @@ struct Step
     QString name;
     StepFn prepare;   // untimed, may be empty
     StepFn act;       // timed, with the settling after it
+    // Untimed, after the action, may be empty: undoes what would leave
+    // later rounds more to work on.
+    StepFn cleanup = {};
 };
 
 struct PageSteps
@@ -87,6 +90,18 @@ StepFn navigate(const QString &target, const QString &context);
 StepFn typeFilter(const QString &name, const QString &text);
 // The clipboard set to `text`, then the button or action `name` clicked.
 StepFn paste(const QString &name, const QString &text);
+// Rows of a list put on the clipboard as its copy leaves them (cells
+// joined by tabs, lines by CR LF): `count` rows from `first` of the list
+// (by object name; empty: the page's list with the most rows), the first
+// cell of each renamed `prefix` + its number, so they are new rows.
+StepFn copyRows(const QString &list, int first, int count, const QString &prefix);
+// The button or action `name` clicked with the clipboard as it is, the
+// choice box it raises answered with `choice`.
+StepFn pasteClipboard(const QString &name, int choice);
+// The rows of a list whose first cell starts with `prefix` selected, then
+// the button `name` clicked, the choice box it raises answered with
+// `choice`.
+StepFn removeRows(const QString &list, const QString &prefix, const QString &name, int choice);
 // Several in turn.
 StepFn sequence(std::vector<StepFn> parts);
 

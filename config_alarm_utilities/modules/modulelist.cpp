@@ -166,6 +166,10 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
     if (dir.isEmpty())
         return result;
     const QString prefix = dir + QLatin1Char('/');
+    if (configTool != m_foreignOf) {
+        m_foreign.clear();
+        m_foreignOf = configTool;
+    }
     const QDir folder(rootDir + QLatin1Char('/') + dir);
     const QStringList entries = folder.entryList(Kind::entryFilters(), QDir::Name | QDir::IgnoreCase);
     QSet<QString> present;
@@ -210,9 +214,16 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-        if (keys.configTool != configTool)
+        // Another plug-in's files (half an inputs folder) are read once.
+        FileStamp now = FileStamp::of(local);
+        if (const auto seen = m_foreign.constFind(path); seen != m_foreign.cend() && *seen == now)
             continue;
+        const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+        if (keys.configTool != configTool) {
+            m_foreign.insert(path, std::move(now));
+            continue;
+        }
+        m_foreign.remove(path);
         std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);
         module->setLastModified(local);
         result.added << add(std::move(module));

@@ -11,8 +11,10 @@
 
 #include "cacqfile.h"
 #include "coutputfile.h"
+#include "filestamp.h"
 
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -136,7 +138,8 @@ public:
     // ConfigTool is configTool is added (listing order: name, letter case
     // ignored). Files in `skip` (paths relative to the root) are neither
     // read nor added. A kind that lists regular files only passes over any
-    // other entry of a module name, listed or not.
+    // other entry of a module name, listed or not. A file of another
+    // ConfigTool is read again only once its stamp changed.
     Rescan rescan(const QString &rootDir, const QString &dir, const QString &configTool,
                   const QSet<QString> &skip = {});
 
@@ -160,6 +163,11 @@ public:
 
 private:
     std::vector<std::unique_ptr<Record>> m_records;
+    // Module files of another ConfigTool than m_foreignOf met by a rescan,
+    // by path (relative to the root), with their stamps then: not read
+    // again while unchanged.
+    QHash<QString, FileStamp> m_foreign;
+    QString m_foreignOf;
 };
 
 extern template class ModuleListOf<InputModuleKind>;

@@ -14,6 +14,7 @@
 
 #include "widgets/cfg_listview.h"
 #include "widgets/control_settings.h"
+#include "widgets/placed_rows.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "config_alarm_utilities/names.h"
@@ -794,7 +795,10 @@ void alm_process::loadProcesses(const QString &relPath)
 
     for (QTreeWidgetItem *row : std::as_const(rows))
         setRowValidity(row);
-    m_list->addTopLevelItems(rows);
+    // The rows go in in the order the list's sort by name gives them, each
+    // knowing its place: the sort below then moves none, and a filter that
+    // hides most rows finds each at once.
+    zelk::appendPlacedRows(m_list, inNameOrder(rows));
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);

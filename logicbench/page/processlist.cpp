@@ -5,6 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace logicbench {
 
 namespace {
@@ -139,6 +143,24 @@ bool RenameDelegate::eventFilter(QObject *object, QEvent *event)
         }
     }
     return SelectionColourDelegate::eventFilter(object, event);
+}
+
+// --- order ----------------------------------------------------------------------
+
+QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows)
+{
+    std::vector<std::pair<QString, QTreeWidgetItem *>> keyed;
+    keyed.reserve(std::size_t(rows.size()));
+    for (QTreeWidgetItem *row : std::as_const(rows))
+        keyed.emplace_back(row->text(0), row);
+    const auto byName = [](const auto &a, const auto &b) { return a.first < b.first; };
+    // A file written by the page is in name order already.
+    if (std::is_sorted(keyed.cbegin(), keyed.cend(), byName))
+        return rows;
+    std::stable_sort(keyed.begin(), keyed.end(), byName);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = keyed[std::size_t(i)].second;
+    return rows;
 }
 
 // --- Home and End -------------------------------------------------------------

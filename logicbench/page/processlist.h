@@ -86,6 +86,11 @@ private:
     bool m_confirmed = false;
 };
 
+// Rows made apart from the list, in the order the list's sort by the name
+// column gives them (it compares the names as QString does, keeping rows
+// of equal names in the order given).
+QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows);
+
 // The Home and End keys: the first (last) row that is shown and selectable
 // is scrolled into view, selected and made current; with `clearFirst` the
 // selection is cleared before.

@@ -92,10 +92,11 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
         return false;
     }
     const QString folder = QDir::cleanPath(dir.absolutePath());
-    // The module files: the names the input pages list (four digits).
+    // The module files: the names the input pages list (four digits), in
+    // the listing's order (the block names are sorted below).
     QStringList files;
     for (const QString &f : dir.entryList({QStringLiteral("al_acq_????.cfg")}, QDir::Files,
-                                          QDir::Name | QDir::IgnoreCase)) {
+                                          QDir::Unsorted)) {
         if (zelk::moduleNumberOfEntry(f) >= 0)
             files << f;
     }

@@ -179,7 +179,9 @@ static bool isRealDir(const QString &path)
 static QStringList filesIn(const QString &dir)
 {
     QStringList names;
-    const QFileInfoList list = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // Sorted below by name as it is, not by the listing.
+    const QFileInfoList list =
+        QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo &fi : list) {
         if (fi.isFile() && !fi.isSymLink())
             names << fi.fileName();
@@ -191,7 +193,8 @@ static QStringList filesIn(const QString &dir)
 static QStringList dirsIn(const QString &dir)
 {
     QStringList names;
-    const QFileInfoList list = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QFileInfoList list = QDir(dir).entryInfoList(
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo &fi : list) {
         if (fi.isDir() && !fi.isSymLink())
             names << fi.fileName();
@@ -1280,8 +1283,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             }
             if (failure.isEmpty()) {
                 // The working copy is the truth: files removed there go.
+                const QSet<QString> kept(local.cbegin(), local.cend());
                 for (const QString &name : filesIn(d->repo(path))) {
-                    if (local.contains(name))
+                    if (kept.contains(name))
                         continue;
                     const QString file = path + QLatin1Char('/') + name;
                     if (!QFile::remove(d->repo(file))) {

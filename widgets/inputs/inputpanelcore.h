@@ -31,6 +31,7 @@
 #include "sdk/prompt/prompt.h"
 #include "widgets/buttongroupbox.h"
 #include "widgets/control_settings.h"
+#include "widgets/placed_rows.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -575,15 +576,25 @@ public:
         lv_paste->clearSelection();
         const QRegularExpression rx =
             wildcardRegex(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseSensitive);
+        // Rows are hidden by their number (a row hiding itself looks for
+        // its own number first), and their flags change only where they
+        // differ, unannounced: a flag changes neither a text nor the order.
+        const QModelIndex top;
         const int count = lv_paste->topLevelItemCount();
-        for (int i = 0; i < count; ++i) {
-            QTreeWidgetItem *row = lv_paste->topLevelItem(i);
-            const bool shown = rx.match(row->text(kName)).hasMatch();
-            row->setHidden(!shown);
-            row->setFlags(shown && !inputpanel::isShadowedRow(row, kName)
-                              ? row->flags() | Qt::ItemIsSelectable
-                              : row->flags() & ~Qt::ItemIsSelectable);
+        {
+            const QSignalBlocker quiet(lv_paste->model());
+            for (int i = 0; i < count; ++i) {
+                QTreeWidgetItem *row = lv_paste->topLevelItem(i);
+                const bool shown = rx.match(row->text(kName)).hasMatch();
+                lv_paste->setRowHidden(i, top, !shown);
+                const Qt::ItemFlags flags = shown && !inputpanel::isShadowedRow(row, kName)
+                    ? row->flags() | Qt::ItemIsSelectable
+                    : row->flags() & ~Qt::ItemIsSelectable;
+                if (flags != row->flags())
+                    row->setFlags(flags);
+            }
         }
+        lv_paste->viewport()->update();
     }
     void clipboardDataChange()
     {
@@ -733,7 +744,7 @@ protected:
         if (sorting)
             InputRow::rankRows(ranked, lv_paste->sortColumn());
         lv_paste->setSortingEnabled(false);
-        lv_paste->addTopLevelItems(ranked);
+        appendPlacedRows(lv_paste, ranked);
         lv_paste->setSortingEnabled(sorting);
     }
     QStringList listProcesses(const std::function<bool(const cProcess &)> &uses)

@@ -145,6 +145,15 @@ void TestModuleList::rescan()
         QVERIFY(list.remove(m));
     QCOMPARE(list.describe(), (QStringList {"Two, renamed|al_acq_0002.cfg", "Missing|al_acq_0005.cfg",
                                             "Six|al_acq_0006.cfg"}));
+
+    // The other plug-in's files, unchanged, stay out; one handed to this
+    // plug-in since is read and added.
+    scan = list.rescan(tree.root(), kDir, kMine);
+    QVERIFY(scan.added.isEmpty() && scan.reread.isEmpty());
+    QVERIFY(tree.write("al_acq_0004.cfg", kMine, "Four"));
+    scan = list.rescan(tree.root(), kDir, kMine);
+    QCOMPARE(names(scan.added), QStringList {"Four"});
+    QVERIFY(scan.vanished.isEmpty() && scan.reread.isEmpty() && scan.disowned.isEmpty());
 }
 
 void TestModuleList::newModuleNumbers()

@@ -189,6 +189,7 @@ private slots:
     void editSelectedSource();
     void contextMenu();
     void newNumberSkipsNumbersOfInputProcesses();
+    void pasteAppendSkipsNumbersOfInputProcesses();
 
 private:
     QString path(const QString &name) const { return m_root.filePath(name); }
@@ -1374,6 +1375,24 @@ void TestInwatchEditing::newNumberSkipsNumbersOfInputProcesses()
     QCOMPARE(panel->nextInputNumber(), 6);
     panel.host.module = 8;
     QCOMPARE(panel->nextInputNumber(), 1);
+}
+
+void TestInwatchEditing::pasteAppendSkipsNumbersOfInputProcesses()
+{
+    // Appended rows take the free numbers in turn, past those the module's
+    // INPUT processes name (P_Pump1 names 1, P_Old 3 and 4).
+    Recorder recorder;
+    Panel panel;
+    QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
+    fill(panel, {"A", "B", "C"});   // 1, 2, 3
+    QVERIFY(panel->deleteInputOfRow(panel->rowOfName("A")));
+    panel->setNumberSearchStart(1);
+    QGuiApplication::clipboard()->setText("D\t\t\t\tDiscrete\tAlarm\t1\r\n"
+                                          "E\t\t\t\tDiscrete\tAlarm\t1\r\n");
+    recorder.answerChoice(0);
+    panel->pasteOptions();
+    QCOMPARE(panel->inputs().value("D")->number, 5);
+    QCOMPARE(panel->inputs().value("E")->number, 6);
 }
 
 QTEST_MAIN(TestInwatchEditing)

@@ -1,0 +1,24 @@
+#include "placed_rows.h"
+
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace zelk {
+
+void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows)
+{
+    // A row's search runs from the end of the list: within a slice just
+    // put at the end, it is at most a slice long.
+    constexpr qsizetype kSlice = 128;
+    for (qsizetype from = 0; from < rows.size(); from += kSlice) {
+        const QList<QTreeWidgetItem *> slice = rows.mid(from, kSlice);
+        list->addTopLevelItems(slice);
+        // Setting a row's flags to what they are looks the row up; the
+        // change announced for it is no change.
+        const QSignalBlocker quiet(list->model());
+        for (auto row = slice.crbegin(); row != slice.crend(); ++row)
+            (*row)->setFlags((*row)->flags());
+    }
+}
+
+} // namespace zelk
