@@ -562,31 +562,76 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
 {
     // What elementText writes of a DOM element made of them (a repeated
     // name keeps its last value, as setAttribute does), without the DOM.
-    QVarLengthArray<XmlAttribute, 8> all;
+    const QStringList &order = attributeOrder(tag);
+    struct Ranked
+    {
+        qsizetype rank;
+        const XmlAttribute *attribute;
+    };
+    QVarLengthArray<Ranked, 8> all;
     for (const XmlAttribute &a : attributes) {
         const auto same = std::find_if(all.begin(), all.end(),
-                                       [&](const XmlAttribute &b) { return b.name == a.name; });
-        if (same != all.end())
-            same->value = a.value;
-        else
-            all.append(a);
+                                       [&](const Ranked &b) { return b.attribute->name == a.name; });
+        if (same != all.end()) {
+            same->attribute = &a;
+            continue;
+        }
+        const qsizetype rank = order.indexOf(a.name);
+        all.append({rank < 0 ? order.size() : rank, &a});
     }
-    const QStringList &order = attributeOrder(tag);
-    auto rank = [&](const QString &name) {
-        const qsizetype r = order.indexOf(name);
-        return r < 0 ? order.size() : r;
-    };
-    std::sort(all.begin(), all.end(), [&](const XmlAttribute &a, const XmlAttribute &b) {
-        const qsizetype ra = rank(a.name);
-        const qsizetype rb = rank(b.name);
-        return ra != rb ? ra < rb : a.name < b.name;
+    std::sort(all.begin(), all.end(), [](const Ranked &a, const Ranked &b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.attribute->name < b.attribute->name;
     });
+    // Names of ASCII letters, digits, "_", "-" and "." and values of
+    // printable ASCII without "&", "<", ">" and '"' stand as they are (what
+    // Writer::name and Writer::chars write of them); a line of nothing else
+    // is put together directly, any other through the writer.
+    auto plainName = [](const QString &n) {
+        if (n.isEmpty())
+            return false;
+        for (qsizetype i = 0; i < n.size(); ++i) {
+            const char16_t c = n.at(i).unicode();
+            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+            if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'-' || c == u'.')))
+                return false;
+        }
+        return true;
+    };
+    auto plainValue = [](const QString &v) {
+        return std::all_of(v.cbegin(), v.cend(), [](QChar ch) {
+            const char16_t c = ch.unicode();
+            return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+        });
+    };
+    bool plain = plainName(tag);
+    qsizetype size = qsizetype(qMax(0, depth)) * qMax(0, indent) + tag.size() + 4;
+    for (const Ranked &a : all) {
+        plain = plain && plainName(a.attribute->name) && plainValue(a.attribute->value);
+        size += a.attribute->name.size() + a.attribute->value.size() + 4;
+    }
+    if (plain) {
+        QString out;
+        out.reserve(size);
+        out.fill(QLatin1Char(' '), qsizetype(qMax(0, depth)) * qMax(0, indent));
+        out += QLatin1Char('<');
+        out += tag;
+        for (const Ranked &a : all) {
+            out += QLatin1Char(' ');
+            out += a.attribute->name;
+            out += QLatin1String("=\"");
+            out += a.attribute->value;
+            out += QLatin1Char('"');
+        }
+        out += QLatin1String(" />");
+        return out;
+    }
     Writer w(indent, nullptr);
+    w.out.reserve(size + 16);
     w.indentTo(depth);
     w.out += QLatin1Char('<');
     w.name(tag);
-    for (const XmlAttribute &a : all)
-        w.attribute(a.name, a.value);
+    for (const Ranked &a : all)
+        w.attribute(a.attribute->name, a.attribute->value);
     w.out += QLatin1String(" />");
     reportDropped(w.dropped());
     return w.out;
@@ -1271,7 +1316,7 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 }
 
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
-                   const QByteArray *current)
+                   bool knownToDiffer)
 {
     if (written)
         *written = false;
@@ -1291,10 +1336,7 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error,
             = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         if (!(info.permissions() & anyWrite) || !info.isWritable())
             return refuse(QStringLiteral("%1 is read-only").arg(path));
-        if (current) {
-            if (*current == bytes)
-                return true;
-        } else if (info.size() == bytes.size()) {
+        if (!knownToDiffer && info.size() == bytes.size()) {
             QFile old(path);
             if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
                 return true;
