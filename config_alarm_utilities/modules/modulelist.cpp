@@ -166,10 +166,6 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
     if (dir.isEmpty())
         return result;
     const QString prefix = dir + QLatin1Char('/');
-    if (configTool != m_foreignOf) {
-        m_foreign.clear();
-        m_foreignOf = configTool;
-    }
     const QDir folder(rootDir + QLatin1Char('/') + dir);
     const QStringList entries = folder.entryList(Kind::entryFilters(), QDir::Name | QDir::IgnoreCase);
     QSet<QString> present;
@@ -214,16 +210,16 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        // Another plug-in's files (half an inputs folder) are read once.
         FileStamp now = FileStamp::of(local);
-        if (const auto seen = m_foreign.constFind(path); seen != m_foreign.cend() && *seen == now)
-            continue;
-        const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-        if (keys.configTool != configTool) {
-            m_foreign.insert(path, std::move(now));
-            continue;
+        ModuleSystemKeys keys;
+        if (const auto seen = m_seen.constFind(path); seen != m_seen.cend() && seen->stamp == now) {
+            keys = seen->keys;
+        } else {
+            keys = ModuleSystemKeys::read(local);
+            m_seen.insert(path, SeenKeys {std::move(now), keys});
         }
-        m_foreign.remove(path);
+        if (keys.configTool != configTool)
+            continue;
         std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);
         module->setLastModified(local);
         result.added << add(std::move(module));
