@@ -120,8 +120,10 @@ int main(int argc, char **argv)
         if (processes.load(procs) != zelk::InputProcesses::Load::Loaded)
             die("cannot read proc_def.cfg");
         const double made = zelk::benchgen::best(1, [&] {
+            // As the panel makes them: one maker for the run.
+            linkguard::ProcessMaker maker(processes, 2, options);
             for (const linkguard::cInput &input : std::as_const(inputs)) {
-                if (!linkguard::createProcessesForInput(processes, 2, input, options))
+                if (!maker.make(input))
                     die("process not made");
             }
         });

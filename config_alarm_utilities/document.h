@@ -31,6 +31,8 @@ public:
     virtual ~WorkstationList() = default;
 
     void clear() { m_numbers.clear(); }
+    // Room for n numbers, for readers that know how many come.
+    void reserve(int n) { m_numbers.reserve(n); }
     int count() const { return int(m_numbers.size()); }
     bool contains(int n) const { return m_numbers.contains(n); }
     // Adds n at the end, also when already held; returns the new count.

@@ -100,6 +100,60 @@ bool cProcess::write(KeyList &keys) const
     return false;
 }
 
+namespace {
+
+char *writeLatin1Bytes(char *p, QStringView text)
+{
+    for (const QChar c : text)
+        *p++ = c.unicode() > 0xff ? '?' : char(c.unicode());
+    return p;
+}
+
+void appendLatin1Bytes(std::string &out, QStringView text)
+{
+    const size_t at = out.size();
+    out.resize(at + size_t(text.size()));
+    writeLatin1Bytes(out.data() + at, text);
+}
+
+} // namespace
+
+bool cProcess::write(Latin1Keys &keys) const
+{
+    keys.rule.clear();
+    keys.group.clear();
+    keys.inputs.clear();
+    if (m_rule != kInputRule && m_rule != kOrRule) {
+        qCWarning(lcUtilities)
+            << "ZELK Acq :cProcess::write - no INPUT or OR rule to write for process" << m_name;
+        return false;
+    }
+    appendLatin1Bytes(keys.rule, m_rule);
+    appendLatin1Bytes(keys.group, m_group);
+    if (m_rule == kInputRule) {
+        char inputs[32];
+        char *end = std::to_chars(inputs, inputs + 16, m_module).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, inputs + sizeof inputs, m_input).ptr;
+        keys.inputs.assign(inputs, size_t(end - inputs));
+        return true;
+    }
+    // The inputs joined by ",", straight into bytes.
+    if (m_inputs.isEmpty())
+        return true;
+    size_t size = size_t(m_inputs.size()) - 1;
+    for (const QString &input : m_inputs)
+        size += size_t(input.size());
+    keys.inputs.resize(size);
+    char *p = keys.inputs.data();
+    for (qsizetype i = 0; i < m_inputs.size(); ++i) {
+        if (i > 0)
+            *p++ = ',';
+        p = writeLatin1Bytes(p, m_inputs.at(i));
+    }
+    return true;
+}
+
 bool cProcess::isInputRule(const QMap<QString, QString> &section)
 {
     return section.value(QStringLiteral("Rule")).toUpper() == kInputRule;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace zelk {
 
 class SectionKeys;
@@ -42,6 +44,14 @@ public:
     // The record as the keys of its section in the order Rule, Group,
     // Inputs. False, and the list empty, for a rule it cannot write.
     bool write(KeyList &keys) const;
+    // The values of those keys as the Latin-1 bytes of the file (characters
+    // beyond Latin-1 as "?", as QString::toLatin1 gives them), for writers
+    // of many processes; the same rules, the same warning.
+    struct Latin1Keys
+    {
+        std::string rule, group, inputs;
+    };
+    bool write(Latin1Keys &keys) const;
 
     // Whether a section's Rule, upper-cased, is INPUT.
     static bool isInputRule(const QMap<QString, QString> &section);

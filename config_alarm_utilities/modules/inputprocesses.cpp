@@ -136,19 +136,6 @@ const char *latin1Into(const QString &text, std::string &out)
     return out.c_str();
 }
 
-// A key of a section as the profile functions read it ("" when missing).
-QString profileValue(const std::string &section, const char *key, const QByteArray &file)
-{
-    QByteArray buffer(4096, '\0');
-    for (;;) {
-        const unsigned long n = GetPrivateProfileStringA(section.c_str(), key, "", buffer.data(),
-                                                         unsigned(buffer.size()), file.constData());
-        if (n + 1 < static_cast<unsigned long>(buffer.size()))
-            return QString::fromLatin1(buffer.constData(), qsizetype(n));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 } // namespace
 
 namespace {
@@ -189,7 +176,7 @@ bool writeChanges(const QString &path, const QStringList &made,
     // A name or value the profile functions refuse (a line break in it) is
     // not written; the rest is, and the save reports the failure.
     bool allWritten = true;
-    std::string section, keyName, keyValue;
+    std::string section, keyValue;
     if (!removed.isEmpty() && count != 0) {
         // A name may head several sections (the first one is the process
         // every reader sees); a deletion removes each of them, or the next
@@ -216,55 +203,66 @@ bool writeChanges(const QString &path, const QStringList &made,
         }
     }
 
-    const bool logging = lcUtilities().isDebugEnabled();
-    auto writeKey = [&](const QString &name, const QString &key, const QString &value) {
-        if (!WritePrivateProfileStringA(latin1Into(name, section), latin1Into(key, keyName),
-                                        latin1Into(value, keyValue), file.constData())) {
-            qCWarning(lcUtilities).noquote()
-                << "ZELK Acq :Key not written " + name + "/" + key + " in " + path;
-            allWritten = false;
-        }
-    };
-    // A name may repeat (an overall process gains one input per created
-    // process): its keys come from the record as it is now, written once.
-    QSet<NameKey> seen;
-    if (!madeOnce)
-        seen.reserve(made.size());
-    const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
-    cProcess::KeyList keys;
-    for (const QString &name : made) {
-        if (!madeOnce) {
-            if (seen.contains(name))
+    // Every key is written through one edit of the file's parsed copy (the
+    // batch writes the file once, at its commit).
+    {
+        ProfileEdit edit(path);
+        const bool logging = lcUtilities().isDebugEnabled();
+        auto writeKey = [&](const QString &name, const char *key, std::string_view value) {
+            if (!edit.setValue(section, key, value)) {
+                qCWarning(lcUtilities).noquote() << "ZELK Acq :Key not written " + name + "/"
+                        + QLatin1String(key) + " in " + path;
+                allWritten = false;
+            }
+        };
+        // A name may repeat (an overall process gains one input per created
+        // process): its keys come from the record as it is now, written once.
+        QSet<NameKey> seen;
+        if (!madeOnce)
+            seen.reserve(made.size());
+        const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
+        cProcess::Latin1Keys keys;
+        for (const QString &name : made) {
+            if (!madeOnce) {
+                if (seen.contains(name))
+                    continue;
+                seen.insert(name);
+            }
+            if (logging)
+                qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
+            const cProcess *process = recordOf(name);
+            if (!process || !process->write(keys))
                 continue;
-            seen.insert(name);
+            latin1Into(name, section);
+            writeKey(name, "Rule", keys.rule);
+            writeKey(name, "Group", keys.group);
+            writeKey(name, "Inputs", keys.inputs);
         }
-        if (logging)
-            qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
-        const cProcess *process = recordOf(name);
-        if (!process || !process->write(keys))
-            continue;
-        for (const auto &key : std::as_const(keys))
-            writeKey(name, key.first, key.second);
-    }
-    // Inputs appended to an OR process join the inputs it has in the file
-    // now, so inputs another page gave it meanwhile stay.
-    for (auto it = appended.cbegin(); it != appended.cend(); ++it) {
-        const QString &name = it.key();
-        if (written.contains(name))
-            continue;
-        latin1Into(name, section);
-        const QString rule = profileValue(section, "Rule", file);
-        QStringList inputs =
-            profileValue(section, "Inputs", file).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (!rule.isEmpty() && rule.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0) {
-            qCWarning(lcUtilities).noquote()
-                << "ZELK Acq :" + name + " is no OR process any more; inputs not added";
-            continue;
+        // Inputs appended to an OR process join the inputs it has in the file
+        // now, so inputs another page gave it meanwhile stay.
+        for (auto it = appended.cbegin(); it != appended.cend(); ++it) {
+            const QString &name = it.key();
+            if (written.contains(name))
+                continue;
+            latin1Into(name, section);
+            const std::string_view ruleBytes = edit.value(section, "Rule");
+            const QString rule =
+                QString::fromLatin1(ruleBytes.data(), qsizetype(ruleBytes.size()));
+            const std::string_view held = edit.value(section, "Inputs");
+            QStringList inputs = QString::fromLatin1(held.data(), qsizetype(held.size()))
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (!rule.isEmpty() && rule.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0) {
+                qCWarning(lcUtilities).noquote()
+                    << "ZELK Acq :" + name + " is no OR process any more; inputs not added";
+                continue;
+            }
+            mergeCounted(inputs, it.value());
+            if (rule.isEmpty())
+                writeKey(name, "Rule", "OR");   // gone meanwhile: made again
+            writeKey(name, "Inputs", latin1Into(inputs.join(QLatin1Char(',')), keyValue));
         }
-        mergeCounted(inputs, it.value());
-        if (rule.isEmpty())
-            writeKey(name, QStringLiteral("Rule"), QStringLiteral("OR"));   // gone meanwhile: made again
-        writeKey(name, QStringLiteral("Inputs"), inputs.join(QLatin1Char(',')));
+        if (!edit.finish())
+            allWritten = false;
     }
 
     if (!batch.commit()) {
@@ -573,10 +571,15 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         noteProblem(QStringLiteral("Process \"") + wanted + QStringLiteral("\" not made: ") + why);
         return nullptr;
     }
-    if (!group.isEmpty() && !isValidItemName(group, &why)) {
-        noteProblem(QStringLiteral("Process \"") + wanted + QStringLiteral("\" not made, its group \"")
-                    + group + QStringLiteral("\" is not valid: ") + why);
-        return nullptr;
+    // Inputs made one after another share their group: it is checked once.
+    if (!group.isEmpty() && group != m_goodGroup) {
+        if (!isValidItemName(group, &why)) {
+            noteProblem(QStringLiteral("Process \"") + wanted
+                        + QStringLiteral("\" not made, its group \"") + group
+                        + QStringLiteral("\" is not valid: ") + why);
+            return nullptr;
+        }
+        m_goodGroup = group;
     }
     if (m_processes.isEmpty())
         qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");

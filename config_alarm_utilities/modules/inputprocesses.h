@@ -196,6 +196,7 @@ private:
     FileStamp m_stamp;
     bool m_loaded = false;
     QStringList m_problems;
+    QString m_goodGroup;   // the INPUT process group that passed its check last
     // Section key -> the first held name of that section (sectionOf).
     QHash<NameKey, QString> m_sections;
 

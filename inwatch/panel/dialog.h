@@ -105,9 +105,9 @@ public:
     void beforeNewInput();
     cInput *makeCopy(int number, const cInput &source, const QString &instance,
                      const QString &name, int offset);
-    // The INPUT process of input and its overall processes as the dialog
-    // asks. False when no process was made.
-    bool createProcessesForInput(cInput *input, newProc *dialog);
+    // The INPUT process of each input and its overall processes as the
+    // dialog asks. False when no process was made.
+    bool createProcessesForInputs(const QList<cInput *> &inputs, newProc *dialog);
 
     // --- This panel's own operations (dialogediting.cpp) ---------------------
 
@@ -116,8 +116,9 @@ public:
                           const QString &parameter, const QString &namePart, bool alarm,
                           const QStringList &states);
     void fillInputRow(cInput *input, QTreeWidgetItem *row);
+    // The INPUT process of input; its name is appended to `made`.
     bool createInputProcess(cInput *input, const QString &prefix, const QString &group,
-                            cProcess *&process);
+                            cProcess *&process, QStringList &made);
     // Adds inputProcess to the OR process named by nameTemplate, made when
     // missing. A process of that name with another rule is left alone.
     bool addToOverallProcess(cProcess *inputProcess, cInput *input, const QString &nameTemplate,

@@ -76,28 +76,41 @@ cInput *Dialog::makeCopy(int number, const cInput &source, const QString &instan
     return new cInput(number, source, instance, name, offset);
 }
 
-bool Dialog::createProcessesForInput(cInput *input, newProc *dialog)
+bool Dialog::createProcessesForInputs(const QList<cInput *> &inputs, newProc *dialog)
 {
-    if (!input || !dialog)
+    if (!dialog)
         return false;
-    cProcess *process = nullptr;
-    if (!createInputProcess(input, dialog->m_pqEditProcessPrefix->text(),
-                            dialog->m_pqEditProcessGroup->text(), process))
-        return false;
-    if (dialog->m_pqCheckAddInstanceOverall->isChecked())
-        addToOverallProcess(process, input, dialog->m_pqEditInstanceProcessName->text(),
-                            dialog->m_pqEditInstanceGroupName->text());
-    if (dialog->m_pqCheckAddGroupOverall->isChecked())
-        addToOverallProcess(process, input, dialog->m_pqEditGroupProcessName->text(),
-                            dialog->m_pqEditGroupGroupName->text());
-    if (dialog->m_pqCheckAddGlobalOverall->isChecked())
-        addToOverallProcess(process, input, dialog->m_pqEditGlobalProcessName->text(),
-                            dialog->m_pqEditGlobalGroupName->text());
-    return true;
+    const QString prefix = dialog->m_pqEditProcessPrefix->text();
+    const QString group = dialog->m_pqEditProcessGroup->text();
+    struct Overall
+    {
+        bool ticked;
+        QString name, group;
+    };
+    const Overall overalls[] = {
+        {dialog->m_pqCheckAddInstanceOverall->isChecked(),
+         dialog->m_pqEditInstanceProcessName->text(), dialog->m_pqEditInstanceGroupName->text()},
+        {dialog->m_pqCheckAddGroupOverall->isChecked(), dialog->m_pqEditGroupProcessName->text(),
+         dialog->m_pqEditGroupGroupName->text()},
+        {dialog->m_pqCheckAddGlobalOverall->isChecked(), dialog->m_pqEditGlobalProcessName->text(),
+         dialog->m_pqEditGlobalGroupName->text()}};
+    QStringList made;
+    for (cInput *input : inputs) {
+        cProcess *process = nullptr;
+        if (!createInputProcess(input, prefix, group, process, made))
+            continue;
+        for (const Overall &overall : overalls) {
+            if (overall.ticked)
+                addToOverallProcess(process, input, overall.name, overall.group);
+        }
+    }
+    // The process list takes the new names in one insertion.
+    procsListBox->addItems(made);
+    return !made.isEmpty();
 }
 
 bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QString &group,
-                                cProcess *&process)
+                                cProcess *&process, QStringList &made)
 {
     process = nullptr;
     if (!input)
@@ -110,8 +123,7 @@ bool Dialog::createInputProcess(cInput *input, const QString &prefix, const QStr
     process = m_processes.makeInputProcess(module, input->number, group, prefix + input->name);
     if (!process)
         return false;
-    const QString name = process->name();
-    procsListBox->addItem(name);
+    made << process->name();
     return true;
 }
 

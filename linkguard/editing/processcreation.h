@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace linkguard {
 
 // One overall group of the create-process dialog.
@@ -43,5 +45,33 @@ QString expandOverallTemplate(const QString &pattern, int workstation, const cIn
 // made, or null when none was (no module, or its name or group refused).
 zelk::cProcess *createProcessesForInput(zelk::InputProcesses &processes, int module,
                                         const cInput &input, const ProcessOptions &options);
+
+// The same for many inputs, one after another, with one set of options:
+// the overall names and groups a workstation (and a driver name) gives are
+// expanded and checked once, and later inputs of that workstation join the
+// overall process straight away. What is made, noted and reported is what
+// createProcessesForInput gives input by input. The processes must not
+// change otherwise while a maker is in use.
+class ProcessMaker
+{
+public:
+    ProcessMaker(zelk::InputProcesses &processes, int module, ProcessOptions options);
+    ~ProcessMaker();
+    ProcessMaker(const ProcessMaker &) = delete;
+    ProcessMaker &operator=(const ProcessMaker &) = delete;
+
+    zelk::cProcess *make(const cInput &input);
+
+private:
+    struct Target;
+    struct TargetKey;
+    struct Group;
+    void gather(Group &group, const zelk::cProcess &inputProcess, const cInput &input);
+
+    zelk::InputProcesses &m_processes;
+    int m_module;
+    ProcessOptions m_options;
+    std::vector<Group> m_groups;
+};
 
 } // namespace linkguard

@@ -152,9 +152,9 @@ cInput *Dialog::makeCopy(int number, const cInput &source, const QString &instan
 // ---------------------------------------------------------------------------
 // Processes for inputs
 
-bool Dialog::createProcessesForInput(cInput *input, newProc *dialog)
+bool Dialog::createProcessesForInputs(const QList<cInput *> &inputs, newProc *dialog)
 {
-    if (!input || !dialog)
+    if (!dialog)
         return false;
     ProcessOptions options;
     options.prefix = dialog->m_pqEditProcessPrefix->text();
@@ -168,14 +168,19 @@ bool Dialog::createProcessesForInput(cInput *input, newProc *dialog)
     options.global = {dialog->m_pqCheckAddGlobalOverall->isChecked(),
                       dialog->m_pqEditGlobalProcessName->text(),
                       dialog->m_pqEditGlobalGroupName->text()};
-    if (m_processes.isEmpty())
-        qCDebug(lcLinkguard, "ZELK Acq :PROC LIST EMPTY!!!");
-    const zelk::cProcess *made =
-        linkguard::createProcessesForInput(m_processes, currentModuleNumber(), *input, options);
-    if (!made)
-        return false;
-    procsListBox->addItem(made->name());
-    return true;
+    ProcessMaker maker(m_processes, currentModuleNumber(), std::move(options));
+    QStringList made;
+    for (const cInput *input : inputs) {
+        if (!input)
+            continue;
+        if (m_processes.isEmpty())
+            qCDebug(lcLinkguard, "ZELK Acq :PROC LIST EMPTY!!!");
+        if (const zelk::cProcess *process = maker.make(*input))
+            made << process->name();
+    }
+    // The process list takes the new names in one insertion.
+    procsListBox->addItems(made);
+    return !made.isEmpty();
 }
 
 } // namespace linkguard

@@ -86,10 +86,10 @@ public:
     // a numeric copy's driver number moved by offset.
     cInput *makeCopy(int number, const cInput &source, const QString &instance,
                      const QString &name, int offset);
-    // The INPUT process of input (its name appended to the process list)
-    // and the overall processes the dialog asks for, per workstation of the
-    // input. False when no INPUT process was made.
-    bool createProcessesForInput(cInput *input, newProc *dialog);
+    // The INPUT process of each input (its name appended to the process
+    // list) and the overall processes the dialog asks for, per workstation
+    // of the input. False when no INPUT process was made.
+    bool createProcessesForInputs(const QList<cInput *> &inputs, newProc *dialog);
 
     // --- Hooks of the shared panel core --------------------------------------
 

@@ -318,6 +318,7 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents
         lookUpInstance(documents);
     }
 
+    workstations.reserve(int(keys.workstations.size()));
     keys.forEachWorkstation(
         [this](View value) { workstations.addUnique(zelk::parseInteger(value)); });
 

@@ -27,7 +27,10 @@ bool InputCodec::Reader::read(const zelk::Latin1Section &s,
         zelk::takeSectionLines(s, keys, comments, others);
         keys.any = true;   // the section has key lines
         auto input = std::make_unique<cInput>(number, QString());
-        input->sectionName = s.name.toString();
+        // Most sections carry the name the writer gives the number: the
+        // text made for it is kept.
+        if (input->sectionName != s.name)
+            input->sectionName = s.name.toString();
         input->read(keys, documents);
         input->otherLines = std::move(others);
         input->commentLines = std::move(comments);

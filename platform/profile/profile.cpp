@@ -387,6 +387,54 @@ bool hasLineBreak(const char *s)
     return s && std::strpbrk(s, "\r\n") != nullptr;
 }
 
+bool hasLineBreak(std::string_view s)
+{
+    return !s.empty()
+        && (std::memchr(s.data(), '\n', s.size()) || std::memchr(s.data(), '\r', s.size()));
+}
+
+// A key that is empty, holds "=" or would read as a comment or a header
+// cannot be read back.
+bool keyRefused(std::string_view key)
+{
+    key = trimBlanks(key);
+    return key.empty() || key.find('=') != std::string_view::npos || key.front() == ';'
+        || key.front() == '[';
+}
+
+// The parsed copy a write goes to: the file's, or a new empty one when there
+// is no file yet. Null when the file exists but cannot be read.
+Entry *entryToWrite(const std::string &key)
+{
+    ReadResult r;
+    Entry *e = acquire(key, r);
+    if (r == ReadResult::Failed)
+        return nullptr;
+    if (e)
+        return e;
+    Entry &fresh = g_cache[key];
+    fresh = Entry();
+    fresh.doc = std::make_unique<IniFile>();
+    fresh.lastUse = ++g_useClock;
+    evictIfNeeded();
+    return &g_cache[key];
+}
+
+// After a change of e: kept pending while a batch for the file is open,
+// written at once otherwise (a copy that could not be written is dropped).
+bool changed(const std::string &key, Entry &e)
+{
+    if (e.pending || g_batches.count(key)) {
+        e.pending = true;
+        return true;
+    }
+    if (!writeEntry(key, e)) {
+        g_cache.erase(key);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -444,49 +492,28 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
     // read back either.
     if (hasLineBreak(lpAppName) || hasLineBreak(lpKeyName) || hasLineBreak(lpString))
         return 0;
-    if (lpKeyName) {
-        std::string_view k = trimBlanks(lpKeyName);
-        if (k.empty() || k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[')
-            return 0;
-    }
+    if (lpKeyName && keyRefused(lpKeyName))
+        return 0;
     try {
         std::lock_guard<std::mutex> lock(g_mutex);
         absoluteKeyInto(lpFileName, g_callKey);
         const std::string &key = g_callKey;
-        ReadResult r;
-        Entry *e = acquire(key, r);
-        if (r == ReadResult::Failed)
+        if (!lpKeyName || !lpString) {
+            // Nothing to delete in a missing file.
+            ReadResult r;
+            Entry *e = acquire(key, r);
+            if (r == ReadResult::Failed)
+                return 0;
+            if (!e)
+                return 1;
+            const bool edited = lpKeyName ? e->doc->removeKey(lpAppName, lpKeyName)
+                                          : e->doc->removeSection(lpAppName);
+            return !edited || changed(key, *e) ? 1 : 0;
+        }
+        Entry *e = entryToWrite(key);
+        if (!e)
             return 0;
-        if (!e) {
-            if (!lpKeyName || !lpString)
-                return 1; // nothing to delete in a missing file
-            Entry &fresh = g_cache[key];
-            fresh = Entry();
-            fresh.doc = std::make_unique<IniFile>();
-            fresh.lastUse = ++g_useClock;
-            e = &fresh;
-            evictIfNeeded();
-            e = &g_cache[key];
-        }
-        bool changed;
-        if (!lpKeyName)
-            changed = e->doc->removeSection(lpAppName);
-        else if (!lpString)
-            changed = e->doc->removeKey(lpAppName, lpKeyName);
-        else
-            changed = e->doc->setValue(lpAppName, lpKeyName, lpString);
-        if (!changed)
-            return 1;
-        // Pending changes mean a batch for the file is open.
-        if (e->pending || g_batches.count(key)) {
-            e->pending = true;
-            return 1;
-        }
-        if (!writeEntry(key, *e)) {
-            g_cache.erase(key);
-            return 0;
-        }
-        return 1;
+        return !e->doc->setValue(lpAppName, lpKeyName, lpString) || changed(key, *e) ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -539,6 +566,104 @@ bool ProfileWriteBatch::commit()
     if (!ok)
         g_cache.erase(key);
     evictIfNeeded();
+    return ok;
+}
+
+struct ProfileEdit::State {
+    std::unique_lock<std::mutex> lock{g_mutex};
+    std::string key;
+    Entry *entry = nullptr;   // null: no file yet, or one that cannot be read
+    bool unreadable = false;
+    bool edited = false;
+    bool open = true;
+};
+
+namespace {
+
+// A text as the C functions see it: up to its first NUL.
+std::string_view cText(std::string_view s)
+{
+    const size_t nul = s.find('\0');
+    return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+
+} // namespace
+
+ProfileEdit::ProfileEdit(const QString &path) : m_state(std::make_unique<State>())
+{
+    State &st = *m_state;
+    if (path.isEmpty()) {
+        st.unreadable = true;   // as the C functions refuse a file without a name
+        return;
+    }
+    absoluteKeyInto(QFile::encodeName(path).constData(), st.key);
+    ReadResult r;
+    try {
+        st.entry = acquire(st.key, r);
+    } catch (...) {
+        st.entry = nullptr;
+        r = ReadResult::Failed;
+    }
+    st.unreadable = r == ReadResult::Failed;
+}
+
+ProfileEdit::~ProfileEdit()
+{
+    if (m_state->open && !finish())
+        qWarning("Profile: changes of %s were not written", m_state->key.c_str());
+}
+
+std::string_view ProfileEdit::value(std::string_view section, std::string_view key) const
+{
+    const State &st = *m_state;
+    if (!st.open || !st.entry)
+        return {};
+    const IniFile &doc = *st.entry->doc;
+    if (const auto *s = doc.findSection(cText(section))) {
+        if (const auto line = doc.findKey(*s, cText(key)))
+            return IniFile::valueOf(*line);
+    }
+    return {};
+}
+
+bool ProfileEdit::setValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    State &st = *m_state;
+    section = cText(section);
+    key = cText(key);
+    value = cText(value);
+    if (!st.open || st.unreadable || hasLineBreak(section) || hasLineBreak(key)
+        || hasLineBreak(value) || keyRefused(key))
+        return false;
+    try {
+        if (!st.entry)
+            st.entry = entryToWrite(st.key);
+        if (!st.entry)
+            return false;
+        st.entry->lastUse = ++g_useClock;
+        if (st.entry->doc->setValue(section, key, value))
+            st.edited = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ProfileEdit::finish()
+{
+    State &st = *m_state;
+    if (!st.open)
+        return false;
+    st.open = false;
+    bool ok = true;
+    try {
+        if (st.edited && st.entry)
+            ok = changed(st.key, *st.entry);
+    } catch (...) {
+        ok = false;
+    }
+    st.entry = nullptr;
+    st.lock.unlock();
     return ok;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace zelk {
 
@@ -40,6 +42,42 @@ public:
 private:
     QByteArray m_key;
     bool m_open = true;
+};
+
+// One file's keys read and written in one pass: the file's parsed copy is
+// looked up once, and each call then works on it as the profile function it
+// names would, one call after another (the same checks, the same text in
+// the file). An edit of many keys thus costs no look-up of the file, no
+// lock and no copy of the texts per key.
+//
+// The edit holds the profile functions' lock while it lives: its owner
+// makes no other profile call meanwhile (that call would wait for ever).
+// Its changes go to disk when it ends, or with the batch for the file when
+// one is open (ProfileWriteBatch), as WritePrivateProfileStringA's would.
+// Texts are Latin-1 bytes; a NUL ends a text, as in the C functions.
+class ZELK_PROFILE_EXPORT ProfileEdit {
+public:
+    explicit ProfileEdit(const QString &path);
+    ~ProfileEdit();
+    ProfileEdit(const ProfileEdit &) = delete;
+    ProfileEdit &operator=(const ProfileEdit &) = delete;
+
+    // GetPrivateProfileStringA(section, key, "", ...) with a buffer large
+    // enough for any value: the value, "" when the file, section or key is
+    // missing.
+    std::string_view value(std::string_view section, std::string_view key) const;
+    // WritePrivateProfileStringA(section, key, value): false when it would
+    // refuse (a line break in a text, a key that cannot be read back, a
+    // file that cannot be read).
+    bool setValue(std::string_view section, std::string_view key, std::string_view value);
+    // Writes the changes now (when no batch for the file is open) and ends
+    // the edit; false when they could not be written. Later calls do
+    // nothing and fail.
+    bool finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 // Reads key of the "[System]" section of a module file through

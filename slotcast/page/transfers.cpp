@@ -14,7 +14,6 @@
 #include "sitepick/sitepick.h"
 #include "widgets/modulelistview.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace slotcast {
@@ -150,8 +149,8 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
         // The folder's files are in the working copy by now, whether or not
         // their own replies came first: a navigation waiting for the folder
         // finds every output (a later reply of a file refreshes its record).
-        for (const QString &entry : QDir(rootDir() + QLatin1Char('/') + od).entryList(QDir::Files, QDir::Name))
-            fileArrived(od + QLatin1Char('/') + entry);
+        for (const QString &path : zelk::workingCopyFilesOf(rootDir(), od))
+            fileArrived(path);
         replayNavigation();
         return;
     default:

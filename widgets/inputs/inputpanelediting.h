@@ -18,7 +18,8 @@
 //                                  bool applyToRow(Input &, QTreeWidgetItem *)
 //   Input *makeCopy(int number, const Input &source, const QString &instance,
 //                   const QString &name, int offset);
-//   bool createProcessesForInput(Input *input, CreateDialog *dialog);
+//   bool createProcessesForInputs(const QList<Input *> &inputs, CreateDialog *dialog);
+//                                  (true when any process was made)
 // and may hide beforeNewInput(). Records have `name`, `number`,
 // `instance` and the constructors (number, name) and (number, row cells).
 // Its Qt slots forward here.
@@ -614,9 +615,7 @@ public:
         }
 
         this->m_processes.takeProblems();
-        bool created = false;
-        for (Input *input : std::as_const(chosen))
-            created = this->panel().createProcessesForInput(input, dialog.get()) || created;
+        const bool created = this->panel().createProcessesForInputs(chosen, dialog.get());
         dialog.reset();
         if (created) {
             emit this->panel().setProcsChanged();

@@ -82,6 +82,9 @@ void TestProcessRecord::write_data()
     QTest::newRow("or, one input") << 1 << "Pumps" << QStringList() << "P_A";
     QTest::newRow("or, names in order added, repeats kept")
         << 1 << "" << QStringList{"P_C", "P_B", "P_C"} << "P_A,P_C,P_B,P_C";
+    QTest::newRow("or, text beyond Latin-1")
+        << 1 << QString::fromUtf8("Gr\u00fc\u20ac") << QStringList{QString::fromUtf8("\u00e9\u4e2d"), ""}
+        << QString::fromUtf8("P_A,\u00e9\u4e2d,");
 }
 
 void TestProcessRecord::write()
@@ -100,6 +103,12 @@ void TestProcessRecord::write()
                                      {"Group", group},
                                      {"Inputs", inputs}};
     QCOMPARE(keys, expected);
+    // The bytes for the file are those values in Latin-1.
+    cProcess::Latin1Keys bytes{"stale", "x", "y"};
+    QVERIFY(p.write(bytes));
+    QCOMPARE(QByteArray::fromStdString(bytes.rule), expected.at(0).second.toLatin1());
+    QCOMPARE(QByteArray::fromStdString(bytes.group), group.toLatin1());
+    QCOMPARE(QByteArray::fromStdString(bytes.inputs), inputs.toLatin1());
 }
 
 void TestProcessRecord::otherRuleIsNotWritten()
@@ -110,6 +119,11 @@ void TestProcessRecord::otherRuleIsNotWritten()
                          QRegularExpression("^ZELK Acq :cProcess::write - no INPUT or OR rule"));
     QVERIFY(!p.write(keys));
     QVERIFY(keys.isEmpty());
+    cProcess::Latin1Keys bytes{"stale", "x", "y"};
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^ZELK Acq :cProcess::write - no INPUT or OR rule"));
+    QVERIFY(!p.write(bytes));
+    QVERIFY(bytes.rule.empty() && bytes.group.empty() && bytes.inputs.empty());
 }
 
 void TestProcessRecord::matching()

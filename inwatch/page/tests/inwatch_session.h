@@ -20,7 +20,7 @@
 namespace inwatchtest {
 
 using namespace zelk::host;
-using zelk::testsupport::setCurrentSystem;
+using namespace zelk::testsupport;
 
 inline const QString kPage = inwatch::kMenuPath;
 inline const QString kTool = kPage;
@@ -28,8 +28,7 @@ inline const QString kDriverTool = zelk::menu::kDriverStatus;
 
 inline QByteArray moduleText(const QString &name, const QString &tool, const QByteArray &inputs = {})
 {
-    return "[System]\nModule=inwatch\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n"
-        + inputs;
+    return inputModuleText("inwatch", name, tool, inputs);
 }
 
 inline const QByteArray kBoilerInputs =
@@ -56,7 +55,24 @@ inline void writeFixture(const Fixture &fx)
     fx.writeRepository(b + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Beta"), kTool));
 }
 
-using zelk::testsupport::addOrders;
+
+// The page's words and fixture for the shared input-page tests.
+inline const InputPageWords kWords = {
+    QStringLiteral("inwatch"),
+    kPage,
+    QStringLiteral("ZELK Acquisition"),
+    "inwatch",
+    kDocumentRequests + QStringList{QStringLiteral("syncDirDownload config/complex_instances")},
+    true,
+    {QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")},
+    QStringLiteral("Boiler"),
+    QStringLiteral("al_acq_0003.cfg"),
+    {QStringLiteral("Pump1"), QStringLiteral("Pump2")},
+    QStringLiteral("Drivers"),
+    QStringLiteral("al_acq_0001.cfg"),
+    moduleText(QStringLiteral("Eight"), kDriverTool),
+    QStringLiteral("P_Pump1"),
+};
 
 struct Session : zelk::testsupport::InputPageSession
 {
@@ -66,8 +82,16 @@ struct Session : zelk::testsupport::InputPageSession
         writeFixture(fx);
     }
 
-    // Opens the page with system A current and every reply delivered.
-    bool openA() { return openOn(QStringLiteral("A")); }
+    // Changes a field of the input shown: its hold-off.
+    void changeAField(Change = AsUser) { panel<QSpinBox>("m_qSpinHoldoff")->setValue(45); }
+    bool aFieldEnabled() const { return panel<QSpinBox>("m_qSpinHoldoff")->isEnabled(); }
+    // The module "Boiler" saved after changeAField on Pump1.
+    static QByteArray editedModule()
+    {
+        QByteArray edited = kBoilerInputs;
+        edited.replace("Holdoff=2.0\n", "Holdoff=4.5\n");
+        return moduleText(QStringLiteral("Boiler"), kTool, edited);
+    }
 };
 
 } // namespace inwatchtest

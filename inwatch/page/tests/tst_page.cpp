@@ -1,6 +1,10 @@
 // The built device-input plug-in, driven through the host core against a
-// fixture tree: activation, system selection, navigation, the dirty state,
-// apply and uploads, close, reply routing and the module list.
+// fixture tree: what the shared input-page tests (widgets/inputs/tests/
+// tst_input_page.cpp, built for this plug-in as tst_inwatch_input_page)
+// do not cover: locks kept across systems, navigation between the input
+// and process pages, the dirty state, uploads and failed saves, partial
+// folders, refused locks asked again, the selector's listing and the
+// module list's numbers, copies, renames and rescans.
 
 #include "inwatch_session.h"
 #include "platform/host/testsupport/other_user.h"
@@ -21,24 +25,6 @@ using namespace inwatchtest;
 
 namespace {
 
-const QStringList kFixedRequests = {
-    QStringLiteral("downloadFile config/devicetypes.xml"),
-    QStringLiteral("downloadFile config/instances.xml"),
-    QStringLiteral("downloadFile config/launch.xml"),
-    QStringLiteral("syncDirDownload config/devicetypes"),
-    QStringLiteral("syncDirDownload config/complex_instances"),
-};
-
-const QString kInputsA = QStringLiteral("config/alarms/A/inputs");
-const QString kProcDefA = QStringLiteral("config/alarms/A/proc_def.cfg");
-const QString kInputsB = QStringLiteral("config/alarms/B/inputs");
-const QString kProcDefB = QStringLiteral("config/alarms/B/proc_def.cfg");
-
-ReplyOrder orderOf(int order)
-{
-    return static_cast<ReplyOrder>(order);
-}
-
 using zelk::testsupport::deliverReply;
 
 } // namespace
@@ -50,139 +36,7 @@ class TestInwatchPage : public QObject
 private slots:
     void init() { setCurrentSystem(QString()); }
 
-    void pluginLoads()
-    {
-        Session s;
-        QVERIFY(s.loaded);
-        QCOMPARE(s.host->menuPaths(), QStringList{kPage});
-        QVERIFY(s.host->isDebugPlugin(kPage));
-        QCOMPARE(s.host->icon(kPage).size(), QSize(14, 14));
-        QVERIFY(s.open());
-        QCOMPARE(s.page->objectName(), kPage);
-        const QList<QWidget *> docks = s.page->dockWindows();
-        QCOMPARE(docks.size(), 2);
-        QCOMPARE(docks.at(0)->objectName(), kPage + QStringLiteral("/ZELK Acquisition"));
-        QCOMPARE(docks.at(1)->objectName(), kPage + QStringLiteral("/browser"));
-        // The dock's widget is the tab widget; the list and selector sit on its tab.
-        auto *tabs = qobject_cast<QTabWidget *>(s.dock()->widget());
-        QVERIFY(tabs);
-        QCOMPARE(tabs->count(), 1);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Alarm ZELK Acquisition modules"));
-        QVERIFY(tabs->widget(0)->isAncestorOf(s.fileList()));
-        QCOMPARE(s.fileList()->headerItem()->text(0), QStringLiteral("Name"));
-        QCOMPARE(s.fileList()->headerItem()->text(1), QStringLiteral("Config File"));
-        QCOMPARE(s.page->popupMenus().size(), 1);
-        QCOMPARE(s.page->popupMenus().at(0)->objectName(), QStringLiteral("&ZELK Acquisition"));
-        const char *names[] = {"new", "delete", "duplicate", "rename"};
-        const QKeySequence keys[] = {QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+X")),
-                                     QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence(QStringLiteral("Ctrl+R"))};
-        for (int i = 0; i < 4; ++i) {
-            QAction *a = s.action(names[i]);
-            QVERIFY2(a, names[i]);
-            QCOMPARE(a->shortcut(), keys[i]);
-            QVERIFY(!a->isEnabled());
-            QVERIFY(!a->icon().isNull());
-            QVERIFY(s.page->popupMenus().at(0)->actions().contains(a));
-        }
-        // Ctrl+X deletes a module only while the module list has the focus.
-        QCOMPARE(s.action("delete")->shortcutContext(), Qt::WidgetShortcut);
-        QVERIFY(s.fileList()->actions().contains(s.action("delete")));
-        QVERIFY(s.host->about(kPage).startsWith(QStringLiteral("<nobr><h3>Alarm System ZELK Acquisition</h3></nobr><p>")));
-    }
-
-    // --- activate(true) ------------------------------------------------------------
-
-    void activateWithoutSystem()
-    {
-        Session s;
-        const int m = s.mark();
-        QVERIFY(s.open());
-        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dir config/alarms")} + kFixedRequests);
-    }
-
-    void activateWithSystem()
-    {
-        Session s;
-        setCurrentSystem(QStringLiteral("A"));
-        const int m = s.mark();
-        QVERIFY(s.open());
-        QCOMPARE(s.commands(m), QStringList({QStringLiteral("dir config/alarms"),
-                                             QStringLiteral("checkoutFile ") + kProcDefA,
-                                             QStringLiteral("checkoutDir ") + kInputsA})
-                     + kFixedRequests);
-    }
-
-    void activateAfterEverythingLoaded_data() { addOrders(); }
-    void activateAfterEverythingLoaded()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        const int m = s.mark();
-        s.page->activate(false);
-        s.page->activate(true);
-        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dir config/alarms")});
-        QCOMPARE(s.modules(), QStringList({QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")}));
-    }
-
     // --- selectSystem ----------------------------------------------------------------
-
-    void selectSystem_data()
-    {
-        QTest::addColumn<int>("order");
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("system");
-        QTest::addColumn<QStringList>("expected");
-        QTest::addColumn<QStringList>("modules");
-        const QStringList aModules = {QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")};
-        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
-            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
-            QTest::newRow(qPrintable(o + "other system"))
-                << order << "pick" << "B"
-                << QStringList{QStringLiteral("checkoutFile ") + kProcDefB, QStringLiteral("checkoutDir ") + kInputsB}
-                << QStringList{QStringLiteral("Beta|al_acq_0001.cfg")};
-            QTest::newRow(qPrintable(o + "same system, all held"))
-                << order << "pick" << "A" << QStringList() << aModules;
-            QTest::newRow(qPrintable(o + "same system, nothing arrived yet"))
-                << order << "invoke-unpumped" << "A"
-                << QStringList{QStringLiteral("checkoutFile ") + kProcDefA, QStringLiteral("checkoutDir ") + kInputsA}
-                << aModules;
-            QTest::newRow(qPrintable(o + "listing without the system"))
-                << order << "listing" << "" << QStringList() << QStringList();
-            QTest::newRow(qPrintable(o + "not a system name"))
-                << order << "invoke" << "../A" << QStringList() << aModules;
-        }
-    }
-    void selectSystem()
-    {
-        QFETCH(int, order);
-        QFETCH(QString, how);
-        QFETCH(QString, system);
-        QFETCH(QStringList, expected);
-        QFETCH(QStringList, modules);
-        Session s(orderOf(order));
-        setCurrentSystem(QStringLiteral("A"));
-        QVERIFY(s.open());
-        if (how != QLatin1String("invoke-unpumped"))
-            s.host->pump();
-        const int m = s.mark();
-        if (how.startsWith(QLatin1String("invoke")))
-            s.host->invoke(kPage, QStringLiteral("selectSystem"), {system});
-        else if (how == QLatin1String("listing"))
-            deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
-                    QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
-        else
-            s.pick(system);
-        QCOMPARE(s.commands(m), expected);
-        s.host->pump();
-        QCOMPARE(s.modules(), modules);
-        const QString current = how == QLatin1String("invoke") ? QStringLiteral("A") : system;
-        if (how == QLatin1String("listing"))
-            QVERIFY(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount() == 0);
-        QCOMPARE(s.prop("currentSystem"), current);
-        // New is enabled exactly when the current system's inputs are locked.
-        QCOMPARE(s.action("new")->isEnabled(), !current.isEmpty());
-    }
 
     void switchingSystemsKeepsTheOldLocksForApplyAndClose_data() { addOrders(false); }
     void switchingSystemsKeepsTheOldLocksForApplyAndClose()
@@ -207,81 +61,7 @@ private slots:
                                              QStringLiteral("unlock ") + kProcDefB}));
     }
 
-    void closeWithNothingHeldSendsNothing()
-    {
-        Session s;
-        QVERIFY(s.open());
-        const int m = s.mark();
-        QVERIFY(s.host->close(kPage, Host::Close::Discard));
-        QCOMPARE(s.commands(m), QStringList());
-    }
-
     // --- navigateTo -----------------------------------------------------------------
-
-    void navigateAtOnce_data()
-    {
-        QTest::addColumn<int>("order");
-        QTest::addColumn<QString>("context");
-        QTest::addColumn<QString>("module");
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("prompt");
-        for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
-            const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
-            QTest::newRow(qPrintable(o + "module and input")) << order << "Boiler;Pump2" << "Boiler" << "Pump2" << "";
-            QTest::newRow(qPrintable(o + "module and empty input")) << order << "Boiler;" << "Boiler" << "Pump1" << "";
-            QTest::newRow(qPrintable(o + "module and blank input")) << order << "Boiler; " << "Boiler" << "Pump1" << "";
-            QTest::newRow(qPrintable(o + "letter case counts"))
-                << order << "boiler;Pump2" << "" << "" << "information File: File: boiler - File not found";
-            QTest::newRow(qPrintable(o + "unknown input"))
-                << order << "Boiler;Nope" << "Boiler" << "Pump1" << "information Input: Input: Nope - Input not found";
-        }
-    }
-    void navigateAtOnce()
-    {
-        QFETCH(int, order);
-        QFETCH(QString, context);
-        QFETCH(QString, module);
-        QFETCH(QString, input);
-        QFETCH(QString, prompt);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        s.prompts->clear();
-        QVERIFY(s.host->navigate(kPage, context));
-        s.host->pump();
-        QVERIFY(!s.page->property("navigationPending").toBool());
-        QCOMPARE(s.prop("currentModuleName"), module);
-        auto *inputs = s.panel<QTreeWidget>("lv_paste");
-        QCOMPARE(inputs->currentItem() ? inputs->currentItem()->text(0) : QString(), input);
-        QCOMPARE(s.prompts->log(), prompt.isEmpty() ? QStringList() : QStringList{prompt});
-    }
-
-    void navigateWaitsForTheInputsFolder_data() { addOrders(); }
-    void navigateWaitsForTheInputsFolder()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        setCurrentSystem(QStringLiteral("A"));
-        QVERIFY(s.open());
-        QVERIFY(s.host->navigate(kPage, QStringLiteral("Upper")));
-        QVERIFY(s.host->navigate(kPage, QStringLiteral("Boiler;Pump2")));   // replaces the first
-        QVERIFY(s.page->property("navigationPending").toBool());
-        QCOMPARE(s.prop("currentModuleName"), QString());
-        s.host->pump();
-        QVERIFY(!s.page->property("navigationPending").toBool());
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
-        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->currentItem()->text(0), QStringLiteral("Pump2"));
-        QCOMPARE(s.prompts->count(zelk::prompt::Kind::Information), 0);
-    }
-
-    void navigateToAProcess()
-    {
-        Session s;
-        QVERIFY(s.openA());
-        const int m = s.mark();
-        QVERIFY(s.host->invoke(kPage, QStringLiteral("navigateProc"), {QStringLiteral("P_Pump1")}));
-        QCOMPARE(s.commands(m), QStringList{QStringLiteral("navigate Home/Alarms/Processes,P_Pump1")});
-        QVERIFY(!s.host->isDirty(kPage));
-    }
 
     void navigationBetweenTheInputAndProcessPages()
     {
@@ -331,32 +111,6 @@ private slots:
         m = s.mark();
         holdoff->setValue(55);
         QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
-    }
-
-    void applyInOrder_data() { addOrders(); }
-    void applyInOrder()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
-        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
-        s.host->invoke(kPage, QStringLiteral("setProcsChanged"));
-        QVERIFY(s.page->property("processesChanged").toBool());
-        const int m = s.mark();
-        s.host->apply(kPage);
-        // The shown input reached its record, and the module was saved
-        // locally before the uploads went out.
-        const QByteArray module = s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg"));
-        QVERIFY(module.contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
-        QVERIFY(module.contains("Name=Pump2\n"));
-        QCOMPARE(s.commands(m), QStringList({QStringLiteral("syncDirUpload ") + kInputsA,
-                                             QStringLiteral("uploadFile ") + kProcDefA}));
-        s.host->pump();
-        QCOMPARE(s.commands(m).last(), QStringLiteral("clean"));
-        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg")), module);
-        QCOMPARE(s.fx.readRepository(kProcDefA), kProcA);
-        QVERIFY(!s.page->property("processesChanged").toBool());
     }
 
     void uploadCleansOnlyWhenEverythingSucceeded_data()
@@ -518,34 +272,6 @@ private slots:
         act();
         QVERIFY(s.prop("currentModuleFile") != module);
         QVERIFY(s.fx.readWorkingCopy(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
-    }
-
-    void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
-    void refusedLocksAreNotSavedUploadedOrUnlocked()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        s.host->seedLock(kInputsA);
-        s.host->seedLock(kProcDefA);
-        QVERIFY(s.openA());
-        QCOMPARE(s.prompts->count(zelk::prompt::Kind::Information), 2);   // the two "Lock" boxes
-        QVERIFY(!s.action("new")->isEnabled());
-        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
-        QVERIFY(!s.action("delete")->isEnabled());
-        QVERIFY(!s.action("duplicate")->isEnabled());
-        const QByteArray before = s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg"));
-        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
-        s.prompts->clear();
-        int m = s.mark();
-        s.host->apply(kPage);
-        s.host->pump();
-        QCOMPARE(s.commands(m), QStringList());
-        QCOMPARE(s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg")), before);
-        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("information Lock: Lock: ") + kInputsA
-                                               + QStringLiteral(" - not locked\\nChanges to it are not saved")});
-        m = s.mark();
-        QVERIFY(s.host->close(kPage, Host::Close::Discard));
-        QCOMPARE(s.commands(m), QStringList());
     }
 
     void partialFolderIsNeverMirroredUp_data()
@@ -733,94 +459,6 @@ private slots:
 
     // --- reply routing ----------------------------------------------------------------
 
-    void replyRouting_data()
-    {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("what");
-        QTest::addColumn<QString>("expected");
-        // What the page holds after the reply, by "what".
-        QTest::newRow("instances, other case") << "download" << 0 << "CONFIG/INSTANCES.XML" << "requests"
-                                               << "downloadFile config/devicetypes.xml,downloadFile config/launch.xml";
-        QTest::newRow("device type file only logged") << "download" << 0 << "config/devicetypes/PumpCtl.xml"
-                                                      << "requests" << "downloadFile config/devicetypes.xml,downloadFile config/instances.xml,downloadFile config/launch.xml";
-        QTest::newRow("process file, other case") << "download" << 0 << "config/alarms/A/PROC_DEF.CFG" << "heldFiles"
-                                                  << "config/alarms/A/proc_def.cfg";
-        QTest::newRow("process file read only") << "download" << 2 << "config/alarms/A/proc_def.cfg" << "lockedFiles" << "";
-        QTest::newRow("folder done, exact") << "download" << 3 << "config/alarms/A/inputs" << "loadedDirs"
-                                            << "config/alarms/A/inputs";
-        QTest::newRow("folder done, other case") << "download" << 3 << "config/alarms/A/INPUTS" << "loadedDirs" << "";
-        QTest::newRow("folder done, inputsOld") << "download" << 3 << "config/alarms/A/inputsOld" << "loadedDirs" << "";
-        QTest::newRow("module file") << "download" << 0 << "config/alarms/A/inputs/al_acq_0009.cfg" << "modules"
-                                     << "Nine|al_acq_0009.cfg";
-        QTest::newRow("module file read only") << "download" << 2 << "config/alarms/A/inputs/al_acq_0009.cfg"
-                                               << "modules" << "Nine|al_acq_0009.cfg";
-        QTest::newRow("module file of inputsOld") << "download" << 0 << "config/alarms/A/inputsOld/al_acq_0009.cfg"
-                                                  << "modules" << "";
-        QTest::newRow("module file below the folder") << "download" << 0 << "config/alarms/A/inputs/sub/al_acq_0009.cfg"
-                                                      << "modules" << "";
-        QTest::newRow("module file, path leaves the tree") << "download" << 0 << "config/alarms/A/inputs/../al_acq_0009.cfg"
-                                                           << "modules" << "";
-        QTest::newRow("driver-status module") << "download" << 0 << "config/alarms/A/inputs/al_acq_0008.cfg"
-                                              << "modules" << "";
-        QTest::newRow("lock folder, exact") << "lock" << 0 << "config/alarms/A/inputs" << "lockedDirs"
-                                            << "config/alarms/A/inputs";
-        QTest::newRow("lock folder, other case") << "lock" << 0 << "config/alarms/A/Inputs" << "lockedDirs" << "";
-        QTest::newRow("lock folder refused") << "lock" << 1 << "config/alarms/A/inputs" << "lockedDirs" << "";
-        QTest::newRow("lock process file, other case") << "lock" << 0 << "config/alarms/A/Proc_Def.cfg" << "lockedFiles"
-                                                       << "config/alarms/A/proc_def.cfg";
-        QTest::newRow("lock of a path nobody holds") << "lock" << 0 << "config/other" << "new" << "false";
-        QTest::newRow("lock folder enables New") << "lock" << 0 << "config/alarms/A/inputs" << "new" << "true";
-        QTest::newRow("lock process file leaves New") << "lock" << 0 << "config/alarms/A/proc_def.cfg" << "new" << "false";
-        QTest::newRow("download failed") << "download" << 1 << "config/instances.xml" << "prompts"
-                                         << "information Error: Error:\\nno route";
-        QTest::newRow("lock refused") << "lock" << 1 << "config/alarms/A/inputs" << "prompts"
-                                      << "information Lock: Lock: config/alarms/A/inputs - no route\\nFile will be available read only";
-        QTest::newRow("unknown status") << "download" << 7 << "config/instances.xml" << "prompts" << "";
-        QTest::newRow("upload not asked for") << "upload" << 3 << "config/alarms/A/inputs" << "dirty" << "false";
-        QTest::newRow("unknown op") << "unlock" << 0 << "config/alarms/A/inputs" << "prompts" << "";
-    }
-    void replyRouting()
-    {
-        QFETCH(QString, op);
-        QFETCH(int, status);
-        QFETCH(QString, value);
-        QFETCH(QString, what);
-        QFETCH(QString, expected);
-        Session s;
-        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputs/al_acq_0009.cfg"), moduleText(QStringLiteral("Nine"), kTool));
-        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputs/al_acq_0008.cfg"), moduleText(QStringLiteral("Eight"), kDriverTool));
-        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputsOld/al_acq_0009.cfg"), moduleText(QStringLiteral("Old"), kTool));
-        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputs/sub/al_acq_0009.cfg"), moduleText(QStringLiteral("Sub"), kTool));
-        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/al_acq_0009.cfg"), moduleText(QStringLiteral("Up"), kTool));
-        s.fx.writeWorkingCopy(kProcDefA, kProcA);
-        s.fx.writeWorkingCopy(QStringLiteral("config/instances.xml"), s.fx.readRepository(QStringLiteral("config/instances.xml")));
-        setCurrentSystem(QStringLiteral("A"));
-        QVERIFY(s.open());
-        // The page asked; no reply has come. Now the reply under test.
-        s.prompts->clear();
-        // A file is held once it arrived and its lock was granted.
-        if (what == QLatin1String("lockedFiles"))
-            deliverReply(s.page, QStringLiteral("download"), 0, kProcDefA);
-        deliverReply(s.page, op, status, value, QStringLiteral("no route"));
-        if (what == QLatin1String("requests")) {
-            const int m = s.mark();
-            s.page->activate(true);
-            QCOMPARE(s.commands(m).filter(QStringLiteral("downloadFile")).join(QLatin1Char(',')), expected);
-        } else if (what == QLatin1String("modules")) {
-            QCOMPARE(s.list("modules").join(QLatin1Char(',')), expected);
-        } else if (what == QLatin1String("new")) {
-            QCOMPARE(s.action("new")->isEnabled(), expected == QLatin1String("true"));
-        } else if (what == QLatin1String("prompts")) {
-            QCOMPARE(s.prompts->log().join(QLatin1Char(',')), expected);
-        } else if (what == QLatin1String("dirty")) {
-            QCOMPARE(s.page->isDirty(), expected == QLatin1String("true"));
-        } else {
-            QCOMPARE(s.list(qPrintable(what)).join(QLatin1Char(',')), expected);
-        }
-    }
-
     void listingReachesTheSelector()
     {
         Session s;
@@ -837,23 +475,6 @@ private slots:
     }
 
     // --- module list ---------------------------------------------------------------------
-
-    void listingFilter_data() { addOrders(); }
-    void listingFilter()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        // Upper-case names count; five digits, one digit and the driver-status
-        // module do not.
-        QCOMPARE(s.modules(), QStringList({QStringLiteral("Boiler|al_acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")}));
-        QCOMPARE(s.fileList()->topLevelItemCount(), 2);
-        QVERIFY(QFileInfo(s.fx.workingCopy() + QStringLiteral("/config/alarms/A/inputs")).isDir());
-        // A file delivered twice is listed once.
-        deliverReply(s.page, QStringLiteral("download"), 0, kInputsA + QStringLiteral("/al_acq_0003.cfg"));
-        QCOMPARE(s.fileList()->topLevelItemCount(), 2);
-        QCOMPARE(s.list("modules").size(), 2);
-    }
 
     void savedModuleIsAFixedPoint()
     {
@@ -912,38 +533,6 @@ private slots:
         // The waiting navigation ran once the folder was there.
         QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("information File: File: Nothing - File not found")});
         QVERIFY(s.action("new")->isEnabled());
-    }
-
-    void newModulesTakeTheFirstFreeNumber_data() { addOrders(); }
-    void newModulesTakeTheFirstFreeNumber()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        QVERIFY(s.action("new")->isEnabled());
-        const int m = s.mark();
-        s.action("new")->trigger();
-        // 0001 is the driver-status module's, 0003 Boiler's.
-        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("al_acq_0002.cfg"));
-        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
-        QVERIFY(s.action("delete")->isEnabled());
-        // The user types the module's name at once.
-        auto *editor = s.renameEditor();
-        QVERIFY(editor);
-        editor->setText(QStringLiteral("Fresh"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();   // Return commits through a queued call
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Fresh"));
-        s.action("new")->trigger();
-        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
-        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
-        s.host->apply(kPage);
-        s.host->pump();
-        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0002.cfg")).contains("\nName=Fresh\nConfigTool=" + kTool.toLatin1() + "\n"));
-        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg")).contains("Name=al_acq_0004.cfg\n"));
-        // The driver-status module was left alone.
-        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0001.cfg")), moduleText(QStringLiteral("Drivers"), kDriverTool));
     }
 
     void newModulesSkipNumbersInAnyLetterCase()
@@ -1051,35 +640,6 @@ private slots:
         QCOMPARE(s.fileList()->topLevelItemCount(), 5);
     }
 
-    void renameClash_data() { addOrders(); }
-    void renameClash()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        s.openModule(QStringLiteral("Boiler"));
-        s.prompts->clear();
-        QVERIFY(s.rename(QStringLiteral("Upper")));
-        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("critical ZELK Acquisition: New name clashes with another module.")});
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
-        QVERIFY(s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly).size() == 1);
-        // Renaming starts again.
-        QTRY_VERIFY(s.renameEditor());
-        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        // Its own name is accepted, and so is a free one.
-        s.prompts->clear();
-        QVERIFY(s.rename(QStringLiteral("Boiler")));
-        QVERIFY(s.rename(QStringLiteral("Boiler House")));
-        QCOMPARE(s.prompts->log(), QStringList());
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler House"));
-        QVERIFY(s.host->isDirty(kPage));
-        s.host->apply(kPage);
-        s.host->pump();
-        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg")).startsWith(
-            "[System]\nModule=inwatch\nName=Boiler House\n"));
-    }
-
     void moduleLetGoDuringTheRenameBox()
     {
         // While the clash box is open the host's replies are handled; one
@@ -1128,30 +688,6 @@ private slots:
         QCOMPARE(title->text(), QStringLiteral("<h1>ZELK Acquisition Module - Copy 1 of Fresh &lt;1&gt;</h1>"));
         s.action("delete")->trigger();
         QCOMPARE(title->text(), QStringLiteral("<h1>Module</h1>"));
-    }
-
-    void deleteModule_data() { addOrders(); }
-    void deleteModule()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        s.openModule(QStringLiteral("Boiler"));
-        const int m = s.mark();
-        s.prompts->clear();
-        s.action("delete")->trigger();
-        QCOMPARE(s.prompts->log(), QStringList());   // no question
-        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg")));
-        QCOMPARE(s.modules(), QStringList{QStringLiteral("Upper|AL_ACQ_0007.CFG")});
-        QCOMPARE(s.fileList()->topLevelItemCount(), 1);
-        QCOMPARE(s.prop("currentModuleFile"), QString());
-        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
-        QVERIFY(!s.action("delete")->isEnabled());
-        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
-        s.host->apply(kPage);
-        s.host->pump();
-        QVERIFY(!QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0003.cfg")));
-        QVERIFY(QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QStringLiteral("/al_acq_0001.cfg")));
     }
 
     void sameNameModulesOpenTheirOwnFile()

@@ -5,7 +5,7 @@
 #include "platform/host/apprun.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
-#include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/inputpagesession.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,20 +66,9 @@ private slots:
         // What the page asked of the host, in order.
         const QString sys = QStringLiteral("config/alarms/North/");
         QCOMPARE(commandsIn(t, kPage),
-                 QStringList({QStringLiteral("dir config/alarms"),
-                              QStringLiteral("downloadFile config/devicetypes.xml"),
-                              QStringLiteral("downloadFile config/instances.xml"),
-                              QStringLiteral("downloadFile config/launch.xml"),
-                              QStringLiteral("syncDirDownload config/devicetypes"),
-                              QStringLiteral("syncDirDownload config/complex_instances"),
-                              QStringLiteral("checkoutFile ") + sys + QStringLiteral("proc_def.cfg"),
-                              QStringLiteral("checkoutDir ") + sys + QStringLiteral("inputs"),
-                              QStringLiteral("dirty"),
-                              QStringLiteral("syncDirUpload ") + sys + QStringLiteral("inputs"),
-                              QStringLiteral("uploadFile ") + sys + QStringLiteral("proc_def.cfg"),
-                              QStringLiteral("clean"),
-                              QStringLiteral("unlock ") + sys + QStringLiteral("inputs"),
-                              QStringLiteral("unlock ") + sys + QStringLiteral("proc_def.cfg")}));
+                 zelk::testsupport::editSessionCommands(
+                     QStringLiteral("North"), zelk::testsupport::kDocumentRequests
+                                                  + QStringList{QStringLiteral("syncDirDownload config/complex_instances")}));
         const auto has = [&t](const QString &line) { return t.contains(line); };
         QCOMPARE(t.filter(QStringLiteral("item \"ZELK Alarm Configuration\" \"Select Alarm System\"")).size(), 1);
         QVERIFY(has(QStringLiteral("ISDIRTY \"Home/Alarms/Inputs/cZELK acquisition\" true")));

@@ -10,6 +10,8 @@
 using namespace linkguard;
 using zelk::InputProcesses;
 
+Q_DECLARE_METATYPE(linkguard::ProcessOptions)
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -60,6 +62,8 @@ private slots:
     void refusedNames();
     void templates();
     void deleteAndSave();
+    void makerMatchesInputByInput_data();
+    void makerMatchesInputByInput();
 
 private:
     QTemporaryDir m_dir;
@@ -294,6 +298,69 @@ void TestProcessCreation::deleteAndSave()
     const QString blocked = m_dir.filePath(QStringLiteral("missing/proc_def.cfg"));
     QVERIFY(!again.save(blocked));
     QCOMPARE(again.added(), QStringList{"P_Later"});
+}
+
+void TestProcessCreation::makerMatchesInputByInput_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<ProcessOptions>("o");
+
+    const QByteArray plant = "[All Drivers]\nRule=OR\nGroup=Global\nInputs=X\nLatch=1\n"
+                             "[ws 3 overall]\nRule=AND\nInputs=Q\n"
+                             "[P_B]\nRule=INPUT\nInputs=1,1\n";
+    QTest::newRow("three groups") << plant << options(true, true, true);
+    ProcessOptions refused = options(true, true, true);
+    refused.workstation.nameTemplate = QStringLiteral("Ws [%1]");
+    refused.driver.groupTemplate = QStringLiteral("G=%2");
+    QTest::newRow("refused names") << plant << refused;
+    ProcessOptions meeting = options(true, false, true);
+    meeting.global.nameTemplate = QStringLiteral("P_D");
+    meeting.workstation.nameTemplate = QStringLiteral("P_%1");
+    QTest::newRow("overall names meet input names") << QByteArray("[X]\nRule=AND\n") << meeting;
+}
+
+// One maker for many inputs makes, notes, reports and saves what making
+// the inputs one by one does.
+void TestProcessCreation::makerMatchesInputByInput()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(ProcessOptions, o);
+    QList<cInput> inputs;
+    inputs << numericInput(1, "A", {3, 5}) << numericInput(2, "B", {5, 3, 5})
+           << numericInput(3, "C", {}) << numericInput(4, "a,b", {3}) << numericInput(5, "D", {7});
+    for (int i = 0; i < 3; ++i) {
+        cInput byName = numericInput(6 + i, "N" + QString::number(i), {3, 7});
+        byName.byName = true;
+        byName.driverName = i == 1 ? QStringLiteral("drv2") : QStringLiteral("drv");
+        inputs << byName;
+    }
+    inputs << numericInput(9, "3", {3});
+
+    InputProcesses one, many;
+    QVERIFY(load(file, one));
+    QVERIFY(load(file, many));
+    QStringList madeOne, madeMany;
+    for (const cInput &input : std::as_const(inputs)) {
+        const zelk::cProcess *made = createProcessesForInput(one, 2, input, o);
+        madeOne << (made ? made->name() : QString());
+    }
+    ProcessMaker maker(many, 2, o);
+    for (const cInput &input : std::as_const(inputs)) {
+        const zelk::cProcess *made = maker.make(input);
+        madeMany << (made ? made->name() : QString());
+    }
+    QCOMPARE(madeMany, madeOne);
+    QCOMPARE(many.added(), one.added());
+    QCOMPARE(many.appended(), one.appended());
+    QCOMPARE(many.problems(), one.problems());
+    for (const QString &name : one.added())
+        QCOMPARE(many.process(name)->inputs(), one.process(name)->inputs());
+
+    QVERIFY(one.save(m_path));
+    const QByteArray savedOne = readAll(m_path);
+    QVERIFY(writeAll(m_path, file));
+    QVERIFY(many.save(m_path));
+    QCOMPARE(readAll(m_path), savedOne);
 }
 
 QTEST_GUILESS_MAIN(TestProcessCreation)

@@ -16,7 +16,7 @@
 namespace linkguardtest {
 
 using namespace zelk::host;
-using zelk::testsupport::setCurrentSystem;
+using namespace zelk::testsupport;
 
 inline const QString kPage = linkguard::kMenuPath;
 inline const QString kTool = kPage;
@@ -25,8 +25,7 @@ inline const QString kInputTool = zelk::menu::kDeviceInputs;
 inline QByteArray moduleText(const QString &name, const QString &tool, const QByteArray &inputs = {},
                              const QByteArray &module = "linkguard")
 {
-    return "[System]\nModule=" + module + "\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n"
-        + inputs;
+    return inputModuleText(module, name, tool, inputs);
 }
 
 // Two inputs as the page writes them (name order).
@@ -59,12 +58,24 @@ inline void writeFixture(const Fixture &fx)
     fx.writeRepository(b + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Beta"), kTool));
 }
 
-using zelk::testsupport::addOrders;
 
-inline ReplyOrder orderOf(int order)
-{
-    return static_cast<ReplyOrder>(order);
-}
+// The page's words and fixture for the shared input-page tests.
+inline const InputPageWords kWords = {
+    QStringLiteral("linkguard"),
+    kPage,
+    QStringLiteral("ZELK Driver Status Acquisition"),
+    "linkguard",
+    kDocumentRequests,
+    false,
+    {QStringLiteral("Drivers|al_acq_0001.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")},
+    QStringLiteral("Drivers"),
+    QStringLiteral("al_acq_0001.cfg"),
+    {QStringLiteral("Pump_Driver"), QStringLiteral("Tank_Driver")},
+    QStringLiteral("Boiler"),
+    QStringLiteral("al_acq_0003.cfg"),
+    moduleText(QStringLiteral("Eight"), kInputTool, {}, "inwatch"),
+    QStringLiteral("Ws 3 Overall"),
+};
 
 struct Session : zelk::testsupport::InputPageSession
 {
@@ -74,15 +85,30 @@ struct Session : zelk::testsupport::InputPageSession
         writeFixture(fx);
     }
 
-    bool openA() { return openOn(QStringLiteral("A")); }
-
     // Changes a field of the input shown, as the user does: its "Treat
     // RxBroken As RxOnly" box.
-    void changeAField()
+    void changeAField(Change how = AsUser)
     {
         QCheckBox *box = panel<QCheckBox>("m_qCheckTreatRxBrokenAsRxOnly");
-        QVERIFY(box && box->isEnabled());
+        QVERIFY(box);
+        if (how == Anyway) {
+            box->setChecked(!box->isChecked());
+            return;
+        }
+        QVERIFY(box->isEnabled());
         box->click();
+    }
+    bool aFieldEnabled() const
+    {
+        QCheckBox *box = panel<QCheckBox>("m_qCheckTreatRxBrokenAsRxOnly");
+        return box && box->isEnabled();
+    }
+    // The module "Drivers" saved after changeAField on its first input.
+    static QByteArray editedModule()
+    {
+        QByteArray edited = kDriverInputs;
+        edited.replace("BreakageAlarm=No\n; on both", "BreakageAlarm=No\nTreatRxBrokenAsRxOnly=Yes\n; on both");
+        return moduleText(QStringLiteral("Drivers"), kTool, edited);
     }
 };
 

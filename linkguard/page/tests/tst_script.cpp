@@ -6,7 +6,7 @@
 
 #include "platform/host/apprun.h"
 #include "platform/host/host.h"
-#include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/inputpagesession.h"
 
 #include <QFile>
 #include <QImage>
@@ -60,19 +60,8 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QStringList &t = run.transcript;
         QCOMPARE(commandsIn(t, kPage),
-                 QStringList({QStringLiteral("dir config/alarms"),
-                              QStringLiteral("downloadFile config/devicetypes.xml"),
-                              QStringLiteral("downloadFile config/instances.xml"),
-                              QStringLiteral("downloadFile config/launch.xml"),
-                              QStringLiteral("syncDirDownload config/devicetypes"),
-                              QStringLiteral("checkoutFile ") + kNorth + QStringLiteral("proc_def.cfg"),
-                              QStringLiteral("checkoutDir ") + kNorth + QStringLiteral("inputs"),
-                              QStringLiteral("dirty"),
-                              QStringLiteral("syncDirUpload ") + kNorth + QStringLiteral("inputs"),
-                              QStringLiteral("uploadFile ") + kNorth + QStringLiteral("proc_def.cfg"),
-                              QStringLiteral("clean"),
-                              QStringLiteral("unlock ") + kNorth + QStringLiteral("inputs"),
-                              QStringLiteral("unlock ") + kNorth + QStringLiteral("proc_def.cfg")}));
+                 zelk::testsupport::editSessionCommands(QStringLiteral("North"),
+                                                        zelk::testsupport::kDocumentRequests));
         QVERIFY(t.contains(QStringLiteral("ISDIRTY \"Home/Alarms/Inputs/ZELK Driver Status\" true")));
         QVERIFY(t.contains(QStringLiteral("ISDIRTY \"Home/Alarms/Inputs/ZELK Driver Status\" false")));
         // Clean when closed: the selector's chooser was the only box.

@@ -312,7 +312,10 @@ private slots:
         QCOMPARE(boxes(s.prompted()), QStringList{prompt("information", "File", "File: Any - File not found")});
     }
 
-    void navigation_data() { zelk::testsupport::addReplyOrders(); }
+    // Under a shuffled order the outputs folder's "done" may come before
+    // the replies of its files: the waiting navigation finds them all the
+    // same (seeds 1 and 8 give that order here).
+    void navigation_data() { zelk::testsupport::addReplyOrders({7, 1, 8}); }
     void navigation()
     {
         QFETCH(int, order);

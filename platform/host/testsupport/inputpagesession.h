@@ -14,15 +14,85 @@
 namespace zelk {
 namespace testsupport {
 
+// The folders and process files of the fixture systems "A" and "B" both
+// input pages' tests use.
+inline const QString kInputsA = QStringLiteral("config/alarms/A/inputs");
+inline const QString kProcDefA = QStringLiteral("config/alarms/A/proc_def.cfg");
+inline const QString kInputsB = QStringLiteral("config/alarms/B/inputs");
+inline const QString kProcDefB = QStringLiteral("config/alarms/B/proc_def.cfg");
+
+// An input module file: [System] with Module `word`, Name and ConfigTool,
+// then `inputs`.
+inline QByteArray inputModuleText(const QByteArray &word, const QString &name, const QString &tool,
+                                  const QByteArray &inputs = {})
+{
+    return "[System]\nModule=" + word + "\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n"
+        + inputs;
+}
+
+// What an input page asks for at its first activation, whatever the system:
+// the device-model documents and the device types' folder.
+inline const QStringList kDocumentRequests = {
+    QStringLiteral("downloadFile config/devicetypes.xml"), QStringLiteral("downloadFile config/instances.xml"),
+    QStringLiteral("downloadFile config/launch.xml"), QStringLiteral("syncDirDownload config/devicetypes")};
+
+// What an input page asks of the host in a session that chooses `system`
+// (its first activation asking for `documents` too), edits a module,
+// applies and closes, in order.
+inline QStringList editSessionCommands(const QString &system, const QStringList &documents)
+{
+    const QString sys = QStringLiteral("config/alarms/") + system + QLatin1Char('/');
+    return QStringList{QStringLiteral("dir config/alarms")} + documents
+        + QStringList{QStringLiteral("checkoutFile ") + sys + QStringLiteral("proc_def.cfg"),
+                      QStringLiteral("checkoutDir ") + sys + QStringLiteral("inputs"),
+                      QStringLiteral("dirty"),
+                      QStringLiteral("syncDirUpload ") + sys + QStringLiteral("inputs"),
+                      QStringLiteral("uploadFile ") + sys + QStringLiteral("proc_def.cfg"),
+                      QStringLiteral("clean"),
+                      QStringLiteral("unlock ") + sys + QStringLiteral("inputs"),
+                      QStringLiteral("unlock ") + sys + QStringLiteral("proc_def.cfg")};
+}
+
+// The reply order of an "order" column of addOrders.
+inline host::ReplyOrder orderOf(int order)
+{
+    return static_cast<host::ReplyOrder>(order);
+}
+
 // "natural", "lock-first" and, unless withShuffle is false, "shuffle-7".
 inline void addOrders(bool withShuffle = true)
 {
     addReplyOrders(withShuffle ? QList<quint32>{7} : QList<quint32>{});
 }
 
+// What the shared input-page tests (widgets/inputs/tests/tst_input_page.cpp,
+// built once per input plug-in) need to know of a plug-in: its words and
+// its fixture system "A".
+struct InputPageWords
+{
+    QString plugin;          // the library, "inwatch"
+    QString page;            // the menu path
+    QString title;           // "ZELK Acquisition": docks, menu, tab, boxes
+    QByteArray moduleWord;   // the Module value its new modules get
+    QStringList fixedRequests;   // asked for at the first activation
+    bool complexSpecs = false;   // complex instance files loaded too
+    // System "A" of its fixture.
+    QStringList modulesA;    // the listed modules, "name|file", sorted
+    QString module;          // a module with inputs, its file and its
+    QString moduleFile;      // inputs in list order
+    QStringList inputs;
+    QString otherModule;     // a module of the other input page in A, its
+    QString otherModuleFile; // file, and the text of such a module
+    QByteArray otherModuleText;
+    QString process;         // a process of A's proc_def.cfg
+};
+
 struct InputPageSession : PageSession
 {
     config_plugin_base *page = nullptr;  // the page open() opened
+    // How a plug-in's session changes a field of the input shown
+    // (changeAField): as the user does, or by code whatever its enabling.
+    enum Change { AsUser, Anyway };
 
     InputPageSession(const QString &plugin, const QString &menuPath, host::ReplyOrder order, quint32 seed)
         : PageSession({plugin, menuPath, host::Fixture::sampleTree(), order, seed, false})
@@ -52,7 +122,10 @@ struct InputPageSession : PageSession
         return m;
     }
 
-    // Opens the page with `system` current and every reply delivered.
+    // Opens the page with the fixture system "A" current and every reply
+    // delivered.
+    bool openA() { return openOn(QStringLiteral("A")); }
+    // The same with `system` current.
     bool openOn(const QString &system)
     {
         setCurrentSystem(system);

@@ -65,6 +65,11 @@ QByteArray readString(const QByteArray &file, const char *section, const char *k
     return QByteArray(buf.constData(), int(n));
 }
 
+QByteArray bytesOf(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
 // The section names of a file as a plain line-by-line reading finds them:
 // a line (its line end and one CR before it off) whose first character
 // that is not a blank (space, tab, CR, VT, FF) is "[" names the text up to
@@ -121,6 +126,9 @@ private slots:
     void writeFailures();
     void refusedWrites_data();
     void refusedWrites();
+    void editWrites_data() { write_data(); }
+    void editWrites();
+    void editInBatchAndFailures();
     void batchDefersWrites();
     void batchNestsAndCommitsOnce();
     void batchWithoutChangesWritesNothing();
@@ -500,6 +508,95 @@ void ProfileTest::refusedWrites()
     QVERIFY(putFile(path, "[S]\nK=1\n"));
     QCOMPARE(WritePrivateProfileStringA(section, key, value, QFile::encodeName(path).constData()), 0);
     QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
+    // An edit of the file refuses the same.
+    {
+        zelk::ProfileEdit edit(path);
+        QVERIFY(!edit.setValue(section.toStdString(), key.toStdString(), value.toStdString()));
+        QVERIFY(edit.finish());
+    }
+    QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
+}
+
+// The same edits through one ProfileEdit give the same file, and its reads
+// agree with GetPrivateProfileStringA's, before and after.
+void ProfileTest::editWrites()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArrayList, calls);
+    QFETCH(QByteArray, after);
+    if (calls.contains(kNull))
+        QSKIP("deletions are the C functions' only");
+    const QString path = freshPath();
+    if (before != kNull)
+        QVERIFY(putFile(path, before));
+    const QByteArray name = QFile::encodeName(path);
+    QByteArrayList read;
+    for (int i = 0; i + 2 < calls.size(); i += 3)
+        read << readString(name, calls[i], calls[i + 1]);
+    {
+        zelk::ProfileEdit edit(path);
+        for (int i = 0; i + 2 < calls.size(); i += 3) {
+            QCOMPARE(bytesOf(edit.value(calls[i].toStdString(), calls[i + 1].toStdString())),
+                     read.at(i / 3));
+            QVERIFY(edit.setValue(calls[i].toStdString(), calls[i + 1].toStdString(),
+                                  calls[i + 2].toStdString()));
+        }
+        QVERIFY(edit.finish());
+        QVERIFY(!edit.setValue("S", "K", "late"));
+    }
+    QCOMPARE(fileBytes(path), after);
+    for (int i = 0; i + 2 < calls.size(); i += 3)
+        QCOMPARE(readString(name, calls[i], calls[i + 1], "<default>"),
+                 QByteArray(calls[i + 2]).trimmed().replace("\"", ""));
+}
+
+void ProfileTest::editInBatchAndFailures()
+{
+    // Within a batch the edit's changes wait for the batch's commit, and the
+    // C functions see them once the edit is over.
+    const QString path = freshPath();
+    QVERIFY(putFile(path, "[S]\nK=1\n"));
+    const QByteArray name = QFile::encodeName(path);
+    {
+        zelk::ProfileWriteBatch batch(path);
+        {
+            zelk::ProfileEdit edit(path);
+            QVERIFY(edit.setValue("S", "K", "2"));
+            QVERIFY(edit.setValue("T", "L", "3"));
+            QCOMPARE(bytesOf(edit.value("t", " L ")), QByteArray("3"));
+        }
+        QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
+        QCOMPARE(readString(name, "S", "K"), QByteArray("2"));
+        QVERIFY(batch.commit());
+    }
+    QCOMPARE(fileBytes(path), QByteArray("[S]\nK=2\n[T]\nL=3\n"));
+
+    // A text is read up to its first NUL, as the C functions read it.
+    {
+        zelk::ProfileEdit edit(path);
+        QVERIFY(edit.setValue(std::string_view("S\0X", 3), "K", std::string_view("4\0\n", 3)));
+    }
+    QCOMPARE(readString(name, "S", "K"), QByteArray("4"));
+
+    // No file name, a folder, a file in a missing folder: nothing is written.
+    {
+        zelk::ProfileEdit edit{QString()};
+        QVERIFY(!edit.setValue("S", "K", "v"));
+    }
+    const QString dirPath = m_dir.filePath(QStringLiteral("editdir"));
+    QVERIFY(QDir().mkpath(dirPath));
+    {
+        zelk::ProfileEdit edit(dirPath);
+        QCOMPARE(bytesOf(edit.value("S", "K")), QByteArray());
+        QVERIFY(!edit.setValue("S", "K", "v"));
+    }
+    const QString inMissingDir = m_dir.filePath(QStringLiteral("no/such/dir/y.cfg"));
+    {
+        zelk::ProfileEdit edit(inMissingDir);
+        QVERIFY(edit.setValue("S", "K", "v"));
+        QVERIFY(!edit.finish());
+    }
+    QVERIFY(!QFile::exists(inMissingDir));
 }
 
 void ProfileTest::batchDefersWrites()

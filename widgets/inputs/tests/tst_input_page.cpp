@@ -1,0 +1,614 @@
+// The input-module page both input plug-ins show (widgets/inputs/
+// inputmodulepage.h), driven through the host core against each plug-in's
+// fixture tree: one suite, built once per plug-in with its words and
+// fixture (ZELK_INPUT_PAGE_SESSION names the plug-in's session header,
+// ZELK_INPUT_PAGE_NAMESPACE its namespace). What only one page does stays
+// in that page's own tests.
+//
+// Covered here: the page's frame, activation, system selection,
+// navigation, apply with its uploads and close, refused locks, reply
+// routing and the module list (listing, rename clash, delete).
+
+#include ZELK_INPUT_PAGE_SESSION
+
+#include "sdk/config_plugin_reply.h"
+#include "sdk/interfaces.h"
+#include "sitepick/sitepick.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTreeWidget>
+
+using namespace ZELK_INPUT_PAGE_NAMESPACE;
+using zelk::testsupport::deliverReply;
+
+namespace {
+
+const zelk::testsupport::InputPageWords &w = kWords;
+
+IGetDocuments *documentsOf(config_plugin_base *page)
+{
+    return static_cast<IGetDocuments *>(page->qt_metacast("IGetDocuments"));
+}
+
+QString currentInput(const Session &s)
+{
+    auto *inputs = s.panel<QTreeWidget>("lv_paste");
+    return inputs && inputs->currentItem() ? inputs->currentItem()->text(0) : QString();
+}
+
+// "natural " and "lock-first " rows of a table with an "order" column.
+template<class F>
+void forNaturalAndLockFirst(F rows)
+{
+    for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)})
+        rows(order, order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first "));
+}
+
+} // namespace
+
+class TestInputPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setCurrentSystem(QString()); }
+
+    void pageFrame()
+    {
+        Session s;
+        QVERIFY(s.loaded);
+        QCOMPARE(s.host->menuPaths(), QStringList{w.page});
+        QVERIFY(s.host->isDebugPlugin(w.page));
+        QCOMPARE(s.host->icon(w.page).size(), QSize(14, 14));
+        QVERIFY(s.open());
+        QCOMPARE(s.page->objectName(), w.page);
+        QVERIFY(s.page->qt_metacast("DialogCallbacks") && s.page->qt_metacast("ISendCommand"));
+        const QList<QWidget *> docks = s.page->dockWindows();
+        QCOMPARE(docks.size(), 2);
+        QCOMPARE(docks.at(0)->objectName(), w.page + QLatin1Char('/') + w.title);
+        QCOMPARE(docks.at(1)->objectName(), w.page + QStringLiteral("/browser"));
+        // The dock's widget is the tab widget; the list and selector sit on its tab.
+        auto *tabs = qobject_cast<QTabWidget *>(s.dock()->widget());
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Alarm ") + w.title + QStringLiteral(" modules"));
+        QVERIFY(tabs->widget(0)->isAncestorOf(s.fileList()));
+        QVERIFY(tabs->widget(0)->findChild<CSitepick *>());
+        QCOMPARE(s.fileList()->headerItem()->text(0), QStringLiteral("Name"));
+        QCOMPARE(s.fileList()->headerItem()->text(1), QStringLiteral("Config File"));
+        QCOMPARE(s.page->popupMenus().size(), 1);
+        QMenu *menu = s.page->popupMenus().at(0);
+        QCOMPARE(menu->objectName(), QLatin1Char('&') + w.title);
+        const char *names[] = {"new", "delete", "duplicate", "rename"};
+        const QKeySequence keys[] = {QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+X")),
+                                     QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence(QStringLiteral("Ctrl+R"))};
+        for (int i = 0; i < 4; ++i) {
+            QAction *a = s.action(names[i]);
+            QVERIFY2(a, names[i]);
+            QCOMPARE(a->shortcut(), keys[i]);
+            QVERIFY(!a->isEnabled());
+            QVERIFY(!a->icon().isNull());
+            QVERIFY(menu->actions().contains(a));
+        }
+        QCOMPARE(menu->actions().size(), 4);
+        // Ctrl+X deletes a module only while the module list has the focus.
+        QCOMPARE(s.action("delete")->shortcutContext(), Qt::WidgetShortcut);
+        QVERIFY(s.fileList()->actions().contains(s.action("delete")));
+        QVERIFY(s.host->about(w.page).startsWith(QStringLiteral("<nobr><h3>Alarm System ") + w.title
+                                                 + QStringLiteral("</h3></nobr>")));
+    }
+
+    // --- activate -------------------------------------------------------------------
+
+    void activation_data() { addOrders(); }
+    void activation()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        setCurrentSystem(QStringLiteral("A"));
+        int m = s.mark();
+        s.page = s.open();
+        QVERIFY(s.page);
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("dir config/alarms"),
+                                             QStringLiteral("checkoutFile ") + kProcDefA,
+                                             QStringLiteral("checkoutDir ") + kInputsA})
+                     + w.fixedRequests);
+        IGetDocuments *docs = documentsOf(s.page);
+        QVERIFY(docs->deviceTypes() && docs->instances() && docs->launch() && docs->deviceDescriptions());
+        QCOMPARE(docs->complexSpecs() != nullptr, w.complexSpecs);
+        s.host->pump();
+        QCOMPARE(s.modules(), w.modulesA);
+        Document_Instances *instances = docs->instances();
+        // Left and shown again: only the listing is asked for, and the
+        // loaders are those of the first activation.
+        m = s.mark();
+        s.page->activate(false);
+        QCOMPARE(s.commands(m), QStringList());
+        s.page->activate(true);
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dir config/alarms")});
+        QCOMPARE(docs->instances(), instances);
+        QCOMPARE(s.modules(), w.modulesA);
+    }
+
+    void activationWithoutSystem()
+    {
+        Session s;
+        const int m = s.mark();
+        QVERIFY(s.open());
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dir config/alarms")} + w.fixedRequests);
+    }
+
+    void activationBeforeAnythingArrived()
+    {
+        // A second activation before the replies asks again only for what
+        // has not loaded.
+        Session s;
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        const int m = s.mark();
+        s.page->activate(true);
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("dir config/alarms"),
+                                             QStringLiteral("checkoutFile ") + kProcDefA,
+                                             QStringLiteral("checkoutDir ") + kInputsA})
+                     + w.fixedRequests);
+    }
+
+    // --- selectSystem ----------------------------------------------------------------
+
+    void selectSystem_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("modules");
+        forNaturalAndLockFirst([](int order, const QString &o) {
+            QTest::newRow(qPrintable(o + "other system"))
+                << order << "pick" << "B"
+                << QStringList{QStringLiteral("checkoutFile ") + kProcDefB, QStringLiteral("checkoutDir ") + kInputsB}
+                << QStringList{QStringLiteral("Beta|al_acq_0001.cfg")};
+            QTest::newRow(qPrintable(o + "same system, all held"))
+                << order << "pick" << "A" << QStringList() << w.modulesA;
+            QTest::newRow(qPrintable(o + "same system, nothing arrived yet"))
+                << order << "invoke-unpumped" << "A"
+                << QStringList{QStringLiteral("checkoutFile ") + kProcDefA, QStringLiteral("checkoutDir ") + kInputsA}
+                << w.modulesA;
+            QTest::newRow(qPrintable(o + "listing without the system"))
+                << order << "listing" << "" << QStringList() << QStringList();
+            QTest::newRow(qPrintable(o + "not a system name"))
+                << order << "invoke" << "../A" << QStringList() << w.modulesA;
+        });
+    }
+    void selectSystem()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, how);
+        QFETCH(QString, system);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, modules);
+        Session s(orderOf(order));
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        if (how != QLatin1String("invoke-unpumped"))
+            s.host->pump();
+        if (how == QLatin1String("pick") || how == QLatin1String("listing"))
+            s.openModule(w.module);
+        const int m = s.mark();
+        if (how.startsWith(QLatin1String("invoke")))
+            s.host->invoke(w.page, QStringLiteral("selectSystem"), {system});
+        else if (how == QLatin1String("listing"))
+            deliverReply(s.page, QStringLiteral("dir"), 0, QStringLiteral("config/alarms"),
+                         QStringLiteral("<directory name=\"config/alarms\"><dir name=\"B\"/></directory>"));
+        else
+            s.pick(system);
+        QCOMPARE(s.commands(m), expected);
+        s.host->pump();
+        QCOMPARE(s.modules(), modules);
+        QCOMPARE(s.fileList()->topLevelItemCount(), modules.size());
+        const QString current = how == QLatin1String("invoke") ? QStringLiteral("A") : system;
+        if (current != QLatin1String("A")) {
+            // Another system, or none: the panel no longer shows the module.
+            QCOMPARE(s.prop("currentModuleFile"), QString());
+            QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
+        }
+        QCOMPARE(s.prop("currentSystem"), current);
+        // New is enabled exactly when the current system's inputs are locked.
+        QCOMPARE(s.action("new")->isEnabled(), !current.isEmpty());
+    }
+
+    void closeWithNothingHeldSendsNothing()
+    {
+        Session s;
+        QVERIFY(s.open());
+        const int m = s.mark();
+        QVERIFY(s.host->close(w.page, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList());
+    }
+
+    // --- navigateTo ---------------------------------------------------------------
+
+    void navigateAtOnce_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("prompt");
+        const QString first = w.inputs.first(), second = w.inputs.at(1);
+        forNaturalAndLockFirst([&](int order, const QString &o) {
+            QTest::newRow(qPrintable(o + "module and input"))
+                << order << w.module + QLatin1Char(';') + second << w.module << second << "";
+            QTest::newRow(qPrintable(o + "module and empty input"))
+                << order << w.module + QLatin1Char(';') << w.module << first << "";
+            QTest::newRow(qPrintable(o + "module and blank input"))
+                << order << w.module + QStringLiteral("; ") << w.module << first << "";
+            QTest::newRow(qPrintable(o + "letter case counts"))
+                << order << w.module.toLower() + QLatin1Char(';') + second << "" << ""
+                << QStringLiteral("information File: File: ") + w.module.toLower() + QStringLiteral(" - File not found");
+            QTest::newRow(qPrintable(o + "the other page's module"))
+                << order << w.otherModule << "" << ""
+                << QStringLiteral("information File: File: ") + w.otherModule + QStringLiteral(" - File not found");
+            QTest::newRow(qPrintable(o + "unknown input"))
+                << order << w.module + QStringLiteral(";Nope") << w.module << first
+                << "information Input: Input: Nope - Input not found";
+        });
+    }
+    void navigateAtOnce()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, context);
+        QFETCH(QString, module);
+        QFETCH(QString, input);
+        QFETCH(QString, prompt);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.prompts->clear();
+        QVERIFY(s.host->navigate(w.page, context));
+        s.host->pump();
+        QVERIFY(!s.page->property("navigationPending").toBool());
+        QCOMPARE(s.prop("currentModuleName"), module);
+        QCOMPARE(currentInput(s), input);
+        QCOMPARE(s.prompts->log(), prompt.isEmpty() ? QStringList() : QStringList{prompt});
+    }
+
+    void navigateWaitsForTheInputsFolder_data() { addOrders(); }
+    void navigateWaitsForTheInputsFolder()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QDir(s.fx.repository() + QLatin1Char('/') + kInputsB).removeRecursively();
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        QVERIFY(s.host->navigate(w.page, QStringLiteral("Upper")));
+        QVERIFY(s.host->navigate(w.page, w.module + QLatin1Char(';') + w.inputs.at(1)));   // replaces the first
+        QVERIFY(s.page->property("navigationPending").toBool());
+        QCOMPARE(s.prop("currentModuleName"), QString());
+        s.host->pump();
+        QVERIFY(!s.page->property("navigationPending").toBool());
+        QCOMPARE(s.prop("currentModuleName"), w.module);
+        QCOMPARE(currentInput(s), w.inputs.at(1));
+        QCOMPARE(s.prompts->count(zelk::prompt::Kind::Information), 0);
+        // A system without an inputs folder: made locally before the
+        // waiting navigation runs.
+        s.pick(QStringLiteral("B"));
+        QVERIFY(s.host->navigate(w.page, QStringLiteral("Nothing")));
+        s.host->pump();
+        QVERIFY(QFileInfo(s.fx.workingCopy() + QLatin1Char('/') + kInputsB).isDir());
+        QCOMPARE(s.prompts->log().filter(QStringLiteral("File:")),
+                 QStringList{QStringLiteral("information File: File: Nothing - File not found")});
+    }
+
+    void navigateToAProcess()
+    {
+        Session s;
+        QVERIFY(s.openA());
+        const int m = s.mark();
+        QVERIFY(s.host->invoke(w.page, QStringLiteral("navigateProc"), {w.process}));
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("navigate Home/Alarms/Processes,") + w.process});
+        QVERIFY(!s.host->isDirty(w.page));
+    }
+
+    // --- apply, upload, close --------------------------------------------------------
+
+    void applyInOrder_data() { addOrders(); }
+    void applyInOrder()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(w.module, w.inputs.first());
+        const QByteArray before = s.fx.readWorkingCopy(kInputsA + QLatin1Char('/') + w.moduleFile);
+        QMap<QString, QByteArray> others;   // the other listed modules
+        for (const QString &listed : w.modulesA) {
+            const QString file = kInputsA + QLatin1Char('/') + listed.section(QLatin1Char('|'), 1);
+            if (!file.endsWith(QLatin1Char('/') + w.moduleFile))
+                others.insert(file, s.fx.readRepository(file));
+        }
+        QVERIFY(!others.isEmpty());
+        int m = s.mark();
+        s.changeAField();
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+        s.host->invoke(w.page, QStringLiteral("setProcsChanged"));
+        QVERIFY(s.page->property("processesChanged").toBool());
+        m = s.mark();
+        s.host->apply(w.page);
+        // The shown input reached its record, and the module was saved
+        // locally before the uploads went out.
+        const QByteArray module = s.fx.readWorkingCopy(kInputsA + QLatin1Char('/') + w.moduleFile);
+        QVERIFY(module != before);
+        QCOMPARE(module, Session::editedModule());
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("syncDirUpload ") + kInputsA,
+                                             QStringLiteral("uploadFile ") + kProcDefA}));
+        s.host->pump();
+        QCOMPARE(s.commands(m).last(), QStringLiteral("clean"));
+        QVERIFY(!s.host->isDirty(w.page));
+        QVERIFY(!s.page->property("processesChanged").toBool());
+        QCOMPARE(s.fx.readRepository(kInputsA + QLatin1Char('/') + w.moduleFile), module);
+        QCOMPARE(s.fx.readRepository(kProcDefA), kProcA);
+        // Unchanged modules are not written again.
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            QCOMPARE(s.fx.readRepository(it.key()), it.value());
+        // Closing: the folder's lock goes back before the file's.
+        m = s.mark();
+        QVERIFY(s.host->close(w.page, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList({QStringLiteral("unlock ") + kInputsA,
+                                             QStringLiteral("unlock ") + kProcDefA}));
+    }
+
+    void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
+    void refusedLocksAreNotSavedUploadedOrUnlocked()
+    {
+        // Another holds the folder and the process file: the page shows them
+        // read only and neither saves, uploads nor unlocks them.
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        s.host->seedLock(kInputsA);
+        s.host->seedLock(kProcDefA);
+        QVERIFY(s.openA());
+        QCOMPARE(s.prompts->count(zelk::prompt::Kind::Information), 2);   // the two "Lock" boxes
+        QCOMPARE(s.prompted().filter(QStringLiteral("\"Lock\"")).size(), 2);
+        QVERIFY(s.list("lockedDirs").isEmpty() && s.list("lockedFiles").isEmpty());
+        QVERIFY(!s.action("new")->isEnabled());
+        s.openModule(w.module, w.inputs.first());
+        QCOMPARE(s.prop("currentModuleName"), w.module);
+        QVERIFY(!s.action("delete")->isEnabled());
+        QVERIFY(!s.action("duplicate")->isEnabled());
+        const QByteArray before = s.fx.readWorkingCopy(kInputsA + QLatin1Char('/') + w.moduleFile);
+        // The fields are shown read only; a change made all the same (by
+        // code) is not saved, and the apply says so.
+        QVERIFY(!s.aFieldEnabled());
+        s.changeAField(Session::Anyway);
+        s.prompts->clear();
+        int m = s.mark();
+        s.host->apply(w.page);
+        s.host->pump();
+        QCOMPARE(s.commands(m), QStringList());
+        QCOMPARE(s.fx.readWorkingCopy(kInputsA + QLatin1Char('/') + w.moduleFile), before);
+        QCOMPARE(s.prompts->log(), QStringList{QStringLiteral("information Lock: Lock: ") + kInputsA
+                                               + QStringLiteral(" - not locked\\nChanges to it are not saved")});
+        m = s.mark();
+        QVERIFY(s.host->close(w.page, Host::Close::Discard));
+        QCOMPARE(s.commands(m), QStringList());
+    }
+
+    // --- replies -------------------------------------------------------------------
+
+    void replyRouting_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        // What the page holds after the reply, by "what".
+        QTest::newRow("instances, other case") << "download" << 0 << "CONFIG/INSTANCES.XML" << "requests"
+                                               << "downloadFile config/devicetypes.xml,downloadFile config/launch.xml";
+        QTest::newRow("device type file only logged") << "download" << 0 << "config/devicetypes/PumpCtl.xml"
+                                                      << "requests" << "downloadFile config/devicetypes.xml,downloadFile config/instances.xml,downloadFile config/launch.xml";
+        QTest::newRow("process file, other case") << "download" << 0 << "config/alarms/A/PROC_DEF.CFG" << "heldFiles"
+                                                  << "config/alarms/A/proc_def.cfg";
+        QTest::newRow("process file read only") << "download" << 2 << "config/alarms/A/proc_def.cfg" << "heldFiles"
+                                                << "config/alarms/A/proc_def.cfg";
+        QTest::newRow("process file read only, not locked") << "download" << 2 << "config/alarms/A/proc_def.cfg"
+                                                            << "lockedFiles, not arrived" << "";
+        QTest::newRow("process file read only after it arrived") << "download" << 2 << "config/alarms/A/proc_def.cfg"
+                                                                 << "lockedFiles" << "";
+        QTest::newRow("folder done, exact") << "download" << 3 << "config/alarms/A/inputs" << "loadedDirs"
+                                            << "config/alarms/A/inputs";
+        QTest::newRow("folder done, other case") << "download" << 3 << "config/alarms/A/INPUTS" << "loadedDirs" << "";
+        QTest::newRow("folder done, inputsOld") << "download" << 3 << "config/alarms/A/inputsOld" << "loadedDirs" << "";
+        QTest::newRow("module file") << "download" << 0 << "config/alarms/A/inputs/al_acq_0009.cfg" << "modules"
+                                     << "Nine|al_acq_0009.cfg";
+        QTest::newRow("module file read only") << "download" << 2 << "config/alarms/A/inputs/al_acq_0009.cfg"
+                                               << "modules" << "Nine|al_acq_0009.cfg";
+        QTest::newRow("module file of inputsOld") << "download" << 0 << "config/alarms/A/inputsOld/al_acq_0009.cfg"
+                                                  << "modules" << "";
+        QTest::newRow("module file below the folder") << "download" << 0 << "config/alarms/A/inputs/sub/al_acq_0009.cfg"
+                                                      << "modules" << "";
+        QTest::newRow("module file, path leaves the tree") << "download" << 0 << "config/alarms/A/inputs/../al_acq_0009.cfg"
+                                                           << "modules" << "";
+        QTest::newRow("the other page's module") << "download" << 0 << "config/alarms/A/inputs/al_acq_0008.cfg"
+                                                 << "modules" << "";
+        QTest::newRow("lock folder, exact") << "lock" << 0 << "config/alarms/A/inputs" << "lockedDirs"
+                                            << "config/alarms/A/inputs";
+        QTest::newRow("lock folder, other case") << "lock" << 0 << "config/alarms/A/Inputs" << "lockedDirs" << "";
+        QTest::newRow("lock folder refused") << "lock" << 1 << "config/alarms/A/inputs" << "lockedDirs" << "";
+        QTest::newRow("lock process file, other case") << "lock" << 0 << "config/alarms/A/Proc_Def.cfg" << "lockedFiles"
+                                                       << "config/alarms/A/proc_def.cfg";
+        QTest::newRow("lock of a path nobody holds") << "lock" << 0 << "config/other" << "new" << "false";
+        QTest::newRow("lock refused on a path nobody holds") << "lock" << 2 << "config/other" << "new" << "false";
+        QTest::newRow("lock folder enables New") << "lock" << 0 << "config/alarms/A/inputs" << "new" << "true";
+        QTest::newRow("lock process file leaves New") << "lock" << 0 << "config/alarms/A/proc_def.cfg" << "new" << "false";
+        QTest::newRow("download failed") << "download" << 1 << "config/instances.xml" << "prompts"
+                                         << "information Error: Error:\\nno route";
+        QTest::newRow("lock refused") << "lock" << 1 << "config/alarms/A/inputs" << "prompts"
+                                      << "information Lock: Lock: config/alarms/A/inputs - no route\\nFile will be available read only";
+        QTest::newRow("unknown status") << "download" << 7 << "config/instances.xml" << "prompts" << "";
+        QTest::newRow("negative status") << "download" << -1 << "config/instances.xml" << "prompts" << "";
+        QTest::newRow("upload not asked for") << "upload" << 3 << "config/alarms/A/inputs" << "dirty" << "false";
+        QTest::newRow("unlock ignored") << "unlock" << 0 << "config/alarms/A/inputs" << "prompts" << "";
+    }
+    void replyRouting()
+    {
+        QFETCH(QString, op);
+        QFETCH(int, status);
+        QFETCH(QString, value);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        Session s;
+        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/al_acq_0009.cfg"), moduleText(QStringLiteral("Nine"), kTool));
+        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/al_acq_0008.cfg"), w.otherModuleText);
+        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputsOld/al_acq_0009.cfg"), moduleText(QStringLiteral("Old"), kTool));
+        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/sub/al_acq_0009.cfg"), moduleText(QStringLiteral("Sub"), kTool));
+        s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/al_acq_0009.cfg"), moduleText(QStringLiteral("Up"), kTool));
+        s.fx.writeWorkingCopy(kProcDefA, kProcA);
+        s.fx.writeWorkingCopy(QStringLiteral("config/instances.xml"), s.fx.readRepository(QStringLiteral("config/instances.xml")));
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        // The page asked; no reply has come. Now the reply under test.
+        s.prompts->clear();
+        // A file is held once it arrived and its lock was granted.
+        if (what == QLatin1String("lockedFiles"))
+            deliverReply(s.page, QStringLiteral("download"), 0, kProcDefA);
+        else if (what == QLatin1String("lockedFiles, not arrived"))
+            what = QStringLiteral("lockedFiles");
+        deliverReply(s.page, op, status, value, QStringLiteral("no route"));
+        if (what == QLatin1String("requests")) {
+            const int m = s.mark();
+            s.page->activate(true);
+            QCOMPARE(s.commands(m).filter(QStringLiteral("downloadFile")).join(QLatin1Char(',')), expected);
+        } else if (what == QLatin1String("modules")) {
+            QCOMPARE(s.list("modules").join(QLatin1Char(',')), expected);
+        } else if (what == QLatin1String("new")) {
+            QCOMPARE(s.action("new")->isEnabled(), expected == QLatin1String("true"));
+        } else if (what == QLatin1String("prompts")) {
+            QCOMPARE(s.prompts->log().join(QLatin1Char(',')), expected);
+        } else if (what == QLatin1String("dirty")) {
+            QCOMPARE(s.page->isDirty(), expected == QLatin1String("true"));
+        } else {
+            QCOMPARE(s.list(qPrintable(what)).join(QLatin1Char(',')), expected);
+        }
+    }
+
+    // --- the module list ----------------------------------------------------------
+
+    void listingFilter_data() { addOrders(); }
+    void listingFilter()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        // Upper-case names count; one digit, five digits, the other page's
+        // modules and inputsOld do not.
+        QCOMPARE(s.modules(), w.modulesA);
+        QCOMPARE(s.fileList()->topLevelItemCount(), w.modulesA.size());
+        QVERIFY(QFileInfo(s.fx.workingCopy() + QLatin1Char('/') + kInputsA).isDir());
+        // A file delivered twice is listed once.
+        deliverReply(s.page, QStringLiteral("download"), 0, kInputsA + QLatin1Char('/') + w.moduleFile);
+        QCOMPARE(s.fileList()->topLevelItemCount(), w.modulesA.size());
+        QCOMPARE(s.list("modules").size(), w.modulesA.size());
+    }
+
+    void newModulesTakeTheFirstFreeNumber_data() { addOrders(); }
+    void newModulesTakeTheFirstFreeNumber()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        const QByteArray other = s.fx.readRepository(kInputsA + QLatin1Char('/') + w.otherModuleFile);
+        QVERIFY(s.action("new")->isEnabled());
+        const int m = s.mark();
+        s.action("new")->trigger();
+        // 0001 and 0003 are taken, one by each page.
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("al_acq_0002.cfg"));
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+        QVERIFY(s.action("delete")->isEnabled());
+        QCOMPARE(s.panel<QLabel>("labelFile")->text(),
+                 QStringLiteral("<h1>") + w.title + QStringLiteral(" Module - al_acq_0002.cfg</h1>"));
+        // The user types the module's name at once.
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Fresh"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // Return commits through a queued call
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Fresh"));
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        s.host->apply(w.page);
+        s.host->pump();
+        QCOMPARE(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0002.cfg")),
+                 moduleText(QStringLiteral("Fresh"), kTool));
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg")).contains("Name=al_acq_0004.cfg\n"));
+        // The other page's module was left alone.
+        QCOMPARE(s.fx.readRepository(kInputsA + QLatin1Char('/') + w.otherModuleFile), other);
+    }
+
+    void renameClash_data() { addOrders(); }
+    void renameClash()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(w.module);
+        s.prompts->clear();
+        QVERIFY(s.rename(QStringLiteral("Upper")));
+        QCOMPARE(s.prompts->log(),
+                 QStringList{QStringLiteral("critical ") + w.title + QStringLiteral(": New name clashes with another module.")});
+        QCOMPARE(s.prop("currentModuleName"), w.module);
+        QCOMPARE(s.fileList()->findItems(w.module, Qt::MatchExactly).size(), 1);
+        // Renaming starts again.
+        QTRY_VERIFY(s.renameEditor());
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!s.host->isDirty(w.page));
+        // Its own name is accepted and changes nothing; so is a name that
+        // differs only in letter case from another module's.
+        s.prompts->clear();
+        QVERIFY(s.rename(w.module));
+        QVERIFY(!s.host->isDirty(w.page));
+        QVERIFY(s.rename(QStringLiteral("UPPER")));
+        QCOMPARE(s.prompts->log(), QStringList());
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("UPPER"));
+        QVERIFY(s.host->isDirty(w.page));
+        s.host->apply(w.page);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository(kInputsA + QLatin1Char('/') + w.moduleFile)
+                    .startsWith("[System]\nModule=" + w.moduleWord + "\nName=UPPER\n"));
+    }
+
+    void deleteModule_data() { addOrders(); }
+    void deleteModule()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(w.module);
+        const int m = s.mark();
+        s.prompts->clear();
+        s.action("delete")->trigger();
+        QCOMPARE(s.prompts->log(), QStringList());   // no question
+        const QString file = kInputsA + QLatin1Char('/') + w.moduleFile;
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + file));
+        QStringList left = w.modulesA;
+        left.removeAll(w.module + QLatin1Char('|') + w.moduleFile);
+        QCOMPARE(s.modules(), left);
+        QCOMPARE(s.fileList()->topLevelItemCount(), left.size());
+        QCOMPARE(s.prop("currentModuleFile"), QString());
+        QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
+        QCOMPARE(s.panel<QLabel>("labelFile")->text(), QStringLiteral("<h1>Module</h1>"));
+        QVERIFY(!s.action("delete")->isEnabled());
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+        s.host->apply(w.page);
+        s.host->pump();
+        // The module's file goes; the other page's module stays.
+        QVERIFY(!QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + file));
+        QVERIFY(QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QLatin1Char('/') + w.otherModuleFile));
+    }
+};
+
+QTEST_MAIN(TestInputPage)
+#include "tst_input_page.moc"
