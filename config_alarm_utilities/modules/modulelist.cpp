@@ -127,6 +127,18 @@ QStringList ModuleListOf<Kind>::describe() const
 }
 
 template<typename Kind>
+ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &path, const QString &local, bool readAgain)
+{
+    FileStamp now = FileStamp::of(local);
+    if (const auto seen = m_seen.constFind(path);
+        !readAgain && seen != m_seen.cend() && seen->stamp == now)
+        return seen->keys;
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+    m_seen.insert(path, SeenKeys {std::move(now), keys});
+    return keys;
+}
+
+template<typename Kind>
 auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName,
                                  const QString &configTool) -> Delivered
 {
@@ -136,7 +148,8 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     if (number < 0)
         return result;
     const QString local = rootDir + QLatin1Char('/') + fileName;
-    const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+    // A delivered file is read whatever its stamp; its keys are kept.
+    const ModuleSystemKeys keys = keysOf(fileName, local, true);
     Record *listed = ofPath(fileName);
     if (keys.configTool != configTool) {
         result.what = Delivery::NotOwned;
@@ -210,14 +223,7 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        FileStamp now = FileStamp::of(local);
-        ModuleSystemKeys keys;
-        if (const auto seen = m_seen.constFind(path); seen != m_seen.cend() && seen->stamp == now) {
-            keys = seen->keys;
-        } else {
-            keys = ModuleSystemKeys::read(local);
-            m_seen.insert(path, SeenKeys {std::move(now), keys});
-        }
+        const ModuleSystemKeys keys = keysOf(path, local);
         if (keys.configTool != configTool)
             continue;
         std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);

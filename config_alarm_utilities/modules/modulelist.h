@@ -163,11 +163,12 @@ public:
 
 private:
     std::vector<std::unique_ptr<Record>> m_records;
-    // The [System] keys of the module files a rescan read that were not
-    // listed, by path (relative to the root), with the file's stamp then:
-    // not read again while the file is unchanged (half an inputs folder is
-    // the other input plug-in's; a change of system lets go of every
-    // record).
+    // The [System] keys of the file at path (relative to the root; local
+    // the file itself), read again only when its stamp changed since they
+    // were last read for a delivery or a rescan (or with readAgain): half an
+    // inputs folder is the other input plug-in's, and a change of system
+    // lets go of every record.
+    ModuleSystemKeys keysOf(const QString &path, const QString &local, bool readAgain = false);
     struct SeenKeys
     {
         FileStamp stamp;
