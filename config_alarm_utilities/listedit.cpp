@@ -125,14 +125,17 @@ struct ListScan
     {
         e.m_attributeCount = int(qsizetype(table.spans.size()) - e.m_firstAttribute);
     }
-    // Points the elements at the table and the text, once both stand.
+    // Points an element at the table and the text, once both stand.
+    static void bind(ListFileEdit::Element &e, const std::vector<Span> &spans, QStringView text)
+    {
+        e.m_text = text.data() + e.start;
+        e.m_attributes = spans.data() + e.m_firstAttribute;
+    }
     static void bind(std::vector<ListFileEdit::Element> &elements, const std::vector<Span> &spans,
                      QStringView text)
     {
-        for (ListFileEdit::Element &e : elements) {
-            e.m_text = text.data() + e.start;
-            e.m_attributes = spans.data() + e.m_firstAttribute;
-        }
+        for (ListFileEdit::Element &e : elements)
+            bind(e, spans, text);
     }
 };
 
@@ -891,6 +894,8 @@ bool sameElement(const ListFileEdit::Element &e, const QXmlStreamReader &r)
 struct ReadCheck
 {
     QString root;
+    // The encoding the XML declaration names, as the reader read it.
+    QString declaredEncoding;
     // Whether the child elements of the root are, in order, those the
     // scanner found (tags and attributes).
     bool matched = false;
@@ -911,6 +916,9 @@ bool readChecked(QXmlStreamReader &r, const std::vector<ListFileEdit::Element> &
     bool matched = true;
     while (!r.atEnd()) {
         switch (r.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            out->declaredEncoding = r.documentEncoding().toString();
+            break;
         case QXmlStreamReader::DTD:
             if (++doctypes > 1)
                 r.raiseError(QStringLiteral("Multiple DTD sections are not allowed."));
@@ -960,8 +968,7 @@ bool readXml(const QByteArray &bytes, const TextEncoding &encoding, bool undecla
 // Latin-1, and windows-1252 (the lists' usual one).
 bool isWindows1252(const QString &name)
 {
-    return name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
-           || name.compare(QLatin1String("cp1252"), Qt::CaseInsensitive) == 0;
+    return name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0;
 }
 
 bool isPlainEncoding(const QString &name)
@@ -1003,25 +1010,30 @@ QString decodeText(const TextEncoding &encoding, const QByteArray &bytes, bool *
         *charPerByte = false;
     if (isWindows1252(encoding.name())) {
         const ByteTable &table = windows1252Table();
-        QString text = QString::fromLatin1(bytes);
+        const qsizetype n = bytes.size();
+        QString text(n, Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         const uchar *in = reinterpret_cast<const uchar *>(bytes.constData());
-        const qsizetype n = bytes.size();
         bool taken = true;
-        for (qsizetype i = 0; i < n && taken;) {
-            quint64 word;
-            if (i + 8 <= n) {
-                std::memcpy(&word, in + i, 8);
-                if (!(word & 0x8080808080808080ULL)) {
-                    i += 8;
-                    continue;
-                }
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time widened as they are; the few from 0x80 on
+        // then through the table.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n && taken; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+            for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
+                const qsizetype at = i + __builtin_ctz(high);
+                out[at] = table.high[in[at] - 0x80];
+                taken = taken && out[at] != 0;
             }
-            if (in[i] >= 0x80) {
-                out[i] = table.high[in[i] - 0x80];
-                taken = out[i] != 0;
-            }
-            ++i;
+        }
+#endif
+        for (; i < n && taken; ++i) {
+            out[i] = in[i] < 0x80 ? char16_t(in[i]) : table.high[in[i] - 0x80];
+            taken = out[i] != 0 || in[i] == 0;
         }
         if (taken) {
             *ok = true;
@@ -1065,10 +1077,16 @@ bool plainPieces(const QByteArray &bytes, const std::vector<qsizetype> &joins,
 
 const ListFileEdit::AttributeSpan *ListFileEdit::Element::find(QStringView name) const
 {
+    const qsizetype size = name.size();
     for (int k = 0; k < m_attributeCount; ++k) {
         const AttributeSpan &a = m_attributes[k];
-        if (a.nameSize == name.size()
-            && std::memcmp(m_text + a.name, name.data(), size_t(a.nameSize) * 2) == 0)
+        if (a.nameSize != size)
+            continue;
+        const QChar *n = m_text + a.name;
+        qsizetype i = 0;
+        while (i < size && n[i] == name[i])
+            ++i;
+        if (i == size)
             return &a;
     }
     return nullptr;
@@ -1150,6 +1168,7 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
         const qsizetype end = bytes.indexOf("?>");
         if (end > 0)
             encodingName = XmlDocument::encodingOfDeclaration(QString::fromLatin1(bytes.left(end)));
+        m_declaredEncoding = encodingName;
     }
     if (encodingName.isEmpty()) {
         m_undeclared8bit = readAsWindows1252(bytes);
@@ -1166,15 +1185,29 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
         return refuse(QStringLiteral("it does not decode as %1").arg(encodingName));
 
     // Lines: the same line feeds in the bytes and in the text.
-    m_lineByte.reserve(size_t(bytes.size() / 64 + 16));
+    m_lineByte.reserve(size_t(bytes.size() / 32 + 16));
     m_lineByte.push_back(m_bom);
     const char *data = bytes.constData();
-    for (const char *at = data + m_bom, *end = data + bytes.size();
-         (at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)))); ++at) {
-        if (at + 1 < end)
-            m_lineByte.push_back(at + 1 - data);
+    const qsizetype size = bytes.size();
+    qsizetype at = m_bom;
+#if defined(__SSE2__)
+    // Lines are short: sixteen bytes at a time rather than a search each.
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        for (unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed))); hits;
+             hits &= hits - 1) {
+            const qsizetype next = at + __builtin_ctz(hits) + 1;
+            if (next < size)
+                m_lineByte.push_back(next);
+        }
     }
-    m_lineByte.push_back(bytes.size());
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\n' && at + 1 < size)
+            m_lineByte.push_back(at + 1);
+    }
+    m_lineByte.push_back(size);
     m_lineText.reserve(m_lineByte.size());
     if (charPerByte && m_text.size() == bytes.size() - m_bom) {
         // One character a byte: the text's lines start where the bytes' do.
@@ -1264,6 +1297,14 @@ bool ListFileEdit::checkPlain()
     QString why;
     if (!readChecked(reader, {}, &read, &why) || read.root != m_rootTag || !read.matched)
         return false;
+    // The reader decodes the rest as the editor did: the encoding the
+    // declaration names is the one the editor took from it (a processing
+    // instruction such as "<?xmlx ...?>" is no declaration), and a byte
+    // order mark leaves it UTF-8.
+    const QString &declared = read.declaredEncoding;
+    if (m_bom ? !(declared.isEmpty() || declared.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+              : declared.compare(m_declaredEncoding, Qt::CaseInsensitive) != 0)
+        return false;
     take(scanned);
     m_plain = true;
     return true;
@@ -1276,13 +1317,13 @@ void ListFileEdit::take(ScannedList &scanned)
     m_rootEnd = scanned.rootEnd;
     m_elements = std::move(scanned.children);
     m_attributes = std::move(scanned.table.spans);
-    ListScan::bind(m_elements, m_attributes, m_text);
     setLines();
 }
 
 void ListFileEdit::setLines()
 {
-    // Elements come in order: one walk over the lines.
+    // Each element pointed at its attributes and given its lines; they come
+    // in order: one walk over the lines.
     size_t line = 0;
     auto advance = [&](qsizetype pos) {
         while (line + 1 < m_lineText.size() && m_lineText[line + 1] <= pos)
@@ -1290,6 +1331,7 @@ void ListFileEdit::setLines()
         return int(line);
     };
     for (Element &e : m_elements) {
+        ListScan::bind(e, m_attributes, m_text);
         e.firstLine = advance(e.start);
         e.lastLine = advance(e.end - 1);
     }
@@ -1500,13 +1542,20 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     for (const Op &op : ops) {
         if (!appendKept(bytes, withText, pos, op.start))
             return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
-        bool ok = false;
-        const QByteArray piece = m_encoding.encode(op.text, true, &ok);
+        // Printable ASCII, tab and line ends are themselves in every
+        // encoding the editor takes (TextEncoding::isAsciiCompatible): the
+        // usual case, the writer's lines; the rest through the encoder.
+        const bool ascii = std::all_of(op.text.cbegin(), op.text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= 0x20 && u < 0x7F) || u == u'\t' || u == u'\n' || u == u'\r';
+        });
+        bool ok = ascii;
+        const QByteArray piece = ascii ? op.text.toLatin1() : m_encoding.encode(op.text, true, &ok);
         if (!ok)
             return refuse(QStringLiteral("the new text cannot be written in %1").arg(encoding()));
         if (byParts) {
             joins.push_back(bytes.size());
-            pieces.append(decodeText(m_encoding, piece, &ok));
+            pieces.append(ascii ? op.text : decodeText(m_encoding, piece, &ok));
             if (!ok)
                 pieces.last() = QStringLiteral("<");   // not plain: the reader decides
             joins.push_back(bytes.size() + piece.size());
@@ -1615,7 +1664,7 @@ bool editListFile(const QString &path, const QString &rootTag,
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
     if (info.exists() && result == bytes)
         return true;
-    return saveFileBytes(path, result, error, written, info.exists() ? &bytes : nullptr);
+    return saveFileBytes(path, result, error, written, info.exists());
 }
 
 } // namespace zelk

@@ -151,6 +151,7 @@ private:
     QString m_rootTag;
     TextEncoding m_encoding;
     int m_bom = 0;
+    QString m_declaredEncoding;   // as the editor read the declaration; empty: none
     bool m_undeclared8bit = false;   // no declaration, not UTF-8: windows-1252
     bool m_crlf = false;
     // The file is of the plain form the editor checks without an XML reader

@@ -178,6 +178,7 @@ private:
 
     int m_indent;
     const TextEncoding *m_enc;
+    bool m_haveTag = false;
     QString m_orderTag;
     const QStringList *m_order = &attributeOrder(QString());
     QString m_error;
@@ -320,19 +321,42 @@ bool Writer::startTag(const QDomElement &e)
 {
     const QString tag = e.nodeName();
     out += QLatin1Char('<');
-    name(tag);
-    const QDomNamedNodeMap attrs = e.attributes();
-    const int count = attrs.count();
-    if (count == 0)
-        return false;
-    // One pass over the attributes (a lookup by name per attribute of the
-    // table costs more), then the table's order, then the others by name.
-    // Siblings mostly share their tag: look the order up once per run.
-    if (tag != m_orderTag) {
+    // Siblings mostly share their tag: check the name and look the order up
+    // once per run of them.
+    if (!m_haveTag || tag != m_orderTag) {
+        name(tag);
+        m_haveTag = true;
         m_orderTag = tag;
         m_order = &attributeOrder(tag);
+    } else {
+        out += tag;
     }
+    const QDomNamedNodeMap attrs = e.attributes();
+    const int count = attrs.length();
+    if (count == 0)
+        return false;
     const QStringList &order = *m_order;
+    // Qt lists an element's attributes only by position (QDomNamedNodeMap::
+    // item), which walks its hash from the start on every call. Most
+    // elements hold only attributes of their tag's table: asking for those
+    // by name writes them in the table's order at a fraction of the cost.
+    const qsizetype start = out.size();
+    int written = 0;
+    for (const QString &n : order) {
+        const QDomNode a = attrs.namedItem(n);
+        if (a.isNull())
+            continue;
+        out += QLatin1Char(' ');
+        out += n;   // the table's names are plain ASCII XML names
+        out += QLatin1String("=\"");
+        chars(a.nodeValue(), Ctx::Attribute);
+        out += QLatin1Char('"');
+        if (++written == count)
+            return true;
+    }
+    // Others too: every attribute by position, the table's order first,
+    // then the others by name.
+    out.truncate(start);
     struct Ranked
     {
         qsizetype rank;
@@ -538,31 +562,76 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
 {
     // What elementText writes of a DOM element made of them (a repeated
     // name keeps its last value, as setAttribute does), without the DOM.
-    QVarLengthArray<XmlAttribute, 8> all;
+    const QStringList &order = attributeOrder(tag);
+    struct Ranked
+    {
+        qsizetype rank;
+        const XmlAttribute *attribute;
+    };
+    QVarLengthArray<Ranked, 8> all;
     for (const XmlAttribute &a : attributes) {
         const auto same = std::find_if(all.begin(), all.end(),
-                                       [&](const XmlAttribute &b) { return b.name == a.name; });
-        if (same != all.end())
-            same->value = a.value;
-        else
-            all.append(a);
+                                       [&](const Ranked &b) { return b.attribute->name == a.name; });
+        if (same != all.end()) {
+            same->attribute = &a;
+            continue;
+        }
+        const qsizetype rank = order.indexOf(a.name);
+        all.append({rank < 0 ? order.size() : rank, &a});
     }
-    const QStringList &order = attributeOrder(tag);
-    auto rank = [&](const QString &name) {
-        const qsizetype r = order.indexOf(name);
-        return r < 0 ? order.size() : r;
-    };
-    std::sort(all.begin(), all.end(), [&](const XmlAttribute &a, const XmlAttribute &b) {
-        const qsizetype ra = rank(a.name);
-        const qsizetype rb = rank(b.name);
-        return ra != rb ? ra < rb : a.name < b.name;
+    std::sort(all.begin(), all.end(), [](const Ranked &a, const Ranked &b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.attribute->name < b.attribute->name;
     });
+    // Names of ASCII letters, digits, "_", "-" and "." and values of
+    // printable ASCII without "&", "<", ">" and '"' stand as they are (what
+    // Writer::name and Writer::chars write of them); a line of nothing else
+    // is put together directly, any other through the writer.
+    auto plainName = [](const QString &n) {
+        if (n.isEmpty())
+            return false;
+        for (qsizetype i = 0; i < n.size(); ++i) {
+            const char16_t c = n.at(i).unicode();
+            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+            if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'-' || c == u'.')))
+                return false;
+        }
+        return true;
+    };
+    auto plainValue = [](const QString &v) {
+        return std::all_of(v.cbegin(), v.cend(), [](QChar ch) {
+            const char16_t c = ch.unicode();
+            return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+        });
+    };
+    bool plain = plainName(tag);
+    qsizetype size = qsizetype(qMax(0, depth)) * qMax(0, indent) + tag.size() + 4;
+    for (const Ranked &a : all) {
+        plain = plain && plainName(a.attribute->name) && plainValue(a.attribute->value);
+        size += a.attribute->name.size() + a.attribute->value.size() + 4;
+    }
+    if (plain) {
+        QString out;
+        out.reserve(size);
+        out.fill(QLatin1Char(' '), qsizetype(qMax(0, depth)) * qMax(0, indent));
+        out += QLatin1Char('<');
+        out += tag;
+        for (const Ranked &a : all) {
+            out += QLatin1Char(' ');
+            out += a.attribute->name;
+            out += QLatin1String("=\"");
+            out += a.attribute->value;
+            out += QLatin1Char('"');
+        }
+        out += QLatin1String(" />");
+        return out;
+    }
     Writer w(indent, nullptr);
+    w.out.reserve(size + 16);
     w.indentTo(depth);
     w.out += QLatin1Char('<');
     w.name(tag);
-    for (const XmlAttribute &a : all)
-        w.attribute(a.name, a.value);
+    for (const Ranked &a : all)
+        w.attribute(a.attribute->name, a.attribute->value);
     w.out += QLatin1String(" />");
     reportDropped(w.dropped());
     return w.out;
@@ -674,6 +743,7 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     if (!m_valid)
         return QByteArray();
     QString withRefs;
+    bool ascii = true;
     if (!m_unicode) {
         qsizetype i = 0;
         qsizetype run = 0;
@@ -682,6 +752,7 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
                 ++i;
                 continue;
             }
+            ascii = false;
             const qsizetype start = i;
             const char32_t c = codePointAt(text, i);
             if (canEncode(c))
@@ -701,6 +772,11 @@ QByteArray TextEncoding::encode(QStringView text, bool charRefs, bool *ok) const
     bool good = true;
     if (m_utf8) {
         bytes = text.toUtf8();
+    } else if (!m_unicode && ascii) {
+        // Every other encoding written keeps ASCII as it is (the
+        // constructor refuses any that does not), so ASCII text needs no
+        // converter, which costs far more per character.
+        bytes = text.toLatin1();
     } else {
         QStringEncoder &enc = encoder();
         bytes = enc.encode(text);
@@ -1240,7 +1316,7 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 }
 
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
-                   const QByteArray *current)
+                   bool knownToDiffer)
 {
     if (written)
         *written = false;
@@ -1260,10 +1336,7 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error,
             = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         if (!(info.permissions() & anyWrite) || !info.isWritable())
             return refuse(QStringLiteral("%1 is read-only").arg(path));
-        if (current) {
-            if (*current == bytes)
-                return true;
-        } else if (info.size() == bytes.size()) {
+        if (!knownToDiffer && info.size() == bytes.size()) {
             QFile old(path);
             if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
                 return true;

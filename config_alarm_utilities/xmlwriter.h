@@ -188,9 +188,9 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullp
 // read-only, or a folder that cannot take the temporary file, is refused
 // with the reason, never worked around. Bytes equal to the file's are not
 // written again (written false, result true). A failed save leaves the old
-// file as it was. current, when given, is the file's content as the caller
-// has just read it: compared in place of reading the file again.
+// file as it was. knownToDiffer: the caller has just read the file and
+// found its bytes other than these, so it is not read again to compare.
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                   bool *written = nullptr, const QByteArray *current = nullptr);
+                   bool *written = nullptr, bool knownToDiffer = false);
 
 } // namespace zelk

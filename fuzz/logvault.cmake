@@ -12,3 +12,8 @@ zelk_add_fuzzer(fuzz_logvault_clipboard
 zelk_add_fuzzer(fuzz_logvault_paste
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/logvault/fuzz_logvault_paste.cpp
   LIBS logvault_editing)
+
+# The table editor's rows as the server packs them, for any bytes.
+zelk_add_fuzzer(fuzz_logvault_tablerow
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/logvault/fuzz_logvault_tablerow.cpp
+  LIBS logvault_editing)

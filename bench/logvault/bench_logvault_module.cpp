@@ -18,7 +18,7 @@
 #include "bench/gen/tree_gen.h"
 
 #include <QApplication>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
             if (c.load(procDef) != logvault::ProcessCatalog::Load::Loaded)
                 fail("proc_def.cfg");
             page.setProcessRows(c.rows());
-            sink += page.procListBox->topLevelItemCount();
+            sink += page.procListBox->model()->rowCount();
         },
         [&] {
             zelk::ProcessList list;

@@ -16,9 +16,9 @@
 //    against loadProcesses of the same proc_def.cfg into the page's list.
 //    Goal: at most 3.
 // 5. Set Selected Processes (`setSelectedProcs`, the dialog answered with
-//    every Set box ticked) on N selected processes, against
-//    `refreshProcessRows` of the same rows setting the same nine cells of
-//    each row in one pass. Goal: at most 3.
+//    every Set box ticked) on N selected processes, against applying the
+//    dialog's settings to as many records read from the same file in one
+//    pass (`applyBulkSettings`). Goal: at most 3.
 //
 // Usage: bench_logvault_page [processes] [modules] [rounds]
 
@@ -44,6 +44,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 
@@ -98,6 +99,7 @@ class SetEveryBox : public zelk::prompt::Handler
 {
 public:
     int asked = 0;
+    logvault::BulkSettings last;   // what the dialog gave the page
 
     zelk::prompt::Answer ask(const zelk::prompt::Request &request) override
     {
@@ -116,6 +118,7 @@ public:
         for (QLineEdit *before : {dialog->okText2, dialog->failText2, dialog->ackText2, dialog->ignoreText2,
                                   dialog->unknownText2, dialog->latchedText2})
             before->setText(odd ? QStringLiteral("A ") : QStringLiteral("B "));
+        last = dialog->settings();
         answer.result = QDialog::Accepted;
         return answer;
     }
@@ -280,33 +283,31 @@ int main(int argc, char **argv)
         if (!files)
             fail("the module file in the list");
         many.selectFile(files->topLevelItem(0));
-        auto *list = many.findChild<QTreeWidget *>(QStringLiteral("procListBox"));
-        if (!list)
+        auto *list = many.findChild<QTreeView *>(QStringLiteral("procListBox"));
+        if (!list || list->model()->rowCount() != processes)
             fail("the process list");
+        // The baseline's records: the same file read with the records
+        // library, every process given in name order.
+        logvault::ModuleContent alone;
+        QString error;
+        if (!logvault::loadModuleFile(root + QLatin1Char('/') + od + QStringLiteral("/al_out_0001.cfg"), nullptr, &alone,
+                                      &error))
+            fail("reading the module file");
+        std::vector<logvault::cProcess *> all;
+        for (const auto &entry : alone.processes)
+            all.push_back(entry.second.get());
         // The dialog answered with every Set box ticked; each round sets
         // other values than the one before, so every cell changes.
         SetEveryBox answers;
         zelk::prompt::setHandler(&answers);
         double o = 1e300, b = 1e300;
         for (int r = 0; r < rounds; ++r) {
-            // The baseline: the rows' nine cells made different from the
-            // records (not timed), then set from the records in one pass
-            // (the selection cleared as after the dialog).
-            {
-                const QSignalBlocker quiet(list->model());
-                const QString other = QStringLiteral("x");
-                for (int i = 0; i < list->topLevelItemCount(); ++i) {
-                    for (int column = 2; column <= 10; ++column)
-                        list->topLevelItem(i)->setText(column, other);
-                }
-            }
-            // The same rows selected for both.
-            list->selectAll();
-            b = std::min(b, best(1, [&] { many.refreshProcessRows(); }));
             list->selectAll();
             o = std::min(o, best(1, [&] { many.setSelectedProcs(); }));
             if (answers.asked != r + 1)
                 fail("the dialog was not asked");
+            // The same settings applied to as many records in one pass.
+            b = std::min(b, best(1, [&] { logvault::applyBulkSettings(all, answers.last); }));
         }
         zelk::prompt::setHandler(nullptr);
         const QStringList records = many.recordList();

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace zelk {
@@ -77,7 +78,7 @@ int rowsOf(QAbstractItemView *v)
         return t->rowCount();
     if (auto *l = qobject_cast<QListWidget *>(v))
         return l->count();
-    return 0;
+    return v->model() ? v->model()->rowCount() : 0;
 }
 
 // The list named `name`, the first list of the page's docks ("dock"), or
@@ -93,7 +94,7 @@ QAbstractItemView *listOf(StepContext &c, const QString &name)
     }
     QAbstractItemView *best = nullptr;
     for (QAbstractItemView *v : findAll<QAbstractItemView>(c, name)) {
-        if (!qobject_cast<QTreeWidget *>(v) && !qobject_cast<QTableWidget *>(v)
+        if (!qobject_cast<QTreeView *>(v) && !qobject_cast<QTableWidget *>(v)
             && !qobject_cast<QListWidget *>(v))
             continue;
         if (!name.isEmpty())
@@ -112,7 +113,7 @@ QString textAt(QAbstractItemView *v, int row)
         return t->item(row, 0) ? t->item(row, 0)->text() : QString();
     if (auto *l = qobject_cast<QListWidget *>(v))
         return l->item(row)->text();
-    return QString();
+    return v->model() ? v->model()->index(row, 0).data().toString() : QString();
 }
 
 void makeCurrent(QAbstractItemView *v, int row)
@@ -128,6 +129,10 @@ void makeCurrent(QAbstractItemView *v, int row)
     } else if (auto *l = qobject_cast<QListWidget *>(v)) {
         l->clearSelection();
         l->setCurrentRow(row);
+    } else if (v->model()) {
+        // A view over a model of our own: the row chosen as a click does.
+        v->clearSelection();
+        v->setCurrentIndex(v->model()->index(row, 0));
     }
 }
 

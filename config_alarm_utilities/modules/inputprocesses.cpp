@@ -301,6 +301,7 @@ QString InputProcesses::sectionOf(const QString &name) const
 void InputProcesses::put(const QString &name, cProcess *process)
 {
     m_processes.insert(name, process);
+    m_madeHint.reset();
     m_byName.insert(name, process);
     // The first held name of a section answers for it.
     const qsizetype before = m_sections.size();
@@ -315,6 +316,7 @@ cProcess *InputProcesses::takeProcess(const QString &name)
     if (!process)
         return nullptr;
     m_processes.remove(name);
+    m_madeHint.reset();
     const QString key = sectionKeyOf(name);
     if (m_sections.value(key) == name) {
         // Another held name of the same section, if any, now answers for it.
@@ -345,6 +347,7 @@ void InputProcesses::clear()
 {
     qDeleteAll(m_processes);
     m_processes.clear();
+    m_madeHint.reset();
     m_byName.clear();
     m_sections.clear();
 }
@@ -498,6 +501,13 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     return Overall::Joined;
 }
 
+cProcess *InputProcesses::madeOrProcess(const QString &name) const
+{
+    cProcess *process = m_byName.value(name);
+    return process && process->rule() == QLatin1String("OR") && m_addedNames.contains(name) ? process
+                                                                                           : nullptr;
+}
+
 ProcessChanges InputProcesses::takeChanges()
 {
     ProcessChanges changes;
@@ -595,7 +605,12 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         }
     }
     auto *process = new cProcess(module, input, group, name);
-    m_processes.insert(name, process);
+    // The inputs of a run come in name order, and so mostly do the names
+    // made for them: the place after the last one made is offered first
+    // (a wrong place costs a search, as a plain insert does).
+    const auto at = m_madeHint ? m_processes.insert(*m_madeHint, name, process)
+                               : m_processes.insert(name, process);
+    m_madeHint = std::next(QMap<QString, cProcess *>::const_iterator(at));
     m_byName.insert(name, process);
     m_sections.insert(key, name);
     addName(name);

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace zelk {
@@ -150,6 +151,10 @@ public:
     // letter case of its section), made with group when there is none.
     enum class Overall { Made, Joined, NotOr };
     Overall addToOverall(const QString &name, const QString &group, const QString &inputProcess);
+    // The OR process held under exactly `name` when it was made since the
+    // last save (not one of the file's): an input joins it by being
+    // appended to its inputs, with nothing else to note. Null otherwise.
+    cProcess *madeOrProcess(const QString &name) const;
 
     // --- Making processes for inputs ---------------------------------------
     // The rules both input editors make their processes by. Names and
@@ -197,6 +202,10 @@ private:
     bool m_loaded = false;
     QStringList m_problems;
     QString m_goodGroup;   // the INPUT process group that passed its check last
+    // Where the next INPUT process made is likely to go in m_processes: after
+    // the last one made. Forgotten whenever m_processes changes otherwise,
+    // so it never outlives the map's data.
+    std::optional<QMap<QString, cProcess *>::const_iterator> m_madeHint;
     // Section key -> the first held name of that section (sectionOf).
     QHash<NameKey, QString> m_sections;
 

@@ -237,6 +237,9 @@ void TestListEdit::refusedFiles_data()
         << QByteArray("<instances><instance id=\"a<b\"/></instances>") << "well-formed";
     QTest::newRow("an unknown entity")
         << QByteArray("<instances><instance id=\"&nbsp;\"/></instances>") << "well-formed";
+    QTest::newRow("a processing instruction that looks like a declaration (read as UTF-8)")
+        << QByteArray("<?xmlx encoding='windows-1252'?>\n<instances><instance id=\"caf\xE9\"/></instances>")
+        << "well-formed";
     QTest::newRow("the root's end tag of another name")
         << QByteArray("<instances><instance id=\"a\"/></instancez>") << "well-formed";
     QTest::newRow("text after the root")

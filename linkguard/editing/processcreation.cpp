@@ -29,6 +29,9 @@ struct ProcessMaker::Target
     QString name;
     QString group;
     bool joined = false;   // gathered into once: name and group are good
+    // The OR process this run made for it, which later inputs join by
+    // being appended (InputProcesses::madeOrProcess).
+    zelk::cProcess *made = nullptr;
 };
 
 // One workstation of one group's templates, with the driver name when a
@@ -88,12 +91,18 @@ void ProcessMaker::gather(Group &group, const zelk::cProcess &inputProcess, cons
                        zelk::expandProcessTemplate(group.options->groupTemplate, texts), false});
         }
         Target &target = *it;
+        if (target.made) {
+            target.made->addInput(inputProcess.name());
+            continue;
+        }
         // Name and group passed their checks before: the input joins at once.
         if (target.joined
             && m_processes.addToOverall(target.name, target.group, inputProcess.name())
                 != zelk::InputProcesses::Overall::NotOr)
             continue;
         target.joined = m_processes.gatherInto(target.name, target.group, inputProcess.name());
+        if (target.joined)
+            target.made = m_processes.madeOrProcess(target.name);
     }
 }
 

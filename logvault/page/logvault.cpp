@@ -4,6 +4,7 @@
 #include "logvault.h"
 
 #include "logvault/constants.h"
+#include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
 
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +54,8 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     page = new dialog(this);
     page->setObjectName(QStringLiteral("dialog"));
     page->setEnabled(false);
+    // The process list's log columns show the open file's records.
+    page->processRows()->setRecords(&content.processes);
 
     // The browser dock: one tab holding the selector above the file list.
     // The host places and owns it once it has it; until then the page does.
@@ -126,7 +131,8 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     connect(page->setManyButton, &QPushButton::clicked, this, &logvault::setSelectedProcs);
     connect(page->templateButton, &QPushButton::clicked, this, &logvault::templateProcess);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &logvault::procSelection);
-    connect(page->procListBox, &QTreeWidget::itemSelectionChanged, this, &logvault::procSelection);
+    connect(page->procListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &logvault::procSelection);
     connect(page->navToProc, &QPushButton::clicked, this, &logvault::EditProcess);
     connect(page->copyButton, &QPushButton::clicked, this, &logvault::copyToClipBoard);
     connect(page->pasteAllButton, &QPushButton::clicked, this, &logvault::pasteAllProcs);
@@ -151,8 +157,10 @@ logvault::~logvault()
     if (sitepick)
         sitepick->disconnect(this);
     QApplication::clipboard()->disconnect(this);
-    if (page)
-        page->procListBox->disconnect(this);
+    if (page) {
+        page->procListBox->selectionModel()->disconnect(this);
+        page->processRows()->setRecords(nullptr);
+    }
     currentProcess = nullptr;
     currentFile = nullptr;
     modules.clear();
@@ -336,23 +344,23 @@ void logvault::navigateTo(const QString &menuPath, const QString &context)
         return;
     if (parts.size() != 2 || parts.at(1).trimmed().isEmpty())
         return;
-    const QList<QTreeWidgetItem *> rows = page->procListBox->findItems(parts.at(1), Qt::MatchExactly, 0);
-    if (rows.isEmpty()) {
+    ProcessRowModel *rows = page->processRows();
+    if (!rows->holds(parts.at(1))) {
         zelk::prompt::information(this, QStringLiteral("Process"),
                                   QStringLiteral("Process: ") + parts.at(1) + QStringLiteral(" - Process not found"));
         return;
     }
-    QTreeWidgetItem *row = rows.first();
-    if (row->isHidden()) {
-        // The filter hides it: show every process again.
+    if (rows->rowOf(parts.at(1)) < 0) {
+        // The filter takes it out: show every process again.
         page->editFilter->clear();
         page->cbLevelFilter->setCurrentIndex(0);
         filterChange();
     }
+    const QModelIndex row = rows->index(rows->rowOf(parts.at(1)), 0);
     page->procListBox->clearSelection();
-    page->procListBox->setCurrentItem(row);
-    row->setSelected(true);
-    page->procListBox->scrollToItem(row);
+    page->procListBox->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
+                                                                  | QItemSelectionModel::Rows);
+    page->procListBox->scrollTo(row);
 }
 
 void logvault::EditProcess()

@@ -185,8 +185,10 @@ private:
     bool saveCurrent();
 
     // --- The process list (processlist.cpp) ----------------------------------
-    // The selected top-level rows, in the list's order.
-    QList<QTreeWidgetItem *> selectedRows() const;
+    // The selected rows of the process list, in the list's order, and
+    // their processes' names.
+    QList<int> selectedRows() const;
+    QStringList selectedNames() const;
     // Shows the current process again (its record changed).
     void showCurrentProcess();
 

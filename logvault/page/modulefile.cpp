@@ -4,6 +4,7 @@
 
 #include "logvault.h"
 
+#include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
 
@@ -12,7 +13,8 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace logvault {
 
@@ -39,11 +41,10 @@ bool logvault::loadFile(const QString &path)
     page->topLabel->setText(titleOf(content));
     refreshProcessRows();
     // The process that was shown is shown again, its row selected.
-    const QList<QTreeWidgetItem *> rows =
-        remembered.isEmpty() ? QList<QTreeWidgetItem *>() : page->procListBox->findItems(remembered, Qt::MatchExactly, 0);
-    if (!rows.isEmpty() && !rows.first()->isHidden()) {
-        page->procListBox->setCurrentItem(rows.first());
-        rows.first()->setSelected(true);
+    const int row = remembered.isEmpty() ? -1 : page->processRows()->rowOf(remembered);
+    if (row >= 0) {
+        page->procListBox->selectionModel()->setCurrentIndex(
+            page->processRows()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selectProcess(remembered);
     }

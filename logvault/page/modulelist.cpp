@@ -7,6 +7,7 @@
 
 #include "logvault/constants.h"
 #include "logvault/editing/displayname.h"
+#include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
 
@@ -98,14 +99,7 @@ void logvault::clearFile()
     page->clearConnectionFields();
     page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output</h1>"));
     // The log columns of the rows belonged to the file.
-    QTreeWidget *list = page->procListBox;
-    list->setUpdatesEnabled(false);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        for (int c = 2; c <= 10; ++c)
-            row->setText(c, QString());
-    }
-    list->setUpdatesEnabled(true);
+    page->processRows()->reloadLogCells();
     --loadDepth;
     loading = loadDepth > 0;
     updateLockState();

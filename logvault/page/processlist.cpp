@@ -9,6 +9,7 @@
 #include "logvault/editing/bulkedit.h"
 #include "logvault/editing/clipboardrows.h"
 #include "logvault/editing/processfilter.h"
+#include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
 
@@ -19,7 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
@@ -38,13 +40,21 @@ public:
 
     cProcess *operator()(const QString &name)
     {
-        if (name < m_last)
+        if (name < m_last) {
             m_it = m_map.lower_bound(name);
-        else
-            while (m_it != m_map.end() && m_it->first < name)
-                ++m_it;
+            m_last = name;
+            return m_it != m_map.end() && m_it->first == name ? m_it->second.get() : nullptr;
+        }
         m_last = name;
-        return m_it != m_map.end() && m_it->first == name ? m_it->second.get() : nullptr;
+        // One comparison a step: each reads both names' texts.
+        for (; m_it != m_map.end(); ++m_it) {
+            const int order = QString::compare(m_it->first, name);
+            if (order == 0)
+                return m_it->second.get();
+            if (order > 0)
+                break;
+        }
+        return nullptr;
     }
 
 private:
@@ -81,16 +91,24 @@ QStringList logvault::recordList() const
     return out;
 }
 
-QList<QTreeWidgetItem *> logvault::selectedRows() const
+QList<int> logvault::selectedRows() const
 {
-    QList<QTreeWidgetItem *> rows;
-    const QTreeWidget *list = page->procListBox;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        if (row->isSelected() && !row->isHidden())
-            rows << row;
-    }
+    QList<int> rows;
+    const QModelIndexList selected = page->procListBox->selectionModel()->selectedRows(0);
+    rows.reserve(selected.size());
+    for (const QModelIndex &index : selected)
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+QStringList logvault::selectedNames() const
+{
+    const ProcessRowModel *model = page->processRows();
+    QStringList names;
+    for (const int row : selectedRows())
+        names << model->text(row, 0);
+    return names;
 }
 
 void logvault::selectProcess(const QString &name)
@@ -122,7 +140,7 @@ void logvault::showCurrentProcess()
 
 void logvault::procSelection()
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
+    const QList<int> rows = selectedRows();
     const bool clip = !QApplication::clipboard()->text().isEmpty();
     const bool open = currentFile && currentRead;
     page->setManyButton->setEnabled(open && rows.size() >= 2);
@@ -130,10 +148,11 @@ void logvault::procSelection()
     page->pasteSelectionButton->setEnabled(open && !rows.isEmpty() && clip);
     page->pasteAllButton->setEnabled(open && clip);
     if (rows.size() == 1) {
-        page->procListBox->scrollToItem(rows.first());
+        page->procListBox->scrollTo(page->processRows()->index(rows.first(), 0));
         // The clipboard changing does not show the process anew.
-        if (!currentProcess || currentProcess->name != rows.first()->text(0))
-            selectProcess(rows.first()->text(0));
+        const QString name = page->processRows()->text(rows.first(), 0);
+        if (!currentProcess || currentProcess->name != name)
+            selectProcess(name);
     } else if (currentProcess || page->shownProcess()) {
         selectProcess(QString());
     }
@@ -141,73 +160,31 @@ void logvault::procSelection()
 
 void logvault::filterChange()
 {
-    QTreeWidget *list = page->procListBox;
+    QTreeView *list = page->procListBox;
     if (list->selectionModel()->hasSelection())
         list->clearSelection();
     const ProcessFilter filter(page->editFilter->text(), page->cbLevelFilter->currentIndex());
+    // The rows the filter takes out leave the model: nothing is hidden.
     RecordWalk recordOf(content.processes);
-    list->setUpdatesEnabled(false);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        const QString name = row->text(0);
-        const bool passes = filter.passes(name, filter.needsRecord() ? recordOf(name) : nullptr);
-        // A row is hidden exactly when it is not selectable: the flag, held
-        // in the row, says whether anything changes.
-        const Qt::ItemFlags flags = row->flags();
-        if (flags.testFlag(Qt::ItemIsSelectable) != passes) {
-            // Hidden through the view by the row number: the row's own
-            // setHidden looks the row up among all rows first.
-            list->setRowHidden(i, QModelIndex(), !passes);
-            // The view is not told of each flag: a row's flags change only
-            // what may be selected, and the view is repainted once below.
-            const QSignalBlocker quiet(list->model());
-            row->setFlags(passes ? flags | Qt::ItemIsSelectable : flags & ~Qt::ItemIsSelectable);
-        }
-    }
-    list->setUpdatesEnabled(true);
-    list->viewport()->update();
+    page->processRows()->filter([&](const QString &name) {
+        return filter.passes(name, filter.needsRecord() ? recordOf(name) : nullptr);
+    });
 }
 
 void logvault::refreshProcessRows()
 {
-    QTreeWidget *list = page->procListBox;
+    QTreeView *list = page->procListBox;
     if (list->selectionModel()->hasSelection())
         list->clearSelection();
-    RecordWalk recordOf(content.processes);
-    list->setUpdatesEnabled(false);
-    {
-        // One change for the whole list, not one per cell (each makes the
-        // view look for the row among all rows); nothing here is sorted on.
-        const QSignalBlocker quiet(list->model());
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = list->topLevelItem(i);
-            const cProcess *p = recordOf(row->text(0));
-            if (!p)
-                continue;
-            row->setText(2, p->Device);
-            row->setText(3, p->UserGroup);
-            row->setText(4, QString::number(p->Level));
-            row->setText(5, p->OK);
-            row->setText(6, p->Fail);
-            row->setText(7, p->Ack);
-            row->setText(8, p->Ignore);
-            row->setText(9, p->Unknown);
-            row->setText(10, p->Latched);
-        }
-    }
-    if (const int rows = list->topLevelItemCount())
-        emit list->model()->dataChanged(list->model()->index(0, 2), list->model()->index(rows - 1, 10));
-    list->setUpdatesEnabled(true);
+    // The rows read their records when shown: nothing is copied per row.
+    page->processRows()->reloadLogCells();
 }
 
 void logvault::copyToClipBoard()
 {
     if (currentProcess)
         page->storeProcessDetails(currentProcess);
-    QStringList names;
-    for (const QTreeWidgetItem *row : selectedRows())
-        names << row->text(0);
-    QApplication::clipboard()->setText(clipboardText(content.processes, names));
+    QApplication::clipboard()->setText(clipboardText(content.processes, selectedNames()));
 }
 
 void logvault::pasteSelectedProcs()
@@ -229,8 +206,8 @@ void logvault::pasteSelectedProcs(bool selectedOnly)
         page->storeProcessDetails(currentProcess);
     QSet<QString> names;
     if (selectedOnly) {
-        for (const QTreeWidgetItem *row : selectedRows())
-            names.insert(row->text(0));
+        for (const QString &name : selectedNames())
+            names.insert(name);
     }
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
@@ -274,8 +251,8 @@ void logvault::setSelectedProcs()
     // The selected rows' records, found along the rows, in name order.
     std::vector<cProcess *> records;
     RecordWalk recordOf(content.processes);
-    for (const QTreeWidgetItem *row : selectedRows()) {
-        if (cProcess *p = recordOf(row->text(0)))
+    for (const QString &name : selectedNames()) {
+        if (cProcess *p = recordOf(name))
             records.push_back(p);
     }
     const auto byName = [](const cProcess *a, const cProcess *b) { return a->name < b->name; };
@@ -296,13 +273,9 @@ void logvault::templateProcess()
         page->storeProcessDetails(currentProcess);
     dialog *editor = page;
     auto manager = std::make_unique<manage_temp>(&content.processes, [editor] { return editor->textDefaults(); });
-    QStringList names;
-    QString group;
-    const QList<QTreeWidgetItem *> rows = selectedRows();
-    for (const QTreeWidgetItem *row : rows)
-        names << row->text(0);
-    if (!rows.isEmpty())
-        group = rows.first()->text(1);
+    const QList<int> rows = selectedRows();
+    const QStringList names = selectedNames();
+    const QString group = rows.isEmpty() ? QString() : page->processRows()->text(rows.first(), 1);
     manager->editPrefix->setText(proposedPrefix(content.processes, names));
     manager->setGroup(group);
     if (zelk::prompt::exec(manager.get()) != QDialog::Accepted)

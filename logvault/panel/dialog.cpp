@@ -4,6 +4,7 @@
 #include "logvault/logging.h"
 #include "logvault/records/cprocess.h"
 #include "logvault/records/drivernames.h"
+#include "logvault/editing/processrows.h"
 #include "logvault/editing/tablemodel.h"
 
 #include "platform/glyphbank/glyphbank.h"
@@ -29,7 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace logvault {
 
@@ -281,48 +282,15 @@ void dialog::storeConnections(ModuleContent *content) const
     content->logDriver = zelkDriver->value();
 }
 
-namespace {
-
-// A row of the process list. Sorting on the name compares the name held
-// here, not the texts through the model's variants: a list of thousands
-// of processes sorts many times faster.
-class ProcessRow final : public QTreeWidgetItem
-{
-public:
-    static constexpr int kType = QTreeWidgetItem::UserType + 27;
-
-    explicit ProcessRow(const zelk::ProcessEntry &p)
-        : QTreeWidgetItem(QStringList{p.name, p.group}, kType), m_name(p.name)
-    {
-    }
-
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        const QTreeWidget *list = treeWidget();
-        if (other.type() == kType && (!list || list->sortColumn() == 0))
-            return m_name < static_cast<const ProcessRow &>(other).m_name;
-        return QTreeWidgetItem::operator<(other);
-    }
-
-private:
-    QString m_name;
-};
-
-} // namespace
-
 void dialog::setProcessRows(const QList<zelk::ProcessEntry> &rows)
 {
-    procListBox->setUpdatesEnabled(false);
-    const bool sorting = procListBox->isSortingEnabled();
-    procListBox->setSortingEnabled(false);
-    procListBox->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const zelk::ProcessEntry &row : rows)
-        items.append(new ProcessRow(row));
-    procListBox->addTopLevelItems(items);
-    procListBox->setSortingEnabled(sorting);
-    procListBox->setUpdatesEnabled(true);
+    processRows()->setRows(rows);
+}
+
+int dialog::currentRow() const
+{
+    const QModelIndex current = procListBox->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 QString dialog::separatorText(int index) const
@@ -362,8 +330,8 @@ QString dialog::defaultText(int kind) const
 {
     const bool altId = altIdUse();
     const QString separator = separatorText(altId ? 1 : 2);
-    const QTreeWidgetItem *row = procListBox->currentItem();
-    const QString base = (row ? row->text(0) : QString()) + separator;
+    const int row = currentRow();
+    const QString base = (row >= 0 ? processRows()->text(row, 0) : QString()) + separator;
     const QLineEdit *field = defaultField(kind);
     return insertAltId(base + (field ? field->text() : QString()), deviceEdit->text(), altId);
 }
@@ -411,16 +379,18 @@ void dialog::itemChanged()
 
 void dialog::itemChanged(const QString &)
 {
-    if (QTreeWidgetItem *row = procListBox->currentItem()) {
-        row->setText(2, deviceEdit->text());
-        row->setText(3, groupEdit->text());
-        row->setText(4, QString::number(levelCombo->currentIndex()));
-        row->setText(5, okText->text());
-        row->setText(6, failText->text());
-        row->setText(7, ackText->text());
-        row->setText(8, ignoreText->text());
-        row->setText(9, unknownText->text());
-        row->setText(10, latchedText->text());
+    const int row = currentRow();
+    if (row >= 0) {
+        ProcessRowModel *rows = processRows();
+        rows->setText(row, 2, deviceEdit->text());
+        rows->setText(row, 3, groupEdit->text());
+        rows->setText(row, 4, QString::number(levelCombo->currentIndex()));
+        rows->setText(row, 5, okText->text());
+        rows->setText(row, 6, failText->text());
+        rows->setText(row, 7, ackText->text());
+        rows->setText(row, 8, ignoreText->text());
+        rows->setText(row, 9, unknownText->text());
+        rows->setText(row, 10, latchedText->text());
     }
     emit itemsChanged();
 }
@@ -448,7 +418,7 @@ void dialog::levelChanged(int level)
 
 void dialog::setDefaultText(int kind, QLineEdit *field)
 {
-    if (!procListBox->currentItem())
+    if (currentRow() < 0)
         return;
     field->setText(defaultText(kind));
     itemChanged();
@@ -456,7 +426,7 @@ void dialog::setDefaultText(int kind, QLineEdit *field)
 
 void dialog::setAllDefaultText()
 {
-    if (!procListBox->currentItem())
+    if (currentRow() < 0)
         return;
     okText->setText(defaultText(kOk));
     failText->setText(defaultText(kFail));
@@ -506,10 +476,10 @@ void dialog::setLatchedDefaultText()
 
 void dialog::setGroupDefaultText()
 {
-    const QTreeWidgetItem *row = procListBox->currentItem();
-    if (!row)
+    const int row = currentRow();
+    if (row < 0)
         return;
-    const QString group = row->text(1);
+    const QString group = processRows()->text(row, 1);
     if (group.isEmpty())
         return;
     groupEdit->setText(group);

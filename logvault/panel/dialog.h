@@ -83,6 +83,8 @@ public:
     // The process list's rows from proc_def.cfg: column 0 the name, column
     // 1 the group; the log columns are filled when a file is loaded.
     void setProcessRows(const QList<zelk::ProcessEntry> &rows);
+    // The row of procListBox's current index; -1 for none.
+    int currentRow() const;
 
     cProcess *shownProcess() const { return m_shown; }
     QTimer *toolsTimer() const { return m_toolsTimer; }

@@ -1,5 +1,6 @@
 #include "dialogbase.h"
 
+#include "logvault/editing/processrows.h"
 #include "logvault/records/textdefaults.h"
 
 #include "widgets/buttongroupbox.h"
@@ -21,7 +22,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace logvault {
@@ -113,6 +114,11 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags flags)
 
 dialogBase::~dialogBase() = default;
 
+ProcessRowModel *dialogBase::processRows() const
+{
+    return qobject_cast<ProcessRowModel *>(procListBox->model());
+}
+
 QStringList dialogBase::levelItems()
 {
     return {translated("Not set"), translated("1 - Information"), translated("2 - Minor Warning"), translated("3 - Major Warning"),
@@ -200,8 +206,8 @@ void dialogBase::buildProcesses()
     filterRow->addWidget(textLevelFilter);
     filterRow->addWidget(cbLevelFilter);
     leftLayout->addLayout(filterRow);
-    procListBox = make<QTreeWidget>(left, "procListBox");
-    procListBox->setColumnCount(11);
+    procListBox = make<QTreeView>(left, "procListBox");
+    procListBox->setModel(new ProcessRowModel(procListBox));
     procListBox->setRootIsDecorated(false);
     leftLayout->addWidget(procListBox, 1);
 
@@ -446,7 +452,7 @@ void dialogBase::languageChange()
     cbLevelFilter->addItem(translated("Not filtered"));
     cbLevelFilter->addItems(levels);
     cbLevelFilter->setCurrentIndex(qMax(0, filterIndex));
-    procListBox->setHeaderLabels({translated("Process"), translated("Group"), translated("Device"), translated("UserGroup"),
+    processRows()->setHeaderLabels({translated("Process"), translated("Group"), translated("Device"), translated("UserGroup"),
                                   translated("Level"), translated("Ok"), translated("Fail"), translated("Ack"), translated("Ignore"),
                                   translated("Unknown"), translated("Latched")});
     deviceGroup->setTitle(translated("Device Details"));

@@ -18,13 +18,15 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTableView;
-class QTreeWidget;
+class QTreeView;
 
 namespace zelk {
 class ButtonGroupBox;
 }
 
 namespace logvault {
+
+class ProcessRowModel;
 
 class dialogBase : public QWidget
 {
@@ -36,6 +38,9 @@ public:
     ~dialogBase() override;
 
     Q_DISABLE_COPY_MOVE(dialogBase)
+
+    // The rows of procListBox (its model).
+    ProcessRowModel *processRows() const;
 
     QLabel *topLabel;
     QTabWidget *tabWidget;
@@ -76,7 +81,7 @@ public:
     QLineEdit *editFilter;
     QLabel *textLevelFilter;
     QComboBox *cbLevelFilter;
-    QTreeWidget *procListBox;
+    QTreeView *procListBox;
     QGroupBox *deviceGroup;
     QLabel *textDevice;
     QLineEdit *deviceEdit;

@@ -119,6 +119,14 @@ static int tableRow(const QTableWidget *table, const QString &text)
     return number && row >= 0 && row < table->rowCount() ? row : -1;
 }
 
+// The first row of a model (at any depth) whose column 0 reads `text`.
+static QModelIndex modelRow(const QAbstractItemModel *model, const QString &text)
+{
+    if (model->rowCount() == 0)
+        return QModelIndex();
+    return model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+}
+
 bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText, int column,
                                 const QString &value, QString *why)
 {
@@ -256,6 +264,13 @@ bool ScriptRunner::setWidgetValue(QWidget *widget, const QString &value, QString
             return fail(QStringLiteral("no row ") + value);
         if (table->currentRow() != row)
             table->setCurrentCell(row, 0);
+    } else if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && view->model()) {
+        // A view over a model of the page's own: the same, by the model.
+        const QModelIndex found = modelRow(view->model(), value);
+        if (!found.isValid())
+            return fail(QStringLiteral("no row ") + value);
+        if (view->currentIndex().siblingAtColumn(0) != found || !view->selectionModel()->isSelected(found))
+            view->setCurrentIndex(found);
     } else {
         return fail(QStringLiteral("takes no value"));
     }
@@ -500,8 +515,8 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         // The user choosing several rows of a list of a page or its docks:
         // a click on the first, Ctrl+clicks on the others (the rows whose
         // first column reads the texts).
-        auto *tree = qobject_cast<QTreeWidget *>(findPageWidget(w.at(1), w.at(2)));
-        if (!tree)
+        auto *view = qobject_cast<QAbstractItemView *>(findPageWidget(w.at(1), w.at(2)));
+        if (!view || !view->model())
             return fail(QStringLiteral("no list ") + w.at(2) + QStringLiteral(" on ") + w.at(1));
         QStringList rows;
         for (const QString &text : w.mid(3))
@@ -510,12 +525,12 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
                                                               rows.join(QLatin1Char(' '))));
         bool first = true;
         for (const QString &text : w.mid(3)) {
-            const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
-            if (found.isEmpty())
+            const QModelIndex found = modelRow(view->model(), text);
+            if (!found.isValid())
                 return fail(QStringLiteral("no row ") + text);
-            tree->setCurrentItem(found.first(), 0,
-                                 first ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                       : QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view->selectionModel()->setCurrentIndex(
+                found, first ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                             : QItemSelectionModel::Select | QItemSelectionModel::Rows);
             first = false;
         }
         return true;

@@ -415,7 +415,10 @@ bool rosterbookDlg::typeIsValid(QString type)
     if (validTypes.size() < 8)
         return validTypes.contains(type);
     if (m_typeSetOf.constData() != validTypes.constData() || m_typeSetOf.size() != validTypes.size()) {
-        m_typeSet = QSet<QString>(validTypes.cbegin(), validTypes.cend());
+        m_typeSet.clear();
+        m_typeSet.reserve(validTypes.size());
+        for (const QString &t : std::as_const(validTypes))
+            m_typeSet.insert(t);
         m_typeSetOf = validTypes;
     }
     return m_typeSet.contains(type);
@@ -967,8 +970,8 @@ void rosterbookDlg::pasteDeviceData()
                     document->setEveryInstanceAttribute(name, key, cells.at(k));
                 else if (key.startsWith(QLatin1String("ref")))
                     refChanged = true;
-                setTypeIcon(row);
             }
+            setTypeIcon(row);   // once the cells are in
             if (refChanged)
                 document->setEveryInstanceAttribute(name, QStringLiteral("ref"), refOfRow(row));
         }

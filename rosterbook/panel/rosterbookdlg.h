@@ -10,6 +10,8 @@
 
 #include "rosterbook/records/instancelist.h"
 
+#include "config_alarm_utilities/namekey.h"
+
 #include <QIcon>
 #include <QPoint>
 #include <QPointer>
@@ -144,8 +146,10 @@ private:
     bool canEdit() const { return m_editable && document && document->isLoaded(); }
 
     // validTypes as a set, for the icon of every row; made again whenever
-    // validTypes is another list than the one it was made of.
-    mutable QSet<QString> m_typeSet;
+    // validTypes is another list than the one it was made of. Keyed with
+    // the plain hash of zelk::NameKey: a list of 50,000 devices asks it
+    // once per row.
+    mutable QSet<zelk::NameKey> m_typeSet;
     mutable QStringList m_typeSetOf;
     QIcon m_validIcon;
     QIcon m_invalidIcon;

@@ -16,12 +16,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace typeforge {
 
@@ -57,6 +60,38 @@ private:
     device_type_editDlg *m_panel;
     bool m_old;
 };
+
+// Holds the enabling of the parameter editors for its lifetime and sets the
+// last state asked for at its end: an operation that forgets the shown
+// parameter and shows another (New) would otherwise disable and enable
+// every editor of the group in between, which costs more than the rest of
+// the operation.
+class device_type_editDlg::HoldEditors
+{
+public:
+    explicit HoldEditors(device_type_editDlg *panel) : m_panel(panel)
+    {
+        if (panel->m_holdEditors++ == 0)
+            panel->m_editorsWanted = !panel->groupParam->testAttribute(Qt::WA_ForceDisabled);
+    }
+    ~HoldEditors()
+    {
+        if (--m_panel->m_holdEditors == 0)
+            m_panel->groupParam->setEnabled(m_panel->m_editorsWanted);
+    }
+    Q_DISABLE_COPY_MOVE(HoldEditors)
+
+private:
+    device_type_editDlg *m_panel;
+};
+
+void device_type_editDlg::setParamEditorsEnabled(bool enabled)
+{
+    if (m_holdEditors > 0)
+        m_editorsWanted = enabled;
+    else
+        groupParam->setEnabled(enabled);
+}
 
 device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::WindowFlags fl)
     : device_type_editDlgBase(parent, name, fl)
@@ -142,7 +177,7 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
         *typeDocument = zelk::XmlDocument();
         m_loadError = why;
         qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
-        groupParam->setEnabled(false);
+        setParamEditorsEnabled(false);
         setEnabled(false);
         return false;
     }
@@ -173,10 +208,25 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
         rows.append(row);
     }
     {
+        // Sorted here on the cells' texts, as the list's own stable sort by
+        // paramLVI::operator< would sort them, so the list takes them in
+        // order (its sort reads every cell through a QVariant per compare).
+        const int column = lvParams->header()->sortIndicatorSection();
+        if (column >= 0 && column < lvParams->columnCount()) {
+            const bool descending = lvParams->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+            QList<std::pair<QString, QTreeWidgetItem *>> keyed;
+            keyed.reserve(rows.size());
+            for (QTreeWidgetItem *row : std::as_const(rows))
+                keyed.append({row->text(column), row});
+            std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
+                return descending ? naturalCompare(b.first, a.first) < 0
+                                  : naturalCompare(a.first, b.first) < 0;
+            });
+            for (qsizetype i = 0; i < keyed.size(); ++i)
+                rows[i] = keyed.at(i).second;
+        }
         const QSignalBlocker blocker(lvParams);
         lvParams->addTopLevelItems(rows);
-        lvParams->sortItems(lvParams->header()->sortIndicatorSection(),
-                            lvParams->header()->sortIndicatorOrder());
     }
     currentName.clear();
     if (QTreeWidgetItem *first = lvParams->topLevelItem(0))
@@ -299,6 +349,8 @@ void device_type_editDlg::fillStateRows(const QDomElement &element)
         StateItem::setElement(item, s.element);
         rows.append(item);
     }
+    if (rows.isEmpty() && lvStates->isSortingEnabled())
+        return;   // nothing to add or sort
     lvStates->setSortingEnabled(false);
     lvStates->addTopLevelItems(rows);
     lvStates->setSortingEnabled(true);
@@ -463,7 +515,7 @@ void device_type_editDlg::forgetCurrentParam()
 {
     currentName.clear();
     currentParam = QDomElement();
-    groupParam->setEnabled(false);
+    setParamEditorsEnabled(false);
 }
 
 paramLVI *device_type_editDlg::rowOfName(const QString &name) const
@@ -472,11 +524,17 @@ paramLVI *device_type_editDlg::rowOfName(const QString &name) const
     return row && row->text(0) == name ? row : nullptr;
 }
 
+namespace {
+
+// The attribute each cell of a parameter row shows.
+const char *const kRowAttributes[] = {"name", "slot", "class", "style", "access"};
+
+} // namespace
+
 void device_type_editDlg::setRowCells(QTreeWidgetItem *row, const QDomElement &element)
 {
-    static const char *const attributes[] = {"name", "slot", "class", "style", "access"};
     for (int c = 0; c < 5; ++c)
-        row->setText(c, element.attribute(QLatin1String(attributes[c])));
+        row->setText(c, element.attribute(QLatin1String(kRowAttributes[c])));
 }
 
 void device_type_editDlg::updateParamItem(const QString &name, const QDomElement &element)
@@ -494,7 +552,9 @@ void device_type_editDlg::updateParamItem(const QString &name, const QDomElement
         // A new row, selected alone before it has a name: it shows no
         // parameter until the user picks it.
         row = new paramLVI;
-        lvParams->addTopLevelItem(row);
+        // Put where its cells will sort, so it need not move once it has
+        // them (moving a row costs a removal and an insertion).
+        lvParams->insertTopLevelItem(newParamRowPlace(element), row);
         m_addingRow = row;
         lvParams->clearSelection();
         row->setSelected(true);
@@ -521,6 +581,54 @@ void device_type_editDlg::findFirstParam(const QString &name)
     }
 }
 
+namespace {
+
+// Whether a goes before b in the order the list's header shows (column,
+// direction); column is a valid column.
+bool rowBefore(const QTreeWidgetItem *a, const QTreeWidgetItem *b, int column, bool descending)
+{
+    const int c = naturalCompare(a->text(column), b->text(column));
+    return descending ? c > 0 : c < 0;
+}
+
+} // namespace
+
+int device_type_editDlg::paramRowPlace(const QTreeWidgetItem *row) const
+{
+    const QHeaderView *header = lvParams->header();
+    const int column = header->sortIndicatorSection();
+    int hi = lvParams->topLevelItemCount();
+    if (column < 0 || column >= lvParams->columnCount())
+        return hi;
+    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+    int lo = 0;
+    while (lo < hi) {   // the first row it goes before
+        const int mid = (lo + hi) / 2;
+        if (rowBefore(row, lvParams->topLevelItem(mid), column, descending))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+int device_type_editDlg::newParamRowPlace(const QDomElement &element) const
+{
+    const QHeaderView *header = lvParams->header();
+    const int column = header->sortIndicatorSection();
+    const int count = lvParams->topLevelItemCount();
+    if (column < 0 || column >= lvParams->columnCount() || count == 0)
+        return count;
+    // Only the sorted column counts.
+    paramLVI probe;
+    if (column < int(std::size(kRowAttributes)))
+        probe.setText(column, element.attribute(QLatin1String(kRowAttributes[column])));
+    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+    if (!rowBefore(&probe, lvParams->topLevelItem(count - 1), column, descending))
+        return count;   // the last (pastes in order mostly go there)
+    return paramRowPlace(&probe);
+}
+
 void device_type_editDlg::placeParamRow(QTreeWidgetItem *row)
 {
     const QHeaderView *header = lvParams->header();
@@ -528,17 +636,13 @@ void device_type_editDlg::placeParamRow(QTreeWidgetItem *row)
     if (column < 0 || column >= lvParams->columnCount())
         return;
     const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
-    // Whether a goes before b in the list's order.
-    const auto before = [column, descending](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        const int c = naturalCompare(a->text(column), b->text(column));
-        return descending ? c > 0 : c < 0;
-    };
     const int count = lvParams->topLevelItemCount();
     const int at = lvParams->indexOfTopLevelItem(row);
     if (at < 0)
         return;
-    const bool inPlace = (at == 0 || !before(row, lvParams->topLevelItem(at - 1)))
-        && (at == count - 1 || !before(lvParams->topLevelItem(at + 1), row));
+    const bool inPlace
+        = (at == 0 || !rowBefore(row, lvParams->topLevelItem(at - 1), column, descending))
+        && (at == count - 1 || !rowBefore(lvParams->topLevelItem(at + 1), row, column, descending));
     if (inPlace)
         return;
     // Moved without telling anyone: the row keeps its selection and focus.
@@ -546,16 +650,7 @@ void device_type_editDlg::placeParamRow(QTreeWidgetItem *row)
     const bool selected = row->isSelected();
     const bool current = lvParams->currentItem() == row;
     lvParams->takeTopLevelItem(at);
-    int lo = 0;
-    int hi = count - 1;
-    while (lo < hi) {   // the first row the moved one goes before
-        const int mid = (lo + hi) / 2;
-        if (before(row, lvParams->topLevelItem(mid)))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    lvParams->insertTopLevelItem(lo, row);
+    lvParams->insertTopLevelItem(paramRowPlace(row), row);
     if (current)
         lvParams->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
     row->setSelected(selected);
@@ -563,14 +658,15 @@ void device_type_editDlg::placeParamRow(QTreeWidgetItem *row)
 
 void device_type_editDlg::selectParam()
 {
-    const QList<QTreeWidgetItem *> selected = lvParams->selectedItems();
-    if (selected.size() == 1) {
+    QList<QTreeWidgetItem *> selected;
+    const qsizetype count = selectedParamCount(&selected);
+    if (count == 1) {
         showParam(selected.first());
     } else {
         setParamHeading(QStringLiteral("<h1>Parameter - %1 parameters selected</h1>")
-                            .arg(selected.size()));
+                            .arg(count));
     }
-    groupParam->setEnabled(selected.size() == 1 && !currentParam.isNull());
+    setParamEditorsEnabled(count == 1 && !currentParam.isNull());
 }
 
 void device_type_editDlg::showParam(QTreeWidgetItem *row)
@@ -591,7 +687,7 @@ void device_type_editDlg::showParam(QTreeWidgetItem *row)
     currentName = name;
     currentParam = found;
     readParam(found);
-    groupParam->setEnabled(true);
+    setParamEditorsEnabled(true);
 }
 
 // --- copied parameters -----------------------------------------------------
@@ -601,10 +697,7 @@ QString device_type_editDlg::selectedParamsClipboardText()
     if (!typeDocument || !m_loaded)
         return QString();
     writeCurrentParam();
-    QList<QTreeWidgetItem *> rows;
-    for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
-        if (lvParams->topLevelItem(i)->isSelected())
-            rows.append(lvParams->topLevelItem(i));
+    const QList<QTreeWidgetItem *> rows = selectedParamRows();
     QList<QDomElement> params;
     if (!m_repeatedNames) {
         // Every name has one element: the first of its name.
@@ -685,13 +778,55 @@ void device_type_editDlg::devTypeChange(int index)
 
 // --- the parameter operations -------------------------------------------------
 
+// The list's rows are never hidden and have no children, and a selection
+// in it is made of whole rows, so the selection's ranges tell the selected
+// rows; listing them cell by cell (QTreeWidget::selectedItems) or asking
+// each row (isSelected) costs a walk of the selection per row, and the
+// selection slot runs on every change of it. Any other range falls back
+// to the list's own answer.
 QList<QTreeWidgetItem *> device_type_editDlg::selectedParamRows() const
 {
+    const QItemSelection selection = lvParams->selectionModel()->selection();
+    const int lastColumn = lvParams->columnCount() - 1;
+    QList<int> numbers;
+    for (const QItemSelectionRange &r : selection) {
+        if (r.parent().isValid() || r.left() != 0 || r.right() != lastColumn) {
+            QList<QTreeWidgetItem *> rows;
+            for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
+                if (lvParams->topLevelItem(i)->isSelected())
+                    rows.append(lvParams->topLevelItem(i));
+            return rows;
+        }
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            numbers.append(row);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     QList<QTreeWidgetItem *> rows;
-    for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
-        if (lvParams->topLevelItem(i)->isSelected())
-            rows.append(lvParams->topLevelItem(i));
+    rows.reserve(numbers.size());
+    for (const int row : std::as_const(numbers))
+        rows.append(lvParams->topLevelItem(row));
     return rows;
+}
+
+qsizetype device_type_editDlg::selectedParamCount(QList<QTreeWidgetItem *> *single) const
+{
+    const QItemSelection selection = lvParams->selectionModel()->selection();
+    const int lastColumn = lvParams->columnCount() - 1;
+    qsizetype count = 0;
+    for (const QItemSelectionRange &r : selection) {
+        if (r.parent().isValid() || r.left() != 0 || r.right() != lastColumn) {
+            *single = lvParams->selectedItems();
+            const qsizetype all = single->size();
+            if (all != 1)
+                single->clear();
+            return all;
+        }
+        count += r.height();
+    }
+    if (count == 1)
+        single->append(lvParams->topLevelItem(selection.first().top()));
+    return count;
 }
 
 QString device_type_editDlg::askParamName(const QString &proposal)
@@ -724,6 +859,7 @@ void device_type_editDlg::paramNew()
     const QString name = askParamName(QString());
     if (name.isEmpty())
         return;
+    const HoldEditors hold(this);
     forgetCurrentParam();
     QDomElement root = typeDocument->root();
     QDomElement e = typeDocument->dom().createElement(kParamTag);

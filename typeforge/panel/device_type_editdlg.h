@@ -125,9 +125,18 @@ signals:
 private:
     // Sets `filling` for its lifetime and puts the old value back after.
     class Filling;
+    class HoldEditors;
+    // Enables or disables the parameter editors (groupParam), at the end
+    // of a HoldEditors when one is alive.
+    void setParamEditorsEnabled(bool enabled);
+    int m_holdEditors = 0;
+    bool m_editorsWanted = false;
 
     void forgetCurrentParam();
+    // The selected rows in list order.
     QList<QTreeWidgetItem *> selectedParamRows() const;
+    // How many rows are selected; single gets the row when it is one.
+    qsizetype selectedParamCount(QList<QTreeWidgetItem *> *single) const;
     QTreeWidgetItem *stateRowOfValue(const QString &value) const;
     QDomElement appendState(const QTreeWidgetItem *row);
     void setParamHeading(const QString &text);
@@ -136,6 +145,11 @@ private:
     paramLVI *newRow(const QString &name, const QDomElement &element);
     // Moves a row whose cells changed to its place in the list's order.
     void placeParamRow(QTreeWidgetItem *row);
+    // Where a row with these cells goes in the list's order (the list
+    // without it).
+    int paramRowPlace(const QTreeWidgetItem *row) const;
+    // Where a new row for element goes.
+    int newParamRowPlace(const QDomElement &element) const;
     // Looks up the first `param` of name in the document again.
     void findFirstParam(const QString &name);
     static void setRowCells(QTreeWidgetItem *row, const QDomElement &element);

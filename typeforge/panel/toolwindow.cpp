@@ -63,11 +63,14 @@ bool toolWindow::loadTypeList(const QString &path)
         const QSignalBlocker blocker(lvTypes);
         lvTypes->clear();
         lvTypes->setSortingEnabled(false);
+        // Made first and added in one go: the list takes one insertion.
+        QList<QTreeWidgetItem *> rows;
         for (const TypeRow &row : typeRows(typesDocument->root())) {
             if (!families.contains(row.family))
                 families.append(row.family);
-            addRow(row.id, row.family);
+            rows.append(newRow(row.id, row.family));
         }
+        lvTypes->addTopLevelItems(rows);
         lvTypes->setSortingEnabled(true);
     }
     m_loaded = true;
@@ -108,12 +111,17 @@ void toolWindow::updateButtons()
         emit editableChanged(editable);
 }
 
-void toolWindow::addRow(const QString &id, const QString &family)
+QTreeWidgetItem *toolWindow::newRow(const QString &id, const QString &family)
 {
     auto *row = new TypeItem;
     row->setText(0, id);
     row->setText(1, family);
-    lvTypes->addTopLevelItem(row);
+    return row;
+}
+
+void toolWindow::addRow(const QString &id, const QString &family)
+{
+    lvTypes->addTopLevelItem(newRow(id, family));
 }
 
 bool toolWindow::selectTypeRow(const QString &id)

@@ -75,6 +75,7 @@ signals:
     void editableChanged(bool editable);
 
 private:
+    static QTreeWidgetItem *newRow(const QString &id, const QString &family);
     void addRow(const QString &id, const QString &family);
     void updateButtons();
 

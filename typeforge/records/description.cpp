@@ -442,9 +442,25 @@ namespace {
 // allowed); 0 when it is not one.
 int wholeNumber(QStringView text)
 {
+    // A text starting with a letter or "_" is no number: said without
+    // Qt's number parser, which the natural order asks on every compare.
+    if (!text.isEmpty()) {
+        const char16_t c = text.front().unicode();
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+            return 0;
+    }
     bool ok = false;
     const int v = text.toInt(&ok, 10);
     return ok ? v : 0;
+}
+
+// QChar::toUpper, ASCII without the call.
+QChar upper(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= 'a' && u <= 'z' ? char16_t(u - 0x20) : u);
+    return c.toUpper();
 }
 
 } // namespace
@@ -456,8 +472,8 @@ int naturalCompare(QStringView a, QStringView b)
             return b.isEmpty() ? 0 : -1;
         if (b.isEmpty())
             return 1;
-        const QChar ca = a.front().toUpper();
-        const QChar cb = b.front().toUpper();
+        const QChar ca = upper(a.front());
+        const QChar cb = upper(b.front());
         if (position == 0 || (ca.isDigit() && cb.isDigit())) {
             const int na = wholeNumber(a);
             const int nb = wholeNumber(b);

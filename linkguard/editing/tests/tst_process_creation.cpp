@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace linkguard;
 using zelk::InputProcesses;
 
@@ -353,6 +355,9 @@ void TestProcessCreation::makerMatchesInputByInput()
     QCOMPARE(many.added(), one.added());
     QCOMPARE(many.appended(), one.appended());
     QCOMPARE(many.problems(), one.problems());
+    // Names made out of name order ("P_3" after "P_N2") find their place.
+    QCOMPARE(many.processes().keys(), one.processes().keys());
+    QVERIFY(std::is_sorted(many.processes().keyBegin(), many.processes().keyEnd()));
     for (const QString &name : one.added())
         QCOMPARE(many.process(name)->inputs(), one.process(name)->inputs());
 

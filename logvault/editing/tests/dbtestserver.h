@@ -163,6 +163,9 @@ public:
 
     bool ok() const { return m_listen >= 0; }
     void freeze() { m_frozen = true; }
+    // Freezes once `bytes` more have come from the server (in the middle
+    // of a long result).
+    void freezeAfter(qint64 bytes) { m_freezeAfter = bytes; }
     // The network comes back: the connections it held are gone (what they
     // had sent is dropped), new ones are forwarded again.
     void thaw()
@@ -228,8 +231,13 @@ private:
                 const int from = fds[i].fd;
                 const int to = from == p.client ? p.server : p.client;
                 const ssize_t n = ::read(from, buffer, sizeof buffer);
-                if (n > 0 && ::write(to, buffer, size_t(n)) == n)
+                if (n > 0 && ::write(to, buffer, size_t(n)) == n) {
+                    if (from == p.server && m_freezeAfter >= 0 && (m_freezeAfter -= n) <= 0) {
+                        m_freezeAfter = -1;
+                        m_frozen = true;
+                    }
                     continue;
+                }
                 // One side ended: end both (poll skips negative numbers).
                 ::close(p.client);
                 ::close(p.server);
@@ -243,6 +251,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_frozen{false};
     std::atomic<bool> m_drop{false};
+    std::atomic<qint64> m_freezeAfter{-1};
     std::thread m_thread;
 };
 

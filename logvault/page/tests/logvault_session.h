@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace logvaulttest {
@@ -127,7 +128,18 @@ struct Session : zelk::testsupport::PageSession
     }
 
     QTreeWidget *fileList() const { return dockChild<QTreeWidget>("fileList"); }
-    QTreeWidget *procList() const { return child<QTreeWidget>("procListBox"); }
+    QTreeView *procList() const { return child<QTreeView>("procListBox"); }
+    // The process list's shown row of a process (invalid when not shown),
+    // and a cell of it.
+    QModelIndex procRow(const QString &name) const
+    {
+        const QAbstractItemModel *m = procList()->model();
+        return m->match(m->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly).value(0);
+    }
+    QString procCell(const QString &name, int column) const
+    {
+        return procRow(name).siblingAtColumn(column).data().toString();
+    }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
     QPushButton *button(const char *name) const { return child<QPushButton>(name); }
     QLabel *topLabel() const { return child<QLabel>("topLabel"); }
@@ -170,25 +182,23 @@ struct Session : zelk::testsupport::PageSession
     // Selects the rows of these processes (in the list's own order).
     void selectRows(const QStringList &names) const
     {
-        QTreeWidget *l = procList();
+        QTreeView *l = procList();
         l->clearSelection();
         for (const QString &n : names) {
-            const QList<QTreeWidgetItem *> found = l->findItems(n, Qt::MatchExactly, 0);
-            if (!found.isEmpty()) {
+            const QModelIndex row = procRow(n);
+            if (row.isValid()) {
                 if (names.size() == 1)
-                    l->setCurrentItem(found.first());
-                found.first()->setSelected(true);
+                    l->setCurrentIndex(row);
+                l->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
         }
     }
     QStringList visibleRows() const
     {
         QStringList out;
-        QTreeWidget *l = procList();
-        for (int i = 0; i < l->topLevelItemCount(); ++i) {
-            if (!l->topLevelItem(i)->isHidden())
-                out << l->topLevelItem(i)->text(0);
-        }
+        const QAbstractItemModel *m = procList()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->index(i, 0).data().toString();
         return out;
     }
     QString working(const QString &path) const { return QString::fromLatin1(fx.readWorkingCopy(path)); }

@@ -215,10 +215,10 @@ private slots:
         QVERIFY(s.list("records").isEmpty());
         if (valid) {
             QCOMPARE(s.modules(), QStringList{"Hall log|al_out_0002.cfg"});
-            QCOMPARE(s.procList()->topLevelItemCount(), 16);   // the sample North's processes
+            QCOMPARE(s.procList()->model()->rowCount(), 16);   // the sample North's processes
         } else {
             QVERIFY(s.modules().isEmpty());
-            QCOMPARE(s.procList()->topLevelItemCount(), 0);
+            QCOMPARE(s.procList()->model()->rowCount(), 0);
             QCOMPARE(s.gates(), QStringLiteral("00000"));
         }
     }
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(!s.property("navigationPending").toBool());
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main log"));
         QCOMPARE(s.prop("currentProcess"), QStringLiteral("PUMP1_TEMP"));
-        QCOMPARE(s.procList()->currentItem()->text(0), QStringLiteral("PUMP1_TEMP"));
+        QCOMPARE(s.procList()->currentIndex().data().toString(), QStringLiteral("PUMP1_TEMP"));
 
         int m = s.mark();
         s.openOutput(QStringLiteral("al_out_0003.cfg;   "));
@@ -720,7 +720,7 @@ private slots:
         QCOMPARE(s.visibleRows(), (QStringList{"PUMP1_FLOW", "PUMP2_FLOW"}));
         // Hidden rows cannot be selected.
         s.procList()->selectAll();
-        QCOMPARE(s.procList()->selectedItems().size(), 2);
+        QCOMPARE(s.procList()->selectionModel()->selectedRows().size(), 2);
         s.edit("editFilter")->clear();
         auto *level = s.child<QComboBox>("cbLevelFilter");
         level->setCurrentIndex(5);  // Level 4
@@ -761,7 +761,7 @@ private slots:
         s.page->metaObject()->invokeMethod(s.page, "pasteOptions");
         QCOMPARE(s.record("PUMP1_FLOW"),
                  QStringLiteral("PUMP1_FLOW|D3|G3|4|PUMP1_FLOW OK|%alt_id%-FLOW Fail|PUMP1_FLOW Ack.|||"));
-        QCOMPARE(s.procList()->findItems(QStringLiteral("PUMP1_FLOW"), Qt::MatchExactly).value(0)->text(2),
+        QCOMPARE(s.procCell(QStringLiteral("PUMP1_FLOW"), 2),
                  QStringLiteral("D3"));
         // Cancel pastes nothing; a name not selected is not pasted into.
         QApplication::clipboard()->setText(QStringLiteral("PUMP1_FLOW\tD4\nPUMP1_TEMP\tT4"));

@@ -75,6 +75,8 @@ private slots:
     void bigTableKeepsTheGuiGoing();
     void frozenPaste_data();
     void frozenPaste();
+    void frozenRead_data();
+    void frozenRead();
     void leaveWhileConnecting();
     void failedAttemptAndReleasedConnections();
 
@@ -641,6 +643,35 @@ void TestEdit::frozenPaste()
     proxy.thaw();
     QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE current_text = 'frozen'")),
              QStringLiteral("0"));
+}
+
+void TestEdit::frozenRead_data() { frozenPaste_data(); }
+
+// A network that stops answering in the middle of a table's rows: after
+// the timeout the reason, no rows, the connection given up; the GUI went on.
+void TestEdit::frozenRead()
+{
+    QFETCH(Target, target);
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO historical_log (date_time, text, device_name) SELECT '2017-10-01 00:00:00' + INTERVAL seq SECOND, "
+        "'State OK', CONCAT('DEV', seq MOD 100) FROM seq_1_to_100000")));
+    FreezeProxy proxy;
+    QVERIFY(proxy.ok());
+    auto p = page(target);
+    p->tabWidget->setCurrentWidget(p->dbEdit);
+    QTRY_VERIFY(p->tableCombo->findText(QStringLiteral("historical_log")) > 0);
+    proxy.freezeAfter(256 * 1024);
+    emit p->tableCombo->textActivated(QStringLiteral("historical_log"));
+    QVERIFY(p->runningTableJob());
+    bool fired = false;
+    QTimer::singleShot(0, this, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QTRY_COMPARE_WITH_TIMEOUT(p->dbStatus2->text(), QStringLiteral("No connection"), 10000);
+    QCOMPARE(p->dbReason2->text(),
+             QStringLiteral("The server did not answer within 2 s; the statement may still complete on the server."));
+    QCOMPARE(p->tableModel()->rowCount(), 0);
+    QCOMPARE(m_prompts->log(), QStringList());
+    proxy.thaw();
 }
 
 // Leaving the tab while the connection is still being made stops the

@@ -28,7 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -73,10 +73,10 @@ QString shown(QObject *o)
     }
     if (auto *w = qobject_cast<QSpinBox *>(o))
         return QStringLiteral("%1..%2=%3").arg(w->minimum()).arg(w->maximum()).arg(w->value());
-    if (auto *w = qobject_cast<QTreeWidget *>(o)) {
+    if (auto *w = qobject_cast<QTreeView *>(o)) {
         QStringList labels;
-        for (int i = 0; i < w->columnCount(); ++i)
-            labels << w->headerItem()->text(i);
+        for (int i = 0; i < w->model()->columnCount(); ++i)
+            labels << w->model()->headerData(i, Qt::Horizontal).toString();
         return labels.join(QLatin1Char('|'));
     }
     if (auto *w = qobject_cast<QDateEdit *>(o))
@@ -86,6 +86,17 @@ QString shown(QObject *o)
 
 const char kLevels[] =
     "Not set|1 - Information|2 - Minor Warning|3 - Major Warning|4 - Minor Alarm|5 - Major Alarm";
+
+// A cell of the process list's row, and the row made current.
+QString cell(const QTreeView *list, int row, int column)
+{
+    return list->model()->index(row, column).data().toString();
+}
+
+void setCurrentRow(QTreeView *list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
 
 std::unique_ptr<cProcess> record(const char *name, const char *device, int level)
 {
@@ -173,7 +184,7 @@ void TestPanel::form_data()
     row("editFilter", "QLineEdit", "");
     row("textLevelFilter", "QLabel", "Level Filter");
     row("cbLevelFilter", "QComboBox", QStringLiteral("Not filtered|") + levels);
-    row("procListBox", "QTreeWidget",
+    row("procListBox", "QTreeView",
         "Process|Group|Device|UserGroup|Level|Ok|Fail|Ack|Ignore|Unknown|Latched");
     row("deviceGroup", "QGroupBox", "Device Details", false);
     row("deviceEdit", "QLineEdit", "");
@@ -282,7 +293,7 @@ void TestPanel::tabsAndStart()
 
 void TestPanel::listSetUp()
 {
-    QTreeWidget *list = page->procListBox;
+    QTreeView *list = page->procListBox;
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(list->allColumnsShowFocus());
     QVERIFY(list->header()->isSortIndicatorShown());
@@ -308,7 +319,7 @@ void TestPanel::workedExample()
     QFETCH(QString, device);
     QFETCH(QString, ok);
     page->setProcessRows({{QStringLiteral("DEV1_temp"), QStringLiteral("G")}});
-    page->procListBox->setCurrentItem(page->procListBox->topLevelItem(0));
+    setCurrentRow(page->procListBox, 0);
     page->separator0->setCurrentText(QStringLiteral("-"));
     page->separator1->setCurrentText(QStringLiteral("<sp>"));
     page->separator2->setCurrentText(QStringLiteral("_"));
@@ -318,7 +329,7 @@ void TestPanel::workedExample()
     page->setOkDefaultText();
     QCOMPARE(page->okText->text(), ok);
     QVERIFY(changed.count() >= 1);
-    QCOMPARE(page->procListBox->topLevelItem(0)->text(5), ok);
+    QCOMPARE(cell(page->procListBox, 0, 5), ok);
 
     page->setAllDefaultText();
     QCOMPARE(page->latchedText->text(), QString(ok).replace(QStringLiteral("OK"), QStringLiteral("Latched")));
@@ -346,8 +357,7 @@ void TestPanel::defaultSlotsNeedARow()
 void TestPanel::levelChanged()
 {
     page->setProcessRows({{QStringLiteral("P1"), QStringLiteral("G")}});
-    QTreeWidgetItem *row = page->procListBox->topLevelItem(0);
-    page->procListBox->setCurrentItem(row);
+    setCurrentRow(page->procListBox, 0);
     auto p = record("P1", "D1", 3);
     QVERIFY(page->showProcessDetails(p.get()));
     QVERIFY(page->logTextGroup->isEnabled());
@@ -356,9 +366,9 @@ void TestPanel::levelChanged()
     page->levelCombo->setCurrentIndex(5);
     emit page->levelCombo->activated(5);   // a choice by the user
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(row->text(4), QStringLiteral("5"));
-    QCOMPARE(row->text(2), QStringLiteral("D1"));
-    QCOMPARE(row->text(10), QStringLiteral("latched text"));
+    QCOMPARE(cell(page->procListBox, 0, 4), QStringLiteral("5"));
+    QCOMPARE(cell(page->procListBox, 0, 2), QStringLiteral("D1"));
+    QCOMPARE(cell(page->procListBox, 0, 10), QStringLiteral("latched text"));
 
     changed.clear();
     page->levelCombo->setCurrentIndex(3);
@@ -416,7 +426,7 @@ void TestPanel::driverRule()
 void TestPanel::everyFieldReportsAnEdit()
 {
     page->setProcessRows({{QStringLiteral("P1"), QString()}});
-    page->procListBox->setCurrentItem(page->procListBox->topLevelItem(0));
+    setCurrentRow(page->procListBox, 0);
     cProcess p(QStringLiteral("P1"));
     p.Level = 1;   // the detail groups enabled
     page->showProcessDetails(&p);
@@ -440,17 +450,15 @@ void TestPanel::everyFieldReportsAnEdit()
         QVERIFY2(changed.count() >= 1, qPrintable(combo->objectName()));
     }
     // The row mirrors the detail fields, column 10 the Latched text.
-    const QTreeWidgetItem *row = page->procListBox->topLevelItem(0);
-    QCOMPARE(row->text(10), QStringLiteral("x"));
-    QCOMPARE(row->text(2), QStringLiteral("x"));
-    QCOMPARE(row->text(4), QStringLiteral("0"));
+    QCOMPARE(cell(page->procListBox, 0, 10), QStringLiteral("x"));
+    QCOMPARE(cell(page->procListBox, 0, 2), QStringLiteral("x"));
+    QCOMPARE(cell(page->procListBox, 0, 4), QStringLiteral("0"));
 }
 
 void TestPanel::showStoreClear()
 {
     page->setProcessRows({{QStringLiteral("P1"), QString()}});
-    QTreeWidgetItem *row = page->procListBox->topLevelItem(0);
-    page->procListBox->setCurrentItem(row);
+    setCurrentRow(page->procListBox, 0);
     auto p = record("P1", "D1", 2);
     QVERIFY(page->showProcessDetails(p.get()));
     QCOMPARE(page->shownProcess(), p.get());
@@ -475,7 +483,7 @@ void TestPanel::showStoreClear()
     QCOMPARE(page->levelCombo->currentIndex(), 0);
     QVERIFY(page->deviceGroup->isEnabled());   // enabling kept
     for (int c = 2; c <= 10; ++c)
-        QCOMPARE(row->text(c), c == 4 ? QStringLiteral("0") : QString());
+        QCOMPARE(cell(page->procListBox, 0, c), c == 4 ? QStringLiteral("0") : QString());
     QCOMPARE(p->OK, QStringLiteral("ok text"));   // the record keeps its own
 
     QVERIFY(!page->showProcessDetails(nullptr));
@@ -489,11 +497,11 @@ void TestPanel::groupDefault()
     QSignalSpy changed(page.get(), &dialog::itemsChanged);
     page->groupEdit->setText(QStringLiteral("mine"));
     changed.clear();
-    page->procListBox->setCurrentItem(page->procListBox->topLevelItem(0));
+    setCurrentRow(page->procListBox, 0);
     page->setGroupDefaultText();
     QCOMPARE(page->groupEdit->text(), QStringLiteral("mine"));
     QCOMPARE(changed.count(), 0);
-    page->procListBox->setCurrentItem(page->procListBox->topLevelItem(1));
+    setCurrentRow(page->procListBox, 1);
     page->setGroupDefaultText();
     QCOMPARE(page->groupEdit->text(), QStringLiteral("Pumps"));
     QVERIFY(changed.count() >= 1);
@@ -611,15 +619,15 @@ void TestPanel::connectionsShownAndStored()
 void TestPanel::processRows()
 {
     page->setProcessRows({{QStringLiteral("b"), QStringLiteral("G1")}, {QStringLiteral("a"), QString()}});
-    QCOMPARE(page->procListBox->topLevelItemCount(), 2);
-    QCOMPARE(page->procListBox->topLevelItem(0)->text(0), QStringLiteral("a"));   // sorted
-    QCOMPARE(page->procListBox->topLevelItem(1)->text(1), QStringLiteral("G1"));
+    QCOMPARE(page->procListBox->model()->rowCount(), 2);
+    QCOMPARE(cell(page->procListBox, 0, 0), QStringLiteral("a"));   // sorted
+    QCOMPARE(cell(page->procListBox, 1, 1), QStringLiteral("G1"));
     page->procListBox->sortByColumn(1, Qt::DescendingOrder);   // other columns sort too
-    QCOMPARE(page->procListBox->topLevelItem(0)->text(0), QStringLiteral("b"));
+    QCOMPARE(cell(page->procListBox, 0, 0), QStringLiteral("b"));
     page->procListBox->sortByColumn(0, Qt::DescendingOrder);
-    QCOMPARE(page->procListBox->topLevelItem(0)->text(0), QStringLiteral("b"));
+    QCOMPARE(cell(page->procListBox, 0, 0), QStringLiteral("b"));
     page->setProcessRows({});
-    QCOMPARE(page->procListBox->topLevelItemCount(), 0);
+    QCOMPARE(page->procListBox->model()->rowCount(), 0);
 }
 
 void TestPanel::actionsWorkOnTheirTab()

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QPushButton>
 
 #include <unistd.h>
@@ -159,6 +160,19 @@ void TestPanel::afterLoad()
     QVERIFY(!p->groupParam->isEnabled());
     QCOMPARE(p->lblParam->text(), QString("<h1>Parameter - 2 parameters selected</h1>"));
     QCOMPARE(p->currentName, QString("Power"));
+
+    // Cells selected one by one rather than whole rows count by row.
+    QItemSelectionModel *cells = p->lvParams->selectionModel();
+    const QAbstractItemModel *model = p->lvParams->model();
+    const int power = p->lvParams->indexOfTopLevelItem(p.row("Power"));
+    cells->select(model->index(power, 0), QItemSelectionModel::ClearAndSelect);
+    cells->select(model->index(power, 2), QItemSelectionModel::Select);
+    QVERIFY(p->groupParam->isEnabled());
+    QCOMPARE(p->lblParam->text(), QString("<h1>Parameter - Power</h1>"));
+    cells->select(model->index(p->lvParams->indexOfTopLevelItem(p.row("Gain")), 1),
+                  QItemSelectionModel::Select);
+    QVERIFY(!p->groupParam->isEnabled());
+    QCOMPARE(p->lblParam->text(), QString("<h1>Parameter - 2 parameters selected</h1>"));
 
     // Loading, showing, saving and templates are no edits.
     QVERIFY(p.save("Camera"));

@@ -72,6 +72,9 @@ void TestDescription::naturalOrder_data()
     QTest::newRow("letters by code") << "b" << "A" << 1;
     QTest::newRow("too big for 32 bits is 0") << "99999999999" << "1" << -1;
     QTest::newRow("blanks and sign") << " +12 " << "3" << 1;
+    QTest::newRow("underscore names") << "_9" << "_10" << -1;
+    QTest::newRow("accented letters by upper case") << QString::fromUtf8("é2")
+                                                    << QString::fromUtf8("É10") << -1;
 }
 
 void TestDescription::naturalOrder()
