@@ -127,6 +127,18 @@ QStringList ModuleListOf<Kind>::describe() const
 }
 
 template<typename Kind>
+ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &path, const QString &local, bool readAgain)
+{
+    FileStamp now = FileStamp::of(local);
+    if (const auto seen = m_seen.constFind(path);
+        !readAgain && seen != m_seen.cend() && seen->stamp == now)
+        return seen->keys;
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+    m_seen.insert(path, SeenKeys {std::move(now), keys});
+    return keys;
+}
+
+template<typename Kind>
 auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName,
                                  const QString &configTool) -> Delivered
 {
@@ -136,7 +148,8 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     if (number < 0)
         return result;
     const QString local = rootDir + QLatin1Char('/') + fileName;
-    const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+    // A delivered file is read whatever its stamp; its keys are kept.
+    const ModuleSystemKeys keys = keysOf(fileName, local, true);
     Record *listed = ofPath(fileName);
     if (keys.configTool != configTool) {
         result.what = Delivery::NotOwned;
@@ -166,10 +179,6 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
     if (dir.isEmpty())
         return result;
     const QString prefix = dir + QLatin1Char('/');
-    if (configTool != m_foreignOf) {
-        m_foreign.clear();
-        m_foreignOf = configTool;
-    }
     const QDir folder(rootDir + QLatin1Char('/') + dir);
     const QStringList entries = folder.entryList(Kind::entryFilters(), QDir::Name | QDir::IgnoreCase);
     QSet<QString> present;
@@ -214,16 +223,9 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        // Another plug-in's files (half an inputs folder) are read once.
-        FileStamp now = FileStamp::of(local);
-        if (const auto seen = m_foreign.constFind(path); seen != m_foreign.cend() && *seen == now)
+        const ModuleSystemKeys keys = keysOf(path, local);
+        if (keys.configTool != configTool)
             continue;
-        const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-        if (keys.configTool != configTool) {
-            m_foreign.insert(path, std::move(now));
-            continue;
-        }
-        m_foreign.remove(path);
         std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);
         module->setLastModified(local);
         result.added << add(std::move(module));

@@ -138,8 +138,8 @@ public:
     // ConfigTool is configTool is added (listing order: name, letter case
     // ignored). Files in `skip` (paths relative to the root) are neither
     // read nor added. A kind that lists regular files only passes over any
-    // other entry of a module name, listed or not. A file of another
-    // ConfigTool is read again only once its stamp changed.
+    // other entry of a module name, listed or not. The keys of a file not
+    // listed are read again only once its stamp changed.
     Rescan rescan(const QString &rootDir, const QString &dir, const QString &configTool,
                   const QSet<QString> &skip = {});
 
@@ -163,11 +163,18 @@ public:
 
 private:
     std::vector<std::unique_ptr<Record>> m_records;
-    // Module files of another ConfigTool than m_foreignOf met by a rescan,
-    // by path (relative to the root), with their stamps then: not read
-    // again while unchanged.
-    QHash<QString, FileStamp> m_foreign;
-    QString m_foreignOf;
+    // The [System] keys of the file at path (relative to the root; local
+    // the file itself), read again only when its stamp changed since they
+    // were last read for a delivery or a rescan (or with readAgain): half an
+    // inputs folder is the other input plug-in's, and a change of system
+    // lets go of every record.
+    ModuleSystemKeys keysOf(const QString &path, const QString &local, bool readAgain = false);
+    struct SeenKeys
+    {
+        FileStamp stamp;
+        ModuleSystemKeys keys;
+    };
+    QHash<QString, SeenKeys> m_seen;
 };
 
 extern template class ModuleListOf<InputModuleKind>;

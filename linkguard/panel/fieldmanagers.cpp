@@ -222,15 +222,39 @@ void DialogFieldManager_DriverID::refillInstances(const QString &wanted)
 {
     QComboBox *combo = m_form->m_qComboDrvStatInstance;
     const QSignalBlocker quiet(combo);
-    combo->clear();
-    if (Document_Instances *list = instanceList(documents))
-        combo->addItems(list->allInstances());
-    int index = combo->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) {
-        index = combo->findText(QString(), Qt::MatchExactly);
+    Document_Instances *list = instanceList(documents);
+    const QStringList instances = list ? list->allInstances() : QStringList();
+    const int listed = int(instances.size());
+    // Every input shown refills it: tens of thousands of entries put in and
+    // searched again made showing an input grow with the site.
+    if (!m_instancesFilled || instances != m_instancesShown
+        || combo->count() != listed + (m_emptyEntryAdded ? 1 : 0)) {
+        combo->clear();
+        combo->addItems(instances);
+        m_instancesShown = instances;
+        m_instanceEntry.clear();
+        m_instanceEntry.reserve(listed);
+        for (int i = listed - 1; i >= 0; --i)
+            m_instanceEntry.insert(instances.at(i), i);
+        m_instancesFilled = true;
+        m_emptyEntryAdded = false;
+    }
+    // The wanted instance, else an empty entry (added after the instances
+    // only while none is wanted that the list holds).
+    int index = m_instanceEntry.value(wanted, -1);
+    if (index >= 0) {
+        if (m_emptyEntryAdded) {
+            combo->removeItem(listed);
+            m_emptyEntryAdded = false;
+        }
+    } else {
+        index = m_instanceEntry.value(QString(), -1);
         if (index < 0) {
-            combo->addItem(QString());
-            index = combo->count() - 1;
+            if (!m_emptyEntryAdded) {
+                combo->addItem(QString());
+                m_emptyEntryAdded = true;
+            }
+            index = listed;
         }
     }
     combo->setCurrentIndex(index);

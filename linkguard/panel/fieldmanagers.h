@@ -15,6 +15,9 @@
 
 #include "linkguard/editing/workstation_list.h"
 
+#include <QHash>
+#include <QStringList>
+
 class IGetDocuments;
 class QTreeWidgetItem;
 
@@ -133,6 +136,13 @@ private:
 
     int m_statusDeviceNumber;
     DialogFieldManager_WorkstationIDs *m_workstations = nullptr;
+    // The instance choice holds every instance of the site: it is filled
+    // again only when the instance list changed. What it was filled with,
+    // the first entry of each text, and whether an empty entry follows.
+    QStringList m_instancesShown;
+    QHash<QString, int> m_instanceEntry;
+    bool m_instancesFilled = false;
+    bool m_emptyEntryAdded = false;
 };
 
 // The workstations: the working list under the numbers rule, or from the

@@ -85,7 +85,7 @@ void showRows(QTreeWidget *list, Filter shown)
                 row->setFlags(flags);
         }
     }
-    list->viewport()->update();
+    // Hiding rows lays the list out again, which repaints it once.
 }
 
 // A group chosen from the group list (not editable), the current process's

@@ -594,7 +594,7 @@ public:
                     row->setFlags(flags);
             }
         }
-        lv_paste->viewport()->update();
+        // Hiding rows lays the list out again, which repaints it once.
     }
     void clipboardDataChange()
     {

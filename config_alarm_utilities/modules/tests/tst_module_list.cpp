@@ -154,6 +154,13 @@ void TestModuleList::rescan()
     scan = list.rescan(tree.root(), kDir, kMine);
     QCOMPARE(names(scan.added), QStringList {"Four"});
     QVERIFY(scan.vanished.isEmpty() && scan.reread.isEmpty() && scan.disowned.isEmpty());
+
+    // Every record let go (another system chosen and this one again): the
+    // files come back with their names, one changed meanwhile as it is now.
+    list.clear();
+    QVERIFY(tree.write("al_acq_0006.cfg", kMine, "Six, renamed"));
+    scan = list.rescan(tree.root(), kDir, kMine);
+    QCOMPARE(names(scan.added), (QStringList {"Two, renamed", "Four", "Missing", "Six, renamed"}));
 }
 
 void TestModuleList::newModuleNumbers()

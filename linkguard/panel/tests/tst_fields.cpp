@@ -8,6 +8,7 @@
 #include "linkguard/records/cinput.h"
 #include "linkguard/records/tests/test_documents.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -35,6 +36,7 @@ private slots:
     void alarmTypeTexts();
     void resilienceWithTheTick();
     void showingNeverChangesAnInput();
+    void instanceChoiceEntries();
     void unknownInstanceStoresNoDriver();
 
 private:
@@ -232,6 +234,32 @@ void TestLinkguardFields::numericAfterInstanceEmptiesTheInstance()
     QCOMPARE(m_form->m_qComboDrvStatInstance->currentText(), QString());
     QVERIFY(m_form->m_qGroupNumeric->isEnabled());
     QVERIFY(!m_form->m_qGroupInstance->isEnabled());
+}
+
+void TestLinkguardFields::instanceChoiceEntries()
+{
+    // Every instance, and an empty entry after them only while the shown
+    // input names none of them.
+    QComboBox *combo = m_form->m_qComboDrvStatInstance;
+    const QStringList instances = m_docs.instances()->allInstances();
+    QVERIFY(instances.contains(QStringLiteral("Drv9")));
+    const auto entries = [combo] {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    show(inputOf("DriverInstance=Drv9\nResilience=No\nWorkstation1=3"));
+    QCOMPARE(entries(), instances);
+    QCOMPARE(combo->currentText(), QStringLiteral("Drv9"));
+    show(inputOf("DriverNumber=4\nResilience=No\nWorkstation1=3"));
+    QCOMPARE(entries(), instances + QStringList {QString()});
+    QCOMPARE(combo->currentIndex(), int(instances.size()));
+    show(inputOf("DriverNumber=5\nResilience=No\nWorkstation1=3"));
+    QCOMPARE(entries(), instances + QStringList {QString()});
+    show(inputOf("DriverInstance=Drv9\nResilience=No\nWorkstation1=3"));
+    QCOMPARE(entries(), instances);
+    QCOMPARE(combo->currentText(), QStringLiteral("Drv9"));
 }
 
 void TestLinkguardFields::byNameFromTheLaunchList()
