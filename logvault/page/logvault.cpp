@@ -9,11 +9,12 @@
 #include "logvault/panel/dialog.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "platform/glyphbank/glyphbank.h"
+#include "sdk/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,14 +39,6 @@ namespace logvault {
 
 const char logvault::kAboutTitle[] = "Alarm System Database Interface";
 
-namespace {
-
-QIcon glyph(const char *name)
-{
-    return QIcon(QPixmap(fnGlyphbank(name)));
-}
-
-} // namespace
 
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
     : config_plugin_base(rootDir, name, reservedText)
@@ -59,52 +52,27 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
 
     // The browser dock: one tab holding the selector above the file list.
     // The host places and owns it once it has it; until then the page does.
-    dockWindow = new QDockWidget();
-    dockWindow->setObjectName(name + docks::kBrowser);
-    dockWindow->setWindowTitle(QStringLiteral("Database Output"));
-    dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    dockWindow->setFloating(true);
-    auto *tabs = new QTabWidget(dockWindow);
-    dockWindow->setWidget(tabs);
-    auto *tab = new QWidget(dockWindow);
-    tabs->addTab(tab, QStringLiteral("Alarm Outputs modules"));
-    auto *box = new QVBoxLayout(tab);
-    box->setContentsMargins(0, 0, 0, 0);
-    sitepick = new CSitepick(tab);
-    box->addWidget(sitepick);
-    fileList = new zelk::ModuleListView(tab);
+    const zelk::outputpage::Browser browser =
+        zelk::outputpage::makeBrowser(name + docks::kBrowser, QStringLiteral("Database Output"));
+    dockWindow = browser.dock;
+    sitepick = browser.sitepick;
+    fileList = browser.fileList;
     fileList->setObjectName(QStringLiteral("fileList"));
-    box->addWidget(fileList);
-    fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
     fileList->setRootIsDecorated(false);
     fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     fileList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    fileList->header()->setStretchLastSection(true);
-    // Sorted on the name, as the older list views were by default.
-    fileList->setSortingEnabled(true);
-    fileList->sortByColumn(0, Qt::AscendingOrder);
     zelk::restoreListViewState(fileList, QString(settings::kFileList));
 
-    popupMenu = new QMenu();
-    popupMenu->setObjectName(QStringLiteral("&Database Output"));
-    popupMenu->setTitle(QStringLiteral("&Database Output"));
-    toolBar = new QToolBar();
-    toolBar->setObjectName(name + docks::kToolBar);
-    toolBar->setWindowTitle(QStringLiteral("Database I/F"));
-
-    auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
-                             const QKeySequence &key, const char *objectName,
-                             void (logvault::*slot)()) {
-        auto *action = new QAction(glyph(icon), menuText, this);
-        action->setObjectName(QLatin1String(objectName));
-        action->setIconText(text);
-        action->setToolTip(text);
-        action->setStatusTip(text);
-        action->setShortcut(key);
+    const zelk::outputpage::Bars bars = zelk::outputpage::makeBars(
+        QStringLiteral("&Database Output"), name + docks::kToolBar, QStringLiteral("Database I/F"));
+    popupMenu = bars.menu;
+    toolBar = bars.toolBar;
+    auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
+                                    const QKeySequence &key, const char *objectName, void (logvault::*slot)()) {
+        QAction *action =
+            zelk::outputpage::addModuleAction(this, bars, zelk::glyphIcon(icon), text, menuText, key, objectName);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, slot);
-        popupMenu->addAction(action);
-        toolBar->addAction(action);
         return action;
     };
     newAction = makeAction(QStringLiteral("New Db I/F"), QStringLiteral("&New Db I/F"), "filenew",

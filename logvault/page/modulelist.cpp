@@ -15,6 +15,7 @@
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/modulelistview.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -118,31 +119,8 @@ void logvault::clearPage()
 
 void logvault::fileArrived(const QString &path)
 {
-    // The open file keeps the name it shows (a rename not yet written).
-    const QString openName = currentFile ? currentFile->name() : QString();
-    const zelk::OutputModuleList::Delivered delivered = modules.deliver(rootDir(), path, name());
-    cOutputFile *const record = delivered.module;
-    switch (delivered.what) {
-    case zelk::OutputModuleList::Delivery::NotModule:
-        return;
-    case zelk::OutputModuleList::Delivery::NotOwned:
-        // Delivered again after it passed to another plug-in: not ours now.
-        if (record)
-            removeRecord(record);
-        return;
-    case zelk::OutputModuleList::Delivery::Updated:
-        // Delivered twice: one record and one row, following the file.
-        if (record == currentFile) {
-            record->setName(openName);
-        } else if (QTreeWidgetItem *item = itemOf(record)) {
-            const QSignalBlocker blocker(fileList);
-            item->setText(0, record->name());
-        }
-        return;
-    case zelk::OutputModuleList::Delivery::Added:
-        fileList->addModuleRow(record->name(), record->path());
-        return;
-    }
+    zelk::outputpage::takeDelivery(fileList, modules, rootDir(), path, name(), currentFile,
+                                   [this](cOutputFile *record) { removeRecord(record); });
 }
 
 cOutputFile *logvault::listFile(const QString &path, const QString &display, const QString &full)
@@ -312,36 +290,9 @@ void logvault::menuRename()
 
 void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &text)
 {
-    if (column != 0 || !currentFile || !item)
+    if (!zelk::outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
+                                            renameAction->isEnabled(), kEditorCaption, displayNameProblem))
         return;
-    const QString old = currentFile->name();
-    cOutputFile *edited = modules.ofPath(zelk::ModuleListView::modulePathOf(item));
-    auto putBack = [this, item](const QString &shown) {
-        const QSignalBlocker blocker(fileList);
-        item->setText(0, shown);
-    };
-    if (edited != currentFile) {
-        // Only the open file is renamed.
-        putBack(edited ? edited->name() : item->text(0));
-        return;
-    }
-    if (text == old) {
-        putBack(old);
-        return;
-    }
-    QString problem = displayNameProblem(text);
-    if (problem.isEmpty() && modules.nameClashes(currentFile, text))
-        problem = QStringLiteral("New name already exist.");
-    if (!problem.isEmpty() || !renameAction->isEnabled()) {
-        putBack(old);
-        if (!problem.isEmpty()) {
-            zelk::prompt::critical(this, kEditorCaption, problem);
-            fileList->startRenameLater(item, 0);
-        }
-        return;
-    }
-    currentFile->setName(text);
-    putBack(text);
     page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + text.toHtmlEscaped()
                             + QStringLiteral("</h1>"));
     markDirty();
@@ -351,12 +302,8 @@ void logvault::menuDeleteFile()
 {
     if (!currentFile || !deleteAction->isEnabled())
         return;
-    if (!zelk::OutputModuleList::removeFile(rootDir(), currentFile)) {
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe file ") + currentFile->path()
-                                   + QStringLiteral(" could not be removed."));
+    if (!zelk::outputpage::removeModuleFile(this, rootDir(), currentFile))
         return;
-    }
     markDirty();
     // Nothing is current afterwards: no edit can go into a file that is gone.
     removeRecord(currentFile);

@@ -11,6 +11,7 @@
 #include "sdk/reply_messages.h"
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 namespace logvault {
 
@@ -178,12 +179,7 @@ void logvault::replayNavigation()
 
 bool logvault::makeOutputsDir(const QString &dir)
 {
-    const QString failed = zelk::makeFolderLevels(rootDir(), dir);
-    if (failed.isEmpty())
-        return true;
-    zelk::prompt::critical(this, QStringLiteral("Alarms/Processes"),
-                           QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
-    return false;
+    return zelk::outputpage::makeOutputsDir(this, rootDir(), dir);
 }
 
 } // namespace logvault

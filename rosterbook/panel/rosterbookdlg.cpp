@@ -939,7 +939,9 @@ void rosterbookDlg::pasteDeviceData()
     {
         QuietTable quiet(tableDevices);
         lines = clipboardRows(QGuiApplication::clipboard()->text());
-        QHash<QString, int> rowOf;   // the first row of each name, made when needed
+        // The first row of each name, made when needed (over every row:
+        // keyed with the plain hash of zelk::NameKey).
+        QHash<zelk::NameKey, int> rowOf;
         for (QStringList cells : std::as_const(lines)) {
             cells = cells.mid(0, kDeviceColumns);
             const QString name = cells.first();
@@ -955,6 +957,7 @@ void rosterbookDlg::pasteDeviceData()
                 continue;
             }
             if (rowOf.isEmpty()) {
+                rowOf.reserve(tableDevices->rowCount());
                 for (int r = tableDevices->rowCount() - 1; r >= 0; --r)
                     rowOf.insert(rowId(tableDevices, r), r);
             }

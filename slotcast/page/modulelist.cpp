@@ -16,6 +16,7 @@
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/modulelistview.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -155,31 +156,8 @@ bool slotcast::isCurrentReadable() const
 
 void slotcast::fileArrived(const QString &path)
 {
-    // The open file keeps the name it shows (a rename not yet written).
-    const QString openName = currentFile ? currentFile->name() : QString();
-    const zelk::OutputModuleList::Delivered delivered = modules.deliver(rootDir(), path, name());
-    cOutputFile *const record = delivered.module;
-    switch (delivered.what) {
-    case zelk::OutputModuleList::Delivery::NotModule:
-        return;
-    case zelk::OutputModuleList::Delivery::NotOwned:
-        // Delivered again after it passed to another plug-in: not ours now.
-        if (record)
-            removeRecord(record);
-        return;
-    case zelk::OutputModuleList::Delivery::Updated:
-        // Delivered twice: the record and its row follow the file.
-        if (record == currentFile) {
-            record->setName(openName);
-        } else if (QTreeWidgetItem *item = itemOf(record)) {
-            const QSignalBlocker blocker(fileList);
-            item->setText(0, record->name());
-        }
-        return;
-    case zelk::OutputModuleList::Delivery::Added:
-        addItem(record);
-        return;
-    }
+    zelk::outputpage::takeDelivery(fileList, modules, rootDir(), path, name(), currentFile,
+                                   [this](cOutputFile *record) { removeRecord(record); });
 }
 
 cOutputFile *slotcast::listFile(const QString &path, const QString &display, const QString &full)
@@ -392,43 +370,17 @@ void slotcast::menuRename()
 
 void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &text)
 {
-    if (column != 0 || !currentFile || !item)
-        return;
-    const QString old = currentFile->name();
-    cOutputFile *edited = modules.ofPath(zelk::ModuleListView::modulePathOf(item));
-    auto putBack = [this, item](const QString &shown) {
-        const QSignalBlocker blocker(fileList);
-        item->setText(0, shown);
+    const QString oldId = currentFile ? outputTypeId(currentFile) : QString();
+    const auto idProblem = [this](const QString &name) {
+        const QString used = deviceIdClash(name);
+        return used.isEmpty() ? QString()
+                              : QStringLiteral("The name would give the device model id \"") + used
+                                    + QStringLiteral("\", which is in use already.");
     };
-    if (edited != currentFile) {
-        // Only the open output is renamed.
-        putBack(edited ? edited->name() : item->text(0));
+    if (!zelk::outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
+                                            renameAction->isEnabled(), kEditorCaption, displayNameProblem,
+                                            idProblem))
         return;
-    }
-    if (text == old) {
-        putBack(old);
-        return;
-    }
-    QString problem = displayNameProblem(text);
-    if (problem.isEmpty() && modules.nameClashes(currentFile, text))
-        problem = QStringLiteral("New name already exist.");
-    if (problem.isEmpty()) {
-        const QString used = deviceIdClash(text);
-        if (!used.isEmpty())
-            problem = QStringLiteral("The name would give the device model id \"") + used
-                + QStringLiteral("\", which is in use already.");
-    }
-    if (!problem.isEmpty() || !renameAction->isEnabled()) {
-        putBack(old);
-        if (!problem.isEmpty()) {
-            zelk::prompt::critical(this, kEditorCaption, problem);
-            fileList->startRenameLater(item, 0);
-        }
-        return;
-    }
-    const QString oldId = outputTypeId(currentFile);
-    currentFile->setName(text);
-    putBack(text);
     showTitle(text);
     markDirty();
     // The output's device description is named after it: its lock now
@@ -443,12 +395,8 @@ void slotcast::menuDeleteFile()
 {
     if (!currentFile || !deleteAction->isEnabled())
         return;
-    if (!zelk::OutputModuleList::removeFile(rootDir(), currentFile)) {
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe file ") + currentFile->path()
-                                   + QStringLiteral(" could not be removed."));
+    if (!zelk::outputpage::removeModuleFile(this, rootDir(), currentFile))
         return;
-    }
     markDirty();
     // A deleted output is not exported any more (what an earlier apply put
     // into the device model stays there).

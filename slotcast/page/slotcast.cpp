@@ -14,6 +14,7 @@
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,46 +40,22 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
 
     // The browser dock: one tab holding the selector above the file list.
     // The host places and owns it once it has it; until then the page does.
-    dockWindow = new QDockWidget();
-    dockWindow->setObjectName(name + docks::kBrowser);
-    dockWindow->setWindowTitle(QStringLiteral("ZELK Output"));
-    dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    dockWindow->setFloating(true);
-    auto *tabs = new QTabWidget(dockWindow);
-    dockWindow->setWidget(tabs);
-    auto *tab = new QWidget(dockWindow);
-    tabs->addTab(tab, QStringLiteral("Alarm Outputs modules"));
-    auto *box = new QVBoxLayout(tab);
-    box->setContentsMargins(0, 0, 0, 0);
-    sitepick = new CSitepick(tab);
-    box->addWidget(sitepick);
-    fileList = new zelk::ModuleListView(tab);
-    box->addWidget(fileList);
-    fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
-    fileList->header()->setStretchLastSection(true);
-    fileList->setSortingEnabled(true);
-    fileList->sortByColumn(0, Qt::AscendingOrder);
+    const zelk::outputpage::Browser browser =
+        zelk::outputpage::makeBrowser(name + docks::kBrowser, QStringLiteral("ZELK Output"));
+    dockWindow = browser.dock;
+    sitepick = browser.sitepick;
+    fileList = browser.fileList;
     zelk::restoreListViewState(fileList, settings::kFileList);
 
-    popupMenu = new QMenu();
-    popupMenu->setObjectName(QStringLiteral("&ZELK Output"));
-    popupMenu->setTitle(QStringLiteral("&ZELK Output"));
-    toolBar = new QToolBar();
-    toolBar->setObjectName(name + docks::kToolBar);
-    toolBar->setWindowTitle(QStringLiteral("ZELK Output"));
-
-    auto makeAction = [this](const QString &text, const QString &menuText, const char *icon,
-                             const QKeySequence &key, const char *objectName,
-                             void (slotcast::*slot)()) {
-        auto *action = new QAction(zelk::glyphIcon(icon), menuText, this);
-        action->setObjectName(QLatin1String(objectName));
-        action->setIconText(text);
-        action->setToolTip(text);
-        action->setStatusTip(text);
-        action->setShortcut(key);
+    const zelk::outputpage::Bars bars = zelk::outputpage::makeBars(
+        QStringLiteral("&ZELK Output"), name + docks::kToolBar, QStringLiteral("ZELK Output"));
+    popupMenu = bars.menu;
+    toolBar = bars.toolBar;
+    auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
+                                    const QKeySequence &key, const char *objectName, void (slotcast::*slot)()) {
+        QAction *action =
+            zelk::outputpage::addModuleAction(this, bars, zelk::glyphIcon(icon), text, menuText, key, objectName);
         connect(action, &QAction::triggered, this, slot);
-        popupMenu->addAction(action);
-        toolBar->addAction(action);
         return action;
     };
     newAction = makeAction(QStringLiteral("New ZELK Output"), QStringLiteral("&New ZELK Output"),

@@ -13,6 +13,7 @@
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 #include "widgets/modulelistview.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 #include <QFileInfo>
 
@@ -245,12 +246,7 @@ void slotcast::replayNavigation()
 
 bool slotcast::makeOutputsDir(const QString &dir)
 {
-    const QString failed = zelk::makeFolderLevels(rootDir(), dir);
-    if (failed.isEmpty())
-        return true;
-    zelk::prompt::critical(this, QStringLiteral("Alarms/Processes"),
-                           QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
-    return false;
+    return zelk::outputpage::makeOutputsDir(this, rootDir(), dir);
 }
 
 } // namespace slotcast

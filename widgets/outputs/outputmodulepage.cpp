@@ -1,0 +1,159 @@
+#include "outputmodulepage.h"
+
+#include "config_alarm_utilities/localdirs.h"
+#include "sdk/prompt/prompt.h"
+#include "sitepick/sitepick.h"
+#include "widgets/modulelistview.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zelk::outputpage {
+
+Browser makeBrowser(const QString &objectName, const QString &title)
+{
+    Browser b;
+    b.dock = new QDockWidget();
+    b.dock->setObjectName(objectName);
+    b.dock->setWindowTitle(title);
+    b.dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    b.dock->setFloating(true);
+    auto *tabs = new QTabWidget(b.dock);
+    b.dock->setWidget(tabs);
+    auto *tab = new QWidget(b.dock);
+    tabs->addTab(tab, QStringLiteral("Alarm Outputs modules"));
+    auto *box = new QVBoxLayout(tab);
+    box->setContentsMargins(0, 0, 0, 0);
+    b.sitepick = new CSitepick(tab);
+    box->addWidget(b.sitepick);
+    b.fileList = new ModuleListView(tab);
+    box->addWidget(b.fileList);
+    b.fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
+    b.fileList->header()->setStretchLastSection(true);
+    // Sorted on the name, as the older list views were by default.
+    b.fileList->setSortingEnabled(true);
+    b.fileList->sortByColumn(0, Qt::AscendingOrder);
+    return b;
+}
+
+Bars makeBars(const QString &menuTitle, const QString &toolBarName, const QString &toolBarTitle)
+{
+    Bars bars;
+    bars.menu = new QMenu();
+    bars.menu->setObjectName(menuTitle);
+    bars.menu->setTitle(menuTitle);
+    bars.toolBar = new QToolBar();
+    bars.toolBar->setObjectName(toolBarName);
+    bars.toolBar->setWindowTitle(toolBarTitle);
+    return bars;
+}
+
+QAction *addModuleAction(QObject *owner, const Bars &bars, const QIcon &icon, const QString &text,
+                         const QString &menuText, const QKeySequence &key, const char *objectName)
+{
+    auto *action = new QAction(icon, menuText, owner);
+    action->setObjectName(QLatin1String(objectName));
+    action->setIconText(text);
+    action->setToolTip(text);
+    action->setStatusTip(text);
+    action->setShortcut(key);
+    bars.menu->addAction(action);
+    bars.toolBar->addAction(action);
+    return action;
+}
+
+bool renameOpenModule(QWidget *parent, ModuleListView *list, OutputModuleList &modules, cOutputFile *current,
+                      QTreeWidgetItem *item, int column, const QString &text, bool allowed, const QString &caption,
+                      const std::function<QString(const QString &)> &nameProblem,
+                      const std::function<QString(const QString &)> &laterProblem)
+{
+    if (column != 0 || !current || !item)
+        return false;
+    const QString old = current->name();
+    cOutputFile *edited = modules.ofPath(ModuleListView::modulePathOf(item));
+    auto putBack = [list, item](const QString &shown) {
+        const QSignalBlocker blocker(list);
+        item->setText(0, shown);
+    };
+    if (edited != current) {
+        // Only the open module is renamed.
+        putBack(edited ? edited->name() : item->text(0));
+        return false;
+    }
+    if (text == old) {
+        putBack(old);
+        return false;
+    }
+    QString problem = nameProblem(text);
+    if (problem.isEmpty() && modules.nameClashes(current, text))
+        problem = QStringLiteral("New name already exist.");
+    if (problem.isEmpty() && laterProblem)
+        problem = laterProblem(text);
+    if (!problem.isEmpty() || !allowed) {
+        putBack(old);
+        if (!problem.isEmpty()) {
+            prompt::critical(parent, caption, problem);
+            list->startRenameLater(item, 0);
+        }
+        return false;
+    }
+    current->setName(text);
+    putBack(text);
+    return true;
+}
+
+void takeDelivery(ModuleListView *list, OutputModuleList &modules, const QString &rootDir, const QString &path,
+                  const QString &owner, cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord)
+{
+    const QString openName = current ? current->name() : QString();
+    const OutputModuleList::Delivered delivered = modules.deliver(rootDir, path, owner);
+    cOutputFile *const record = delivered.module;
+    switch (delivered.what) {
+    case OutputModuleList::Delivery::NotModule:
+        return;
+    case OutputModuleList::Delivery::NotOwned:
+        // Delivered again after it passed to another plug-in: not ours now.
+        if (record)
+            dropRecord(record);
+        return;
+    case OutputModuleList::Delivery::Updated:
+        // Delivered twice: one record and one row, following the file.
+        if (record == current) {
+            record->setName(openName);
+        } else if (QTreeWidgetItem *item = list->moduleRowOf(record->path())) {
+            const QSignalBlocker blocker(list);
+            item->setText(0, record->name());
+        }
+        return;
+    case OutputModuleList::Delivery::Added:
+        list->addModuleRow(record->name(), record->path());
+        return;
+    }
+}
+
+bool removeModuleFile(QWidget *parent, const QString &rootDir, cOutputFile *file)
+{
+    if (OutputModuleList::removeFile(rootDir, file))
+        return true;
+    prompt::critical(parent, QStringLiteral("Error"),
+                     QStringLiteral("Error:\nThe file ") + file->path() + QStringLiteral(" could not be removed."));
+    return false;
+}
+
+bool makeOutputsDir(QWidget *parent, const QString &rootDir, const QString &dir)
+{
+    const QString failed = makeFolderLevels(rootDir, dir);
+    if (failed.isEmpty())
+        return true;
+    prompt::critical(parent, QStringLiteral("Alarms/Processes"),
+                     QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
+    return false;
+}
+
+} // namespace zelk::outputpage
