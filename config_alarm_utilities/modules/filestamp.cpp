@@ -9,7 +9,12 @@ FileStamp FileStamp::of(const QString &fullPath)
     FileStamp stamp;
     if (fullPath.isEmpty())
         return stamp;
-    const QFileInfo info(fullPath);
+    return of(QFileInfo(fullPath));
+}
+
+FileStamp FileStamp::of(const QFileInfo &info)
+{
+    FileStamp stamp;
     if (!info.exists())
         return stamp;
     stamp.path = info.absoluteFilePath();

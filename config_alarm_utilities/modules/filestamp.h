@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QFileInfo;
+
 namespace zelk {
 
 struct FileStamp
@@ -24,6 +26,9 @@ struct FileStamp
 
     // The stamp of the file now; a null stamp when nothing is there.
     static FileStamp of(const QString &fullPath);
+    // The stamp of a file a folder listing gave (its status is read once
+    // for the listing and the stamp).
+    static FileStamp of(const QFileInfo &listed);
 };
 
 } // namespace zelk

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -92,13 +93,17 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
         return false;
     }
     const QString folder = QDir::cleanPath(dir.absolutePath());
-    // The module files: the names the input pages list (four digits), in
-    // the listing's order (the block names are sorted below).
+    // The module files: the names the input pages list (four digits,
+    // letter case ignored), in the listing's order (the block names are
+    // sorted below), each with its stamp now.
     QStringList files;
-    for (const QString &f : dir.entryList({QStringLiteral("al_acq_????.cfg")}, QDir::Files,
-                                          QDir::Unsorted)) {
-        if (zelk::moduleNumberOfEntry(f) >= 0)
-            files << f;
+    QHash<QString, FileStamp> stamps;
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files, QDir::Unsorted)) {
+        const QString f = entry.fileName();
+        if (zelk::moduleNumberOfEntry(f) < 0)
+            continue;
+        files << f;
+        stamps.insert(f, FileStamp::of(entry));
     }
 
     // Records of files that are gone go first: those of this folder that the
@@ -124,7 +129,7 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
             entry.data = std::make_unique<cAcqFileData>(path);
             entry.data->load();
             it = m_entries.emplace(path, std::move(entry)).first;
-        } else if (it->second.data->stamp != FileStamp::of(path)) {
+        } else if (it->second.data->stamp != stamps.value(f)) {
             it->second.data->load();
         }
         names << it->second.data->displayName;
