@@ -78,18 +78,23 @@ FilterTimes filterAndRows(const QString &root, const QString &procDef, const QSt
         const QSignalBlocker blocker(pattern);
         pattern->setText(QStringLiteral("*"));
     }
-    int turn = 0;
+    // Each round starts from every row shown (untimed) and times the filter
+    // by a level, which looks every row's record up, and the rows' refresh.
     QElapsedTimer t;
-    double f = 1e300, r = 1e300;
-    const double all = best(rounds, [&] {
-        level->setCurrentIndex(++turn % 2 ? 4 : 0);
+    double all = 1e300, f = 1e300, r = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        level->setCurrentIndex(0);
+        page.filterChange();
+        level->setCurrentIndex(4);
         t.start();
         page.filterChange();
-        f = std::min(f, t.nsecsElapsed() / 1e6);
-        t.start();
+        const double filtered = t.nsecsElapsed() / 1e6;
         page.refreshProcessRows();
-        r = std::min(r, t.nsecsElapsed() / 1e6);
-    });
+        const double both = t.nsecsElapsed() / 1e6;
+        f = std::min(f, filtered);
+        r = std::min(r, both - filtered);
+        all = std::min(all, both);
+    }
     return {all, f, r};
 }
 
@@ -175,8 +180,11 @@ int main(int argc, char **argv)
     }
 
     // --- 2. Filter and rows, N against 4 N -----------------------------------------
-    const FilterTimes small = filterAndRows(root, procDef, module, rounds);
-    const FilterTimes large = filterAndRows(root, procDef4, module4, rounds);
+    // A round takes a millisecond or two: best of at least forty, or the
+    // ratio follows the machine's noise rather than the list.
+    const int filterRounds = std::max(rounds, 40);
+    const FilterTimes small = filterAndRows(root, procDef, module, filterRounds);
+    const FilterTimes large = filterAndRows(root, procDef4, module4, filterRounds);
     std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes,
                 small.both, 4 * processes, large.both, large.both / small.both);
     std::printf("%-40s filter %.2f / %.2f ms (%.2f), rows %.2f / %.2f ms (%.2f)\n", "  each alone", small.filter,

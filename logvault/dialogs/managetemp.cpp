@@ -321,12 +321,13 @@ void manage_temp::prefixChanged(const QString &prefix)
         sorted << listSlots->topLevelItem(i)->text(kColParameter);
     const QStringList instances = templateInstances(*m_processes, sorted);
     tableInstance->setRowCount(int(instances.size()));
+    // Every row's tick box is a copy of one made here.
+    QTableWidgetItem unticked(tr("Selected"));
+    unticked.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    unticked.setCheckState(Qt::Unchecked);
     for (int r = 0; r < instances.size(); ++r) {
         tableInstance->setItem(r, 0, new QTableWidgetItem(instances.at(r)));
-        auto *check = new QTableWidgetItem(tr("Selected"));
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        check->setCheckState(Qt::Unchecked);
-        tableInstance->setItem(r, 1, check);
+        tableInstance->setItem(r, 1, unticked.clone());
     }
     QTreeWidgetItem *first = listSlots->topLevelItem(0);
     listSlots->setCurrentItem(first);

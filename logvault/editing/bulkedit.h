@@ -92,8 +92,9 @@ QString prefixBase(const QString &prefix);
 
 // For every instance and every row: the record instance + "_" + parameter
 // takes the row; then, when the prefix base is not empty, every occurrence
-// of it in Device and the texts (not UserGroup) becomes the instance.
-// Returns the names of the records changed, in the order changed.
+// of it in Device and the texts (not UserGroup) becomes the instance (a
+// field that already reads so keeps its text). Returns the names of the
+// records changed, in the order changed.
 QStringList applyTemplate(const ProcessMap &processes, const QString &prefix, const QStringList &instances,
                           const QList<TemplateRow> &rows);
 

@@ -38,6 +38,43 @@ QString dump(const ProcessMap &map, const char *name)
         .join(QLatin1Char('|'));
 }
 
+// The template's rule written out plainly: every row on every instance, the
+// base replaced in Device and the texts with QString::replace.
+QStringList plainApply(const ProcessMap &map, const QString &prefix, const QStringList &instances,
+                       const QList<TemplateRow> &rows)
+{
+    const QString base = prefixBase(prefix);
+    QStringList changed;
+    for (const QString &instance : instances) {
+        for (const TemplateRow &row : rows) {
+            cProcess *p = findProcess(map, instance + QLatin1Char('_') + row.parameter);
+            if (!p)
+                continue;
+            p->UserGroup = row.group;
+            p->Level = row.level;
+            QString *fields[] = {&p->Device, &p->OK, &p->Fail, &p->Ignore, &p->Ack, &p->Unknown, &p->Latched};
+            const QString values[] = {row.device,       row.texts[kBulkOk],      row.texts[kBulkFail],
+                                      row.texts[kBulkIgnore], row.texts[kBulkAck], row.texts[kBulkUnknown],
+                                      row.texts[kBulkLatched]};
+            for (int f = 0; f < 7; ++f) {
+                *fields[f] = values[f];
+                if (!base.isEmpty())
+                    fields[f]->replace(base, instance);
+            }
+            changed << p->name;
+        }
+    }
+    return changed;
+}
+
+QStringList dumpAll(const ProcessMap &map)
+{
+    QStringList out;
+    for (const auto &entry : map)
+        out << entry.first + QLatin1Char('=') + dump(map, qPrintable(entry.first));
+    return out;
+}
+
 } // namespace
 
 class TestLogvaultBulkEdit : public QObject
@@ -151,6 +188,96 @@ private slots:
         QCOMPARE(dump(map, "PUMP2_FLOW"), QStringLiteral("PUMP2|Operators|4|PUMP2_FLOW OK|%alt_id%-FLOW Fail||||"));
         QCOMPARE(dump(map, "PUMP2_TEMP"), QStringLiteral("PUMP2||0||||||"));
         QCOMPARE(map.size(), size_t(7));
+    }
+
+    // The template on the records matches the rule written out plainly:
+    // the base found left to right without overlaps, any instance length,
+    // rows out of parameter order with one parameter twice (the later row
+    // wins), parameters with many names between them, and fields that hold
+    // the result already or another instance's.
+    void applicationAsReplace_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("text");      // the template's fields
+        QTest::addColumn<QString>("before");    // every field of the instance's records beforehand
+        QTest::newRow("overlapping base") << "AA_" << "B" << "AAAA AAA" << "old";
+        QTest::newRow("longer instance") << "D1_" << "DEVICE22" << "D1 at D1_Z, D1" << "";
+        QTest::newRow("shorter instance") << "DEV1_" << "D" << "xDEV1DEV1y" << "old";
+        QTest::newRow("instance is the base") << "D1_" << "D1" << "D1_Z D1" << "D1_Z D1";
+        QTest::newRow("no underscore, empty base") << "_" << "D2" << "_Z D2" << "old";
+        QTest::newRow("no occurrence") << "D1_" << "D2" << "plain" << "plain";
+        QTest::newRow("result already there") << "D1_" << "D2" << "D1_Z ok D1" << "D2_Z ok D2";
+        QTest::newRow("another instance's result") << "D1_" << "D2" << "D1_Z ok D1" << "D3_Z ok D3";
+        QTest::newRow("same length, other text") << "D1_" << "D2" << "D1 ok" << "D2 no";
+    }
+    void applicationAsReplace()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, instance);
+        QFETCH(QString, text);
+        QFETCH(QString, before);
+        const QString base = prefixBase(prefix);
+        QStringList parameters{"Z", "A", "M"};
+        for (int i = 0; i < 9; ++i)
+            parameters << QStringLiteral("A%1").arg(i);   // names between A and M
+        ProcessMap ours;
+        const QString templateStem = base.isEmpty() ? QStringLiteral("T") : base;
+        for (const QString &stem : {templateStem, instance, QStringLiteral("OTHER")}) {
+            for (const QString &parameter : parameters) {
+                const QString name = stem + QLatin1Char('_') + parameter;
+                auto record = std::make_unique<cProcess>(name);
+                record->Device = record->OK = record->Latched = before;
+                record->Fail = QStringLiteral("kept");
+                ours.emplace(name, std::move(record));
+            }
+        }
+        ProcessMap plain;
+        for (const auto &entry : ours)
+            plain.emplace(entry.first, std::make_unique<cProcess>(*entry.second));
+        QList<TemplateRow> rows;
+        for (const char *parameter : {"Z", "A", "M", "A", "NONE"}) {
+            TemplateRow row;
+            row.parameter = QLatin1String(parameter);
+            row.device = text;
+            row.group = QStringLiteral("G %1").arg(base);   // never replaced
+            row.level = int(rows.size());
+            for (QString &t : row.texts)
+                t = text + QLatin1String(parameter);
+            row.texts[kBulkAck].clear();
+            rows << row;
+        }
+        const QStringList instances{instance, QStringLiteral("MISSING"), instance};
+        QCOMPARE(applyTemplate(ours, prefix, instances, rows), plainApply(plain, prefix, instances, rows));
+        QCOMPARE(dumpAll(ours), dumpAll(plain));
+    }
+
+    // The instance search along names of other lengths and stems reached
+    // through a character other than "_", against the rule written out.
+    void instancesAsSearch()
+    {
+        ProcessMap map;
+        const QStringList names{"P_X", "P_Y", "PA_X", "PA_X1", "PA_X2", "PA_X3", "PA_X4", "PA_X5", "PA_Y",
+                                "PAQX", "Q_Y", "QQX", "_X", "_Y", "X", "QQ_X", "QQ_Y", "R_Y", "R_X"};
+        for (const QString &name : names)
+            map.emplace(name, std::make_unique<cProcess>(name));
+        for (const QStringList &parameters : {QStringList{"X", "Y"}, QStringList{"Y", "X"}, QStringList{"X", "X"},
+                                              QStringList{"X1", "X", "X5"}, QStringList{""}}) {
+            QStringList expected;
+            for (const auto &entry : map) {
+                if (!entry.first.endsWith(parameters.first()))
+                    continue;
+                QString stem = entry.first;
+                stem.chop(parameters.first().size() + 1);
+                bool all = true;
+                for (const QString &parameter : parameters)
+                    all = all && findProcess(map, stem + QLatin1Char('_') + parameter);
+                if (all)
+                    expected << stem;
+            }
+            QCOMPARE(templateInstances(map, parameters), expected);
+        }
+        QCOMPARE(templateInstances(map, {"X", "Y"}), (QStringList{"PA", "PA", "P", "QQ", "R", "", ""}));
     }
 
     // Ten thousand processes: a thousand devices of ten parameters.
