@@ -188,6 +188,15 @@ void saveWindowState(const QPoint &pos, const QSize &size, const bool &maximized
                         key);
 }
 
+void saveWindowState(const QWidget *window, const QString &key)
+{
+    const bool maximized = window->isMaximized();
+    const QRect normal = window->normalGeometry();
+    const bool useNormal = maximized && normal.isValid();
+    saveWindowState(useNormal ? normal.topLeft() : window->pos(), useNormal ? normal.size() : window->size(),
+                    maximized, key);
+}
+
 void restoreWindowState(QPoint &pos, QSize &size, bool &maximized, const QString &key)
 {
     QStringList pieces;

@@ -18,6 +18,7 @@
 #include <QString>
 
 class QSplitter;
+class QWidget;
 class QTableView;
 class QTreeView;
 
@@ -40,6 +41,10 @@ void restoreTableState(QTableView *table, const QString &key);
 void saveSplitterState(QSplitter *splitter, const QString &key);
 void restoreSplitterState(QSplitter *splitter, const QString &key);
 void saveWindowState(const QPoint &pos, const QSize &size, const bool &maximized, const QString &key);
+// The window's place and size as saveWindowState stores them; a maximised
+// window keeps the place and size it has when not maximised (it is not
+// shown again to find them).
+void saveWindowState(const QWidget *window, const QString &key);
 // Fills the three out-arguments from a stored value of five fields; leaves
 // them as they are when there is no value or it has fewer fields.
 void restoreWindowState(QPoint &pos, QSize &size, bool &maximized, const QString &key);

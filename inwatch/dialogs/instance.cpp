@@ -286,14 +286,7 @@ instance::instance(IGetDocuments *documents, QWidget *parent, const char *name, 
 
 instance::~instance()
 {
-    // A maximised window keeps the place and size it has when not maximised;
-    // it is not shown again to find them.
-    const bool maximized = isMaximized();
-    const QRect normal = normalGeometry();
-    const bool useNormal = maximized && normal.isValid();
-    zelk::saveWindowState(useNormal ? normal.topLeft() : pos(),
-                          useNormal ? normal.size() : size(), maximized,
-                          settings::kInstancePosSize);
+    zelk::saveWindowState(this, settings::kInstancePosSize);
     zelk::saveTableState(tableParameters, settings::kInstanceParameters);
     zelk::saveTableState(tableSelectInstance, settings::kInstanceSelect);
     deviceTemplate.clear();

@@ -235,12 +235,7 @@ manage_temp::manage_temp(const ProcessMap *processes, std::function<TextDefaults
 
 manage_temp::~manage_temp()
 {
-    // A maximised window keeps the place and size it has when not maximised.
-    const bool maximized = isMaximized();
-    const QRect normal = normalGeometry();
-    const bool useNormal = maximized && normal.isValid();
-    zelk::saveWindowState(useNormal ? normal.topLeft() : pos(), useNormal ? normal.size() : size(), maximized,
-                          QString(settings::kTemplatesPosSize));
+    zelk::saveWindowState(this, QString(settings::kTemplatesPosSize));
     zelk::saveListViewState(listSlots, QString(settings::kTemplatesListSlots));
     zelk::saveSplitterState(splManage, QString(settings::kTemplatesSplitter));
     zelk::saveTableState(tableInstance, QString(settings::kTemplatesTableInstance));

@@ -166,13 +166,7 @@ manage_temp::manage_temp(QWidget *parent, const char *name, bool modal, Qt::Wind
 
 manage_temp::~manage_temp()
 {
-    // A maximised window keeps its place and size as it is when not
-    // maximised.
-    const bool maximized = isMaximized();
-    const QRect normal = normalGeometry();
-    const bool useNormal = maximized && normal.isValid();
-    zelk::saveWindowState(useNormal ? normal.topLeft() : pos(), useNormal ? normal.size() : size(), maximized,
-                          kPosSize);
+    zelk::saveWindowState(this, kPosSize);
     zelk::saveListViewState(listSlots, kListSlots);
     zelk::saveTableState(tableInstance, kTableInstance);
 }
