@@ -10,7 +10,6 @@
 //   page's own spelling, and a file arriving during a directory transfer
 //   lies in it when its path starts with the directory's path and "/".
 
-#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -64,18 +63,6 @@ inline QString replyFolderOfFile(const QStringList &dirs, const QString &value)
             return dir;
     }
     return QString();
-}
-
-// The files directly in `folder` of the working copy at `root`, each as
-// "folder/name", in name order. When a folder's "done" reply comes, the host
-// has put every file of it there, whether or not their own replies came
-// first: a page takes them all in at that point.
-inline QStringList workingCopyFilesOf(const QString &root, const QString &folder)
-{
-    QStringList paths = QDir(root + QLatin1Char('/') + folder).entryList(QDir::Files, QDir::Name);
-    for (QString &name : paths)
-        name.prepend(folder + QLatin1Char('/'));
-    return paths;
 }
 
 } // namespace zelk

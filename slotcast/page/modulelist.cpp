@@ -177,6 +177,8 @@ void slotcast::refreshFileList()
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty())
         return;
+    // The open file keeps the name it shows (a rename not yet written).
+    const QString openName = currentFile ? currentFile->name() : QString();
     const zelk::OutputModuleList::Rescan scan = modules.rescan(rootDir(), od, name());
     // One sort of the list at the end, not one per changed row.
     const bool sorting = fileList->isSortingEnabled();
@@ -191,7 +193,9 @@ void slotcast::refreshFileList()
             rowOf.insert(zelk::ModuleListView::modulePathOf(item), item);
         }
         const QSignalBlocker blocker(fileList);
-        for (const cOutputFile *record : scan.reread) {
+        for (cOutputFile *record : scan.reread) {
+            if (record == currentFile)
+                record->setName(openName);
             if (QTreeWidgetItem *item = rowOf.value(record->path()))
                 item->setText(0, record->name());
         }

@@ -149,9 +149,8 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
             return;
         // The folder's files are in the working copy by now, whether or not
         // their own replies came first: a navigation waiting for the folder
-        // finds every output (a later reply of a file refreshes its record).
-        for (const QString &path : zelk::workingCopyFilesOf(rootDir(), od))
-            fileArrived(path);
+        // finds every output (files already read and unchanged are kept).
+        refreshFileList();
         replayNavigation();
         return;
     default:
