@@ -127,9 +127,9 @@ QStringList ModuleListOf<Kind>::describe() const
 }
 
 template<typename Kind>
-ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &path, const QString &local, bool readAgain)
+ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &path, const QString &local, FileStamp now,
+                                            bool readAgain)
 {
-    FileStamp now = FileStamp::of(local);
     if (const auto seen = m_seen.constFind(path);
         !readAgain && seen != m_seen.cend() && seen->stamp == now)
         return seen->keys;
@@ -149,7 +149,7 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
         return result;
     const QString local = rootDir + QLatin1Char('/') + fileName;
     // A delivered file is read whatever its stamp; its keys are kept.
-    const ModuleSystemKeys keys = keysOf(fileName, local, true);
+    const ModuleSystemKeys keys = keysOf(fileName, local, FileStamp::of(local), true);
     Record *listed = ofPath(fileName);
     if (keys.configTool != configTool) {
         result.what = Delivery::NotOwned;
@@ -206,10 +206,13 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
         if (skip.contains(path))
             continue;
         const QString local = rootDir + QLatin1Char('/') + path;
-        if (Kind::kFilesOnly && !QFileInfo(local).isFile())
+        // One status read for the check and the stamp.
+        const QFileInfo info(local);
+        if (Kind::kFilesOnly && !info.isFile())
             continue;
+        FileStamp now = FileStamp::of(info);
         if (Record *module = byPath.value(path)) {
-            if (module->stamp() == FileStamp::of(local))
+            if (module->stamp() == now)
                 continue;
             const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
             if (keys.configTool == configTool) {
@@ -223,7 +226,7 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        const ModuleSystemKeys keys = keysOf(path, local);
+        const ModuleSystemKeys keys = keysOf(path, local, std::move(now));
         if (keys.configTool != configTool)
             continue;
         std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);

@@ -164,11 +164,11 @@ public:
 private:
     std::vector<std::unique_ptr<Record>> m_records;
     // The [System] keys of the file at path (relative to the root; local
-    // the file itself), read again only when its stamp changed since they
+    // the file itself, now its stamp), read again only when its stamp changed since they
     // were last read for a delivery or a rescan (or with readAgain): half an
     // inputs folder is the other input plug-in's, and a change of system
     // lets go of every record.
-    ModuleSystemKeys keysOf(const QString &path, const QString &local, bool readAgain = false);
+    ModuleSystemKeys keysOf(const QString &path, const QString &local, FileStamp now, bool readAgain = false);
     struct SeenKeys
     {
         FileStamp stamp;
