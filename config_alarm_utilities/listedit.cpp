@@ -1361,7 +1361,7 @@ bool plainPieces(const ListFileEdit::Parts &parts, const std::vector<qsizetype> 
                  const QStringList &pieces)
 {
     for (const QString &piece : pieces) {
-        PlainChecker<char16_t> c(reinterpret_cast<const char16_t *>(piece.utf16()), piece.size(),
+        PlainChecker<char16_t> c(reinterpret_cast<const char16_t *>(piece.constData()), piece.size(),
                                  Units::Text);
         if (!c.content(QStringView(), nullptr))
             return false;

@@ -615,7 +615,7 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
         QString out(size, Qt::Uninitialized);
         char16_t *o = reinterpret_cast<char16_t *>(out.data());
         auto put = [&o](const QString &text) {
-            std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), o);
+            std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), o);
             o += text.size();
         };
         o = std::fill_n(o, qsizetype(qMax(0, depth)) * qMax(0, indent), u' ');
