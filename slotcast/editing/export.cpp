@@ -369,7 +369,7 @@ bool DeviceExport::writeInstances()
                         QString decoded;   // its room reused from element to element
                         for (int i = 0; i < e.count(); ++i) {
                             const zelk::ListFileEdit::Element &el = e.element(i);
-                            if (!isDeviceInstance(el))
+                            if (el.tag != QLatin1String("instance"))
                                 continue;
                             const QStringView type = el.attributeView(u"type", &decoded);
                             // The type it has after the renames.
@@ -383,6 +383,10 @@ bool DeviceExport::writeInstances()
                             }
                             const QStringView now = renames ? QStringView(renamedTo) : type;
                             const int index = indexOf.value(now);
+                            // Only device instances of its types (asked
+                            // last: most elements are another output's).
+                            if ((index < 0 && now == type) || !isDeviceInstance(el))
+                                continue;
                             if (index < 0) {
                                 // An old template's instance whose template
                                 // is gone: it follows the rename alone.
