@@ -2142,7 +2142,22 @@ bool editListFile(const QString &path, const QString &rootTag,
     ListFileEdit::Parts result;
     if (!editor.resultParts(&result, &why))
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
-    if (info.exists() && (result.unchanged || (result.views.size() == 1 && result.views.front() == bytes)))
+    // Edits may give the file's own bytes again (lines dropped here and
+    // the same lines put in there).
+    auto same = [&] {
+        if (result.unchanged)
+            return true;
+        if (result.size != bytes.size())
+            return false;
+        qsizetype at = 0;
+        for (const QByteArrayView part : result.views) {
+            if (part != QByteArrayView(bytes).sliced(at, part.size()))
+                return false;
+            at += part.size();
+        }
+        return true;
+    };
+    if (info.exists() && same())
         return true;
     // Written as its parts: the kept ranges of a large file are not copied
     // into a new buffer first.
