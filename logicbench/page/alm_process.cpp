@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace logicbench {
 
@@ -745,9 +748,10 @@ void alm_process::loadProcesses(const QString &relPath)
     // in the list announces each of its texts to the list's model.
     QStringList groups { QString() };
     QList<QTreeWidgetItem *> rows;
-    rows.reserve(qsizetype(processRegistry().size()));
-    const auto entered = [&rows, &groups](cProcess *process) {
-        rows << new ProcessListViewItem(nullptr, process);
+    std::vector<std::pair<ProcessListViewItem *, const cProcess *>> made;
+    made.reserve(std::size_t(processRegistry().size()));
+    const auto entered = [&made, &groups](cProcess *process) {
+        made.emplace_back(new ProcessListViewItem(nullptr, process), process);
         if (!groups.contains(process->group))
             groups << process->group;
     };
@@ -789,12 +793,17 @@ void alm_process::loadProcesses(const QString &relPath)
         qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
         if (m_shownSystem == m_system) {
             for (const auto &entry : processRegistry().records())
-                rows << new ProcessListViewItem(nullptr, entry.second.get());
+                made.emplace_back(new ProcessListViewItem(nullptr, entry.second.get()), entry.second.get());
         }
     }
 
-    for (QTreeWidgetItem *row : std::as_const(rows))
-        setRowValidity(row);
+    // Each row's validity from its record (every record is read by now:
+    // an input may name a process read after it).
+    rows.reserve(qsizetype(made.size()));
+    for (const auto &[row, process] : made) {
+        row->setValid(!process->hasInputProblem(true, true, processRegistry()));
+        rows << row;
+    }
     // The rows go in in the order the list's sort by name gives them, each
     // knowing its place: the sort below then moves none, and a filter that
     // hides most rows finds each at once.
@@ -802,13 +811,12 @@ void alm_process::loadProcesses(const QString &relPath)
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
-    // Sorted once, by name: turning the sorting on sorts by the indicator.
-    m_list->header()->setSortIndicator(0, Qt::AscendingOrder);
-    m_list->setSortingEnabled(true);
+    // Sorted by name: the rows are in that order already.
+    m_list->setSortedAscending(0);
     // Columns sized by their contents, unless the user's widths are stored.
     if (zelk::readControlSetting(settings::kProcessList).isNull()) {
         for (int c = 0; c < 3; ++c)
-            m_list->resizeColumnToContents(c);
+            m_list->resizeColumnToTexts(c);
     }
     m_panel->setProcessCount(processRegistry().size());
     updateEditing();
@@ -882,10 +890,25 @@ QList<QTreeWidgetItem *> alm_process::rowsNamed(const QStringList &names) const
 
 QList<QTreeWidgetItem *> alm_process::selectedRows() const
 {
+    // The rows whose name cell is selected and that can be (as
+    // QTreeWidgetItem::isSelected says), found from the selection's ranges:
+    // asking each of thousands of rows cost more than showing the process.
+    std::vector<int> numbers;
+    const QModelIndex top;
+    for (const QItemSelectionRange &range : m_list->selectionModel()->selection()) {
+        if (range.parent() != top || range.left() > 0 || range.right() < 0)
+            continue;
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            numbers.push_back(r);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     QList<QTreeWidgetItem *> rows;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_list->topLevelItem(i);
-        if (item->isSelected())
+    rows.reserve(qsizetype(numbers.size()));
+    constexpr Qt::ItemFlags selectable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    for (const int r : numbers) {
+        QTreeWidgetItem *item = m_list->topLevelItem(r);
+        if (item && (item->flags() & selectable) == selectable)
             rows << item;
     }
     return rows;

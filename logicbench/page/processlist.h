@@ -25,6 +25,18 @@ public:
     // The text the row showed when its in-place rename began.
     QString editOriginalText() const { return m_editOriginal; }
 
+    // Turns sorting on by `column` in ascending order over rows already in
+    // that order (as inNameOrder gives them): the list is not sorted again.
+    void setSortedAscending(int column);
+
+    // Sizes a column to its contents as resizeColumnToContents does (the
+    // header's own width at least), over the same number of rows from the
+    // top (the header's resize precision), measuring only the few rows whose
+    // text is estimated widest from the font's character widths: Qt lays
+    // out the text of every row it looks at, which costs more than the rest
+    // of a read of thousands of processes.
+    void resizeColumnToTexts(int column);
+
 signals:
     // An in-place rename was confirmed with Enter: the row, the column and
     // the new text (already in the row).
@@ -87,8 +99,9 @@ private:
 };
 
 // Rows made apart from the list, in the order the list's sort by the name
-// column gives them (it compares the names as QString does, keeping rows
-// of equal names in the order given).
+// column gives them: the names compared as the list compares texts (by the
+// locale), names equal so compared as QString does, rows of equal names in
+// the order given.
 QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows);
 
 // The Home and End keys: the first (last) row that is shown and selectable
