@@ -41,7 +41,9 @@ const char logvault::kAboutTitle[] = "Alarm System Database Interface";
 
 
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
-    : config_plugin_base(rootDir, name, reservedText)
+    : OutputModulePage(rootDir, name, reservedText,
+                       QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>"),
+                       DockOrder::ToolBarFirst)
 {
     // The editor page first, disabled: it always covers the whole widget.
     page = new dialog(this);
@@ -132,39 +134,10 @@ logvault::~logvault()
     currentProcess = nullptr;
     currentFile = nullptr;
     modules.clear();
-    delete popupMenu.data();
-    delete toolBar.data();
-    delete dockWindow.data();
 }
 
 // ---------------------------------------------------------------------------
 // Host-called operations
-
-QDockWindowList logvault::dockWindows()
-{
-    QDockWindowList list;
-    list << toolBar.data() << dockWindow.data();
-    list.removeAll(nullptr);
-    return list;
-}
-
-QPopupMenuList logvault::popupMenus()
-{
-    QPopupMenuList list;
-    if (popupMenu)
-        list << popupMenu.data();
-    return list;
-}
-
-bool logvault::isDirty()
-{
-    return dirty;
-}
-
-QString logvault::about()
-{
-    return QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>");
-}
 
 void logvault::activate(bool shown)
 {
@@ -181,7 +154,7 @@ void logvault::activate(bool shown)
 
 void logvault::resizeEvent(QResizeEvent *event)
 {
-    config_plugin_base::resizeEvent(event);
+    OutputModulePage::resizeEvent(event);
     page->setGeometry(rect());
 }
 

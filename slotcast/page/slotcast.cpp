@@ -32,7 +32,13 @@ namespace slotcast {
 const char slotcast::kAboutTitle[] = "Alarm System ZELK Output";
 
 slotcast::slotcast(const QString &rootDir, const QString &name, const QString &reservedText)
-    : config_plugin_base(rootDir, name, reservedText)
+    : OutputModulePage(rootDir, name, reservedText,
+                       QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle)
+                           + QStringLiteral("</h3></nobr>"
+                                            "<p>Maps the processes of an alarm system to the slots of an "
+                                            "infodriver device, one output module file per output.</p>"
+                                            "<p>Part of the ZELK alarm configuration tools.</p>"),
+                       DockOrder::BrowserFirst)
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
@@ -101,43 +107,10 @@ slotcast::~slotcast()
         sitepick->disconnect(this);
     currentFile = nullptr;
     modules.clear();
-    delete popupMenu.data();
-    delete toolBar.data();
-    delete dockWindow.data();
 }
 
 // ---------------------------------------------------------------------------
 // Host-called operations
-
-QDockWindowList slotcast::dockWindows()
-{
-    QDockWindowList list;
-    list << dockWindow.data() << toolBar.data();
-    list.removeAll(nullptr);
-    return list;
-}
-
-QPopupMenuList slotcast::popupMenus()
-{
-    QPopupMenuList list;
-    if (popupMenu)
-        list << popupMenu.data();
-    return list;
-}
-
-bool slotcast::isDirty()
-{
-    return dirty;
-}
-
-QString slotcast::about()
-{
-    return QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle)
-        + QStringLiteral("</h3></nobr>"
-                         "<p>Maps the processes of an alarm system to the slots of an "
-                         "infodriver device, one output module file per output.</p>"
-                         "<p>Part of the ZELK alarm configuration tools.</p>");
-}
 
 void slotcast::activate(bool shown)
 {
@@ -163,7 +136,7 @@ void slotcast::activate(bool shown)
 
 void slotcast::resizeEvent(QResizeEvent *event)
 {
-    config_plugin_base::resizeEvent(event);
+    OutputModulePage::resizeEvent(event);
     page->setGeometry(rect());
 }
 

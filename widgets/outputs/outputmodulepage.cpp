@@ -14,7 +14,70 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace zelk::outputpage {
+namespace zelk {
+
+OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
+                                   const QString &aboutText, DockOrder dockOrder)
+    : config_plugin_base(rootDir, name, reservedText), m_about(aboutText), m_dockOrder(dockOrder)
+{
+}
+
+OutputModulePage::~OutputModulePage()
+{
+    delete popupMenu.data();
+    delete toolBar.data();
+    delete dockWindow.data();
+}
+
+QDockWindowList OutputModulePage::dockWindows()
+{
+    QDockWindowList list;
+    if (m_dockOrder == DockOrder::ToolBarFirst)
+        list << toolBar.data() << dockWindow.data();
+    else
+        list << dockWindow.data() << toolBar.data();
+    list.removeAll(nullptr);
+    return list;
+}
+
+QPopupMenuList OutputModulePage::popupMenus()
+{
+    QPopupMenuList list;
+    if (popupMenu)
+        list << popupMenu.data();
+    return list;
+}
+
+QString OutputModulePage::about()
+{
+    return m_about;
+}
+
+bool OutputModulePage::isDirty()
+{
+    return dirty;
+}
+
+void OutputModulePage::send(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+void OutputModulePage::askFile(const QString &word, const QString &path)
+{
+    if (!askedFiles.contains(path))
+        askedFiles << path;
+    send(word, path);
+}
+
+void OutputModulePage::askDir(const QString &word, const QString &path)
+{
+    if (!askedDirs.contains(path))
+        askedDirs << path;
+    send(word, path);
+}
+
+namespace outputpage {
 
 Browser makeBrowser(const QString &objectName, const QString &title)
 {
@@ -156,4 +219,5 @@ bool makeOutputsDir(QWidget *parent, const QString &rootDir, const QString &dir)
     return false;
 }
 
-} // namespace zelk::outputpage
+} // namespace outputpage
+} // namespace zelk
