@@ -741,17 +741,17 @@ void alm_process::loadProcesses(const QString &relPath)
     m_panel->clearPanel(m_list->selectedItems().isEmpty(), true);
     m_list->blockSignals(true);
     m_list->setSortingEnabled(false);
-    m_list->clear();
+    // The rows stay until the file is read (a row holds only its texts):
+    // when it lists the processes they show, they take the new texts in
+    // place. Nothing is selected or current, as in a list filled anew.
+    m_list->selectionModel()->clear();
     m_panel->clearPanel(true, false);
 
-    // The rows are made apart from the list and put in at once: a row made
-    // in the list announces each of its texts to the list's model.
     QStringList groups { QString() };
-    QList<QTreeWidgetItem *> rows;
-    std::vector<std::pair<ProcessListViewItem *, const cProcess *>> made;
-    made.reserve(std::size_t(processRegistry().size()));
-    const auto entered = [&made, &groups](cProcess *process) {
-        made.emplace_back(new ProcessListViewItem(nullptr, process), process);
+    std::vector<const cProcess *> processes;
+    processes.reserve(std::size_t(processRegistry().size()));
+    const auto entered = [&processes, &groups](cProcess *process) {
+        processes.push_back(process);
         if (!groups.contains(process->group))
             groups << process->group;
     };
@@ -793,21 +793,10 @@ void alm_process::loadProcesses(const QString &relPath)
         qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
         if (m_shownSystem == m_system) {
             for (const auto &entry : processRegistry().records())
-                made.emplace_back(new ProcessListViewItem(nullptr, entry.second.get()), entry.second.get());
+                processes.push_back(entry.second.get());
         }
     }
-
-    // Each row's validity from its record (every record is read by now:
-    // an input may name a process read after it).
-    rows.reserve(qsizetype(made.size()));
-    for (const auto &[row, process] : made) {
-        row->setValid(!process->hasInputProblem(true, true, processRegistry()));
-        rows << row;
-    }
-    // The rows go in in the order the list's sort by name gives them, each
-    // knowing its place: the sort below then moves none, and a filter that
-    // hides most rows finds each at once.
-    zelk::appendPlacedRows(m_list, inNameOrder(rows));
+    showProcessRows(processes);
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
@@ -832,6 +821,64 @@ void alm_process::loadProcesses(const QString &relPath)
     const qint64 ms = timer.elapsed();
     qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
     qCDebug(lcLogicbench).noquote() << QStringLiteral("Done processes");
+}
+
+void alm_process::showProcessRows(const std::vector<const cProcess *> &processes)
+{
+    // In the order the list's sort by name gives them.
+    QStringList names;
+    names.reserve(qsizetype(processes.size()));
+    for (const cProcess *process : processes)
+        names << process->name();
+    const std::vector<qsizetype> order = nameOrder(names);
+    const ProcessRegistry &registry = processRegistry();
+
+    // The rows shown keep their place when they are these processes in this
+    // order (a file read again after another page's changes mostly is).
+    bool keep = m_list->topLevelItemCount() == names.size();
+    for (int i = 0; keep && i < names.size(); ++i)
+        keep = m_list->topLevelItem(i)->type() == ProcessListViewItem::Type
+            && m_list->topLevelItem(i)->text(0) == names.at(order[std::size_t(i)]);
+    if (keep) {
+        const QModelIndex top;
+        const QSignalBlocker quiet(m_list->model());
+        for (int i = 0; i < names.size(); ++i) {
+            auto *row = static_cast<ProcessListViewItem *>(m_list->topLevelItem(i));
+            const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
+            const bool changed = row->text(1) != process->group || row->text(2) != process->ruleText;
+            if (changed) {
+                row->setText(2, process->ruleText);
+                row->setText(1, process->group);
+            }
+            row->setValid(!process->hasInputProblem(true, true, registry));
+            // Shown and selectable, as a row made anew (a filter may have
+            // hidden it).
+            if (m_list->isRowHidden(i, top))
+                m_list->setRowHidden(i, top, false);
+            if (!(row->flags() & Qt::ItemIsSelectable))
+                row->setFlags(row->flags() | Qt::ItemIsSelectable);
+        }
+        m_list->viewport()->update();
+        m_list->scrollToTop();
+        return;
+    }
+
+    m_list->clear();
+    // The rows are made apart from the list and put in at once (a row made
+    // in the list announces each of its texts to the list's model), in the
+    // order the list's sort by name gives them, each knowing its place: a
+    // filter that hides most rows finds each at once. Each row's validity
+    // comes from its record (every record is read by now: an input may
+    // name a process read after it).
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(names.size());
+    for (const qsizetype i : order) {
+        const cProcess *process = processes[std::size_t(i)];
+        auto *row = new ProcessListViewItem(nullptr, process);
+        row->setValid(!process->hasInputProblem(true, true, registry));
+        rows << row;
+    }
+    zelk::appendPlacedRows(m_list, rows);
 }
 
 // --- changes, saving, uploading --------------------------------------------------

@@ -222,36 +222,35 @@ bool RenameDelegate::eventFilter(QObject *object, QEvent *event)
 
 // --- order ----------------------------------------------------------------------
 
-QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows)
+std::vector<qsizetype> nameOrder(const QStringList &names)
 {
-    std::vector<std::pair<QString, QTreeWidgetItem *>> keyed;
-    keyed.reserve(std::size_t(rows.size()));
-    for (QTreeWidgetItem *row : std::as_const(rows))
-        keyed.emplace_back(row->text(0), row);
+    std::vector<qsizetype> order(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        order[std::size_t(i)] = i;
     // The list's sort compares texts by the locale (QTreeWidgetItem's
     // operator<) and keeps the order given where they compare equal.
-    const auto byName = [](const auto &a, const auto &b) {
-        const int byLocale = a.first.localeAwareCompare(b.first);
-        return byLocale != 0 ? byLocale < 0 : a.first < b.first;
+    const auto byName = [&names](qsizetype a, qsizetype b) {
+        const QString &x = names.at(a);
+        const QString &y = names.at(b);
+        const int byLocale = x.localeAwareCompare(y);
+        return byLocale != 0 ? byLocale < 0 : x < y;
     };
     // A file written by the page is in name order already; one another
-    // page added processes to has them at its end. So the rows are taken
+    // page added processes to has them at its end. So the names are taken
     // as the runs already in order, merged two by two (stable).
     std::vector<std::size_t> bounds { 0 };
-    for (std::size_t i = 1; i < keyed.size(); ++i)
-        if (byName(keyed[i], keyed[i - 1]))
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (byName(order[i], order[i - 1]))
             bounds.push_back(i);
-    bounds.push_back(keyed.size());
-    if (bounds.size() <= 2)
-        return rows;
+    bounds.push_back(order.size());
     while (bounds.size() > 2) {
         const std::size_t runs = bounds.size() - 1;
         std::vector<std::size_t> merged { 0 };
         for (std::size_t j = 0; j < runs; j += 2) {
             if (j + 1 < runs) {
-                std::inplace_merge(keyed.begin() + std::ptrdiff_t(bounds[j]),
-                                   keyed.begin() + std::ptrdiff_t(bounds[j + 1]),
-                                   keyed.begin() + std::ptrdiff_t(bounds[j + 2]), byName);
+                std::inplace_merge(order.begin() + std::ptrdiff_t(bounds[j]),
+                                   order.begin() + std::ptrdiff_t(bounds[j + 1]),
+                                   order.begin() + std::ptrdiff_t(bounds[j + 2]), byName);
                 merged.push_back(bounds[j + 2]);
             } else {
                 merged.push_back(bounds[j + 1]);
@@ -259,9 +258,21 @@ QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows)
         }
         bounds = std::move(merged);
     }
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i] = keyed[std::size_t(i)].second;
-    return rows;
+    return order;
+}
+
+QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows)
+{
+    QStringList names;
+    names.reserve(rows.size());
+    for (const QTreeWidgetItem *row : std::as_const(rows))
+        names << row->text(0);
+    const std::vector<qsizetype> order = nameOrder(names);
+    QList<QTreeWidgetItem *> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype i : order)
+        sorted << rows.at(i);
+    return sorted;
 }
 
 // --- Home and End -------------------------------------------------------------

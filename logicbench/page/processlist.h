@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <vector>
+
 namespace logicbench {
 
 class cProcess;
@@ -103,6 +105,8 @@ private:
 // locale), names equal so compared as QString does, rows of equal names in
 // the order given.
 QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows);
+// The same for names: the positions of `names` in that order.
+std::vector<qsizetype> nameOrder(const QStringList &names);
 
 // The Home and End keys: the first (last) row that is shown and selectable
 // is scrolled into view, selected and made current; with `clearFirst` the

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace logicbench {
@@ -46,6 +47,24 @@ const QLatin1String kKeys[KeyCount] = {
     QLatin1String("Days"), QLatin1String("Holdoff")};
 
 const QLatin1String kTablePrefix("Table_");
+
+// Texts that many records hold alike (rule words, group names) share one
+// string with the last equal ones read: a read of thousands of processes
+// made a string of each.
+QString sharedText(QStringView text)
+{
+    if (text.isEmpty())
+        return text.toString();
+    thread_local std::array<QString, 16> recent;
+    thread_local std::size_t next = 0;
+    for (const QString &known : recent)
+        if (known.size() == text.size() && known == text)
+            return known;
+    QString made = text.toString();
+    recent[next] = made;
+    next = (next + 1) % recent.size();
+    return made;
+}
 
 int keySlot(QStringView key)
 {
@@ -193,7 +212,7 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
 
     // The keys of every rule are taken first: a section without a rule can
     // still stand for a process saved before it was given one.
-    group = value[KGroup].toString();
+    group = sharedText(value[KGroup]);
     if (isOne(value[KLatch]))
         latch = true;
     if (isOne(value[KAckOnce]))
@@ -213,7 +232,7 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
         return false;
     }
     rule = number;
-    ruleText = ruleWord.toString();
+    ruleText = sharedText(ruleWord);
 
     const QStringView in = value[KInputs];
     if (rule == RuleInput) {
