@@ -48,6 +48,7 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     // The editor page first, disabled: it always covers the whole widget.
     page = new dialog(this);
     page->setObjectName(QStringLiteral("dialog"));
+    setEditor(page);
     page->setEnabled(false);
     // The process list's log columns show the open file's records.
     page->processRows()->setRecords(&content.processes);
@@ -150,12 +151,6 @@ void logvault::activate(bool shown)
     const QString system = sitepick->getSystemName();
     if (!system.isEmpty())
         selectSystem(system);
-}
-
-void logvault::resizeEvent(QResizeEvent *event)
-{
-    OutputModulePage::resizeEvent(event);
-    page->setGeometry(rect());
 }
 
 void logvault::closeEvent(QCloseEvent *event)
@@ -264,13 +259,10 @@ void logvault::navigateTo(const QString &menuPath, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (od.isEmpty() || !transfers.isDirLoaded(od) || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd))) {
-        navigationPending = true;
-        pendingNavigation = context;
+    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
+                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
+                       context))
         return;
-    }
-    navigationPending = false;
-    pendingNavigation.clear();
     page->tabWidget->setCurrentIndex(1);
     const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
     if (found.isEmpty()) {

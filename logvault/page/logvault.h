@@ -130,7 +130,6 @@ public slots:
     void templateProcess();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -138,11 +137,6 @@ private:
     void downloadReply(const config_plugin_reply &reply);
     void lockReply(const config_plugin_reply &reply);
     void uploadReply(const config_plugin_reply &reply);
-    // Makes the local outputs folder exist, level by level; false (after the
-    // "Alarms/Processes" box) when a level cannot be made.
-    bool makeOutputsDir(const QString &dir);
-    // Carries out a waiting navigation when it can be now.
-    void replayNavigation();
     // Whether the current system's outputs folder is locked and loaded.
     bool isEditable() const;
     // Enables New, Copy, Delete, Rename and the editor page.
@@ -182,8 +176,6 @@ private:
     ProcessCatalog catalog;          // the known-process set and the rows
     bool loading = true;
     int loadDepth = 0;               // selections in progress
-    QString pendingNavigation;
-    bool navigationPending = false;
     cProcess *currentProcess = nullptr;
     QString processesOf;             // the proc_def.cfg the rows came from
     CSitepick *sitepick = nullptr;

@@ -151,15 +151,4 @@ void logvault::apply()
     }
 }
 
-void logvault::replayNavigation()
-{
-    if (navigationPending)
-        navigateTo(QString(), pendingNavigation);
-}
-
-bool logvault::makeOutputsDir(const QString &dir)
-{
-    return zelk::outputpage::makeOutputsDir(this, rootDir(), dir);
-}
-
 } // namespace logvault

@@ -43,6 +43,7 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
     page->setObjectName(QStringLiteral("dialog"));
+    setEditor(page);
 
     // The browser dock: one tab holding the selector above the file list.
     // The host places and owns it once it has it; until then the page does.
@@ -132,12 +133,6 @@ void slotcast::activate(bool shown)
     }
     if (!devTypesSynced)
         askDir(QStringLiteral("syncDirDownload"), kDeviceTypesDir);
-}
-
-void slotcast::resizeEvent(QResizeEvent *event)
-{
-    OutputModulePage::resizeEvent(event);
-    page->setGeometry(rect());
 }
 
 void slotcast::closeEvent(QCloseEvent *event)
@@ -277,13 +272,10 @@ void slotcast::navigateTo(const QString &, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (od.isEmpty() || !transfers.isDirLoaded(od) || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd))) {
-        navigationPending = true;
-        pendingNavigation = context;
+    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
+                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
+                       context))
         return;
-    }
-    navigationPending = false;
-    pendingNavigation.clear();
     const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
     if (found.isEmpty()) {
         zelk::prompt::information(this, QStringLiteral("File"),

@@ -152,7 +152,6 @@ public slots:
     void selectSystem(const QString &system);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -165,11 +164,6 @@ private:
     // The system whose outputs folder holds the file `value` directly
     // (folder + "/" + bare name); empty when none the page asked for.
     QString outputsFolderOf(const QString &value) const;
-    // Makes the local outputs folder exist, level by level; false (after the
-    // "Alarms/Processes" box) when a level cannot be made.
-    bool makeOutputsDir(const QString &dir);
-    // Carries out a waiting navigation when it can be now.
-    void replayNavigation();
     // Whether the page may edit: the outputs folder and both list files held.
     bool isEditable() const;
 
@@ -233,8 +227,6 @@ private:
     QStringList processNames;
     QString currentSystem;
     bool loading = true;
-    QString pendingNavigation;
-    bool navigationPending = false;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
     CSitepick *sitepick = nullptr;

@@ -218,15 +218,4 @@ void slotcast::apply()
     }
 }
 
-void slotcast::replayNavigation()
-{
-    if (navigationPending)
-        navigateTo(QString(), pendingNavigation);
-}
-
-bool slotcast::makeOutputsDir(const QString &dir)
-{
-    return zelk::outputpage::makeOutputsDir(this, rootDir(), dir);
-}
-
 } // namespace slotcast

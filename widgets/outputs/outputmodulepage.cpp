@@ -77,6 +77,41 @@ void OutputModulePage::askDir(const QString &word, const QString &path)
     send(word, path);
 }
 
+bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
+{
+    if (waiting) {
+        navigationPending = true;
+        pendingNavigation = context;
+        return true;
+    }
+    navigationPending = false;
+    pendingNavigation.clear();
+    return false;
+}
+
+void OutputModulePage::replayNavigation()
+{
+    if (navigationPending)
+        navigateTo(QString(), pendingNavigation);
+}
+
+bool OutputModulePage::makeOutputsDir(const QString &dir)
+{
+    return outputpage::makeOutputsDir(this, rootDir(), dir);
+}
+
+void OutputModulePage::setEditor(QWidget *editor)
+{
+    m_editor = editor;
+}
+
+void OutputModulePage::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    if (m_editor)
+        m_editor->setGeometry(rect());
+}
+
 namespace outputpage {
 
 Browser makeBrowser(const QString &objectName, const QString &title)

@@ -69,6 +69,22 @@ protected:
     void askFile(const QString &word, const QString &path);
     void askDir(const QString &word, const QString &path);
 
+    // A navigation that must wait (`waiting`: the page's files have not
+    // all come) is kept for replayNavigation and true is returned: the
+    // caller stops. Otherwise what waited is forgotten and false returned.
+    bool holdNavigation(bool waiting, const QString &context);
+    // Carries out a waiting navigation (navigateTo with its context).
+    void replayNavigation();
+
+    // Makes the outputs folder `dir` (relative to rootDir) exist, level by
+    // level; false (after the "Alarms/Processes" box) when a level cannot
+    // be made.
+    bool makeOutputsDir(const QString &dir);
+
+    // The editor page, which always covers the whole widget.
+    void setEditor(QWidget *editor);
+    void resizeEvent(QResizeEvent *event) override;
+
     // Set by the page: unapplied changes since the last apply.
     bool dirty = false;
     QPointer<QDockWidget> dockWindow;
@@ -78,10 +94,14 @@ protected:
     // folders (checkout, sync).
     QStringList askedFiles;
     QStringList askedDirs;
+    // A navigation that waits for the page's files, and its context.
+    bool navigationPending = false;
+    QString pendingNavigation;
 
 private:
     QString m_about;
     DockOrder m_dockOrder;
+    QPointer<QWidget> m_editor;
 };
 
 namespace outputpage {
