@@ -836,14 +836,19 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
     // The rows shown keep their place when they are these processes in this
     // order (a file read again after another page's changes mostly is).
     bool keep = m_list->topLevelItemCount() == names.size();
-    for (int i = 0; keep && i < names.size(); ++i)
-        keep = m_list->topLevelItem(i)->type() == ProcessListViewItem::Type
-            && m_list->topLevelItem(i)->text(0) == names.at(order[std::size_t(i)]);
+    std::vector<ProcessListViewItem *> shown;
+    if (keep)
+        shown.reserve(std::size_t(names.size()));
+    for (int i = 0; keep && i < names.size(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        keep = row->type() == ProcessListViewItem::Type && row->text(0) == names.at(order[std::size_t(i)]);
+        shown.push_back(static_cast<ProcessListViewItem *>(row));
+    }
     if (keep) {
         const QModelIndex top;
         const QSignalBlocker quiet(m_list->model());
         for (int i = 0; i < names.size(); ++i) {
-            auto *row = static_cast<ProcessListViewItem *>(m_list->topLevelItem(i));
+            ProcessListViewItem *row = shown[std::size_t(i)];
             const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
             const bool changed = row->text(1) != process->group || row->text(2) != process->ruleText;
             if (changed) {

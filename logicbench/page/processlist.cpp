@@ -18,6 +18,9 @@ namespace logicbench {
 
 namespace {
 
+// A role no view or delegate reads (see the row's constructor).
+constexpr int kColumnsRole = Qt::UserRole + 0x1ff;
+
 bool selectable(const QTreeWidgetItem *item)
 {
     return !item->isHidden() && (item->flags() & Qt::ItemIsSelectable)
@@ -171,13 +174,34 @@ void ProcessListView::commitData(QWidget *editor)
 ProcessListViewItem::ProcessListViewItem(QTreeWidget *view, const cProcess *process)
     : QTreeWidgetItem(view, Type)
 {
-    if (process) {
-        // The last column first: the row's lists of cells grow once.
+    if (process && view) {
+        // In a list: it is told of each text.
         setText(2, process->ruleText);
         setText(1, process->group);
         setText(0, process->name());
+    } else if (process) {
+        m_texts = { process->name(), process->group, process->ruleText };
+        m_textsSet = 0b111;
     }
+    // The columns it has (columnCount()) are those of its texts, as when
+    // they are set: an empty value of a role nothing reads gives them.
+    if (process && columnCount() < int(m_texts.size()))
+        QTreeWidgetItem::setData(int(m_texts.size()) - 1, kColumnsRole, QVariant());
     setFlags(flags() | Qt::ItemIsEditable);
+}
+
+void ProcessListViewItem::setData(int column, int role, const QVariant &value)
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0
+        && column < int(m_texts.size())) {
+        const unsigned bit = 1u << column;
+        QString text = value.toString();
+        if ((m_textsSet & bit) && text == m_texts[std::size_t(column)])
+            return;   // as the item does with an unchanged text
+        m_texts[std::size_t(column)] = std::move(text);
+        m_textsSet |= bit;
+    }
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 void ProcessListViewItem::setValid(bool valid)
@@ -192,6 +216,9 @@ QVariant ProcessListViewItem::data(int column, int role) const
 {
     if (column == 3 && role == Qt::DisplayRole)
         return m_valid ? QStringLiteral("Valid") : QStringLiteral("Not Valid");
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0
+        && column < int(m_texts.size()) && (m_textsSet & (1u << column)))
+        return m_texts[std::size_t(column)];
     if (!m_valid) {
         switch (role) {
         case Qt::BackgroundRole: return unknownNameBackground();   // yellow

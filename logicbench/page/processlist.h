@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <array>
 #include <vector>
 
 namespace logicbench {
@@ -70,8 +71,15 @@ public:
     void setValid(bool valid);
 
     QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant &value) override;
 
 private:
+    // The texts of Name, Group and Rule. A row made apart from a list keeps
+    // them here only: the item's own cells, grown one by one for each of
+    // thousands of rows, cost more than the rest of making the row. A text
+    // set later goes into the item's cells too, which tell the list.
+    std::array<QString, 3> m_texts;
+    unsigned m_textsSet = 0;   // a bit for each text set
     bool m_valid = true;
 };
 

@@ -3,6 +3,7 @@
 #include "logicbench/dialogs/config_mb4.h"
 #include "logicbench/dialogs/latchack.h"
 #include "logicbench/page/processlist.h"
+#include "logicbench/records/process.h"
 
 #include "sdk/prompt/prompt.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QHeaderView>
 #include <QTest>
 
@@ -64,6 +66,7 @@ private slots:
     void rowsInTheListsOrder_data();
     void rowsInTheListsOrder();
     void columnsSizedAsQtSizesThem();
+    void rowOfARecord();
     void renameNeedsEnter();
     void rowColours();
 };
@@ -331,6 +334,37 @@ void TestProcDialogs::columnsSizedAsQtSizesThem()
     view.setColumnWidth(1, 3);
     view.resizeColumnToTexts(1);
     QCOMPARE(view.columnWidth(1), header);
+}
+
+void TestProcDialogs::rowOfARecord()
+{
+    // A row made apart from a list shows its record as a row made in one,
+    // and a text set later reaches the list as the item's own would.
+    logicbench::cProcess process(QStringLiteral("Pump_1"));
+    process.group = QStringLiteral("Pumps");
+    process.ruleText = QStringLiteral("OR");
+    auto *apart = new logicbench::ProcessListViewItem(nullptr, &process);
+    logicbench::ProcessListView view;
+    view.setColumnCount(4);
+    view.addTopLevelItem(apart);
+    auto *made = new logicbench::ProcessListViewItem(&view, &process);
+    QCOMPARE(apart->columnCount(), made->columnCount());
+    for (int c = 0; c < 4; ++c)
+        for (const int role : { int(Qt::DisplayRole), int(Qt::EditRole) })
+            QCOMPARE(apart->data(c, role), made->data(c, role));
+    QCOMPARE(apart->text(0), QStringLiteral("Pump_1"));
+    QCOMPARE(apart->text(2), QStringLiteral("OR"));
+
+    QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+    apart->setText(1, QStringLiteral("Fans"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), view.model()->index(0, 1));
+    QCOMPARE(view.model()->index(0, 1).data().toString(), QStringLiteral("Fans"));
+    apart->setText(1, QStringLiteral("Fans"));   // unchanged: nothing is told
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(view.model()->setData(view.model()->index(0, 0), QStringLiteral("Pump_2")));
+    QCOMPARE(apart->text(0), QStringLiteral("Pump_2"));
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_MAIN(TestProcDialogs)
