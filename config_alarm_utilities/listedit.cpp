@@ -1,4 +1,5 @@
 #include "listedit.h"
+#include "xmlnamechars.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -541,19 +542,7 @@ public:
     }
 
     // 1: may start a name; 2: may stand in one.
-    static const uchar *nameTable()
-    {
-        static const auto table = [] {
-            std::array<uchar, 128> t{};
-            for (int c = 0; c < 128; ++c) {
-                const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-                const bool inName = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-                t[size_t(c)] = uchar((start ? 1 : 0) | (inName ? 2 : 0));
-            }
-            return t;
-        }();
-        return table.data();
-    }
+    static const uchar *nameTable() { return xmlnamechars::kTable.data(); }
     static bool nameStart(unsigned c) { return c < 128 && (nameTable()[c] & 1); }
     static bool nameChar(unsigned c) { return c < 128 && (nameTable()[c] & 2); }
 
