@@ -824,11 +824,13 @@ public:
     bool shapedTag(View *tag, ListScan::Table *table, bool *closes)
     {
         const size_t entered = table->spans.size();
+        const qsizetype tagFrom = p;   // (value() moves p)
         qsizetype q = p;
         for (int k = 0;; ++k) {
             const qsizetype size = shape.segmentSize[k];
             if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
                 table->spans.resize(entered);
+                p = tagFrom;
                 return false;
             }
             const qsizetype at = q;
@@ -848,7 +850,7 @@ public:
                 return stop();
             }
         }
-        *tag = View(s + p, size_t(shape.tagSize));
+        *tag = View(s + tagFrom, size_t(shape.tagSize));
         *closes = shape.closes;
         p = q;
         return true;

@@ -225,12 +225,18 @@ void TestListEdit::nonAsciiOnTheBytes()
     const QByteArray line1 = "    <instance id=\"" + value + "\" type=\"T\" composite=\"no\" />\n";
     const QByteArray line2 = "    <instance id=\"b\" type=\"" + value + "&amp;\" composite=\"no\" />\n";
     const QByteArray line3 = "    <instance id=\"" + value + "\" type=\"T\" composite=\"no\" />\n";
-    const QByteArray in = head + "<instances>\n" + line1 + line2 + line3 + "</instances>\n";
+    // Leaves the shape after the value.
+    const QByteArray line4 = "    <instance id=\"" + value + "\" type=\"T\" location=\"" + value + "\" />\n";
+    const QByteArray in = head + "<instances>\n" + line1 + line2 + line3 + line4 + "</instances>\n";
     ListFileEdit edit;
     QString error;
     QVERIFY2(edit.open(in, QStringLiteral("instances"), &error), qPrintable(error));
     QVERIFY(edit.onBytes());
-    QCOMPARE(edit.count(), 3);
+    QCOMPARE(edit.count(), 4);
+    for (int i = 0; i < edit.count(); ++i)
+        QCOMPARE(edit.element(i).tag, QStringLiteral("instance"));
+    QCOMPARE(edit.element(3).attribute(QStringLiteral("location")), expected);
+    QVERIFY(!edit.element(3).hasAttribute(QStringLiteral("composite")));
     QCOMPARE(edit.element(0).attribute(QStringLiteral("id")), expected);
     QCOMPARE(edit.element(1).attribute(QStringLiteral("type")), expected + QLatin1Char('&'));
     QVERIFY(edit.element(2).attributeIs(u"id", expected));
@@ -245,7 +251,7 @@ void TestListEdit::nonAsciiOnTheBytes()
     QByteArray out;
     QVERIFY2(edit.result(&out, &error), qPrintable(error));
     QCOMPARE(out, head + "<instances>\n" + line1 + "    <instance id=\"" + value + "\" />\n" + line3
-                      + "    <x />\n</instances>\n");
+                      + line4 + "    <x />\n</instances>\n");
     // Written to disk as its parts: the same bytes.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("instances.xml"));
