@@ -75,14 +75,50 @@ QStringList flat(const QList<rosterbook::DeviceEntry> &devices,
 void instanceList(const QByteArray &bytes)
 {
     {
-        // The rows read beside the parse are the rows of the document.
+        // The rows of a list held line by line are the rows of the document.
         rosterbook::InstanceList list;
         if (list.loadBytes(bytes, QStringLiteral("fuzz"))) {
             QList<rosterbook::DeviceEntry> d1, d2;
             QList<rosterbook::ViewEntry> v1, v2;
-            list.rows(d1, v1);   // read beside the parse (when they agree)
+            list.rows(d1, v1);
+            check(!list.root().isNull(), "a loaded list has a root");
             list.rows(d2, v2);   // a walk over the document
-            check(flat(d1, v1) == flat(d2, v2), "the rows read beside the parse");
+            check(flat(d1, v1) == flat(d2, v2), "the rows read without the document");
+        }
+    }
+    {
+        // Saved by line edits or written whole: the same bytes.
+        rosterbook::InstanceList lines;
+        rosterbook::InstanceList whole;
+        if (lines.loadBytes(bytes, QStringLiteral("fuzz"))
+            && whole.loadBytes(bytes, QStringLiteral("fuzz"))) {
+            check(!whole.root().isNull(), "a loaded list has a root");
+            QDomDocument made;
+            QDomElement added = made.createElement(QStringLiteral("instance"));
+            added.setAttribute(QStringLiteral("id"), QStringLiteral("fuzz_added"));
+            for (rosterbook::InstanceList *list : {&lines, &whole}) {
+                const QList<rosterbook::DeviceEntry> devices = list->devices();
+                if (!devices.isEmpty())
+                    list->setInstanceAttribute(devices.first().id, QStringLiteral("location"),
+                                               QStringLiteral("f\u00fczz"));
+                if (devices.size() > 1)
+                    list->removeInstance(devices.last().id);
+                list->appendInstance(added);
+            }
+            const QString linesPath = tmp->filePath(QStringLiteral("lines.xml"));
+            const QString wholePath = tmp->filePath(QStringLiteral("whole.xml"));
+            QFile::remove(linesPath);
+            QFile::remove(wholePath);
+            const bool savedLines = lines.save(linesPath);
+            const bool savedWhole = whole.save(wholePath);
+            check(savedLines == savedWhole, "both saves succeed or both refuse");
+            if (savedLines && savedWhole) {
+                QFile a(linesPath);
+                QFile b(wholePath);
+                check(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)
+                          && a.readAll() == b.readAll(),
+                      "line edits give the whole write's bytes");
+            }
         }
     }
     const QString path = tmp->filePath(QStringLiteral("instances.xml"));

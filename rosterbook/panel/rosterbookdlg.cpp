@@ -548,7 +548,8 @@ bool rosterbookDlg::addDeviceNodeFromRow(int row)
 {
     if (!document || !document->isLoaded())
         return false;
-    QDomElement e = document->document().dom().createElement(QStringLiteral("instance"));
+    QDomDocument holder;   // appendInstance keeps a copy
+    QDomElement e = holder.createElement(QStringLiteral("instance"));
     e.setAttribute(QStringLiteral("id"), tableDevices->cellText(row, 0));
     e.setAttribute(QStringLiteral("alt_id"), tableDevices->cellText(row, 1));
     e.setAttribute(QStringLiteral("type"), tableDevices->cellText(row, 2));
@@ -563,7 +564,8 @@ bool rosterbookDlg::addViewNodeFromRow(int row)
 {
     if (!document || !document->isLoaded())
         return false;
-    QDomElement e = document->document().dom().createElement(QStringLiteral("instance"));
+    QDomDocument holder;   // appendInstance keeps a copy
+    QDomElement e = holder.createElement(QStringLiteral("instance"));
     e.setAttribute(QStringLiteral("id"), tableViewTop->cellText(row, 0));
     e.setAttribute(QStringLiteral("type"), tableViewTop->cellText(row, 2));
     e.setAttribute(QStringLiteral("alt_id"), tableViewTop->cellText(row, 1));
@@ -952,7 +954,7 @@ void rosterbookDlg::pasteDeviceData()
                     rowOf.insert(name, row);
                 continue;
             }
-            if (isView(document->firstInstance(name))) {
+            if (document->isViewNamed(name)) {
                 skipped << QStringLiteral("%1: a view has this name").arg(name);
                 continue;
             }
@@ -1063,7 +1065,7 @@ void rosterbookDlg::pasteCompositesXMLFragment()
             appendViewRow(cells, name);
             continue;
         }
-        if (!isView(document->firstInstance(name))) {
+        if (!document->isViewNamed(name)) {
             skipped << QStringLiteral("%1: a device has this name").arg(name);
             continue;
         }
