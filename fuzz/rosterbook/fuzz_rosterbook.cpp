@@ -48,7 +48,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QStringList rows(const QTableWidget *table)
+QStringList rows(const instancesCustomTable *table)
 {
     QStringList out;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -160,6 +160,15 @@ void typeList(const QByteArray &bytes)
     }
     QStringList parsed{QStringLiteral("old")};
     check(rosterbook::parseTypeIds(bytes, parsed) && parsed == ids, "file and bytes agree");
+    // The ids are those of the parsed document, whichever way they were read.
+    zelk::XmlDocument doc;
+    check(doc.setContent(bytes), "a type list read is well-formed");
+    QStringList inDocument;
+    for (QDomElement e = doc.root().firstChildElement(QStringLiteral("type")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("type")))
+        inDocument << e.attribute(QStringLiteral("id"));
+    check(doc.root().tagName() == QLatin1String("devicetypes") && inDocument == ids,
+          "the ids of the document");
 }
 
 void refText(const QByteArray &bytes)
@@ -190,7 +199,7 @@ void rowsMatchElements(const rosterbook::rosterbookDlg &panel)
     for (QDomElement e = panel.document->root().firstChildElement(QStringLiteral("instance"));
          !e.isNull(); e = e.nextSiblingElement(QStringLiteral("instance")))
         (rosterbook::isView(e) ? viewIds : deviceIds) << e.attribute(QStringLiteral("id"));
-    const auto idsOf = [](const QTableWidget *t) {
+    const auto idsOf = [](const instancesCustomTable *t) {
         QStringList ids;
         for (int r = 0; r < t->rowCount(); ++r)
             ids << (t->item(r, 0) ? t->item(r, 0)->data(rosterbook::rosterbookDlg::kElementIdRole).toString()

@@ -1083,8 +1083,34 @@ bool InstanceList::saveLines(const QString &path, QString *error, bool *written,
     return zelk::saveFileBytes(path, bytes, error, written);
 }
 
+namespace {
+
+// The ids of a type list the line editor can follow, without a document;
+// false (ids untouched) for any other, which the document then reads.
+bool typeIdsByLines(const QByteArray &bytes, QStringList &ids)
+{
+    zelk::ListFileEdit file;
+    if (!file.open(bytes, kDevicetypes))
+        return false;
+    QStringList found;
+    found.reserve(file.count());
+    for (int i = 0; i < file.count(); ++i) {
+        const zelk::ListFileEdit::Element &e = file.element(i);
+        if (e.tag == kType)
+            found.append(e.attribute(kId));
+    }
+    ids = found;
+    return true;
+}
+
+} // namespace
+
 bool readTypeIds(const QString &path, QStringList &ids, QString *error)
 {
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+        && typeIdsByLines(file.readAll(), ids))
+        return true;
     zelk::XmlDocument read;
     if (!read.readFile(path, error) || !rootIs(read, kDevicetypes, path, error))
         return false;
@@ -1094,6 +1120,8 @@ bool readTypeIds(const QString &path, QStringList &ids, QString *error)
 
 bool parseTypeIds(const QByteArray &bytes, QStringList &ids, QString *error)
 {
+    if (typeIdsByLines(bytes, ids))
+        return true;
     zelk::XmlDocument read;
     const QString where = QStringLiteral("the type list");
     if (!read.setContent(bytes, error) || !rootIs(read, kDevicetypes, where, error))
