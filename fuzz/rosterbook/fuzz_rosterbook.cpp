@@ -48,7 +48,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QStringList rows(const instancesCustomTable *table)
+QStringList rows(const rosterbook::instancesCustomTable *table)
 {
     QStringList out;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -199,7 +199,7 @@ void rowsMatchElements(const rosterbook::rosterbookDlg &panel)
     for (QDomElement e = panel.document->root().firstChildElement(QStringLiteral("instance"));
          !e.isNull(); e = e.nextSiblingElement(QStringLiteral("instance")))
         (rosterbook::isView(e) ? viewIds : deviceIds) << e.attribute(QStringLiteral("id"));
-    const auto idsOf = [](const instancesCustomTable *t) {
+    const auto idsOf = [](const rosterbook::instancesCustomTable *t) {
         QStringList ids;
         for (int r = 0; r < t->rowCount(); ++r)
             ids << (t->item(r, 0) ? t->item(r, 0)->data(rosterbook::rosterbookDlg::kElementIdRole).toString()
