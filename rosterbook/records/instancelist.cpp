@@ -91,6 +91,149 @@ QStringList typeIdsOf(const zelk::XmlDocument &doc)
     return ids;
 }
 
+// Whether two short texts are the same (compared in place: the pieces a
+// line is checked by are a few characters long).
+bool same(const QChar *a, const QChar *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether text at pos reads piece; pos then stands after it.
+bool reads(QStringView text, qsizetype &pos, QStringView piece)
+{
+    if (text.size() - pos < piece.size() || !same(text.data() + pos, piece.data(), piece.size()))
+        return false;
+    pos += piece.size();
+    return true;
+}
+
+// The place of name in the writer's order table (the table's size for a
+// name it does not hold), looked for after the place found last first:
+// the attributes of a line written so follow the table.
+qsizetype rankOf(const QStringList &order, QStringView name, qsizetype after)
+{
+    const auto at = [&](qsizetype k) {
+        const QString &o = order.at(k);
+        return o.size() == name.size() && same(o.constData(), name.data(), name.size());
+    };
+    for (qsizetype k = qMax<qsizetype>(after + 1, 0); k < order.size(); ++k) {
+        if (at(k))
+            return k;
+    }
+    for (qsizetype k = 0; k <= after && k < order.size(); ++k) {
+        if (at(k))
+            return k;
+    }
+    return order.size();
+}
+
+// A character of a name the writer writes as it stands.
+bool plainNameChar(QChar ch, bool first)
+{
+    const char16_t c = ch.unicode();
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_')
+        return true;
+    return !first && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+}
+
+// A character of a value the writer writes as it stands.
+bool plainValueChar(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+}
+
+// The writer's attribute order of the tag last met.
+struct WriterOrder
+{
+    QString tag;
+    const QStringList *order = nullptr;
+};
+
+// Reads at pos a start tag as the writer writes it: "<" and the tag, each
+// attribute as ` name="value"` (a name and a value written as they stand)
+// in the writer's order (the tag's table, then the others by name), and
+// " />" (selfClosed) or " >". False for anything else, which only the
+// writer's own text can tell.
+bool writtenStartTag(QStringView text, qsizetype &pos, QStringView *tag, bool *selfClosed,
+                     WriterOrder &known)
+{
+    qsizetype i = pos;
+    if (i >= text.size() || text[i] != u'<')
+        return false;
+    const qsizetype tagStart = ++i;
+    while (i < text.size() && plainNameChar(text[i], i == tagStart))
+        ++i;
+    if (i == tagStart)
+        return false;
+    *tag = text.mid(tagStart, i - tagStart);
+    if (!known.order || known.tag.size() != tag->size()
+        || !same(known.tag.constData(), tag->data(), tag->size())) {
+        known.tag = tag->toString();
+        known.order = &zelk::attributeOrder(known.tag);
+    }
+    const QStringList &order = *known.order;
+    qsizetype lastRank = -1;
+    QStringView lastName;
+    for (;;) {
+        if (reads(text, i, u" />")) {
+            *selfClosed = true;
+            pos = i;
+            return true;
+        }
+        if (reads(text, i, u" >")) {
+            *selfClosed = false;
+            pos = i;
+            return true;
+        }
+        if (!reads(text, i, u" "))
+            return false;
+        const qsizetype nameStart = i;
+        while (i < text.size() && plainNameChar(text[i], i == nameStart))
+            ++i;
+        const QStringView name = text.mid(nameStart, i - nameStart);
+        if (name.isEmpty() || !reads(text, i, u"=\""))
+            return false;
+        while (i < text.size() && plainValueChar(text[i]))
+            ++i;
+        if (!reads(text, i, u"\""))
+            return false;
+        const qsizetype rank = rankOf(order, name, lastRank);
+        if (rank < lastRank || (rank == lastRank && (rank < order.size() || name <= lastName)))
+            return false;
+        lastRank = rank;
+        lastName = name;
+    }
+}
+
+// Whether an element's text (from its "<" to its end) is what the writer
+// writes of it at depth 1 (after the indent): one line of a start tag
+// closed by " />", or a start tag closed by " >", a line per child element
+// without children, and the end tag on a line of its own.
+bool writtenElement(QStringView source, WriterOrder &known, WriterOrder &knownChild)
+{
+    qsizetype pos = 0;
+    QStringView tag;
+    bool selfClosed = false;
+    if (!writtenStartTag(source, pos, &tag, &selfClosed, known))
+        return false;
+    if (selfClosed)
+        return pos == source.size();
+    // An element without children is one line.
+    for (int children = 0;; ++children) {
+        if (children > 0 && reads(source, pos, u"\n    </"))
+            return reads(source, pos, tag) && reads(source, pos, u">") && pos == source.size();
+        QStringView childTag;
+        if (!reads(source, pos, u"\n        ")
+            || !writtenStartTag(source, pos, &childTag, &selfClosed, knownChild) || !selfClosed)
+            return false;
+    }
+}
+
 } // namespace
 
 QStringList DeviceEntry::cells() const
@@ -987,10 +1130,10 @@ bool InstanceList::linesAsWritten() const
         return false;
 
     // Each element as the writer writes it at depth 1, one line after
-    // another. A plain line is compared piece by piece; any other with the
-    // writer's own text of it.
-    const QStringList &order = zelk::attributeOrder(kInstance);
-    QString line;
+    // another: read as the writer's layout where it can be, else compared
+    // with the writer's own text of it.
+    WriterOrder known;
+    WriterOrder knownChild;
     for (int i = 0; i < count; ++i) {
         const zelk::ListFileEdit::Element &e = m_file->element(i);
         if (i > 0) {
@@ -1001,35 +1144,8 @@ bool InstanceList::linesAsWritten() const
                 return false;
         }
         const QStringView source = QStringView(text).mid(e.start, e.end - e.start);
-        bool plain = e.tag == kInstance && source.endsWith(QLatin1String(" />"));
-        if (plain) {
-            line.clear();
-            line += QLatin1Char('<');
-            line += kInstance;
-            for (const QString &name : order) {
-                QString decoded;
-                bool found = false;
-                const QStringView value = e.attributeView(name, &decoded, &found);
-                if (!found)
-                    continue;
-                const bool asIs = std::all_of(value.begin(), value.end(), [](QChar ch) {
-                    const char16_t c = ch.unicode();
-                    return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
-                });
-                if (!asIs) {
-                    plain = false;
-                    break;
-                }
-                line += QLatin1Char(' ');
-                line += name;
-                line += QLatin1String("=\"");
-                line += value;
-                line += QLatin1Char('"');
-            }
-            line += QLatin1String(" />");
-            if (plain && line == source)
-                continue;
-        }
+        if (writtenElement(source, known, knownChild))
+            continue;
         // Anything else: the writer's text of the element, read on its own.
         QString written;
         if (source.endsWith(QLatin1String("/>"))) {
