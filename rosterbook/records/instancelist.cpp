@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace rosterbook {
 
@@ -131,22 +133,6 @@ qsizetype rankOf(const QStringList &order, QStringView name, qsizetype after)
     return order.size();
 }
 
-// A character of a name the writer writes as it stands.
-bool plainNameChar(QChar ch, bool first)
-{
-    const char16_t c = ch.unicode();
-    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_')
-        return true;
-    return !first && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
-}
-
-// A character of a value the writer writes as it stands.
-bool plainValueChar(QChar ch)
-{
-    const char16_t c = ch.unicode();
-    return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
-}
-
 // The writer's attribute order of the tag last met.
 struct WriterOrder
 {
@@ -162,15 +148,25 @@ struct WriterOrder
 bool writtenStartTag(QStringView text, qsizetype &pos, QStringView *tag, bool *selfClosed,
                      WriterOrder &known)
 {
-    qsizetype i = pos;
-    if (i >= text.size() || text[i] != u'<')
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *p = begin + pos;
+    const auto nameChar = [](char16_t c, bool first) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_')
+            return true;
+        return !first && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+    };
+    const auto valueChar = [](char16_t c) {
+        return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+    };
+    if (p >= end || *p != u'<')
         return false;
-    const qsizetype tagStart = ++i;
-    while (i < text.size() && plainNameChar(text[i], i == tagStart))
-        ++i;
-    if (i == tagStart)
+    const char16_t *const tagStart = ++p;
+    while (p < end && nameChar(*p, p == tagStart))
+        ++p;
+    if (p == tagStart)
         return false;
-    *tag = text.mid(tagStart, i - tagStart);
+    *tag = QStringView(tagStart, p - tagStart);
     if (!known.order || known.tag.size() != tag->size()
         || !same(known.tag.constData(), tag->data(), tag->size())) {
         known.tag = tag->toString();
@@ -180,28 +176,30 @@ bool writtenStartTag(QStringView text, qsizetype &pos, QStringView *tag, bool *s
     qsizetype lastRank = -1;
     QStringView lastName;
     for (;;) {
-        if (reads(text, i, u" />")) {
+        if (end - p >= 3 && p[0] == u' ' && p[1] == u'/' && p[2] == u'>') {
             *selfClosed = true;
-            pos = i;
+            pos = p + 3 - begin;
             return true;
         }
-        if (reads(text, i, u" >")) {
+        if (end - p >= 2 && p[0] == u' ' && p[1] == u'>') {
             *selfClosed = false;
-            pos = i;
+            pos = p + 2 - begin;
             return true;
         }
-        if (!reads(text, i, u" "))
+        if (p >= end || *p != u' ')
             return false;
-        const qsizetype nameStart = i;
-        while (i < text.size() && plainNameChar(text[i], i == nameStart))
-            ++i;
-        const QStringView name = text.mid(nameStart, i - nameStart);
-        if (name.isEmpty() || !reads(text, i, u"=\""))
+        const char16_t *const nameStart = ++p;
+        while (p < end && nameChar(*p, p == nameStart))
+            ++p;
+        const QStringView name(nameStart, p - nameStart);
+        if (name.isEmpty() || end - p < 2 || p[0] != u'=' || p[1] != u'"')
             return false;
-        while (i < text.size() && plainValueChar(text[i]))
-            ++i;
-        if (!reads(text, i, u"\""))
+        p += 2;
+        while (p < end && valueChar(*p))
+            ++p;
+        if (p >= end || *p != u'"')
             return false;
+        ++p;
         const qsizetype rank = rankOf(order, name, lastRank);
         if (rank < lastRank || (rank == lastRank && (rank < order.size() || name <= lastName)))
             return false;
@@ -233,6 +231,10 @@ bool writtenElement(QStringView source, WriterOrder &known, WriterOrder &knownCh
             return false;
     }
 }
+
+// Whether the list the line editor holds is laid out exactly as the writer
+// writes it (below).
+bool laidOutAsWritten(const zelk::ListFileEdit &file);
 
 } // namespace
 
@@ -275,7 +277,7 @@ bool InstanceList::loadBytes(const QByteArray &bytes, const QString &where, QStr
 {
     // A list the line editor can follow opens without a document: the
     // tables' rows come from its attribute table.
-    auto file = std::make_unique<zelk::ListFileEdit>();
+    auto file = std::make_shared<zelk::ListFileEdit>();
     if (file->open(bytes, kInstances)) {
         acceptLines(std::move(file), where);
         return true;
@@ -326,7 +328,7 @@ bool InstanceList::accept(zelk::XmlDocument &read, const QString &where, QString
     return true;
 }
 
-void InstanceList::acceptLines(std::unique_ptr<zelk::ListFileEdit> file, const QString &where)
+void InstanceList::acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const QString &where)
 {
     clearHeld();
     m_loaded = true;
@@ -334,6 +336,15 @@ void InstanceList::acceptLines(std::unique_ptr<zelk::ListFileEdit> file, const Q
     m_reportTwice = true;
     m_where = where;
     m_file = std::move(file);
+    // Whether a save may go by lines is worked out beside the load, on the
+    // line editor alone (its own reference keeps it while the check runs).
+    try {
+        m_asWrittenCheck = std::async(std::launch::async, [file = m_file]() {
+            return laidOutAsWritten(*file);
+        });
+    } catch (const std::system_error &) {
+        // No thread: worked out at the first save.
+    }
     const int count = m_file->count();
     m_slots.resize(size_t(count));
     m_firstSlot.reserve(count);
@@ -897,6 +908,9 @@ void InstanceList::dropLines() const
     m_firstSlot.clear();
     m_moreSlots.clear();
     m_asWritten = -1;
+    if (m_asWrittenCheck.valid())
+        m_asWrittenCheck.wait();
+    m_asWrittenCheck = std::future<bool>();
 }
 
 QDomElement InstanceList::slotElement(int index) const
@@ -1086,25 +1100,26 @@ bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
     return true;
 }
 
-bool InstanceList::linesAsWritten() const
+namespace {
+
+// See linesAsWritten(). Reads the editor only, so it may run on a thread
+// of its own while the list is used.
+bool laidOutAsWritten(const zelk::ListFileEdit &file)
 {
-    if (m_asWritten >= 0)
-        return m_asWritten == 1;
-    m_asWritten = 0;
-    const QString &text = m_file->text();
-    const QByteArray &bytes = m_file->original();
-    if (bytes.isEmpty() || bytes.front() != '<' || m_file->rootSelfClosed())
+    const QString &text = file.text();
+    const QByteArray &bytes = file.original();
+    if (bytes.isEmpty() || bytes.front() != '<' || file.rootSelfClosed())
         return false;   // a byte order mark, or no end tag of its own
     // What comes before the first element and after the last, put together,
     // is the writer's text of the list emptied: the declarations, the root's
     // start tag and its end tag, each on a line of its own.
-    const int count = m_file->count();
+    const int count = file.count();
     const QLatin1String indent("    ");
     qsizetype headEnd = text.size();
     qsizetype tailStart = text.size();
     if (count > 0) {
-        headEnd = m_file->element(0).start;
-        tailStart = m_file->element(count - 1).end;
+        headEnd = file.element(0).start;
+        tailStart = file.element(count - 1).end;
     } else {
         headEnd = text.indexOf(QLatin1String("</"), 0);
         tailStart = headEnd;
@@ -1121,11 +1136,11 @@ bool InstanceList::linesAsWritten() const
         frame += QStringView(text).mid(tailStart);
     }
     zelk::XmlDocument empty;
-    const zelk::TextEncoding encoding(m_file->encoding());
+    const zelk::TextEncoding encoding(file.encoding());
     bool encoded = false;
     const QByteArray frameBytes = encoding.encode(frame, false, &encoded);
     if (!encoded || !empty.setContent(frameBytes)
-        || empty.encoding().compare(m_file->encoding(), Qt::CaseInsensitive) != 0
+        || empty.encoding().compare(file.encoding(), Qt::CaseInsensitive) != 0
         || empty.toBytes(4) != frameBytes)
         return false;
 
@@ -1135,10 +1150,10 @@ bool InstanceList::linesAsWritten() const
     WriterOrder known;
     WriterOrder knownChild;
     for (int i = 0; i < count; ++i) {
-        const zelk::ListFileEdit::Element &e = m_file->element(i);
+        const zelk::ListFileEdit::Element &e = file.element(i);
         if (i > 0) {
-            const QStringView gap = QStringView(text).mid(m_file->element(i - 1).end,
-                                                          e.start - m_file->element(i - 1).end);
+            const QStringView gap = QStringView(text).mid(file.element(i - 1).end,
+                                                          e.start - file.element(i - 1).end);
             if (gap.size() != indent.size() + 1 || gap.front() != QLatin1Char('\n')
                 || gap.mid(1) != indent)
                 return false;
@@ -1167,8 +1182,20 @@ bool InstanceList::linesAsWritten() const
                 return false;
         }
     }
-    m_asWritten = 1;
     return true;
+}
+
+} // namespace
+
+bool InstanceList::linesAsWritten() const
+{
+    if (m_asWritten < 0) {
+        // Worked out beside the load when a thread could be had.
+        const bool asWritten = m_asWrittenCheck.valid() ? m_asWrittenCheck.get()
+                                                         : laidOutAsWritten(*m_file);
+        m_asWritten = asWritten ? 1 : 0;
+    }
+    return m_asWritten == 1;
 }
 
 bool InstanceList::saveLines(const QString &path, QString *error, bool *written,
