@@ -1761,6 +1761,31 @@ QString ListFileEdit::source(int index) const
     return unitText(e.start, e.end);
 }
 
+QString ListFileEdit::text(qsizetype from, qsizetype to) const
+{
+    QString out;
+    text(from, to, &out);
+    return out;
+}
+
+void ListFileEdit::text(qsizetype from, qsizetype to, QString *out) const
+{
+    // The units of bytes start with the byte order mark, which is no text.
+    from = std::clamp<qsizetype>(from, m_units == Units::Text ? 0 : m_bom, unitCount());
+    to = std::clamp<qsizetype>(to, from, unitCount());
+    if (m_units == Units::Text)
+        *out = m_text.mid(from, to - from);
+    else
+        unitsToText(m_units, m_bytes.constData() + from, to - from, out);
+}
+
+QString ListFileEdit::leadingText() const
+{
+    // The units of bytes start with the byte order mark, which is no text.
+    const qsizetype from = m_units == Units::Text ? 0 : m_bom;
+    return unitText(from, m_elements.empty() ? unitCount() : m_elements.front().start);
+}
+
 void ListFileEdit::replace(int index, const QString &text)
 {
     if (index >= 0 && index < count())

@@ -106,6 +106,16 @@ public:
     const Element &element(int index) const { return m_elements.at(size_t(index)); }
     // The text of an element's extent.
     QString source(int index) const;
+    // The file's text before the root's first child element (all of it
+    // when the root has none), decoded as the readers decode it: the
+    // prologue and the root's start tag.
+    QString leadingText() const;
+    // The file's text between two positions in the units element extents
+    // use (from 0, the file's start, to units(), its end), decoded as the
+    // readers decode it; into *out, whose room is reused.
+    QString text(qsizetype from, qsizetype to) const;
+    void text(qsizetype from, qsizetype to, QString *out) const;
+    qsizetype units() const { return unitCount(); }
     // Whether the editor works on the file's bytes (a file of the plain
     // form in UTF-8, Latin-1 or windows-1252) rather than on a decoded
     // copy of its text.
