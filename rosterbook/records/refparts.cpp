@@ -46,6 +46,19 @@ RefParts splitRef(const QString &ref)
 {
     RefParts parts;
     const QStringView all(ref);
+    // The form every writer gives, "device=D,offset=O" (D and O without ","
+    // or "="), read straight: the same parts as the general reading below.
+    if (all.startsWith(u"device=")) {
+        const qsizetype comma = all.indexOf(u',', 7);
+        const QStringView device = comma < 0 ? QStringView() : all.mid(7, comma - 7);
+        const QStringView rest = comma < 0 ? QStringView() : all.mid(comma + 1);
+        if (comma >= 0 && !device.contains(u'=') && rest.startsWith(u"offset=")
+            && !rest.mid(7).contains(u',') && !rest.mid(7).contains(u'=')) {
+            parts.device = device.toString();
+            parts.offset = rest.mid(7).toString();
+            return parts;
+        }
+    }
     if (!holds(all, "device=") || !holds(all, "offset=")) {
         parts.device = ref;
         return parts;
