@@ -49,14 +49,22 @@ RefParts splitRef(const QString &ref)
     // The form every writer gives, "device=D,offset=O" (D and O without ","
     // or "="), read straight: the same parts as the general reading below.
     if (all.startsWith(u"device=")) {
-        const qsizetype comma = all.indexOf(u',', 7);
-        const QStringView device = comma < 0 ? QStringView() : all.mid(7, comma - 7);
-        const QStringView rest = comma < 0 ? QStringView() : all.mid(comma + 1);
-        if (comma >= 0 && !device.contains(u'=') && rest.startsWith(u"offset=")
-            && !rest.mid(7).contains(u',') && !rest.mid(7).contains(u'=')) {
-            parts.device = device.toString();
-            parts.offset = rest.mid(7).toString();
-            return parts;
+        const char16_t *const text = all.utf16();
+        const qsizetype n = all.size();
+        qsizetype i = 7;
+        while (i < n && text[i] != u',' && text[i] != u'=')
+            ++i;
+        const qsizetype comma = i;
+        if (i < n && text[i] == u',' && all.mid(i + 1).startsWith(u"offset=")) {
+            i += 8;
+            const qsizetype offset = i;
+            while (i < n && text[i] != u',' && text[i] != u'=')
+                ++i;
+            if (i == n) {
+                parts.device = all.mid(7, comma - 7).toString();
+                parts.offset = all.mid(offset).toString();
+                return parts;
+            }
         }
     }
     if (!holds(all, "device=") || !holds(all, "offset=")) {
