@@ -288,7 +288,18 @@ InputProcesses::InputProcesses() = default;
 
 InputProcesses::~InputProcesses()
 {
-    qDeleteAll(m_processes);
+    qDeleteAll(m_byName);
+}
+
+const QMap<QString, cProcess *> &InputProcesses::processes() const
+{
+    if (!m_orderedMade) {
+        m_ordered.clear();
+        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it)
+            m_ordered.insert(it.key().text, it.value());
+        m_orderedMade = true;
+    }
+    return m_ordered;
 }
 
 QString InputProcesses::sectionOf(const QString &name) const
@@ -300,8 +311,7 @@ QString InputProcesses::sectionOf(const QString &name) const
 
 void InputProcesses::put(const QString &name, cProcess *process)
 {
-    m_processes.insert(name, process);
-    m_madeHint.reset();
+    m_orderedMade = false;
     m_byName.insert(name, process);
     // The first held name of a section answers for it.
     const qsizetype before = m_sections.size();
@@ -315,18 +325,20 @@ cProcess *InputProcesses::takeProcess(const QString &name)
     cProcess *process = m_byName.take(name);
     if (!process)
         return nullptr;
-    m_processes.remove(name);
-    m_madeHint.reset();
+    m_orderedMade = false;
     const QString key = sectionKeyOf(name);
     if (m_sections.value(key) == name) {
-        // Another held name of the same section, if any, now answers for it.
+        // Another held name of the same section, if any, now answers for
+        // it: the first in name order.
         m_sections.remove(key);
-        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
-            if (sectionKeyOf(it.key()) == key) {
-                m_sections.insert(key, it.key());
-                break;
-            }
+        QString first;
+        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
+            const QString &held = it.key().text;
+            if ((first.isNull() || held < first) && sectionKeyOf(held) == key)
+                first = held;
         }
+        if (!first.isNull())
+            m_sections.insert(key, first);
     }
     return process;
 }
@@ -345,10 +357,10 @@ void InputProcesses::erase(const QString &name)
 
 void InputProcesses::clear()
 {
-    qDeleteAll(m_processes);
-    m_processes.clear();
-    m_madeHint.reset();
+    qDeleteAll(m_byName);
     m_byName.clear();
+    m_ordered.clear();
+    m_orderedMade = false;
     m_sections.clear();
 }
 
@@ -376,11 +388,14 @@ InputProcesses::Load InputProcesses::load(const QString &path)
     }
     m_stamp = now;
     clear();
-    const QString text = QString::fromLatin1(bytes);
-    forEachSection(text, [this](const Section &section) {
-        if (section.isEmpty())
+    // The bytes are read as Latin-1 text where they lie.
+    m_byName.reserve(qsizetype(bytes.size() / 64));
+    m_sections.reserve(qsizetype(bytes.size() / 64));
+    forEachSection(QLatin1String(bytes.constData(), bytes.size()),
+                   [this](const Latin1Section &section) {
+        if (!section.hasKeys)
             return;
-        const QString name = section.name.toString();
+        const QString name(section.name);
         if (!m_byName.contains(name))
             put(name, new cProcess(section));
     });
@@ -392,14 +407,15 @@ InputProcesses::Load InputProcesses::load(const QString &path)
 QStringList InputProcesses::matching(const std::function<bool(const cProcess &)> &uses) const
 {
     QStringList found;
-    if (m_processes.isEmpty()) {
+    if (m_byName.isEmpty()) {
         qCDebug(lcUtilities, "ZELK Acq :NO PROCS LOADED!!! - none to find");
         return found;
     }
-    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
         if (uses(*it.value()))
-            found.append(it.key());
+            found.append(it.key().text);
     }
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -416,7 +432,7 @@ QStringList InputProcesses::ofInputs(int module, const QSet<int> &inputs) const
 QSet<int> InputProcesses::inputNumbersNamed(int module) const
 {
     QSet<int> numbers;
-    for (const cProcess *process : m_processes) {
+    for (const cProcess *process : m_byName) {
         if (process->rule() == QLatin1String("INPUT") && process->module() == module)
             numbers.insert(process->input());
     }
@@ -426,7 +442,7 @@ QSet<int> InputProcesses::inputNumbersNamed(int module) const
 QSet<int> InputProcesses::modulesNamed() const
 {
     QSet<int> modules;
-    for (const cProcess *process : m_processes) {
+    for (const cProcess *process : m_byName) {
         if (process->rule() == QLatin1String("INPUT"))
             modules.insert(process->module());
     }
@@ -451,10 +467,11 @@ void InputProcesses::remove(const QString &name)
     const QString key = sectionKeyOf(name);
     QStringList same;
     if (m_sections.contains(key)) {
-        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
-            if (it.key() == name || sectionKeyOf(it.key()) == key)
-                same << it.key();
+        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
+            if (it.key().text == name || sectionKeyOf(it.key().text) == key)
+                same << it.key().text;
         }
+        std::sort(same.begin(), same.end());
     }
     if (!same.contains(name))
         same << name;
@@ -591,7 +608,7 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         }
         m_goodGroup = group;
     }
-    if (m_processes.isEmpty())
+    if (m_byName.isEmpty())
         qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
     // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section:
     // a name is free when no held name reaches its section.
@@ -605,12 +622,7 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         }
     }
     auto *process = new cProcess(module, input, group, name);
-    // The inputs of a run come in name order, and so mostly do the names
-    // made for them: the place after the last one made is offered first
-    // (a wrong place costs a search, as a plain insert does).
-    const auto at = m_madeHint ? m_processes.insert(*m_madeHint, name, process)
-                               : m_processes.insert(name, process);
-    m_madeHint = std::next(QMap<QString, cProcess *>::const_iterator(at));
+    m_orderedMade = false;
     m_byName.insert(name, process);
     m_sections.insert(key, name);
     addName(name);
