@@ -197,9 +197,7 @@ namespace {
 
 char *writeLatin1Bytes(char *p, QStringView text)
 {
-    for (const QChar c : text)
-        *p++ = c.unicode() > 0xff ? '?' : char(c.unicode());
-    return p;
+    return writeLatin1Text(p, text);
 }
 
 void appendLatin1Bytes(std::string &out, QStringView text)

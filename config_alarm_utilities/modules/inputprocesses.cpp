@@ -234,9 +234,19 @@ bool writeChanges(const QString &path, const QStringList &made,
             if (!process || !process->write(keys))
                 continue;
             latin1Into(name, section);
-            writeKey(name, "Rule", keys.rule);
-            writeKey(name, "Group", keys.group);
-            writeKey(name, "Inputs", keys.inputs);
+            // The three keys in one go: a new section is made with them.
+            ProfileEdit::KeyValue three[] = {
+                {"Rule", keys.rule}, {"Group", keys.group}, {"Inputs", keys.inputs}};
+            if (!edit.setValues(section, three, 3)) {
+                for (const ProfileEdit::KeyValue &kv : three) {
+                    if (!kv.written) {
+                        qCWarning(lcUtilities).noquote() << "ZELK Acq :Key not written " + name
+                                + "/" + QLatin1String(kv.key.data(), qsizetype(kv.key.size()))
+                                + " in " + path;
+                    }
+                }
+                allWritten = false;
+            }
         }
         // Inputs appended to an OR process join the inputs it has in the file
         // now, so inputs another page gave it meanwhile stay.
@@ -306,18 +316,17 @@ QString InputProcesses::sectionOf(const QString &name) const
 {
     if (m_byName.contains(name))
         return name;
-    return m_sections.value(sectionKeyOf(name));
+    const auto it = m_sections.constFind(name);
+    return it == m_sections.cend() ? QString() : it->text;
 }
 
 void InputProcesses::put(const QString &name, cProcess *process)
 {
     m_orderedMade = false;
     m_byName.insert(name, process);
-    // The first held name of a section answers for it.
-    const qsizetype before = m_sections.size();
-    QString &first = m_sections[sectionKeyOf(name)];
-    if (m_sections.size() != before)
-        first = name;
+    // The first held name of a section answers for it (a set keeps the key
+    // it holds).
+    m_sections.insert(name);
 }
 
 cProcess *InputProcesses::takeProcess(const QString &name)
@@ -326,19 +335,20 @@ cProcess *InputProcesses::takeProcess(const QString &name)
     if (!process)
         return nullptr;
     m_orderedMade = false;
-    const QString key = sectionKeyOf(name);
-    if (m_sections.value(key) == name) {
+    const SectionKey key(name);
+    const auto at = m_sections.constFind(key);
+    if (at != m_sections.cend() && at->text == name) {
         // Another held name of the same section, if any, now answers for
         // it: the first in name order.
-        m_sections.remove(key);
+        m_sections.erase(at);
         QString first;
         for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
             const QString &held = it.key().text;
-            if ((first.isNull() || held < first) && sectionKeyOf(held) == key)
+            if ((first.isNull() || held < first) && SectionKey(held) == key)
                 first = held;
         }
         if (!first.isNull())
-            m_sections.insert(key, first);
+            m_sections.insert(first);
     }
     return process;
 }
@@ -362,6 +372,16 @@ void InputProcesses::clear()
     m_ordered.clear();
     m_orderedMade = false;
     m_sections.clear();
+}
+
+void InputProcesses::reserveMore(qsizetype count)
+{
+    if (count <= 0)
+        return;
+    m_byName.reserve(m_byName.size() + count);
+    m_sections.reserve(m_sections.size() + count);
+    m_addedNames.reserve(m_addedNames.size() + count);
+    m_added.reserve(m_added.size() + count);
 }
 
 InputProcesses::Load InputProcesses::load(const QString &path)
@@ -464,11 +484,11 @@ void InputProcesses::remove(const QString &name)
     // The save deletes every section the name reaches (any letter case,
     // blanks around it): what is held or pending under any of those names
     // goes with it, or the save would write the section again.
-    const QString key = sectionKeyOf(name);
+    const SectionKey key(name);
     QStringList same;
     if (m_sections.contains(key)) {
         for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-            if (it.key().text == name || sectionKeyOf(it.key().text) == key)
+            if (it.key().text == name || SectionKey(it.key().text) == key)
                 same << it.key().text;
         }
         std::sort(same.begin(), same.end());
@@ -499,7 +519,7 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     QString held = name;
     cProcess *overall = m_byName.value(name);
     if (!overall) {
-        held = m_sections.value(sectionKeyOf(name));
+        held = sectionOf(name);
         overall = held.isNull() ? nullptr : m_byName.value(held);
     }
     if (!overall) {
@@ -612,19 +632,20 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
     // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section:
     // a name is free when no held name reaches its section.
+    // The name is taken for its section as it is tried (one look-up).
     QString name = wanted;
-    QString key = sectionKeyOf(name);
-    if (m_sections.contains(key)) {
+    qsizetype before = m_sections.size();
+    m_sections.insert(name);
+    if (m_sections.size() == before) {
         const QString after = QLatin1String("_of_") + wanted;
-        for (int n = 1; m_sections.contains(key); ++n) {
+        for (int n = 1; m_sections.size() == before; ++n) {
             name = QLatin1String("Copy") + QString::number(n) + after;
-            key = sectionKeyOf(name);
+            m_sections.insert(name);
         }
     }
     auto *process = new cProcess(module, input, group, name);
     m_orderedMade = false;
     m_byName.insert(name, process);
-    m_sections.insert(key, name);
     addName(name);
     return process;
 }

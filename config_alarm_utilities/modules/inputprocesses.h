@@ -97,6 +97,8 @@ public:
     void erase(const QString &name);
     // Deletes every process (the changes stay).
     void clear();
+    // Room for `count` more processes to be made (a run over many inputs).
+    void reserveMore(qsizetype count);
 
     // --- Reading the file ---------------------------------------------------
     enum class Load {
@@ -206,8 +208,9 @@ private:
     bool m_loaded = false;
     QStringList m_problems;
     QString m_goodGroup;   // the INPUT process group that passed its check last
-    // Section key -> the first held name of that section (sectionOf).
-    QHash<NameKey, QString> m_sections;
+    // The first held name of each section (sectionOf): a set of names
+    // found without regard to case or blanks around them.
+    QSet<SectionKey> m_sections;
 
     void noteProblem(const QString &problem);
     void addName(const QString &name);
