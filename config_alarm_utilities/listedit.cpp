@@ -1,4 +1,5 @@
 #include "listedit.h"
+#include "xmlnamechars.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -392,19 +393,7 @@ public:
     char16_t ahead(qsizetype i) const { return p + i < n ? t[p + i].unicode() : 0; }
 
     // 1: may start a name; 2: may stand in one.
-    static const uchar *nameTable()
-    {
-        static const auto table = [] {
-            std::array<uchar, 128> t{};
-            for (int c = 0; c < 128; ++c) {
-                const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-                const bool inName = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-                t[size_t(c)] = uchar((start ? 1 : 0) | (inName ? 2 : 0));
-            }
-            return t;
-        }();
-        return table.data();
-    }
+    static const uchar *nameTable() { return xmlnamechars::kTable.data(); }
     static bool nameStart(char16_t c) { return c < 128 && (nameTable()[c] & 1); }
     static bool nameChar(char16_t c) { return c < 128 && (nameTable()[c] & 2); }
 

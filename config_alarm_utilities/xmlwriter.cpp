@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "logging.h"
+#include "xmlnamechars.h"
 
 #include <QDir>
 #include <QDomDocumentType>
@@ -582,31 +583,21 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
     std::sort(all.begin(), all.end(), [](const Ranked &a, const Ranked &b) {
         return a.rank != b.rank ? a.rank < b.rank : a.attribute->name < b.attribute->name;
     });
-    // Names of ASCII letters, digits, "_", "-" and "." and values of
-    // printable ASCII without "&", "<", ">" and '"' stand as they are (what
-    // Writer::name and Writer::chars write of them); a line of nothing else
-    // is put together directly, any other through the writer.
-    auto plainName = [](const QString &n) {
-        if (n.isEmpty())
-            return false;
-        for (qsizetype i = 0; i < n.size(); ++i) {
-            const char16_t c = n.at(i).unicode();
-            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-            if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'-' || c == u'.')))
-                return false;
-        }
-        return true;
-    };
+    // Names of ASCII letters, digits, "_", "-" and "." (xmlnamechars.h) and
+    // values of printable ASCII without "&", "<", ">" and '"' stand as they
+    // are (what Writer::name and Writer::chars write of them); a line of
+    // nothing else is put together directly, any other through the writer.
+    using xmlnamechars::isPlainName;
     auto plainValue = [](const QString &v) {
         return std::all_of(v.cbegin(), v.cend(), [](QChar ch) {
             const char16_t c = ch.unicode();
             return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
         });
     };
-    bool plain = plainName(tag);
+    bool plain = isPlainName(tag);
     qsizetype size = qsizetype(qMax(0, depth)) * qMax(0, indent) + tag.size() + 4;
     for (const Ranked &a : all) {
-        plain = plain && plainName(a.attribute->name) && plainValue(a.attribute->value);
+        plain = plain && isPlainName(a.attribute->name) && plainValue(a.attribute->value);
         size += a.attribute->name.size() + a.attribute->value.size() + 4;
     }
     if (plain) {

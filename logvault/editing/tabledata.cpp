@@ -13,13 +13,17 @@ namespace {
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-void putLength(QByteArray &out, quint32 n)
+// A cell's length as a row holds it: seven bits a byte, the lowest first,
+// the top bit set on every byte but the last (at most five bytes). Written
+// at w; returns the end.
+char *putLength(char *w, quint32 n)
 {
     while (n >= 0x80) {
-        out.append(char(0x80 | (n & 0x7f)));
+        *w++ = char(0x80 | (n & 0x7f));
         n >>= 7;
     }
-    out.append(char(n));
+    *w++ = char(n);
+    return w;
 }
 
 quint32 takeLength(const QByteArray &in, qsizetype &at)
@@ -113,7 +117,8 @@ QByteArray TableData::encode(const std::vector<TableCell> &cells)
     for (const TableCell &c : cells) {
         out.append(char(c.kind));
         if (c.kind == TableCell::Text || c.kind == TableCell::Bytes) {
-            putLength(out, quint32(c.data.size()));
+            char length[5];
+            out.append(length, putLength(length, quint32(c.data.size())) - length);
             out.append(c.data);
         }
     }
@@ -179,12 +184,7 @@ QByteArray TableData::fromCells(const CellBytes *cells) const
         *w++ = char(kind);
         if (kind == TableCell::ZeroDate)
             continue;
-        quint32 len = quint32(n);
-        while (len >= 0x80) {
-            *w++ = char(0x80 | (len & 0x7f));
-            len >>= 7;
-        }
-        *w++ = char(len);
+        w = putLength(w, quint32(n));
         memcpy(w, cell.data, size_t(n));
         w += n;
     }

@@ -59,14 +59,13 @@ QString TableJob::quoteMySql(const QString &name)
     return QLatin1Char('`') + n + QLatin1Char('`');
 }
 
-QString TableJob::quoted(const QSqlDatabase &db, const QString &name) const
+QString TableJob::quoted(const QString &name) const
 {
     if (m_mysqlQuoting)
         return quoteMySql(name);
     // Another server: its own quote character, doubled inside.
     QString n = name;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    Q_UNUSED(db)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
@@ -103,11 +102,11 @@ void TableJob::run()
     handBack(db);
 }
 
-QString TableJob::packedColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const
+QString TableJob::packedColumns(const QList<TableColumn> &columns) const
 {
     QStringList list;
     for (const TableColumn &c : columns) {
-        const QString name = quoted(db, c.name);
+        const QString name = quoted(c.name);
         if (c.plain && !c.binary) {
             // A number or a date as the server writes it, then ",": half
             // the server's work of a length and a cast per cell.
@@ -127,10 +126,10 @@ void TableJob::runRead(QSqlDatabase &db)
     const bool odbc = db.driverName() == QLatin1String("QODBC");
     QElapsedTimer clock;
     clock.start();
-    const QString table = quoted(db, m_table);
+    const QString table = quoted(m_table);
     QString order;
     if (!m_orderColumn.isEmpty())
-        order = QStringLiteral(" ORDER BY ") + quoted(db, m_orderColumn)
+        order = QStringLiteral(" ORDER BY ") + quoted(m_orderColumn)
                 + (m_order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     QString sql = QStringLiteral("SELECT * FROM ") + table + order;
     bool packed = false;
@@ -157,7 +156,7 @@ void TableJob::runRead(QSqlDatabase &db)
             fail(error, clock.elapsed());
             return;
         case NativeRead::Unavailable:
-            sql = QStringLiteral("SELECT ") + packedColumns(db, data->columns) + QStringLiteral(" FROM ") + table
+            sql = QStringLiteral("SELECT ") + packedColumns(data->columns) + QStringLiteral(" FROM ") + table
                   + order;
             packed = true;
             break;
@@ -212,7 +211,7 @@ void TableJob::runRead(QSqlDatabase &db)
 
 void TableJob::runWrites(QSqlDatabase &db)
 {
-    const QString table = quoted(db, m_table);
+    const QString table = quoted(m_table);
     const bool odbc = db.driverName() == QLatin1String("QODBC");
     for (const RowWrite &w : std::as_const(m_writes)) {
         RowWriteResult r;
@@ -229,7 +228,7 @@ void TableJob::runWrites(QSqlDatabase &db)
         if (w.insert) {
             QStringList names, marks;
             for (const QString &c : w.setColumns) {
-                names << quoted(db, c);
+                names << quoted(c);
                 marks << QStringLiteral("?");
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -237,13 +236,13 @@ void TableJob::runWrites(QSqlDatabase &db)
         } else {
             QStringList sets, where;
             for (const QString &c : w.setColumns)
-                sets << quoted(db, c) + QStringLiteral(" = ?");
+                sets << quoted(c) + QStringLiteral(" = ?");
             for (int i = 0; i < w.whereColumns.size(); ++i) {
                 const QVariant &v = w.whereValues.at(i);
                 if (v.isNull()) {
-                    where << quoted(db, w.whereColumns.at(i)) + QStringLiteral(" IS NULL");
+                    where << quoted(w.whereColumns.at(i)) + QStringLiteral(" IS NULL");
                 } else {
-                    where << quoted(db, w.whereColumns.at(i)) + QStringLiteral(" = ?");
+                    where << quoted(w.whereColumns.at(i)) + QStringLiteral(" = ?");
                     values << v;
                 }
             }
@@ -307,15 +306,15 @@ void TableJob::runWrites(QSqlDatabase &db)
                 const int set = w.setColumns.indexOf(w.whereColumns.at(i));
                 const QVariant v = set >= 0 ? w.setValues.at(set) : w.whereValues.at(i);
                 if (v.isNull()) {
-                    where << quoted(db, w.whereColumns.at(i)) + QStringLiteral(" IS NULL");
+                    where << quoted(w.whereColumns.at(i)) + QStringLiteral(" IS NULL");
                 } else {
-                    where << quoted(db, w.whereColumns.at(i)) + QStringLiteral(" = ?");
+                    where << quoted(w.whereColumns.at(i)) + QStringLiteral(" = ?");
                     find << v;
                 }
             }
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            const QString what = m_mysqlQuoting ? packedColumns(db, m_columns) : QStringLiteral("*");
+            const QString what = m_mysqlQuoting ? packedColumns(m_columns) : QStringLiteral("*");
             QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, table, where.join(QStringLiteral(" AND ")));
             if (m_mysqlQuoting)
                 select += QStringLiteral(" LIMIT 2");

@@ -80,11 +80,11 @@ protected:
     void run() override;
 
 private:
-    QString quoted(const QSqlDatabase &db, const QString &name) const;
+    QString quoted(const QString &name) const;
     // For MySQL and MariaDB: one value per row, every column packed by the
     // server as its text (binary ones as their bytes), read with
     // TableData::unpack.
-    QString packedColumns(const QSqlDatabase &db, const QList<TableColumn> &columns) const;
+    QString packedColumns(const QList<TableColumn> &columns) const;
     void runRead(QSqlDatabase &db);
     void runWrites(QSqlDatabase &db);
     void fail(const QSqlError &error, qint64 elapsedMs);

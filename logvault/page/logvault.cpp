@@ -41,11 +41,14 @@ const char logvault::kAboutTitle[] = "Alarm System Database Interface";
 
 
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
-    : config_plugin_base(rootDir, name, reservedText)
+    : OutputModulePage(rootDir, name, reservedText,
+                       QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>"),
+                       DockOrder::ToolBarFirst)
 {
     // The editor page first, disabled: it always covers the whole widget.
     page = new dialog(this);
     page->setObjectName(QStringLiteral("dialog"));
+    setEditor(page);
     page->setEnabled(false);
     // The process list's log columns show the open file's records.
     page->processRows()->setRecords(&content.processes);
@@ -132,39 +135,10 @@ logvault::~logvault()
     currentProcess = nullptr;
     currentFile = nullptr;
     modules.clear();
-    delete popupMenu.data();
-    delete toolBar.data();
-    delete dockWindow.data();
 }
 
 // ---------------------------------------------------------------------------
 // Host-called operations
-
-QDockWindowList logvault::dockWindows()
-{
-    QDockWindowList list;
-    list << toolBar.data() << dockWindow.data();
-    list.removeAll(nullptr);
-    return list;
-}
-
-QPopupMenuList logvault::popupMenus()
-{
-    QPopupMenuList list;
-    if (popupMenu)
-        list << popupMenu.data();
-    return list;
-}
-
-bool logvault::isDirty()
-{
-    return dirty;
-}
-
-QString logvault::about()
-{
-    return QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>");
-}
 
 void logvault::activate(bool shown)
 {
@@ -177,12 +151,6 @@ void logvault::activate(bool shown)
     const QString system = sitepick->getSystemName();
     if (!system.isEmpty())
         selectSystem(system);
-}
-
-void logvault::resizeEvent(QResizeEvent *event)
-{
-    config_plugin_base::resizeEvent(event);
-    page->setGeometry(rect());
 }
 
 void logvault::closeEvent(QCloseEvent *event)
@@ -291,13 +259,10 @@ void logvault::navigateTo(const QString &menuPath, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (od.isEmpty() || !transfers.isDirLoaded(od) || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd))) {
-        navigationPending = true;
-        pendingNavigation = context;
+    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
+                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
+                       context))
         return;
-    }
-    navigationPending = false;
-    pendingNavigation.clear();
     page->tabWidget->setCurrentIndex(1);
     const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
     if (found.isEmpty()) {

@@ -7,21 +7,18 @@
 // may be edited, the process log records of the open file and the editor
 // page that covers it. Only this widget talks to the host.
 
-#include "sdk/config_plugin_base.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/transferledger.h"
 #include "logvault/records/modulefile.h"
 #include "logvault/records/processcatalog.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 #include <QPointer>
 #include <QStringList>
 
 class QAction;
-class QDockWidget;
-class QMenu;
 class QPoint;
-class QToolBar;
 class QTreeWidgetItem;
 
 class CSitepick;
@@ -35,7 +32,7 @@ namespace logvault {
 class dialog;
 using zelk::cOutputFile;
 
-class logvault : public config_plugin_base
+class logvault : public zelk::OutputModulePage
 {
     Q_OBJECT
     // Read-only views of the page's state for tests and the host's scripts.
@@ -65,8 +62,6 @@ public:
     Q_DISABLE_COPY_MOVE(logvault)
 
     // --- Host-called operations ---------------------------------------------
-    QDockWindowList dockWindows() override;
-    QPopupMenuList popupMenus() override;
     void activate(bool shown) override;
     void navigateTo(const QString &menuPath, const QString &context) override;
     void commandReply(config_plugin_reply *reply) override;
@@ -111,9 +106,6 @@ public:
     QStringList recordList() const;
     bool areProcessesRead() const { return catalog.isRead(); }
 
-signals:
-    void command(QString op, QString arg);
-
 public slots:
     void dummy();
     void pasteSelectedProcs();
@@ -136,28 +128,15 @@ public slots:
     void selectSystem(const QString &system);
     void filterChange();
     void templateProcess();
-    QString about() override;
-    bool isDirty() override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     // --- Transfers (transfers.cpp) -------------------------------------------
-    void send(const QString &word, const QString &arg);
-    // Sends a command for a file or a folder and notes that the page asked
-    // for it: only replies for what was asked are taken.
-    void askFile(const QString &word, const QString &path);
-    void askDir(const QString &word, const QString &path);
     void downloadReply(const config_plugin_reply &reply);
     void lockReply(const config_plugin_reply &reply);
     void uploadReply(const config_plugin_reply &reply);
-    // Makes the local outputs folder exist, level by level; false (after the
-    // "Alarms/Processes" box) when a level cannot be made.
-    bool makeOutputsDir(const QString &dir);
-    // Carries out a waiting navigation when it can be now.
-    void replayNavigation();
     // Whether the current system's outputs folder is locked and loaded.
     bool isEditable() const;
     // Enables New, Copy, Delete, Rename and the editor page.
@@ -197,16 +176,10 @@ private:
     ProcessCatalog catalog;          // the known-process set and the rows
     bool loading = true;
     int loadDepth = 0;               // selections in progress
-    bool dirty = false;
-    QString pendingNavigation;
-    bool navigationPending = false;
     cProcess *currentProcess = nullptr;
     QString processesOf;             // the proc_def.cfg the rows came from
     CSitepick *sitepick = nullptr;
     zelk::OutputDbFlag dbFlag;
-    QPointer<QDockWidget> dockWindow;
-    QPointer<QMenu> popupMenu;
-    QPointer<QToolBar> toolBar;
     QPointer<zelk::ModuleListView> fileList;
     dialog *page = nullptr;
     QAction *newAction = nullptr;
@@ -224,8 +197,6 @@ private:
     // current), and whether the system's proc_def.cfg had been read then.
     bool currentRead = false;
     bool readWithProcesses = false;
-    QStringList askedFiles;
-    QStringList askedDirs;
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("logvault::")}};
 };
 

@@ -15,25 +15,6 @@
 
 namespace logvault {
 
-void logvault::send(const QString &word, const QString &arg)
-{
-    emit command(word, arg);
-}
-
-void logvault::askFile(const QString &word, const QString &path)
-{
-    if (!askedFiles.contains(path))
-        askedFiles << path;
-    send(word, path);
-}
-
-void logvault::askDir(const QString &word, const QString &path)
-{
-    if (!askedDirs.contains(path))
-        askedDirs << path;
-    send(word, path);
-}
-
 void logvault::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
@@ -168,17 +149,6 @@ void logvault::apply()
         transfers.uploadSent(dir);
         send(QStringLiteral("syncDirUpload"), dir);
     }
-}
-
-void logvault::replayNavigation()
-{
-    if (navigationPending)
-        navigateTo(QString(), pendingNavigation);
-}
-
-bool logvault::makeOutputsDir(const QString &dir)
-{
-    return zelk::outputpage::makeOutputsDir(this, rootDir(), dir);
 }
 
 } // namespace logvault

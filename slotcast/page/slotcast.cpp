@@ -32,11 +32,18 @@ namespace slotcast {
 const char slotcast::kAboutTitle[] = "Alarm System ZELK Output";
 
 slotcast::slotcast(const QString &rootDir, const QString &name, const QString &reservedText)
-    : config_plugin_base(rootDir, name, reservedText)
+    : OutputModulePage(rootDir, name, reservedText,
+                       QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle)
+                           + QStringLiteral("</h3></nobr>"
+                                            "<p>Maps the processes of an alarm system to the slots of an "
+                                            "infodriver device, one output module file per output.</p>"
+                                            "<p>Part of the ZELK alarm configuration tools.</p>"),
+                       DockOrder::BrowserFirst)
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
     page->setObjectName(QStringLiteral("dialog"));
+    setEditor(page);
 
     // The browser dock: one tab holding the selector above the file list.
     // The host places and owns it once it has it; until then the page does.
@@ -101,43 +108,10 @@ slotcast::~slotcast()
         sitepick->disconnect(this);
     currentFile = nullptr;
     modules.clear();
-    delete popupMenu.data();
-    delete toolBar.data();
-    delete dockWindow.data();
 }
 
 // ---------------------------------------------------------------------------
 // Host-called operations
-
-QDockWindowList slotcast::dockWindows()
-{
-    QDockWindowList list;
-    list << dockWindow.data() << toolBar.data();
-    list.removeAll(nullptr);
-    return list;
-}
-
-QPopupMenuList slotcast::popupMenus()
-{
-    QPopupMenuList list;
-    if (popupMenu)
-        list << popupMenu.data();
-    return list;
-}
-
-bool slotcast::isDirty()
-{
-    return dirty;
-}
-
-QString slotcast::about()
-{
-    return QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle)
-        + QStringLiteral("</h3></nobr>"
-                         "<p>Maps the processes of an alarm system to the slots of an "
-                         "infodriver device, one output module file per output.</p>"
-                         "<p>Part of the ZELK alarm configuration tools.</p>");
-}
 
 void slotcast::activate(bool shown)
 {
@@ -159,12 +133,6 @@ void slotcast::activate(bool shown)
     }
     if (!devTypesSynced)
         askDir(QStringLiteral("syncDirDownload"), kDeviceTypesDir);
-}
-
-void slotcast::resizeEvent(QResizeEvent *event)
-{
-    config_plugin_base::resizeEvent(event);
-    page->setGeometry(rect());
 }
 
 void slotcast::closeEvent(QCloseEvent *event)
@@ -304,13 +272,10 @@ void slotcast::navigateTo(const QString &, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (od.isEmpty() || !transfers.isDirLoaded(od) || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd))) {
-        navigationPending = true;
-        pendingNavigation = context;
+    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
+                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
+                       context))
         return;
-    }
-    navigationPending = false;
-    pendingNavigation.clear();
     const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
     if (found.isEmpty()) {
         zelk::prompt::information(this, QStringLiteral("File"),

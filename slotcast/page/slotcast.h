@@ -7,7 +7,6 @@
 // locks that decide what may be edited, and the slot editor page that
 // covers it. Only this widget talks to the host.
 
-#include "sdk/config_plugin_base.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/transferledger.h"
@@ -15,6 +14,7 @@
 #include "slotcast/editing/export.h"
 #include "slotcast/editing/templates.h"
 #include "slotcast/records/modulefile.h"
+#include "widgets/outputs/outputmodulepage.h"
 
 #include <QHash>
 #include <QMap>
@@ -26,10 +26,7 @@
 #include <vector>
 
 class QAction;
-class QDockWidget;
-class QMenu;
 class QPoint;
-class QToolBar;
 class QTreeWidgetItem;
 
 class CSitepick;
@@ -43,7 +40,7 @@ namespace slotcast {
 class dialog;
 using zelk::cOutputFile;
 
-class slotcast : public config_plugin_base
+class slotcast : public zelk::OutputModulePage
 {
     Q_OBJECT
     // Read-only views of the page's state for tests and the host's scripts.
@@ -72,8 +69,6 @@ public:
     Q_DISABLE_COPY_MOVE(slotcast)
 
     // --- Host-called operations ---------------------------------------------
-    QDockWindowList dockWindows() override;
-    QPopupMenuList popupMenus() override;
     void activate(bool shown) override;
     void navigateTo(const QString &menuPath, const QString &context) override;
     void commandReply(config_plugin_reply *reply) override;
@@ -139,15 +134,10 @@ public:
     // The module files whose export is due ("path" or "path (applied)").
     QStringList dueExportList() const;
 
-signals:
-    void command(QString op, QString arg);
-
 public slots:
     void dummy();
     void applyTemplates();
     void manageTemplate();
-    QString about() override;
-    bool isDirty() override;
     void apply() override;
     void markDirty();
     void menuDeleteFile();
@@ -162,16 +152,10 @@ public slots:
     void selectSystem(const QString &system);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     // --- Transfers (transfers.cpp) -------------------------------------------
-    void send(const QString &word, const QString &arg);
-    // Sends a command for a file or a folder and notes that the page asked
-    // for it: only replies for what was asked are taken.
-    void askFile(const QString &word, const QString &path);
-    void askDir(const QString &word, const QString &path);
     void downloadReply(const config_plugin_reply &reply);
     void lockReply(const config_plugin_reply &reply);
     void uploadReply(const config_plugin_reply &reply);
@@ -180,11 +164,6 @@ private:
     // The system whose outputs folder holds the file `value` directly
     // (folder + "/" + bare name); empty when none the page asked for.
     QString outputsFolderOf(const QString &value) const;
-    // Makes the local outputs folder exist, level by level; false (after the
-    // "Alarms/Processes" box) when a level cannot be made.
-    bool makeOutputsDir(const QString &dir);
-    // Carries out a waiting navigation when it can be now.
-    void replayNavigation();
     // Whether the page may edit: the outputs folder and both list files held.
     bool isEditable() const;
 
@@ -248,16 +227,10 @@ private:
     QStringList processNames;
     QString currentSystem;
     bool loading = true;
-    bool dirty = false;
-    QString pendingNavigation;
-    bool navigationPending = false;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
     CSitepick *sitepick = nullptr;
     zelk::OutputDbFlag dbFlag;
-    QPointer<QDockWidget> dockWindow;
-    QPointer<QMenu> popupMenu;
-    QPointer<QToolBar> toolBar;
     QPointer<zelk::ModuleListView> fileList;
     QAction *newAction = nullptr;
     QAction *duplicateAction = nullptr;
@@ -277,10 +250,6 @@ private:
     // that come later.
     ModuleFile currentContent;
     bool currentRead = false;
-    // Paths the page asked for: files (download, checkout, lock) and
-    // folders (checkout, sync).
-    QStringList askedFiles;
-    QStringList askedDirs;
     // The page's transfers: files and folders that arrived, held locks,
     // loaded folders, uploads of the last apply and the change counter.
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("slotcast::")}};

@@ -29,25 +29,6 @@ bool isUnderDeviceTypes(const QString &path)
 
 } // namespace
 
-void slotcast::send(const QString &word, const QString &arg)
-{
-    emit command(word, arg);
-}
-
-void slotcast::askFile(const QString &word, const QString &path)
-{
-    if (!askedFiles.contains(path))
-        askedFiles << path;
-    send(word, path);
-}
-
-void slotcast::askDir(const QString &word, const QString &path)
-{
-    if (!askedDirs.contains(path))
-        askedDirs << path;
-    send(word, path);
-}
-
 QString slotcast::askedFile(const QString &value) const
 {
     return zelk::replyFilePath(askedFiles, value);
@@ -235,17 +216,6 @@ void slotcast::apply()
         if (QFileInfo(rootDir() + QLatin1Char('/') + file).isFile())
             upload(QStringLiteral("uploadFile"), file);
     }
-}
-
-void slotcast::replayNavigation()
-{
-    if (navigationPending)
-        navigateTo(QString(), pendingNavigation);
-}
-
-bool slotcast::makeOutputsDir(const QString &dir)
-{
-    return zelk::outputpage::makeOutputsDir(this, rootDir(), dir);
 }
 
 } // namespace slotcast

@@ -14,7 +14,105 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace zelk::outputpage {
+namespace zelk {
+
+OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
+                                   const QString &aboutText, DockOrder dockOrder)
+    : config_plugin_base(rootDir, name, reservedText), m_about(aboutText), m_dockOrder(dockOrder)
+{
+}
+
+OutputModulePage::~OutputModulePage()
+{
+    delete popupMenu.data();
+    delete toolBar.data();
+    delete dockWindow.data();
+}
+
+QDockWindowList OutputModulePage::dockWindows()
+{
+    QDockWindowList list;
+    if (m_dockOrder == DockOrder::ToolBarFirst)
+        list << toolBar.data() << dockWindow.data();
+    else
+        list << dockWindow.data() << toolBar.data();
+    list.removeAll(nullptr);
+    return list;
+}
+
+QPopupMenuList OutputModulePage::popupMenus()
+{
+    QPopupMenuList list;
+    if (popupMenu)
+        list << popupMenu.data();
+    return list;
+}
+
+QString OutputModulePage::about()
+{
+    return m_about;
+}
+
+bool OutputModulePage::isDirty()
+{
+    return dirty;
+}
+
+void OutputModulePage::send(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+void OutputModulePage::askFile(const QString &word, const QString &path)
+{
+    if (!askedFiles.contains(path))
+        askedFiles << path;
+    send(word, path);
+}
+
+void OutputModulePage::askDir(const QString &word, const QString &path)
+{
+    if (!askedDirs.contains(path))
+        askedDirs << path;
+    send(word, path);
+}
+
+bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
+{
+    if (waiting) {
+        navigationPending = true;
+        pendingNavigation = context;
+        return true;
+    }
+    navigationPending = false;
+    pendingNavigation.clear();
+    return false;
+}
+
+void OutputModulePage::replayNavigation()
+{
+    if (navigationPending)
+        navigateTo(QString(), pendingNavigation);
+}
+
+bool OutputModulePage::makeOutputsDir(const QString &dir)
+{
+    return outputpage::makeOutputsDir(this, rootDir(), dir);
+}
+
+void OutputModulePage::setEditor(QWidget *editor)
+{
+    m_editor = editor;
+}
+
+void OutputModulePage::resizeEvent(QResizeEvent *event)
+{
+    config_plugin_base::resizeEvent(event);
+    if (m_editor)
+        m_editor->setGeometry(rect());
+}
+
+namespace outputpage {
 
 Browser makeBrowser(const QString &objectName, const QString &title)
 {
@@ -156,4 +254,5 @@ bool makeOutputsDir(QWidget *parent, const QString &rootDir, const QString &dir)
     return false;
 }
 
-} // namespace zelk::outputpage
+} // namespace outputpage
+} // namespace zelk

@@ -1,15 +1,20 @@
 #pragma once
 // What the main widgets of the two output plug-ins (device output and
-// database output) share: the browser dock with the alarm system selector
-// above the module file list, the menu and tool bar that carry the four
-// module actions, the rename of the open module through its row, and the
-// boxes for a module file that cannot be removed and an outputs folder
-// that cannot be made. Each page keeps its own texts, slots and the steps
-// that follow (titles, locks, exports).
+// database output) share: the frame every host call meets alike (the
+// windows and menu handed to the host, the dirty state, the About text,
+// the commands sent and the paths asked for), the browser dock with the
+// alarm system selector above the module file list, the menu and tool bar
+// that carry the four module actions, the rename of the open module
+// through its row, and the boxes for a module file that cannot be removed
+// and an outputs folder that cannot be made. Each page keeps its own
+// texts, slots and the steps that follow (titles, locks, exports).
 
+#include "sdk/config_plugin_base.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,6 +31,78 @@ class QWidget;
 namespace zelk {
 
 class ModuleListView;
+
+// The main widget of an output page as the host meets it. The page builds
+// its browser dock, menu and tool bar into the members below; this frame
+// hands them to the host and deletes those the host never took.
+class OutputModulePage : public config_plugin_base
+{
+    Q_OBJECT
+
+public:
+    // Which of the page's two windows dockWindows() lists first.
+    enum class DockOrder { ToolBarFirst, BrowserFirst };
+
+    // `aboutText` is the whole text about() gives.
+    OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
+                     const QString &aboutText, DockOrder dockOrder);
+    ~OutputModulePage() override;
+
+    Q_DISABLE_COPY_MOVE(OutputModulePage)
+
+    // The tool bar and the browser dock in the page's order, and the menu
+    // (each while it exists).
+    QDockWindowList dockWindows() override;
+    QPopupMenuList popupMenus() override;
+
+signals:
+    void command(QString op, QString arg);
+
+public slots:
+    QString about() override;
+    bool isDirty() override;
+
+protected:
+    void send(const QString &word, const QString &arg);
+    // Sends a command for a file or a folder and notes that the page asked
+    // for it: only replies for what was asked are taken.
+    void askFile(const QString &word, const QString &path);
+    void askDir(const QString &word, const QString &path);
+
+    // A navigation that must wait (`waiting`: the page's files have not
+    // all come) is kept for replayNavigation and true is returned: the
+    // caller stops. Otherwise what waited is forgotten and false returned.
+    bool holdNavigation(bool waiting, const QString &context);
+    // Carries out a waiting navigation (navigateTo with its context).
+    void replayNavigation();
+
+    // Makes the outputs folder `dir` (relative to rootDir) exist, level by
+    // level; false (after the "Alarms/Processes" box) when a level cannot
+    // be made.
+    bool makeOutputsDir(const QString &dir);
+
+    // The editor page, which always covers the whole widget.
+    void setEditor(QWidget *editor);
+    void resizeEvent(QResizeEvent *event) override;
+
+    // Set by the page: unapplied changes since the last apply.
+    bool dirty = false;
+    QPointer<QDockWidget> dockWindow;
+    QPointer<QMenu> popupMenu;
+    QPointer<QToolBar> toolBar;
+    // Paths the page asked for: files (download, checkout, lock) and
+    // folders (checkout, sync).
+    QStringList askedFiles;
+    QStringList askedDirs;
+    // A navigation that waits for the page's files, and its context.
+    bool navigationPending = false;
+    QString pendingNavigation;
+
+private:
+    QString m_about;
+    DockOrder m_dockOrder;
+    QPointer<QWidget> m_editor;
+};
 
 namespace outputpage {
 

@@ -6,6 +6,7 @@
 #include "platform/host/host.h"
 #include "platform/host/script.h"
 #include "platform/host/testsupport/inputpagesession.h"
+#include "platform/host/testsupport/readme_tour.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 using namespace zelk::host;
+using zelk::testsupport::NavigatedTour;
+using zelk::testsupport::runNavigatedTour;
 
 namespace {
 
@@ -212,24 +215,14 @@ private slots:
 
     void readmeTourShowsTheDeviceInputPage()
     {
-        // The arguments scripts/run.sh gives the headless host.
-        const QByteArray text = runScriptText();
-        const QByteArray navigate = "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact";
-        QVERIFY(text.contains("--system North"));
-        QVERIFY(text.contains("--navigate \"" + navigate + "\""));
-
         QTemporaryDir temp;
-        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree(),
-                                       {QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Inputs_cZELK_acquisition.png")));
-        QVERIFY(!image.isNull());
-        QVERIFY(image.width() > 400 && image.height() > 300);
+        const NavigatedTour tour =
+            runNavigatedTour(temp.path(), "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact",
+                             QStringLiteral("Home_Alarms_Inputs_cZELK_acquisition.png"));
+        QVERIFY2(tour.problem.isEmpty(), qPrintable(tour.problem));
         // Taken with North chosen and the module open on its input.
-        const QStringList &t = run.transcript;
+        const QStringList &t = tour.run.transcript;
         QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Inputs/cZELK acquisition\" checkoutDir \"config/alarms/North/inputs\"")));
-        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Inputs/cZELK acquisition\" \"Home/Alarms/Inputs/cZELK acquisition\" \"Hall Sensors;Door_Contact\"")));
-        QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
         QVERIFY(t.filter(QStringLiteral("\"Input\"")).isEmpty());
     }
 };

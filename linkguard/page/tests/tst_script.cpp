@@ -7,13 +7,15 @@
 #include "platform/host/apprun.h"
 #include "platform/host/host.h"
 #include "platform/host/testsupport/inputpagesession.h"
+#include "platform/host/testsupport/readme_tour.h"
 
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelk::host;
+using zelk::testsupport::NavigatedTour;
+using zelk::testsupport::runNavigatedTour;
 using zelk::testsupport::commandsIn;
 
 namespace {
@@ -86,22 +88,13 @@ private slots:
 
     void readmeTourShowsTheDriverStatusPage()
     {
-        // The arguments scripts/run.sh gives the headless host.
-        const QByteArray text = runScriptText();
-        const QByteArray navigate = "Home/Alarms/Inputs/ZELK Driver Status,Drivers North;Pump_Driver";
-        QVERIFY(text.contains("--navigate \"" + navigate + "\""));
-
         QTemporaryDir temp;
-        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree(),
-                                       {QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Inputs_ZELK_Driver_Status.png")));
-        QVERIFY(!image.isNull());
-        QVERIFY(image.width() > 400 && image.height() > 300);
-        const QStringList &t = run.transcript;
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Inputs/ZELK Driver Status\" checkoutDir \"config/alarms/North/inputs\"")));
-        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Inputs/ZELK Driver Status\" \"Home/Alarms/Inputs/ZELK Driver Status\" \"Drivers North;Pump_Driver\"")));
-        QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
+        const NavigatedTour tour =
+            runNavigatedTour(temp.path(), "Home/Alarms/Inputs/ZELK Driver Status,Drivers North;Pump_Driver",
+                             QStringLiteral("Home_Alarms_Inputs_ZELK_Driver_Status.png"));
+        QVERIFY2(tour.problem.isEmpty(), qPrintable(tour.problem));
+        QVERIFY(tour.run.transcript.contains(
+            QStringLiteral("CMD \"Home/Alarms/Inputs/ZELK Driver Status\" checkoutDir \"config/alarms/North/inputs\"")));
     }
 
     void createProcessesAndApply()

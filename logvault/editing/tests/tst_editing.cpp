@@ -153,12 +153,16 @@ private slots:
         date.plain = date.dateTime = true;
         bytes.binary = true;
         t.columns = {number, date, text, bytes};
+        const QByteArray row = t.unpack(packed);
         QStringList got;
-        for (const TableCell &c : TableData::decode(t.unpack(packed))) {
+        for (const TableCell &c : TableData::decode(row)) {
             const char kind[] = {'N', 'T', 'B', 'Z'};
             got << QLatin1Char(kind[int(c.kind)]) + c.shown();
         }
         QCOMPARE(got.join(QLatin1Char('|')), cells);
+        // A row read from the server and the same cells written back are
+        // the same bytes.
+        QCOMPARE(TableData::encode(TableData::decode(row)), row);
     }
 
     void filter_data()

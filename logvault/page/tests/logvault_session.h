@@ -1,16 +1,14 @@
 #pragma once
-// The database-output page's session (zelk::testsupport::PageSession) on
-// its fixture tree: the sample tree plus an alarm system "B" made for these
+// The database-output page's session (zelk::testsupport::OutputPageSession)
+// on its fixture tree: the sample tree plus an alarm system "B" made for these
 // tests (the PUMP processes, a database output "Main log", one without a
 // Name, a device output and names the lister must pass over), and the views
 // of the page its tests read.
 
 #include "logvault/constants.h"
-#include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/outputpagesession.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -105,28 +103,15 @@ inline void writeFixture(const Fixture &fx)
     fx.writeRepository(o + QStringLiteral("al_out_0006.cfg"), "[System]\nName=Nobody's\n");
 }
 
-struct Session : zelk::testsupport::PageSession
+struct Session : zelk::testsupport::OutputPageSession
 {
-    config_plugin_base *page = nullptr;
-
     explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
-        : PageSession({QStringLiteral("logvault"), kPage, Fixture::sampleTree(), order, seed, false})
+        : OutputPageSession(QStringLiteral("logvault"), kPage, order, seed)
     {
         writeFixture(fx);
     }
 
-    config_plugin_base *open()
-    {
-        page = PageSession::open();
-        return page;
-    }
-    bool start(const QString &system)
-    {
-        const bool ok = PageSession::start(system);
-        page = PageSession::page();
-        return ok;
-    }
-
+    // The file list by the name this page gives it.
     QTreeWidget *fileList() const { return dockChild<QTreeWidget>("fileList"); }
     QTreeView *procList() const { return child<QTreeView>("procListBox"); }
     // The process list's shown row of a process (invalid when not shown),
@@ -142,33 +127,6 @@ struct Session : zelk::testsupport::PageSession
     }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
     QPushButton *button(const char *name) const { return child<QPushButton>(name); }
-    QLabel *topLabel() const { return child<QLabel>("topLabel"); }
-    QWidget *editor() const { return child<QWidget>("dialog"); }
-    QAction *action(const char *name) const
-    {
-        return PageSession::action(name, Qt::FindDirectChildrenOnly);
-    }
-    QStringList modules() const
-    {
-        QStringList m = list("modules");
-        m.sort();
-        return m;
-    }
-    // "new copy delete rename page": 1 enabled, 0 disabled.
-    QString gates() const
-    {
-        QString g;
-        for (const char *n : {"new", "duplicate", "delete", "rename"})
-            g += action(n)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        g += editor()->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        return g;
-    }
-    // Opens a module (and a process) as another page would.
-    void openOutput(const QString &context)
-    {
-        host->navigate(kPage, context);
-        host->pump();
-    }
     // The record of a process, "name|Device|UserGroup|Level|OK|...".
     QString record(const QString &name) const
     {

@@ -19,19 +19,11 @@
 #include <QToolBar>
 
 using namespace logvaulttest;
+using zelk::testsupport::cmd;
 using zelk::testsupport::deliverReply;
+using zelk::testsupport::orderOf;
 
 namespace {
-
-ReplyOrder orderOf(int order)
-{
-    return static_cast<ReplyOrder>(order);
-}
-
-QString cmd(const char *word, const QString &arg = QString())
-{
-    return arg.isEmpty() ? QLatin1String(word) : QLatin1String(word) + QLatin1Char(' ') + arg;
-}
 
 // A box as the transcript shows it, without the page that showed it (a box
 // of a reply or action the test hands the page directly names none).

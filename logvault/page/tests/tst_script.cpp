@@ -6,6 +6,7 @@
 #include "platform/host/apprun.h"
 #include "platform/host/host.h"
 #include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/readme_tour.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 using namespace zelk::host;
+using zelk::testsupport::NavigatedTour;
+using zelk::testsupport::runNavigatedTour;
 
 namespace {
 
@@ -193,23 +196,11 @@ private slots:
 
     void readmeTourShowsTheDatabaseOutputPage()
     {
-        // The arguments scripts/run.sh gives the headless host.
-        const QByteArray text = runScriptText();
-        const QByteArray navigate = "Home/Alarms/Outputs/Database,Hall log;Door_Open";
-        QVERIFY(text.contains("--system North"));
-        QVERIFY(text.contains("--navigate \"" + navigate + "\""));
-
         QTemporaryDir temp;
-        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree(),
-                                       {QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Outputs_Database.png")));
-        QVERIFY(!image.isNull());
-        QVERIFY(image.width() > 400 && image.height() > 300);
-        const QStringList &t = run.transcript;
-        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Database\" \"Home/Alarms/Outputs/Database\" \"Hall log;Door_Open\"")));
-        QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
-        QVERIFY(t.filter(QStringLiteral("\"Process\"")).isEmpty());
+        const NavigatedTour tour = runNavigatedTour(temp.path(), "Home/Alarms/Outputs/Database,Hall log;Door_Open",
+                                                    QStringLiteral("Home_Alarms_Outputs_Database.png"));
+        QVERIFY2(tour.problem.isEmpty(), qPrintable(tour.problem));
+        QVERIFY(tour.run.transcript.filter(QStringLiteral("\"Process\"")).isEmpty());
     }
 };
 

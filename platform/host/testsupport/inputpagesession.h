@@ -53,12 +53,6 @@ inline QStringList editSessionCommands(const QString &system, const QStringList 
                       QStringLiteral("unlock ") + sys + QStringLiteral("proc_def.cfg")};
 }
 
-// The reply order of an "order" column of addOrders.
-inline host::ReplyOrder orderOf(int order)
-{
-    return static_cast<host::ReplyOrder>(order);
-}
-
 // "natural", "lock-first" and, unless withShuffle is false, "shuffle-7".
 inline void addOrders(bool withShuffle = true)
 {

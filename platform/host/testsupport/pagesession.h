@@ -38,9 +38,22 @@ void setCurrentSystem(const QString &name);
 // "shuffle-<seed>" for each seed given.
 void addReplyOrders(const QList<quint32> &shuffleSeeds = {7});
 
+// The reply order of an "order" column of addReplyOrders.
+inline ReplyOrder orderOf(int order)
+{
+    return static_cast<ReplyOrder>(order);
+}
+
 // "word arg" ("word" alone with no argument) of each command line of a
 // host transcript, of the page `menuPath` only when one is given.
 QStringList commandsIn(const QStringList &transcript, const QString &menuPath = QString());
+
+// The line commandsIn and PageSession::commands give for `word` sent with
+// `arg`.
+inline QString cmd(const char *word, const QString &arg = QString())
+{
+    return arg.isEmpty() ? QLatin1String(word) : QLatin1String(word) + QLatin1Char(' ') + arg;
+}
 
 // Hands `page` a reply as the host would.
 void deliverReply(config_plugin_base *page, const QString &op, int status, const QString &value,

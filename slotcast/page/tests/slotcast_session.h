@@ -1,13 +1,11 @@
 #pragma once
-// The device-output page's session (zelk::testsupport::PageSession) on its
-// fixture tree: the sample tree plus an alarm system "B" made for these
+// The device-output page's session (zelk::testsupport::OutputPageSession)
+// on its fixture tree: the sample tree plus an alarm system "B" made for these
 // tests, and the views of the page its tests read.
 
 #include "slotcast/constants.h"
-#include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/outputpagesession.h"
 
-#include <QAction>
-#include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -50,58 +48,16 @@ inline void writeFixture(const Fixture &fx)
                                   "<param name=\"P1\" slot=\"10\"/>\n</device_description>\n");
 }
 
-struct Session : zelk::testsupport::PageSession
+struct Session : zelk::testsupport::OutputPageSession
 {
-    config_plugin_base *page = nullptr;
-
     explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
-        : PageSession({QStringLiteral("slotcast"), kPage, Fixture::sampleTree(), order, seed, false})
+        : OutputPageSession(QStringLiteral("slotcast"), kPage, order, seed)
     {
         writeFixture(fx);
     }
 
-    config_plugin_base *open()
-    {
-        page = PageSession::open();
-        return page;
-    }
-    bool start(const QString &system)
-    {
-        const bool ok = PageSession::start(system);
-        page = PageSession::page();
-        return ok;
-    }
-
-    QTreeWidget *fileList() const { return dockChild<QTreeWidget>(); }
     QTreeWidget *procList() const { return child<QTreeWidget>("procList"); }
     QSpinBox *infodriver() const { return child<QSpinBox>("infodriverNumber"); }
-    QLabel *topLabel() const { return child<QLabel>("topLabel"); }
-    QWidget *editor() const { return child<QWidget>("dialog"); }
-    QAction *action(const char *name) const
-    {
-        return PageSession::action(name, Qt::FindDirectChildrenOnly);
-    }
-    QStringList modules() const
-    {
-        QStringList m = list("modules");
-        m.sort();
-        return m;
-    }
-    // "new copy delete rename page": 1 enabled, 0 disabled.
-    QString gates() const
-    {
-        QString g;
-        for (const char *n : {"new", "duplicate", "delete", "rename"})
-            g += action(n)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        g += editor()->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        return g;
-    }
-    // Opens an output (and a process) as another page would.
-    void openOutput(const QString &context)
-    {
-        host->navigate(kPage, context);
-        host->pump();
-    }
     // The slot column of each row, "process=slot" in display order.
     QStringList slotTexts() const
     {

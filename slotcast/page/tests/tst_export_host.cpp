@@ -17,7 +17,9 @@
 #include <QTableWidget>
 
 using namespace slotcasttest;
+using zelk::testsupport::cmd;
 using zelk::testsupport::deliverReply;
+using zelk::testsupport::orderOf;
 using zelk::testsupport::iniSection;
 
 namespace {
@@ -25,16 +27,6 @@ namespace {
 const QString kOutputsT = QStringLiteral("config/alarms/T/outputs");
 const QString kDescOut = QStringLiteral("config/devicetypes/T_OutA.xml");
 const QString kDescAmp = QStringLiteral("config/devicetypes/T_OutA_amp.xml");
-
-ReplyOrder orderOf(int order)
-{
-    return static_cast<ReplyOrder>(order);
-}
-
-QString cmd(const char *word, const QString &arg = QString())
-{
-    return arg.isEmpty() ? QLatin1String(word) : QLatin1String(word) + QLatin1Char(' ') + arg;
-}
 
 void writeTemplateFixture(const Fixture &fx)
 {

@@ -19,20 +19,12 @@
 #include <unistd.h>
 
 using namespace slotcasttest;
+using zelk::testsupport::cmd;
 using zelk::testsupport::deliverReply;
+using zelk::testsupport::orderOf;
 using zelk::testsupport::iniSection;
 
 namespace {
-
-ReplyOrder orderOf(int order)
-{
-    return static_cast<ReplyOrder>(order);
-}
-
-QString cmd(const char *word, const QString &arg = QString())
-{
-    return arg.isEmpty() ? QLatin1String(word) : QLatin1String(word) + QLatin1Char(' ') + arg;
-}
 
 // What the page holds once everything of system B arrived and was granted,
 // whatever the order of the replies.

@@ -5,16 +5,18 @@
 #include "platform/host/apprun.h"
 #include "platform/host/host.h"
 #include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/readme_tour.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelk::host;
+using zelk::testsupport::NavigatedTour;
+using zelk::testsupport::runNavigatedTour;
 
 namespace {
 
@@ -190,22 +192,11 @@ private slots:
 
     void readmeTourShowsTheDeviceOutputPage()
     {
-        // The arguments scripts/run.sh gives the headless host.
-        const QByteArray text = runScriptText();
-        const QByteArray navigate = "Home/Alarms/Outputs/Zelk Output,Pump Alarms;Door_Open";
-        QVERIFY(text.contains("--system North"));
-        QVERIFY(text.contains("--navigate \"" + navigate + "\""));
-
         QTemporaryDir temp;
-        const AppRun run = runHostTour(temp.path(), Fixture::sampleTree(),
-                                       {QStringLiteral("--navigate"), QString::fromUtf8(navigate)});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QImage image(hostTourPicture(temp.path(), QStringLiteral("Home_Alarms_Outputs_Zelk_Output.png")));
-        QVERIFY(!image.isNull());
-        QVERIFY(image.width() > 400 && image.height() > 300);
-        const QStringList &t = run.transcript;
-        QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Zelk Output\" \"Home/Alarms/Outputs/Zelk Output\" \"Pump Alarms;Door_Open\"")));
-        QVERIFY(t.filter(QStringLiteral("\"File\"")).isEmpty());
+        const NavigatedTour tour = runNavigatedTour(temp.path(), "Home/Alarms/Outputs/Zelk Output,Pump Alarms;Door_Open",
+                                                    QStringLiteral("Home_Alarms_Outputs_Zelk_Output.png"));
+        QVERIFY2(tour.problem.isEmpty(), qPrintable(tour.problem));
+        const QStringList &t = tour.run.transcript;
         QVERIFY(t.filter(QStringLiteral("\"Process\"")).isEmpty());
         // The output's template applies to the sample without a word.
         QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));

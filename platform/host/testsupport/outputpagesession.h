@@ -1,0 +1,74 @@
+#pragma once
+// The session of an output page test (the device-output and the
+// database-output pages, widgets/outputs/outputmodulepage.h): a PageSession
+// with the views both pages' tests read (the page's own actions, the editor
+// page and its heading, the listed modules, what the actions and the editor
+// enable) and opening an output as another page does. Header only; each
+// page's session adds its fixture and its own views.
+
+#include "platform/host/testsupport/pagesession.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace zelk {
+namespace testsupport {
+
+struct OutputPageSession : PageSession
+{
+    config_plugin_base *page = nullptr;  // the page open() or start() opened
+
+    OutputPageSession(const QString &plugin, const QString &menuPath, host::ReplyOrder order, quint32 seed)
+        : PageSession({plugin, menuPath, host::Fixture::sampleTree(), order, seed, false})
+    {
+    }
+
+    config_plugin_base *open()
+    {
+        page = PageSession::open();
+        return page;
+    }
+    bool start(const QString &system)
+    {
+        const bool ok = PageSession::start(system);
+        page = PageSession::page();
+        return ok;
+    }
+
+    // The module file list of the browser dock.
+    QTreeWidget *fileList() const { return dockChild<QTreeWidget>(); }
+    QLabel *topLabel() const { return child<QLabel>("topLabel"); }
+    // The editor page that covers the widget.
+    QWidget *editor() const { return child<QWidget>("dialog"); }
+    // The page's own actions (the editor page may have actions of the same
+    // names).
+    QAction *action(const char *name) const { return PageSession::action(name, Qt::FindDirectChildrenOnly); }
+    // The listed modules, "name|file", sorted.
+    QStringList modules() const
+    {
+        QStringList m = list("modules");
+        m.sort();
+        return m;
+    }
+    // "new copy delete rename page": 1 enabled, 0 disabled.
+    QString gates() const
+    {
+        QString g;
+        for (const char *n : {"new", "duplicate", "delete", "rename"})
+            g += action(n)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        g += editor()->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return g;
+    }
+    // Opens an output (and a process: "name;process") as another page
+    // would.
+    void openOutput(const QString &context)
+    {
+        host->navigate(menuPath(), context);
+        host->pump();
+    }
+};
+
+} // namespace testsupport
+} // namespace zelk
