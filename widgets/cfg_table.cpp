@@ -18,17 +18,21 @@ cfg_Table::cfg_Table(QWidget *parent, const char *name)
 
 cfg_Table::~cfg_Table() = default;
 
-QTableWidgetSelectionRange cfg_Table::currentSelectionRange() const
+QTableWidgetSelectionRange zelk::rangeHolding(const QList<QTableWidgetSelectionRange> &ranges,
+                                              int row, int column)
 {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     if (ranges.isEmpty())
         return QTableWidgetSelectionRange();   // all bounds -1
-    const int row = currentRow(), column = currentColumn();
     for (const QTableWidgetSelectionRange &r : ranges)
         if (row >= r.topRow() && row <= r.bottomRow() && column >= r.leftColumn()
             && column <= r.rightColumn())
             return r;
     return ranges.last();
+}
+
+QTableWidgetSelectionRange cfg_Table::currentSelectionRange() const
+{
+    return zelk::rangeHolding(selectedRanges(), currentRow(), currentColumn());
 }
 
 QString cfg_Table::cellText(int row, int column) const
@@ -51,15 +55,8 @@ void cfg_Table::copyToClipboard()
 {
     if (selectedRanges().isEmpty())
         return;
-    const QTableWidgetSelectionRange sel = currentSelectionRange();
-    QStringList rows;
-    for (int r = sel.topRow(); r <= sel.bottomRow(); ++r) {
-        QStringList cells;
-        for (int c = sel.leftColumn(); c <= sel.rightColumn(); ++c)
-            cells << cellText(r, c);
-        rows << cells.join(QLatin1Char('\t'));
-    }
-    QGuiApplication::clipboard()->setText(rows.join(QLatin1Char('\n')));
+    QGuiApplication::clipboard()->setText(zelk::rangeText(
+        currentSelectionRange(), [this](int r, int c) { return cellText(r, c); }));
 }
 
 void cfg_Table::deleteItems()

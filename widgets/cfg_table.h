@@ -10,6 +10,29 @@
 
 #include <optional>
 
+namespace zelk {
+
+// The selected range that holds the cell (row, column), else the last one;
+// all four bounds -1 when there is none.
+QTableWidgetSelectionRange rangeHolding(const QList<QTableWidgetSelectionRange> &ranges, int row,
+                                        int column);
+// The cells of a range as lines of tab-separated text, each cell's text
+// given by cellText(row, column).
+template <class CellText>
+QString rangeText(const QTableWidgetSelectionRange &range, CellText cellText)
+{
+    QStringList rows;
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+        QStringList cells;
+        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+            cells << cellText(r, c);
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+} // namespace zelk
+
 class ZELK_WIDGETS_EXPORT cfg_Table : public QTableWidget
 {
     Q_OBJECT

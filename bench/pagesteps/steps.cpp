@@ -94,7 +94,7 @@ QAbstractItemView *listOf(StepContext &c, const QString &name)
     }
     QAbstractItemView *best = nullptr;
     for (QAbstractItemView *v : findAll<QAbstractItemView>(c, name)) {
-        if (!qobject_cast<QTreeView *>(v) && !qobject_cast<QTableWidget *>(v)
+        if (!qobject_cast<QTreeView *>(v) && !qobject_cast<QTableView *>(v)
             && !qobject_cast<QListWidget *>(v))
             continue;
         if (!name.isEmpty())

@@ -47,7 +47,7 @@ void fail(const char *what)
 // The steps of a user's editing session on a loaded list of n instances.
 void edit(rosterbook::rosterbookDlg &panel, int n)
 {
-    QTableWidget *devices = panel.tableDevices;
+    rosterbook::instancesCustomTable *devices = panel.tableDevices;
     devices->item(0, 0)->setText(QStringLiteral("renamed_0"));
     devices->item(1, 2)->setText(QStringLiteral("Type3"));
     panel.doCreateNewInstance();

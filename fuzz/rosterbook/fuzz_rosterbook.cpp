@@ -48,7 +48,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QStringList rows(const QTableWidget *table)
+QStringList rows(const rosterbook::instancesCustomTable *table)
 {
     QStringList out;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -75,14 +75,50 @@ QStringList flat(const QList<rosterbook::DeviceEntry> &devices,
 void instanceList(const QByteArray &bytes)
 {
     {
-        // The rows read beside the parse are the rows of the document.
+        // The rows of a list held line by line are the rows of the document.
         rosterbook::InstanceList list;
         if (list.loadBytes(bytes, QStringLiteral("fuzz"))) {
             QList<rosterbook::DeviceEntry> d1, d2;
             QList<rosterbook::ViewEntry> v1, v2;
-            list.rows(d1, v1);   // read beside the parse (when they agree)
+            list.rows(d1, v1);
+            check(!list.root().isNull(), "a loaded list has a root");
             list.rows(d2, v2);   // a walk over the document
-            check(flat(d1, v1) == flat(d2, v2), "the rows read beside the parse");
+            check(flat(d1, v1) == flat(d2, v2), "the rows read without the document");
+        }
+    }
+    {
+        // Saved by line edits or written whole: the same bytes.
+        rosterbook::InstanceList lines;
+        rosterbook::InstanceList whole;
+        if (lines.loadBytes(bytes, QStringLiteral("fuzz"))
+            && whole.loadBytes(bytes, QStringLiteral("fuzz"))) {
+            check(!whole.root().isNull(), "a loaded list has a root");
+            QDomDocument made;
+            QDomElement added = made.createElement(QStringLiteral("instance"));
+            added.setAttribute(QStringLiteral("id"), QStringLiteral("fuzz_added"));
+            for (rosterbook::InstanceList *list : {&lines, &whole}) {
+                const QList<rosterbook::DeviceEntry> devices = list->devices();
+                if (!devices.isEmpty())
+                    list->setInstanceAttribute(devices.first().id, QStringLiteral("location"),
+                                               QStringLiteral("f\u00fczz"));
+                if (devices.size() > 1)
+                    list->removeInstance(devices.last().id);
+                list->appendInstance(added);
+            }
+            const QString linesPath = tmp->filePath(QStringLiteral("lines.xml"));
+            const QString wholePath = tmp->filePath(QStringLiteral("whole.xml"));
+            QFile::remove(linesPath);
+            QFile::remove(wholePath);
+            const bool savedLines = lines.save(linesPath);
+            const bool savedWhole = whole.save(wholePath);
+            check(savedLines == savedWhole, "both saves succeed or both refuse");
+            if (savedLines && savedWhole) {
+                QFile a(linesPath);
+                QFile b(wholePath);
+                check(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)
+                          && a.readAll() == b.readAll(),
+                      "line edits give the whole write's bytes");
+            }
         }
     }
     const QString path = tmp->filePath(QStringLiteral("instances.xml"));
@@ -124,6 +160,15 @@ void typeList(const QByteArray &bytes)
     }
     QStringList parsed{QStringLiteral("old")};
     check(rosterbook::parseTypeIds(bytes, parsed) && parsed == ids, "file and bytes agree");
+    // The ids are those of the parsed document, whichever way they were read.
+    zelk::XmlDocument doc;
+    check(doc.setContent(bytes), "a type list read is well-formed");
+    QStringList inDocument;
+    for (QDomElement e = doc.root().firstChildElement(QStringLiteral("type")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("type")))
+        inDocument << e.attribute(QStringLiteral("id"));
+    check(doc.root().tagName() == QLatin1String("devicetypes") && inDocument == ids,
+          "the ids of the document");
 }
 
 void refText(const QByteArray &bytes)
@@ -154,7 +199,7 @@ void rowsMatchElements(const rosterbook::rosterbookDlg &panel)
     for (QDomElement e = panel.document->root().firstChildElement(QStringLiteral("instance"));
          !e.isNull(); e = e.nextSiblingElement(QStringLiteral("instance")))
         (rosterbook::isView(e) ? viewIds : deviceIds) << e.attribute(QStringLiteral("id"));
-    const auto idsOf = [](const QTableWidget *t) {
+    const auto idsOf = [](const rosterbook::instancesCustomTable *t) {
         QStringList ids;
         for (int r = 0; r < t->rowCount(); ++r)
             ids << (t->item(r, 0) ? t->item(r, 0)->data(rosterbook::rosterbookDlg::kElementIdRole).toString()

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace logicbench {
 
@@ -738,16 +741,17 @@ void alm_process::loadProcesses(const QString &relPath)
     m_panel->clearPanel(m_list->selectedItems().isEmpty(), true);
     m_list->blockSignals(true);
     m_list->setSortingEnabled(false);
-    m_list->clear();
+    // The rows stay until the file is read (a row holds only its texts):
+    // when it lists the processes they show, they take the new texts in
+    // place. Nothing is selected or current, as in a list filled anew.
+    m_list->selectionModel()->clear();
     m_panel->clearPanel(true, false);
 
-    // The rows are made apart from the list and put in at once: a row made
-    // in the list announces each of its texts to the list's model.
     QStringList groups { QString() };
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(qsizetype(processRegistry().size()));
-    const auto entered = [&rows, &groups](cProcess *process) {
-        rows << new ProcessListViewItem(nullptr, process);
+    std::vector<const cProcess *> processes;
+    processes.reserve(std::size_t(processRegistry().size()));
+    const auto entered = [&processes, &groups](cProcess *process) {
+        processes.push_back(process);
         if (!groups.contains(process->group))
             groups << process->group;
     };
@@ -789,26 +793,19 @@ void alm_process::loadProcesses(const QString &relPath)
         qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
         if (m_shownSystem == m_system) {
             for (const auto &entry : processRegistry().records())
-                rows << new ProcessListViewItem(nullptr, entry.second.get());
+                processes.push_back(entry.second.get());
         }
     }
-
-    for (QTreeWidgetItem *row : std::as_const(rows))
-        setRowValidity(row);
-    // The rows go in in the order the list's sort by name gives them, each
-    // knowing its place: the sort below then moves none, and a filter that
-    // hides most rows finds each at once.
-    zelk::appendPlacedRows(m_list, inNameOrder(rows));
+    showProcessRows(processes);
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
-    // Sorted once, by name: turning the sorting on sorts by the indicator.
-    m_list->header()->setSortIndicator(0, Qt::AscendingOrder);
-    m_list->setSortingEnabled(true);
+    // Sorted by name: the rows are in that order already.
+    m_list->setSortedAscending(0);
     // Columns sized by their contents, unless the user's widths are stored.
     if (zelk::readControlSetting(settings::kProcessList).isNull()) {
         for (int c = 0; c < 3; ++c)
-            m_list->resizeColumnToContents(c);
+            m_list->resizeColumnToTexts(c);
     }
     m_panel->setProcessCount(processRegistry().size());
     updateEditing();
@@ -824,6 +821,69 @@ void alm_process::loadProcesses(const QString &relPath)
     const qint64 ms = timer.elapsed();
     qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
     qCDebug(lcLogicbench).noquote() << QStringLiteral("Done processes");
+}
+
+void alm_process::showProcessRows(const std::vector<const cProcess *> &processes)
+{
+    // In the order the list's sort by name gives them.
+    QStringList names;
+    names.reserve(qsizetype(processes.size()));
+    for (const cProcess *process : processes)
+        names << process->name();
+    const std::vector<qsizetype> order = nameOrder(names);
+    const ProcessRegistry &registry = processRegistry();
+
+    // The rows shown keep their place when they are these processes in this
+    // order (a file read again after another page's changes mostly is).
+    bool keep = m_list->topLevelItemCount() == names.size();
+    std::vector<ProcessListViewItem *> shown;
+    if (keep)
+        shown.reserve(std::size_t(names.size()));
+    for (int i = 0; keep && i < names.size(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        keep = row->type() == ProcessListViewItem::Type && row->text(0) == names.at(order[std::size_t(i)]);
+        shown.push_back(static_cast<ProcessListViewItem *>(row));
+    }
+    if (keep) {
+        const QModelIndex top;
+        const QSignalBlocker quiet(m_list->model());
+        for (int i = 0; i < names.size(); ++i) {
+            ProcessListViewItem *row = shown[std::size_t(i)];
+            const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
+            const bool changed = row->text(1) != process->group || row->text(2) != process->ruleText;
+            if (changed) {
+                row->setText(2, process->ruleText);
+                row->setText(1, process->group);
+            }
+            row->setValid(!process->hasInputProblem(true, true, registry));
+            // Shown and selectable, as a row made anew (a filter may have
+            // hidden it).
+            if (m_list->isRowHidden(i, top))
+                m_list->setRowHidden(i, top, false);
+            if (!(row->flags() & Qt::ItemIsSelectable))
+                row->setFlags(row->flags() | Qt::ItemIsSelectable);
+        }
+        m_list->viewport()->update();
+        m_list->scrollToTop();
+        return;
+    }
+
+    m_list->clear();
+    // The rows are made apart from the list and put in at once (a row made
+    // in the list announces each of its texts to the list's model), in the
+    // order the list's sort by name gives them, each knowing its place: a
+    // filter that hides most rows finds each at once. Each row's validity
+    // comes from its record (every record is read by now: an input may
+    // name a process read after it).
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(names.size());
+    for (const qsizetype i : order) {
+        const cProcess *process = processes[std::size_t(i)];
+        auto *row = new ProcessListViewItem(nullptr, process);
+        row->setValid(!process->hasInputProblem(true, true, registry));
+        rows << row;
+    }
+    zelk::appendPlacedRows(m_list, rows);
 }
 
 // --- changes, saving, uploading --------------------------------------------------
@@ -882,10 +942,25 @@ QList<QTreeWidgetItem *> alm_process::rowsNamed(const QStringList &names) const
 
 QList<QTreeWidgetItem *> alm_process::selectedRows() const
 {
+    // The rows whose name cell is selected and that can be (as
+    // QTreeWidgetItem::isSelected says), found from the selection's ranges:
+    // asking each of thousands of rows cost more than showing the process.
+    std::vector<int> numbers;
+    const QModelIndex top;
+    for (const QItemSelectionRange &range : m_list->selectionModel()->selection()) {
+        if (range.parent() != top || range.left() > 0 || range.right() < 0)
+            continue;
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            numbers.push_back(r);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     QList<QTreeWidgetItem *> rows;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_list->topLevelItem(i);
-        if (item->isSelected())
+    rows.reserve(qsizetype(numbers.size()));
+    constexpr Qt::ItemFlags selectable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    for (const int r : numbers) {
+        QTreeWidgetItem *item = m_list->topLevelItem(r);
+        if (item && (item->flags() & selectable) == selectable)
             rows << item;
     }
     return rows;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "logicbench/records/procfile.h"
 
@@ -192,6 +193,10 @@ private:
     // group box from the held state of the current system's file.
     void updateEditing();
     void fillContributesTo(const QString &name);
+    // The list shows the processes (their rows in name order): the rows
+    // shown take the texts in place when they are those processes in that
+    // order, else the list is filled anew.
+    void showProcessRows(const std::vector<const cProcess *> &processes);
 
     // Fields, in the order of the design.
     bool m_unsaved = false;

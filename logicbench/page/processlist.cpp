@@ -2,8 +2,13 @@
 
 #include "logicbench/records/process.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <array>
 
 #include <algorithm>
 #include <utility>
@@ -12,6 +17,9 @@
 namespace logicbench {
 
 namespace {
+
+// A role no view or delegate reads (see the row's constructor).
+constexpr int kColumnsRole = Qt::UserRole + 0x1ff;
 
 bool selectable(const QTreeWidgetItem *item)
 {
@@ -47,6 +55,75 @@ ProcessListView::ProcessListView(QWidget *parent, const char *name, Qt::WindowFl
 }
 
 ProcessListView::~ProcessListView() = default;
+
+void ProcessListView::setSortedAscending(int column)
+{
+    QHeaderView *head = header();
+    {
+        // No column to sort by: turning sorting on sorts nothing.
+        const QSignalBlocker quiet(head);
+        head->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    setSortingEnabled(true);
+    // The indicator's change would sort again; the rows are in its order.
+    const QSignalBlocker quiet(head);
+    head->setSortIndicator(column, Qt::AscendingOrder);
+}
+
+void ProcessListView::resizeColumnToTexts(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    // The width of a text estimated as the sum of its characters' widths
+    // (no kerning): close enough to pick the widest few.
+    const QFontMetrics metrics(font());
+    std::array<int, 256> latin1;
+    latin1.fill(-1);
+    const auto estimate = [&](const QString &text) {
+        int width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 256) {
+                int &w = latin1[u];
+                if (w < 0)
+                    w = metrics.horizontalAdvance(c);
+                width += w;
+            } else {
+                width += metrics.horizontalAdvance(c);
+            }
+        }
+        return width;
+    };
+
+    constexpr std::size_t kMeasured = 8;
+    std::vector<std::pair<int, QTreeWidgetItem *>> widest;   // estimate, row; widest first
+    const int precision = header()->resizeContentsPrecision();
+    const int rows = topLevelItemCount();
+    const int looked = precision > 0 ? std::min(rows, precision) : rows;
+    int seen = 0;
+    for (int i = 0; i < rows && seen < looked; ++i) {
+        QTreeWidgetItem *row = topLevelItem(i);
+        if (row->isHidden())
+            continue;
+        ++seen;
+        const int w = estimate(row->text(column));
+        if (widest.size() == kMeasured && w <= widest.back().first)
+            continue;
+        auto at = std::upper_bound(widest.begin(), widest.end(), w,
+                                   [](int value, const auto &entry) { return value > entry.first; });
+        widest.insert(at, {w, row});
+        if (widest.size() > kMeasured)
+            widest.pop_back();
+    }
+    // The column of the tree's branches is indented as a top-level row is.
+    const int indent = column == treePosition() && rootIsDecorated() ? indentation() : 0;
+    int width = -1;   // as Qt's own measure of a list without rows
+    for (const auto &entry : widest)
+        width = std::max(width, sizeHintForIndex(indexFromItem(entry.second, column)).width() + indent);
+    if (!header()->isHidden())
+        width = std::max(width, header()->sectionSizeHint(column));
+    header()->resizeSection(column, width);
+}
 
 void ProcessListView::keyPressEvent(QKeyEvent *event)
 {
@@ -97,12 +174,34 @@ void ProcessListView::commitData(QWidget *editor)
 ProcessListViewItem::ProcessListViewItem(QTreeWidget *view, const cProcess *process)
     : QTreeWidgetItem(view, Type)
 {
-    if (process) {
-        setText(0, process->name());
-        setText(1, process->group);
+    if (process && view) {
+        // In a list: it is told of each text.
         setText(2, process->ruleText);
+        setText(1, process->group);
+        setText(0, process->name());
+    } else if (process) {
+        m_texts = { process->name(), process->group, process->ruleText };
+        m_textsSet = 0b111;
     }
+    // The columns it has (columnCount()) are those of its texts, as when
+    // they are set: an empty value of a role nothing reads gives them.
+    if (process && columnCount() < int(m_texts.size()))
+        QTreeWidgetItem::setData(int(m_texts.size()) - 1, kColumnsRole, QVariant());
     setFlags(flags() | Qt::ItemIsEditable);
+}
+
+void ProcessListViewItem::setData(int column, int role, const QVariant &value)
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0
+        && column < int(m_texts.size())) {
+        const unsigned bit = 1u << column;
+        QString text = value.toString();
+        if ((m_textsSet & bit) && text == m_texts[std::size_t(column)])
+            return;   // as the item does with an unchanged text
+        m_texts[std::size_t(column)] = std::move(text);
+        m_textsSet |= bit;
+    }
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 void ProcessListViewItem::setValid(bool valid)
@@ -117,6 +216,9 @@ QVariant ProcessListViewItem::data(int column, int role) const
 {
     if (column == 3 && role == Qt::DisplayRole)
         return m_valid ? QStringLiteral("Valid") : QStringLiteral("Not Valid");
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0
+        && column < int(m_texts.size()) && (m_textsSet & (1u << column)))
+        return m_texts[std::size_t(column)];
     if (!m_valid) {
         switch (role) {
         case Qt::BackgroundRole: return unknownNameBackground();   // yellow
@@ -147,20 +249,57 @@ bool RenameDelegate::eventFilter(QObject *object, QEvent *event)
 
 // --- order ----------------------------------------------------------------------
 
+std::vector<qsizetype> nameOrder(const QStringList &names)
+{
+    std::vector<qsizetype> order(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        order[std::size_t(i)] = i;
+    // The list's sort compares texts by the locale (QTreeWidgetItem's
+    // operator<) and keeps the order given where they compare equal.
+    const auto byName = [&names](qsizetype a, qsizetype b) {
+        const QString &x = names.at(a);
+        const QString &y = names.at(b);
+        const int byLocale = x.localeAwareCompare(y);
+        return byLocale != 0 ? byLocale < 0 : x < y;
+    };
+    // A file written by the page is in name order already; one another
+    // page added processes to has them at its end. So the names are taken
+    // as the runs already in order, merged two by two (stable).
+    std::vector<std::size_t> bounds { 0 };
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (byName(order[i], order[i - 1]))
+            bounds.push_back(i);
+    bounds.push_back(order.size());
+    while (bounds.size() > 2) {
+        const std::size_t runs = bounds.size() - 1;
+        std::vector<std::size_t> merged { 0 };
+        for (std::size_t j = 0; j < runs; j += 2) {
+            if (j + 1 < runs) {
+                std::inplace_merge(order.begin() + std::ptrdiff_t(bounds[j]),
+                                   order.begin() + std::ptrdiff_t(bounds[j + 1]),
+                                   order.begin() + std::ptrdiff_t(bounds[j + 2]), byName);
+                merged.push_back(bounds[j + 2]);
+            } else {
+                merged.push_back(bounds[j + 1]);
+            }
+        }
+        bounds = std::move(merged);
+    }
+    return order;
+}
+
 QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows)
 {
-    std::vector<std::pair<QString, QTreeWidgetItem *>> keyed;
-    keyed.reserve(std::size_t(rows.size()));
-    for (QTreeWidgetItem *row : std::as_const(rows))
-        keyed.emplace_back(row->text(0), row);
-    const auto byName = [](const auto &a, const auto &b) { return a.first < b.first; };
-    // A file written by the page is in name order already.
-    if (std::is_sorted(keyed.cbegin(), keyed.cend(), byName))
-        return rows;
-    std::stable_sort(keyed.begin(), keyed.end(), byName);
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i] = keyed[std::size_t(i)].second;
-    return rows;
+    QStringList names;
+    names.reserve(rows.size());
+    for (const QTreeWidgetItem *row : std::as_const(rows))
+        names << row->text(0);
+    const std::vector<qsizetype> order = nameOrder(names);
+    QList<QTreeWidgetItem *> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype i : order)
+        sorted << rows.at(i);
+    return sorted;
 }
 
 // --- Home and End -------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <array>
+#include <vector>
+
 namespace logicbench {
 
 class cProcess;
@@ -24,6 +27,18 @@ public:
 
     // The text the row showed when its in-place rename began.
     QString editOriginalText() const { return m_editOriginal; }
+
+    // Turns sorting on by `column` in ascending order over rows already in
+    // that order (as inNameOrder gives them): the list is not sorted again.
+    void setSortedAscending(int column);
+
+    // Sizes a column to its contents as resizeColumnToContents does (the
+    // header's own width at least), over the same number of rows from the
+    // top (the header's resize precision), measuring only the few rows whose
+    // text is estimated widest from the font's character widths: Qt lays
+    // out the text of every row it looks at, which costs more than the rest
+    // of a read of thousands of processes.
+    void resizeColumnToTexts(int column);
 
 signals:
     // An in-place rename was confirmed with Enter: the row, the column and
@@ -56,8 +71,15 @@ public:
     void setValid(bool valid);
 
     QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant &value) override;
 
 private:
+    // The texts of Name, Group and Rule. A row made apart from a list keeps
+    // them here only: the item's own cells, grown one by one for each of
+    // thousands of rows, cost more than the rest of making the row. A text
+    // set later goes into the item's cells too, which tell the list.
+    std::array<QString, 3> m_texts;
+    unsigned m_textsSet = 0;   // a bit for each text set
     bool m_valid = true;
 };
 
@@ -87,9 +109,12 @@ private:
 };
 
 // Rows made apart from the list, in the order the list's sort by the name
-// column gives them (it compares the names as QString does, keeping rows
-// of equal names in the order given).
+// column gives them: the names compared as the list compares texts (by the
+// locale), names equal so compared as QString does, rows of equal names in
+// the order given.
 QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows);
+// The same for names: the positions of `names` in that order.
+std::vector<qsizetype> nameOrder(const QStringList &names);
 
 // The Home and End keys: the first (last) row that is shown and selectable
 // is scrolled into view, selected and made current; with `clearFirst` the

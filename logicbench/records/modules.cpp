@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -93,47 +94,48 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
         return false;
     }
     const QString folder = QDir::cleanPath(dir.absolutePath());
-    // The module files: the names the input pages list (four digits,
-    // letter case ignored), in the listing's order (the block names are
-    // sorted below), each with its stamp now.
-    QStringList files;
-    QHash<QString, FileStamp> stamps;
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files, QDir::Unsorted)) {
-        const QString f = entry.fileName();
-        if (zelk::moduleNumberOfEntry(f) < 0)
+    const QString prefix = folder + QLatin1Char('/');
+    // One pass over the listing: the module files (the names the input
+    // pages list, four digits, letter case ignored), each with the status
+    // the listing read, its record made, kept, or read again when its size
+    // or time differ from the last read (the path is the key).
+    QSet<QString> listed;
+    listed.reserve(qsizetype(m_entries.size()));
+    QStringList names;
+    QDirIterator files(folder, QDir::Files);
+    while (files.hasNext()) {
+        const QFileInfo listing = files.nextFileInfo();
+        const QString f = listing.fileName();
+        const int number = zelk::moduleNumberOfEntry(f);
+        if (number < 0)
             continue;
-        files << f;
-        stamps.insert(f, FileStamp::of(entry));
+        QString path = prefix + f;
+        auto it = m_entries.find(path);
+        if (it == m_entries.end()) {
+            Entry entry;
+            entry.dir = folder;
+            entry.fileName = f;
+            entry.number = number;
+            entry.data = std::make_unique<cAcqFileData>(path);
+            entry.data->load();
+            it = m_entries.emplace(path, std::move(entry)).first;
+        } else {
+            const FileStamp &read = it->second.data->stamp;
+            if (read.isNull() || read.size != listing.size() || read.modified != listing.lastModified())
+                it->second.data->load();
+        }
+        names << it->second.data->displayName;
+        listed.insert(std::move(path));
     }
 
-    // Records of files that are gone go first: those of this folder that the
-    // listing lacks, and those of other folders whose file no longer exists.
-    QSet<QString> listed;
-    for (const QString &f : files)
-        listed.insert(folder + QLatin1Char('/') + f);
+    // Records of files that are gone: those of this folder that the listing
+    // lacks, and those of other folders whose file no longer exists.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const bool gone = it->second.dir == folder ? !listed.contains(it->first)
                                                    : !QFileInfo::exists(it->first);
         it = gone ? m_entries.erase(it) : std::next(it);
     }
 
-    QStringList names;
-    for (const QString &f : files) {
-        const QString path = folder + QLatin1Char('/') + f;
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) {
-            Entry entry;
-            entry.dir = folder;
-            entry.fileName = f;
-            entry.number = zelk::moduleNumberOfEntry(f);
-            entry.data = std::make_unique<cAcqFileData>(path);
-            entry.data->load();
-            it = m_entries.emplace(path, std::move(entry)).first;
-        } else if (it->second.data->stamp != stamps.value(f)) {
-            it->second.data->load();
-        }
-        names << it->second.data->displayName;
-    }
     if (blockNames) {
         names.sort();
         *blockNames = QStringList {QString()} + names;
@@ -197,6 +199,27 @@ InputModuleCache &inputModuleCache()
 
 // ------------------------------------------------------------ output scan
 
+namespace {
+
+// The [System] keys of an output module file as read last, with the size
+// and time the file had then.
+struct OutputKeys
+{
+    QString folder;
+    qint64 size = -1;
+    QDateTime modified;
+    QString configTool;
+    QString displayName;
+};
+
+QHash<QString, OutputKeys> &outputKeysRead()
+{
+    static QHash<QString, OutputKeys> read;   // by path
+    return read;
+}
+
+} // namespace
+
 bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 {
     const QDir dir(dirPath);
@@ -206,18 +229,35 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
         return false;
     }
     rows->clear();
-    const QStringList files = dir.entryList({QStringLiteral("al_out_????.cfg")}, QDir::Files,
-                                            QDir::Name | QDir::IgnoreCase);
-    for (const QString &f : files) {
+    // A file's keys are read again only when its size or time changed.
+    QHash<QString, OutputKeys> &read = outputKeysRead();
+    QSet<QString> listed;
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("al_out_????.cfg")}, QDir::Files,
+                                                  QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        const QString f = file.fileName();
         const QString path = dir.filePath(f);
-        OutputModuleRow row;
-        row.configTool = zelk::readSystemKey(path, QStringLiteral("ConfigTool"));
-        if (row.configTool.isEmpty())
+        listed.insert(path);
+        OutputKeys &keys = read[path];
+        const QDateTime modified = file.lastModified();
+        if (keys.size != file.size() || keys.modified != modified || keys.modified.isNull()) {
+            keys.folder = dirPath;
+            keys.size = file.size();
+            keys.modified = modified;
+            keys.configTool = zelk::readSystemKey(path, QStringLiteral("ConfigTool"));
+            keys.displayName = zelk::readSystemKey(path, QStringLiteral("Name"), f);
+        }
+        if (keys.configTool.isEmpty())
             continue;
-        row.displayName = zelk::readSystemKey(path, QStringLiteral("Name"), f);
+        OutputModuleRow row;
+        row.configTool = keys.configTool;
+        row.displayName = keys.displayName;
         row.fileName = f;
         rows->append(row);
     }
+    read.removeIf([&](const QHash<QString, OutputKeys>::iterator it) {
+        return it->folder == dirPath && !listed.contains(it.key());
+    });
     return true;
 }
 

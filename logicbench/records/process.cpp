@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace logicbench {
@@ -46,6 +47,24 @@ const QLatin1String kKeys[KeyCount] = {
     QLatin1String("Days"), QLatin1String("Holdoff")};
 
 const QLatin1String kTablePrefix("Table_");
+
+// Texts that many records hold alike (rule words, group names) share one
+// string with the last equal ones read: a read of thousands of processes
+// made a string of each.
+QString sharedText(QStringView text)
+{
+    if (text.isEmpty())
+        return text.toString();
+    thread_local std::array<QString, 16> recent;
+    thread_local std::size_t next = 0;
+    for (const QString &known : recent)
+        if (known.size() == text.size() && known == text)
+            return known;
+    QString made = text.toString();
+    recent[next] = made;
+    next = (next + 1) % recent.size();
+    return made;
+}
 
 int keySlot(QStringView key)
 {
@@ -146,6 +165,10 @@ int cProcess::ruleNumberOf(QStringView word)
     static const QLatin1String words[] = {
         QLatin1String("INPUT"), QLatin1String("AND"), QLatin1String("OR"), QLatin1String("NOT"),
         QLatin1String("TRUTH"), QLatin1String("TIME"), QLatin1String("HOLDOFF")};
+    // The words as the page writes them first; then in any case.
+    for (int i = 0; i < 7; ++i)
+        if (word == words[i])
+            return i + 1;
     for (int i = 0; i < 7; ++i)
         if (word.compare(words[i], Qt::CaseInsensitive) == 0)
             return i + 1;
@@ -175,10 +198,16 @@ bool isProcessKey(QStringView key)
 
 bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
 {
+    return LoadSettings(lines, nullptr);
+}
+
+bool cProcess::LoadSettings(const std::vector<QStringView> &lines, bool *otherLines)
+{
     // The section dictionary: the last occurrence of a key counts, and an
     // empty value counts as absent. A value is everything after the first "=".
     std::array<QStringView, KeyCount> value {};
     std::vector<std::pair<int, QStringView>> tables;
+    bool others = false;
     for (QStringView line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QStringView key = eq < 0 ? line : line.left(eq);
@@ -188,12 +217,16 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
             value[slotOfKey] = val;
         } else if (const int n = tableNumber(key)) {
             tables.emplace_back(n, val);
+        } else if (!line.trimmed().isEmpty()) {
+            others = true;
         }
     }
+    if (otherLines)
+        *otherLines = others;
 
     // The keys of every rule are taken first: a section without a rule can
     // still stand for a process saved before it was given one.
-    group = value[KGroup].toString();
+    group = sharedText(value[KGroup]);
     if (isOne(value[KLatch]))
         latch = true;
     if (isOne(value[KAckOnce]))
@@ -213,7 +246,7 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
         return false;
     }
     rule = number;
-    ruleText = ruleWord.toString();
+    ruleText = sharedText(ruleWord);
 
     const QStringView in = value[KInputs];
     if (rule == RuleInput) {
@@ -231,10 +264,14 @@ bool cProcess::LoadSettings(const std::vector<QStringView> &lines)
         // Blanks around a name go: no process name begins or ends with one,
         // and a line cannot end with one.
         inputs.clear();
-        for (QStringView part : in.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            part = part.trimmed();
+        for (qsizetype from = 0; from <= in.size();) {
+            qsizetype comma = in.indexOf(QLatin1Char(','), from);
+            if (comma < 0)
+                comma = in.size();
+            const QStringView part = in.mid(from, comma - from).trimmed();
             if (!part.isEmpty())
                 inputs << part.toString();
+            from = comma + 1;
         }
     }
 

@@ -50,6 +50,9 @@ public:
     // section holds a valid rule.
     bool LoadSettings(const QStringList &lines);
     bool LoadSettings(const std::vector<QStringView> &lines);
+    // The same, telling whether a line that is not blank holds a key the
+    // reader does not take (a comment, an unknown key).
+    bool LoadSettings(const std::vector<QStringView> &lines, bool *otherLines);
 
     // The record's lines for the file, each key + "=" + value, in file order.
     QStringList settings() const;

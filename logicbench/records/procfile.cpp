@@ -65,12 +65,8 @@ bool isProcessWithoutRule(cProcess &record, const Section &section)
 // A section with lines the reader does not take (unknown keys, comments)
 // keeps its lines for the writer; any other record is written from its
 // settings alone.
-void keepOtherLines(cProcess &record, const Section &section)
+void keepOtherLines(cProcess &record, const Section &section, bool others)
 {
-    const bool others = std::any_of(section.rawLines.cbegin(), section.rawLines.cend(),
-                                    [](QStringView raw) {
-                                        return !raw.trimmed().isEmpty() && !isProcessKey(processKeyOf(raw));
-                                    });
     if (!others)
         return;
     record.sourceLines.reserve(qsizetype(section.rawLines.size()));
@@ -81,13 +77,14 @@ void keepOtherLines(cProcess &record, const Section &section)
 cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered)
 {
     auto record = std::make_unique<cProcess>(section.name);
-    if (!record->LoadSettings(section.lines) && !isProcessWithoutRule(*record, section)) {
+    bool others = false;   // lines the reader does not take
+    if (!record->LoadSettings(section.lines, &others) && !isProcessWithoutRule(*record, section)) {
         qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
         record.reset();
         keep(registry, section);
         return nullptr;
     }
-    keepOtherLines(*record, section);
+    keepOtherLines(*record, section, others);
     cProcess *raw = registry.insertLoaded(std::move(record));
     if (!raw) {
         qCDebug(lcLogicbench).noquote() << "Process '" + section.name

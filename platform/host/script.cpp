@@ -169,6 +169,19 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
         tree->model()->setData(tree->currentIndex(), value, Qt::EditRole);
         return true;
     }
+    if (QAbstractItemModel *model = view->model()) {
+        // A view over a model of its own: the cell of the row whose column
+        // 0 reads rowText, written through the model as an edit commits it.
+        const QModelIndex first = modelRow(model, rowText);
+        if (!first.isValid() || column < 0 || column >= model->columnCount(first.parent()))
+            return fail(QStringLiteral("no cell ") + step);
+        const QModelIndex cell = first.siblingAtColumn(column);
+        if (!(model->flags(cell) & Qt::ItemIsEditable))
+            return fail(step + QStringLiteral(" is read only"));
+        view->setCurrentIndex(cell);
+        model->setData(cell, value, Qt::EditRole);
+        return true;
+    }
     return fail(view->objectName() + QStringLiteral(" has no cells to edit"));
 }
 

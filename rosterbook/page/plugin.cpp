@@ -4,6 +4,9 @@
 
 #include "rosterbook/constants.h"
 #include "sdk/plugin_descriptor.h"
+#include "widgets/cfg_table.h"
+
+#include <typeinfo>
 
 namespace rosterbook {
 
@@ -29,6 +32,11 @@ const char *const kIcon[] = {
     "              ",
     "              ",
 };
+
+// The library exports the shared table class cfg_Table, as it always has;
+// the editor's own tables are views over their rows, so nothing here calls
+// it, and this reference keeps the class linked in.
+[[gnu::used]] const std::type_info *const kExportedTable = &typeid(cfg_Table);
 
 struct plugindesc : zelk::PluginDescriptor<rosterbook>
 {

@@ -2,13 +2,55 @@
 
 #include "rosterbook/logging.h"
 
+#include "widgets/cfg_table.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+
+#include <algorithm>
 
 namespace rosterbook {
 
-instancesCustomTable::instancesCustomTable(QWidget *parent, const char *name)
-    : cfg_Table(parent, name), tableName(QString::fromLatin1(name))
+instancesCustomTable::Cell::operator bool() const
 {
+    return m_table && m_row >= 0 && m_row < m_table->rowCount() && m_column >= 0
+           && m_column < m_table->columnCount();
+}
+
+QString instancesCustomTable::Cell::text() const
+{
+    return m_table->cellText(m_row, m_column);
+}
+
+void instancesCustomTable::Cell::setText(const QString &text) const
+{
+    m_table->setCellText(m_row, m_column, text);
+}
+
+QIcon instancesCustomTable::Cell::icon() const
+{
+    return m_table->m_model->data(m_table->m_model->index(m_row, m_column), Qt::DecorationRole)
+        .value<QIcon>();
+}
+
+QVariant instancesCustomTable::Cell::data(int role) const
+{
+    return m_table->m_model->data(m_table->m_model->index(m_row, m_column), role);
+}
+
+Qt::ItemFlags instancesCustomTable::Cell::flags() const
+{
+    return m_table->m_model->flags(m_table->m_model->index(m_row, m_column));
+}
+
+instancesCustomTable::instancesCustomTable(QWidget *parent, const char *name)
+    : QTableView(parent), tableName(QString::fromLatin1(name)),
+      m_model(new InstanceTableModel(this))
+{
+    if (name)
+        setObjectName(tableName);
+    setModel(m_model);
     verticalHeader()->hide();
     setSortingEnabled(false);   // new rows stay at the end
     horizontalHeader()->setSectionsClickable(true);
@@ -19,9 +61,92 @@ instancesCustomTable::instancesCustomTable(QWidget *parent, const char *name)
         emit contextMenuRequested(rowAt(at.y()), columnAt(at.x()),
                                   viewport()->mapToGlobal(at));
     });
+    // The cell signals of a table widget.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &now, const QModelIndex &before) {
+                emit currentCellChanged(now.row(), now.column(), before.row(), before.column());
+            });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+                    return;
+                for (int r = from.row(); r <= to.row(); ++r)
+                    for (int c = from.column(); c <= to.column(); ++c)
+                        emit cellChanged(r, c);
+            });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &at) { emit cellClicked(at.row(), at.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &at) { emit cellDoubleClicked(at.row(), at.column()); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this]() {
+        emit clipboardDataValid(!QGuiApplication::clipboard()->text().isNull());
+    });
 }
 
 instancesCustomTable::~instancesCustomTable() = default;
+
+instancesCustomTable::Cell instancesCustomTable::item(int row, int column) const
+{
+    return Cell(const_cast<instancesCustomTable *>(this), row, column);
+}
+
+void instancesCustomTable::setCellText(int row, int column, const QString &text)
+{
+    m_model->setText(row, column, text);
+}
+
+void instancesCustomTable::setCurrentCell(int row, int column)
+{
+    setCurrentIndex(m_model->index(row, column));
+}
+
+void instancesCustomTable::setCurrentCell(int row, int column,
+                                          QItemSelectionModel::SelectionFlags command)
+{
+    selectionModel()->setCurrentIndex(m_model->index(row, column), command);
+}
+
+void instancesCustomTable::editItem(const Cell &cell)
+{
+    if (cell)
+        edit(m_model->index(cell.row(), cell.column()));
+}
+
+void instancesCustomTable::setRangeSelected(const QTableWidgetSelectionRange &range, bool select)
+{
+    if (range.topRow() < 0 || range.leftColumn() < 0)
+        return;
+    const QItemSelection selection(m_model->index(range.topRow(), range.leftColumn()),
+                                   m_model->index(range.bottomRow(), range.rightColumn()));
+    selectionModel()->select(selection,
+                             select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QList<QTableWidgetSelectionRange> instancesCustomTable::selectedRanges() const
+{
+    QList<QTableWidgetSelectionRange> ranges;
+    for (const QItemSelectionRange &r : selectionModel()->selection())
+        ranges.append(QTableWidgetSelectionRange(r.top(), r.left(), r.bottom(), r.right()));
+    return ranges;
+}
+
+QTableWidgetSelectionRange instancesCustomTable::currentSelectionRange() const
+{
+    return zelk::rangeHolding(selectedRanges(), currentRow(), currentColumn());
+}
+
+void instancesCustomTable::copyToClipboard()
+{
+    if (selectedRanges().isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(zelk::rangeText(
+        currentSelectionRange(), [this](int r, int c) { return cellText(r, c); }));
+}
+
+void instancesCustomTable::sortItems(int column, Qt::SortOrder order)
+{
+    m_model->sort(column, order);
+}
 
 void instancesCustomTable::commitOpenEditor()
 {
@@ -49,7 +174,7 @@ void instancesCustomTable::sortColumn(int column, int ascending)
 
 void instancesCustomTable::sortColumn(int column, int ascending, int wholeRows)
 {
-    // QTableWidget always moves whole rows; wholeRows is kept for callers.
+    // Whole rows always move; wholeRows is kept for callers.
     Q_UNUSED(wholeRows);
     int order = ascending;
     if (column == sortedColumn)

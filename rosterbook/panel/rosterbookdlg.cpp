@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSet>
-#include <QTableWidgetItem>
 
 #include <algorithm>
 #include <memory>
@@ -40,7 +39,7 @@ constexpr int kGroupColumns = 2;
 class QuietTable
 {
 public:
-    explicit QuietTable(QTableWidget *table)
+    explicit QuietTable(instancesCustomTable *table)
         : m_table(table), m_blocked(table->blockSignals(true)),
           m_updates(table->updatesEnabled())
     {
@@ -55,57 +54,49 @@ public:
     QuietTable &operator=(const QuietTable &) = delete;
 
 private:
-    QTableWidget *m_table;
+    instancesCustomTable *m_table;
     bool m_blocked;
     bool m_updates;
 };
 
-// Fills a row: a cell for every column (empty past the cells given);
-// column 0 keeps the id of the row's element.
-void setRowCells(QTableWidget *table, int row, const QStringList &cells, const QString &id)
+using Row = InstanceTableModel::Row;
+
+// A row of a table: its cells (the table's columns; empty past the cells
+// given) and the id of its element.
+Row tableRow(const instancesCustomTable *table, const QStringList &cells, const QString &id)
 {
-    const int columns = table->columnCount();
-    for (int c = 0; c < columns; ++c) {
-        auto *item = new QTableWidgetItem(c < cells.size() ? cells.at(c) : QString());
-        if (c == 0)
-            item->setData(rosterbookDlg::kElementIdRole, id);
-        table->setItem(row, c, item);
-    }
+    Row row;
+    row.cells = cells.mid(0, table->columnCount());
+    while (row.cells.size() < table->columnCount())
+        row.cells.append(QString());
+    row.id = id;
+    return row;
 }
 
 // A device row of a loaded list, straight from its entry.
-void setDeviceCells(QTableWidget *table, int row, const DeviceEntry &d)
+Row deviceTableRow(const DeviceEntry &d)
 {
-    const QString *cells[] = {&d.id,         &d.altId,      &d.type,
-                              &d.ref.device, &d.ref.offset, &d.ref.complex,
-                              &d.ref.misc,   &d.location,   &d.composite};
-    for (int c = 0; c < kDeviceColumns; ++c) {
-        auto *item = new QTableWidgetItem(*cells[c]);
-        if (c == 0)
-            item->setData(rosterbookDlg::kElementIdRole, d.id);
-        table->setItem(row, c, item);
-    }
+    Row row;
+    row.cells = QStringList{d.id,         d.altId,      d.type,
+                            d.ref.device, d.ref.offset, d.ref.complex,
+                            d.ref.misc,   d.location,   d.composite};
+    row.id = d.id;
+    return row;
 }
 
 // The id of the element a row stands for.
-QString rowId(const QTableWidget *table, int row)
+QString rowId(const instancesCustomTable *table, int row)
 {
-    const QTableWidgetItem *item = table->item(row, 0);
-    return item ? item->data(rosterbookDlg::kElementIdRole).toString() : QString();
+    return table->rows()->rowId(row);
 }
 
-void setRowId(QTableWidget *table, int row, const QString &id)
+void setRowId(instancesCustomTable *table, int row, const QString &id)
 {
-    QTableWidgetItem *item = table->item(row, 0);
-    if (!item) {
-        item = new QTableWidgetItem;
-        table->setItem(row, 0, item);
-    }
-    item->setData(rosterbookDlg::kElementIdRole, id);
+    table->rows()->setRowId(row, id);
 }
 
 // The rows any cell of which is selected, in table order.
-QList<int> selectedRows(const QTableWidget *table)
+QList<int> selectedRows(const instancesCustomTable *table)
 {
     QSet<int> rows;
     const QItemSelection selection = table->selectionModel()->selection();
@@ -147,13 +138,13 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-void fitColumns(QTableWidget *table, int upTo)
+void fitColumns(instancesCustomTable *table, int upTo)
 {
     for (int c = 0; c <= upTo && c < table->columnCount(); ++c)
         table->resizeColumnToContents(c);
 }
 
-void setupTable(QTableWidget *table, const QStringList &labels)
+void setupTable(instancesCustomTable *table, const QStringList &labels)
 {
     table->setColumnCount(int(labels.size()));
     table->setHorizontalHeaderLabels(labels);
@@ -178,18 +169,20 @@ rosterbookDlg::rosterbookDlg(const QString &rootDir, QWidget *parent, const char
     setupTable(tableViewTop, {"id", "alt id", "type", "location", "composite"});
     setupTable(tableViewBottom, {"id", "instance"});
 
-    connect(tableDevices, &QTableWidget::currentCellChanged, this,
+    tableDevices->rows()->setMarkColumn(kTypeColumn, m_validIcon, m_invalidIcon);
+    connect(tableDevices, &instancesCustomTable::currentCellChanged, this,
             [this](int row, int column) { deviceInstanceChanged(row, column); });
-    connect(tableViewTop, &QTableWidget::currentCellChanged, this,
+    connect(tableViewTop, &instancesCustomTable::currentCellChanged, this,
             [this](int row, int column) { viewInstanceChanged(row, column); });
-    connect(tableViewBottom, &QTableWidget::currentCellChanged, this,
+    connect(tableViewBottom, &instancesCustomTable::currentCellChanged, this,
             [this](int row, int column) { viewGroupChanged(row, column); });
-    connect(tableDevices, &QTableWidget::cellChanged, this, &rosterbookDlg::valueDevicesChanged);
-    connect(tableViewTop, &QTableWidget::cellChanged, this,
+    connect(tableDevices, &instancesCustomTable::cellChanged, this,
+            &rosterbookDlg::valueDevicesChanged);
+    connect(tableViewTop, &instancesCustomTable::cellChanged, this,
             &rosterbookDlg::valueCompositeTopChanged);
-    connect(tableViewBottom, &QTableWidget::cellChanged, this,
+    connect(tableViewBottom, &instancesCustomTable::cellChanged, this,
             &rosterbookDlg::valueCompositeGroupChanged);
-    connect(tableDevices, &cfg_Table::clipboardDataValid, pushButtonPaste, [this](bool valid) {
+    connect(tableDevices, &instancesCustomTable::clipboardDataValid, pushButtonPaste, [this](bool valid) {
         pushButtonPaste->setEnabled(valid && m_editable);
     });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -198,16 +191,14 @@ rosterbookDlg::rosterbookDlg(const QString &rootDir, QWidget *parent, const char
     connect(pushButtonPaste, &QPushButton::clicked, this, &rosterbookDlg::pasteOptions);
     // A double click on the type opens the picker only; on any other cell
     // it edits the cell.
-    connect(tableDevices, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    connect(tableDevices, &instancesCustomTable::cellDoubleClicked, this, [this](int row, int column) {
         if (column == kTypeColumn) {
             selectDevicetypes(row, column, int(Qt::LeftButton), QPoint());
             return;
         }
         if (!m_editable)
             return;
-        QTableWidgetItem *item = tableDevices->item(row, column);
-        if (item)
-            tableDevices->editItem(item);
+        tableDevices->editItem(tableDevices->item(row, column));
     });
     // The copy and paste buttons take no focus, so the operations of the
     // "Views" page still know which of its tables the user was in.
@@ -218,7 +209,8 @@ rosterbookDlg::rosterbookDlg(const QString &rootDir, QWidget *parent, const char
         table->viewport()->installEventFilter(this);
         connect(table, &instancesCustomTable::contextMenuRequested, this,
                 [this, table]() { m_lastViewsTable = table; });
-        connect(table, &QTableWidget::cellClicked, this, [this, table]() { m_lastViewsTable = table; });
+        connect(table, &instancesCustomTable::cellClicked, this,
+                [this, table]() { m_lastViewsTable = table; });
     }
     applyEditTriggers();
 }
@@ -275,24 +267,17 @@ void rosterbookDlg::fillTables()
     {
         QuietTable quietDevices(tableDevices);
         QuietTable quietViews(tableViewTop);
-        tableDevices->setRowCount(0);
-        tableDevices->setRowCount(int(devices.size()));
-        {
-            // The rows are there; their cells go in without a signal each.
-            const QSignalBlocker model(tableDevices->model());
-            for (int r = 0; r < devices.size(); ++r) {
-                setDeviceCells(tableDevices, r, devices.at(r));
-                setTypeIcon(r);
-            }
-        }
-        if (!devices.isEmpty())
-            emit tableDevices->model()->dataChanged(
-                tableDevices->model()->index(0, 0),
-                tableDevices->model()->index(int(devices.size()) - 1, kDeviceColumns - 1));
-        tableViewTop->setRowCount(0);
-        tableViewTop->setRowCount(int(views.size()));
-        for (int r = 0; r < views.size(); ++r)
-            setRowCells(tableViewTop, r, views.at(r).cells(), views.at(r).id);
+        std::vector<Row> deviceRows;
+        deviceRows.reserve(size_t(devices.size()));
+        for (const DeviceEntry &d : std::as_const(devices))
+            deviceRows.push_back(deviceTableRow(d));
+        tableDevices->rows()->setRows(std::move(deviceRows));
+        refreshTypeIcons();
+        std::vector<Row> viewRows;
+        viewRows.reserve(size_t(views.size()));
+        for (const ViewEntry &v : std::as_const(views))
+            viewRows.push_back(tableRow(tableViewTop, v.cells(), v.id));
+        tableViewTop->rows()->setRows(std::move(viewRows));
 
         fitColumns(tableDevices, 4);
         fitColumns(tableViewTop, 3);
@@ -324,25 +309,20 @@ bool rosterbookDlg::loadTypes(const QString &path, QString *error)
 
 void rosterbookDlg::setTypeIcon(int row)
 {
-    QTableWidgetItem *item = tableDevices->item(row, kTypeColumn);
-    if (!item) {
-        item = new QTableWidgetItem;
-        tableDevices->setItem(row, kTypeColumn, item);
-    }
-    item->setIcon(typeIsValid(item->text()) ? m_validIcon : m_invalidIcon);
     // Until the type list is known a type typed in would be refused only
     // for want of the list.
-    if (m_typesKnown)
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    else
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    tableDevices->rows()->setMark(row,
+                                  typeIsValid(tableDevices->cellText(row, kTypeColumn))
+                                      ? InstanceTableModel::Mark::Valid
+                                      : InstanceTableModel::Mark::Invalid,
+                                  !m_typesKnown);
 }
 
 void rosterbookDlg::refreshTypeIcons()
 {
     QuietTable quiet(tableDevices);
-    for (int r = 0; r < tableDevices->rowCount(); ++r)
-        setTypeIcon(r);
+    tableDevices->rows()->markAll([this](const QString &type) { return typeIsValid(type); },
+                                  !m_typesKnown);
 }
 
 bool rosterbookDlg::saveFile(const QString &path, QString *error, bool *written)
@@ -375,9 +355,7 @@ void rosterbookDlg::applyEditTriggers()
                                                      | QAbstractItemView::EditKeyPressed
                                                      | QAbstractItemView::AnyKeyPressed)
                    : QAbstractItemView::NoEditTriggers;
-    for (QTableWidget *t : {static_cast<QTableWidget *>(tableDevices),
-                            static_cast<QTableWidget *>(tableViewTop),
-                            static_cast<QTableWidget *>(tableViewBottom)})
+    for (instancesCustomTable *t : {tableDevices, tableViewTop, tableViewBottom})
         t->setEditTriggers(triggers);
 }
 
@@ -451,11 +429,10 @@ void rosterbookDlg::showView(const QString &name)
     currentView = name;
     if (document) {
         labelViewName->setText(name);
-        const QList<GroupEntry> groups = document->groupsOf(name);
-        tableViewBottom->setRowCount(int(groups.size()));
-        for (int r = 0; r < groups.size(); ++r)
-            setRowCells(tableViewBottom, r, {groups.at(r).id, groups.at(r).instance},
-                        groups.at(r).id);
+        std::vector<Row> rows;
+        for (const GroupEntry &g : document->groupsOf(name))
+            rows.push_back(tableRow(tableViewBottom, {g.id, g.instance}, g.id));
+        tableViewBottom->rows()->setRows(std::move(rows));
     }
     currentGroup = tableViewBottom->cellText(0, 0);
     tableViewBottom->blockSignals(blocked);
@@ -507,35 +484,24 @@ void rosterbookDlg::editsApplied()
 int rosterbookDlg::appendDeviceRow(const QStringList &cells, const QString &id, bool icon)
 {
     const QSignalBlocker blocker(tableDevices);
-    const int row = tableDevices->rowCount();
-    tableDevices->setRowCount(row + 1);
-    setRowCells(tableDevices, row, cells.mid(0, kDeviceColumns), id);
-    if (icon) {
+    const int row = tableDevices->rows()->appendRow(tableRow(tableDevices, cells, id));
+    if (icon)
         setTypeIcon(row);
-    } else {
-        QTableWidgetItem *type = tableDevices->item(row, kTypeColumn);
-        type->setFlags(m_typesKnown ? type->flags() | Qt::ItemIsEditable
-                                    : type->flags() & ~Qt::ItemIsEditable);
-    }
+    else
+        tableDevices->rows()->setMark(row, InstanceTableModel::Mark::None, !m_typesKnown);
     return row;
 }
 
 int rosterbookDlg::appendViewRow(const QStringList &cells, const QString &id)
 {
     const QSignalBlocker blocker(tableViewTop);
-    const int row = tableViewTop->rowCount();
-    tableViewTop->setRowCount(row + 1);
-    setRowCells(tableViewTop, row, cells, id);
-    return row;
+    return tableViewTop->rows()->appendRow(tableRow(tableViewTop, cells, id));
 }
 
 int rosterbookDlg::appendGroupRow(const QStringList &cells, const QString &id)
 {
     const QSignalBlocker blocker(tableViewBottom);
-    const int row = tableViewBottom->rowCount();
-    tableViewBottom->setRowCount(row + 1);
-    setRowCells(tableViewBottom, row, cells.mid(0, kGroupColumns), id);
-    return row;
+    return tableViewBottom->rows()->appendRow(tableRow(tableViewBottom, cells, id));
 }
 
 QString rosterbookDlg::refOfRow(int row) const
@@ -548,7 +514,8 @@ bool rosterbookDlg::addDeviceNodeFromRow(int row)
 {
     if (!document || !document->isLoaded())
         return false;
-    QDomElement e = document->document().dom().createElement(QStringLiteral("instance"));
+    QDomDocument holder;   // appendInstance keeps a copy
+    QDomElement e = holder.createElement(QStringLiteral("instance"));
     e.setAttribute(QStringLiteral("id"), tableDevices->cellText(row, 0));
     e.setAttribute(QStringLiteral("alt_id"), tableDevices->cellText(row, 1));
     e.setAttribute(QStringLiteral("type"), tableDevices->cellText(row, 2));
@@ -563,7 +530,8 @@ bool rosterbookDlg::addViewNodeFromRow(int row)
 {
     if (!document || !document->isLoaded())
         return false;
-    QDomElement e = document->document().dom().createElement(QStringLiteral("instance"));
+    QDomDocument holder;   // appendInstance keeps a copy
+    QDomElement e = holder.createElement(QStringLiteral("instance"));
     e.setAttribute(QStringLiteral("id"), tableViewTop->cellText(row, 0));
     e.setAttribute(QStringLiteral("type"), tableViewTop->cellText(row, 2));
     e.setAttribute(QStringLiteral("alt_id"), tableViewTop->cellText(row, 1));
@@ -593,8 +561,8 @@ void rosterbookDlg::refuseEdit(instancesCustomTable *table, int row, int column,
     QMetaObject::invokeMethod(
         table,
         [table, row, column, old]() {
-            QTableWidgetItem *item = table->item(row, column);
-            if (!item || item->text() != old)
+            const instancesCustomTable::Cell item = table->item(row, column);
+            if (!item || item.text() != old)
                 return;
             table->setCurrentCell(row, column);
             table->editItem(item);
@@ -952,7 +920,7 @@ void rosterbookDlg::pasteDeviceData()
                     rowOf.insert(name, row);
                 continue;
             }
-            if (isView(document->firstInstance(name))) {
+            if (document->isViewNamed(name)) {
                 skipped << QStringLiteral("%1: a view has this name").arg(name);
                 continue;
             }
@@ -1063,7 +1031,7 @@ void rosterbookDlg::pasteCompositesXMLFragment()
             appendViewRow(cells, name);
             continue;
         }
-        if (!isView(document->firstInstance(name))) {
+        if (!document->isViewNamed(name)) {
             skipped << QStringLiteral("%1: a device has this name").arg(name);
             continue;
         }

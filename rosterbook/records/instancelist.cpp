@@ -7,10 +7,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
-#include <future>
-#include <system_error>
+#include <algorithm>
 
 namespace rosterbook {
 
@@ -48,6 +46,42 @@ bool rootIs(const zelk::XmlDocument &doc, const QString &tag, const QString &whe
     return false;
 }
 
+// Takes x (an element, or a slot) out of an id index: the first of each id,
+// the later ones of ids standing more than once apart, in document order.
+template <class T>
+void dropFromIndex(QHash<QString, T> &firsts, QHash<QString, QList<T>> &mores, const QString &id,
+                   const T &x)
+{
+    const auto first = firsts.find(id);
+    if (first == firsts.end())
+        return;
+    const auto more = mores.find(id);
+    if (*first == x) {
+        if (more == mores.end()) {
+            firsts.erase(first);
+            return;
+        }
+        *first = more->takeFirst();
+    } else if (more != mores.end()) {
+        more->removeOne(x);
+    }
+    if (more != mores.end() && more->isEmpty())
+        mores.erase(more);
+}
+
+// A table row of an `instance` (a view or a device), its attributes given
+// by get(name).
+template <class Get>
+void addRow(QList<DeviceEntry> &devices, QList<ViewEntry> &views, const QString &id, bool view,
+            Get get)
+{
+    if (view)
+        views.append({id, get(kAltId), get(kType), get(kLocation), QStringLiteral("yes")});
+    else
+        devices.append({id, get(kAltId), get(kType), splitRef(get(kRef)), get(kLocation),
+                        QStringLiteral("no")});
+}
+
 QStringList typeIdsOf(const zelk::XmlDocument &doc)
 {
     QStringList ids;
@@ -74,63 +108,6 @@ bool isView(const QDomElement &instance)
     return instance.attribute(kComposite).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
-namespace {
-
-// The rows of an instance list read straight from its bytes, in document
-// order, as the tables show them: what a walk over the parsed document
-// gives (rows()), read by the same parser beside the document's parse.
-struct StreamRows
-{
-    bool ok = false;
-    QList<DeviceEntry> devices;
-    QList<ViewEntry> views;
-    QStringList ids;   // every `instance` child of the root, in order
-};
-
-void readStreamRows(QXmlStreamReader &r, StreamRows &out)
-{
-    if (!r.readNextStartElement() || r.name() != kInstances)
-        return;
-    while (r.readNextStartElement()) {
-        if (r.name() != kInstance) {
-            r.skipCurrentElement();
-            continue;
-        }
-        const QXmlStreamAttributes a = r.attributes();
-        const QString id = a.value(kId).toString();
-        out.ids.append(id);
-        if (a.value(kComposite).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
-            out.views.append({id, a.value(kAltId).toString(), a.value(kType).toString(),
-                              a.value(kLocation).toString(), QStringLiteral("yes")});
-        else
-            out.devices.append({id, a.value(kAltId).toString(), a.value(kType).toString(),
-                                splitRef(a.value(kRef).toString()), a.value(kLocation).toString(),
-                                QStringLiteral("no")});
-        r.skipCurrentElement();
-    }
-    while (!r.atEnd())
-        r.readNext();
-    out.ok = !r.hasError();
-}
-
-StreamRows streamRows(const QByteArray &bytes)
-{
-    StreamRows out;
-    {
-        QXmlStreamReader r(bytes);
-        readStreamRows(r, out);
-    }
-    if (!out.ok && zelk::readAsWindows1252(bytes)) {
-        out = StreamRows();
-        const QString text = QStringDecoder("windows-1252").decode(bytes);
-        QXmlStreamReader r(text);
-        readStreamRows(r, out);
-    }
-    return out;
-}
-
-} // namespace
-
 bool InstanceList::load(const QString &path, QString *error)
 {
     QByteArray bytes;
@@ -153,57 +130,40 @@ bool InstanceList::load(const QString &path, QString *error)
 
 bool InstanceList::loadBytes(const QByteArray &bytes, const QString &where, QString *error)
 {
-    // The rows of the tables are read from the bytes on a thread of their
-    // own while the document is parsed here: a list of 50,000 instances
-    // opens in the time of its parse and the fill.
-    std::future<StreamRows> rows;
-    try {
-        rows = std::async(std::launch::async, streamRows, bytes);
-    } catch (const std::system_error &) {
-        // No thread to be had: the fill walks the document.
+    // A list the line editor can follow opens without a document: the
+    // tables' rows come from its attribute table.
+    auto file = std::make_unique<zelk::ListFileEdit>();
+    if (file->open(bytes, kInstances)) {
+        acceptLines(std::move(file), where);
+        return true;
     }
-    const auto finish = [&rows]() {
-        if (rows.valid())
-            rows.wait();
-    };
     zelk::XmlDocument read;
     if (!read.setContent(bytes, error)) {
         if (error)
             *error = QStringLiteral("%1 is not well-formed XML: %2").arg(where, *error);
-        finish();
         refuse();
         return false;
     }
-    if (!accept(read, where, error)) {
-        finish();
+    if (!accept(read, where, error))
         return false;
-    }
-    m_keepOrder = true;
     ensureIndex();
-    m_keepOrder = false;
-    if (!rows.valid()) {
-        m_order.clear();
-        return true;
-    }
-    StreamRows streamed = rows.get();
-    // Taken only when they name the same elements as the document.
-    if (streamed.ok && streamed.ids == m_order) {
-        m_streamedDevices = std::move(streamed.devices);
-        m_streamedViews = std::move(streamed.views);
-        m_streamed = true;
-    }
-    m_order.clear();
     return true;
 }
 
-void InstanceList::refuse()
+void InstanceList::clearHeld()
 {
     m_doc = zelk::XmlDocument();
     m_first.clear();
     m_more.clear();
     m_indexed = false;
-    m_streamed = false;
+    dropLines();
     m_edits.clear();
+    m_editHolder = QDomDocument();
+}
+
+void InstanceList::refuse()
+{
+    clearHeld();
     m_loaded = false;
     m_failed = true;
 }
@@ -214,17 +174,46 @@ bool InstanceList::accept(zelk::XmlDocument &read, const QString &where, QString
         refuse();
         return false;
     }
+    clearHeld();
     m_doc = read;
     m_loaded = true;
     m_failed = false;
-    m_edits.clear();
-    m_editHolder = QDomDocument();
+    m_reportTwice = true;
     m_where = where;
-    m_first.clear();
-    m_more.clear();
-    m_indexed = false;
-    m_streamed = false;
     return true;
+}
+
+void InstanceList::acceptLines(std::unique_ptr<zelk::ListFileEdit> file, const QString &where)
+{
+    clearHeld();
+    m_loaded = true;
+    m_failed = false;
+    m_reportTwice = true;
+    m_where = where;
+    m_file = std::move(file);
+    const int count = m_file->count();
+    m_slots.resize(size_t(count));
+    m_firstSlot.reserve(count);
+    bool twice = false;
+    for (int i = 0; i < count; ++i) {
+        const zelk::ListFileEdit::Element &e = m_file->element(i);
+        Slot &slot = m_slots[size_t(i)];
+        slot.file = i;
+        slot.instance = e.tag == kInstance;
+        if (!slot.instance)
+            continue;
+        slot.id = e.attribute(kId);
+        const auto it = m_firstSlot.constFind(slot.id);
+        if (it == m_firstSlot.constEnd()) {
+            m_firstSlot.insert(slot.id, i);
+        } else {
+            m_moreSlots[slot.id].append(i);
+            twice = true;
+        }
+    }
+    if (twice)
+        indexDone();
+    m_indexed = true;
 }
 
 void InstanceList::indexOne(const QDomElement &e, const QString &id) const
@@ -239,6 +228,8 @@ void InstanceList::indexOne(const QDomElement &e, const QString &id) const
 void InstanceList::indexDone() const
 {
     m_indexed = true;
+    if (!m_reportTwice)
+        return;
     for (const QString &id : duplicateIds())
         qCDebug(lcRosterbook, "rosterbook: instance id %s stands more than once in %s; "
                               "the first is edited",
@@ -247,17 +238,11 @@ void InstanceList::indexDone() const
 
 void InstanceList::ensureIndex() const
 {
-    if (m_indexed)
+    if (m_indexed || m_file)
         return;
     m_first.clear();
     m_more.clear();
-    m_order.clear();
-    forEachInstance(root(), [&](const QDomElement &e) {
-        const QString id = e.attribute(kId);
-        indexOne(e, id);
-        if (m_keepOrder)
-            m_order.append(id);
-    });
+    forEachInstance(m_doc.root(), [&](const QDomElement &e) { indexOne(e, e.attribute(kId)); });
     indexDone();
 }
 
@@ -281,11 +266,24 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
 {
     devices.clear();
     views.clear();
-    if (m_streamed) {
-        // Read beside the parse, once, while the list is as loaded.
-        devices = std::move(m_streamedDevices);
-        views = std::move(m_streamedViews);
-        m_streamed = false;
+    if (m_file) {
+        const QLatin1String yes("yes");
+        devices.reserve(qsizetype(m_slots.size()));
+        for (const Slot &slot : m_slots) {
+            if (slot.removed || !slot.instance)
+                continue;
+            const QDomElement &e = slot.element;
+            if (!e.isNull()) {
+                addRow(devices, views, slot.id, isView(e),
+                       [&e](const QString &key) { return e.attribute(key); });
+                continue;
+            }
+            const zelk::ListFileEdit::Element &f = m_file->element(slot.file);
+            QString decoded;
+            addRow(devices, views, slot.id,
+                   f.attributeView(kComposite, &decoded).compare(yes, Qt::CaseInsensitive) == 0,
+                   [&f](const QString &key) { return f.attribute(key); });
+        }
         return;
     }
     // The index comes in the same walk when it is not made yet.
@@ -298,13 +296,7 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
         const QString id = e.attribute(kId);
         if (index)
             indexOne(e, id);
-        if (isView(e))
-            views.append({id, e.attribute(kAltId), e.attribute(kType), e.attribute(kLocation),
-                          QStringLiteral("yes")});
-        else
-            devices.append({id, e.attribute(kAltId), e.attribute(kType),
-                            splitRef(e.attribute(kRef)), e.attribute(kLocation),
-                            QStringLiteral("no")});
+        addRow(devices, views, id, isView(e), [&e](const QString &key) { return e.attribute(key); });
     });
     if (index)
         indexDone();
@@ -323,6 +315,18 @@ QList<GroupEntry> InstanceList::groupsOf(const QString &view) const
 
 QList<QDomElement> InstanceList::instancesNamed(const QString &name) const
 {
+    if (m_file) {
+        QList<QDomElement> all;
+        for (int slot : slotsNamed(name)) {
+            const QDomElement e = slotElement(slot);
+            if (e.isNull()) {
+                ensureDom();
+                return instancesNamed(name);
+            }
+            all.append(e);
+        }
+        return all;
+    }
     ensureIndex();
     const auto it = m_first.constFind(name);
     if (it == m_first.constEnd())
@@ -336,17 +340,49 @@ bool InstanceList::instanceNameIsUnique(const QString &name) const
 {
     if (!m_loaded)
         return false;
+    if (m_file)
+        return !m_firstSlot.contains(name);
     ensureIndex();
     return !m_first.contains(name);
+}
+
+bool InstanceList::isViewNamed(const QString &name) const
+{
+    if (m_file) {
+        const auto it = m_firstSlot.constFind(name);
+        if (it == m_firstSlot.constEnd())
+            return false;
+        const Slot &slot = m_slots[size_t(*it)];
+        if (!slot.element.isNull())
+            return isView(slot.element);
+        QString decoded;
+        return m_file->element(slot.file)
+                   .attributeView(kComposite, &decoded)
+                   .compare(QLatin1String("yes"), Qt::CaseInsensitive)
+               == 0;
+    }
+    return isView(firstInstance(name));
 }
 
 QStringList InstanceList::duplicateIds() const
 {
     ensureIndex();
     QStringList twice;
+    QSet<QString> reported;
+    if (m_file) {
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            const Slot &slot = m_slots[i];
+            if (slot.removed || !slot.instance || !m_moreSlots.contains(slot.id))
+                continue;
+            if (m_firstSlot.value(slot.id) != int(i) && !reported.contains(slot.id)) {
+                reported.insert(slot.id);
+                twice.append(slot.id);
+            }
+        }
+        return twice;
+    }
     if (m_more.isEmpty())
         return twice;
-    QSet<QString> reported;
     forEachInstance(root(), [&](const QDomElement &e) {
         const QString id = e.attribute(kId);
         if (m_more.contains(id) && m_first.value(id) != e && !reported.contains(id)) {
@@ -366,6 +402,13 @@ bool InstanceList::save(const QString &path, QString *error, bool *written) cons
             *error = QStringLiteral("%1: the instance list did not load, so it is not written")
                          .arg(path);
         return false;
+    }
+    if (m_file) {
+        bool handled = false;
+        const bool saved = saveLines(path, error, written, &handled);
+        if (handled)
+            return saved;
+        ensureDom();
     }
     return m_doc.save(path, error, written, 4);
 }
@@ -396,25 +439,20 @@ void InstanceList::indexAdd(const QString &id, const QDomElement &e)
 
 void InstanceList::indexRemove(const QString &id, const QDomElement &e)
 {
-    auto first = m_first.find(id);
-    if (first == m_first.end())
-        return;
-    auto more = m_more.find(id);
-    if (*first == e) {
-        if (more == m_more.end()) {
-            m_first.erase(first);
-            return;
-        }
-        *first = more->takeFirst();
-    } else if (more != m_more.end()) {
-        more->removeOne(e);
-    }
-    if (more != m_more.end() && more->isEmpty())
-        m_more.erase(more);
+    dropFromIndex(m_first, m_more, id, e);
 }
 
 QDomElement InstanceList::firstInstance(const QString &name) const
 {
+    if (m_file) {
+        const auto it = m_firstSlot.constFind(name);
+        if (it == m_firstSlot.constEnd())
+            return QDomElement();
+        const QDomElement e = slotElement(*it);
+        if (!e.isNull())
+            return e;
+        ensureDom();
+    }
     ensureIndex();
     return m_first.value(name);
 }
@@ -437,8 +475,13 @@ QList<QDomElement> groupsNamed(const QDomElement &view, const QString &group)
 
 int InstanceList::run(const Edit &edit, bool replaying)
 {
+    if (m_file) {
+        int changed = 0;
+        if (runLines(edit, replaying, &changed))
+            return changed;
+        ensureDom();
+    }
     ensureIndex();
-    m_streamed = false;
     switch (edit.kind) {
     case Edit::SetFirst:
     case Edit::SetEvery: {
@@ -511,36 +554,38 @@ int InstanceList::run(const Edit &edit, bool replaying)
         view.appendChild(g);
         return 1;
     }
-    case Edit::SetGroup: {
-        int changed = 0;
-        for (const QDomElement &view : instancesNamed(edit.name)) {
+    case Edit::SetGroup:
+    case Edit::RemoveGroup:
+    case Edit::DuplicateGroup:
+        return groupEdit(edit, instancesNamed(edit.name));
+    }
+    return 0;
+}
+
+int InstanceList::groupEdit(const Edit &edit, const QList<QDomElement> &views)
+{
+    int changed = 0;
+    for (QDomElement view : views) {
+        if (edit.kind == Edit::SetGroup) {
             for (QDomElement g : groupsNamed(view, edit.key)) {
                 g.setAttribute(edit.value, edit.extra);
                 ++changed;
             }
+            continue;
         }
-        return changed;
-    }
-    case Edit::RemoveGroup:
-    case Edit::DuplicateGroup: {
-        int changed = 0;
-        for (QDomElement view : instancesNamed(edit.name)) {
-            const QList<QDomElement> groups = groupsNamed(view, edit.key);
-            if (groups.isEmpty())
-                continue;
-            QDomElement g = groups.first();
-            if (edit.kind == Edit::RemoveGroup) {
-                view.removeChild(g);
-            } else {
-                view.appendChild(g.cloneNode(true));
-                g.setAttribute(kId, edit.value);
-            }
-            ++changed;
+        const QList<QDomElement> groups = groupsNamed(view, edit.key);
+        if (groups.isEmpty())
+            continue;
+        QDomElement g = groups.first();
+        if (edit.kind == Edit::RemoveGroup) {
+            view.removeChild(g);
+        } else {
+            view.appendChild(g.cloneNode(true));
+            g.setAttribute(kId, edit.value);
         }
-        return changed;
+        ++changed;
     }
-    }
-    return 0;
+    return changed;
 }
 
 void InstanceList::record(Edit edit)
@@ -577,6 +622,8 @@ QDomElement InstanceList::appendInstance(const QDomElement &element)
     if (element.isNull()
         || !change({Edit::Append, element.attribute(kId), QString(), QString(), QString(), element}))
         return QDomElement();
+    if (m_file)
+        return m_slots.back().element;
     return root().lastChildElement(kInstance);
 }
 
@@ -621,17 +668,13 @@ bool InstanceList::reapplyOnto(const QString &path, QString *error, int *dropped
 {
     if (dropped)
         *dropped = 0;
-    zelk::XmlDocument read;
-    if (!read.readFile(path, error))
+    InstanceList again;
+    if (!again.load(path, error))
         return false;
-    if (!rootIs(read, kInstances, path, error))
-        return false;
-    m_doc = read;
-    m_loaded = true;
-    m_failed = false;
-    m_where = path;
-    m_indexed = false;
-    m_streamed = false;
+    // The list as the file has it now, with the edits not yet applied.
+    again.m_edits = std::move(m_edits);
+    again.m_editHolder = m_editHolder;
+    *this = std::move(again);
     int missed = 0;
     for (const Edit &edit : std::as_const(m_edits)) {
         if (!run(edit, true))
@@ -645,8 +688,429 @@ bool InstanceList::reapplyOnto(const QString &path, QString *error, int *dropped
     return true;
 }
 
+// --- a list held line by line ------------------------------------------------
+
+zelk::XmlDocument &InstanceList::document()
+{
+    ensureDom();
+    return m_doc;
+}
+
+const zelk::XmlDocument &InstanceList::document() const
+{
+    ensureDom();
+    return m_doc;
+}
+
+QDomElement InstanceList::root() const
+{
+    ensureDom();
+    return m_doc.root();
+}
+
+void InstanceList::ensureDom() const
+{
+    if (!m_file)
+        return;
+    zelk::XmlDocument read;
+    QString why;
+    if (!read.setContent(m_file->original(), &why)) {
+        // The line editor took these bytes as the readers do: not expected.
+        qCWarning(lcRosterbook, "rosterbook: %s no longer parses: %s", qUtf8Printable(m_where),
+                  qUtf8Printable(why));
+    }
+    QDomElement root = read.root();
+    std::vector<QDomElement> fileElements;
+    fileElements.reserve(m_slots.size());
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        fileElements.push_back(e);
+    QDomDocument dom = read.dom();
+    for (const Slot &slot : m_slots) {
+        const bool inFile = slot.file >= 0 && size_t(slot.file) < fileElements.size();
+        if (inFile) {
+            QDomElement e = fileElements[size_t(slot.file)];
+            if (slot.removed)
+                root.removeChild(e);
+            else if (!slot.element.isNull())
+                root.replaceChild(dom.importNode(slot.element, true), e);
+        } else if (!slot.removed && !slot.element.isNull()) {
+            root.appendChild(dom.importNode(slot.element, true));
+        }
+    }
+    m_doc = read;
+    dropLines();
+    // The same ids as at the load: said once.
+    const bool report = std::exchange(m_reportTwice, false);
+    m_indexed = false;
+    ensureIndex();
+    m_reportTwice = report;
+}
+
+void InstanceList::dropLines() const
+{
+    m_file.reset();
+    m_slots.clear();
+    m_holder = QDomDocument();
+    m_firstSlot.clear();
+    m_moreSlots.clear();
+    m_asWritten = -1;
+}
+
+QDomElement InstanceList::slotElement(int index) const
+{
+    Slot &slot = m_slots[size_t(index)];
+    if (!slot.element.isNull() || slot.file < 0)
+        return slot.element;
+    const zelk::ListFileEdit::Element &f = m_file->element(slot.file);
+    const QString source = m_file->source(slot.file);
+    if (source.endsWith(QLatin1String("/>"))) {
+        // No children: the element is its attributes.
+        QDomElement e = m_holder.createElement(f.tag);
+        for (const zelk::XmlAttribute &a : f.attributes())
+            e.setAttribute(a.name, a.value);
+        slot.element = e;
+        return e;
+    }
+    // Parsed on its own, as the readers parse it in the file. One that does
+    // not (an entity the document type declares) needs the whole document.
+    QDomDocument alone;
+    if (!zelk::parseXml(source.toUtf8(), alone))
+        return QDomElement();
+    slot.element = m_holder.importNode(alone.documentElement(), true).toElement();
+    return slot.element;
+}
+
+QList<int> InstanceList::slotsNamed(const QString &name) const
+{
+    const auto it = m_firstSlot.constFind(name);
+    if (it == m_firstSlot.constEnd())
+        return {};
+    QList<int> all{*it};
+    all += m_moreSlots.value(name);
+    return all;
+}
+
+void InstanceList::slotIndexAdd(const QString &id, int slot)
+{
+    const auto it = m_firstSlot.find(id);
+    if (it == m_firstSlot.end()) {
+        m_firstSlot.insert(id, slot);
+        return;
+    }
+    // Slots stand in document order, so the first is the smallest.
+    QList<int> all = m_moreSlots.value(id);
+    all.append(*it);
+    all.append(slot);
+    std::sort(all.begin(), all.end());
+    *it = all.takeFirst();
+    m_moreSlots.insert(id, all);
+}
+
+void InstanceList::slotIndexRemove(const QString &id, int slot)
+{
+    dropFromIndex(m_firstSlot, m_moreSlots, id, slot);
+}
+
+bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
+{
+    *changed = 0;
+    // Every element the edit touches is made first, so an edit that must go
+    // to the whole document has changed nothing yet.
+    const auto elementsOf = [this](const QList<int> &indexes, QList<QDomElement> &out) {
+        for (int slot : indexes) {
+            const QDomElement e = slotElement(slot);
+            if (e.isNull())
+                return false;
+            out.append(e);
+        }
+        return true;
+    };
+    const auto appendSlot = [this](const QDomElement &e) {
+        Slot slot;
+        slot.element = e;
+        slot.id = e.attribute(kId);
+        slot.instance = e.tagName() == kInstance;
+        m_slots.push_back(slot);
+        const int index = int(m_slots.size()) - 1;
+        slotIndexAdd(slot.id, index);
+        return index;
+    };
+    QList<int> targets = slotsNamed(edit.name);
+    switch (edit.kind) {
+    case Edit::SetFirst:
+    case Edit::SetEvery: {
+        if (edit.kind == Edit::SetFirst && targets.size() > 1)
+            targets = {targets.first()};
+        QList<QDomElement> elements;
+        if (!elementsOf(targets, elements))
+            return false;
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            QDomElement e = elements.at(i);
+            if (edit.key == kId) {
+                slotIndexRemove(edit.name, targets.at(i));
+                e.setAttribute(kId, edit.value);
+                m_slots[size_t(targets.at(i))].id = edit.value;
+                slotIndexAdd(edit.value, targets.at(i));
+            } else {
+                e.setAttribute(edit.key, edit.value);
+            }
+        }
+        *changed = int(targets.size());
+        return true;
+    }
+    case Edit::Append: {
+        const QDomElement copy = m_holder.importNode(edit.element, true).toElement();
+        if (replaying && !targets.isEmpty()) {
+            // Another page made an instance of the name meanwhile: this
+            // page's apply comes later and wins for it.
+            Slot &taken = m_slots[size_t(targets.first())];
+            taken.element = copy;
+            taken.instance = copy.tagName() == kInstance;
+        } else {
+            appendSlot(copy);
+        }
+        *changed = 1;
+        return true;
+    }
+    case Edit::Remove: {
+        if (targets.isEmpty())
+            return true;
+        Slot &slot = m_slots[size_t(targets.first())];
+        slotIndexRemove(edit.name, targets.first());
+        slot.removed = true;
+        slot.element = QDomElement();
+        *changed = 1;
+        return true;
+    }
+    case Edit::Replace: {
+        if (targets.isEmpty())
+            return true;
+        const int index = targets.first();
+        const QDomElement copy = m_holder.importNode(edit.element, true).toElement();
+        slotIndexRemove(edit.name, index);
+        Slot &slot = m_slots[size_t(index)];
+        slot.element = copy;
+        slot.id = copy.attribute(kId);
+        slot.instance = copy.tagName() == kInstance;
+        slotIndexAdd(slot.id, index);
+        *changed = 1;
+        return true;
+    }
+    case Edit::Duplicate: {
+        if (targets.isEmpty())
+            return true;
+        const int index = targets.first();
+        QDomElement e = slotElement(index);
+        if (e.isNull())
+            return false;
+        const QDomElement copy = e.cloneNode(true).toElement();
+        Slot added;
+        added.element = copy;
+        added.id = edit.name;
+        added.instance = m_slots[size_t(index)].instance;
+        m_slots.push_back(added);
+        slotIndexRemove(edit.name, index);
+        e.setAttribute(kId, edit.value);
+        m_slots[size_t(index)].id = edit.value;
+        slotIndexAdd(edit.value, index);
+        slotIndexAdd(edit.name, int(m_slots.size()) - 1);
+        *changed = 1;
+        return true;
+    }
+    case Edit::AppendGroup: {
+        if (targets.isEmpty())
+            return true;
+        QDomElement view = slotElement(targets.first());
+        if (view.isNull())
+            return false;
+        QDomElement g = m_holder.createElement(kGroup);
+        g.setAttribute(kId, edit.key);
+        g.setAttribute(kMember, edit.value);
+        view.appendChild(g);
+        *changed = 1;
+        return true;
+    }
+    case Edit::SetGroup:
+    case Edit::RemoveGroup:
+    case Edit::DuplicateGroup: {
+        QList<QDomElement> views;
+        if (!elementsOf(targets, views))
+            return false;
+        *changed = groupEdit(edit, views);
+        return true;
+    }
+    }
+    return true;
+}
+
+bool InstanceList::linesAsWritten() const
+{
+    if (m_asWritten >= 0)
+        return m_asWritten == 1;
+    m_asWritten = 0;
+    const QString &text = m_file->text();
+    const QByteArray &bytes = m_file->original();
+    if (bytes.isEmpty() || bytes.front() != '<' || m_file->rootSelfClosed())
+        return false;   // a byte order mark, or no end tag of its own
+    // What comes before the first element and after the last, put together,
+    // is the writer's text of the list emptied: the declarations, the root's
+    // start tag and its end tag, each on a line of its own.
+    const int count = m_file->count();
+    const QLatin1String indent("    ");
+    qsizetype headEnd = text.size();
+    qsizetype tailStart = text.size();
+    if (count > 0) {
+        headEnd = m_file->element(0).start;
+        tailStart = m_file->element(count - 1).end;
+    } else {
+        headEnd = text.indexOf(QLatin1String("</"), 0);
+        tailStart = headEnd;
+        if (headEnd < 0)
+            return false;
+    }
+    QString frame = text.left(headEnd);
+    if (count > 0) {
+        if (!frame.endsWith(QLatin1Char('\n') + indent) || !QStringView(text).mid(tailStart).startsWith(QLatin1Char('\n')))
+            return false;
+        frame.chop(indent.size());
+        frame += QStringView(text).mid(tailStart + 1);
+    } else {
+        frame += QStringView(text).mid(tailStart);
+    }
+    zelk::XmlDocument empty;
+    const zelk::TextEncoding encoding(m_file->encoding());
+    bool encoded = false;
+    const QByteArray frameBytes = encoding.encode(frame, false, &encoded);
+    if (!encoded || !empty.setContent(frameBytes)
+        || empty.encoding().compare(m_file->encoding(), Qt::CaseInsensitive) != 0
+        || empty.toBytes(4) != frameBytes)
+        return false;
+
+    // Each element as the writer writes it at depth 1, one line after
+    // another. A plain line is compared piece by piece; any other with the
+    // writer's own text of it.
+    const QStringList &order = zelk::attributeOrder(kInstance);
+    QString line;
+    for (int i = 0; i < count; ++i) {
+        const zelk::ListFileEdit::Element &e = m_file->element(i);
+        if (i > 0) {
+            const QStringView gap = QStringView(text).mid(m_file->element(i - 1).end,
+                                                          e.start - m_file->element(i - 1).end);
+            if (gap.size() != indent.size() + 1 || gap.front() != QLatin1Char('\n')
+                || gap.mid(1) != indent)
+                return false;
+        }
+        const QStringView source = QStringView(text).mid(e.start, e.end - e.start);
+        bool plain = e.tag == kInstance && source.endsWith(QLatin1String(" />"));
+        if (plain) {
+            line.clear();
+            line += QLatin1Char('<');
+            line += kInstance;
+            for (const QString &name : order) {
+                QString decoded;
+                bool found = false;
+                const QStringView value = e.attributeView(name, &decoded, &found);
+                if (!found)
+                    continue;
+                const bool asIs = std::all_of(value.begin(), value.end(), [](QChar ch) {
+                    const char16_t c = ch.unicode();
+                    return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+                });
+                if (!asIs) {
+                    plain = false;
+                    break;
+                }
+                line += QLatin1Char(' ');
+                line += name;
+                line += QLatin1String("=\"");
+                line += value;
+                line += QLatin1Char('"');
+            }
+            line += QLatin1String(" />");
+            if (plain && line == source)
+                continue;
+        }
+        // Anything else: the writer's text of the element, read on its own.
+        QString written;
+        if (source.endsWith(QLatin1String("/>"))) {
+            written = zelk::elementLine(e.tag, e.attributes(), 1);
+        } else {
+            QDomDocument alone;
+            if (!zelk::parseXml(source.toString().toUtf8(), alone))
+                return false;
+            written = zelk::elementText(alone.documentElement(), 1);
+        }
+        if (QStringView(written).mid(indent.size()) != source || !written.startsWith(indent))
+            return false;
+        // The bytes of a line with other characters than ASCII must read
+        // back as they are in the file's encoding.
+        if (std::any_of(source.begin(), source.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
+            bool ok = false;
+            const QByteArray b = encoding.encode(source, false, &ok);
+            if (!ok || encoding.decode(b) != source)
+                return false;
+        }
+    }
+    m_asWritten = 1;
+    return true;
+}
+
+bool InstanceList::saveLines(const QString &path, QString *error, bool *written,
+                             bool *handled) const
+{
+    *handled = false;
+    if (!linesAsWritten())
+        return false;
+    // The file is as the writer writes it: the lines of the elements that
+    // changed are those a whole-file write would give, the others stay.
+    m_file->clearEdits();
+    for (const Slot &slot : m_slots) {
+        if (slot.file >= 0) {
+            if (slot.removed)
+                m_file->remove(slot.file);
+            else if (!slot.element.isNull())
+                m_file->replace(slot.file, zelk::elementText(slot.element, 1));
+        } else if (!slot.removed) {
+            m_file->append(zelk::elementText(slot.element, 1));
+        }
+    }
+    QByteArray bytes;
+    const bool made = m_file->result(&bytes);
+    m_file->clearEdits();
+    if (!made)
+        return false;   // the whole-file write says why, if it must
+    *handled = true;
+    return zelk::saveFileBytes(path, bytes, error, written);
+}
+
+namespace {
+
+// The ids of a type list the line editor can follow, without a document;
+// false (ids untouched) for any other, which the document then reads.
+bool typeIdsByLines(const QByteArray &bytes, QStringList &ids)
+{
+    zelk::ListFileEdit file;
+    if (!file.open(bytes, kDevicetypes))
+        return false;
+    QStringList found;
+    found.reserve(file.count());
+    for (int i = 0; i < file.count(); ++i) {
+        const zelk::ListFileEdit::Element &e = file.element(i);
+        if (e.tag == kType)
+            found.append(e.attribute(kId));
+    }
+    ids = found;
+    return true;
+}
+
+} // namespace
+
 bool readTypeIds(const QString &path, QStringList &ids, QString *error)
 {
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+        && typeIdsByLines(file.readAll(), ids))
+        return true;
     zelk::XmlDocument read;
     if (!read.readFile(path, error) || !rootIs(read, kDevicetypes, path, error))
         return false;
@@ -656,6 +1120,8 @@ bool readTypeIds(const QString &path, QStringList &ids, QString *error)
 
 bool parseTypeIds(const QByteArray &bytes, QStringList &ids, QString *error)
 {
+    if (typeIdsByLines(bytes, ids))
+        return true;
     zelk::XmlDocument read;
     const QString where = QStringLiteral("the type list");
     if (!read.setContent(bytes, error) || !rootIs(read, kDevicetypes, where, error))

@@ -1,8 +1,16 @@
 #pragma once
 // The instance list `config/instances.xml` as the instances editor holds
-// it: the parsed document (declaration and document type kept as read), the
-// rows its device and view tables show, the groups of a view, the name
-// checks, and the whole-file write through the shared device-model writer.
+// it: the rows its device and view tables show, the groups of a view, the
+// name checks, the edits, and the write through the shared device-model
+// writer.
+//
+// A list the shared line editor can follow is held as the line editor read
+// it, each element taken into a small DOM of its own only when an edit or a
+// look-up needs it; a save then changes only the lines of the elements that
+// changed, when the file is laid out as the writer writes it (so the bytes
+// are those of a whole-file write). Anything else (another layout, a file
+// the line editor refuses, a caller asking for the whole document) parses
+// the whole document once and goes on from it as before.
 //
 // The root is `instances`; its `instance` children are the instances in
 // file order: a view when its `composite` is "yes" in any letter case, a
@@ -11,7 +19,11 @@
 
 #include "refparts.h"
 
+#include "config_alarm_utilities/listedit.h"
 #include "config_alarm_utilities/xmlwriter.h"
+
+#include <memory>
+#include <vector>
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -73,14 +85,18 @@ public:
     // messages.
     bool loadBytes(const QByteArray &bytes, const QString &where, QString *error = nullptr);
 
+    // Whether the whole document has been parsed (a list the line editor
+    // follows is parsed only when something needs all of it).
+    bool wholeDocumentParsed() const { return !m_file; }
     // A document is held (the last load succeeded).
     bool isLoaded() const { return m_loaded; }
     // The last load of the list failed: nothing may be written over the file.
     bool loadFailed() const { return m_failed; }
 
-    zelk::XmlDocument &document() { return m_doc; }
-    const zelk::XmlDocument &document() const { return m_doc; }
-    QDomElement root() const { return m_doc.root(); }
+    // The whole document (parsed when it is first asked for).
+    zelk::XmlDocument &document();
+    const zelk::XmlDocument &document() const;
+    QDomElement root() const;
 
     // The rows of the two tables, in file order.
     QList<DeviceEntry> devices() const;
@@ -94,6 +110,8 @@ public:
     // Whether no `instance` element has the name (devices and views alike);
     // false without a document.
     bool instanceNameIsUnique(const QString &name) const;
+    // Whether the first `instance` of the name is a view.
+    bool isViewNamed(const QString &name) const;
     // The `instance` elements whose id is name exactly, in document order.
     QList<QDomElement> instancesNamed(const QString &name) const;
     // The ids standing more than once, each once, in order of first
@@ -113,7 +131,8 @@ public:
     // an index of the ids that follows every change, so no call walks the
     // whole list.
 
-    // The first `instance` of the name, or a null element.
+    // The first `instance` of the name, or a null element. (Changing the
+    // element directly is not kept as an edit.)
     QDomElement firstInstance(const QString &name) const;
     // Sets an attribute of the first `instance` of the name; false when
     // there is none. Renaming (key `id`) keeps the index.
@@ -172,9 +191,41 @@ private:
         QDomElement element;   // Append, Replace: a copy in m_editHolder
     };
 
+    // An element of a list held line by line: one of the file's (file, as
+    // the line editor numbers them) or one an edit added; its own copy in
+    // m_holder once something needed it (then it is written from the copy).
+    struct Slot
+    {
+        int file = -1;
+        QDomElement element;
+        QString id;
+        bool instance = false;   // an `instance` child of the root
+        bool removed = false;
+    };
+
     bool accept(zelk::XmlDocument &read, const QString &where, QString *error);
+    // Takes a list the line editor opened (nothing parsed beyond it).
+    void acceptLines(std::unique_ptr<zelk::ListFileEdit> file, const QString &where);
+    // Forgets what was held: no document, no slots, no index, no edits.
+    void clearHeld();
     // A failed load: an empty document, every save refused.
     void refuse();
+    // The whole document from the bytes held line by line and every change
+    // made since (the DOM path from then on until the next load).
+    void ensureDom() const;
+    // Forgets the list held line by line.
+    void dropLines() const;
+    // The slot's element, made when first needed; null when it cannot be
+    // (then only the whole document can serve).
+    QDomElement slotElement(int slot) const;
+    // The slots of the `instance` elements of the name, in document order.
+    QList<int> slotsNamed(const QString &name) const;
+    // Whether the file held line by line is laid out exactly as the writer
+    // writes it (worked out once per load).
+    bool linesAsWritten() const;
+    // Writes the list by line edits; false with handled false when only a
+    // whole-file write can give the right bytes.
+    bool saveLines(const QString &path, QString *error, bool *written, bool *handled) const;
     // The index is made at the first walk over the list that needs it (the
     // tables' fill takes the ids in the same walk), then kept up to date.
     void ensureIndex() const;
@@ -183,16 +234,23 @@ private:
     // Index upkeep: an `instance` now has the id, or no longer has it.
     void indexAdd(const QString &id, const QDomElement &e);
     void indexRemove(const QString &id, const QDomElement &e);
+    void slotIndexAdd(const QString &id, int slot);
+    void slotIndexRemove(const QString &id, int slot);
     // Runs one edit on the document; 0 when it found nothing to change.
     // Replaying onto a file another page changed, an appended instance
     // whose name the file has now takes that element's place.
     // The number of elements changed.
     int run(const Edit &edit, bool replaying = false);
+    // The same on a list held line by line; false (nothing changed) when an
+    // element it needs cannot be made on its own.
+    bool runLines(const Edit &edit, bool replaying, int *changed);
+    // A group edit (SetGroup, RemoveGroup, DuplicateGroup) on the views.
+    static int groupEdit(const Edit &edit, const QList<QDomElement> &views);
     // Runs an edit and keeps it when it changed something.
     int change(const Edit &edit);
     void record(Edit edit);
 
-    zelk::XmlDocument m_doc;
+    mutable zelk::XmlDocument m_doc;
     bool m_loaded = false;
     bool m_failed = false;
     // id -> its first `instance` element; the later ones of ids that stand
@@ -200,13 +258,15 @@ private:
     mutable QHash<QString, QDomElement> m_first;
     mutable QHash<QString, QList<QDomElement>> m_more;
     mutable bool m_indexed = false;
-    mutable QStringList m_order;   // the ids in document order, at a load
-    bool m_keepOrder = false;
-    // The tables' rows read beside the load's parse, until taken or the
-    // list changes.
-    mutable QList<DeviceEntry> m_streamedDevices;
-    mutable QList<ViewEntry> m_streamedViews;
-    mutable bool m_streamed = false;
+    mutable bool m_reportTwice = true;   // the load's debug line about repeated ids
+    // Held line by line (null: the whole document is held in m_doc).
+    mutable std::unique_ptr<zelk::ListFileEdit> m_file;
+    mutable std::vector<Slot> m_slots;
+    mutable QDomDocument m_holder;   // owns the slots' elements
+    // The same index over the slots.
+    mutable QHash<QString, int> m_firstSlot;
+    mutable QHash<QString, QList<int>> m_moreSlots;
+    mutable int m_asWritten = -1;   // linesAsWritten(): -1 not worked out yet
     QString m_where;   // the file last read, for debug lines
     QList<Edit> m_edits;
     QDomDocument m_editHolder;   // owns the copies the edits keep

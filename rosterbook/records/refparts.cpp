@@ -20,19 +20,51 @@ QString valueOf(QStringView part)
 
 } // namespace
 
+namespace {
+
+// Whether text holds the ASCII word (a plain scan: the words are short and
+// a `ref` is a few dozen characters, too short for a search to pay off).
+template <qsizetype N>
+bool holds(QStringView text, const char (&word)[N])
+{
+    constexpr qsizetype n = N - 1;
+    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+        if (text[i].unicode() != char16_t(word[0]))
+            continue;
+        qsizetype k = 1;
+        while (k < n && text[i + k].unicode() == char16_t(word[k]))
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 RefParts splitRef(const QString &ref)
 {
     RefParts parts;
-    if (!ref.contains(QLatin1String("device=")) || !ref.contains(QLatin1String("offset="))) {
+    const QStringView all(ref);
+    if (!holds(all, "device=") || !holds(all, "offset=")) {
         parts.device = ref;
         return parts;
     }
-    for (QStringView part : QStringView(ref).split(u',', Qt::SkipEmptyParts)) {
-        if (part.contains(QLatin1String("device=")))
+    // The parts between commas, empty ones skipped.
+    qsizetype from = 0;
+    while (from <= all.size()) {
+        qsizetype to = all.indexOf(u',', from);
+        if (to < 0)
+            to = all.size();
+        const QStringView part = all.mid(from, to - from);
+        from = to + 1;
+        if (part.isEmpty())
+            continue;
+        if (holds(part, "device="))
             parts.device = valueOf(part);
-        else if (part.contains(QLatin1String("offset")))
+        else if (holds(part, "offset"))
             parts.offset = valueOf(part);
-        else if (part.contains(QLatin1String("complex=")))
+        else if (holds(part, "complex="))
             parts.complex = valueOf(part);
         else if (parts.misc.isEmpty())
             parts.misc = part.toString();

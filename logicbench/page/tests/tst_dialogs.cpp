@@ -1,8 +1,9 @@
-// The four-button box and the Latch / Ack dialog of the process page.
+// The four-button box, the Latch / Ack dialog and the process list of the process page.
 
 #include "logicbench/dialogs/config_mb4.h"
 #include "logicbench/dialogs/latchack.h"
 #include "logicbench/page/processlist.h"
+#include "logicbench/records/process.h"
 
 #include "sdk/prompt/prompt.h"
 
@@ -11,7 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QHeaderView>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +63,10 @@ private slots:
     void runThroughPrompt();
     void latchEnablesAckOnce();
     void renameNeedsEnter_data();
+    void rowsInTheListsOrder_data();
+    void rowsInTheListsOrder();
+    void columnsSizedAsQtSizesThem();
+    void rowOfARecord();
     void renameNeedsEnter();
     void rowColours();
 };
@@ -227,6 +236,135 @@ void TestProcDialogs::rowColours()
         QCOMPARE(row->data(c, logicbench::SelectedBackgroundRole).value<QColor>(), QColor(128, 0, 0));
     }
     QVERIFY(row->flags() & Qt::ItemIsEditable);
+}
+
+namespace {
+
+QStringList namesShown(const QTreeWidget &view)
+{
+    QStringList names;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        names << view.topLevelItem(i)->text(0);
+    return names;
+}
+
+QList<QTreeWidgetItem *> rowsNamed(const QStringList &names)
+{
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &name : names) {
+        auto *row = new logicbench::ProcessListViewItem(nullptr, nullptr);
+        row->setText(0, name);
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestProcDialogs::rowsInTheListsOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QStringList sorted;
+    for (int i = 0; i < 40; ++i)
+        sorted << QStringLiteral("Proc_%1").arg(i, 3, 10, QLatin1Char('0'));
+    QStringList reversed = sorted;
+    std::reverse(reversed.begin(), reversed.end());
+    QTest::newRow("in order") << sorted;
+    QTest::newRow("processes added at the end")
+        << sorted + QStringList { "M0001_In7", "Proc_0175", "A", "M0001_In3" };
+    QTest::newRow("reversed") << reversed;
+    QTest::newRow("letter case and digits")
+        << QStringList { "b", "B", "a", "A", "_x", "10", "9", "b", "a1", "A1", "" };
+}
+
+void TestProcDialogs::rowsInTheListsOrder()
+{
+    // Rows put in by name order and sorting turned on over them are in the
+    // order the list's own sort gives the same rows put in as they come.
+    QFETCH(QStringList, names);
+    logicbench::ProcessListView ours;
+    ours.setColumnCount(4);
+    ours.addTopLevelItems(logicbench::inNameOrder(rowsNamed(names)));
+    ours.setSortedAscending(0);
+
+    QTreeWidget qts;
+    qts.setColumnCount(4);
+    qts.addTopLevelItems(rowsNamed(names));
+    qts.sortByColumn(0, Qt::AscendingOrder);
+    qts.setSortingEnabled(true);
+
+    QCOMPARE(namesShown(ours), namesShown(qts));
+    QVERIFY(ours.isSortingEnabled());
+    QCOMPARE(ours.header()->sortIndicatorSection(), 0);
+    QCOMPARE(ours.header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    // Sorting is on: a renamed row moves to its place.
+    ours.topLevelItem(0)->setText(0, QStringLiteral("zzz"));
+    QCOMPARE(ours.topLevelItem(ours.topLevelItemCount() - 1)->text(0), QStringLiteral("zzz"));
+}
+
+void TestProcDialogs::columnsSizedAsQtSizesThem()
+{
+    logicbench::ProcessListView view;
+    view.setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Rule"),
+                           QStringLiteral("Valid") });
+    const QStringList groups { "", "Pumps", "Fire", "HVAC and ventilation", "W", "iiiiiiiiiiii",
+                               "WWWWWWWWW" };
+    for (int i = 0; i < 60; ++i) {
+        auto *row = new logicbench::ProcessListViewItem(&view, nullptr);
+        row->setText(0, QStringLiteral("Proc_%1").arg(QString(i % 13, QLatin1Char(i % 2 ? 'm' : 'l'))));
+        row->setText(1, groups.at(i % groups.size()));
+        row->setText(2, i % 5 ? QStringLiteral("AND") : QString());
+    }
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (int c = 0; c < 6; ++c) {
+        // With and without the root's branches (the page has none).
+        view.setRootIsDecorated(c < 3);
+        view.resizeColumnToContents(c % 3);
+        const int qts = view.columnWidth(c % 3);
+        view.setColumnWidth(c % 3, 3);
+        view.resizeColumnToTexts(c % 3);
+        QVERIFY2(view.columnWidth(c % 3) == qts,
+                 qPrintable(QStringLiteral("column %1: %2, Qt %3").arg(c % 3).arg(view.columnWidth(c % 3)).arg(qts)));
+    }
+    // No rows: the header's own width.
+    view.clear();
+    view.resizeColumnToContents(1);
+    const int header = view.columnWidth(1);
+    view.setColumnWidth(1, 3);
+    view.resizeColumnToTexts(1);
+    QCOMPARE(view.columnWidth(1), header);
+}
+
+void TestProcDialogs::rowOfARecord()
+{
+    // A row made apart from a list shows its record as a row made in one,
+    // and a text set later reaches the list as the item's own would.
+    logicbench::cProcess process(QStringLiteral("Pump_1"));
+    process.group = QStringLiteral("Pumps");
+    process.ruleText = QStringLiteral("OR");
+    auto *apart = new logicbench::ProcessListViewItem(nullptr, &process);
+    logicbench::ProcessListView view;
+    view.setColumnCount(4);
+    view.addTopLevelItem(apart);
+    auto *made = new logicbench::ProcessListViewItem(&view, &process);
+    QCOMPARE(apart->columnCount(), made->columnCount());
+    for (int c = 0; c < 4; ++c)
+        for (const int role : { int(Qt::DisplayRole), int(Qt::EditRole) })
+            QCOMPARE(apart->data(c, role), made->data(c, role));
+    QCOMPARE(apart->text(0), QStringLiteral("Pump_1"));
+    QCOMPARE(apart->text(2), QStringLiteral("OR"));
+
+    QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+    apart->setText(1, QStringLiteral("Fans"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), view.model()->index(0, 1));
+    QCOMPARE(view.model()->index(0, 1).data().toString(), QStringLiteral("Fans"));
+    apart->setText(1, QStringLiteral("Fans"));   // unchanged: nothing is told
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(view.model()->setData(view.model()->index(0, 0), QStringLiteral("Pump_2")));
+    QCOMPARE(apart->text(0), QStringLiteral("Pump_2"));
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_MAIN(TestProcDialogs)

@@ -135,6 +135,7 @@ private slots:
     void latchAckOnThreeRows_data() { addOrders(); }
     void latchAckOnThreeRows();
     void homeAndEnd();
+    void fileReadAgainShowsEveryRow();
     void pickersChangeInputs();
     void navigationToModules();
 };
@@ -755,6 +756,47 @@ void TestProcPage::homeAndEnd()
     QTest::keyClick(list, Qt::Key_Home);
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Door_Open"));
+}
+
+void TestProcPage::fileReadAgainShowsEveryRow()
+{
+    // A file read again shows its processes as a list filled anew would:
+    // every row shown and selectable, only the process shown before
+    // selected, the texts the file has now, whether the rows could stay
+    // (the same processes) or not.
+    Session s(ReplyOrder::Natural);
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
+    QTreeWidget *list = s.list();
+    s.dockChild<QLineEdit>("filterEdit")->setText(QStringLiteral("Hall*"));
+    QVERIFY(s.row(QStringLiteral("Door_Open"))->isHidden());
+    s.row(QStringLiteral("Hall_Door"))->setSelected(true);
+    s.row(QStringLiteral("Hall_Overall"))->setSelected(true);
+
+    QByteArray file = s.fx.readWorkingCopy(kNorthFile);
+    file.replace("[Night_Time]\nRule=TIME\n", "[Night_Time]\nRule=TIME\nGroup=Clock\n");
+    QVERIFY(s.fx.writeWorkingCopy(kNorthFile, file));
+    zelk::testsupport::deliverReply(s.page(), QStringLiteral("download"), config_plugin_reply::OK, kNorthFile);
+    QStringList expected = kNorthRows;
+    expected.replace(4, QStringLiteral("Night_Time|Clock|TIME|Valid"));
+    QCOMPARE(s.rows(), expected);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QVERIFY(!list->topLevelItem(i)->isHidden());
+        QVERIFY(list->topLevelItem(i)->flags() & Qt::ItemIsSelectable);
+    }
+    // The process shown last is shown again, its row the one selected.
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(0), QStringLiteral("Hall_Door"));
+    QCOMPARE(s.prop("currentProcessName"), QStringLiteral("Hall_Door"));
+
+    // A process more (written at the end, as another page adds one): the
+    // list is filled anew, in name order.
+    s.dockChild<QLineEdit>("filterEdit")->setText(QStringLiteral("Pump*"));
+    QVERIFY(s.fx.writeWorkingCopy(kNorthFile, file + "[Alarm_Bell]\nRule=OR\nInputs=Pump_Trip\n"));
+    zelk::testsupport::deliverReply(s.page(), QStringLiteral("download"), config_plugin_reply::OK, kNorthFile);
+    expected.prepend(QStringLiteral("Alarm_Bell||OR|Valid"));
+    QCOMPARE(s.rows(), expected);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        QVERIFY(!list->topLevelItem(i)->isHidden());
 }
 
 void TestProcPage::pickersChangeInputs()

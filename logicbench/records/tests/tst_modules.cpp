@@ -297,6 +297,15 @@ void TestModules::outputScan()
     QVERIFY(isAlarmModuleTool(rows.at(0).configTool));
     QVERIFY(!isAlarmModuleTool(rows.at(3).configTool));
     QVERIFY(!isAlarmModuleTool(QStringLiteral("Home/System/Instances Editor")));
+
+    // A rescan reads the files that changed and drops the ones gone.
+    QVERIFY(writeFile(o + "/al_out_0002.cfg", "[System]\nName=Renamed\nConfigTool=Home/Alarms/Outputs/Zelk Output\n"));
+    QVERIFY(QFile::remove(o + "/al_out_0001.cfg"));
+    QVERIFY(scanOutputModules(o, &rows));
+    seen.clear();
+    for (const OutputModuleRow &r : rows)
+        seen << r.displayName + QLatin1Char('|') + r.fileName;
+    QCOMPARE(seen, QStringList({"Renamed|al_out_0002.cfg", "al_out_0004.cfg|al_out_0004.cfg", "Upper|AL_OUT_0005.CFG"}));
 }
 
 QTEST_GUILESS_MAIN(TestModules)

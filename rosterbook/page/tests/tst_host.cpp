@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTableWidgetSelectionRange>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -37,13 +38,58 @@ const QString kTypes = QStringLiteral("config/devicetypes.xml");
 // output "Pump Alarms" (beside them one view).
 constexpr int kSampleDevices = 11;
 
+// One of the page's tables, read and written through its model: its rows
+// and cells as a table widget gives them, and its cell signals.
+struct Table
+{
+    QTableView *view;
+
+    struct Cell
+    {
+        QAbstractItemModel *model;
+        QModelIndex at;
+        explicit operator bool() const { return at.isValid(); }
+        const Cell *operator->() const { return this; }
+        QString text() const { return model->data(at).toString(); }
+        void setText(const QString &text) const { model->setData(at, text); }
+    };
+
+    const Table *operator->() const { return this; }
+    operator QObject *() const { return view; }
+    QAbstractItemView::EditTriggers editTriggers() const { return view->editTriggers(); }
+    int rowCount() const { return view->model()->rowCount(); }
+    int columnCount() const { return view->model()->columnCount(); }
+    Cell item(int row, int column) const
+    {
+        return {view->model(), view->model()->index(row, column)};
+    }
+    void clearSelection() const { view->clearSelection(); }
+    void selectAll() const { view->selectAll(); }
+    void setRangeSelected(const QTableWidgetSelectionRange &range, bool) const
+    {
+        QAbstractItemModel *m = view->model();
+        view->selectionModel()->select(
+            QItemSelection(m->index(range.topRow(), range.leftColumn()),
+                           m->index(range.bottomRow(), range.rightColumn())),
+            QItemSelectionModel::Select);
+    }
+    // The table's own signals, as a click on a cell sends them.
+    void cellClicked(int row, int column) const { signal("cellClicked", row, column); }
+    void cellDoubleClicked(int row, int column) const { signal("cellDoubleClicked", row, column); }
+    void signal(const char *name, int row, int column) const
+    {
+        QVERIFY(QMetaObject::invokeMethod(view, name, Qt::DirectConnection, Q_ARG(int, row),
+                                          Q_ARG(int, column)));
+    }
+};
+
 struct Session : PageSession
 {
     explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
         : PageSession({QStringLiteral("rosterbook"), kPage, Fixture::sampleTree(), order, seed})
     {
     }
-    QTableWidget *table(const char *name) const { return child<QTableWidget>(name); }
+    Table table(const char *name) const { return Table{child<QTableView>(name)}; }
     bool flag(const char *name) const { return property(name).toBool(); }
     // Leaves the page and shows it again, as a change of page does.
     void leaveAndCome(int *markAfterLeave = nullptr)
@@ -62,7 +108,7 @@ QString cmd(const QString &word, const QString &arg = QString())
     return arg.isEmpty() ? word : word + QLatin1Char(' ') + arg;
 }
 
-int rowOf(const QTableWidget *table, const QString &id)
+int rowOf(const Table &table, const QString &id)
 {
     for (int r = 0; r < table->rowCount(); ++r) {
         if (table->item(r, 0) && table->item(r, 0)->text() == id)
@@ -71,7 +117,7 @@ int rowOf(const QTableWidget *table, const QString &id)
     return -1;
 }
 
-void selectRow(QTableWidget *table, int row)
+void selectRow(const Table &table, int row)
 {
     table->clearSelection();
     table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, table->columnCount() - 1), true);
@@ -277,8 +323,8 @@ private slots:
         QFETCH(quint32, seed);
         Session s(static_cast<ReplyOrder>(order), seed);
         QVERIFY(s.start(QString()));
-        QTableWidget *devices = s.table("tableDevices");
-        QTableWidget *views = s.table("tableViewTop");
+        Table devices = s.table("tableDevices");
+        Table views = s.table("tableViewTop");
 
         // New, its type picked, its address typed.
         s.action("new")->trigger();
@@ -336,7 +382,7 @@ private slots:
     {
         Session s;
         QVERIFY(s.start(QString()));
-        QTableWidget *groups = s.table("tableViewBottom");
+        Table groups = s.table("tableViewBottom");
         s.child<QTabWidget>("tabWidget2")->setCurrentIndex(1);
         QMenu *menu = s.page()->popupMenus().at(0);
         QVERIFY(QMetaObject::invokeMethod(groups, "contextMenuRequested", Q_ARG(int, 0),
@@ -369,7 +415,7 @@ private slots:
     {
         Session s;
         QVERIFY(s.start(QString()));
-        QTableWidget *devices = s.table("tableDevices");
+        Table devices = s.table("tableDevices");
         devices->item(rowOf(devices, "pump_a"), 7)->setText("North wall");
         s.action("new")->trigger();
 
@@ -420,8 +466,8 @@ private slots:
         const QString output = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
         Session s;
         QVERIFY(s.start(QString()));
-        QTableWidget *devices = s.table("tableDevices");
-        QTableWidget *views = s.table("tableViewTop");
+        Table devices = s.table("tableDevices");
+        Table views = s.table("tableViewTop");
         auto *tabs = s.child<QTabWidget>("tabWidget2");
         if (emptied) {
             devices->selectAll();

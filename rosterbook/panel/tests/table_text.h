@@ -1,10 +1,11 @@
 #pragma once
 // The texts of a table column, top to bottom (empty for a cell without an
 // item): the panel tests compare tables by them.
-#include <QStringList>
-#include <QTableWidget>
+#include "rosterbook/panel/instancescustomtable.h"
 
-inline QStringList column(const QTableWidget *table, int c)
+#include <QStringList>
+
+inline QStringList column(const rosterbook::instancesCustomTable *table, int c)
 {
     QStringList texts;
     for (int r = 0; r < table->rowCount(); ++r)

@@ -69,14 +69,14 @@ QStringList groupIds(const QDomElement &view)
     return out;
 }
 
-int rowOf(const QTableWidget *table, const QString &text)
+int rowOf(const instancesCustomTable *table, const QString &text)
 {
     return int(column(table, 0).indexOf(text));
 }
 
 // Selects whole rows of a table (and nothing else), neighbours as one
 // range as a drag selects them.
-void selectRows(QTableWidget *table, const QList<int> &rows)
+void selectRows(instancesCustomTable *table, const QList<int> &rows)
 {
     table->clearSelection();
     for (int i = 0; i < rows.size();) {
@@ -97,12 +97,12 @@ void target(rosterbookDlg &panel, instancesCustomTable *table)
     emit table->contextMenuRequested(0, 0, QPoint());
 }
 
-QImage iconOf(const QTableWidget *t, int row)
+QImage iconOf(const instancesCustomTable *t, int row)
 {
     return t->item(row, 2)->icon().pixmap(16, 16).toImage();
 }
 
-QLineEdit *openEditor(const QTableWidget *table)
+QLineEdit *openEditor(const instancesCustomTable *table)
 {
     for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>()) {
         if (e->isVisible())
@@ -718,7 +718,7 @@ void TestEditing::noSignalLoops()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
-    QSignalSpy changed(panel.tableDevices, &QTableWidget::cellChanged);
+    QSignalSpy changed(panel.tableDevices, &instancesCustomTable::cellChanged);
     QSignalSpy commands(&panel, &rosterbookDlg::command);
     // One user edit of a type: one cellChanged, the icon set without another.
     panel.tableDevices->item(0, 2)->setText("Mixer");

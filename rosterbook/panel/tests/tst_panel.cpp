@@ -72,7 +72,7 @@ void TestPanel::formAndColumns()
     QVERIFY(!panel.pushButtonPaste->isEnabled());
     QVERIFY(panel.width() >= 900 && panel.height() >= 574);
     QCOMPARE(panel.tableDevices->columnCount(), 9);
-    QCOMPARE(panel.tableDevices->horizontalHeaderItem(6)->text(), QString("Ref-misc"));
+    QCOMPARE(panel.tableDevices->model()->headerData(6, Qt::Horizontal).toString(), QString("Ref-misc"));
     QCOMPARE(panel.tableViewTop->columnCount(), 5);
     QCOMPARE(panel.tableViewBottom->columnCount(), 2);
     QVERIFY(!panel.tableDevices->verticalHeader()->isVisible());
@@ -84,7 +84,7 @@ void TestPanel::formAndColumns()
 void TestPanel::loadFillsTables()
 {
     rosterbookDlg panel(m_dir.path());
-    QSignalSpy changed(panel.tableDevices, &QTableWidget::cellChanged);
+    QSignalSpy changed(panel.tableDevices, &instancesCustomTable::cellChanged);
     // The path's ending decides, in any letter case.
     QVERIFY(writeAll(path("Site_Instances.XML"), kList));
     QVERIFY(panel.loadFile(path("Site_Instances.XML")));
@@ -214,7 +214,7 @@ void TestPanel::tablesSortApart()
 
 void TestPanel::iconsFollowTypeList()
 {
-    const auto iconKey = [](const QTableWidget *t, int row) {
+    const auto iconKey = [](const instancesCustomTable *t, int row) {
         return t->item(row, 2)->icon().pixmap(16, 16).toImage();
     };
     const QImage tick = validTypeIcon().pixmap(16, 16).toImage();
@@ -229,7 +229,7 @@ void TestPanel::iconsFollowTypeList()
         QCOMPARE(iconKey(panel.tableDevices, r), cross);
         QVERIFY(!(panel.tableDevices->item(r, 2)->flags() & Qt::ItemIsEditable));
     }
-    QSignalSpy changed(panel.tableDevices, &QTableWidget::cellChanged);
+    QSignalSpy changed(panel.tableDevices, &instancesCustomTable::cellChanged);
     QVERIFY(panel.loadFile(path("devicetypes.xml")));
     QCOMPARE(changed.count(), 0);
     QVERIFY(panel.typesKnown());

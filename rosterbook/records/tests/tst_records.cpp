@@ -40,9 +40,11 @@ private slots:
     void windows1252RoundTrip();
     void readByOtherPages();
     void typeIds();
-    void rowsReadBesideParse_data();
-    void rowsReadBesideParse();
+    void rowsWithoutTheDocument_data();
+    void rowsWithoutTheDocument();
     void editsAndTheirReplay();
+    void lineSavesAsWholeWrite_data();
+    void lineSavesAsWholeWrite();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -341,9 +343,9 @@ void TestRecords::typeIds()
     QCOMPARE(ids, (QStringList{"A", "B", ""}));
 }
 
-// The rows a load reads beside its parse are those of a walk over the
-// document, whatever the bytes.
-void TestRecords::rowsReadBesideParse_data()
+// The rows a list held line by line gives are those of a walk over the
+// whole document, whatever the bytes.
+void TestRecords::rowsWithoutTheDocument_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("plain") << QByteArray("<instances><instance id=\"a\" ref=\"device=1,offset=2\"/>"
@@ -360,7 +362,7 @@ void TestRecords::rowsReadBesideParse_data()
     QTest::newRow("empty") << QByteArray("<instances/>");
 }
 
-void TestRecords::rowsReadBesideParse()
+void TestRecords::rowsWithoutTheDocument()
 {
     QFETCH(QByteArray, bytes);
     InstanceList list;
@@ -368,7 +370,9 @@ void TestRecords::rowsReadBesideParse()
     QList<DeviceEntry> d1, d2;
     QList<ViewEntry> v1, v2;
     list.rows(d1, v1);
-    list.rows(d2, v2);   // the second time: a walk over the document
+    QVERIFY(!list.root().isNull());   // the whole document from here on
+    QVERIFY(list.wholeDocumentParsed());
+    list.rows(d2, v2);
     QCOMPARE(d1.size(), d2.size());
     QCOMPARE(v1.size(), v2.size());
     for (int i = 0; i < d1.size(); ++i)
@@ -412,6 +416,116 @@ void TestRecords::editsAndTheirReplay()
     QCOMPARE(list.groupsOf("v").at(0).id, QString("g2"));
     list.markApplied();
     QCOMPARE(list.pendingEdits(), 0);
+}
+
+// A list held line by line and saved by line edits gives the bytes the
+// whole document's write gives after the same edits, on a file laid out as
+// the writer writes it (saved by lines) and on others (written whole).
+void TestRecords::lineSavesAsWholeWrite_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("byLines");   // the edits are saved without the whole document
+
+    const QByteArray written = kHeader + "<instances>\n"
+        "    <instance id=\"a\" type=\"T\" ref=\"device=1,offset=2\" composite=\"no\" />\n"
+        "    <instance id=\"b\" alt_id=\"x&amp;y&#10;z\" type=\"T\" ref=\"device=2,offset=0\" />\n"
+        "    <instance id=\"V\" type=\"View\" composite=\"yes\" >\n"
+        "        <group id=\"g1\" instance=\"a\" />\n"
+        "        <group id=\"g2\" instance=\"b\" />\n"
+        "    </instance>\n"
+        "    <instance id=\"Pumpe_\xe4\" location=\"\x80\" zzz=\"1\" />\n"
+        "    <foreign n=\"1\" />\n"
+        "    <instance id=\"dup\" />\n"
+        "    <instance id=\"dup\" type=\"T\" />\n"
+        "</instances>\n";
+    QTest::newRow("as the writer writes it") << written << true;
+    QTest::newRow("as written, no declaration")
+        << QByteArray(written).replace(kHeader, "").replace("\xe4", "e").replace("\x80", "E")
+        << true;
+    QTest::newRow("another layout")
+        << QByteArray(written).replace("    <instance id=\"b\"", "  <instance id=\"b\"") << false;
+    QTest::newRow("attributes in another order")
+        << QByteArray(written).replace("id=\"a\" type=\"T\"", "type=\"T\" id=\"a\"") << false;
+    QTest::newRow("a comment")
+        << QByteArray(written).replace("    <foreign", "    <!-- c -->\n    <foreign") << false;
+    QTest::newRow("CRLF") << QByteArray(written).replace("\n", "\r\n") << false;
+    QTest::newRow("undeclared 8-bit")
+        << QByteArray(written).replace(kHeader, "") << false;
+    QTest::newRow("single quotes")
+        << QByteArray(written).replace("<foreign n=\"1\" />", "<foreign n='1' />") << false;
+    QTest::newRow("an entity kept")
+        << QByteArray(written).replace("composite=\"no\" />", "composite=\"n&#111;\" />") << false;
+}
+
+void TestRecords::lineSavesAsWholeWrite()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, byLines);
+
+    InstanceList lines;
+    InstanceList whole;
+    QVERIFY(lines.loadBytes(bytes, "lines"));
+    QVERIFY(whole.loadBytes(bytes, "whole"));
+    QVERIFY(!lines.wholeDocumentParsed());
+    QVERIFY(!whole.root().isNull());
+    QCOMPARE(lines.devices().size(), whole.devices().size());
+
+    QDomDocument made;
+    QDomElement device = made.createElement("instance");
+    device.setAttribute("id", "new");
+    device.setAttribute("ref", "device=9,offset=9");
+    device.setAttribute("composite", "no");
+    QDomElement view = made.createElement("instance");
+    view.setAttribute("id", "V");
+    view.setAttribute("composite", "yes");
+    view.setAttribute("location", "L<2>");
+    QDomElement group = made.createElement("group");
+    group.setAttribute("id", "p");
+    group.setAttribute("instance", "new");
+    view.appendChild(group);
+    const auto edit = [&](InstanceList &list) {
+        QVERIFY(list.setInstanceAttribute("a", "type", "U"));
+        QVERIFY(list.setInstanceAttribute("a", "id", "a2"));
+        QCOMPARE(list.setEveryInstanceAttribute("dup", "location", "both"), 2);
+        QVERIFY(!list.appendInstance(device).isNull());
+        QVERIFY(list.duplicateInstance("b", "copy_1_of_b"));
+        QVERIFY(list.appendGroup("V", "g3", "new"));
+        QCOMPARE(list.setGroupAttribute("V", "g1", "instance", "a2"), 1);
+        QCOMPARE(list.duplicateGroup("V", "g2", "copy_1_of_g2"), 1);
+        QCOMPARE(list.removeGroup("V", "g1"), 1);
+        QVERIFY(list.duplicateInstance("V", "V2"));
+        QVERIFY(list.replaceInstance("V2", view));
+        QVERIFY(list.removeInstance("copy_1_of_b"));
+        QVERIFY(list.removeInstance("dup"));
+    };
+    edit(lines);
+    edit(whole);
+    QCOMPARE(lines.wholeDocumentParsed(), false);
+    QCOMPARE(lines.devices().size(), whole.devices().size());
+    for (int i = 0; i < whole.devices().size(); ++i)
+        QCOMPARE(lines.devices().at(i).cells(), whole.devices().at(i).cells());
+    QCOMPARE(lines.views().size(), whole.views().size());
+    QCOMPARE(lines.duplicateIds(), whole.duplicateIds());
+
+    QString error;
+    QVERIFY2(whole.save(path("whole.xml"), &error), qPrintable(error));
+    QVERIFY2(lines.save(path("lines.xml"), &error), qPrintable(error));
+    QCOMPARE(readAll(path("lines.xml")), readAll(path("whole.xml")));
+    QCOMPARE(lines.wholeDocumentParsed(), !byLines);
+
+    // A second apply after further edits: still the whole write's bytes.
+    lines.markApplied();
+    whole.markApplied();
+    for (InstanceList *list : {&lines, &whole}) {
+        QVERIFY(list->setInstanceAttribute("new", "alt_id", "again"));
+        QVERIFY(list->removeInstance("Pumpe_\u00e4") || list->removeInstance("Pumpe_e"));
+    }
+    QVERIFY(whole.save(path("whole.xml")));
+    QVERIFY(lines.save(path("lines.xml")));
+    QCOMPARE(readAll(path("lines.xml")), readAll(path("whole.xml")));
+
+    // And the whole document made from the lines later holds every change.
+    QVERIFY(zelk::sameXmlTree(lines.root(), whole.root()));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -1,0 +1,226 @@
+#include "instancetablemodel.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace rosterbook {
+
+InstanceTableModel::InstanceTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+InstanceTableModel::~InstanceTableModel() = default;
+
+void InstanceTableModel::setMarkColumn(int column, const QIcon &valid, const QIcon &invalid)
+{
+    m_markColumn = column;
+    m_valid = valid;
+    m_invalid = invalid;
+}
+
+void InstanceTableModel::setColumnLabels(const QStringList &labels)
+{
+    m_labels = labels;
+    if (m_columns < labels.size())
+        setColumns(int(labels.size()));
+    else if (m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
+void InstanceTableModel::setColumns(int count)
+{
+    count = qMax(0, count);
+    if (count == m_columns)
+        return;
+    if (count > m_columns) {
+        beginInsertColumns(QModelIndex(), m_columns, count - 1);
+        m_columns = count;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), count, m_columns - 1);
+        m_columns = count;
+        endRemoveColumns();
+    }
+}
+
+void InstanceTableModel::setRowTotal(int count)
+{
+    count = qMax(0, count);
+    const int now = int(m_rows.size());
+    if (count > now) {
+        beginInsertRows(QModelIndex(), now, count - 1);
+        m_rows.resize(size_t(count));
+        endInsertRows();
+    } else if (count < now) {
+        beginRemoveRows(QModelIndex(), count, now - 1);
+        m_rows.resize(size_t(count));
+        endRemoveRows();
+    }
+}
+
+void InstanceTableModel::setRows(std::vector<Row> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int InstanceTableModel::appendRow(Row row)
+{
+    const int at = int(m_rows.size());
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.push_back(std::move(row));
+    endInsertRows();
+    return at;
+}
+
+void InstanceTableModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+QString InstanceTableModel::text(int row, int column) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return QString();
+    return m_rows[size_t(row)].cells.value(column);
+}
+
+bool InstanceTableModel::setText(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= m_columns)
+        return false;
+    QStringList &cells = m_rows[size_t(row)].cells;
+    if (column < cells.size() && cells.at(column) == text)
+        return false;
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QString InstanceTableModel::rowId(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return QString();
+    return m_rows[size_t(row)].id;
+}
+
+void InstanceTableModel::setRowId(int row, const QString &id)
+{
+    if (row >= 0 && row < int(m_rows.size()))
+        m_rows[size_t(row)].id = id;
+}
+
+InstanceTableModel::Mark InstanceTableModel::mark(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return Mark::None;
+    return m_rows[size_t(row)].mark;
+}
+
+void InstanceTableModel::setMark(int row, Mark mark, bool cellLocked)
+{
+    if (row < 0 || row >= int(m_rows.size()) || m_markColumn < 0)
+        return;
+    Row &r = m_rows[size_t(row)];
+    r.mark = mark;
+    r.markCellLocked = cellLocked;
+    const QModelIndex at = index(row, m_markColumn);
+    emit dataChanged(at, at, {Qt::DecorationRole});
+}
+
+int InstanceTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int InstanceTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant InstanceTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return QVariant();
+    const Row &r = m_rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return r.cells.value(index.column());
+    case Qt::DecorationRole:
+        if (index.column() == m_markColumn && r.mark != Mark::None)
+            return r.mark == Mark::Valid ? m_valid : m_invalid;
+        return QVariant();
+    case Qt::UserRole:
+        return index.column() == 0 ? QVariant(r.id) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+bool InstanceTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    setText(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags InstanceTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    if (index.column() == m_markColumn && index.row() < int(m_rows.size())
+        && m_rows[size_t(index.row())].markCellLocked)
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant InstanceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return section < m_labels.size() ? QVariant(m_labels.at(section)) : QVariant(section + 1);
+}
+
+void InstanceTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns || m_rows.size() < 2)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> from(m_rows.size());
+    std::iota(from.begin(), from.end(), 0);
+    const auto textOf = [&](int r) { return QStringView(m_rows[size_t(r)].cells.value(column)); };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(from.begin(), from.end(),
+                         [&](int a, int b) { return textOf(a).compare(textOf(b)) < 0; });
+    else
+        std::stable_sort(from.begin(), from.end(),
+                         [&](int a, int b) { return textOf(b).compare(textOf(a)) < 0; });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    std::vector<int> to(m_rows.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+        sorted.push_back(std::move(m_rows[size_t(from[i])]));
+        to[size_t(from[i])] = int(i);
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before)
+        after.append(index(to[size_t(i.row())], i.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace rosterbook

@@ -1,0 +1,90 @@
+#pragma once
+// The rows of an instances editor table as a model: each row its cells as
+// text and the id of the element it stands for (column 0's
+// Qt::UserRole), and, in the column that shows it, a type mark (tick or
+// cross) and whether that cell takes edits. A list of 50,000 devices is
+// 50,000 rows of shared strings, not 450,000 table items.
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QStringList>
+
+#include <vector>
+
+namespace rosterbook {
+
+class InstanceTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // The type mark of a row: none, the cross (unknown type), the tick.
+    enum class Mark : qint8 { None, Invalid, Valid };
+
+    struct Row
+    {
+        QStringList cells;
+        QString id;
+        Mark mark = Mark::None;
+        bool markCellLocked = false;   // the marked column's cell takes no edits
+    };
+
+    explicit InstanceTableModel(QObject *parent = nullptr);
+    ~InstanceTableModel() override;
+
+    // The column that shows the type mark (-1: none), and its two icons.
+    void setMarkColumn(int column, const QIcon &valid, const QIcon &invalid);
+    int markColumn() const { return m_markColumn; }
+
+    void setColumnLabels(const QStringList &labels);
+    void setColumns(int count);
+    // Rows without cells (the table's setRowCount), or cut to count.
+    void setRowTotal(int count);
+    // Every row at once (a load).
+    void setRows(std::vector<Row> rows);
+    int appendRow(Row row);
+    void removeRowAt(int row);
+
+    QString text(int row, int column) const;
+    // Sets the text; false when it was the same (nothing is signalled then).
+    bool setText(int row, int column, const QString &text);
+    QString rowId(int row) const;
+    void setRowId(int row, const QString &id);
+    Mark mark(int row) const;
+    void setMark(int row, Mark mark, bool cellLocked);
+    // Every row's mark at once (a new type list), decided by valid(type).
+    template <class Valid>
+    void markAll(Valid valid, bool cellLocked)
+    {
+        if (m_markColumn < 0)
+            return;
+        for (Row &r : m_rows) {
+            r.mark = valid(r.cells.value(m_markColumn)) ? Mark::Valid : Mark::Invalid;
+            r.markCellLocked = cellLocked;
+        }
+        if (!m_rows.empty())
+            emit dataChanged(index(0, m_markColumn), index(int(m_rows.size()) - 1, m_markColumn));
+    }
+    const Row &rowAt(int row) const { return m_rows.at(size_t(row)); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // A stable sort of the rows on the column's text (code-unit order, as a
+    // table widget sorts its items); the rows keep their selection.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    std::vector<Row> m_rows;
+    QStringList m_labels;
+    int m_columns = 0;
+    int m_markColumn = -1;
+    QIcon m_valid;
+    QIcon m_invalid;
+};
+
+} // namespace rosterbook
