@@ -1,6 +1,13 @@
 #include "filestamp.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace zelk {
 
@@ -21,6 +28,86 @@ FileStamp FileStamp::of(const QFileInfo &info)
     stamp.size = info.size();
     stamp.modified = info.lastModified();
     return stamp;
+}
+
+const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
+{
+    // The absolute, clean folder path, as QFileInfo gives a file's.
+    const QString folder = QFileInfo(dir).absoluteFilePath();
+    if (folder != m_dir) {
+        m_seen.clear();
+        m_byName.clear();
+        m_dir = folder;
+    }
+    m_entries.clear();
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d) {
+        m_seen.clear();
+        m_byName.clear();
+        return m_entries;
+    }
+    const int fd = ::dirfd(d);
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QList<Seen> now;
+    now.reserve(m_seen.size());
+    QList<bool> isFile, isDir;
+    isFile.reserve(m_seen.size());
+    isDir.reserve(m_seen.size());
+    bool sameNames = true;
+    while (const dirent *e = ::readdir(d)) {
+        const char *raw = e->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        Seen entry;
+        entry.name = QFile::decodeName(raw);
+        const qsizetype at = now.size();
+        if (sameNames && (at >= m_seen.size() || m_seen.at(at).name != entry.name))
+            sameNames = false;
+        struct stat st;
+        entry.read = ::fstatat(fd, raw, &st, 0) == 0;
+        isFile.append(entry.read && S_ISREG(st.st_mode));
+        isDir.append(entry.read && S_ISDIR(st.st_mode));
+        if (entry.read) {
+            entry.size = qint64(st.st_size);
+            entry.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+            const Seen *was = sameNames ? &m_seen.at(at) : nullptr;
+            if (was && was->read && was->size == entry.size && was->modifiedNs == entry.modifiedNs) {
+                entry.stamp = was->stamp;
+            } else {
+                entry.stamp.path = prefix + entry.name;
+                entry.stamp.size = entry.size;
+                entry.stamp.modified = QDateTime::fromMSecsSinceEpoch(
+                    qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+            }
+        }
+        now.append(std::move(entry));
+    }
+    ::closedir(d);
+    if (sameNames && now.size() != m_seen.size())
+        sameNames = false;
+    m_seen = std::move(now);
+    if (!sameNames) {
+        // Letter case ignored, as QDir sorts by name with IgnoreCase; names
+        // that differ only in case keep a fixed order.
+        QList<std::pair<QString, qsizetype>> keys;
+        keys.reserve(m_seen.size());
+        for (qsizetype i = 0; i < m_seen.size(); ++i)
+            keys.append({m_seen.at(i).name.toLower(), i});
+        std::sort(keys.begin(), keys.end(), [this](const auto &a, const auto &b) {
+            const int r = a.first.compare(b.first);
+            return r != 0 ? r < 0 : m_seen.at(a.second).name < m_seen.at(b.second).name;
+        });
+        m_byName.clear();
+        m_byName.reserve(keys.size());
+        for (const auto &k : keys)
+            m_byName.append(k.second);
+    }
+    m_entries.reserve(m_byName.size());
+    for (const qsizetype i : std::as_const(m_byName)) {
+        const Seen &seen = m_seen.at(i);
+        m_entries.append(Entry {seen.name, isFile.at(i), isDir.at(i), seen.stamp});
+    }
+    return m_entries;
 }
 
 } // namespace zelk

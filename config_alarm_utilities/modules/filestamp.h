@@ -4,6 +4,8 @@
 // the time alone (a save within the clock's resolution keeps the time).
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 class QFileInfo;
@@ -29,6 +31,42 @@ struct FileStamp
     // The stamp of a file a folder listing gave (its status is read once
     // for the listing and the stamp).
     static FileStamp of(const QFileInfo &listed);
+};
+
+// The entries of one folder with their stamps, listed again on every call
+// (one pass over the folder, one status read per entry, links followed as
+// QFileInfo follows them). A stamp whose file kept its size and time since
+// the last listing is the one made then, so a rescan of a large folder
+// builds no new date for an unchanged file.
+class FolderStamps
+{
+public:
+    struct Entry
+    {
+        QString name;
+        bool isFile = false;   // a regular file (through a link too)
+        bool isDir = false;    // a folder (through a link too)
+        FileStamp stamp;       // null when the entry cannot be read (a broken link)
+    };
+    // Every entry of dir but "." and "..", hidden ones included, sorted by
+    // name with letter case ignored. Empty when dir cannot be read.
+    const QList<Entry> &list(const QString &dir);
+
+private:
+    struct Seen
+    {
+        QString name;
+        bool read = false;   // the status could be read
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        FileStamp stamp;
+    };
+    QString m_dir;
+    QList<Entry> m_entries;
+    // The last listing in the folder's own order, and its order by name:
+    // an unchanged folder lists its names in the same order again.
+    QList<Seen> m_seen;
+    QList<qsizetype> m_byName;
 };
 
 } // namespace zelk

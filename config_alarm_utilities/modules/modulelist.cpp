@@ -179,12 +179,14 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
     if (dir.isEmpty())
         return result;
     const QString prefix = dir + QLatin1Char('/');
-    const QDir folder(rootDir + QLatin1Char('/') + dir);
-    const QStringList entries = folder.entryList(Kind::entryFilters(), QDir::Name | QDir::IgnoreCase);
+    // One listing with each entry's status, for the file check and the stamp.
+    const QList<FolderStamps::Entry> &entries = m_folder.list(rootDir + QLatin1Char('/') + dir);
     QSet<QString> present;
     present.reserve(entries.size());
-    for (const QString &entry : entries)
-        present.insert(entry.toCaseFolded());
+    for (const FolderStamps::Entry &entry : entries) {
+        if (Kind::listsEntry(entry))
+            present.insert(entry.name.toCaseFolded());
+    }
 
     // One look-up per entry, not a walk of the list.
     QHash<QString, Record *> byPath;
@@ -198,19 +200,18 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             result.vanished << module.get();
     }
 
-    for (const QString &entry : entries) {
+    for (const FolderStamps::Entry &listed : entries) {
+        const QString &entry = listed.name;
         const int number = Kind::numberOfEntry(entry);
         if (number < 0)
             continue;
         const QString path = prefix + entry;
         if (skip.contains(path))
             continue;
-        const QString local = rootDir + QLatin1Char('/') + path;
-        // One status read for the check and the stamp.
-        const QFileInfo info(local);
-        if (Kind::kFilesOnly && !info.isFile())
+        if (Kind::kFilesOnly && !listed.isFile)
             continue;
-        FileStamp now = FileStamp::of(info);
+        const QString local = rootDir + QLatin1Char('/') + path;
+        FileStamp now = listed.stamp;
         if (Record *module = byPath.value(path)) {
             if (module->stamp() == now)
                 continue;

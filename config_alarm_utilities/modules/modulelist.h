@@ -34,10 +34,9 @@ struct InputModuleKind
     // The number a folder entry is listed under; -1: not a module file.
     static int numberOfEntry(const QString &entry);
     static QString pathOf(const Record &record) { return record.fileName(); }
-    static QDir::Filters entryFilters()
-    {
-        return QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-    }
+    // Whether a folder entry is seen: every kind of entry, hidden, broken
+    // links and special files too.
+    static bool listsEntry(const FolderStamps::Entry &) { return true; }
     // Whether only regular files are read and listed.
     static constexpr bool kFilesOnly = false;
     // The record of an owned file (path relative to the root), before its
@@ -57,10 +56,9 @@ struct OutputModuleKind
     using Record = cOutputFile;
     static int numberOfEntry(const QString &entry);
     static QString pathOf(const Record &record) { return record.path(); }
-    static QDir::Filters entryFilters()
-    {
-        return QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
-    }
+    // Files and folders (through links too), hidden ones included; no
+    // broken links or special files.
+    static bool listsEntry(const FolderStamps::Entry &entry) { return entry.isFile || entry.isDir; }
     static constexpr bool kFilesOnly = true;
     static std::unique_ptr<Record> make(const QString &path, const QString &entry, int number,
                                         const ModuleSystemKeys &keys);
@@ -175,6 +173,7 @@ private:
         ModuleSystemKeys keys;
     };
     QHash<QString, SeenKeys> m_seen;
+    FolderStamps m_folder;   // the rescanned folder's last listing
 };
 
 extern template class ModuleListOf<InputModuleKind>;

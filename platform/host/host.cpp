@@ -22,6 +22,11 @@
 #include <algorithm>
 #include <exception>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace zelk {
 namespace host {
 
@@ -175,18 +180,78 @@ static bool isRealDir(const QString &path)
     return fi.isDir() && !fi.isSymLink();
 }
 
+// What a folder listing tells of a file: enough to see that it was not
+// touched since (any write, rename over it or change of mode moves its
+// change time, which no one can set).
+struct FileStatus
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    bool operator==(const FileStatus &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs
+            && changedNs == o.changedNs;
+    }
+    bool operator!=(const FileStatus &o) const { return !(*this == o); }
+};
+
+struct ListedFile
+{
+    QString name;
+    FileStatus status;
+};
+
+static bool byName(const ListedFile &a, const ListedFile &b)
+{
+    return a.name < b.name;
+}
+
+// The regular files directly in `dir` (no links, hidden ones included) with
+// their status, in code-unit order of their names unless `sorted` is false:
+// one pass over the folder, one status read per entry.
+static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true)
+{
+    QList<ListedFile> files;
+    DIR *folder = ::opendir(QFile::encodeName(dir).constData());
+    if (!folder)
+        return files;
+    const int fd = ::dirfd(folder);
+    while (const dirent *entry = ::readdir(folder)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        ListedFile f;
+        f.name = QFile::decodeName(name);
+        f.status.device = quint64(st.st_dev);
+        f.status.inode = quint64(st.st_ino);
+        f.status.size = qint64(st.st_size);
+        f.status.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        f.status.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        files.append(std::move(f));
+    }
+    ::closedir(folder);
+    if (sorted)
+        std::sort(files.begin(), files.end(), byName);
+    return files;
+}
+
 // Names of the regular files directly in `dir`, in code-unit order.
 static QStringList filesIn(const QString &dir)
 {
     QStringList names;
-    // Sorted below by name as it is, not by the listing.
-    const QFileInfoList list =
-        QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Unsorted);
-    for (const QFileInfo &fi : list) {
-        if (fi.isFile() && !fi.isSymLink())
-            names << fi.fileName();
-    }
-    std::sort(names.begin(), names.end());
+    const QList<ListedFile> files = regularFilesIn(dir);
+    names.reserve(files.size());
+    for (const ListedFile &f : files)
+        names << f.name;
     return names;
 }
 
@@ -214,12 +279,18 @@ static bool readAll(const QString &path, QByteArray *bytes)
 
 // A working copy's file: readable by all, writable by its owner unless
 // `readOnly`.
+// Permissions already right are not set again, so the file's change time
+// stays (the upload trusts an untouched file's status).
 static void setCopyPermissions(const QString &path, bool readOnly)
 {
     QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (!readOnly)
         perms |= QFileDevice::WriteOwner;
-    QFile::setPermissions(path, perms);
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((QFile::permissions(path) & all) != perms)
+        QFile::setPermissions(path, perms);
 }
 
 // Writes atomically, creating parent folders; the result is writable by its
@@ -362,6 +433,36 @@ public:
     bool delivering = false;
     QString callingPage;
     int delivered = 0;
+    // Files of the working copy an upload found holding the repository's
+    // bytes, with both sides' status then: as long as neither status moved,
+    // a later upload need not compare them again (a version-control client
+    // trusts its recorded stamps the same way).
+    struct SameFiles
+    {
+        FileStatus work;
+        FileStatus repo;
+    };
+    QHash<QString, SameFiles> sameAsRepository;
+
+    bool knownSame(const QString &file, const FileStatus &work, const FileStatus &repo) const
+    {
+        const auto it = sameAsRepository.constFind(file);
+        return it != sameAsRepository.cend() && it->work == work && it->repo == repo;
+    }
+
+    // Kept only for files whose last change is clearly older than now: a
+    // change within the same tick of the file clock could leave the status
+    // as it was.
+    void noteSame(const QString &file, const FileStatus &work, const FileStatus &repo)
+    {
+        timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 settled = (qint64(now.tv_sec) - 1) * 1000000000 + now.tv_nsec;
+        if (work.changedNs < settled && repo.changedNs < settled)
+            sameAsRepository.insert(file, {work, repo});
+        else
+            sameAsRepository.remove(file);
+    }
 
     explicit Private(Host *host) : q(host) {}
 
@@ -1268,12 +1369,25 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             d->log(QStringLiteral("FAULT fail-upload %1").arg(quote(path)));
             reply(QStringLiteral("upload"), 1, arg, f.text);
         } else {
-            const QStringList local = filesIn(d->work(path));
+            const QList<ListedFile> local = regularFilesIn(d->work(path));
+            QList<ListedFile> there = regularFilesIn(d->repo(path), false);
+            QHash<QString, FileStatus> inRepository;
+            inRepository.reserve(there.size());
+            for (const ListedFile &f : there)
+                inRepository.insert(f.name, f.status);
             QString failure;
-            for (const QString &name : local) {
-                const QString file = path + QLatin1Char('/') + name;
-                if (isRegularFile(d->repo(file)) && sameContent(d->work(file), d->repo(file)))
-                    continue;
+            for (const ListedFile &l : local) {
+                const QString file = path + QLatin1Char('/') + l.name;
+                const auto r = inRepository.constFind(l.name);
+                if (r != inRepository.cend()) {
+                    if (d->knownSame(file, l.status, *r))
+                        continue;
+                    if (sameContent(d->work(file), d->repo(file))) {
+                        d->noteSame(file, l.status, *r);
+                        continue;
+                    }
+                }
+                d->sameAsRepository.remove(file);
                 QString why;
                 if (!copyFile(d->work(file), d->repo(file), false, &why)) {
                     failure = file + QStringLiteral(": ") + why;
@@ -1282,11 +1396,16 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
                 d->log(QStringLiteral("REPO %1 put %2").arg(quote(pageKey), quote(file)));
             }
             if (failure.isEmpty()) {
-                // The working copy is the truth: files removed there go.
-                const QSet<QString> kept(local.cbegin(), local.cend());
-                for (const QString &name : filesIn(d->repo(path))) {
-                    if (kept.contains(name))
-                        continue;
+                // The working copy is the truth: files removed there go
+                // (copying above added none but names of the working copy).
+                QSet<QString> kept;
+                kept.reserve(local.size());
+                for (const ListedFile &l : local)
+                    kept.insert(l.name);
+                there.removeIf([&kept](const ListedFile &f) { return kept.contains(f.name); });
+                std::sort(there.begin(), there.end(), byName);
+                for (const ListedFile &f : std::as_const(there)) {
+                    const QString &name = f.name;
                     const QString file = path + QLatin1Char('/') + name;
                     if (!QFile::remove(d->repo(file))) {
                         failure = file + QStringLiteral(": cannot remove");

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +65,7 @@ class TestModuleList : public QObject
 private slots:
     void deliveredFiles();
     void rescan();
+    void folderStamps();
     void newModuleNumbers();
     void copyRenameDelete();
     void outputDelivered_data();
@@ -161,6 +163,51 @@ void TestModuleList::rescan()
     QVERIFY(tree.write("al_acq_0006.cfg", kMine, "Six, renamed"));
     scan = list.rescan(tree.root(), kDir, kMine);
     QCOMPARE(names(scan.added), (QStringList {"Two, renamed", "Four", "Missing", "Six, renamed"}));
+}
+
+// The rescan's listing: every entry with the stamp the reload check would
+// take of it, sorted by name without regard to letter case, listed afresh
+// each time.
+void TestModuleList::folderStamps()
+{
+    QTemporaryDir dir;
+    const auto put = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(put("B.cfg", "bb") && put("a.cfg", "a") && put(".hidden", ""));
+    QVERIFY(QDir(dir.path()).mkdir("c"));
+    QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("d")));
+    QVERIFY(QFile::link(dir.filePath("a.cfg"), dir.filePath("e")));
+
+    FolderStamps folder;
+    const auto check = [&](const QStringList &names) {
+        const QList<FolderStamps::Entry> &entries = folder.list(dir.path());
+        QStringList listed;
+        for (const FolderStamps::Entry &e : entries) {
+            listed << e.name;
+            const QFileInfo info(dir.filePath(e.name));
+            if (e.isFile != info.isFile() || e.isDir != info.isDir() || !(e.stamp == FileStamp::of(info)))
+                return false;
+        }
+        return listed == names;
+    };
+    QVERIFY(check({".hidden", "a.cfg", "B.cfg", "c", "d", "e"}));
+    QVERIFY(folder.list(dir.path()).at(4).stamp.isNull());   // the broken link
+    QVERIFY(folder.list(dir.path()).at(5).isFile);           // a link to a file
+
+    // Rewritten in place with another size, added, removed: seen at once.
+    QVERIFY(put("a.cfg", "a longer text"));
+    QVERIFY(put("A0.cfg", "x"));
+    QVERIFY(QFile::remove(dir.filePath(".hidden")));
+    QVERIFY(check({"a.cfg", "A0.cfg", "B.cfg", "c", "d", "e"}));
+    QCOMPARE(folder.list(dir.path()).at(0).stamp.size, 13);
+
+    // Another folder; one that cannot be read lists nothing.
+    QTemporaryDir other;
+    QVERIFY(folder.list(other.path()).isEmpty());
+    QVERIFY(folder.list(dir.filePath("missing")).isEmpty());
+    QVERIFY(check({"a.cfg", "A0.cfg", "B.cfg", "c", "d", "e"}));
 }
 
 void TestModuleList::newModuleNumbers()

@@ -346,6 +346,38 @@ private slots:
         QCOMPARE(s.fx.repositoryFiles(QStringLiteral("config/alarms/A/inputsOld")).size(), 1);
     }
 
+    // Files found unchanged at one upload are compared again at the next
+    // once anything of them moved: a rewrite in place of the same size with
+    // its time set back, or the repository's copy changed behind the host.
+    void syncDirUploadSeesEveryChangeSinceTheLast()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        s.send(QStringLiteral("checkoutDir"), D);
+        int mark = s.host->transcriptSize();
+        QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
+        QVERIFY(!s.host->transcriptSince(mark).join('\n').contains(QStringLiteral("REPO")));
+
+        const auto rewrite = [](const QString &path, const QByteArray &bytes) {
+            const QDateTime when = QFileInfo(path).lastModified();
+            QFile f(path);
+            return f.open(QIODevice::ReadWrite) && f.write(bytes) == bytes.size()
+                && f.setFileTime(when, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(rewrite(s.fx.workingCopy() + QLatin1Char('/') + f1, "[System]\nName=eno\n"));
+        QVERIFY(rewrite(s.fx.repository() + QLatin1Char('/') + f2, "[System]\nName=owt\n"));
+        mark = s.host->transcriptSize();
+        QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
+        const QStringList lines = s.host->transcriptSince(mark);
+        QVERIFY(lines.contains(QStringLiteral("REPO \"Home/Test/Probe\" put \"config/alarms/A/inputs/al_acq_0001.cfg\"")));
+        QVERIFY(lines.contains(QStringLiteral("REPO \"Home/Test/Probe\" put \"config/alarms/A/inputs/al_acq_0002.cfg\"")));
+        QCOMPARE(s.fx.readRepository(f1), QByteArray("[System]\nName=eno\n"));
+        QCOMPARE(s.fx.readRepository(f2), QByteArray("[System]\nName=two\n"));
+    }
+
     void syncDirUploadWithoutALocalFolderRemovesNothing()
     {
         Session s;
