@@ -435,6 +435,7 @@ void TestRecords::lineSavesAsWholeWrite_data()
         "    </instance>\n"
         "    <instance id=\"Pumpe_\xe4\" location=\"\x80\" zzz=\"1\" />\n"
         "    <foreign n=\"1\" />\n"
+        "    <instance id=\"o\" type=\"T\" aaa=\"1\" zzz=\"2\" />\n"
         "    <instance id=\"dup\" />\n"
         "    <instance id=\"dup\" type=\"T\" />\n"
         "</instances>\n";
@@ -453,6 +454,19 @@ void TestRecords::lineSavesAsWholeWrite_data()
         << QByteArray(written).replace(kHeader, "") << false;
     QTest::newRow("single quotes")
         << QByteArray(written).replace("<foreign n=\"1\" />", "<foreign n='1' />") << false;
+    QTest::newRow("other attributes out of name order")
+        << QByteArray(written).replace("aaa=\"1\" zzz=\"2\"", "zzz=\"2\" aaa=\"1\"") << false;
+    QTest::newRow("a group's attributes in another order")
+        << QByteArray(written).replace("<group id=\"g2\" instance=\"b\" />",
+                                       "<group instance=\"b\" id=\"g2\" />")
+        << false;
+    QTest::newRow("a view without groups on two lines")
+        << QByteArray(written).replace("    <foreign n=\"1\" />\n",
+                                       "    <instance id=\"E\" composite=\"yes\" >\n"
+                                       "    </instance>\n")
+        << false;
+    QTest::newRow("a group indented otherwise")
+        << QByteArray(written).replace("        <group id=\"g1\"", "      <group id=\"g1\"") << false;
     QTest::newRow("an entity kept")
         << QByteArray(written).replace("composite=\"no\" />", "composite=\"n&#111;\" />") << false;
 }
