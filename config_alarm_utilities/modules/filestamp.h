@@ -61,12 +61,17 @@ private:
         qint64 modifiedNs = 0;
         FileStamp stamp;
     };
-    QString m_dir;
+    // A folder's last listing in its own order, and its order by name: an
+    // unchanged folder lists its names in the same order again.
+    struct Listing
+    {
+        QList<Seen> seen;
+        QList<qsizetype> byName;
+    };
     QList<Entry> m_entries;
-    // The last listing in the folder's own order, and its order by name:
-    // an unchanged folder lists its names in the same order again.
-    QList<Seen> m_seen;
-    QList<qsizetype> m_byName;
+    // The last few folders listed (a page goes back and forth between
+    // systems), the latest last.
+    QList<std::pair<QString, Listing>> m_listings;
 };
 
 } // namespace zelk

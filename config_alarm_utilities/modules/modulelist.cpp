@@ -227,11 +227,12 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        const ModuleSystemKeys keys = keysOf(path, local, std::move(now));
+        const ModuleSystemKeys keys = keysOf(path, local, now);
         if (keys.configTool != configTool)
             continue;
         std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);
-        module->setLastModified(local);
+        // The listing's stamp: a change after it is seen at the next rescan.
+        module->setStamp(now);
         result.added << add(std::move(module));
         result.addedEntries << entry;
     }
