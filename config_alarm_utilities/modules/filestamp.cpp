@@ -61,10 +61,16 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         Seen entry;
-        entry.name = QFile::decodeName(raw);
         const qsizetype at = now.size();
-        if (sameNames && (at >= seen.size() || seen.at(at).name != entry.name))
+        if (sameNames && (at >= seen.size() || seen.at(at).raw != QByteArrayView(raw)))
             sameNames = false;
+        if (sameNames) {
+            entry.raw = seen.at(at).raw;
+            entry.name = seen.at(at).name;
+        } else {
+            entry.raw = QByteArray(raw);
+            entry.name = QFile::decodeName(entry.raw);
+        }
         struct stat st;
         entry.read = ::fstatat(fd, raw, &st, 0) == 0;
         isFile.append(entry.read && S_ISREG(st.st_mode));

@@ -3,6 +3,7 @@
 // read when its path, its size or its last-modified time differs, never by
 // the time alone (a save within the clock's resolution keeps the time).
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -55,6 +56,7 @@ public:
 private:
     struct Seen
     {
+        QByteArray raw;   // the name as the folder holds it
         QString name;
         bool read = false;   // the status could be read
         qint64 size = -1;
