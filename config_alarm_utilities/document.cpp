@@ -1,7 +1,6 @@
 #include "document.h"
+#include "xmlwriter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -154,14 +153,8 @@ bool Document::parseContent(const QByteArray &bytes, QDomDocument &doc)
 bool Document::readFile(const QString &path, QDomDocument &doc)
 {
     // Only regular files: a FIFO or device would block or never end.
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return parseContent(bytes, doc);
+    QByteArray bytes;
+    return zelk::readFileBytes(path, &bytes) && parseContent(bytes, doc);
 }
 
 bool Document::accept(QDomDocument &doc)

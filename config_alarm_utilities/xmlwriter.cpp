@@ -972,7 +972,7 @@ bool XmlDocument::setContent(const QByteArray &bytes, QString *error)
     return true;
 }
 
-bool XmlDocument::readFile(const QString &path, QString *error)
+bool readFileBytes(const QString &path, QByteArray *bytes, QString *error)
 {
     if (!QFileInfo(path).isFile()) {
         if (error)
@@ -985,7 +985,15 @@ bool XmlDocument::readFile(const QString &path, QString *error)
             *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    *bytes = file.readAll();
+    return true;
+}
+
+bool XmlDocument::readFile(const QString &path, QString *error)
+{
+    QByteArray bytes;
+    if (!readFileBytes(path, &bytes, error))
+        return false;
     QString why;
     if (!setContent(bytes, &why)) {
         if (error)

@@ -180,6 +180,11 @@ bool sameXmlTree(const QDomNode &a, const QDomNode &b, bool asWritten = false);
 // byte order mark, no encoding declared, and not UTF-8.
 bool readAsWindows1252(const QByteArray &bytes);
 
+// Reads a regular file whole into bytes. False, with the reason ("... is
+// not a file", "... cannot be read: ..."), for anything else (a FIFO or
+// device would block or never end) or a file that cannot be opened.
+bool readFileBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
+
 // Parses as Document::parseContent does; on failure error (when given) gets
 // the parser's message with its line and column.
 bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullptr);

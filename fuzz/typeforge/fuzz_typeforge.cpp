@@ -34,6 +34,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -101,12 +102,36 @@ void description(quint8 steer, const QByteArray &bytes)
         f.write(bytes);
     }
     panel->setEnabled(true);   // as the page does for a type it holds
-    if (!panel->loadTypeFile(dir, "F")) {
+    zelk::XmlDocument direct;
+    QString why;
+    const bool readable = typeforge::readDescription(dir, "F", direct, &why);
+    const bool loaded = panel->loadTypeFile(dir, "F");
+    check(loaded == readable, "the panel takes the files the reader takes");
+    if (!loaded) {
+        check(panel->loadError() == why, "refused with the reader's reason");
         check(!panel->saveTypeFile(dir, "F"), "refused file not saved");
         check(readAll(path) == bytes, "refused file unchanged");
         return;
     }
     QTreeWidget *list = panel->lvParams;
+    {
+        // The rows (listed before the document may be there) are the
+        // document's: one per name, the cells of its first parameter.
+        QHash<QString, typeforge::RowCells> first;
+        for (const typeforge::RowCells &cells : typeforge::paramRowCells(direct.root()))
+            if (!first.contains(cells[0]))
+                first.insert(cells[0], cells);
+        check(list->topLevelItemCount() == first.size(), "a row per name");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list->topLevelItem(i);
+            const typeforge::RowCells cells = first.value(row->text(0));
+            for (int c = 0; c < int(cells.size()); ++c)
+                check(row->text(c) == cells[size_t(c)], "row cells as the document reads them");
+        }
+        check(panel->comboDevType->currentIndex()
+                  == typeforge::driverIndex(direct.root().attribute("drivertype")),
+              "driver kind as the document reads it");
+    }
     check(list->selectedItems().isEmpty() && panel->currentParam.isNull(), "nothing current");
     const int rows = list->topLevelItemCount();
     for (int i = 0; i < rows; ++i) {

@@ -318,4 +318,14 @@ bool nameFilterMatches(const QRegularExpression &filter, const QString &name)
     return filter.match(name).hasMatch();
 }
 
+std::function<bool(const QString &)> nameFilterTest(const QString &pattern)
+{
+    const bool plain = !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))
+        && !pattern.contains(QLatin1Char('['));
+    if (plain)
+        return [pattern](const QString &name) { return name.contains(pattern, Qt::CaseSensitive); };
+    const QRegularExpression filter = nameFilter(pattern);
+    return [filter](const QString &name) { return nameFilterMatches(filter, name); };
+}
+
 } // namespace logicbench

@@ -129,5 +129,9 @@ void deleteGroup(QStringList &groups, ProcessRegistry &registry, const QString &
 // searched anywhere in the name.
 QRegularExpression nameFilter(const QString &pattern);
 bool nameFilterMatches(const QRegularExpression &filter, const QString &name);
+// The same filter as a test of names: a pattern without "*", "?" or "["
+// is searched for as plain text (the same answer without running a
+// regular expression over each of thousands of names).
+std::function<bool(const QString &)> nameFilterTest(const QString &pattern);
 
 } // namespace logicbench

@@ -485,10 +485,8 @@ void alm_process::clearMask()
 
 void alm_process::filterChange(const QString &text)
 {
-    const QRegularExpression filter = nameFilter(text);
-    showRows(m_list, [&](QTreeWidgetItem *row) {
-        return text.isEmpty() || nameFilterMatches(filter, row->text(0));
-    });
+    const auto passes = nameFilterTest(text);
+    showRows(m_list, [&](QTreeWidgetItem *row) { return text.isEmpty() || passes(row->text(0)); });
 }
 
 void alm_process::clearFilter()

@@ -9,13 +9,17 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace logicbench {
 
@@ -82,6 +86,50 @@ int cAcqFileData::slotNumber(const QString &name) const { return slotMap.value(n
 
 // ------------------------------------------------------ input module cache
 
+namespace {
+
+// A module file as the folder's listing found it.
+struct ListedModule
+{
+    QString fileName;
+    int number = -1;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;   // since the epoch
+};
+
+// The input module files of a folder (the names the input pages list:
+// four digits, letter case ignored) that are files or links to files, in
+// the listing's order, each with its size and time from one status read.
+// QDirIterator made a QFileInfo of each with its paths, which cost more
+// than the reading of the folder.
+std::vector<ListedModule> listModuleFiles(const QString &folder)
+{
+    std::vector<ListedModule> out;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return out;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;   // not one of QDir::Files' (no hidden files)
+        ListedModule m;
+        m.fileName = QFile::decodeName(entry->d_name);
+        m.number = zelk::moduleNumberOfEntry(m.fileName);
+        if (m.number < 0)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        m.size = qint64(st.st_size);
+        m.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+        out.push_back(std::move(m));
+    }
+    ::closedir(dir);
+    return out;
+}
+
+} // namespace
+
 InputModuleCache::InputModuleCache() = default;
 InputModuleCache::~InputModuleCache() = default;
 
@@ -95,36 +143,32 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
     }
     const QString folder = QDir::cleanPath(dir.absolutePath());
     const QString prefix = folder + QLatin1Char('/');
-    // One pass over the listing: the module files (the names the input
-    // pages list, four digits, letter case ignored), each with the status
-    // the listing read, its record made, kept, or read again when its size
-    // or time differ from the last read (the path is the key).
+    // One pass over the listing: each module file with the status the
+    // listing read, its record made, kept, or read again when its size or
+    // time differ from the listing's when it was read last (the path is the
+    // key).
     QSet<QString> listed;
     listed.reserve(qsizetype(m_entries.size()));
     QStringList names;
-    QDirIterator files(folder, QDir::Files);
-    while (files.hasNext()) {
-        const QFileInfo listing = files.nextFileInfo();
-        const QString f = listing.fileName();
-        const int number = zelk::moduleNumberOfEntry(f);
-        if (number < 0)
-            continue;
-        QString path = prefix + f;
+    for (ListedModule &file : listModuleFiles(folder)) {
+        QString path = prefix + file.fileName;
         auto it = m_entries.find(path);
         if (it == m_entries.end()) {
             Entry entry;
             entry.dir = folder;
-            entry.fileName = f;
-            entry.number = number;
+            entry.fileName = std::move(file.fileName);
+            entry.number = file.number;
             entry.data = std::make_unique<cAcqFileData>(path);
-            entry.data->load();
             it = m_entries.emplace(path, std::move(entry)).first;
-        } else {
-            const FileStamp &read = it->second.data->stamp;
-            if (read.isNull() || read.size != listing.size() || read.modified != listing.lastModified())
-                it->second.data->load();
         }
-        names << it->second.data->displayName;
+        Entry &entry = it->second;
+        if (entry.data->stamp.isNull() || entry.listedSize != file.size
+            || entry.listedNs != file.modifiedNs) {
+            entry.data->load();
+            entry.listedSize = file.size;
+            entry.listedNs = file.modifiedNs;
+        }
+        names << entry.data->displayName;
         listed.insert(std::move(path));
     }
 

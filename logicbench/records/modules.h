@@ -98,6 +98,9 @@ private:
         QString fileName;
         int number = 0;
         std::unique_ptr<cAcqFileData> data;
+        // Size and time the folder's listing gave when the file was read.
+        qint64 listedSize = -1;
+        qint64 listedNs = -1;
     };
     QList<const Entry *> entriesOf(const QString &dir) const;
 

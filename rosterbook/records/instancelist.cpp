@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace rosterbook {
 
@@ -91,6 +93,149 @@ QStringList typeIdsOf(const zelk::XmlDocument &doc)
     return ids;
 }
 
+// Whether two short texts are the same (compared in place: the pieces a
+// line is checked by are a few characters long).
+bool same(const QChar *a, const QChar *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether text at pos reads piece; pos then stands after it.
+bool reads(QStringView text, qsizetype &pos, QStringView piece)
+{
+    if (text.size() - pos < piece.size() || !same(text.data() + pos, piece.data(), piece.size()))
+        return false;
+    pos += piece.size();
+    return true;
+}
+
+// The place of name in the writer's order table (the table's size for a
+// name it does not hold), looked for after the place found last first:
+// the attributes of a line written so follow the table.
+qsizetype rankOf(const QStringList &order, QStringView name, qsizetype after)
+{
+    const auto at = [&](qsizetype k) {
+        const QString &o = order.at(k);
+        return o.size() == name.size() && same(o.constData(), name.data(), name.size());
+    };
+    for (qsizetype k = qMax<qsizetype>(after + 1, 0); k < order.size(); ++k) {
+        if (at(k))
+            return k;
+    }
+    for (qsizetype k = 0; k <= after && k < order.size(); ++k) {
+        if (at(k))
+            return k;
+    }
+    return order.size();
+}
+
+// The writer's attribute order of the tag last met.
+struct WriterOrder
+{
+    QString tag;
+    const QStringList *order = nullptr;
+};
+
+// Reads at pos a start tag as the writer writes it: "<" and the tag, each
+// attribute as ` name="value"` (a name and a value written as they stand)
+// in the writer's order (the tag's table, then the others by name), and
+// " />" (selfClosed) or " >". False for anything else, which only the
+// writer's own text can tell.
+bool writtenStartTag(QStringView text, qsizetype &pos, QStringView *tag, bool *selfClosed,
+                     WriterOrder &known)
+{
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *p = begin + pos;
+    const auto nameChar = [](char16_t c, bool first) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_')
+            return true;
+        return !first && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+    };
+    const auto valueChar = [](char16_t c) {
+        return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+    };
+    if (p >= end || *p != u'<')
+        return false;
+    const char16_t *const tagStart = ++p;
+    while (p < end && nameChar(*p, p == tagStart))
+        ++p;
+    if (p == tagStart)
+        return false;
+    *tag = QStringView(tagStart, p - tagStart);
+    if (!known.order || known.tag.size() != tag->size()
+        || !same(known.tag.constData(), tag->data(), tag->size())) {
+        known.tag = tag->toString();
+        known.order = &zelk::attributeOrder(known.tag);
+    }
+    const QStringList &order = *known.order;
+    qsizetype lastRank = -1;
+    QStringView lastName;
+    for (;;) {
+        if (end - p >= 3 && p[0] == u' ' && p[1] == u'/' && p[2] == u'>') {
+            *selfClosed = true;
+            pos = p + 3 - begin;
+            return true;
+        }
+        if (end - p >= 2 && p[0] == u' ' && p[1] == u'>') {
+            *selfClosed = false;
+            pos = p + 2 - begin;
+            return true;
+        }
+        if (p >= end || *p != u' ')
+            return false;
+        const char16_t *const nameStart = ++p;
+        while (p < end && nameChar(*p, p == nameStart))
+            ++p;
+        const QStringView name(nameStart, p - nameStart);
+        if (name.isEmpty() || end - p < 2 || p[0] != u'=' || p[1] != u'"')
+            return false;
+        p += 2;
+        while (p < end && valueChar(*p))
+            ++p;
+        if (p >= end || *p != u'"')
+            return false;
+        ++p;
+        const qsizetype rank = rankOf(order, name, lastRank);
+        if (rank < lastRank || (rank == lastRank && (rank < order.size() || name <= lastName)))
+            return false;
+        lastRank = rank;
+        lastName = name;
+    }
+}
+
+// Whether an element's text (from its "<" to its end) is what the writer
+// writes of it at depth 1 (after the indent): one line of a start tag
+// closed by " />", or a start tag closed by " >", a line per child element
+// without children, and the end tag on a line of its own.
+bool writtenElement(QStringView source, WriterOrder &known, WriterOrder &knownChild)
+{
+    qsizetype pos = 0;
+    QStringView tag;
+    bool selfClosed = false;
+    if (!writtenStartTag(source, pos, &tag, &selfClosed, known))
+        return false;
+    if (selfClosed)
+        return pos == source.size();
+    // An element without children is one line.
+    for (int children = 0;; ++children) {
+        if (children > 0 && reads(source, pos, u"\n    </"))
+            return reads(source, pos, tag) && reads(source, pos, u">") && pos == source.size();
+        QStringView childTag;
+        if (!reads(source, pos, u"\n        ")
+            || !writtenStartTag(source, pos, &childTag, &selfClosed, knownChild) || !selfClosed)
+            return false;
+    }
+}
+
+// Whether the list the line editor holds is laid out exactly as the writer
+// writes it (below).
+bool laidOutAsWritten(const zelk::ListFileEdit &file);
+
 } // namespace
 
 QStringList DeviceEntry::cells() const
@@ -132,7 +277,7 @@ bool InstanceList::loadBytes(const QByteArray &bytes, const QString &where, QStr
 {
     // A list the line editor can follow opens without a document: the
     // tables' rows come from its attribute table.
-    auto file = std::make_unique<zelk::ListFileEdit>();
+    auto file = std::make_shared<zelk::ListFileEdit>();
     if (file->open(bytes, kInstances)) {
         acceptLines(std::move(file), where);
         return true;
@@ -183,7 +328,7 @@ bool InstanceList::accept(zelk::XmlDocument &read, const QString &where, QString
     return true;
 }
 
-void InstanceList::acceptLines(std::unique_ptr<zelk::ListFileEdit> file, const QString &where)
+void InstanceList::acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const QString &where)
 {
     clearHeld();
     m_loaded = true;
@@ -191,6 +336,15 @@ void InstanceList::acceptLines(std::unique_ptr<zelk::ListFileEdit> file, const Q
     m_reportTwice = true;
     m_where = where;
     m_file = std::move(file);
+    // Whether a save may go by lines is worked out beside the load, on the
+    // line editor alone (its own reference keeps it while the check runs).
+    try {
+        m_asWrittenCheck = std::async(std::launch::async, [file = m_file]() {
+            return laidOutAsWritten(*file);
+        });
+    } catch (const std::system_error &) {
+        // No thread: worked out at the first save.
+    }
     const int count = m_file->count();
     m_slots.resize(size_t(count));
     m_firstSlot.reserve(count);
@@ -754,6 +908,9 @@ void InstanceList::dropLines() const
     m_firstSlot.clear();
     m_moreSlots.clear();
     m_asWritten = -1;
+    if (m_asWrittenCheck.valid())
+        m_asWrittenCheck.wait();
+    m_asWrittenCheck = std::future<bool>();
 }
 
 QDomElement InstanceList::slotElement(int index) const
@@ -943,25 +1100,26 @@ bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
     return true;
 }
 
-bool InstanceList::linesAsWritten() const
+namespace {
+
+// See linesAsWritten(). Reads the editor only, so it may run on a thread
+// of its own while the list is used.
+bool laidOutAsWritten(const zelk::ListFileEdit &file)
 {
-    if (m_asWritten >= 0)
-        return m_asWritten == 1;
-    m_asWritten = 0;
-    const QString &text = m_file->text();
-    const QByteArray &bytes = m_file->original();
-    if (bytes.isEmpty() || bytes.front() != '<' || m_file->rootSelfClosed())
+    const QString &text = file.text();
+    const QByteArray &bytes = file.original();
+    if (bytes.isEmpty() || bytes.front() != '<' || file.rootSelfClosed())
         return false;   // a byte order mark, or no end tag of its own
     // What comes before the first element and after the last, put together,
     // is the writer's text of the list emptied: the declarations, the root's
     // start tag and its end tag, each on a line of its own.
-    const int count = m_file->count();
+    const int count = file.count();
     const QLatin1String indent("    ");
     qsizetype headEnd = text.size();
     qsizetype tailStart = text.size();
     if (count > 0) {
-        headEnd = m_file->element(0).start;
-        tailStart = m_file->element(count - 1).end;
+        headEnd = file.element(0).start;
+        tailStart = file.element(count - 1).end;
     } else {
         headEnd = text.indexOf(QLatin1String("</"), 0);
         tailStart = headEnd;
@@ -978,58 +1136,31 @@ bool InstanceList::linesAsWritten() const
         frame += QStringView(text).mid(tailStart);
     }
     zelk::XmlDocument empty;
-    const zelk::TextEncoding encoding(m_file->encoding());
+    const zelk::TextEncoding encoding(file.encoding());
     bool encoded = false;
     const QByteArray frameBytes = encoding.encode(frame, false, &encoded);
     if (!encoded || !empty.setContent(frameBytes)
-        || empty.encoding().compare(m_file->encoding(), Qt::CaseInsensitive) != 0
+        || empty.encoding().compare(file.encoding(), Qt::CaseInsensitive) != 0
         || empty.toBytes(4) != frameBytes)
         return false;
 
     // Each element as the writer writes it at depth 1, one line after
-    // another. A plain line is compared piece by piece; any other with the
-    // writer's own text of it.
-    const QStringList &order = zelk::attributeOrder(kInstance);
-    QString line;
+    // another: read as the writer's layout where it can be, else compared
+    // with the writer's own text of it.
+    WriterOrder known;
+    WriterOrder knownChild;
     for (int i = 0; i < count; ++i) {
-        const zelk::ListFileEdit::Element &e = m_file->element(i);
+        const zelk::ListFileEdit::Element &e = file.element(i);
         if (i > 0) {
-            const QStringView gap = QStringView(text).mid(m_file->element(i - 1).end,
-                                                          e.start - m_file->element(i - 1).end);
+            const QStringView gap = QStringView(text).mid(file.element(i - 1).end,
+                                                          e.start - file.element(i - 1).end);
             if (gap.size() != indent.size() + 1 || gap.front() != QLatin1Char('\n')
                 || gap.mid(1) != indent)
                 return false;
         }
         const QStringView source = QStringView(text).mid(e.start, e.end - e.start);
-        bool plain = e.tag == kInstance && source.endsWith(QLatin1String(" />"));
-        if (plain) {
-            line.clear();
-            line += QLatin1Char('<');
-            line += kInstance;
-            for (const QString &name : order) {
-                QString decoded;
-                bool found = false;
-                const QStringView value = e.attributeView(name, &decoded, &found);
-                if (!found)
-                    continue;
-                const bool asIs = std::all_of(value.begin(), value.end(), [](QChar ch) {
-                    const char16_t c = ch.unicode();
-                    return c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>' && c != u'"';
-                });
-                if (!asIs) {
-                    plain = false;
-                    break;
-                }
-                line += QLatin1Char(' ');
-                line += name;
-                line += QLatin1String("=\"");
-                line += value;
-                line += QLatin1Char('"');
-            }
-            line += QLatin1String(" />");
-            if (plain && line == source)
-                continue;
-        }
+        if (writtenElement(source, known, knownChild))
+            continue;
         // Anything else: the writer's text of the element, read on its own.
         QString written;
         if (source.endsWith(QLatin1String("/>"))) {
@@ -1051,8 +1182,20 @@ bool InstanceList::linesAsWritten() const
                 return false;
         }
     }
-    m_asWritten = 1;
     return true;
+}
+
+} // namespace
+
+bool InstanceList::linesAsWritten() const
+{
+    if (m_asWritten < 0) {
+        // Worked out beside the load when a thread could be had.
+        const bool asWritten = m_asWrittenCheck.valid() ? m_asWrittenCheck.get()
+                                                         : laidOutAsWritten(*m_file);
+        m_asWritten = asWritten ? 1 : 0;
+    }
+    return m_asWritten == 1;
 }
 
 bool InstanceList::saveLines(const QString &path, QString *error, bool *written,

@@ -22,6 +22,7 @@
 #include "config_alarm_utilities/listedit.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -205,7 +206,7 @@ private:
 
     bool accept(zelk::XmlDocument &read, const QString &where, QString *error);
     // Takes a list the line editor opened (nothing parsed beyond it).
-    void acceptLines(std::unique_ptr<zelk::ListFileEdit> file, const QString &where);
+    void acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const QString &where);
     // Forgets what was held: no document, no slots, no index, no edits.
     void clearHeld();
     // A failed load: an empty document, every save refused.
@@ -260,13 +261,14 @@ private:
     mutable bool m_indexed = false;
     mutable bool m_reportTwice = true;   // the load's debug line about repeated ids
     // Held line by line (null: the whole document is held in m_doc).
-    mutable std::unique_ptr<zelk::ListFileEdit> m_file;
+    mutable std::shared_ptr<zelk::ListFileEdit> m_file;
     mutable std::vector<Slot> m_slots;
     mutable QDomDocument m_holder;   // owns the slots' elements
     // The same index over the slots.
     mutable QHash<QString, int> m_firstSlot;
     mutable QHash<QString, QList<int>> m_moreSlots;
     mutable int m_asWritten = -1;   // linesAsWritten(): -1 not worked out yet
+    mutable std::future<bool> m_asWrittenCheck;   // the same, worked out beside the load
     QString m_where;   // the file last read, for debug lines
     QList<Edit> m_edits;
     QDomDocument m_editHolder;   // owns the copies the edits keep

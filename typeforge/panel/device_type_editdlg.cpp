@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace typeforge {
 
@@ -94,7 +95,7 @@ void device_type_editDlg::setParamEditorsEnabled(bool enabled)
 }
 
 device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::WindowFlags fl)
-    : device_type_editDlgBase(parent, name, fl)
+    : device_type_editDlgBase(parent, name, fl), m_read(std::make_unique<DescriptionRead>())
 {
     setUpList(lvParams);
     // The parameter rows are kept in order here (placeParamRow), not by the
@@ -161,8 +162,11 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
 {
     m_loadError.clear();
     lblType->setText(QLatin1String("<h1>Type - ") + type.toHtmlEscaped() + QLatin1String("</h1>"));
-    if (!typeDocument)
-        typeDocument = std::make_unique<zelk::XmlDocument>();
+    // What was still being read for the type shown before.
+    m_read->clear();
+    m_shownAlone = QDomDocument();
+    if (!typeDocument.held)
+        typeDocument.held = std::make_unique<zelk::XmlDocument>();
     forgetCurrentParam();
     clearForm();
     m_paramOfName.clear();
@@ -171,29 +175,41 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     m_loadedType = type;
     m_shownDriver = 0;
 
-    zelk::XmlDocument doc;
-    QString why;
-    if (!readDescription(dir, type, doc, &why)) {
-        *typeDocument = zelk::XmlDocument();
-        m_loadError = why;
-        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
-        setParamEditorsEnabled(false);
-        setEnabled(false);
-        return false;
+    // A file the line editor follows is listed from that pass, its document
+    // parsed meanwhile on a thread (settleDocument takes it at its first
+    // use); any other file (a new type, one refused) is read here.
+    QString drivertype;
+    QList<RowCells> parsedCells;
+    if (m_read->start(dir, type)) {
+        *typeDocument.held = zelk::XmlDocument();
+        drivertype = m_read->drivertype();
+    } else {
+        zelk::XmlDocument doc;
+        QString why;
+        if (!readDescription(dir, type, doc, &why)) {
+            *typeDocument.held = zelk::XmlDocument();
+            m_loadError = why;
+            qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
+            setParamEditorsEnabled(false);
+            setEnabled(false);
+            return false;
+        }
+        *typeDocument.held = doc;
+        const QDomElement root = doc.root();
+        drivertype = root.attribute(QStringLiteral("drivertype"));
+        parsedCells = paramRowCells(root);
+        takeParamNames();
     }
-    *typeDocument = doc;
-    const QDomElement root = typeDocument->root();
-    m_shownDriver = driverIndex(root.attribute(QStringLiteral("drivertype")));
+    const QList<RowCells> &cells = m_read->isStarted() ? m_read->rows() : parsedCells;
+    m_shownDriver = driverIndex(drivertype);
     comboDevType->setCurrentIndex(m_shownDriver);
 
     // One row per name, made without selecting each: a load shows no
     // parameter, and the list is sorted once at the end.
     QList<QTreeWidgetItem *> rows;
-    for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
-         e = e.nextSiblingElement(kParamTag)) {
-        const QString name = e.attribute(kName);
-        if (!m_paramOfName.contains(name))
-            m_paramOfName.insert(name, e);
+    rows.reserve(cells.size());
+    for (const RowCells &c : cells) {
+        const QString &name = c[0];
         if (m_rowOfName.contains(name)) {
             m_repeatedNames = true;
             qCDebug(lcTypeforge,
@@ -203,7 +219,8 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
             continue;
         }
         auto *row = new paramLVI;
-        setRowCells(row, e);
+        for (size_t i = 0; i < c.size(); ++i)
+            row->setText(int(i), c[i]);
         m_rowOfName.insert(name, row);
         rows.append(row);
     }
@@ -235,8 +252,65 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     return true;
 }
 
+void device_type_editDlg::settleDocument()
+{
+    if (!m_read->isStarted())
+        return;
+    QString why;
+    const bool read = m_read->takeDocument(*typeDocument.held, &why);
+    const QDomDocument alone = std::exchange(m_shownAlone, QDomDocument());
+    if (read) {
+        takeParamNames();
+        if (!currentParam.isNull()) {
+            // The parameter shown alone: from now on its element in the
+            // document, and each state row the state at its place there.
+            const QDomElement own = m_paramOfName.value(currentName);
+            const QString state = QStringLiteral("state");
+            QList<QDomElement> aloneStates;
+            QList<QDomElement> ownStates;
+            for (QDomElement e = currentParam.firstChildElement(state); !e.isNull();
+                 e = e.nextSiblingElement(state))
+                aloneStates.append(e);
+            for (QDomElement e = own.firstChildElement(state); !e.isNull();
+                 e = e.nextSiblingElement(state))
+                ownStates.append(e);
+            const QSignalBlocker blocker(lvStates);
+            for (int i = 0; i < lvStates->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = lvStates->topLevelItem(i);
+                const qsizetype at = aloneStates.indexOf(StateItem::element(item));
+                StateItem::setElement(item, at >= 0 ? ownStates.value(at) : QDomElement());
+            }
+            currentParam = own;
+            if (own.isNull())
+                forgetCurrentParam();
+        }
+        return;
+    }
+    // The parser refused what the line editor followed (they take the same
+    // files, so this is not expected): nothing of the file is edited or
+    // saved, as for a refused load.
+    m_loaded = false;
+    m_loadError = why;
+    qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
+    forgetCurrentParam();
+    setEnabled(false);
+}
+
+void device_type_editDlg::takeParamNames()
+{
+    m_paramOfName.clear();
+    for (QDomElement e = typeDocument.held->root().firstChildElement(kParamTag); !e.isNull();
+         e = e.nextSiblingElement(kParamTag)) {
+        const QString name = e.attribute(kName);
+        if (!m_paramOfName.contains(name))
+            m_paramOfName.insert(name, e);
+    }
+}
+
 void device_type_editDlg::showPending(const QString &type)
 {
+    m_read->clear();
+    m_shownAlone = QDomDocument();
     commitStateEdit();
     forgetCurrentParam();
     clearForm();
@@ -246,7 +320,7 @@ void device_type_editDlg::showPending(const QString &type)
     m_loadedType.clear();
     m_shownDriver = 0;
     if (typeDocument)
-        *typeDocument = zelk::XmlDocument();
+        *typeDocument.held = zelk::XmlDocument();
     lblType->setText(type.isEmpty() ? QStringLiteral("<h1>Device Type</h1>")
                                     : QLatin1String("<h1>Type - ") + type.toHtmlEscaped()
                                         + QLatin1String("</h1>"));
@@ -255,6 +329,7 @@ void device_type_editDlg::showPending(const QString &type)
 
 bool device_type_editDlg::saveTypeFile(QString dir, QString type)
 {
+    settleDocument();
     m_saveError.clear();
     if (!typeDocument || !m_loaded) {
         m_saveError = QStringLiteral("No device description is loaded; type %1 is not saved").arg(type);
@@ -430,6 +505,9 @@ bool device_type_editDlg::writeParam(QDomElement *element)
 void device_type_editDlg::writeCurrentParam()
 {
     commitStateEdit();
+    if (currentParam.isNull())
+        return;
+    settleDocument();   // written into the document's own element
     if (!currentParam.isNull())
         writeParam(&currentParam);
 }
@@ -524,17 +602,10 @@ paramLVI *device_type_editDlg::rowOfName(const QString &name) const
     return row && row->text(0) == name ? row : nullptr;
 }
 
-namespace {
-
-// The attribute each cell of a parameter row shows.
-const char *const kRowAttributes[] = {"name", "slot", "class", "style", "access"};
-
-} // namespace
-
 void device_type_editDlg::setRowCells(QTreeWidgetItem *row, const QDomElement &element)
 {
-    for (int c = 0; c < 5; ++c)
-        row->setText(c, element.attribute(QLatin1String(kRowAttributes[c])));
+    for (size_t c = 0; c < kRowAttributes.size(); ++c)
+        row->setText(int(c), element.attribute(QLatin1String(kRowAttributes[c])));
 }
 
 void device_type_editDlg::updateParamItem(const QString &name, const QDomElement &element)
@@ -569,6 +640,7 @@ void device_type_editDlg::updateParamItem(const QString &name, const QDomElement
 
 void device_type_editDlg::findFirstParam(const QString &name)
 {
+    settleDocument();
     m_paramOfName.remove(name);
     if (!typeDocument)
         return;
@@ -621,7 +693,7 @@ int device_type_editDlg::newParamRowPlace(const QDomElement &element) const
         return count;
     // Only the sorted column counts.
     paramLVI probe;
-    if (column < int(std::size(kRowAttributes)))
+    if (column < int(kRowAttributes.size()))
         probe.setText(column, element.attribute(QLatin1String(kRowAttributes[column])));
     const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
     if (!rowBefore(&probe, lvParams->topLevelItem(count - 1), column, descending))
@@ -678,8 +750,16 @@ void device_type_editDlg::showParam(QTreeWidgetItem *row)
     setParamHeading(QLatin1String("<h1>Parameter - ") + name.toHtmlEscaped()
                     + QLatin1String("</h1>"));
     QDomElement found;
-    if (row != m_addingRow && typeDocument)
-        found = m_paramOfName.value(name);
+    if (row != m_addingRow && typeDocument) {
+        // While the document is on its way the parameter is shown from its
+        // own text, so a row picked right after a load shows at once.
+        if (m_read->isStarted())
+            found = m_read->paramAlone(name, m_shownAlone);
+        if (found.isNull()) {
+            settleDocument();
+            found = m_paramOfName.value(name);
+        }
+    }
     if (found.isNull()) {
         qCDebug(lcTypeforge, "Element not found - %s", qUtf8Printable(name));
         return;
@@ -694,6 +774,7 @@ void device_type_editDlg::showParam(QTreeWidgetItem *row)
 
 QString device_type_editDlg::selectedParamsClipboardText()
 {
+    settleDocument();
     if (!typeDocument || !m_loaded)
         return QString();
     writeCurrentParam();
@@ -764,6 +845,7 @@ void device_type_editDlg::markDirty(QTreeWidgetItem *, int)
 
 void device_type_editDlg::devTypeChange(int index)
 {
+    settleDocument();
     if (!typeDocument || !m_loaded || index == m_shownDriver)
         return;
     QDomElement root = typeDocument->root();
@@ -831,6 +913,7 @@ qsizetype device_type_editDlg::selectedParamCount(QList<QTreeWidgetItem *> *sing
 
 QString device_type_editDlg::askParamName(const QString &proposal)
 {
+    settleDocument();
     const QString caption = QStringLiteral("Invalid Parameter Name");
     QString text = proposal;
     for (;;) {
@@ -853,6 +936,7 @@ QString device_type_editDlg::askParamName(const QString &proposal)
 
 void device_type_editDlg::paramNew()
 {
+    settleDocument();
     if (!typeDocument || !m_loaded)
         return;
     writeCurrentParam();
@@ -873,6 +957,7 @@ void device_type_editDlg::paramNew()
 
 void device_type_editDlg::paramRename()
 {
+    settleDocument();
     if (!typeDocument || !m_loaded)
         return;
     writeCurrentParam();
@@ -894,6 +979,7 @@ void device_type_editDlg::paramRename()
 
 void device_type_editDlg::paramDelete()
 {
+    settleDocument();
     if (!typeDocument || !m_loaded)
         return;
     writeCurrentParam();
@@ -926,6 +1012,7 @@ void device_type_editDlg::paramDelete()
 
 void device_type_editDlg::paramCopy()
 {
+    settleDocument();
     if (!typeDocument || !m_loaded)
         return;
     QGuiApplication::clipboard()->setText(selectedParamsClipboardText());
@@ -940,6 +1027,7 @@ void device_type_editDlg::checkParamClipboard()
 
 void device_type_editDlg::paramPaste()
 {
+    settleDocument();
     if (!typeDocument || !m_loaded)
         return;
     QDomDocument holder;
@@ -995,6 +1083,7 @@ QDomElement device_type_editDlg::appendState(const QTreeWidgetItem *row)
 
 void device_type_editDlg::enumNewState()
 {
+    settleDocument();
     if (currentParam.isNull() || !typeDocument)
         return;
     commitStateEdit();
@@ -1038,6 +1127,7 @@ void device_type_editDlg::enumNewState()
 
 bool device_type_editDlg::removeState(const QString &value)
 {
+    settleDocument();
     if (currentParam.isNull())
         return false;
     for (QDomElement s = currentParam.firstChildElement(QStringLiteral("state")); !s.isNull();
@@ -1056,6 +1146,7 @@ bool device_type_editDlg::removeState(const QString &value)
 
 void device_type_editDlg::enumDeleteState()
 {
+    settleDocument();
     if (currentParam.isNull())
         return;
     commitStateEdit();
@@ -1078,6 +1169,7 @@ void device_type_editDlg::enumDblClick(QTreeWidgetItem *item, int column)
 
 void device_type_editDlg::enumPaste()
 {
+    settleDocument();
     if (currentParam.isNull() || !typeDocument)
         return;
     const QString text = QGuiApplication::clipboard()->text();

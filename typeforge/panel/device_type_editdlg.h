@@ -8,9 +8,11 @@
 
 #include "device_type_editdlgbase.h"
 
+#include "config_alarm_utilities/listread.h"
 #include "config_alarm_utilities/namekey.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
 #include <QString>
@@ -22,6 +24,7 @@ class QTreeWidgetItem;
 namespace typeforge {
 
 class paramLVI;
+class DescriptionRead;
 
 class device_type_editDlg : public device_type_editDlgBase
 {
@@ -95,9 +98,14 @@ public:
 
     // The state the design names.
     bool filling = false;
-    std::unique_ptr<zelk::XmlDocument> typeDocument;
+    // Null before the first load. A load may leave it being parsed on
+    // another thread; every use through it waits for it (settleDocument).
+    zelk::SettledDocument typeDocument{[this] { settleDocument(); }};
     QString currentName;
-    QDomElement currentParam;   // null when no parameter is current
+    // Null when no parameter is current. Right after a load it may be the
+    // parameter parsed alone while the document is on its way; every write
+    // goes to the document's own element.
+    QDomElement currentParam;
 
 public slots:
     void loadTemplates(QString dir);
@@ -132,6 +140,12 @@ private:
     int m_holdEditors = 0;
     bool m_editorsWanted = false;
 
+    // Takes the document a load left to its thread, once it is there, with
+    // its names (m_paramOfName). Every use of the document or the names
+    // comes after it.
+    void settleDocument();
+    // The first `param` of each name in the document, into m_paramOfName.
+    void takeParamNames();
     void forgetCurrentParam();
     // The selected rows in list order.
     QList<QTreeWidgetItem *> selectedParamRows() const;
@@ -154,6 +168,12 @@ private:
     void findFirstParam(const QString &name);
     static void setRowCells(QTreeWidgetItem *row, const QDomElement &element);
 
+    // The loaded file's document while it is parsed on its thread, and the
+    // parameter shown meanwhile, parsed alone from its own text (currentParam
+    // and its state rows' elements are in it until settleDocument moves
+    // them to the document's own elements).
+    std::unique_ptr<DescriptionRead> m_read;
+    QDomDocument m_shownAlone;
     bool m_loaded = false;
     QString m_loadedType;
     QString m_loadError;

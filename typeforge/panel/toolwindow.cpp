@@ -47,16 +47,38 @@ toolWindow::~toolWindow() = default;
 bool toolWindow::loadTypeList(const QString &path)
 {
     m_loadError.clear();
-    zelk::XmlDocument read;
-    if (!readTypeList(path, read, &m_loadError)) {
-        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(m_loadError));
-        m_loaded = false;
-        updateButtons();
-        return false;
+    // A file the line editor takes is listed from its pass, its document
+    // parsed meanwhile on a thread (settleList takes it at its first use);
+    // any other is read here, and a refused one leaves everything as it was.
+    QList<TypeRow> listed;
+    auto next = std::make_unique<zelk::ListRead>();
+    if (next->start(path, QStringLiteral("devicetypes"))) {
+        const zelk::ListFileEdit &editor = next->editor();
+        listed.reserve(editor.count());
+        for (int i = 0; i < editor.count(); ++i) {
+            const zelk::ListFileEdit::Element &e = editor.element(i);
+            if (e.tag == QLatin1String("type"))
+                listed.append({e.attribute(u"id"), e.attribute(u"family")});
+        }
+        m_read.swap(next);
+        if (!typesDocument)
+            typesDocument.held = std::make_unique<zelk::XmlDocument>();
+        *typesDocument.held = zelk::XmlDocument();
+    } else {
+        zelk::XmlDocument read;
+        if (!readTypeList(path, read, &m_loadError)) {
+            qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(m_loadError));
+            m_loaded = false;
+            updateButtons();
+            return false;
+        }
+        m_read->clear();
+        if (!typesDocument)
+            typesDocument.held = std::make_unique<zelk::XmlDocument>();
+        *typesDocument.held = read;
+        listed = typeRows(read.root());
     }
-    if (!typesDocument)
-        typesDocument = std::make_unique<zelk::XmlDocument>();
-    *typesDocument = read;
+    next.reset();   // the read of the list shown before, if any
     const QTreeWidgetItem *selected = lvTypes->selectedItems().value(0);
     const QString keep = selected ? selected->text(0) : QString();
     {
@@ -65,7 +87,8 @@ bool toolWindow::loadTypeList(const QString &path)
         lvTypes->setSortingEnabled(false);
         // Made first and added in one go: the list takes one insertion.
         QList<QTreeWidgetItem *> rows;
-        for (const TypeRow &row : typeRows(typesDocument->root())) {
+        rows.reserve(listed.size());
+        for (const TypeRow &row : std::as_const(listed)) {
             if (!families.contains(row.family))
                 families.append(row.family);
             rows.append(newRow(row.id, row.family));
@@ -80,9 +103,25 @@ bool toolWindow::loadTypeList(const QString &path)
     return true;
 }
 
+void toolWindow::settleList()
+{
+    if (!m_read->isStarted())
+        return;
+    QString why;
+    if (m_read->takeDocument(*typesDocument.held, &why))
+        return;
+    // The parser refused what the line editor took (they take the same
+    // files, so this is not expected): the list is not edited or written.
+    m_loadError = why;
+    qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
+    m_loaded = false;
+    updateButtons();
+}
+
 bool toolWindow::saveTypeList(const QString &path)
 {
     m_saveError.clear();
+    settleList();
     if (!typesDocument || !m_loaded) {
         m_saveError = QStringLiteral("%1: the type list was not loaded, so it is not written")
                           .arg(path);
@@ -160,6 +199,7 @@ QString toolWindow::selectFamily(const QString &id, const QString &current)
 
 void toolWindow::newFile()
 {
+    settleList();
     if (!typesDocument || !isEditable())
         return;
     const QString caption = QStringLiteral("Invalid device type name");
@@ -203,6 +243,7 @@ void toolWindow::newFile()
 
 void toolWindow::deleteFile()
 {
+    settleList();
     if (!typesDocument || !isEditable())
         return;
     QTreeWidgetItem *row = lvTypes->selectedItems().value(0);

@@ -8,6 +8,7 @@
 
 #include "toolwindowbase.h"
 
+#include "config_alarm_utilities/listread.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
 #include <QStringList>
@@ -57,7 +58,9 @@ public:
     // Asks the family of a new type; Cancel gives the empty family.
     QString selectFamily(const QString &id, const QString &current);
 
-    std::unique_ptr<zelk::XmlDocument> typesDocument;
+    // Null before the first load that succeeded. A load may leave it being
+    // parsed on another thread; every use through it waits for it.
+    zelk::SettledDocument typesDocument{[this] { settleList(); }};
     QStringList families;
 
 public slots:
@@ -75,10 +78,14 @@ signals:
     void editableChanged(bool editable);
 
 private:
+    // Takes the document a load left to its thread (m_read), once it is
+    // there.
+    void settleList();
     static QTreeWidgetItem *newRow(const QString &id, const QString &family);
     void addRow(const QString &id, const QString &family);
     void updateButtons();
 
+    std::unique_ptr<zelk::ListRead> m_read = std::make_unique<zelk::ListRead>();
     bool m_loaded = false;
     bool m_held = true;
     QString m_loadError;

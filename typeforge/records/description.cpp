@@ -352,6 +352,32 @@ QString newDescriptionText(const QString &type)
         + QLatin1String("\"></device_description>");
 }
 
+namespace {
+
+const QString kRootTag = QStringLiteral("device_description");
+
+// The checks of a read description's root: the tag, and `name` equal to
+// the type (letter case counts).
+bool checkRoot(const zelk::XmlDocument &doc, const QString &path, const QString &type,
+               QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QDomElement root = doc.root();
+    if (root.tagName() != kRootTag)
+        return fail(QStringLiteral("%1: the root element is <%2>, not <device_description>")
+                        .arg(path, root.tagName()));
+    if (root.attribute(QStringLiteral("name")) != type)
+        return fail(QStringLiteral("%1: the description is named \"%2\", not \"%3\"")
+                        .arg(path, root.attribute(QStringLiteral("name")), type));
+    return true;
+}
+
+} // namespace
+
 bool readDescription(const QString &dir, const QString &type, zelk::XmlDocument &doc,
                      QString *error)
 {
@@ -374,14 +400,90 @@ bool readDescription(const QString &dir, const QString &type, zelk::XmlDocument 
     } else if (!doc.setContent(newDescriptionText(type).toUtf8(), &why)) {
         return fail(QStringLiteral("No description can be made for type \"%1\": %2").arg(type, why));
     }
-    const QDomElement root = doc.root();
-    if (root.tagName() != QLatin1String("device_description"))
-        return fail(QStringLiteral("%1: the root element is <%2>, not <device_description>")
-                        .arg(path, root.tagName()));
-    if (root.attribute(QStringLiteral("name")) != type)
-        return fail(QStringLiteral("%1: the description is named \"%2\", not \"%3\"")
-                        .arg(path, root.attribute(QStringLiteral("name")), type));
+    return checkRoot(doc, path, type, error);
+}
+
+QList<RowCells> paramRowCells(const QDomElement &root)
+{
+    QList<RowCells> out;
+    for (QDomElement e = root.firstChildElement(kParam); !e.isNull();
+         e = e.nextSiblingElement(kParam)) {
+        RowCells cells;
+        for (size_t c = 0; c < kRowAttributes.size(); ++c)
+            cells[c] = e.attribute(QLatin1String(kRowAttributes[c]));
+        out.append(std::move(cells));
+    }
+    return out;
+}
+
+// --- a description read to be listed at once -------------------------------------
+
+bool DescriptionRead::start(const QString &dir, const QString &type)
+{
+    clear();
+    if (!zelk::isPlainPathSegment(type))
+        return false;
+    const QString path = dir + type + QLatin1String(".xml");
+    if (!m_read.start(path, kRootTag))
+        return false;
+    const QXmlStreamAttributes &root = m_read.rootAttributes();
+    if (root.value(QLatin1String("name")) != type) {
+        m_read.clear();
+        return false;
+    }
+    m_path = path;
+    m_type = type;
+    m_drivertype = root.value(QLatin1String("drivertype")).toString();
+    static const std::array<QStringView, kRowAttributes.size()> names{u"name", u"slot", u"class",
+                                                                      u"style", u"access"};
+    const zelk::ListFileEdit &editor = m_read.editor();
+    m_rows.reserve(editor.count());
+    for (int i = 0; i < editor.count(); ++i) {
+        const zelk::ListFileEdit::Element &e = editor.element(i);
+        if (e.tag != kParam)
+            continue;
+        RowCells cells;
+        for (size_t c = 0; c < names.size(); ++c)
+            cells[c] = e.attribute(names[c]);
+        m_rows.append(std::move(cells));
+        m_rowElements.append(i);
+    }
     return true;
+}
+
+QDomElement DescriptionRead::paramAlone(const QString &name, QDomDocument &holder) const
+{
+    if (!m_read.isStarted())
+        return QDomElement();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)[0] != name)
+            continue;
+        // As the file's parser reads it: no namespace processing.
+        if (!holder.setContent(m_read.editor().source(m_rowElements.at(i)), false))
+            return QDomElement();
+        const QDomElement e = holder.documentElement();
+        return e.tagName() == kParam ? e : QDomElement();
+    }
+    return QDomElement();
+}
+
+bool DescriptionRead::takeDocument(zelk::XmlDocument &doc, QString *error)
+{
+    const bool ok = m_read.takeDocument(doc, error) && checkRoot(doc, m_path, m_type, error);
+    if (!ok)
+        doc = zelk::XmlDocument();
+    clear();
+    return ok;
+}
+
+void DescriptionRead::clear()
+{
+    m_read.clear();
+    m_path.clear();
+    m_type.clear();
+    m_drivertype.clear();
+    m_rows.clear();
+    m_rowElements.clear();
 }
 
 bool writeDescription(const zelk::XmlDocument &doc, const QString &dir, const QString &type,
@@ -448,6 +550,22 @@ int wholeNumber(QStringView text)
         const char16_t c = text.front().unicode();
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
             return 0;
+    }
+    // Up to nine plain digits (the usual slot or number in a name) read
+    // here; anything else as Qt reads it.
+    if (!text.isEmpty() && text.size() <= 9) {
+        int v = 0;
+        bool digits = true;
+        for (const QChar ch : text) {
+            const char16_t d = ch.unicode();
+            if (d < '0' || d > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (d - '0');
+        }
+        if (digits)
+            return v;
     }
     bool ok = false;
     const int v = text.toInt(&ok, 10);

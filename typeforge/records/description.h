@@ -11,6 +11,7 @@
 // read and written through the shared device-model writer
 // (config_alarm_utilities/xmlwriter.h). See docs/typeforge.md.
 
+#include "config_alarm_utilities/listread.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
 #include <QDomDocument>
@@ -19,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <array>
 
 namespace typeforge {
 
@@ -122,6 +125,54 @@ QString newDescriptionText(const QString &type);
 // (the file, and the parser's line and column).
 bool readDescription(const QString &dir, const QString &type, zelk::XmlDocument &doc,
                      QString *error = nullptr);
+
+// The cells of a parameter's row, as the document reads them (empty when
+// absent): `name`, `slot`, `class`, `style`, `access`.
+inline constexpr std::array<const char *, 5> kRowAttributes{"name", "slot", "class", "style",
+                                                            "access"};
+using RowCells = std::array<QString, kRowAttributes.size()>;
+
+// The row cells of root's `param` children, in document order.
+QList<RowCells> paramRowCells(const QDomElement &root);
+
+// A description file read so that its parameters can be listed before its
+// document is built (zelk::ListRead): the root's `drivertype` and every
+// `param`'s row cells come from the line editor's pass at once, and the
+// document is parsed from the same bytes on a thread of its own.
+class DescriptionRead
+{
+public:
+    // False, with nothing started, when the type is no plain path segment,
+    // the file is missing or cannot be read, the line editor does not take
+    // it, or its root is no description named type: readDescription then
+    // reads it (a new description, or the reason for refusing it).
+    bool start(const QString &dir, const QString &type);
+    // Between a start() that succeeded and takeDocument() or clear().
+    bool isStarted() const { return m_read.isStarted(); }
+    // The root's `drivertype`, and the row cells of each `param` in
+    // document order: what paramRowCells gives once the document is there.
+    QString drivertype() const { return m_drivertype; }
+    const QList<RowCells> &rows() const { return m_rows; }
+    // The first `param` named name parsed alone from its own text into
+    // holder, while the document is on its way (its values read the same
+    // as the document's element will); null when no `param` has that name
+    // or its text does not read alone.
+    QDomElement paramAlone(const QString &name, QDomDocument &holder) const;
+    // Waits for the document and ends the read. False, with the reason as
+    // readDescription gives it, when the document does not read after all
+    // (doc is then an empty document).
+    bool takeDocument(zelk::XmlDocument &doc, QString *error = nullptr);
+    // Waits for the thread and drops what was read.
+    void clear();
+
+private:
+    zelk::ListRead m_read;
+    QString m_path;
+    QString m_type;
+    QString m_drivertype;
+    QList<RowCells> m_rows;
+    QList<int> m_rowElements;   // the line editor's element of each row
+};
 
 // Writes doc to dir + type + ".xml" atomically; a read-only file is
 // refused. False with the reason; the file is then as it was.

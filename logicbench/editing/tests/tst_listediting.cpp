@@ -378,6 +378,9 @@ private slots:
         QTest::newRow("set miss") << "P[ou]mp" << "Pamp1" << false;
         QTest::newRow("empty") << "" << "anything" << true;
         QTest::newRow("dot is plain") << "a.b" << "axb" << false;
+        QTest::newRow("plain text inside") << "Proc_0050" << "Proc_005012" << true;
+        QTest::newRow("plain text with pattern marks") << "a+b(c)|$" << "xa+b(c)|$x" << true;
+        QTest::newRow("plain text missing") << "Proc_0050" << "Proc_0051" << false;
         QTest::newRow("lone bracket") << "a[" << "xa[" << true;
         QTest::newRow("note text") << "<<filtered to contain processes with invalid input list>>"
                                    << "Pump" << false;
@@ -389,6 +392,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, shown);
         QCOMPARE(nameFilterMatches(nameFilter(pattern), name), shown);
+        QCOMPARE(nameFilterTest(pattern)(name), shown);
     }
 };
 

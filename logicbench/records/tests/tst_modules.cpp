@@ -81,6 +81,7 @@ private slots:
     void cacheScans();
     void cacheKeepsSystemsApart();
     void missingFolders();
+    void scanListsFilesAndLinksToFiles();
     void outputScan();
 };
 
@@ -254,6 +255,28 @@ void TestModules::cacheKeepsSystemsApart()
     QVERIFY(cache.scan(b));
     QCOMPARE(cache.size(), 1);
     cache.clear();
+}
+
+void TestModules::scanListsFilesAndLinksToFiles()
+{
+    // As a folder listing of files: a link to a module file counts, a link
+    // to nothing and a hidden file do not.
+    QTemporaryDir root;
+    const QString a = root.filePath(QStringLiteral("inputs"));
+    QVERIFY(writeFile(a + "/al_acq_0001.cfg", module("Real")));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("elsewhere.cfg")), module("Linked")));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("elsewhere.cfg")), a + "/al_acq_0002.cfg"));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("missing.cfg")), a + "/al_acq_0003.cfg"));
+    QVERIFY(writeFile(a + "/.al_acq_0004.cfg", module("Hidden")));
+    InputModuleCache cache;
+    QStringList block;
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(block, QStringList({"", "Linked", "Real"}));
+
+    // The file a link points at changes: read again.
+    QVERIFY(writeFile(root.filePath(QStringLiteral("elsewhere.cfg")), module("Linked again")));
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(block, QStringList({"", "Linked again", "Real"}));
 }
 
 void TestModules::missingFolders()

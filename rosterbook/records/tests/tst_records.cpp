@@ -80,6 +80,17 @@ void TestRecords::splitAndJoin_data()
     QTest::newRow("empty") << "" << QStringList{"", "", "", ""} << "device=,offset=";
     QTest::newRow("only offset=") << "offset=4" << QStringList{"offset=4", "", "", ""}
                                   << "device=offset=4,offset=";
+    QTest::newRow("empty values") << "device=,offset=" << QStringList{"", "", "", ""}
+                                  << "device=,offset=";
+    QTest::newRow("= in device") << "device=a=b,offset=1" << QStringList{"a", "1", "", ""}
+                                 << "device=a,offset=1";
+    QTest::newRow("= in offset") << "device=1,offset=2=3" << QStringList{"1", "2", "", ""}
+                                 << "device=1,offset=2";
+    QTest::newRow("offset without =") << "device=1,offset" << QStringList{"device=1,offset", "", "", ""}
+                                      << "device=device=1,offset,offset=";
+    QTest::newRow("offset word in device") << "device=myoffset,offset=3"
+                                           << QStringList{"myoffset", "3", "", ""}
+                                           << "device=myoffset,offset=3";
 }
 
 void TestRecords::splitAndJoin()
@@ -435,6 +446,7 @@ void TestRecords::lineSavesAsWholeWrite_data()
         "    </instance>\n"
         "    <instance id=\"Pumpe_\xe4\" location=\"\x80\" zzz=\"1\" />\n"
         "    <foreign n=\"1\" />\n"
+        "    <instance id=\"o\" type=\"T\" aaa=\"1\" zzz=\"2\" />\n"
         "    <instance id=\"dup\" />\n"
         "    <instance id=\"dup\" type=\"T\" />\n"
         "</instances>\n";
@@ -453,6 +465,19 @@ void TestRecords::lineSavesAsWholeWrite_data()
         << QByteArray(written).replace(kHeader, "") << false;
     QTest::newRow("single quotes")
         << QByteArray(written).replace("<foreign n=\"1\" />", "<foreign n='1' />") << false;
+    QTest::newRow("other attributes out of name order")
+        << QByteArray(written).replace("aaa=\"1\" zzz=\"2\"", "zzz=\"2\" aaa=\"1\"") << false;
+    QTest::newRow("a group's attributes in another order")
+        << QByteArray(written).replace("<group id=\"g2\" instance=\"b\" />",
+                                       "<group instance=\"b\" id=\"g2\" />")
+        << false;
+    QTest::newRow("a view without groups on two lines")
+        << QByteArray(written).replace("    <foreign n=\"1\" />\n",
+                                       "    <instance id=\"E\" composite=\"yes\" >\n"
+                                       "    </instance>\n")
+        << false;
+    QTest::newRow("a group indented otherwise")
+        << QByteArray(written).replace("        <group id=\"g1\"", "      <group id=\"g1\"") << false;
     QTest::newRow("an entity kept")
         << QByteArray(written).replace("composite=\"no\" />", "composite=\"n&#111;\" />") << false;
 }

@@ -443,6 +443,19 @@ void TestPanel::repeatedStateValues()
     QCOMPARE(param.firstChildElement("state").attribute("caption"), QString("One"));
     QCOMPARE(param.lastChildElement("state").attribute("caption"), QString("Uno"));
     QCOMPARE(p.prompts.entries().size(), 0);
+
+    // Shown at once after a load, the second row edited in place: its own
+    // state changes, in the document the page saves.
+    QVERIFY(p.load("T"));
+    QVERIFY(p.show("P"));
+    QTreeWidgetItem *uno = p->lvStates->findItems("Uno", Qt::MatchExactly, 1).value(0);
+    QVERIFY(uno);
+    uno->setText(1, "Dos");
+    QCOMPARE(p->currentParam, p.param("P"));
+    QVERIFY(p.save("T"));
+    const QDomElement again = p.savedParam("T", "P", saved);
+    QCOMPARE(again.firstChildElement("state").attribute("caption"), QString("One"));
+    QCOMPARE(again.lastChildElement("state").attribute("caption"), QString("Dos"));
 }
 
 void TestPanel::driverKind_data()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <unistd.h>
 
@@ -20,6 +21,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString textOf(const QDomNode &node)
+{
+    QString out;
+    QTextStream stream(&out);
+    node.save(stream, 1);
+    return out;
 }
 
 QDomElement firstParam(const QString &xml, QDomDocument &doc)
@@ -50,6 +59,8 @@ private slots:
     void readRefused();
     void readUnreadable();
     void readUndeclared1252();
+    void readListedAtOnce_data();
+    void readListedAtOnce();
     void clipboard_data();
     void clipboard();
     void clipboardForm();
@@ -71,6 +82,9 @@ void TestDescription::naturalOrder_data()
     QTest::newRow("both empty") << "" << "" << 0;
     QTest::newRow("letters by code") << "b" << "A" << 1;
     QTest::newRow("too big for 32 bits is 0") << "99999999999" << "1" << -1;
+    QTest::newRow("nine digits before ten") << "999999999" << "1000000000" << -1;
+    QTest::newRow("past the int range is 0") << "2147483648" << "1" << -1;
+    QTest::newRow("leading zeros by value") << "P007" << "P7" << -1;
     QTest::newRow("blanks and sign") << " +12 " << "3" << 1;
     QTest::newRow("underscore names") << "_9" << "_10" << -1;
     QTest::newRow("accented letters by upper case") << QString::fromUtf8("é2")
@@ -327,6 +341,82 @@ void TestDescription::readUndeclared1252()
     QString error;
     QVERIFY2(readDescription(dir, "T", doc, &error), qPrintable(error));
     QCOMPARE(doc.root().firstChildElement("param").attribute("name"), QString::fromUtf8("Grüß"));
+}
+
+void TestDescription::readListedAtOnce_data()
+{
+    // A file the line editor follows is listed from that pass while its
+    // document is parsed on a thread; any other is left to readDescription.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("atOnce");
+    QTest::newRow("every class, a repeated name, other children")
+        << QByteArray(R"(<?xml version="1.0"?>
+<!DOCTYPE device_description SYSTEM "device_description.dtd">
+<device_description name="T" drivertype="GRD">
+  <!-- a comment --><?pi x?>
+  <param name="Mode" slot="1" style="popup" access="readwrite" class="enum">
+    <state value="0" caption="Off"/><state value="0" caption="Aus"/><template name="t"/>
+    <param name="Nested"/>
+  </param>
+  <other name="NotAParam"/>
+  <param name="Gain" slot=" 7 " class="range"><values min="0"/><display dp="1"/><![CDATA[<param name="X"/>]]></param>
+  <param slot="3"/>
+  <param name="Mode" slot="2"/>
+</device_description>
+)") << true;
+    QTest::newRow("references and blanks in values")
+        << QByteArray("<device_description name=\"T\"><param name=\"a&amp;b&#x20AC;\" style=\"x&#10;y\tz\r\nw\" "
+                      "access='&quot;&lt;&gt;&apos;'/></device_description>")
+        << true;
+    QTest::newRow("declared windows-1252")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><device_description name=\"T\">"
+                      "<param name=\"Gr\xfc\xdf \x80\"/></device_description>")
+        << true;
+    QTest::newRow("no parameters") << QByteArray("<device_description name=\"T\"/>") << true;
+    QTest::newRow("an entity of the internal subset")
+        << QByteArray("<!DOCTYPE device_description [<!ENTITY e \"v\">]><device_description name=\"T\">"
+                      "<param name=\"&e;\"/></device_description>")
+        << false;
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0d\0/\0>\0", 10) << false;
+    QTest::newRow("name in other case") << QByteArray("<device_description name=\"t\"/>") << false;
+    QTest::newRow("bad XML") << QByteArray("<device_description name=\"T\"><param>") << false;
+    QTest::newRow("missing") << QByteArray() << false;
+}
+
+void TestDescription::readListedAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, atOnce);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/";
+    if (!bytes.isNull())
+        QVERIFY(writeFile(dir + "T.xml", bytes));
+    zelk::XmlDocument doc;
+    QString error;
+    const bool readable = readDescription(dir, "T", doc, &error);
+
+    DescriptionRead read;
+    QCOMPARE(read.start(dir, "T"), atOnce);
+    QCOMPARE(read.isStarted(), atOnce);
+    if (!atOnce)
+        return;
+    QVERIFY2(readable, qPrintable(error));
+    // What is listed at once is what the document holds.
+    QCOMPARE(read.drivertype(), doc.root().attribute("drivertype"));
+    QCOMPARE(read.rows(), paramRowCells(doc.root()));
+    for (const RowCells &row : read.rows()) {
+        QDomDocument holder;
+        QDomElement first = doc.root().firstChildElement("param");
+        while (first.attribute("name") != row[0])
+            first = first.nextSiblingElement("param");
+        QCOMPARE(textOf(read.paramAlone(row[0], holder)), textOf(first));
+    }
+    QDomDocument holder;
+    QVERIFY(read.paramAlone("NotAParam", holder).isNull());
+    zelk::XmlDocument taken;
+    QVERIFY(read.takeDocument(taken, &error));
+    QVERIFY(!read.isStarted());
+    QCOMPARE(taken.toBytes(4), doc.toBytes(4));
 }
 
 void TestDescription::clipboard_data()
