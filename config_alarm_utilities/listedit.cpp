@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string.h>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -86,9 +89,71 @@ inline bool sameText(QStringView a, QStringView b)
 
 } // namespace
 
+enum class ListFileEdit::Units : quint8 {
+    Text,          // the decoded text (UTF-16)
+    Utf8,          // the file's bytes, in UTF-8
+    Latin1,        // the file's bytes, in Latin-1
+    Windows1252,   // the file's bytes, in windows-1252
+};
+
+namespace {
+
+using Units = ListFileEdit::Units;
+
+// windows-1252 byte by byte as its decoder reads each byte (0 for a byte it
+// does not take alone); a single-byte encoding reads the same so.
+struct ByteTable
+{
+    char16_t high[128];
+};
+
+const ByteTable &windows1252Table()
+{
+    static const ByteTable table = [] {
+        ByteTable t{};
+        const TextEncoding enc(QStringLiteral("windows-1252"));
+        for (int b = 0x80; b < 0x100; ++b) {
+            bool ok = false;
+            const QString c = enc.decode(QByteArray(1, char(b)), &ok);
+            t.high[b - 0x80] = ok && c.size() == 1 ? c.at(0).unicode() : 0;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The text of count units at `at` (which the editor has checked to decode)
+// into *out, whose room is reused.
+void unitsToText(Units kind, const void *at, qsizetype count, QString *out)
+{
+    if (kind == Units::Text) {
+        out->resize(count);
+        if (count)
+            std::memcpy(out->data(), at, size_t(count) * 2);
+        return;
+    }
+    const uchar *b = static_cast<const uchar *>(at);
+    if (kind == Units::Utf8 && std::any_of(b, b + count, [](uchar c) { return c >= 0x80; })) {
+        *out = QString::fromUtf8(reinterpret_cast<const char *>(b), count);
+        return;
+    }
+    out->resize(count);
+    char16_t *o = reinterpret_cast<char16_t *>(out->data());
+    if (kind == Units::Windows1252) {
+        const ByteTable &table = windows1252Table();
+        for (qsizetype i = 0; i < count; ++i)
+            o[i] = b[i] < 0x80 ? char16_t(b[i]) : table.high[b[i] - 0x80];
+    } else {
+        for (qsizetype i = 0; i < count; ++i)
+            o[i] = b[i];
+    }
+}
+
+} // namespace
+
 struct ListFileEdit::AttributeSpan
 {
-    // Offsets from the element's "<".
+    // Offsets from the element's "<", in the editor's units.
     quint32 name;
     quint32 nameSize;
     quint32 value;
@@ -126,17 +191,20 @@ struct ListScan
     {
         e.m_attributeCount = int(qsizetype(table.spans.size()) - e.m_firstAttribute);
     }
-    // Points an element at the table and the text, once both stand.
-    static void bind(ListFileEdit::Element &e, const std::vector<Span> &spans, QStringView text)
+    // Points an element at the table and the units, once both stand.
+    static void bind(ListFileEdit::Element &e, const std::vector<Span> &spans, const void *units,
+                     Units kind)
     {
-        e.m_text = text.data() + e.start;
+        const size_t unitSize = kind == Units::Text ? 2 : 1;
+        e.m_units = static_cast<const char *>(units) + size_t(e.start) * unitSize;
+        e.m_kind = kind;
         e.m_attributes = spans.data() + e.m_firstAttribute;
     }
     static void bind(std::vector<ListFileEdit::Element> &elements, const std::vector<Span> &spans,
                      QStringView text)
     {
         for (ListFileEdit::Element &e : elements)
-            bind(e, spans, text);
+            bind(e, spans, text.data(), Units::Text);
     }
 };
 
@@ -354,6 +422,33 @@ qsizetype skipValueChars(const char16_t *s, qsizetype p, qsizetype n, char16_t q
     return n;
 }
 
+// The same over bytes: the first that is quote, "<", "&", a control
+// character or not ASCII.
+qsizetype skipValueChars(const char *s, qsizetype p, qsizetype n, char quote)
+{
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi8(quote);
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (; p + 16 <= n; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + p));
+        // Compared as signed bytes, those from 0x80 on are below 0x20 too.
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, lt)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmplt_epi8(v, space)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; p < n; ++p) {
+        const uchar c = uchar(s[p]);
+        if (c == uchar(quote) || c == '<' || c == '&' || c < 0x20 || c >= 0x80)
+            return p;
+    }
+    return n;
+}
+
 // A strict checker of XML of a plain form, the form the device-model lists
 // take: names of ASCII letters, digits, "_", "-" and "." (no ":"), the
 // predefined entities and character references, comments, CDATA sections,
@@ -364,51 +459,155 @@ qsizetype skipValueChars(const char16_t *s, qsizetype p, qsizetype n, char16_t q
 // inside comments, no "]]>" in text, every end tag its start tag's). What it
 // cannot vouch for, well-formed or not, sets `plain` false: the caller then
 // asks an XML reader.
+//
+// It reads UTF-16 text (Unit char16_t), or the bytes of a file in UTF-8,
+// Latin-1 or windows-1252 (Unit char): markup is ASCII in all three, and a
+// character from 0x80 on is checked to decode (UTF-8 strictly: no overlong
+// form, no surrogate, nothing past U+10FFFF) to a character XML allows.
+template <typename Unit>
 class PlainChecker
 {
 public:
-    explicit PlainChecker(QStringView text) : t(text), n(text.size()) {}
+    using View = std::basic_string_view<Unit>;
 
-    QStringView t;
+    PlainChecker(const Unit *units, qsizetype size, Units kind)
+        : s(units), n(size), kind(kind),
+          high(kind == Units::Windows1252 ? windows1252Table().high : nullptr)
+    {
+    }
+
+    const Unit *s;
     qsizetype n;
+    Units kind;
+    const char16_t *high;
     qsizetype p = 0;
     bool plain = true;
 
+    // The unit at i as a number.
+    unsigned u(qsizetype i) const { return unsigned(std::make_unsigned_t<Unit>(s[i])); }
     bool stop()
     {
         plain = false;
         return false;
     }
-    bool at(QLatin1StringView s) const
+    bool at(QLatin1StringView str) const
     {
-        if (n - p < s.size())
+        if (n - p < str.size())
             return false;
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            if (t[p + i].unicode() != uchar(s[i].toLatin1()))
+        for (qsizetype i = 0; i < str.size(); ++i) {
+            if (u(p + i) != uchar(str[i].toLatin1()))
                 return false;
         }
         return true;
     }
-    // The character at p + i, 0 past the end.
-    char16_t ahead(qsizetype i) const { return p + i < n ? t[p + i].unicode() : 0; }
+    // The unit at p + i, 0 past the end.
+    unsigned ahead(qsizetype i) const { return p + i < n ? u(p + i) : 0; }
+    // Where str next stands from `from` on; -1 when it does not.
+    qsizetype find(QLatin1StringView str, qsizetype from) const
+    {
+        if constexpr (sizeof(Unit) == 1) {
+            if (from >= n)
+                return -1;
+            const void *hit = memmem(s + from, size_t(n - from), str.data(), size_t(str.size()));
+            return hit ? static_cast<const Unit *>(hit) - s : -1;
+        } else {
+            return QStringView(s, n).indexOf(str, from);
+        }
+    }
+    qsizetype findUnit(unsigned c, qsizetype from) const
+    {
+        for (qsizetype i = from; i < n; ++i) {
+            if (u(i) == c)
+                return i;
+        }
+        return -1;
+    }
+    static QString toText(View v)
+    {
+        if constexpr (sizeof(Unit) == 1)
+            return QString::fromLatin1(v.data(), qsizetype(v.size()));
+        else
+            return QString(reinterpret_cast<const QChar *>(v.data()), qsizetype(v.size()));
+    }
+    // Whether a name read here is the text b.
+    static bool sameName(View a, QStringView b)
+    {
+        if (qsizetype(a.size()) != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (unsigned(std::make_unsigned_t<Unit>(a[i])) != b[qsizetype(i)].unicode())
+                return false;
+        }
+        return true;
+    }
 
     // 1: may start a name; 2: may stand in one.
     static const uchar *nameTable() { return xmlnamechars::kTable.data(); }
-    static bool nameStart(char16_t c) { return c < 128 && (nameTable()[c] & 1); }
-    static bool nameChar(char16_t c) { return c < 128 && (nameTable()[c] & 2); }
+    static bool nameStart(unsigned c) { return c < 128 && (nameTable()[c] & 1); }
+    static bool nameChar(unsigned c) { return c < 128 && (nameTable()[c] & 2); }
 
-    // One character XML allows at p (a surrogate pair counts as one).
+    // One character XML allows at p (a surrogate pair, or a byte sequence,
+    // counts as one).
     bool xmlChar()
     {
-        const char16_t c = t[p].unicode();
-        if ((c >= 0x20 && c < 0xD800) || c == 0x09 || c == 0x0A || c == 0x0D
-            || (c >= 0xE000 && c <= 0xFFFD)) {
+        const unsigned c = u(p);
+        if ((c >= 0x20 && c < 0x80) || c == 0x09 || c == 0x0A || c == 0x0D) {
             ++p;
             return true;
         }
-        if (c >= 0xD800 && c < 0xDC00 && p + 1 < n && t[p + 1].unicode() >= 0xDC00
-            && t[p + 1].unicode() < 0xE000) {
+        if constexpr (sizeof(Unit) == 2) {
+            if ((c >= 0x80 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD)) {
+                ++p;
+                return true;
+            }
+            if (c >= 0xD800 && c < 0xDC00 && p + 1 < n && u(p + 1) >= 0xDC00 && u(p + 1) < 0xE000) {
+                p += 2;
+                return true;
+            }
+            return stop();
+        } else {
+            if (c < 0x80)
+                return stop();
+            if (kind == Units::Latin1) {
+                ++p;
+                return true;
+            }
+            if (kind == Units::Windows1252) {
+                if (!high[c - 0x80])
+                    return stop();
+                ++p;
+                return true;
+            }
+            return utf8Char(c);
+        }
+    }
+
+    // At a UTF-8 sequence whose first byte is c: one character XML allows.
+    bool utf8Char(unsigned c)
+    {
+        auto follows = [this](qsizetype i, unsigned lo, unsigned hi) {
+            return p + i < n && u(p + i) >= lo && u(p + i) <= hi;
+        };
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (!follows(1, 0x80, 0xBF))
+                return stop();
             p += 2;
+            return true;
+        }
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (!follows(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) || !follows(2, 0x80, 0xBF))
+                return stop();
+            // U+FFFE and U+FFFF are no XML characters.
+            if (c == 0xEF && u(p + 1) == 0xBF && u(p + 2) >= 0xBE)
+                return stop();
+            p += 3;
+            return true;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            if (!follows(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) || !follows(2, 0x80, 0xBF)
+                || !follows(3, 0x80, 0xBF))
+                return stop();
+            p += 4;
             return true;
         }
         return stop();
@@ -417,23 +616,23 @@ public:
     bool blanks()
     {
         const qsizetype from = p;
-        while (p < n && isBlankChar(t[p]))
+        while (p < n && isBlankChar(QChar(char16_t(u(p)))))
             ++p;
         return p > from;
     }
 
-    bool name(QStringView *out)
+    bool name(View *out)
     {
         const qsizetype from = p;
-        if (p >= n || !nameStart(t[p].unicode()))
+        if (p >= n || !nameStart(u(p)))
             return stop();
         ++p;
-        while (p < n && nameChar(t[p].unicode()))
+        while (p < n && nameChar(u(p)))
             ++p;
-        if (p < n && t[p] == QLatin1Char(':'))
+        if (p < n && u(p) == ':')
             return stop();
         if (out)
-            *out = t.sliced(from, p - from);
+            *out = View(s + from, size_t(p - from));
         return true;
     }
 
@@ -441,28 +640,28 @@ public:
     bool reference()
     {
         ++p;
-        if (p < n && t[p] == QLatin1Char('#')) {
+        if (p < n && u(p) == '#') {
             ++p;
-            const bool hex = p < n && t[p] == QLatin1Char('x');
+            const bool hex = p < n && u(p) == 'x';
             if (hex)
                 ++p;
             const qsizetype from = p;
             uint code = 0;
             while (p < n && p - from < 7) {
-                const char16_t c = t[p].unicode();
+                const unsigned c = u(p);
                 uint digit;
-                if (c >= u'0' && c <= u'9')
-                    digit = c - u'0';
-                else if (hex && c >= u'a' && c <= u'f')
-                    digit = c - u'a' + 10;
-                else if (hex && c >= u'A' && c <= u'F')
-                    digit = c - u'A' + 10;
+                if (c >= '0' && c <= '9')
+                    digit = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    digit = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    digit = c - 'A' + 10;
                 else
                     break;
                 code = code * (hex ? 16 : 10) + digit;
                 ++p;
             }
-            if (p == from || p >= n || t[p] != QLatin1Char(';'))
+            if (p == from || p >= n || u(p) != ';')
                 return stop();
             ++p;
             const bool allowed = code == 0x09 || code == 0x0A || code == 0x0D
@@ -487,15 +686,18 @@ public:
     {
         const qsizetype from = p;
         while (p < n) {
-            const char16_t c = t[p].unicode();
-            if (c == u'<')
+            const unsigned c = u(p);
+            if (c == '<')
                 return true;
-            if (c == u'&') {
+            if (c == '&') {
                 if (!reference())
                     return false;
-            } else if (c == u'>' && p - from >= 2 && t[p - 1] == QLatin1Char(']')
-                       && t[p - 2] == QLatin1Char(']')) {
-                return stop();
+            } else if (c == '>') {
+                if (p - from >= 2 && u(p - 1) == ']' && u(p - 2) == ']')
+                    return stop();
+                ++p;
+            } else if ((c >= 0x20 && c < 0x80) || c == '\n') {
+                ++p;
             } else if (!xmlChar()) {
                 return false;
             }
@@ -506,7 +708,7 @@ public:
     // Characters up to and past end, which must come.
     bool until(QLatin1StringView end)
     {
-        const qsizetype i = t.indexOf(end, p);
+        const qsizetype i = find(end, p);
         if (i < 0)
             return stop();
         while (p < i) {
@@ -523,10 +725,10 @@ public:
     bool comment()
     {
         p += 4;
-        if (p < n && t[p] == QLatin1Char('-'))
+        if (p < n && u(p) == '-')
             return stop();
-        const qsizetype i = t.indexOf(QLatin1StringView("--"), p);
-        if (i < 0 || i + 2 >= n || t[i + 2] != QLatin1Char('>'))
+        const qsizetype i = find(QLatin1StringView("--"), p);
+        if (i < 0 || i + 2 >= n || u(i + 2) != '>')
             return stop();
         return until(QLatin1StringView("-->"));
     }
@@ -535,10 +737,11 @@ public:
     bool instruction()
     {
         p += 2;
-        QStringView target;
+        View target;
         if (!name(&target))
             return false;
-        if (target.startsWith(QLatin1StringView("xml"), Qt::CaseInsensitive))
+        if (target.size() >= 3 && (unsigned(target[0]) | 0x20) == 'x' && (unsigned(target[1]) | 0x20) == 'm'
+            && (unsigned(target[2]) | 0x20) == 'l')
             return stop();
         if (at(QLatin1StringView("?>"))) {
             p += 2;
@@ -549,22 +752,137 @@ public:
         return until(QLatin1StringView("?>"));
     }
 
+    // The shape of the last child start tag read character by character: a
+    // list's elements mostly repeat it, the same name and attributes in the
+    // same order with the same blanks and quotes, only the values differ.
+    // Its bytes from the tag's name to its first value (segment 0), between
+    // each value's closing quote and the next value (1 to count - 1), and
+    // from the last value's closing quote to the tag's end (count); and
+    // where each attribute's name stands in its segment. A tag whose
+    // segments are these bytes again is well-formed as that one was (the
+    // same names, none repeated, blanks and "=" where they must be), so
+    // only its values need reading.
+    struct Shape
+    {
+        int count = -1;   // -1: none yet
+        bool closes = false;
+        qsizetype tagSize = 0;
+        qsizetype segment[33];       // where each segment starts
+        qsizetype segmentSize[33];
+        qsizetype nameAt[32];        // from its segment's start
+        qsizetype nameSize[32];
+    } shape;
+
+    // Whether the size units at a and b are the same.
+    bool sameUnits(qsizetype a, qsizetype b, qsizetype size) const
+    {
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            if (size <= 16 && a + 16 <= n && b + 16 <= n) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + a));
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + b));
+                const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+                const unsigned want = (1u << size) - 1;
+                return (equal & want) == want;
+            }
+        }
+#endif
+        return std::memcmp(s + a, s + b, size_t(size) * sizeof(Unit)) == 0;
+    }
+
+    // At the first character of a value quoted by quote: to its closing
+    // quote (q then stands on it). asIs: it reads as it stands.
+    bool value(qsizetype &q, Unit quote, bool *asIs)
+    {
+        *asIs = true;
+        while (true) {
+            q = skipValueChars(s, q, n, quote);
+            if (q >= n) {
+                p = q;
+                return stop();
+            }
+            const unsigned c = u(q);
+            if (s[q] == quote)
+                return true;
+            if (c == '<') {
+                p = q;
+                return stop();
+            }
+            if (c == '&' || c == '\t' || c == '\n' || c == '\r')
+                *asIs = false;
+            p = q;
+            if (c == '&' ? !reference() : !xmlChar())
+                return false;
+            q = p;
+        }
+    }
+
+    // A child start tag of the last one's shape, from p (just past its
+    // "<"): its name, values and end; false, with nothing entered, when its
+    // bytes leave the shape (or a value is not of the plain form, then with
+    // plain false).
+    bool shapedTag(View *tag, ListScan::Table *table, bool *closes)
+    {
+        const size_t entered = table->spans.size();
+        const qsizetype tagFrom = p;   // (value() moves p)
+        qsizetype q = p;
+        for (int k = 0;; ++k) {
+            const qsizetype size = shape.segmentSize[k];
+            if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
+                table->spans.resize(entered);
+                p = tagFrom;
+                return false;
+            }
+            const qsizetype at = q;
+            q += size;
+            if (k == shape.count)
+                break;
+            const qsizetype valueFrom = q;
+            bool asIs = true;
+            if (!value(q, s[q - 1], &asIs)) {
+                table->spans.resize(entered);
+                return false;
+            }
+            if (!table->add(at + shape.nameAt[k], at + shape.nameAt[k] + shape.nameSize[k], valueFrom, q,
+                            asIs)) {
+                table->spans.resize(entered);
+                p = q;
+                return stop();
+            }
+        }
+        *tag = View(s + tagFrom, size_t(shape.tagSize));
+        *closes = shape.closes;
+        p = q;
+        return true;
+    }
+
     // At "<" of a start tag: its name, whether it closes itself; its
-    // attributes go to table when given. (Works on locals: it runs once per
-    // element of the file.)
-    bool startTag(QStringView *tag, ListScan::Table *table, bool *closes)
+    // attributes go to table when given (a child of the root). (Works on
+    // locals: it runs once per element of the file.)
+    bool startTag(View *tag, ListScan::Table *table, bool *closes)
     {
         ++p;
+        if (table && shape.count >= 0) {
+            if (shapedTag(tag, table, closes))
+                return true;
+            if (!plain)
+                return false;
+        }
+        const qsizetype tagFrom = p;
         if (!name(tag))
             return false;
-        const char16_t *s = t.utf16();
+        const Unit *s = this->s;
+        const qsizetype n = this->n;
+        auto at = [s](qsizetype i) { return unsigned(std::make_unsigned_t<Unit>(s[i])); };
         const uchar *names = nameTable();
-        auto blank = [](char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; };
+        auto blank = [](unsigned c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
         struct Seen
         {
             qsizetype from;
             qsizetype size;
         } seen[32];
+        qsizetype valueFrom[32];
+        qsizetype valueEnd[32];
         int count = 0;
         qsizetype q = p;
         auto fail = [&] {
@@ -573,60 +891,64 @@ public:
         };
         while (true) {
             const qsizetype blankFrom = q;
-            while (q < n && blank(s[q]))
+            while (q < n && blank(at(q)))
                 ++q;
             if (q >= n)
                 return fail();
-            char16_t c = s[q];
-            if (c == u'>' || (c == u'/' && q + 1 < n && s[q + 1] == u'>')) {
-                *closes = c == u'/';
+            unsigned c = at(q);
+            if (c == '>' || (c == '/' && q + 1 < n && at(q + 1) == '>')) {
+                *closes = c == '/';
                 p = q + (*closes ? 2 : 1);
+                if (table) {
+                    // This tag's shape, for the next ones.
+                    shape.count = count;
+                    shape.closes = *closes;
+                    shape.tagSize = qsizetype(tag->size());
+                    for (int k = 0; k <= count; ++k) {
+                        const qsizetype from = k == 0 ? tagFrom : valueEnd[k - 1];
+                        const qsizetype to = k == count ? p : valueFrom[k];
+                        shape.segment[k] = from;
+                        shape.segmentSize[k] = to - from;
+                        if (k < count) {
+                            shape.nameAt[k] = seen[k].from - from;
+                            shape.nameSize[k] = seen[k].size;
+                        }
+                    }
+                }
                 return true;
             }
             if (q == blankFrom || count == 32 || c >= 128 || !(names[c] & 1))
                 return fail();
             const qsizetype nameFrom = q++;
-            while (q < n && s[q] < 128 && (names[s[q]] & 2))
+            while (q < n && at(q) < 128 && (names[at(q)] & 2))
                 ++q;
             const qsizetype nameSize = q - nameFrom;
-            if (q < n && s[q] == u':')
+            if (q < n && at(q) == ':')
                 return fail();
             for (int k = 0; k < count; ++k) {
                 if (seen[k].size == nameSize && s[seen[k].from] == s[nameFrom]
-                    && std::memcmp(s + seen[k].from, s + nameFrom, size_t(nameSize) * 2) == 0)
+                    && std::memcmp(s + seen[k].from, s + nameFrom, size_t(nameSize) * sizeof(Unit)) == 0)
                     return fail();
             }
-            seen[count++] = {nameFrom, nameSize};
-            while (q < n && blank(s[q]))
+            seen[count] = {nameFrom, nameSize};
+            while (q < n && blank(at(q)))
                 ++q;
-            if (q >= n || s[q] != u'=')
+            if (q >= n || at(q) != '=')
                 return fail();
             ++q;
-            while (q < n && blank(s[q]))
+            while (q < n && blank(at(q)))
                 ++q;
-            if (q >= n || (s[q] != u'"' && s[q] != u'\''))
+            if (q >= n || (at(q) != '"' && at(q) != '\''))
                 return fail();
-            const char16_t quote = s[q++];
-            const qsizetype valueFrom = q;
+            const Unit quote = s[q++];
+            valueFrom[count] = q;
             bool asIs = true;
-            while (true) {
-                q = skipValueChars(s, q, n, quote);
-                if (q >= n)
-                    return fail();
-                c = s[q];
-                if (c == quote)
-                    break;
-                if (c == u'<')
-                    return fail();
-                if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r')
-                    asIs = false;
-                p = q;
-                if (c == u'&' ? !reference() : !xmlChar())
-                    return false;
-                q = p;
-            }
-            if (table && !table->add(nameFrom, nameFrom + nameSize, valueFrom, q, asIs))
+            if (!value(q, quote, &asIs))
+                return false;
+            valueEnd[count] = q;
+            if (table && !table->add(nameFrom, nameFrom + nameSize, valueFrom[count], q, asIs))
                 return fail();
+            ++count;
             ++q;
         }
     }
@@ -640,8 +962,9 @@ public:
                  ListScan::Table *table = nullptr, qsizetype *closingTag = nullptr)
     {
         const bool fragment = rootTag.isNull();
-        std::vector<QStringView> open;
+        std::vector<View> open;
         QString lastTag;
+        View lastView;
         while (true) {
             if (!text())
                 return false;
@@ -650,30 +973,30 @@ public:
                     return true;
                 return stop();
             }
-            const char16_t next = ahead(1);
-            if (next == u'/') {
+            const unsigned next = ahead(1);
+            if (next == '/') {
                 const qsizetype tagStart = p;
                 p += 2;
-                QStringView tag;
+                View tag;
                 if (!name(&tag))
                     return false;
                 blanks();
-                if (p >= n || t[p] != QLatin1Char('>'))
+                if (p >= n || u(p) != '>')
                     return stop();
                 ++p;
                 if (open.empty()) {
-                    if (fragment || !sameText(tag, rootTag))
+                    if (fragment || !sameName(tag, rootTag))
                         return stop();
                     if (closingTag)
                         *closingTag = tagStart;
                     return true;
                 }
-                if (!sameText(open.back(), tag))
+                if (open.back() != tag)
                     return stop();
                 open.pop_back();
                 if (open.empty() && children)
                     children->back().end = p;
-            } else if (next == u'!') {
+            } else if (next == '!') {
                 if (at(QLatin1StringView("<!--"))) {
                     if (!comment())
                         return false;
@@ -684,12 +1007,12 @@ public:
                 } else {
                     return stop();
                 }
-            } else if (next == u'?') {
+            } else if (next == '?') {
                 if (!instruction())
                     return false;
             } else {
                 const qsizetype start = p;
-                QStringView tag;
+                View tag;
                 bool closes = false;
                 const bool child = open.empty() && children;
                 if (child) {
@@ -701,8 +1024,10 @@ public:
                     return false;
                 if (child) {
                     ListFileEdit::Element &e = children->back();
-                    if (!sameText(tag, lastTag))
-                        lastTag = tag.toString();
+                    if (lastView.data() == nullptr || tag != lastView) {
+                        lastTag = toText(tag);
+                        lastView = tag;
+                    }
                     e.tag = lastTag;
                     e.start = start;
                     e.end = p;
@@ -807,15 +1132,15 @@ bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
 // what stands before the root is left to an XML reader (see checkPlain);
 // from the root on, the checker. The document type may not have an internal
 // subset (its declarations could change what the elements read).
-bool plainList(QStringView text, const QString &rootTag, ScannedList *out)
+template <typename Unit>
+bool plainList(PlainChecker<Unit> &c, const QString &rootTag, ScannedList *out)
 {
-    PlainChecker c(text);
     while (true) {
         c.blanks();
         if (c.p >= c.n)
             return false;
         if (c.at(QLatin1StringView("<?"))) {
-            const qsizetype i = text.indexOf(QLatin1StringView("?>"), c.p);
+            const qsizetype i = c.find(QLatin1StringView("?>"), c.p);
             if (i < 0)
                 return false;
             c.p = i + 2;
@@ -823,12 +1148,12 @@ bool plainList(QStringView text, const QString &rootTag, ScannedList *out)
             if (!c.comment())
                 return false;
         } else if (c.at(QLatin1StringView("<!DOCTYPE"))) {
-            while (c.p < c.n && text[c.p] != QLatin1Char('>')) {
-                const QChar ch = text[c.p];
-                if (ch == QLatin1Char('['))
+            while (c.p < c.n && c.u(c.p) != '>') {
+                const unsigned ch = c.u(c.p);
+                if (ch == '[')
                     return false;
-                if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
-                    const qsizetype end = text.indexOf(ch, c.p + 1);
+                if (ch == '"' || ch == '\'') {
+                    const qsizetype end = c.findUnit(ch, c.p + 1);
                     if (end < 0)
                         return false;
                     c.p = end;
@@ -838,19 +1163,19 @@ bool plainList(QStringView text, const QString &rootTag, ScannedList *out)
             if (c.p >= c.n)
                 return false;
             ++c.p;
-        } else if (text[c.p] == QLatin1Char('<')) {
+        } else if (c.u(c.p) == '<') {
             break;
         } else {
             return false;
         }
     }
-    QStringView tag;
+    typename PlainChecker<Unit>::View tag;
     bool closes = false;
-    if (!c.startTag(&tag, nullptr, &closes) || tag != rootTag)
+    if (!c.startTag(&tag, nullptr, &closes) || !PlainChecker<Unit>::sameName(tag, rootTag))
         return false;
     out->rootSelfClosed = closes;
     out->rootTagEnd = c.p;
-    if (!closes && !c.content(tag, &out->children, &out->table, &out->rootEnd))
+    if (!closes && !c.content(rootTag, &out->children, &out->table, &out->rootEnd))
         return false;
     // After the root: blanks and comments.
     while (true) {
@@ -967,28 +1292,6 @@ bool isPlainEncoding(const QString &name)
            || (known && (*known == QStringConverter::Utf8 || *known == QStringConverter::Latin1));
 }
 
-// windows-1252 byte by byte as its decoder reads each byte (0 for a byte it
-// does not take alone); a single-byte encoding reads the same so.
-struct ByteTable
-{
-    char16_t high[128];
-};
-
-const ByteTable &windows1252Table()
-{
-    static const ByteTable table = [] {
-        ByteTable t{};
-        const TextEncoding enc(QStringLiteral("windows-1252"));
-        for (int b = 0x80; b < 0x100; ++b) {
-            bool ok = false;
-            const QString c = enc.decode(QByteArray(1, char(b)), &ok);
-            t.high[b - 0x80] = ok && c.size() == 1 ? c.at(0).unicode() : 0;
-        }
-        return t;
-    }();
-    return table;
-}
-
 // The text of bytes in an encoding, as encoding.decode() gives it; for
 // windows-1252 through the table (its decoder is many times slower).
 // charPerByte (when given) tells whether each byte became one character.
@@ -1045,17 +1348,33 @@ QString decodeText(const TextEncoding &encoding, const QByteArray &bytes, bool *
 // or in its blank text, and markup never spans one. The result is then
 // well-formed with the same root, and every element no edit touched stands
 // in it as it stood, in order.
-bool plainPieces(const QByteArray &bytes, const std::vector<qsizetype> &joins,
+bool plainPieces(const ListFileEdit::Parts &parts, const std::vector<qsizetype> &joins,
                  const QStringList &pieces)
 {
     for (const QString &piece : pieces) {
-        PlainChecker c(piece);
+        PlainChecker<char16_t> c(reinterpret_cast<const char16_t *>(piece.constData()), piece.size(),
+                                 Units::Text);
         if (!c.content(QStringView(), nullptr))
             return false;
     }
+    // The byte at a position of the joined parts (parts and joins both go
+    // forward, so one walk).
+    size_t part = 0;
+    qsizetype partStart = 0;
+    auto byteAt = [&](qsizetype at) {
+        while (part > 0 && at < partStart) {
+            --part;
+            partStart -= parts.views[part].size();
+        }
+        while (at >= partStart + parts.views[part].size()) {
+            partStart += parts.views[part].size();
+            ++part;
+        }
+        return parts.views[part][at - partStart];
+    };
     for (const qsizetype j : joins) {
-        for (qsizetype k = std::max<qsizetype>(0, j - 2); k < j && k + 3 <= bytes.size(); ++k) {
-            if (bytes[k] == ']' && bytes[k + 1] == ']' && bytes[k + 2] == '>')
+        for (qsizetype k = std::max<qsizetype>(0, j - 2); k < j && k + 3 <= parts.size; ++k) {
+            if (byteAt(k) == ']' && byteAt(k + 1) == ']' && byteAt(k + 2) == '>')
                 return false;
         }
     }
@@ -1071,24 +1390,40 @@ const ListFileEdit::AttributeSpan *ListFileEdit::Element::find(QStringView name)
         const AttributeSpan &a = m_attributes[k];
         if (a.nameSize != size)
             continue;
-        const QChar *n = m_text + a.name;
         qsizetype i = 0;
-        while (i < size && n[i] == name[i])
-            ++i;
+        if (m_kind == Units::Text) {
+            const QChar *n = static_cast<const QChar *>(m_units) + a.name;
+            while (i < size && n[i] == name[i])
+                ++i;
+        } else {
+            // Names are ASCII.
+            const uchar *n = static_cast<const uchar *>(m_units) + a.name;
+            while (i < size && n[i] == name[i].unicode())
+                ++i;
+        }
         if (i == size)
             return &a;
     }
     return nullptr;
 }
 
+void ListFileEdit::Element::textOf(quint32 at, quint32 count, QString *out) const
+{
+    const size_t unitSize = m_kind == Units::Text ? 2 : 1;
+    unitsToText(m_kind, static_cast<const char *>(m_units) + size_t(at) * unitSize, count, out);
+}
+
 QList<XmlAttribute> ListFileEdit::Element::attributes() const
 {
     QList<XmlAttribute> out;
     out.reserve(m_attributeCount);
+    QString raw;
     for (int k = 0; k < m_attributeCount; ++k) {
         const AttributeSpan &a = m_attributes[k];
-        XmlAttribute attribute{QString(m_text + a.name, a.nameSize), QString()};
-        decodeAttribute(QStringView(m_text + a.value, a.valueSize), &attribute.value);
+        XmlAttribute attribute;
+        textOf(a.name, a.nameSize, &attribute.name);
+        textOf(a.value, a.valueSize, &raw);
+        decodeAttribute(raw, &attribute.value);
         out.append(std::move(attribute));
     }
     return out;
@@ -1107,10 +1442,19 @@ QStringView ListFileEdit::Element::attributeView(QStringView name, QString *deco
         *found = a != nullptr;
     if (!a)
         return QStringView();
-    const QStringView raw(m_text + a->value, a->valueSize);
-    if (a->asIs)
-        return raw;
-    decodeAttribute(raw, decoded);
+    if (m_kind == Units::Text) {
+        const QStringView raw(static_cast<const QChar *>(m_units) + a->value, a->valueSize);
+        if (a->asIs)
+            return raw;
+        decodeAttribute(raw, decoded);
+        return *decoded;
+    }
+    textOf(a->value, a->valueSize, decoded);
+    if (!a->asIs) {
+        QString value;
+        decodeAttribute(*decoded, &value);
+        *decoded = std::move(value);
+    }
     return *decoded;
 }
 
@@ -1123,6 +1467,24 @@ QString ListFileEdit::Element::attribute(QStringView name, bool *found) const
 
 bool ListFileEdit::Element::attributeIs(QStringView name, QStringView value) const
 {
+    if (m_kind != Units::Text) {
+        // An ASCII value against bytes that read as they stand: the same
+        // bytes (a byte from 0x80 on is no ASCII character in any of the
+        // encodings).
+        const AttributeSpan *a = find(name);
+        if (!a)
+            return false;
+        if (a->asIs && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            if (a->valueSize != value.size())
+                return false;
+            const uchar *v = static_cast<const uchar *>(m_units) + a->value;
+            for (qsizetype i = 0; i < value.size(); ++i) {
+                if (v[i] != value[i].unicode())
+                    return false;
+            }
+            return true;
+        }
+    }
     QString decoded;
     bool found = false;
     const QStringView v = attributeView(name, &decoded, &found);
@@ -1167,13 +1529,8 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     if (!m_encoding.isAsciiCompatible())
         return refuse(QStringLiteral("its encoding \"%1\" cannot be edited line by line")
                           .arg(encodingName));
-    bool decoded = false;
-    bool charPerByte = false;
-    m_text = decodeText(m_encoding, bytes.mid(m_bom), &decoded, &charPerByte);
-    if (!decoded)
-        return refuse(QStringLiteral("it does not decode as %1").arg(encodingName));
 
-    // Lines: the same line feeds in the bytes and in the text.
+    // Lines in the bytes.
     m_lineByte.reserve(size_t(bytes.size() / 32 + 16));
     m_lineByte.push_back(m_bom);
     const char *data = bytes.constData();
@@ -1197,30 +1554,40 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
             m_lineByte.push_back(at + 1);
     }
     m_lineByte.push_back(size);
-    m_lineText.reserve(m_lineByte.size());
-    if (charPerByte && m_text.size() == bytes.size() - m_bom) {
-        // One character a byte: the text's lines start where the bytes' do.
-        for (const qsizetype b : m_lineByte)
-            m_lineText.push_back(b - m_bom);
-    } else {
-        m_lineText.push_back(0);
-        for (qsizetype i = m_text.indexOf(QLatin1Char('\n')); i >= 0;
-             i = m_text.indexOf(QLatin1Char('\n'), i + 1)) {
-            if (i + 1 < m_text.size())
-                m_lineText.push_back(i + 1);
-        }
-        m_lineText.push_back(m_text.size());
-    }
-    if (m_lineByte.size() != m_lineText.size())
-        return refuse(QStringLiteral("its lines cannot be told apart in %1").arg(encodingName));
-    const qsizetype firstEnd = m_text.indexOf(QLatin1Char('\n'));
-    m_crlf = firstEnd > 0 && m_text[firstEnd - 1] == QLatin1Char('\r');
+    const qsizetype firstEnd = bytes.indexOf('\n', m_bom);
+    m_crlf = firstEnd > m_bom && bytes[firstEnd - 1] == '\r';
 
-    // A file of the plain form needs no reader pass over it (checkPlain).
+    // A file of the plain form is worked on as its bytes and needs no
+    // reader pass over it (checkPlain).
     if (checkPlain()) {
         m_open = true;
         return true;
     }
+
+    m_units = Units::Text;
+    bool decoded = false;
+    bool charPerByte = false;
+    m_text = decodeText(m_encoding, bytes.mid(m_bom), &decoded, &charPerByte);
+    if (!decoded)
+        return refuse(QStringLiteral("it does not decode as %1").arg(encodingName));
+
+    // Lines: the same line feeds in the bytes and in the text.
+    m_lines.reserve(m_lineByte.size());
+    if (charPerByte && m_text.size() == bytes.size() - m_bom) {
+        // One character a byte: the text's lines start where the bytes' do.
+        for (const qsizetype b : m_lineByte)
+            m_lines.push_back(b - m_bom);
+    } else {
+        m_lines.push_back(0);
+        for (qsizetype i = m_text.indexOf(QLatin1Char('\n')); i >= 0;
+             i = m_text.indexOf(QLatin1Char('\n'), i + 1)) {
+            if (i + 1 < m_text.size())
+                m_lines.push_back(i + 1);
+        }
+        m_lines.push_back(m_text.size());
+    }
+    if (m_lineByte.size() != m_lines.size())
+        return refuse(QStringLiteral("its lines cannot be told apart in %1").arg(encodingName));
 
     // It must parse as the readers parse it (Document::parseContent), with
     // the expected root, and the scanner must have found the child elements
@@ -1255,28 +1622,38 @@ bool ListFileEdit::scan(QString *error)
 
 // The plain form: the file is in UTF-8, Latin-1 or windows-1252 (declared,
 // or UTF-8 undeclared); from the root's start tag on, the strict checker
-// (PlainChecker) accepts its text; and an XML reader reads what stands
+// (PlainChecker) accepts its bytes; and an XML reader reads what stands
 // before, with the root's start tag made to close itself, as the readers do
 // (at most one document type, no internal subset). Such a file is
 // well-formed XML with the expected root, and its child elements are the
-// checker's; the reader does not need to pass over the rest. Anything else
-// is left to the reader pass (and its messages).
+// checker's; the reader does not need to pass over the rest. The editor
+// then works on the bytes (no decoded copy). Anything else is left to the
+// reader pass (and its messages).
 bool ListFileEdit::checkPlain()
 {
     if (m_undeclared8bit || !isPlainEncoding(m_encoding.name()))
         return false;
+    const QString name = m_encoding.name();
+    const auto known = QStringConverter::encodingForName(name.toLatin1().constData());
+    const Units units = isWindows1252(name)                                   ? Units::Windows1252
+                        : known && *known == QStringConverter::Latin1 ? Units::Latin1
+                                                                          : Units::Utf8;
     ScannedList scanned;
     // Room for what a list usually holds: an element a line, an attribute
-    // in every sixteen characters.
-    scanned.children.reserve(m_lineText.size());
-    scanned.table.spans.reserve(size_t(m_text.size() / 16 + 16));
-    if (!plainList(m_text, m_rootTag, &scanned))
+    // in every sixteen bytes.
+    scanned.children.reserve(m_lineByte.size());
+    scanned.table.spans.reserve(size_t(m_bytes.size() / 16 + 16));
+    PlainChecker<char> checker(m_bytes.constData(), m_bytes.size(), units);
+    checker.p = m_bom;
+    if (!plainList(checker, m_rootTag, &scanned))
         return false;
+    // What stands before the root's start tag decodes (the checker has
+    // seen every character from there on) and reads as the readers read it.
+    QByteArray head = m_bytes.first(scanned.rootTagEnd);
     bool ok = false;
-    QByteArray head = m_encoding.encode(QStringView(m_text).first(scanned.rootTagEnd), false, &ok);
-    if (!ok || QByteArrayView(m_bytes).sliced(m_bom).first(std::min(head.size(), m_bytes.size() - m_bom)) != head)
+    decodeText(m_encoding, head.sliced(m_bom), &ok);
+    if (!ok)
         return false;
-    head.prepend(m_bytes.constData(), m_bom);
     if (!scanned.rootSelfClosed) {
         head.chop(1);
         head += "/>";
@@ -1294,6 +1671,9 @@ bool ListFileEdit::checkPlain()
     if (m_bom ? !(declared.isEmpty() || declared.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
               : declared.compare(m_declaredEncoding, Qt::CaseInsensitive) != 0)
         return false;
+    m_units = units;
+    m_lines = std::move(m_lineByte);
+    m_lineByte.clear();
     take(scanned);
     m_plain = true;
     return true;
@@ -1313,14 +1693,16 @@ void ListFileEdit::setLines()
 {
     // Each element pointed at its attributes and given its lines; they come
     // in order: one walk over the lines.
+    const void *units = m_units == Units::Text ? static_cast<const void *>(m_text.constData())
+                                               : static_cast<const void *>(m_bytes.constData());
     size_t line = 0;
     auto advance = [&](qsizetype pos) {
-        while (line + 1 < m_lineText.size() && m_lineText[line + 1] <= pos)
+        while (line + 1 < m_lines.size() && m_lines[line + 1] <= pos)
             ++line;
         return int(line);
     };
     for (Element &e : m_elements) {
-        ListScan::bind(e, m_attributes, m_text);
+        ListScan::bind(e, m_attributes, units, m_units);
         e.firstLine = advance(e.start);
         e.lastLine = advance(e.end - 1);
     }
@@ -1328,16 +1710,40 @@ void ListFileEdit::setLines()
 
 int ListFileEdit::lineOf(qsizetype pos) const
 {
-    // m_lineText ends with the text's size: a position there is on the
-    // line past the last.
-    const auto it = std::upper_bound(m_lineText.begin(), m_lineText.end(), pos);
-    return int(it - m_lineText.begin()) - 1;
+    // m_lines ends with the units' count: a position there is on the line
+    // past the last.
+    const auto it = std::upper_bound(m_lines.begin(), m_lines.end(), pos);
+    return int(it - m_lines.begin()) - 1;
+}
+
+bool ListFileEdit::onBytes() const
+{
+    return m_open && m_units != Units::Text;
+}
+
+qsizetype ListFileEdit::unitCount() const
+{
+    return m_units == Units::Text ? m_text.size() : m_bytes.size();
+}
+
+char16_t ListFileEdit::unitAt(qsizetype pos) const
+{
+    return m_units == Units::Text ? m_text[pos].unicode() : char16_t(uchar(m_bytes[pos]));
+}
+
+QString ListFileEdit::unitText(qsizetype from, qsizetype to) const
+{
+    if (m_units == Units::Text)
+        return m_text.mid(from, to - from);
+    QString out;
+    unitsToText(m_units, m_bytes.constData() + from, to - from, &out);
+    return out;
 }
 
 bool ListFileEdit::blank(qsizetype from, qsizetype to) const
 {
     for (qsizetype i = from; i < to; ++i) {
-        if (!isBlankChar(m_text[i]))
+        if (!isBlankChar(QChar(unitAt(i))))
             return false;
     }
     return true;
@@ -1345,14 +1751,39 @@ bool ListFileEdit::blank(qsizetype from, qsizetype to) const
 
 bool ListFileEdit::standsAlone(const Element &e) const
 {
-    return blank(m_lineText[size_t(e.firstLine)], e.start)
-           && blank(e.end, m_lineText[size_t(e.lastLine) + 1]);
+    return blank(m_lines[size_t(e.firstLine)], e.start)
+           && blank(e.end, m_lines[size_t(e.lastLine) + 1]);
 }
 
 QString ListFileEdit::source(int index) const
 {
     const Element &e = element(index);
-    return m_text.mid(e.start, e.end - e.start);
+    return unitText(e.start, e.end);
+}
+
+QString ListFileEdit::text(qsizetype from, qsizetype to) const
+{
+    QString out;
+    text(from, to, &out);
+    return out;
+}
+
+void ListFileEdit::text(qsizetype from, qsizetype to, QString *out) const
+{
+    // The units of bytes start with the byte order mark, which is no text.
+    from = std::clamp<qsizetype>(from, m_units == Units::Text ? 0 : m_bom, unitCount());
+    to = std::clamp<qsizetype>(to, from, unitCount());
+    if (m_units == Units::Text)
+        *out = m_text.mid(from, to - from);
+    else
+        unitsToText(m_units, m_bytes.constData() + from, to - from, out);
+}
+
+QString ListFileEdit::leadingText() const
+{
+    // The units of bytes start with the byte order mark, which is no text.
+    const qsizetype from = m_units == Units::Text ? 0 : m_bom;
+    return unitText(from, m_elements.empty() ? unitCount() : m_elements.front().start);
 }
 
 void ListFileEdit::replace(int index, const QString &text)
@@ -1403,8 +1834,8 @@ bool ListFileEdit::buildOps(std::vector<Op> &ops) const
     for (const auto &[index, edit] : m_edits) {
         const Element &e = m_elements[size_t(index)];
         const bool whole = standsAlone(e);
-        const qsizetype from = whole ? m_lineText[size_t(e.firstLine)] : e.start;
-        const qsizetype to = whole ? m_lineText[size_t(e.lastLine) + 1] : e.end;
+        const qsizetype from = whole ? m_lines[size_t(e.firstLine)] : e.start;
+        const qsizetype to = whole ? m_lines[size_t(e.lastLine) + 1] : e.end;
         if (edit.kind == Edit::Remove) {
             ops.push_back({from, to, QString()});
             continue;
@@ -1414,8 +1845,7 @@ bool ListFileEdit::buildOps(std::vector<Op> &ops) const
             // Unchanged lines keep their bytes, line ends included.
             QStringList old;
             for (int l = e.firstLine; l <= e.lastLine; ++l) {
-                QString line = m_text.mid(m_lineText[size_t(l)],
-                                          m_lineText[size_t(l) + 1] - m_lineText[size_t(l)]);
+                QString line = unitText(m_lines[size_t(l)], m_lines[size_t(l) + 1]);
                 while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
                     line.chop(1);
                 old.append(line);
@@ -1431,7 +1861,7 @@ bool ListFileEdit::buildOps(std::vector<Op> &ops) const
             if (!lines.isEmpty())
                 lines.first().remove(0, lead);
             const QString text = withLineEnds(lines, false);
-            if (text == m_text.mid(e.start, e.end - e.start))
+            if (text == unitText(e.start, e.end))
                 continue;
             ops.push_back({from, to, text});
         }
@@ -1444,14 +1874,14 @@ bool ListFileEdit::buildOps(std::vector<Op> &ops) const
         if (m_rootSelfClosed) {
             // "<root .../>" becomes "<root ...>", the lines, "</root>".
             qsizetype slash = m_rootTagEnd - 2;
-            while (slash > 0 && isBlankChar(m_text[slash - 1]))
+            while (slash > 0 && isBlankChar(QChar(unitAt(slash - 1))))
                 --slash;
             ops.push_back({slash, m_rootTagEnd,
                            QLatin1Char('>') + eol + withLineEnds(lines, true)
                                + QLatin1String("</") + m_rootTag + QLatin1Char('>')});
         } else {
             const int line = lineOf(m_rootEnd);
-            const qsizetype lineStart = m_lineText[size_t(line)];
+            const qsizetype lineStart = m_lines[size_t(line)];
             if (blank(lineStart, m_rootEnd))
                 ops.push_back({lineStart, lineStart, withLineEnds(lines, true)});
             else
@@ -1470,21 +1900,28 @@ bool ListFileEdit::buildOps(std::vector<Op> &ops) const
 
 bool ListFileEdit::appendKept(QByteArray &out, QString *text, qsizetype from, qsizetype to) const
 {
+    if (m_units != Units::Text) {
+        // The units are the bytes.
+        out.append(m_bytes.constData() + from, to - from);
+        if (text)
+            *text += unitText(from, to);
+        return true;
+    }
     if (text)
         *text += QStringView(m_text).mid(from, to - from);
     while (from < to) {
         const int line = lineOf(from);
-        if (from == m_lineText[size_t(line)]) {
+        if (from == m_lines[size_t(line)]) {
             const int toLine = lineOf(to);
             if (toLine > line) {
                 // Whole lines: their bytes as read.
                 const qsizetype b0 = m_lineByte[size_t(line)];
                 out.append(m_bytes.constData() + b0, m_lineByte[size_t(toLine)] - b0);
-                from = m_lineText[size_t(toLine)];
+                from = m_lines[size_t(toLine)];
                 continue;
             }
         }
-        const qsizetype end = std::min(to, m_lineText[size_t(line) + 1]);
+        const qsizetype end = std::min(to, m_lines[size_t(line) + 1]);
         bool ok = false;
         out += m_encoding.encode(QStringView(m_text).mid(from, end - from), false, &ok);
         if (!ok)
@@ -1496,9 +1933,28 @@ bool ListFileEdit::appendKept(QByteArray &out, QString *text, qsizetype from, qs
 
 bool ListFileEdit::result(QByteArray *out, QString *error) const
 {
+    Parts parts;
+    if (!resultParts(&parts, error))
+        return false;
+    if (parts.unchanged) {
+        *out = m_bytes;
+        return true;
+    }
+    QByteArray joined;
+    joined.reserve(parts.size);
+    for (const QByteArrayView part : parts.views)
+        joined.append(part);
+    *out = joined;
+    return true;
+}
+
+bool ListFileEdit::resultParts(Parts *out, QString *error) const
+{
+    *out = Parts();
     auto refuse = [&](const QString &why) {
         if (error)
             *error = why;
+        *out = Parts();
         return false;
     };
     if (!m_open)
@@ -1507,30 +1963,49 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     if (!buildOps(ops))
         return refuse(QStringLiteral("the edits overlap"));
     if (ops.empty()) {
-        *out = m_bytes;
+        out->unchanged = true;
+        out->views.push_back(m_bytes);
+        out->size = m_bytes.size();
         return true;
     }
     // A plain file whose edits stay among the root's children is checked
     // by its new parts alone (plainPieces); a self-closed root that opens
     // is not.
     const bool byParts = m_plain && !(m_rootSelfClosed && !m_appends.isEmpty());
+    // Such a file, held as its bytes, is not copied: the result is its
+    // kept ranges and the new pieces, in order.
+    const bool asViews = byParts && m_units != Units::Text;
 
-    // The bytes, and beside them (unless checked by parts) the text they
-    // stand for; where pieces join in the bytes; the new pieces as they
-    // will read.
+    // The bytes (or their parts), and beside them (unless checked by
+    // parts) the text they stand for; where pieces join in the bytes; the
+    // new pieces as they will read.
     QByteArray bytes;
-    bytes.reserve(m_bytes.size() + 256);
-    bytes.append(m_bytes.constData(), m_bom);
+    if (!asViews) {
+        bytes.reserve(m_bytes.size() + 256);
+        bytes.append(m_bytes.constData(), m_bom);
+    }
     QString text;
     QString *withText = byParts ? nullptr : &text;
     if (withText)
-        text.reserve(m_text.size() + 256);
+        text.reserve(unitCount() + 256);
     std::vector<qsizetype> joins;
     QStringList pieces;
-    qsizetype pos = 0;
+    qsizetype size = 0;   // of the parts
+    // The units of bytes start with the byte order mark: it is in bytes
+    // already, or the first kept range holds it.
+    qsizetype pos = m_units == Units::Text || asViews ? 0 : m_bom;
+    if (asViews) {
+        out->owned.reserve(ops.size());
+        out->views.reserve(2 * ops.size() + 1);
+    }
     for (const Op &op : ops) {
-        if (!appendKept(bytes, withText, pos, op.start))
+        if (asViews) {
+            if (op.start > pos)
+                out->views.emplace_back(m_bytes.constData() + pos, op.start - pos);
+            size += op.start - pos;
+        } else if (!appendKept(bytes, withText, pos, op.start)) {
             return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
+        }
         // Printable ASCII, tab and line ends are themselves in every
         // encoding the editor takes (TextEncoding::isAsciiCompatible): the
         // usual case, the writer's lines; the rest through the encoder.
@@ -1539,37 +2014,70 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
             return (u >= 0x20 && u < 0x7F) || u == u'\t' || u == u'\n' || u == u'\r';
         });
         bool ok = ascii;
-        const QByteArray piece = ascii ? op.text.toLatin1() : m_encoding.encode(op.text, true, &ok);
+        QByteArray piece = ascii ? op.text.toLatin1() : m_encoding.encode(op.text, true, &ok);
         if (!ok)
             return refuse(QStringLiteral("the new text cannot be written in %1").arg(encoding()));
+        const qsizetype at = asViews ? size : bytes.size();
         if (byParts) {
-            joins.push_back(bytes.size());
+            joins.push_back(at);
             pieces.append(ascii ? op.text : decodeText(m_encoding, piece, &ok));
             if (!ok)
                 pieces.last() = QStringLiteral("<");   // not plain: the reader decides
-            joins.push_back(bytes.size() + piece.size());
+            joins.push_back(at + piece.size());
         } else {
             text += op.text;
         }
-        bytes += piece;
+        if (asViews) {
+            size += piece.size();
+            if (!piece.isEmpty()) {
+                out->owned.push_back(std::move(piece));
+                out->views.emplace_back(out->owned.back());
+            }
+        } else {
+            bytes += piece;
+        }
         pos = op.end;
     }
-    if (!appendKept(bytes, withText, pos, m_text.size()))
+    if (asViews) {
+        if (m_bytes.size() > pos)
+            out->views.emplace_back(m_bytes.constData() + pos, m_bytes.size() - pos);
+        size += m_bytes.size() - pos;
+        out->size = size;
+        if (plainPieces(*out, joins, pieces))
+            return true;
+        // Not shown plain by its parts: joined, for the full check.
+        for (const QByteArrayView part : out->views)
+            bytes.append(part);
+        out->views.clear();
+        out->owned.clear();
+    } else if (!appendKept(bytes, withText, pos, unitCount())) {
         return refuse(QStringLiteral("the kept text cannot be written in %1").arg(encoding()));
-    if (byParts && plainPieces(bytes, joins, pieces)) {
-        *out = bytes;
+    }
+    auto done = [&] {
+        out->views.clear();
+        out->owned.clear();
+        out->owned.push_back(bytes);
+        out->views.emplace_back(out->owned.back());
+        out->size = bytes.size();
         return true;
+    };
+    if (byParts && !asViews) {
+        Parts whole;
+        whole.views.emplace_back(bytes);
+        whole.size = bytes.size();
+        if (plainPieces(whole, joins, pieces))
+            return done();
     }
     if (byParts) {
         // Not shown plain by its parts: the whole text for the full check.
-        text.reserve(m_text.size() + 256);
-        pos = 0;
+        text.reserve(unitCount() + 256);
+        pos = m_units == Units::Text ? 0 : m_bom;
         for (const Op &op : ops) {
-            text += QStringView(m_text).mid(pos, op.start - pos);
+            text += unitText(pos, op.start);
             text += op.text;
             pos = op.end;
         }
-        text += QStringView(m_text).mid(pos);
+        text += unitText(pos, unitCount());
     }
 
     // An undeclared 8-bit file is read as UTF-8 once it is valid UTF-8:
@@ -1603,7 +2111,7 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
             break;
         const Element &want = m_elements[next];
         if (QStringView(text).mid(e.start, e.end - e.start)
-            == QStringView(m_text).mid(want.start, want.end - want.start)) {
+            == unitText(want.start, want.end)) {
             ++next;
             while (next < m_elements.size() && !kept(next))
                 ++next;
@@ -1611,8 +2119,7 @@ bool ListFileEdit::result(QByteArray *out, QString *error) const
     }
     if (next < m_elements.size())
         return refuse(QStringLiteral("the edit would lose elements it does not touch"));
-    *out = bytes;
-    return true;
+    return done();
 }
 
 bool editListFile(const QString &path, const QString &rootTag,
@@ -1648,12 +2155,29 @@ bool editListFile(const QString &path, const QString &rootTag,
     if (!editor.open(bytes, rootTag, &why))
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
     edit(editor);
-    QByteArray result;
-    if (!editor.result(&result, &why))
+    ListFileEdit::Parts result;
+    if (!editor.resultParts(&result, &why))
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
-    if (info.exists() && result == bytes)
+    // Edits may give the file's own bytes again (lines dropped here and
+    // the same lines put in there).
+    auto same = [&] {
+        if (result.unchanged)
+            return true;
+        if (result.size != bytes.size())
+            return false;
+        qsizetype at = 0;
+        for (const QByteArrayView part : result.views) {
+            if (part != QByteArrayView(bytes).sliced(at, part.size()))
+                return false;
+            at += part.size();
+        }
         return true;
-    return saveFileBytes(path, result, error, written, info.exists());
+    };
+    if (info.exists() && same())
+        return true;
+    // Written as its parts: the kept ranges of a large file are not copied
+    // into a new buffer first.
+    return saveFileParts(path, result.views, error, written);
 }
 
 } // namespace zelk

@@ -10,6 +10,7 @@
 #include "xmlwriter.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,12 +30,18 @@ public:
     // Where an attribute of an element stands (defined with the editor).
     struct AttributeSpan;
 
+    // How the editor holds the file (defined with the editor): its own
+    // bytes, or their decoded text.
+    enum class Units : quint8;
+
     // A child element of the root as the file holds it.
     struct Element
     {
         QString tag;
-        // Its extent in text(): from its "<" to the end of its own "/>" or
-        // of its own end tag.
+        // Its extent, from its "<" to the end of its own "/>" or of its own
+        // end tag, in the editor's units: byte offsets in original() when
+        // the editor works on the bytes, else offsets in the decoded text
+        // (source() gives the extent's text either way).
         qsizetype start = 0;
         qsizetype end = 0;
         // Lines (from 0) of its first and last character.
@@ -57,14 +64,16 @@ public:
     private:
         friend class ListFileEdit;
         friend struct ListScan;
-struct ScannedList;
         const AttributeSpan *find(QStringView name) const;
+        // The characters of count units from at (relative to its "<").
+        void textOf(quint32 at, quint32 count, QString *out) const;
         // Its attributes: its entries in the editor's table, and the
-        // editor's text at its "<", which they index.
-        const QChar *m_text = nullptr;
+        // editor's units at its "<", which they index.
+        const void *m_units = nullptr;
         const AttributeSpan *m_attributes = nullptr;
         qsizetype m_firstAttribute = 0;   // in the table, while scanning
         int m_attributeCount = 0;
+        Units m_kind{};
     };
 
     ListFileEdit();
@@ -84,8 +93,6 @@ struct ScannedList;
     bool isOpen() const { return m_open; }
 
     const QByteArray &original() const { return m_bytes; }
-    // The decoded text; element extents index it.
-    const QString &text() const { return m_text; }
     // The encoding the bytes are read and new lines written in: the declared
     // one; without a declaration UTF-8 when the bytes are UTF-8, else
     // windows-1252.
@@ -99,6 +106,20 @@ struct ScannedList;
     const Element &element(int index) const { return m_elements.at(size_t(index)); }
     // The text of an element's extent.
     QString source(int index) const;
+    // The file's text before the root's first child element (all of it
+    // when the root has none), decoded as the readers decode it: the
+    // prologue and the root's start tag.
+    QString leadingText() const;
+    // The file's text between two positions in the units element extents
+    // use (from 0, the file's start, to units(), its end), decoded as the
+    // readers decode it; into *out, whose room is reused.
+    QString text(qsizetype from, qsizetype to) const;
+    void text(qsizetype from, qsizetype to, QString *out) const;
+    qsizetype units() const { return unitCount(); }
+    // Whether the editor works on the file's bytes (a file of the plain
+    // form in UTF-8, Latin-1 or windows-1252) rather than on a decoded
+    // copy of its text.
+    bool onBytes() const;
 
     // Edits, applied by result(). An element is replaced or removed once
     // (the last call counts). text is one or more lines separated by "\n",
@@ -121,6 +142,17 @@ struct ScannedList;
     // result would not parse with the same root or would not hold, in order,
     // every child element of the root that no edit touched.
     bool result(QByteArray *out, QString *error = nullptr) const;
+    // The same result as consecutive parts, views of original() and of new
+    // bytes the parts hold (a file held as its bytes is then not copied);
+    // unchanged when it is the original bytes as they are.
+    struct Parts
+    {
+        std::vector<QByteArrayView> views;
+        std::vector<QByteArray> owned;
+        qsizetype size = 0;
+        bool unchanged = false;
+    };
+    bool resultParts(Parts *out, QString *error = nullptr) const;
 
 private:
     struct Edit
@@ -140,6 +172,10 @@ private:
     void take(ScannedList &scanned);
     void setLines();
     int lineOf(qsizetype pos) const;
+    // The editor's units: the bytes or the decoded text.
+    qsizetype unitCount() const;
+    char16_t unitAt(qsizetype pos) const;
+    QString unitText(qsizetype from, qsizetype to) const;
     bool blank(qsizetype from, qsizetype to) const;
     bool standsAlone(const Element &e) const;
     QString withLineEnds(const QStringList &lines, bool endEach) const;
@@ -155,11 +191,13 @@ private:
     bool m_undeclared8bit = false;   // no declaration, not UTF-8: windows-1252
     bool m_crlf = false;
     // The file is of the plain form the editor checks without an XML reader
-    // (see checkPlain()); its edits are then checked the same way.
+    // (see checkPlain()); its edits are then checked the same way, and it
+    // works on the bytes.
     bool m_plain = false;
-    QString m_text;
-    std::vector<qsizetype> m_lineText;   // start of each line in m_text, then its size
-    std::vector<qsizetype> m_lineByte;   // the same in m_bytes
+    Units m_units{};
+    QString m_text;   // the decoded text, unless working on the bytes
+    std::vector<qsizetype> m_lines;      // start of each line in the units, then their count
+    std::vector<qsizetype> m_lineByte;   // the same in m_bytes, when the units are the text
     std::vector<Element> m_elements;
     std::vector<AttributeSpan> m_attributes;
     std::map<int, Edit> m_edits;   // by element

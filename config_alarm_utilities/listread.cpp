@@ -31,8 +31,7 @@ bool ListRead::start(const QString &path, const QString &rootTag)
 
     // The root's attributes from the text before its first child, read as
     // the readers' parser reads them (no namespace processing).
-    const QString &text = m_editor.text();
-    QXmlStreamReader head(m_editor.count() > 0 ? text.first(m_editor.element(0).start) : text);
+    QXmlStreamReader head(m_editor.leadingText());
     head.setNamespaceProcessing(false);
     while (!head.atEnd() && head.readNext() != QXmlStreamReader::StartElement) {
     }

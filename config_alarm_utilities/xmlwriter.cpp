@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace zelk {
@@ -601,19 +602,28 @@ QString elementLine(const QString &tag, const QList<XmlAttribute> &attributes, i
         size += a.attribute->name.size() + a.attribute->value.size() + 4;
     }
     if (plain) {
-        QString out;
-        out.reserve(size);
-        out.fill(QLatin1Char(' '), qsizetype(qMax(0, depth)) * qMax(0, indent));
-        out += QLatin1Char('<');
-        out += tag;
+        // Written in place: the line's size is known.
+        QString out(size, Qt::Uninitialized);
+        char16_t *o = reinterpret_cast<char16_t *>(out.data());
+        auto put = [&o](const QString &text) {
+            std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), o);
+            o += text.size();
+        };
+        o = std::fill_n(o, qsizetype(qMax(0, depth)) * qMax(0, indent), u' ');
+        *o++ = u'<';
+        put(tag);
         for (const Ranked &a : all) {
-            out += QLatin1Char(' ');
-            out += a.attribute->name;
-            out += QLatin1String("=\"");
-            out += a.attribute->value;
-            out += QLatin1Char('"');
+            *o++ = u' ';
+            put(a.attribute->name);
+            *o++ = u'=';
+            *o++ = u'"';
+            put(a.attribute->value);
+            *o++ = u'"';
         }
-        out += QLatin1String(" />");
+        *o++ = u' ';
+        *o++ = u'/';
+        *o++ = u'>';
+        out.truncate(o - reinterpret_cast<const char16_t *>(out.constData()));
         return out;
     }
     Writer w(indent, nullptr);
@@ -1314,8 +1324,12 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
     return false;
 }
 
-bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
-                   bool knownToDiffer)
+namespace {
+
+// Writes size bytes through write (false when it could not) to path
+// atomically; see saveFileBytes.
+bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
+                  const std::function<bool(QIODevice &)> &write, QString *error, bool *written)
 {
     if (written)
         *written = false;
@@ -1335,9 +1349,9 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error,
             = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         if (!(info.permissions() & anyWrite) || !info.isWritable())
             return refuse(QStringLiteral("%1 is read-only").arg(path));
-        if (!knownToDiffer && info.size() == bytes.size()) {
+        if (same && info.size() == size) {
             QFile old(path);
-            if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+            if (old.open(QIODevice::ReadOnly) && old.readAll() == *same)
                 return true;
         }
     }
@@ -1347,7 +1361,7 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error,
         return refuse(QStringLiteral("%1 cannot be written: no temporary file in %2 (%3)")
                           .arg(path, QDir::toNativeSeparators(info.absolutePath()),
                                file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!write(file) || !file.commit()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return refuse(QStringLiteral("%1 cannot be written: %2").arg(path, why));
@@ -1355,6 +1369,34 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error,
     if (written)
         *written = true;
     return true;
+}
+
+} // namespace
+
+bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
+                   bool knownToDiffer)
+{
+    return saveFileWith(
+        path, bytes.size(), knownToDiffer ? nullptr : &bytes,
+        [&](QIODevice &file) { return file.write(bytes) == bytes.size(); }, error, written);
+}
+
+bool saveFileParts(const QString &path, const std::vector<QByteArrayView> &parts, QString *error,
+                   bool *written)
+{
+    qsizetype size = 0;
+    for (const QByteArrayView part : parts)
+        size += part.size();
+    return saveFileWith(
+        path, size, nullptr,
+        [&](QIODevice &file) {
+            for (const QByteArrayView part : parts) {
+                if (file.write(part.data(), part.size()) != part.size())
+                    return false;
+            }
+            return true;
+        },
+        error, written);
 }
 
 } // namespace zelk

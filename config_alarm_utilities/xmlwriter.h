@@ -14,6 +14,7 @@
 // See docs/config_alarm_utilities.md.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
@@ -197,5 +198,9 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullp
 // found its bytes other than these, so it is not read again to compare.
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                    bool *written = nullptr, bool knownToDiffer = false);
+// The same for bytes given as consecutive parts (written one after the
+// other), known to differ from the file's.
+bool saveFileParts(const QString &path, const std::vector<QByteArrayView> &parts,
+                   QString *error = nullptr, bool *written = nullptr);
 
 } // namespace zelk

@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <charconv>
+#include <cstring>
 
 namespace zelk {
 
@@ -17,6 +18,46 @@ const QLatin1String kGroup("Group");
 const QLatin1String kName("Name");
 const QLatin1String kInputRule("INPUT");
 const QLatin1String kOrRule("OR");
+
+// The rule texts every record holds, shared rather than made per record.
+const QString &inputRuleText()
+{
+    static const QString text = QStringLiteral("INPUT");
+    return text;
+}
+
+const QString &orRuleText()
+{
+    static const QString text = QStringLiteral("OR");
+    return text;
+}
+
+// Whether a rule as read is `rule` once upper-cased. Within Latin-1 only
+// a-z upper-case to A-Z, so comparing ASCII letters without case is what
+// QString::toUpper followed by a comparison gives.
+bool isRule(QLatin1String value, QLatin1String rule)
+{
+    if (value.size() != rule.size())
+        return false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        char c = value.at(i).toLatin1();
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c != rule.at(i).toLatin1())
+            return false;
+    }
+    return true;
+}
+
+// The first "," of text from `from` on; the text's size when there is none.
+qsizetype commaIn(QLatin1String text, qsizetype from)
+{
+    const void *at = from < text.size()
+        ? std::memchr(text.data() + from, ',', size_t(text.size() - from))
+        : nullptr;
+    return at ? static_cast<const char *>(at) - text.data() : text.size();
+}
+
 } // namespace
 
 cProcess::cProcess(const QMap<QString, QString> &section)
@@ -29,13 +70,65 @@ cProcess::cProcess(const SectionKeys &section)
     read(section);
 }
 
+cProcess::cProcess(const Latin1Section &section)
+{
+    // The keys are found as read() finds them (the last line of each wins,
+    // names compared exactly), the rule without regard to ASCII case.
+    QLatin1String rule, inputs, group, name;
+    bool haveRule = false, haveInputs = false, haveGroup = false, haveName = false;
+    for (auto it = section.lines.crbegin(); it != section.lines.crend(); ++it) {
+        if (it->comment)
+            continue;
+        const QLatin1String key = it->key;
+        if (!haveRule && key == kRule) {
+            rule = it->value;
+            haveRule = true;
+        } else if (!haveInputs && key == kInputs) {
+            inputs = it->value;
+            haveInputs = true;
+        } else if (!haveGroup && key == kGroup) {
+            group = it->value;
+            haveGroup = true;
+        } else if (!haveName && key == kName) {
+            name = it->value;
+            haveName = true;
+        }
+        if (haveRule && haveInputs && haveGroup && haveName)
+            break;
+    }
+    if (isRule(rule, kInputRule)) {
+        m_rule = inputRuleText();
+        if (!inputs.isEmpty()) {
+            const qsizetype comma = commaIn(inputs, 0);
+            m_module = parseInteger(inputs.left(comma));
+            if (comma == inputs.size()) {
+                m_input = 0;
+            } else {
+                const qsizetype next = commaIn(inputs, comma + 1);
+                m_input = parseInteger(inputs.sliced(comma + 1, next - comma - 1));
+            }
+        }
+    } else if (isRule(rule, kOrRule)) {
+        m_rule = orRuleText();
+        qsizetype from = 0;
+        while (from <= inputs.size()) {
+            const qsizetype comma = commaIn(inputs, from);
+            if (comma > from)
+                m_inputs.append(QString(inputs.sliced(from, comma - from)));
+            from = comma + 1;
+        }
+    }
+    m_group = QString(group);
+    m_name = QString(name);
+}
+
 cProcess::cProcess(int module, int input, const QString &group, const QString &name)
-    : m_group(group), m_name(name), m_input(input), m_module(module), m_rule(kInputRule)
+    : m_group(group), m_name(name), m_input(input), m_module(module), m_rule(inputRuleText())
 {
 }
 
 cProcess::cProcess(const QString &name, const QString &group, const QString &firstInput)
-    : m_group(group), m_name(name), m_rule(kOrRule), m_inputs{firstInput}
+    : m_group(group), m_name(name), m_rule(orRuleText()), m_inputs{firstInput}
 {
 }
 
@@ -46,14 +139,14 @@ void cProcess::read(const SectionKeys &section)
     const QString rule = section.value(kRule).toString().toUpper();
     const QStringView inputs = section.value(kInputs);
     if (rule == kInputRule) {
-        m_rule = kInputRule;
+        m_rule = inputRuleText();
         if (!inputs.isEmpty()) {
             const QList<QStringView> fields = inputs.split(u',');
             m_module = parseInteger(fields.at(0));
             m_input = fields.size() > 1 ? parseInteger(fields.at(1)) : 0;
         }
     } else if (rule == kOrRule) {
-        m_rule = kOrRule;
+        m_rule = orRuleText();
         for (QStringView piece : inputs.split(u',', Qt::SkipEmptyParts))
             m_inputs.append(piece.toString());
     }
@@ -104,9 +197,7 @@ namespace {
 
 char *writeLatin1Bytes(char *p, QStringView text)
 {
-    for (const QChar c : text)
-        *p++ = c.unicode() > 0xff ? '?' : char(c.unicode());
-    return p;
+    return writeLatin1Text(p, text);
 }
 
 void appendLatin1Bytes(std::string &out, QStringView text)

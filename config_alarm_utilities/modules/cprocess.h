@@ -11,6 +11,7 @@
 namespace zelk {
 
 class SectionKeys;
+struct Latin1Section;
 
 // A process of proc_def.cfg as the input plug-ins (device inputs and driver
 // status) see it: an INPUT process
@@ -24,6 +25,9 @@ public:
     // From the keys of a process section.
     explicit cProcess(const QMap<QString, QString> &section);
     explicit cProcess(const SectionKeys &section);
+    // The same from a section of Latin-1 bytes (what a reader of the file's
+    // bytes hands over): the same keys read the same way.
+    explicit cProcess(const Latin1Section &section);
     // An INPUT process of input `input` of module `module`.
     cProcess(int module, int input, const QString &group, const QString &name);
     // An OR process gathering firstInput.

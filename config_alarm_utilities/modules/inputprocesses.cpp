@@ -234,9 +234,19 @@ bool writeChanges(const QString &path, const QStringList &made,
             if (!process || !process->write(keys))
                 continue;
             latin1Into(name, section);
-            writeKey(name, "Rule", keys.rule);
-            writeKey(name, "Group", keys.group);
-            writeKey(name, "Inputs", keys.inputs);
+            // The three keys in one go: a new section is made with them.
+            ProfileEdit::KeyValue three[] = {
+                {"Rule", keys.rule}, {"Group", keys.group}, {"Inputs", keys.inputs}};
+            if (!edit.setValues(section, three, 3)) {
+                for (const ProfileEdit::KeyValue &kv : three) {
+                    if (!kv.written) {
+                        qCWarning(lcUtilities).noquote() << "ZELK Acq :Key not written " + name
+                                + "/" + QLatin1String(kv.key.data(), qsizetype(kv.key.size()))
+                                + " in " + path;
+                    }
+                }
+                allWritten = false;
+            }
         }
         // Inputs appended to an OR process join the inputs it has in the file
         // now, so inputs another page gave it meanwhile stay.
@@ -288,26 +298,35 @@ InputProcesses::InputProcesses() = default;
 
 InputProcesses::~InputProcesses()
 {
-    qDeleteAll(m_processes);
+    qDeleteAll(m_byName);
+}
+
+const QMap<QString, cProcess *> &InputProcesses::processes() const
+{
+    if (!m_orderedMade) {
+        m_ordered.clear();
+        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it)
+            m_ordered.insert(it.key().text, it.value());
+        m_orderedMade = true;
+    }
+    return m_ordered;
 }
 
 QString InputProcesses::sectionOf(const QString &name) const
 {
     if (m_byName.contains(name))
         return name;
-    return m_sections.value(sectionKeyOf(name));
+    const auto it = m_sections.constFind(name);
+    return it == m_sections.cend() ? QString() : it->text;
 }
 
 void InputProcesses::put(const QString &name, cProcess *process)
 {
-    m_processes.insert(name, process);
-    m_madeHint.reset();
+    m_orderedMade = false;
     m_byName.insert(name, process);
-    // The first held name of a section answers for it.
-    const qsizetype before = m_sections.size();
-    QString &first = m_sections[sectionKeyOf(name)];
-    if (m_sections.size() != before)
-        first = name;
+    // The first held name of a section answers for it (a set keeps the key
+    // it holds).
+    m_sections.insert(name);
 }
 
 cProcess *InputProcesses::takeProcess(const QString &name)
@@ -315,18 +334,21 @@ cProcess *InputProcesses::takeProcess(const QString &name)
     cProcess *process = m_byName.take(name);
     if (!process)
         return nullptr;
-    m_processes.remove(name);
-    m_madeHint.reset();
-    const QString key = sectionKeyOf(name);
-    if (m_sections.value(key) == name) {
-        // Another held name of the same section, if any, now answers for it.
-        m_sections.remove(key);
-        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
-            if (sectionKeyOf(it.key()) == key) {
-                m_sections.insert(key, it.key());
-                break;
-            }
+    m_orderedMade = false;
+    const SectionKey key(name);
+    const auto at = m_sections.constFind(key);
+    if (at != m_sections.cend() && at->text == name) {
+        // Another held name of the same section, if any, now answers for
+        // it: the first in name order.
+        m_sections.erase(at);
+        QString first;
+        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
+            const QString &held = it.key().text;
+            if ((first.isNull() || held < first) && SectionKey(held) == key)
+                first = held;
         }
+        if (!first.isNull())
+            m_sections.insert(first);
     }
     return process;
 }
@@ -345,11 +367,21 @@ void InputProcesses::erase(const QString &name)
 
 void InputProcesses::clear()
 {
-    qDeleteAll(m_processes);
-    m_processes.clear();
-    m_madeHint.reset();
+    qDeleteAll(m_byName);
     m_byName.clear();
+    m_ordered.clear();
+    m_orderedMade = false;
     m_sections.clear();
+}
+
+void InputProcesses::reserveMore(qsizetype count)
+{
+    if (count <= 0)
+        return;
+    m_byName.reserve(m_byName.size() + count);
+    m_sections.reserve(m_sections.size() + count);
+    m_addedNames.reserve(m_addedNames.size() + count);
+    m_added.reserve(m_added.size() + count);
 }
 
 InputProcesses::Load InputProcesses::load(const QString &path)
@@ -376,11 +408,14 @@ InputProcesses::Load InputProcesses::load(const QString &path)
     }
     m_stamp = now;
     clear();
-    const QString text = QString::fromLatin1(bytes);
-    forEachSection(text, [this](const Section &section) {
-        if (section.isEmpty())
+    // The bytes are read as Latin-1 text where they lie.
+    m_byName.reserve(qsizetype(bytes.size() / 64));
+    m_sections.reserve(qsizetype(bytes.size() / 64));
+    forEachSection(QLatin1String(bytes.constData(), bytes.size()),
+                   [this](const Latin1Section &section) {
+        if (!section.hasKeys)
             return;
-        const QString name = section.name.toString();
+        const QString name(section.name);
         if (!m_byName.contains(name))
             put(name, new cProcess(section));
     });
@@ -392,14 +427,15 @@ InputProcesses::Load InputProcesses::load(const QString &path)
 QStringList InputProcesses::matching(const std::function<bool(const cProcess &)> &uses) const
 {
     QStringList found;
-    if (m_processes.isEmpty()) {
+    if (m_byName.isEmpty()) {
         qCDebug(lcUtilities, "ZELK Acq :NO PROCS LOADED!!! - none to find");
         return found;
     }
-    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
         if (uses(*it.value()))
-            found.append(it.key());
+            found.append(it.key().text);
     }
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -416,7 +452,7 @@ QStringList InputProcesses::ofInputs(int module, const QSet<int> &inputs) const
 QSet<int> InputProcesses::inputNumbersNamed(int module) const
 {
     QSet<int> numbers;
-    for (const cProcess *process : m_processes) {
+    for (const cProcess *process : m_byName) {
         if (process->rule() == QLatin1String("INPUT") && process->module() == module)
             numbers.insert(process->input());
     }
@@ -426,7 +462,7 @@ QSet<int> InputProcesses::inputNumbersNamed(int module) const
 QSet<int> InputProcesses::modulesNamed() const
 {
     QSet<int> modules;
-    for (const cProcess *process : m_processes) {
+    for (const cProcess *process : m_byName) {
         if (process->rule() == QLatin1String("INPUT"))
             modules.insert(process->module());
     }
@@ -448,13 +484,14 @@ void InputProcesses::remove(const QString &name)
     // The save deletes every section the name reaches (any letter case,
     // blanks around it): what is held or pending under any of those names
     // goes with it, or the save would write the section again.
-    const QString key = sectionKeyOf(name);
+    const SectionKey key(name);
     QStringList same;
     if (m_sections.contains(key)) {
-        for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
-            if (it.key() == name || sectionKeyOf(it.key()) == key)
-                same << it.key();
+        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
+            if (it.key().text == name || SectionKey(it.key().text) == key)
+                same << it.key().text;
         }
+        std::sort(same.begin(), same.end());
     }
     if (!same.contains(name))
         same << name;
@@ -482,7 +519,7 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     QString held = name;
     cProcess *overall = m_byName.value(name);
     if (!overall) {
-        held = m_sections.value(sectionKeyOf(name));
+        held = sectionOf(name);
         overall = held.isNull() ? nullptr : m_byName.value(held);
     }
     if (!overall) {
@@ -591,28 +628,24 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         }
         m_goodGroup = group;
     }
-    if (m_processes.isEmpty())
+    if (m_byName.isEmpty())
         qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
     // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section:
     // a name is free when no held name reaches its section.
+    // The name is taken for its section as it is tried (one look-up).
     QString name = wanted;
-    QString key = sectionKeyOf(name);
-    if (m_sections.contains(key)) {
+    qsizetype before = m_sections.size();
+    m_sections.insert(name);
+    if (m_sections.size() == before) {
         const QString after = QLatin1String("_of_") + wanted;
-        for (int n = 1; m_sections.contains(key); ++n) {
+        for (int n = 1; m_sections.size() == before; ++n) {
             name = QLatin1String("Copy") + QString::number(n) + after;
-            key = sectionKeyOf(name);
+            m_sections.insert(name);
         }
     }
     auto *process = new cProcess(module, input, group, name);
-    // The inputs of a run come in name order, and so mostly do the names
-    // made for them: the place after the last one made is offered first
-    // (a wrong place costs a search, as a plain insert does).
-    const auto at = m_madeHint ? m_processes.insert(*m_madeHint, name, process)
-                               : m_processes.insert(name, process);
-    m_madeHint = std::next(QMap<QString, cProcess *>::const_iterator(at));
+    m_orderedMade = false;
     m_byName.insert(name, process);
-    m_sections.insert(key, name);
     addName(name);
     return process;
 }

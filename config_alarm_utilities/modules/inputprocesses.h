@@ -20,7 +20,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <utility>
 
 namespace zelk {
@@ -83,10 +82,13 @@ public:
     InputProcesses &operator=(const InputProcesses &) = delete;
 
     // --- The known processes ----------------------------------------------
-    // Owned; keyed by section name (ascending).
-    const QMap<QString, cProcess *> &processes() const { return m_processes; }
+    // Owned; keyed by section name (ascending). The processes are held by
+    // name without an order; this map is made when asked for after a
+    // change (for callers that walk them in order), so a reference to it
+    // holds until the next change.
+    const QMap<QString, cProcess *> &processes() const;
     cProcess *process(const QString &name) const { return m_byName.value(name); }
-    bool isEmpty() const { return m_processes.isEmpty(); }
+    bool isEmpty() const { return m_byName.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
     QString sectionOf(const QString &name) const;
     // Puts a process under name (an earlier one of that name is deleted)
@@ -95,6 +97,8 @@ public:
     void erase(const QString &name);
     // Deletes every process (the changes stay).
     void clear();
+    // Room for `count` more processes to be made (a run over many inputs).
+    void reserveMore(qsizetype count);
 
     // --- Reading the file ---------------------------------------------------
     enum class Load {
@@ -190,10 +194,12 @@ public:
     bool save(const QString &path);
 
 private:
-    QMap<QString, cProcess *> m_processes;
-    // The same processes by exact name: the lookups of making processes
-    // cost no string comparisons along the ordered map.
+    // The processes by exact name (owned): reading a file and making
+    // processes insert into a hash, without searching an ordered map.
     QHash<NameKey, cProcess *> m_byName;
+    // The same in name order, made when asked for (processes()).
+    mutable QMap<QString, cProcess *> m_ordered;
+    mutable bool m_orderedMade = false;
     QStringList m_added;
     QSet<NameKey> m_addedNames;   // the names of m_added
     QStringList m_removed;
@@ -202,12 +208,9 @@ private:
     bool m_loaded = false;
     QStringList m_problems;
     QString m_goodGroup;   // the INPUT process group that passed its check last
-    // Where the next INPUT process made is likely to go in m_processes: after
-    // the last one made. Forgotten whenever m_processes changes otherwise,
-    // so it never outlives the map's data.
-    std::optional<QMap<QString, cProcess *>::const_iterator> m_madeHint;
-    // Section key -> the first held name of that section (sectionOf).
-    QHash<NameKey, QString> m_sections;
+    // The first held name of each section (sectionOf): a set of names
+    // found without regard to case or blanks around them.
+    QSet<SectionKey> m_sections;
 
     void noteProblem(const QString &problem);
     void addName(const QString &name);

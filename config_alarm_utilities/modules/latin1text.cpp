@@ -8,7 +8,12 @@
 
 namespace zelk {
 
-char *writeLatin1(char *room, QStringView text)
+namespace {
+
+// Text as Latin-1, "?" for characters beyond it and, unless kept, for line
+// feeds.
+template<bool keepLineFeeds>
+char *latin1Into(char *room, QStringView text)
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
@@ -17,7 +22,7 @@ char *writeLatin1(char *room, QStringView text)
     // Eight characters at a time while none of them is beyond Latin-1 or a
     // line feed (the writers write whole files of such text).
     const __m128i high = _mm_set1_epi16(short(0xff00));
-    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i lf = _mm_set1_epi16(keepLineFeeds ? short(0x0100) : short(u'\n'));
     const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
@@ -30,8 +35,20 @@ char *writeLatin1(char *room, QStringView text)
     }
 #endif
     for (; i < n; ++i)
-        room[i] = src[i] < 0x100 && src[i] != u'\n' ? char(src[i]) : '?';
+        room[i] = src[i] < 0x100 && (keepLineFeeds || src[i] != u'\n') ? char(src[i]) : '?';
     return room + n;
+}
+
+} // namespace
+
+char *writeLatin1(char *room, QStringView text)
+{
+    return latin1Into<false>(room, text);
+}
+
+char *writeLatin1Text(char *room, QStringView text)
+{
+    return latin1Into<true>(room, text);
 }
 
 void keepKeyLine(char *start, char *end)

@@ -16,6 +16,9 @@ namespace zelk {
 // Latin-1 and line feeds (which would start another line) become "?".
 // Returns the end of what was written.
 char *writeLatin1(char *room, QStringView text);
+// The same with line feeds kept, as QString::toLatin1 gives text ("?" only
+// for characters beyond Latin-1).
+char *writeLatin1Text(char *room, QStringView text);
 
 // The value written in [start, end) stays one key line. The readers take a
 // line holding "[" and, after it, "]" for a section header: the "["s that

@@ -44,6 +44,8 @@ private slots:
     void edits_data();
     void edits();
     void attributesAsXmlReadsThem();
+    void nonAsciiOnTheBytes_data();
+    void nonAsciiOnTheBytes();
     void refusedFiles_data();
     void refusedFiles();
     void selfCheckStopsALosingEdit();
@@ -198,6 +200,73 @@ void TestListEdit::attributesAsXmlReadsThem()
     QCOMPARE(edit.lineEnd(), QStringLiteral("\n"));
 }
 
+void TestListEdit::nonAsciiOnTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("value");   // "caf\u00e9 \u20ac" in the file's encoding
+    QTest::addColumn<QString>("expected");
+    const QString cafe = QStringLiteral("caf\u00e9 \u20ac");
+    QTest::newRow("UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+                           << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\xF0\x9D\x84\x9E") << cafe + QStringLiteral("\U0001D11E");
+    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n")
+                                                  << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << cafe;
+    QTest::newRow("windows-1252") << kHead << QByteArray("caf\xE9 \x80") << cafe;
+    QTest::newRow("ISO-8859-1") << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n")
+                                << QByteArray("caf\xE9 \xA4") << QStringLiteral("caf\u00e9 \u00a4");
+}
+
+void TestListEdit::nonAsciiOnTheBytes()
+{
+    // Elements of one shape, so that both ways of reading a start tag (the
+    // first in full, the rest against its shape) meet the value.
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, expected);
+    const QByteArray line1 = "    <instance id=\"" + value + "\" type=\"T\" composite=\"no\" />\n";
+    const QByteArray line2 = "    <instance id=\"b\" type=\"" + value + "&amp;\" composite=\"no\" />\n";
+    const QByteArray line3 = "    <instance id=\"" + value + "\" type=\"T\" composite=\"no\" />\n";
+    // Leaves the shape after the value.
+    const QByteArray line4 = "    <instance id=\"" + value + "\" type=\"T\" location=\"" + value + "\" />\n";
+    const QByteArray in = head + "<instances>\n" + line1 + line2 + line3 + line4 + "</instances>\n";
+    ListFileEdit edit;
+    QString error;
+    QVERIFY2(edit.open(in, QStringLiteral("instances"), &error), qPrintable(error));
+    QVERIFY(edit.onBytes());
+    QCOMPARE(edit.count(), 4);
+    for (int i = 0; i < edit.count(); ++i)
+        QCOMPARE(edit.element(i).tag, QStringLiteral("instance"));
+    QCOMPARE(edit.element(3).attribute(QStringLiteral("location")), expected);
+    QVERIFY(!edit.element(3).hasAttribute(QStringLiteral("composite")));
+    QCOMPARE(edit.element(0).attribute(QStringLiteral("id")), expected);
+    QCOMPARE(edit.element(1).attribute(QStringLiteral("type")), expected + QLatin1Char('&'));
+    QVERIFY(edit.element(2).attributeIs(u"id", expected));
+    QVERIFY(!edit.element(2).attributeIs(u"id", expected.left(3)));
+    QVERIFY(edit.element(2).attributeIs(u"composite", u"no"));
+    QCOMPARE(edit.element(2).attributes().at(0).value, expected);
+    QVERIFY(edit.source(0).contains(expected));
+
+    // A line of its own in the file's encoding; the others keep their bytes.
+    edit.replace(1, QStringLiteral("    <instance id=\"") + expected + QStringLiteral("\" />"));
+    edit.append(QStringLiteral("    <x />"));
+    QByteArray out;
+    QVERIFY2(edit.result(&out, &error), qPrintable(error));
+    QCOMPARE(out, head + "<instances>\n" + line1 + "    <instance id=\"" + value + "\" />\n" + line3
+                      + line4 + "    <x />\n</instances>\n");
+    // Written to disk as its parts: the same bytes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instances.xml"));
+    QVERIFY(writeAll(path, in));
+    QVERIFY2(zelk::editListFile(
+                 path, QStringLiteral("instances"),
+                 [&](ListFileEdit &e) {
+                     e.replace(1, QStringLiteral("    <instance id=\"") + expected + QStringLiteral("\" />"));
+                     e.append(QStringLiteral("    <x />"));
+                 },
+                 &error),
+             qPrintable(error));
+    QCOMPARE(readAll(path), out);
+}
+
 void TestListEdit::refusedFiles_data()
 {
     QTest::addColumn<QByteArray>("in");
@@ -242,6 +311,18 @@ void TestListEdit::refusedFiles_data()
         << "well-formed";
     QTest::newRow("the root's end tag of another name")
         << QByteArray("<instances><instance id=\"a\"/></instancez>") << "well-formed";
+    QTest::newRow("an attribute twice after an element of the same start")
+        << QByteArray("<instances><instance id=\"a\" type=\"T\"/><instance id=\"a\" id=\"b\"/></instances>")
+        << "well-formed";
+    QTest::newRow("no blank between attributes after an element of the same start")
+        << QByteArray("<instances><instance id=\"a\"/><instance id=\"a\"type=\"T\"/></instances>")
+        << "well-formed";
+    QTest::newRow("an overlong UTF-8 form in a value")
+        << QByteArray("<?xml version='1.0' encoding='UTF-8'?><instances><instance id=\"\xC0\xAF\"/></instances>")
+        << "decode";
+    QTest::newRow("a surrogate in UTF-8 in a value")
+        << QByteArray("<?xml version='1.0' encoding='UTF-8'?><instances><instance id=\"\xED\xA0\x80\"/></instances>")
+        << "decode";
     QTest::newRow("text after the root")
         << QByteArray("<instances></instances>\nx\n") << "well-formed";
 }

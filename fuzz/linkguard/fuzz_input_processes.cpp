@@ -164,6 +164,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (processes.load(path) != InputProcesses::Load::Loaded
         || original.load(path) != InputProcesses::Load::Loaded)
         return 0;
+    // The model reads the file's bytes as Latin-1 where they lie: the same
+    // processes as the section reader over the decoded text gives, the
+    // first section of each exact name with key lines.
+    {
+        QHash<QString, zelk::cProcess *> first;
+        zelk::forEachSection(QString::fromLatin1(before), [&](const zelk::Section &s) {
+            const QString name = s.name.toString();
+            if (s.hasKeys && !first.contains(name))
+                first.insert(name, new zelk::cProcess(s));
+        });
+        check(first.size() == original.processes().size(), "one process per name");
+        for (auto it = first.cbegin(); it != first.cend(); ++it) {
+            const zelk::cProcess *p = original.process(it.key());
+            check(p && p->rule() == it.value()->rule() && p->group() == it.value()->group()
+                      && p->name() == it.value()->name() && p->module() == it.value()->module()
+                      && p->input() == it.value()->input() && p->inputs() == it.value()->inputs(),
+                  "process read as the section reader reads it");
+        }
+        qDeleteAll(first);
+    }
+
     QString deleted;
     for (auto it = processes.processes().cbegin(); it != processes.processes().cend(); ++it) {
         // The profile functions cannot name a section whose name holds a

@@ -94,7 +94,9 @@ bool Dialog::createProcessesForInputs(const QList<cInput *> &inputs, newProc *di
          dialog->m_pqEditGroupGroupName->text()},
         {dialog->m_pqCheckAddGlobalOverall->isChecked(), dialog->m_pqEditGlobalProcessName->text(),
          dialog->m_pqEditGlobalGroupName->text()}};
+    m_processes.reserveMore(inputs.size());
     QStringList made;
+    made.reserve(inputs.size());
     for (cInput *input : inputs) {
         cProcess *process = nullptr;
         if (!createInputProcess(input, prefix, group, process, made))

@@ -47,6 +47,9 @@ struct ProcessMaker::TargetKey
     }
     friend size_t qHash(const TargetKey &key, size_t seed = 0) noexcept
     {
+        // Most groups show no driver name: the workstation alone.
+        if (key.driver.isEmpty())
+            return ::qHash(key.workstation, seed);
         return zelk::qHash(zelk::NameKey(key.driver), seed ^ size_t(uint(key.workstation)));
     }
 };

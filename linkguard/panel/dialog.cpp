@@ -169,7 +169,9 @@ bool Dialog::createProcessesForInputs(const QList<cInput *> &inputs, newProc *di
                       dialog->m_pqEditGlobalProcessName->text(),
                       dialog->m_pqEditGlobalGroupName->text()};
     ProcessMaker maker(m_processes, currentModuleNumber(), std::move(options));
+    m_processes.reserveMore(inputs.size());
     QStringList made;
+    made.reserve(inputs.size());
     for (const cInput *input : inputs) {
         if (!input)
             continue;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -135,8 +137,10 @@ struct OdbcColumn
 // The widest value bound in a buffer; a column that may hold more (a TEXT
 // or BLOB) makes the read go value by value.
 constexpr SQLLEN kBoundWidthLimit = 8192;
-constexpr qsizetype kBlockBytes = 2 << 20;
+constexpr qsizetype kBlockBytes = 1 << 20;
 constexpr SQLULEN kBlockRowsLimit = 1024;
+constexpr size_t kRingBlocks = 6;
+constexpr size_t kStoreThreads = 2;
 // Room for a number's or a date's text.
 constexpr size_t kTextRoom = 24;
 
@@ -179,44 +183,112 @@ void writeTimestamp(char *at, const SQL_TIMESTAMP_STRUCT &t)
     writeDigits(at + 17, qMin(unsigned(t.second), 99u), 2);
 }
 
-// One block of rows as the driver fills it.
-struct Block
+// The blocks of rows the driver fills in turn, in one piece of memory and
+// laid out alike: the columns are bound once, to the first block, and each
+// fetch moves the bind offset to the block it fills.
+class BlockRing
 {
-    std::vector<std::vector<char>> values;       // per column: rows x width bytes
-    std::vector<std::vector<SQLLEN>> indicators; // per column: one per row
-    std::vector<SQLUSMALLINT> status;
-    SQLULEN fetched = 0;
-
-    Block(const std::vector<OdbcColumn> &columns, SQLULEN rows) : status(rows)
+public:
+    BlockRing(const std::vector<OdbcColumn> &columns, SQLULEN rows, size_t blocks)
+        : m_rows(rows), m_blocks(blocks), m_status(rows), m_filled(blocks)
     {
+        const auto aligned = [](size_t n) { return (n + 63) & ~size_t(63); };
+        size_t at = 0;
         for (const OdbcColumn &c : columns) {
-            values.emplace_back(size_t(c.width) * rows);
-            indicators.emplace_back(rows);
+            m_valueAt.push_back(at);
+            at = aligned(at + size_t(c.width) * rows);
+            m_indicatorAt.push_back(at);
+            at = aligned(at + sizeof(SQLLEN) * rows);
         }
+        m_stride = at;
+        // Not zeroed: every value is read within the length the driver
+        // wrote for it. (64 bytes more: the first block starts aligned.)
+        m_memory.reset(new char[m_stride * blocks + 64]);
+        m_base = m_memory.get() + ((64 - reinterpret_cast<quintptr>(m_memory.get()) % 64) % 64);
+        for (Filled &f : m_filled)
+            f.status.resize(rows);
     }
-    bool bind(SQLHSTMT stmt, const std::vector<OdbcColumn> &columns)
+
+    size_t blocks() const { return m_blocks; }
+    SQLULEN rows() const { return m_rows; }
+    size_t stride() const { return m_stride; }
+    char *block(size_t k) const { return m_base + m_stride * k; }
+
+    // Binds every column to the first block; SQLFetch fills the block at
+    // `offset` bytes from it.
+    bool bind(SQLHSTMT stmt, const std::vector<OdbcColumn> &columns, SQLLEN *offset)
     {
-        if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0))
-            || !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)))
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_rows), 0))
+            || !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, offset, 0))
+            || !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0))
+            || !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, m_status.data(), 0)))
             return false;
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (!SQL_SUCCEEDED(SQLBindCol(stmt, SQLUSMALLINT(i + 1), columns[i].cType, values[i].data(),
-                                          columns[i].width, indicators[i].data())))
+            if (!SQL_SUCCEEDED(SQLBindCol(stmt, SQLUSMALLINT(i + 1), columns[i].cType, m_base + m_valueAt[i],
+                                          columns[i].width, reinterpret_cast<SQLLEN *>(m_base + m_indicatorAt[i]))))
                 return false;
         }
         return true;
     }
+
+    // What the last fetch put into block `k`: its row count and status
+    // (false when a row failed).
+    bool keepFetched(size_t k)
+    {
+        Filled &f = m_filled[k];
+        f.rows = qMin(m_fetched, m_rows);
+        std::copy(m_status.begin(), m_status.begin() + qsizetype(f.rows), f.status.begin());
+        return std::find(f.status.begin(), f.status.begin() + qsizetype(f.rows), SQLUSMALLINT(SQL_ROW_ERROR))
+               == f.status.begin() + qsizetype(f.rows);
+    }
+    void clearFetched() { m_fetched = 0; }
+
+    SQLULEN rowsIn(size_t k) const { return m_filled[k].rows; }
+    bool isRow(size_t k, SQLULEN row) const { return m_filled[k].status[row] != SQL_ROW_NOROW; }
+    const char *value(size_t k, size_t column, const OdbcColumn &c, SQLULEN row) const
+    {
+        return block(k) + m_valueAt[column] + size_t(c.width) * row;
+    }
+    SQLLEN indicator(size_t k, size_t column, SQLULEN row) const
+    {
+        SQLLEN v;
+        memcpy(&v, block(k) + m_indicatorAt[column] + sizeof(SQLLEN) * row, sizeof v);
+        return v;
+    }
+
+private:
+    struct Filled
+    {
+        SQLULEN rows = 0;
+        std::vector<SQLUSMALLINT> status;
+    };
+    SQLULEN m_rows;
+    size_t m_blocks;
+    std::vector<size_t> m_valueAt, m_indicatorAt;
+    size_t m_stride = 0;
+    std::unique_ptr<char[]> m_memory;
+    char *m_base = nullptr;
+    SQLULEN m_fetched = 0;
+    std::vector<SQLUSMALLINT> m_status;
+    std::vector<Filled> m_filled;
 };
 
-// Stores the rows of one block on a thread of its own while the driver
-// fills the next one.
+// Makes the rows of filled blocks on threads of their own while the driver
+// fills the next ones: each block's rows are made by one of the threads (a
+// row costs about as much to make as the driver takes to fetch it, much of
+// it new memory), then added to the table in the blocks' order. Before
+// that, while the statement runs, the blocks' memory is touched, so the
+// driver's first writes into it cost no page faults.
 class BlockStore
 {
 public:
-    BlockStore(const std::vector<OdbcColumn> &columns, TableData &data)
-        : m_columns(columns), m_data(data), m_cells(qsizetype(columns.size())),
-          m_text(columns.size() * kTextRoom), m_thread([this] { run(); })
+    BlockStore(const std::vector<OdbcColumn> &columns, TableData &data, const BlockRing &ring, size_t threads)
+        : m_columns(columns), m_data(data), m_ring(ring), m_made(ring.blocks())
     {
+        for (std::vector<QByteArray> &rows : m_made)
+            rows.reserve(ring.rows());
+        for (size_t t = 0; t < threads; ++t)
+            m_threads.emplace_back([this, t, threads] { run(t, threads); });
     }
     ~BlockStore()
     {
@@ -225,59 +297,97 @@ public:
             m_quit = true;
         }
         m_changed.notify_all();
-        m_thread.join();
+        for (std::thread &t : m_threads)
+            t.join();
     }
     Q_DISABLE_COPY_MOVE(BlockStore)
 
-    // Hands `block` over once the previous one is stored; false when a
-    // value did not fit its buffer (nothing more is stored then).
-    bool store(const Block *block)
+    // The block to fill next, once its rows of the last turn are in the
+    // table; -1 when a value did not fit its buffer (nothing more is
+    // stored then).
+    qsizetype next()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_block; });
-        if (m_cut)
-            return false;
-        m_block = block;
-        m_changed.notify_all();
-        return true;
+        m_changed.wait(lock, [this] {
+            return m_cut || (m_filled - m_added < m_ring.blocks() && m_touched > qMin(m_filled, m_ring.blocks() - 1));
+        });
+        return m_cut ? -1 : qsizetype(m_filled % m_ring.blocks());
     }
-    // Waits until every block handed over is stored.
+    // Hands the block next() gave over.
+    void filled()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_filled;
+        }
+        m_changed.notify_all();
+    }
+    // Waits until the rows of every block handed over are in the table;
+    // false when a value did not fit.
     bool finish()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_block; });
+        m_changed.wait(lock, [this] { return m_cut || m_added == m_filled; });
         return !m_cut;
     }
 
 private:
-    void run()
+    // Thread `t` of `threads` makes the rows of blocks t, t + threads, ...
+    void run(size_t t, size_t threads)
     {
+        if (t == 0) {
+            for (size_t k = 0; k < m_ring.blocks(); ++k) {
+                char *block = m_ring.block(k);
+                for (size_t at = 0; at < m_ring.stride(); at += 4096)
+                    block[at] = 0;
+                std::unique_lock<std::mutex> lock(m_mutex);
+                ++m_touched;
+                m_changed.notify_all();
+                if (m_quit)
+                    return;
+            }
+        }
+        QVarLengthArray<CellBytes, 64> cells(qsizetype(m_columns.size()));
+        std::vector<char> text(m_columns.size() * kTextRoom);
         std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_block || m_quit; });
-            if (!m_block)
+        for (size_t n = t;; n += threads) {
+            m_changed.wait(lock, [this, n] { return m_filled > n || m_quit || m_cut; });
+            if (m_filled <= n || m_cut)
                 return;
-            const Block *block = m_block;
+            const size_t k = n % m_ring.blocks();
+            std::vector<QByteArray> &rows = m_made[k];
             lock.unlock();
-            const bool stored = storeRows(*block);
+            const bool made = makeRows(k, rows, cells.data(), text.data());
             lock.lock();
-            m_cut = m_cut || !stored;
-            m_block = nullptr;
+            // The blocks' rows go into the table in the order fetched.
+            m_changed.wait(lock, [this, n] { return m_added == n || m_cut; });
+            if (m_cut || !made) {
+                m_cut = true;
+                m_changed.notify_all();
+                return;
+            }
+            lock.unlock();
+            for (QByteArray &row : rows)
+                m_data.rows.push_back(std::move(row));
+            rows.clear();
+            lock.lock();
+            ++m_added;
             m_changed.notify_all();
         }
     }
 
-    bool storeRows(const Block &block)
+    bool makeRows(size_t k, std::vector<QByteArray> &out, CellBytes *cells, char *textRoom) const
     {
-        const SQLULEN rows = qMin(block.fetched, SQLULEN(block.status.size()));
+        out.clear();
+        const SQLULEN rows = m_ring.rowsIn(k);
         for (SQLULEN row = 0; row < rows; ++row) {
-            if (block.status[row] == SQL_ROW_NOROW)
+            if (!m_ring.isRow(k, row))
                 continue;
             for (size_t i = 0; i < m_columns.size(); ++i) {
                 const OdbcColumn &c = m_columns[i];
-                const SQLLEN indicator = block.indicators[i][row];
-                const char *value = block.values[i].data() + size_t(c.width) * row;
-                char *text = m_text.data() + i * kTextRoom;
+                const SQLLEN indicator = m_ring.indicator(k, i, row);
+                const char *value = m_ring.value(k, i, c, row);
+                char *text = textRoom + i * kTextRoom;
                 if (c.cType == SQL_C_TIMESTAMP) {
                     // Bound so only where the column is NOT NULL: the
                     // driver reports the zero date as NULL.
@@ -285,11 +395,11 @@ private:
                     if (indicator != SQL_NULL_DATA)
                         memcpy(&t, value, sizeof t);
                     writeTimestamp(text, t);
-                    m_cells[qsizetype(i)] = CellBytes{text, 19};
+                    cells[i] = CellBytes{text, 19};
                     continue;
                 }
                 if (indicator == SQL_NULL_DATA) {
-                    m_cells[qsizetype(i)] = CellBytes{};
+                    cells[i] = CellBytes{};
                     continue;
                 }
                 if (c.cType == SQL_C_SBIGINT || c.cType == SQL_C_UBIGINT) {
@@ -297,30 +407,32 @@ private:
                     memcpy(&v, value, sizeof v);
                     char *end = text + kTextRoom;
                     const char *begin = writeNumber(end, v, c.cType == SQL_C_UBIGINT);
-                    m_cells[qsizetype(i)] = CellBytes{begin, end - begin};
+                    cells[i] = CellBytes{begin, end - begin};
                     continue;
                 }
                 // A value longer than its column said would have been cut.
                 const SQLLEN room = c.width - (c.cType == SQL_C_CHAR ? 1 : 0);
                 if (indicator < 0 || indicator > room)
                     return false;
-                m_cells[qsizetype(i)] = CellBytes{value, qsizetype(indicator)};
+                cells[i] = CellBytes{value, qsizetype(indicator)};
             }
-            m_data.rows.push_back(m_data.fromCells(m_cells.constData()));
+            out.push_back(m_data.fromCells(cells));
         }
         return true;
     }
 
     const std::vector<OdbcColumn> &m_columns;
     TableData &m_data;
-    QVarLengthArray<CellBytes, 64> m_cells;
-    std::vector<char> m_text;
+    const BlockRing &m_ring;
+    std::vector<std::vector<QByteArray>> m_made;   // per block: its rows, made
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    const Block *m_block = nullptr;
+    size_t m_touched = 0;   // blocks whose memory was touched
+    size_t m_filled = 0;    // blocks handed over
+    size_t m_added = 0;     // of them, their rows in the table
     bool m_quit = false;
     bool m_cut = false;
-    std::thread m_thread;   // last: started once the rest is set up
+    std::vector<std::thread> m_threads;   // last: started once the rest is set up
 };
 
 // A value read with SQLGetData in pieces of any length. False on an error.
@@ -347,6 +459,55 @@ bool getValue(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, QByteArray 
         value.append(piece, qsizetype(got));
         if (r == SQL_SUCCESS)
             return true;
+    }
+}
+
+// How each column of the prepared statement `stmt` is fetched: numbers
+// bound as numbers and a NOT NULL DATETIME as a timestamp (the driver
+// formats nothing), everything else as text (binary columns as bytes) in
+// buffers sized from the column's largest value. `blocks` false: a TEXT or
+// BLOB column makes the read go value by value.
+void chooseBindings(SQLHSTMT stmt, const TableData &data, std::vector<OdbcColumn> &bound, bool &blocks,
+                    qsizetype &rowWidth)
+{
+    const qsizetype columns = data.columns.size();
+    bound.assign(static_cast<size_t>(columns), OdbcColumn());
+    blocks = true;
+    rowWidth = 0;
+    for (qsizetype i = 0; i < columns; ++i) {
+        const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
+        SQLLEN type = 0, octets = 0, display = 0, isUnsigned = 0, nullable = SQL_NULLABLE, length = 0, scale = 0;
+        SQLColAttributeW(stmt, number, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type);
+        SQLColAttributeW(stmt, number, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
+        SQLColAttributeW(stmt, number, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &display);
+        SQLColAttributeW(stmt, number, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+        SQLColAttributeW(stmt, number, SQL_DESC_NULLABLE, nullptr, 0, nullptr, &nullable);
+        SQLColAttributeW(stmt, number, SQL_DESC_LENGTH, nullptr, 0, nullptr, &length);
+        SQLColAttributeW(stmt, number, SQL_DESC_SCALE, nullptr, 0, nullptr, &scale);
+        OdbcColumn &c = bound[size_t(i)];
+        const TableColumn &col = data.columns.at(i);
+        const bool integer = type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT;
+        if (col.binary) {
+            c.cType = SQL_C_BINARY;
+            c.width = octets;
+        } else if (integer && col.plain) {
+            c.cType = isUnsigned == SQL_TRUE ? SQL_C_UBIGINT : SQL_C_SBIGINT;
+            c.width = SQLLEN(sizeof(SQLBIGINT));
+        } else if ((type == SQL_TYPE_TIMESTAMP || type == SQL_TIMESTAMP) && col.dateTime && nullable == SQL_NO_NULLS
+                   && length == 19 && scale == 0) {
+            // (The SQL module's ODBC driver asks for ODBC 2 behaviour:
+            // timestamps are SQL_TIMESTAMP then.)
+            c.cType = SQL_C_TIMESTAMP;
+            c.width = SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT));
+        } else {
+            // Room beyond what the column says for a sign, hours past 99
+            // and the terminating zero.
+            c.cType = SQL_C_CHAR;
+            c.width = qMax(qMax(octets, display), length) + 8;
+        }
+        if (c.width <= 0 || c.width > kBoundWidthLimit)
+            blocks = false;
+        rowWidth += c.width + SQLLEN(sizeof(SQLLEN));
     }
 }
 
@@ -388,52 +549,29 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
         if (type == SQL_FLOAT || type == SQL_REAL || type == SQL_DOUBLE)
             return NativeRead::Unavailable;
     }
+    // How each column is fetched, known from the prepared statement: the
+    // blocks are set up and bound while the statement runs.
+    std::vector<OdbcColumn> bound;
+    bool blocks = true;
+    qsizetype rowWidth = 0;
+    chooseBindings(stmt.handle, data, bound, blocks, rowWidth);
+    std::optional<BlockRing> ring;
+    SQLLEN blockOffset = 0;
+    if (blocks) {
+        const SQLULEN blockRows = SQLULEN(qBound(qsizetype(1), kBlockBytes / qMax(qsizetype(1), rowWidth),
+                                                 qsizetype(kBlockRowsLimit)));
+        ring.emplace(bound, blockRows, kRingBlocks);
+        if (!ring->bind(stmt.handle, bound, &blockOffset)) {
+            error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to set up the read");
+            return NativeRead::Failed;
+        }
+    }
+    std::optional<BlockStore> store;
+    if (blocks)
+        store.emplace(bound, data, *ring, kStoreThreads);
     if (!SQL_SUCCEEDED(SQLExecute(stmt.handle))) {
         error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to execute statement");
         return NativeRead::Failed;
-    }
-
-    // Numbers bound as numbers and a NOT NULL DATETIME as a timestamp (the
-    // driver formats nothing), everything else as text (binary columns as
-    // bytes) in buffers sized from the column's largest value; a TEXT or
-    // BLOB column makes the read go value by value.
-    std::vector<OdbcColumn> bound(static_cast<size_t>(columns));
-    bool blocks = true;
-    qsizetype rowWidth = 0;
-    for (qsizetype i = 0; i < columns; ++i) {
-        const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
-        SQLLEN type = 0, octets = 0, display = 0, isUnsigned = 0, nullable = SQL_NULLABLE, length = 0, scale = 0;
-        SQLColAttributeW(stmt.handle, number, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type);
-        SQLColAttributeW(stmt.handle, number, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
-        SQLColAttributeW(stmt.handle, number, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &display);
-        SQLColAttributeW(stmt.handle, number, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
-        SQLColAttributeW(stmt.handle, number, SQL_DESC_NULLABLE, nullptr, 0, nullptr, &nullable);
-        SQLColAttributeW(stmt.handle, number, SQL_DESC_LENGTH, nullptr, 0, nullptr, &length);
-        SQLColAttributeW(stmt.handle, number, SQL_DESC_SCALE, nullptr, 0, nullptr, &scale);
-        OdbcColumn &c = bound[size_t(i)];
-        const TableColumn &col = data.columns.at(i);
-        const bool integer = type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT;
-        if (col.binary) {
-            c.cType = SQL_C_BINARY;
-            c.width = octets;
-        } else if (integer && col.plain) {
-            c.cType = isUnsigned == SQL_TRUE ? SQL_C_UBIGINT : SQL_C_SBIGINT;
-            c.width = SQLLEN(sizeof(SQLBIGINT));
-        } else if ((type == SQL_TYPE_TIMESTAMP || type == SQL_TIMESTAMP) && col.dateTime && nullable == SQL_NO_NULLS
-                   && length == 19 && scale == 0) {
-            // (The SQL module's ODBC driver asks for ODBC 2 behaviour:
-            // timestamps are SQL_TIMESTAMP then.)
-            c.cType = SQL_C_TIMESTAMP;
-            c.width = SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT));
-        } else {
-            // Room beyond what the column says for a sign, hours past 99
-            // and the terminating zero.
-            c.cType = SQL_C_CHAR;
-            c.width = qMax(qMax(octets, display), length) + 8;
-        }
-        if (c.width <= 0 || c.width > kBoundWidthLimit)
-            blocks = false;
-        rowWidth += c.width + SQLLEN(sizeof(SQLLEN));
     }
 
     const size_t firstRow = data.rows.size();
@@ -468,15 +606,8 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
         }
     }
 
-    // Blocks of rows, two in turn: the driver fills one while the other's
-    // rows are stored.
-    const SQLULEN blockRows = SQLULEN(qBound(qsizetype(1), kBlockBytes / qMax(qsizetype(1), rowWidth),
-                                             qsizetype(kBlockRowsLimit)));
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt.handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))) {
-        error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to set up the read");
-        return NativeRead::Failed;
-    }
-    Block blocksInTurn[2] = {Block(bound, blockRows), Block(bound, blockRows)};
+    // Blocks of rows in turn: the driver fills one while the rows of those
+    // before it are stored.
     const auto cut = [&data, firstRow] {
         // A value did not fit: the rows so far are dropped and the SQL
         // module reads the table.
@@ -484,37 +615,29 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
         return NativeRead::Unavailable;
     };
     NativeRead outcome = NativeRead::Done;
-    {
-        BlockStore store(bound, data);
-        for (int k = 0;; k ^= 1) {
-            Block &block = blocksInTurn[k];
-            if (cancelled.load(std::memory_order_relaxed))
-                break;
-            if (!block.bind(stmt.handle, bound)) {
-                error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to set up the read");
-                outcome = NativeRead::Failed;
-                break;
-            }
-            block.fetched = 0;
-            const SQLRETURN r = SQLFetch(stmt.handle);
-            if (r == SQL_NO_DATA)
-                break;
-            bool rowFailed = !SQL_SUCCEEDED(r);
-            for (SQLULEN row = 0; !rowFailed && row < qMin(block.fetched, blockRows); ++row)
-                rowFailed = block.status[row] == SQL_ROW_ERROR;
-            if (rowFailed) {
-                error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to fetch row");
-                outcome = NativeRead::Failed;
-                break;
-            }
-            if (!store.store(&block)) {
-                outcome = NativeRead::Unavailable;
-                break;
-            }
-        }
-        if (!store.finish() && outcome != NativeRead::Failed)
+    for (;;) {
+        if (cancelled.load(std::memory_order_relaxed))
+            break;
+        const qsizetype k = store->next();
+        if (k < 0) {
             outcome = NativeRead::Unavailable;
+            break;
+        }
+        blockOffset = SQLLEN(ring->stride() * size_t(k));
+        ring->clearFetched();
+        const SQLRETURN r = SQLFetch(stmt.handle);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!ring->keepFetched(size_t(k)) || !SQL_SUCCEEDED(r)) {
+            error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to fetch row");
+            outcome = NativeRead::Failed;
+            break;
+        }
+        store->filled();
     }
+    if (!store->finish() && outcome != NativeRead::Failed)
+        outcome = NativeRead::Unavailable;
+    store.reset();
     SQLFreeStmt(stmt.handle, SQL_UNBIND);
     return outcome == NativeRead::Unavailable ? cut() : outcome;
 }

@@ -185,6 +185,23 @@ uint64_t hashNoCase(std::string_view s)
     return h ^ (h >> 32);
 }
 
+char *TextStore::room(size_t n)
+{
+    const size_t need = n + 2;
+    if (need > m_room) {
+        const size_t size = std::max(need, m_nextBlock);
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[size]));
+        m_free = m_blocks.back().get();
+        m_room = size;
+        m_nextBlock = std::min<size_t>(m_nextBlock * 2, 256 * 1024);
+    }
+    char *out = m_free;
+    out[n] = out[n + 1] = 0;
+    m_free += need;
+    m_room -= need;
+    return out;
+}
+
 std::string_view TextStore::add(std::string_view a, std::string_view b, std::string_view c,
                                 std::string_view tail)
 {
@@ -193,7 +210,7 @@ std::string_view TextStore::add(std::string_view a, std::string_view b, std::str
     const size_t need = len + std::max<size_t>(tail.size(), 2);
     if (need > m_room) {
         const size_t size = std::max(need, m_nextBlock);
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[size]));
         m_free = m_blocks.back().get();
         m_room = size;
         m_nextBlock = std::min<size_t>(m_nextBlock * 2, 256 * 1024);
@@ -590,27 +607,116 @@ bool IniFile::removeKey(std::string_view section, std::string_view key)
 
 bool IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
+    const KeyValue kv{key, value};
+    return setValues(section, &kv, 1);
+}
+
+bool IniFile::setValues(std::string_view section, const KeyValue *keys, size_t count)
+{
+    if (count == 0)
+        return false;
     section = trimBlanks(section);
-    key = trimBlanks(key);
+    // The file's style does not change with the lines added in its style.
     const Eol eolStyle = style();
     Section *s = mutableSection(section);
+    size_t from = 0;
+    if (!s && addSection(section, keys, count, eolStyle))
+        return true;
     if (!s) {
         endLastLine(eolStyle);
         Section &ns = m_sections.emplace_back();
         ns.edited = true;
-        ns.own.reserve(4);
+        ns.own.reserve(count + 3);
         ns.own.push_back(addedLine("[", section, "]", eolStyle));
         ns.name = headerName(ns.own.back().view());
         ns.tag = tagOf(ns.name);
-        ns.own.push_back(addedLine(key, "=", value, eolStyle));
+        ns.own.push_back(addedLine(trimBlanks(keys[0].key), "=", keys[0].value, eolStyle));
         m_lastFound = uint32_t(m_sections.size() - 1);
         if (m_indexed)
             indexInsert(ns.tag, m_lastFound);
-        return true;
+        s = &ns;
+        from = 1;
     }
+    bool changedText = from > 0;
+    for (size_t i = from; i < count; ++i)
+        changedText |= setInSection(*s, trimBlanks(keys[i].key), keys[i].value, eolStyle);
+    return changedText;
+}
+
+// A new section of the given keys in one piece of added text (its lines lie
+// one after another, so the writer passes them on as one run): what
+// setValue of each key in turn makes. False, nothing done, for keys holding
+// "=" (left to the general path, which reads a key back as it does).
+bool IniFile::addSection(std::string_view section, const KeyValue *keys, size_t count, Eol eolStyle)
+{
+    // A key given twice keeps its first place and spelling, and its last value.
+    KeyValue few[8];
+    std::vector<KeyValue> many;
+    KeyValue *lines = count <= 8 ? few : (many.resize(count), many.data());
+    size_t n = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view key = trimBlanks(keys[i].key);
+        if (key.find('=') != std::string_view::npos)
+            return false;
+        size_t j = 0;
+        while (j < n && !equalsNoCase(lines[j].key, key))
+            ++j;
+        if (j == n)
+            lines[n++] = KeyValue{key, keys[i].value};
+        else
+            lines[j].value = keys[i].value;
+    }
+    const std::string_view eol = eolText(eolStyle);
+    size_t total = 2 + section.size() + eol.size();
+    for (size_t i = 0; i < n; ++i)
+        total += lines[i].key.size() + 1 + lines[i].value.size() + eol.size();
+    char *const block = m_texts.room(total);
+    char *p = block;
+    const auto put = [&p](std::string_view text) {
+        if (!text.empty())
+            std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+
+    endLastLine(eolStyle);
+    Section &ns = m_sections.emplace_back();
+    ns.edited = true;
+    ns.own.reserve(n + 3);
+    const auto addLine = [&](const char *start) {
+        Line l;
+        l.text = start;
+        l.len = uint32_t(p - start);
+        l.eol = eolStyle;
+        l.kind = classify(l.view());
+        put(eol);
+        ns.own.push_back(l);
+    };
+    const char *start = p;
+    put("[");
+    put(section);
+    put("]");
+    addLine(start);
+    for (size_t i = 0; i < n; ++i) {
+        start = p;
+        put(lines[i].key);
+        put("=");
+        put(lines[i].value);
+        addLine(start);
+    }
+    m_extra += total + 2;
+    ns.name = headerName(ns.own.front().view());
+    ns.tag = tagOf(ns.name);
+    m_lastFound = uint32_t(m_sections.size() - 1);
+    if (m_indexed)
+        indexInsert(ns.tag, m_lastFound);
+    return true;
+}
+
+bool IniFile::setInSection(Section &s, std::string_view key, std::string_view value, Eol eolStyle)
+{
     std::string_view old;
     bool found = false;
-    const size_t foundAt = scanLines(*s, [&](const Line &l, size_t) {
+    const size_t foundAt = scanLines(s, [&](const Line &l, size_t) {
         if (l.kind != LineKind::Key || !equalsNoCase(keyOf(l.view()), key))
             return false;
         old = l.view();
@@ -623,13 +729,13 @@ bool IniFile::setValue(std::string_view section, std::string_view key, std::stri
             && old.compare(0, fileKey.size(), fileKey) == 0 && old[fileKey.size()] == '='
             && old.compare(fileKey.size() + 1, value.size(), value) == 0)
             return false;
-        Line &l = materialize(*s)[foundAt];
+        Line &l = materialize(s)[foundAt];
         l = addedLine(fileKey, "=", value, l.eol);
         return true;
     }
     // A new key goes after the section's last key line (after the header
     // when the section has none), before trailing comments and blank lines.
-    std::vector<Line> &lines = materialize(*s);
+    std::vector<Line> &lines = materialize(s);
     size_t at = lines.empty() ? 0 : 1;
     for (size_t i = lines.size(); i-- > 0;) {
         if (lines[i].kind == LineKind::Key) {

@@ -55,6 +55,8 @@ class TextStore {
 public:
     std::string_view add(std::string_view a, std::string_view b = {}, std::string_view c = {},
                          std::string_view tail = {});
+    // Room for n bytes the caller writes (two spare bytes after them).
+    char *room(size_t n);
 
 private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
@@ -113,6 +115,11 @@ public:
     bool removeSection(std::string_view name);
     bool removeKey(std::string_view section, std::string_view key);
     bool setValue(std::string_view section, std::string_view key, std::string_view value);
+    // setValue for each key in turn, the section looked up once.
+    struct KeyValue {
+        std::string_view key, value;
+    };
+    bool setValues(std::string_view section, const KeyValue *keys, size_t count);
 
     std::string serialize() const;
     // Hands the file's bytes to sink in chunks of about chunk bytes; stops
@@ -130,6 +137,8 @@ private:
     void endLastLine(Eol eol);
     Eol style() const;
     Line addedLine(std::string_view a, std::string_view b, std::string_view c, Eol eol);
+    bool setInSection(Section &s, std::string_view key, std::string_view value, Eol eolStyle);
+    bool addSection(std::string_view section, const KeyValue *keys, size_t count, Eol eolStyle);
 
     // The section index: an open-addressing table (linear probing) of
     // slots holding a name's 32-bit hash (high half) and the index of the

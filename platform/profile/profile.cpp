@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -628,25 +629,48 @@ std::string_view ProfileEdit::value(std::string_view section, std::string_view k
 
 bool ProfileEdit::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
+    KeyValue kv{key, value};
+    return setValues(section, &kv, 1);
+}
+
+bool ProfileEdit::setValues(std::string_view section, KeyValue *keys, size_t count)
+{
     State &st = *m_state;
     section = cText(section);
-    key = cText(key);
-    value = cText(value);
-    if (!st.open || st.unreadable || hasLineBreak(section) || hasLineBreak(key)
-        || hasLineBreak(value) || keyRefused(key))
-        return false;
+    // The keys the C function would take, as it would see them.
+    IniFile::KeyValue taken[8];
+    std::vector<IniFile::KeyValue> more;
+    IniFile::KeyValue *take = count <= 8 ? taken : (more.resize(count), more.data());
+    size_t n = 0;
+    const bool sectionOk = st.open && !st.unreadable && !hasLineBreak(section);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view key = cText(keys[i].key);
+        const std::string_view value = cText(keys[i].value);
+        keys[i].written = sectionOk && !hasLineBreak(key) && !hasLineBreak(value) && !keyRefused(key);
+        if (keys[i].written)
+            take[n++] = IniFile::KeyValue{key, value};
+    }
+    if (n == 0)
+        return sectionOk && count == 0;
+    bool ok = false;
     try {
         if (!st.entry)
             st.entry = entryToWrite(st.key);
-        if (!st.entry)
-            return false;
-        st.entry->lastUse = ++g_useClock;
-        if (st.entry->doc->setValue(section, key, value))
-            st.edited = true;
-        return true;
+        if (st.entry) {
+            st.entry->lastUse = ++g_useClock;
+            if (st.entry->doc->setValues(section, take, n))
+                st.edited = true;
+            ok = true;
+        }
     } catch (...) {
+        ok = false;
+    }
+    if (!ok) {
+        for (size_t i = 0; i < count; ++i)
+            keys[i].written = false;
         return false;
     }
+    return n == count;
 }
 
 bool ProfileEdit::finish()

@@ -70,6 +70,15 @@ public:
     // refuse (a line break in a text, a key that cannot be read back, a
     // file that cannot be read).
     bool setValue(std::string_view section, std::string_view key, std::string_view value);
+    // setValue(section, key, value) for each key in turn, the section looked
+    // up once (the keys of a new section are written in one go): each key's
+    // `written` says what setValue would have returned for it; true when
+    // every key was written.
+    struct KeyValue {
+        std::string_view key, value;
+        bool written = false;
+    };
+    bool setValues(std::string_view section, KeyValue *keys, size_t count);
     // Writes the changes now (when no batch for the file is open) and ends
     // the edit; false when they could not be written. Later calls do
     // nothing and fail.

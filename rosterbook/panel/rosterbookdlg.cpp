@@ -204,6 +204,7 @@ rosterbookDlg::rosterbookDlg(const QString &rootDir, QWidget *parent, const char
     // "Views" page still know which of its tables the user was in.
     pushButtonCopy->setFocusPolicy(Qt::NoFocus);
     pushButtonPaste->setFocusPolicy(Qt::NoFocus);
+    tableDevices->installEventFilter(this);
     for (instancesCustomTable *table : {tableViewTop, tableViewBottom}) {
         table->installEventFilter(this);
         table->viewport()->installEventFilter(this);
@@ -215,8 +216,30 @@ rosterbookDlg::rosterbookDlg(const QString &rootDir, QWidget *parent, const char
     applyEditTriggers();
 }
 
+void rosterbookDlg::fitWhenShown(instancesCustomTable *table, int upTo)
+{
+    // A table that is not shown measures every row of a column (Qt samples
+    // only the rows around the visible ones of a shown table): a hidden
+    // table of a large list is fitted when it is first shown.
+    if (table->isVisible()) {
+        m_fitPending.remove(table);
+        fitColumns(table, upTo);
+    } else {
+        m_fitPending.insert(table, upTo);
+    }
+}
+
 bool rosterbookDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show) {
+        auto *table = qobject_cast<instancesCustomTable *>(watched);
+        const auto pending = table ? m_fitPending.constFind(table) : m_fitPending.constEnd();
+        if (pending != m_fitPending.constEnd()) {
+            const int upTo = *pending;
+            m_fitPending.erase(pending);
+            fitColumns(table, upTo);
+        }
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
         for (instancesCustomTable *table : {tableViewTop, tableViewBottom}) {
             if (watched == table || watched == table->viewport())
@@ -279,8 +302,8 @@ void rosterbookDlg::fillTables()
             viewRows.push_back(tableRow(tableViewTop, v.cells(), v.id));
         tableViewTop->rows()->setRows(std::move(viewRows));
 
-        fitColumns(tableDevices, 4);
-        fitColumns(tableViewTop, 3);
+        fitWhenShown(tableDevices, 4);
+        fitWhenShown(tableViewTop, 3);
         if (!devices.isEmpty()) {
             tableDevices->setCurrentCell(0, 0);
             currentDevice = devices.first().id;
@@ -419,7 +442,7 @@ void rosterbookDlg::viewInstanceChanged(int row, int column)
         return;
     }
     currentGroup = tableViewBottom->cellText(0, 0);
-    fitColumns(tableViewBottom, 1);
+    fitWhenShown(tableViewBottom, 1);
 }
 
 void rosterbookDlg::showView(const QString &name)
@@ -436,7 +459,7 @@ void rosterbookDlg::showView(const QString &name)
     }
     currentGroup = tableViewBottom->cellText(0, 0);
     tableViewBottom->blockSignals(blocked);
-    fitColumns(tableViewBottom, 1);
+    fitWhenShown(tableViewBottom, 1);
 }
 
 void rosterbookDlg::forgetView()

@@ -12,6 +12,7 @@
 
 #include "config_alarm_utilities/namekey.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPoint>
 #include <QPointer>
@@ -126,6 +127,9 @@ private:
     void refreshTypeIcons();
     void setTypeIcon(int row);
     void applyEditTriggers();
+    // Fits the table's columns 0 to upTo to their contents now when it is
+    // shown, else when it is first shown.
+    void fitWhenShown(instancesCustomTable *table, int upTo);
     // Shows the groups of the view name in the group table (forced: also
     // when it is the view shown).
     void showView(const QString &name);
@@ -157,6 +161,7 @@ private:
     bool m_editable = false;
     bool m_inDeviceEdit = false;
     QPointer<instancesCustomTable> m_lastViewsTable;
+    QHash<instancesCustomTable *, int> m_fitPending;   // fitted when shown
 };
 
 } // namespace rosterbook

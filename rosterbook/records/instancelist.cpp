@@ -1106,7 +1106,6 @@ namespace {
 // of its own while the list is used.
 bool laidOutAsWritten(const zelk::ListFileEdit &file)
 {
-    const QString &text = file.text();
     const QByteArray &bytes = file.original();
     if (bytes.isEmpty() || bytes.front() != '<' || file.rootSelfClosed())
         return false;   // a byte order mark, or no end tag of its own
@@ -1115,25 +1114,20 @@ bool laidOutAsWritten(const zelk::ListFileEdit &file)
     // start tag and its end tag, each on a line of its own.
     const int count = file.count();
     const QLatin1String indent("    ");
-    qsizetype headEnd = text.size();
-    qsizetype tailStart = text.size();
+    // (Element extents are positions in the editor's units: the text
+    // between them is asked of the editor.)
+    QString frame;
     if (count > 0) {
-        headEnd = file.element(0).start;
-        tailStart = file.element(count - 1).end;
-    } else {
-        headEnd = text.indexOf(QLatin1String("</"), 0);
-        tailStart = headEnd;
-        if (headEnd < 0)
-            return false;
-    }
-    QString frame = text.left(headEnd);
-    if (count > 0) {
-        if (!frame.endsWith(QLatin1Char('\n') + indent) || !QStringView(text).mid(tailStart).startsWith(QLatin1Char('\n')))
+        frame = file.text(0, file.element(0).start);
+        const QString tail = file.text(file.element(count - 1).end, file.units());
+        if (!frame.endsWith(QLatin1Char('\n') + indent) || !tail.startsWith(QLatin1Char('\n')))
             return false;
         frame.chop(indent.size());
-        frame += QStringView(text).mid(tailStart + 1);
+        frame += QStringView(tail).mid(1);
     } else {
-        frame += QStringView(text).mid(tailStart);
+        frame = file.text(0, file.units());
+        if (!frame.contains(QLatin1String("</")))
+            return false;
     }
     zelk::XmlDocument empty;
     const zelk::TextEncoding encoding(file.encoding());
@@ -1149,16 +1143,17 @@ bool laidOutAsWritten(const zelk::ListFileEdit &file)
     // with the writer's own text of it.
     WriterOrder known;
     WriterOrder knownChild;
+    QString gap;
+    QString source;   // their room reused from element to element
     for (int i = 0; i < count; ++i) {
         const zelk::ListFileEdit::Element &e = file.element(i);
         if (i > 0) {
-            const QStringView gap = QStringView(text).mid(file.element(i - 1).end,
-                                                          e.start - file.element(i - 1).end);
+            file.text(file.element(i - 1).end, e.start, &gap);
             if (gap.size() != indent.size() + 1 || gap.front() != QLatin1Char('\n')
-                || gap.mid(1) != indent)
+                || QStringView(gap).mid(1) != indent)
                 return false;
         }
-        const QStringView source = QStringView(text).mid(e.start, e.end - e.start);
+        file.text(e.start, e.end, &source);
         if (writtenElement(source, known, knownChild))
             continue;
         // Anything else: the writer's text of the element, read on its own.
@@ -1167,7 +1162,7 @@ bool laidOutAsWritten(const zelk::ListFileEdit &file)
             written = zelk::elementLine(e.tag, e.attributes(), 1);
         } else {
             QDomDocument alone;
-            if (!zelk::parseXml(source.toString().toUtf8(), alone))
+            if (!zelk::parseXml(source.toUtf8(), alone))
                 return false;
             written = zelk::elementText(alone.documentElement(), 1);
         }

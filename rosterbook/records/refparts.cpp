@@ -46,6 +46,27 @@ RefParts splitRef(const QString &ref)
 {
     RefParts parts;
     const QStringView all(ref);
+    // The form every writer gives, "device=D,offset=O" (D and O without ","
+    // or "="), read straight: the same parts as the general reading below.
+    if (all.startsWith(u"device=")) {
+        const char16_t *const text = all.utf16();
+        const qsizetype n = all.size();
+        qsizetype i = 7;
+        while (i < n && text[i] != u',' && text[i] != u'=')
+            ++i;
+        const qsizetype comma = i;
+        if (i < n && text[i] == u',' && all.mid(i + 1).startsWith(u"offset=")) {
+            i += 8;
+            const qsizetype offset = i;
+            while (i < n && text[i] != u',' && text[i] != u'=')
+                ++i;
+            if (i == n) {
+                parts.device = all.mid(7, comma - 7).toString();
+                parts.offset = all.mid(offset).toString();
+                return parts;
+            }
+        }
+    }
     if (!holds(all, "device=") || !holds(all, "offset=")) {
         parts.device = ref;
         return parts;

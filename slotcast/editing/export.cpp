@@ -69,11 +69,11 @@ bool editTypes(zelk::ListFileEdit &e, const QSet<QString> &anchors, const QSet<Q
     for (const QString &id : drop)
         dropIds.insert(id, 0);
     bool placed = false;
+    QString decoded;   // its room reused from element to element
     for (int i = 0; i < e.count(); ++i) {
         const zelk::ListFileEdit::Element &el = e.element(i);
         if (el.tag != QLatin1String("type"))
             continue;
-        QString decoded;
         const QStringView id = el.attributeView(u"id", &decoded);
         const bool anchor = anchorIds.contains(id);
         if (anchor && !placed) {
@@ -185,27 +185,29 @@ std::vector<QStringList> DeviceExport::templateInstanceLines(const QList<const d
     // Instance ids are unique in the device model: the output's own, then
     // each template's in name order; a later one that repeats an id is left
     // out (and named once).
-    QSet<QString> ids{outputTypeId()};
+    const QString own = outputTypeId();
+    QSet<QString> ids{own};
     std::vector<QStringList> lines(size_t(templates.size()));
     QStringList leftOut;
+    const QString device = QStringLiteral("device=") + QString::number(m_source.infodriver)
+                           + QStringLiteral(",offset=");
+    QList<zelk::XmlAttribute> attributes{{QStringLiteral("id"), QString()},
+                                         {QStringLiteral("type"), QString()},
+                                         {QStringLiteral("composite"), QStringLiteral("no")},
+                                         {QStringLiteral("ref"), QString()}};
     for (int k = 0; k < templates.size(); ++k) {
         const devTemplate *tpl = templates.at(k);
-        const QString typeId = templateTypeId(tpl->name());
+        attributes[1].value = templateTypeId(tpl->name());
         int offset = tpl->baseSlot;
         for (const QString &instance : tpl->instanceNames) {
-            const QString id = outputTypeId() + QLatin1Char('_') + instance;
+            const QString id = own + QLatin1Char('_') + instance;
             if (ids.contains(id)) {
                 leftOut << id + QStringLiteral(" (template ") + tpl->name() + QLatin1Char(')');
             } else {
                 ids.insert(id);
-                lines[size_t(k)] << zelk::elementLine(
-                    QStringLiteral("instance"),
-                    {{QStringLiteral("id"), id},
-                     {QStringLiteral("type"), typeId},
-                     {QStringLiteral("composite"), QStringLiteral("no")},
-                     {QStringLiteral("ref"),
-                      QStringLiteral("device=%1,offset=%2").arg(m_source.infodriver).arg(offset)}},
-                    1);
+                attributes[0].value = id;
+                attributes[3].value = device + QString::number(offset);
+                lines[size_t(k)] << zelk::elementLine(QStringLiteral("instance"), attributes, 1);
             }
             offset += tpl->slotOffset;
         }
@@ -364,11 +366,11 @@ bool DeviceExport::writeInstances()
                     QStringLiteral("slotcast::writeInstances - Failed to open file - "),
                     [&](zelk::ListFileEdit &e) {
                         std::vector<bool> pending(size_t(own.size()), true);
+                        QString decoded;   // its room reused from element to element
                         for (int i = 0; i < e.count(); ++i) {
                             const zelk::ListFileEdit::Element &el = e.element(i);
-                            if (!isDeviceInstance(el))
+                            if (el.tag != QLatin1String("instance"))
                                 continue;
-                            QString decoded;
                             const QStringView type = el.attributeView(u"type", &decoded);
                             // The type it has after the renames.
                             QString renamedTo;
@@ -381,6 +383,10 @@ bool DeviceExport::writeInstances()
                             }
                             const QStringView now = renames ? QStringView(renamedTo) : type;
                             const int index = indexOf.value(now);
+                            // Only device instances of its types (asked
+                            // last: most elements are another output's).
+                            if ((index < 0 && now == type) || !isDeviceInstance(el))
+                                continue;
                             if (index < 0) {
                                 // An old template's instance whose template
                                 // is gone: it follows the rename alone.

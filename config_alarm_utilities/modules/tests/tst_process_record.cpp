@@ -56,18 +56,35 @@ void TestProcessRecord::read()
     QFETCH(int, input);
     QFETCH(QStringList, inputs);
     QFETCH(QString, group);
+    const auto expected = [&](const cProcess &p) {
+        QCOMPARE(p.rule(), rule);
+        QCOMPARE(p.module(), module);
+        QCOMPARE(p.input(), input);
+        QCOMPARE(p.inputs(), inputs);
+        QCOMPARE(p.group(), group);
+        QCOMPARE(p.name(), QString());
+    };
     const cProcess p(section);
-    QCOMPARE(p.rule(), rule);
-    QCOMPARE(p.module(), module);
-    QCOMPARE(p.input(), input);
-    QCOMPARE(p.inputs(), inputs);
-    QCOMPARE(p.group(), group);
-    QCOMPARE(p.name(), QString());
+    expected(p);
     QCOMPARE(cProcess::isInputRule(section), rule == QLatin1String("INPUT"));
     if (rule.isEmpty()) {
         for (int m : {-1, 0, 3})
             QVERIFY(!p.isInput(m, 4));
     }
+
+    // The same keys as the lines of a file, read from its Latin-1 bytes
+    // (with a comment and a key of another spelling that must not count).
+    QByteArray file = "[S]\n;Rule=INPUT\nrule=OR\n";
+    for (auto it = section.cbegin(); it != section.cend(); ++it)
+        file += it.key().toLatin1() + '=' + it.value().toLatin1() + '\n';
+    int read = 0;
+    forEachSection(QLatin1String(file), [&](const Latin1Section &s) {
+        if (!s.hasHeader)
+            return;
+        ++read;
+        expected(cProcess(s));
+    });
+    QCOMPARE(read, 1);
 }
 
 void TestProcessRecord::write_data()
@@ -158,6 +175,18 @@ void TestProcessRecord::fromSplitFile()
     QVERIFY(pump.isInput(3, 2));  // a later key wins
     QCOMPARE(sections.at(2).keyMap().value("Inputs"), QStringLiteral("3,2"));
     QVERIFY(!sections.at(3).hasKeys);
+
+    // Read from the file's bytes: the same records.
+    QList<cProcess> fromBytes;
+    const QByteArray bytes = text.toLatin1();
+    forEachSection(QLatin1String(bytes), [&](const Latin1Section &s) {
+        if (s.hasKeys)
+            fromBytes << cProcess(s);
+    });
+    QCOMPARE(fromBytes.size(), 2);
+    QCOMPARE(fromBytes.at(0).inputs(), QStringList{"P_Pump1"});
+    QCOMPARE(fromBytes.at(0).group(), QStringLiteral("Pumps"));
+    QVERIFY(fromBytes.at(1).isInput(3, 2));
 }
 
 QTEST_GUILESS_MAIN(TestProcessRecord)

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QTimer>
@@ -70,6 +71,8 @@ private slots:
     void wideAndDroppedTables();
     void valuesBothWays_data();
     void valuesBothWays();
+    void manyRowsBothWays_data();
+    void manyRowsBothWays();
     void largeClipboard();
     void focusAndTabs();
     void bigTableKeepsTheGuiGoing();
@@ -109,6 +112,9 @@ private:
             QItemSelectionModel::ClearAndSelect);
     }
     static void addRows();
+    // `table` read through the client library (where the build has it)
+    // and through the SQL module: each way's cells, row by row.
+    void readBothWays(const Target &target, const QString &table, int rows, int columns, QStringList (&ways)[2]);
 
     std::unique_ptr<SideConnection> m_side;
     std::unique_ptr<zelk::prompt::Recorder> m_prompts;
@@ -119,6 +125,25 @@ void TestEdit::addRows()
     QTest::addColumn<Target>("target");
     QTest::newRow("mysql") << Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")};
     QTest::newRow("odbc") << Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
+}
+
+void TestEdit::readBothWays(const Target &target, const QString &table, int rows, int columns,
+                            QStringList (&ways)[2])
+{
+    for (int native = 1; native >= 0; --native) {
+        setNativeReadsForTests(native);
+        const int before = nativeReadsDone();
+        auto p = page(target);
+        QVERIFY(open(p.get(), table));
+        QCOMPARE(nativeReadsDone() - before, native && readsNatively(target.driver.chopped(1)) ? 1 : 0);
+        QCOMPARE(p->tableModel()->rowCount(), rows);
+        QCOMPARE(p->tableModel()->columnCount(), columns);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                ways[native] << cellText(p.get(), r, c);
+        }
+        p->tabWidget->setCurrentWidget(p->system);
+    }
 }
 
 void TestEdit::init()
@@ -148,6 +173,7 @@ void TestEdit::cleanup()
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS wide"));
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS gone"));
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS kinds"));
+        m_side->exec(QStringLiteral("DROP TABLE IF EXISTS many"));
     }
     setNativeReadsForTests(true);
     m_side.reset();
@@ -464,20 +490,9 @@ void TestEdit::valuesBothWays()
         "'0000-00-00 00:00:00')").arg(textLength)));
     const int columns = 12;
     QStringList ways[2];
-    for (int native = 1; native >= 0; --native) {
-        setNativeReadsForTests(native);
-        const int before = nativeReadsDone();
-        auto p = page(target);
-        QVERIFY(open(p.get(), QStringLiteral("kinds")));
-        QCOMPARE(nativeReadsDone() - before, native && readsNatively(target.driver.chopped(1)) ? 1 : 0);
-        QCOMPARE(p->tableModel()->rowCount(), 2);
-        QCOMPARE(p->tableModel()->columnCount(), columns);
-        for (int r = 0; r < 2; ++r) {
-            for (int c = 0; c < columns; ++c)
-                ways[native] << cellText(p.get(), r, c);
-        }
-        p->tabWidget->setCurrentWidget(p->system);
-    }
+    readBothWays(target, QStringLiteral("kinds"), 2, columns, ways);
+    if (QTest::currentTestFailed())
+        return;
     const QStringList &got = ways[1];
     const int row2 = got.at(0) == QLatin1String("1") ? columns : 0;
     const int row1 = columns - row2;
@@ -511,6 +526,41 @@ void TestEdit::valuesBothWays()
         QCOMPARE(cellText(p.get(), second, 2), QStringLiteral("0.1"));
         p->tabWidget->setCurrentWidget(p->system);
     }
+}
+
+void TestEdit::manyRowsBothWays_data()
+{
+    addRows();
+}
+
+// Thousands of rows, each of its own values (NULLs among them): through
+// ODBC they come in many blocks of rows (a wide column makes the blocks
+// small), filled in turn and stored by more than one thread; every row is
+// in its place as read through the SQL module.
+void TestEdit::manyRowsBothWays()
+{
+    QFETCH(Target, target);
+    const int rows = 3000;
+    QVERIFY(m_side->exec(QStringLiteral(
+        "CREATE TABLE many (id INT PRIMARY KEY, w VARCHAR(2000), at DATETIME NOT NULL, n INT) CHARACTER SET utf8mb4")));
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO many SELECT seq, IF(seq MOD 5 = 0, NULL, REPEAT(CHAR(65 + seq MOD 26), seq MOD 9)), "
+        "'2017-10-01 00:00:00' + INTERVAL seq MINUTE, IF(seq MOD 3 = 0, NULL, -seq) FROM seq_1_to_%1").arg(rows)));
+    QStringList ways[2];
+    readBothWays(target, QStringLiteral("many"), rows, 4, ways);
+    if (QTest::currentTestFailed())
+        return;
+    // The rows in the server's order (its key's): row r is id r + 1.
+    for (const int r : {0, 1, 2, 1499, rows - 1}) {
+        const int id = r + 1;
+        QCOMPARE(ways[1].mid(r * 4, 4),
+                 (QStringList{QString::number(id),
+                              id % 5 == 0 ? QString() : QString(id % 9, QLatin1Char(char('A' + id % 26))),
+                              QDateTime(QDate(2017, 10, 1), QTime(0, 0)).addSecs(60 * id).toString(
+                                  QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                              id % 3 == 0 ? QString() : QString::number(-id)}));
+    }
+    QCOMPARE(ways[1], ways[0]);
 }
 
 void TestEdit::largeClipboard()

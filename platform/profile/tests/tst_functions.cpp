@@ -515,6 +515,21 @@ void ProfileTest::refusedWrites()
         QVERIFY(edit.finish());
     }
     QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
+    // Among the keys of one setValues call the refused one alone is not
+    // written.
+    const std::string k = key.toStdString(), v = value.toStdString();
+    zelk::ProfileEdit::KeyValue keys[] = {{"Good", "1"}, {k, v}, {"Last", "2"}};
+    {
+        zelk::ProfileEdit edit(path);
+        QVERIFY(!edit.setValues(section.toStdString(), keys, 3));
+        QVERIFY(edit.finish());
+    }
+    const bool sectionTaken = !section.contains('\n');
+    QCOMPARE(keys[0].written, sectionTaken);
+    QVERIFY(!keys[1].written);
+    QCOMPARE(keys[2].written, sectionTaken);
+    QCOMPARE(fileBytes(path), sectionTaken ? QByteArray("[S]\nK=1\nGood=1\nLast=2\n")
+                                           : QByteArray("[S]\nK=1\n"));
 }
 
 // The same edits through one ProfileEdit give the same file, and its reads
@@ -548,6 +563,30 @@ void ProfileTest::editWrites()
     for (int i = 0; i + 2 < calls.size(); i += 3)
         QCOMPARE(readString(name, calls[i], calls[i + 1], "<default>"),
                  QByteArray(calls[i + 2]).trimmed().replace("\"", ""));
+
+    // Again with the calls of one section in a row made as one setValues.
+    if (before != kNull)
+        QVERIFY(putFile(path, before));
+    else
+        QVERIFY(QFile::remove(path));
+    zelk::clearProfileCache();
+    {
+        zelk::ProfileEdit edit(path);
+        std::vector<std::string> texts;
+        for (int i = 0; i + 2 < calls.size(); i += 3)
+            texts.insert(texts.end(), {calls[i].toStdString(), calls[i + 1].toStdString(),
+                                       calls[i + 2].toStdString()});
+        for (size_t i = 0; i < texts.size();) {
+            std::vector<zelk::ProfileEdit::KeyValue> run;
+            size_t j = i;
+            for (; j < texts.size() && texts[j] == texts[i]; j += 3)
+                run.push_back({texts[j + 1], texts[j + 2]});
+            QVERIFY(edit.setValues(texts[i], run.data(), run.size()));
+            i = j;
+        }
+        QVERIFY(edit.finish());
+    }
+    QCOMPARE(fileBytes(path), after);
 }
 
 void ProfileTest::editInBatchAndFailures()

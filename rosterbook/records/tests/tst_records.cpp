@@ -80,6 +80,17 @@ void TestRecords::splitAndJoin_data()
     QTest::newRow("empty") << "" << QStringList{"", "", "", ""} << "device=,offset=";
     QTest::newRow("only offset=") << "offset=4" << QStringList{"offset=4", "", "", ""}
                                   << "device=offset=4,offset=";
+    QTest::newRow("empty values") << "device=,offset=" << QStringList{"", "", "", ""}
+                                  << "device=,offset=";
+    QTest::newRow("= in device") << "device=a=b,offset=1" << QStringList{"a", "1", "", ""}
+                                 << "device=a,offset=1";
+    QTest::newRow("= in offset") << "device=1,offset=2=3" << QStringList{"1", "2", "", ""}
+                                 << "device=1,offset=2";
+    QTest::newRow("offset without =") << "device=1,offset" << QStringList{"device=1,offset", "", "", ""}
+                                      << "device=device=1,offset,offset=";
+    QTest::newRow("offset word in device") << "device=myoffset,offset=3"
+                                           << QStringList{"myoffset", "3", "", ""}
+                                           << "device=myoffset,offset=3";
 }
 
 void TestRecords::splitAndJoin()
