@@ -51,6 +51,12 @@ public:
     // Takes the stamp and the time of the local file at fullPath (null
     // when nothing is there).
     void setLastModified(const QString &fullPath);
+    // The same from a stamp already taken (a folder listing's).
+    void setStamp(const FileStamp &stamp)
+    {
+        m_stamp = stamp;
+        m_lastModified = stamp.modified;
+    }
 
 private:
     int m_modified = 0;

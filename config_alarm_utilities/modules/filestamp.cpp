@@ -34,35 +34,43 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
 {
     // The absolute, clean folder path, as QFileInfo gives a file's.
     const QString folder = QFileInfo(dir).absoluteFilePath();
-    if (folder != m_dir) {
-        m_seen.clear();
-        m_byName.clear();
-        m_dir = folder;
+    Listing listing;
+    for (qsizetype i = 0; i < m_listings.size(); ++i) {
+        if (m_listings.at(i).first == folder) {
+            listing = std::move(m_listings[i].second);
+            m_listings.removeAt(i);
+            break;
+        }
     }
+    QList<Seen> &seen = listing.seen;
+    QList<qsizetype> &byName = listing.byName;
     m_entries.clear();
     DIR *d = ::opendir(QFile::encodeName(folder).constData());
-    if (!d) {
-        m_seen.clear();
-        m_byName.clear();
+    if (!d)
         return m_entries;
-    }
     const int fd = ::dirfd(d);
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     QList<Seen> now;
-    now.reserve(m_seen.size());
+    now.reserve(seen.size());
     QList<bool> isFile, isDir;
-    isFile.reserve(m_seen.size());
-    isDir.reserve(m_seen.size());
+    isFile.reserve(seen.size());
+    isDir.reserve(seen.size());
     bool sameNames = true;
     while (const dirent *e = ::readdir(d)) {
         const char *raw = e->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         Seen entry;
-        entry.name = QFile::decodeName(raw);
         const qsizetype at = now.size();
-        if (sameNames && (at >= m_seen.size() || m_seen.at(at).name != entry.name))
+        if (sameNames && (at >= seen.size() || seen.at(at).raw != QByteArrayView(raw)))
             sameNames = false;
+        if (sameNames) {
+            entry.raw = seen.at(at).raw;
+            entry.name = seen.at(at).name;
+        } else {
+            entry.raw = QByteArray(raw);
+            entry.name = QFile::decodeName(entry.raw);
+        }
         struct stat st;
         entry.read = ::fstatat(fd, raw, &st, 0) == 0;
         isFile.append(entry.read && S_ISREG(st.st_mode));
@@ -70,7 +78,7 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
         if (entry.read) {
             entry.size = qint64(st.st_size);
             entry.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-            const Seen *was = sameNames ? &m_seen.at(at) : nullptr;
+            const Seen *was = sameNames ? &seen.at(at) : nullptr;
             if (was && was->read && was->size == entry.size && was->modifiedNs == entry.modifiedNs) {
                 entry.stamp = was->stamp;
             } else {
@@ -83,30 +91,34 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
         now.append(std::move(entry));
     }
     ::closedir(d);
-    if (sameNames && now.size() != m_seen.size())
+    if (sameNames && now.size() != seen.size())
         sameNames = false;
-    m_seen = std::move(now);
+    seen = std::move(now);
     if (!sameNames) {
         // Letter case ignored, as QDir sorts by name with IgnoreCase; names
         // that differ only in case keep a fixed order.
         QList<std::pair<QString, qsizetype>> keys;
-        keys.reserve(m_seen.size());
-        for (qsizetype i = 0; i < m_seen.size(); ++i)
-            keys.append({m_seen.at(i).name.toLower(), i});
-        std::sort(keys.begin(), keys.end(), [this](const auto &a, const auto &b) {
+        keys.reserve(seen.size());
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            keys.append({seen.at(i).name.toLower(), i});
+        std::sort(keys.begin(), keys.end(), [&seen](const auto &a, const auto &b) {
             const int r = a.first.compare(b.first);
-            return r != 0 ? r < 0 : m_seen.at(a.second).name < m_seen.at(b.second).name;
+            return r != 0 ? r < 0 : seen.at(a.second).name < seen.at(b.second).name;
         });
-        m_byName.clear();
-        m_byName.reserve(keys.size());
+        byName.clear();
+        byName.reserve(keys.size());
         for (const auto &k : keys)
-            m_byName.append(k.second);
+            byName.append(k.second);
     }
-    m_entries.reserve(m_byName.size());
-    for (const qsizetype i : std::as_const(m_byName)) {
-        const Seen &seen = m_seen.at(i);
-        m_entries.append(Entry {seen.name, isFile.at(i), isDir.at(i), seen.stamp});
+    m_entries.reserve(byName.size());
+    for (const qsizetype i : std::as_const(byName)) {
+        const Seen &listed = seen.at(i);
+        m_entries.append(Entry {listed.name, isFile.at(i), isDir.at(i), listed.stamp});
     }
+    constexpr qsizetype kFoldersKept = 4;
+    if (m_listings.size() >= kFoldersKept)
+        m_listings.removeFirst();
+    m_listings.append({folder, std::move(listing)});
     return m_entries;
 }
 

@@ -3,6 +3,7 @@
 // read when its path, its size or its last-modified time differs, never by
 // the time alone (a save within the clock's resolution keeps the time).
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -55,18 +56,24 @@ public:
 private:
     struct Seen
     {
+        QByteArray raw;   // the name as the folder holds it
         QString name;
         bool read = false;   // the status could be read
         qint64 size = -1;
         qint64 modifiedNs = 0;
         FileStamp stamp;
     };
-    QString m_dir;
+    // A folder's last listing in its own order, and its order by name: an
+    // unchanged folder lists its names in the same order again.
+    struct Listing
+    {
+        QList<Seen> seen;
+        QList<qsizetype> byName;
+    };
     QList<Entry> m_entries;
-    // The last listing in the folder's own order, and its order by name:
-    // an unchanged folder lists its names in the same order again.
-    QList<Seen> m_seen;
-    QList<qsizetype> m_byName;
+    // The last few folders listed (a page goes back and forth between
+    // systems), the latest last.
+    QList<std::pair<QString, Listing>> m_listings;
 };
 
 } // namespace zelk

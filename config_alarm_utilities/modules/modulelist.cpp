@@ -210,11 +210,12 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             continue;
         if (Kind::kFilesOnly && !listed.isFile)
             continue;
+        const FileStamp &now = listed.stamp;
+        Record *module = byPath.value(path);
+        if (module && module->stamp() == now)
+            continue;
         const QString local = rootDir + QLatin1Char('/') + path;
-        FileStamp now = listed.stamp;
-        if (Record *module = byPath.value(path)) {
-            if (module->stamp() == now)
-                continue;
+        if (module) {
             const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
             if (keys.configTool == configTool) {
                 module->setName(Kind::displayName(keys, entry));
@@ -227,12 +228,13 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        const ModuleSystemKeys keys = keysOf(path, local, std::move(now));
+        const ModuleSystemKeys keys = keysOf(path, local, now);
         if (keys.configTool != configTool)
             continue;
-        std::unique_ptr<Record> module = Kind::make(path, entry, number, keys);
-        module->setLastModified(local);
-        result.added << add(std::move(module));
+        std::unique_ptr<Record> made = Kind::make(path, entry, number, keys);
+        // The listing's stamp: a change after it is seen at the next rescan.
+        made->setStamp(now);
+        result.added << add(std::move(made));
         result.addedEntries << entry;
     }
     return result;

@@ -842,7 +842,8 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
     for (int i = 0; keep && i < names.size(); ++i) {
         QTreeWidgetItem *row = m_list->topLevelItem(i);
         keep = row->type() == ProcessListViewItem::Type && row->text(0) == names.at(order[std::size_t(i)]);
-        shown.push_back(static_cast<ProcessListViewItem *>(row));
+        if (keep)
+            shown.push_back(static_cast<ProcessListViewItem *>(row));
     }
     if (keep) {
         const QModelIndex top;

@@ -273,7 +273,8 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
         return false;
     }
     rows->clear();
-    // A file's keys are read again only when its size or time changed.
+    // A file's keys are read again only when its size or time changed (or
+    // the file was written just before they were read).
     QHash<QString, OutputKeys> &read = outputKeysRead();
     QSet<QString> listed;
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("al_out_????.cfg")}, QDir::Files,
@@ -290,6 +291,11 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
             keys.modified = modified;
             keys.configTool = zelk::readSystemKey(path, QStringLiteral("ConfigTool"));
             keys.displayName = zelk::readSystemKey(path, QStringLiteral("Name"), f);
+            // A file written in the last moments can be written again within
+            // the file system's time step with the same size: such keys are
+            // read again at the next scan.
+            if (modified > QDateTime::currentDateTime().addSecs(-2))
+                keys.modified = QDateTime();
         }
         if (keys.configTool.isEmpty())
             continue;

@@ -443,6 +443,7 @@ public:
         FileStatus repo;
     };
     QHash<QString, SameFiles> sameAsRepository;
+    qint64 settleNs = 1000000000;
 
     bool knownSame(const QString &file, const FileStatus &work, const FileStatus &repo) const
     {
@@ -457,7 +458,7 @@ public:
     {
         timespec now;
         ::clock_gettime(CLOCK_REALTIME, &now);
-        const qint64 settled = (qint64(now.tv_sec) - 1) * 1000000000 + now.tv_nsec;
+        const qint64 settled = qint64(now.tv_sec) * 1000000000 + now.tv_nsec - settleNs;
         if (work.changedNs < settled && repo.changedNs < settled)
             sameAsRepository.insert(file, {work, repo});
         else
@@ -1152,6 +1153,11 @@ void Host::setReplyOrder(ReplyOrder order, quint32 seed)
 {
     d->order = order;
     d->rng.seed(seed);
+}
+
+void Host::setUploadSettleNs(qint64 ns)
+{
+    d->settleNs = ns;
 }
 
 int Host::pump(int limit)

@@ -129,6 +129,10 @@ public:
 
     // --- replies ------------------------------------------------------------
     void setReplyOrder(ReplyOrder order, quint32 seed = 0);
+    // How long ago a file must have last changed for a folder upload to
+    // remember it as holding the repository's bytes (one second; tests set
+    // 0 to see files written a moment ago remembered).
+    void setUploadSettleNs(qint64 ns);
     // Delivers queued replies and navigations (and runs posted events) until
     // nothing is left; returns how many were delivered.
     int pump(int limit = 100000);

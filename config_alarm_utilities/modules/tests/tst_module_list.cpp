@@ -203,11 +203,14 @@ void TestModuleList::folderStamps()
     QVERIFY(check({"a.cfg", "A0.cfg", "B.cfg", "c", "d", "e"}));
     QCOMPARE(folder.list(dir.path()).at(0).stamp.size, 13);
 
-    // Another folder; one that cannot be read lists nothing.
+    // Another folder, one that cannot be read (it lists nothing), then the
+    // first again, changed meanwhile.
     QTemporaryDir other;
     QVERIFY(folder.list(other.path()).isEmpty());
     QVERIFY(folder.list(dir.filePath("missing")).isEmpty());
+    QVERIFY(put("B.cfg", "b"));
     QVERIFY(check({"a.cfg", "A0.cfg", "B.cfg", "c", "d", "e"}));
+    QCOMPARE(folder.list(dir.path()).at(2).stamp.size, 1);
 }
 
 void TestModuleList::newModuleNumbers()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QHeaderView>
 #include <QTest>
@@ -275,6 +276,8 @@ void TestProcDialogs::rowsInTheListsOrder_data()
     QTest::newRow("reversed") << reversed;
     QTest::newRow("letter case and digits")
         << QStringList { "b", "B", "a", "A", "_x", "10", "9", "b", "a1", "A1", "" };
+    QTest::newRow("punctuation and case mixed")
+        << QStringList { "Z", "proc2", "_z", "a-b", "Proc10", "ab", "C", "b", "a", "A" };
 }
 
 void TestProcDialogs::rowsInTheListsOrder()
@@ -282,6 +285,11 @@ void TestProcDialogs::rowsInTheListsOrder()
     // Rows put in by name order and sorting turned on over them are in the
     // order the list's own sort gives the same rows put in as they come.
     QFETCH(QStringList, names);
+    // Under a language's collation the list's order is not the plain order
+    // of the names (the C locale would hide the difference).
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     logicbench::ProcessListView ours;
     ours.setColumnCount(4);
     ours.addTopLevelItems(logicbench::inNameOrder(rowsNamed(names)));

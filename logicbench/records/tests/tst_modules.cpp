@@ -329,6 +329,22 @@ void TestModules::outputScan()
     for (const OutputModuleRow &r : rows)
         seen << r.displayName + QLatin1Char('|') + r.fileName;
     QCOMPARE(seen, QStringList({"Renamed|al_out_0002.cfg", "al_out_0004.cfg|al_out_0004.cfg", "Upper|AL_OUT_0005.CFG"}));
+
+    // A file written again at once with the same size, its time unchanged
+    // (within the file system's time step), is still read again.
+    const QString pump = o + "/al_out_0002.cfg";
+    QVERIFY(writeFile(pump, "[System]\nName=Pump A\nConfigTool=Home/Alarms/Outputs/Zelk Output\n"));
+    const QDateTime written = QFileInfo(pump).lastModified();
+    QVERIFY(scanOutputModules(o, &rows));
+    QCOMPARE(rows.at(0).displayName, QStringLiteral("Pump A"));
+    QVERIFY(writeFile(pump, "[System]\nName=Pump B\nConfigTool=Home/Alarms/Outputs/Zelk Output\n"));
+    {
+        QFile f(pump);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(scanOutputModules(o, &rows));
+    QCOMPARE(rows.at(0).displayName, QStringLiteral("Pump B"));
 }
 
 QTEST_GUILESS_MAIN(TestModules)

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <time.h>
+
 using namespace zelk::host;
 
 static const QString kProbe = QStringLiteral("Home/Test/Probe");
@@ -349,10 +351,13 @@ private slots:
     // Files found unchanged at one upload are compared again at the next
     // once anything of them moved: a rewrite in place of the same size with
     // its time set back, or the repository's copy changed behind the host.
+    // The files were written a moment ago: with no settling time the first
+    // upload remembers them, so the second goes through that memory.
     void syncDirUploadSeesEveryChangeSinceTheLast()
     {
         Session s;
         s.quietPage();
+        s.host->setUploadSettleNs(0);
         const QString D = QStringLiteral("config/alarms/A/inputs");
         const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
         const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
@@ -360,6 +365,14 @@ private slots:
         int mark = s.host->transcriptSize();
         QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
         QVERIFY(!s.host->transcriptSince(mark).join('\n').contains(QStringLiteral("REPO")));
+
+        // File times come from the kernel's coarse clock: let it move past
+        // the files' last change so the rewrites below change their status.
+        timespec start, now;
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
+        do
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
 
         const auto rewrite = [](const QString &path, const QByteArray &bytes) {
             const QDateTime when = QFileInfo(path).lastModified();
