@@ -185,9 +185,8 @@ uint64_t hashNoCase(std::string_view s)
     return h ^ (h >> 32);
 }
 
-char *TextStore::room(size_t n)
+void TextStore::makeRoom(size_t need)
 {
-    const size_t need = n + 2;
     if (need > m_room) {
         const size_t size = std::max(need, m_nextBlock);
         m_blocks.push_back(std::unique_ptr<char[]>(new char[size]));
@@ -195,6 +194,12 @@ char *TextStore::room(size_t n)
         m_room = size;
         m_nextBlock = std::min<size_t>(m_nextBlock * 2, 256 * 1024);
     }
+}
+
+char *TextStore::room(size_t n)
+{
+    const size_t need = n + 2;
+    makeRoom(need);
     char *out = m_free;
     out[n] = out[n + 1] = 0;
     m_free += need;
@@ -208,13 +213,7 @@ std::string_view TextStore::add(std::string_view a, std::string_view b, std::str
     // Two bytes after every text are readable: its line end, or spare.
     const size_t len = a.size() + b.size() + c.size();
     const size_t need = len + std::max<size_t>(tail.size(), 2);
-    if (need > m_room) {
-        const size_t size = std::max(need, m_nextBlock);
-        m_blocks.push_back(std::unique_ptr<char[]>(new char[size]));
-        m_free = m_blocks.back().get();
-        m_room = size;
-        m_nextBlock = std::min<size_t>(m_nextBlock * 2, 256 * 1024);
-    }
+    makeRoom(need);
     char *out = m_free;
     char *p = out;
     for (std::string_view part : {a, b, c, tail}) {

@@ -59,6 +59,9 @@ public:
     char *room(size_t n);
 
 private:
+    // At least `need` bytes free at m_free (a new block when the last is full).
+    void makeRoom(size_t need);
+
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char *m_free = nullptr;
     size_t m_room = 0;
