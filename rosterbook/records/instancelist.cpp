@@ -71,17 +71,38 @@ void dropFromIndex(QHash<QString, T> &firsts, QHash<QString, QList<T>> &mores, c
         mores.erase(more);
 }
 
-// A table row of an `instance` (a view or a device), its attributes given
-// by get(name).
+// The table rows of an `instance` (a view or a device), its attributes
+// given by get(name).
+template <class Get>
+ViewEntry viewEntry(const QString &id, Get get)
+{
+    return {id, get(kAltId), get(kType), get(kLocation), QStringLiteral("yes")};
+}
+
+template <class Get>
+DeviceEntry deviceEntry(const QString &id, Get get)
+{
+    return {id, get(kAltId), get(kType), splitRef(get(kRef)), get(kLocation), QStringLiteral("no")};
+}
+
 template <class Get>
 void addRow(QList<DeviceEntry> &devices, QList<ViewEntry> &views, const QString &id, bool view,
             Get get)
 {
     if (view)
-        views.append({id, get(kAltId), get(kType), get(kLocation), QStringLiteral("yes")});
+        views.append(viewEntry(id, get));
     else
-        devices.append({id, get(kAltId), get(kType), splitRef(get(kRef)), get(kLocation),
-                        QStringLiteral("no")});
+        devices.append(deviceEntry(id, get));
+}
+
+// Whether an element the line editor holds is a view; decoded is room for
+// the value.
+bool isView(const zelk::ListFileEdit::Element &f, QString *decoded)
+{
+    if (f.attributeIs(kComposite, u"no"))
+        return false;   // most devices, told on the bytes
+    return f.attributeView(kComposite, decoded).compare(QLatin1String("yes"), Qt::CaseInsensitive)
+           == 0;
 }
 
 QStringList typeIdsOf(const zelk::XmlDocument &doc)
@@ -421,7 +442,6 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
     devices.clear();
     views.clear();
     if (m_file) {
-        const QLatin1String yes("yes");
         devices.reserve(qsizetype(m_slots.size()));
         for (const Slot &slot : m_slots) {
             if (slot.removed || !slot.instance)
@@ -434,8 +454,7 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
             }
             const zelk::ListFileEdit::Element &f = m_file->element(slot.file);
             QString decoded;
-            addRow(devices, views, slot.id,
-                   f.attributeView(kComposite, &decoded).compare(yes, Qt::CaseInsensitive) == 0,
+            addRow(devices, views, slot.id, isView(f, &decoded),
                    [&f](const QString &key) { return f.attribute(key); });
         }
         return;
@@ -454,6 +473,98 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
     });
     if (index)
         indexDone();
+}
+
+void InstanceList::listRows(ListedRows &devices, ListedRows &views) const
+{
+    devices = ListedRows();
+    views = ListedRows();
+    views.m_views = true;
+    if (!m_file) {
+        QList<DeviceEntry> d;
+        QList<ViewEntry> v;
+        rows(d, v);
+        devices.m_items.reserve(size_t(d.size()));
+        for (const DeviceEntry &entry : std::as_const(d))
+            devices.m_items.push_back({entry.id, -1, entry.cells()});
+        views.m_items.reserve(size_t(v.size()));
+        for (const ViewEntry &entry : std::as_const(v))
+            views.m_items.push_back({entry.id, -1, entry.cells()});
+        return;
+    }
+    devices.m_file = m_file;
+    views.m_file = m_file;
+    devices.m_items.reserve(m_slots.size());
+    QString decoded;
+    for (const Slot &slot : m_slots) {
+        if (slot.removed || !slot.instance)
+            continue;
+        const QDomElement &e = slot.element;
+        if (e.isNull()) {
+            const bool view = isView(m_file->element(slot.file), &decoded);
+            (view ? views : devices).m_items.push_back({slot.id, slot.file, QStringList()});
+            continue;
+        }
+        const auto get = [&e](const QString &key) { return e.attribute(key); };
+        if (isView(e))
+            views.m_items.push_back({slot.id, -1, viewEntry(slot.id, get).cells()});
+        else
+            devices.m_items.push_back({slot.id, -1, deviceEntry(slot.id, get).cells()});
+    }
+}
+
+QString ListedRows::id(int row) const
+{
+    return m_items.at(size_t(row)).id;
+}
+
+QStringList ListedRows::cells(int row) const
+{
+    const Item &item = m_items.at(size_t(row));
+    if (item.file < 0)
+        return item.cells;
+    const zelk::ListFileEdit::Element &f = m_file->element(item.file);
+    const auto get = [&f](const QString &key) { return f.attribute(key); };
+    return m_views ? viewEntry(item.id, get).cells() : deviceEntry(item.id, get).cells();
+}
+
+QString ListedRows::cell(int row, int column) const
+{
+    const Item &item = m_items.at(size_t(row));
+    if (item.file < 0)
+        return item.cells.value(column);
+    const zelk::ListFileEdit::Element &f = m_file->element(item.file);
+    // The columns of ViewEntry::cells() and DeviceEntry::cells().
+    if (m_views) {
+        static const QString *const keys[] = {&kAltId, &kType, &kLocation};
+        if (column == 0)
+            return item.id;
+        if (column == 4)
+            return QStringLiteral("yes");
+        return column > 0 && column < 4 ? f.attribute(*keys[column - 1]) : QString();
+    }
+    switch (column) {
+    case 0:
+        return item.id;
+    case 1:
+        return f.attribute(kAltId);
+    case 2:
+        return f.attribute(kType);
+    case 3:
+        return splitRef(f.attribute(kRef)).device;
+    case 4:
+        return splitRef(f.attribute(kRef)).offset;
+    case 5:
+        return splitRef(f.attribute(kRef)).complex;
+    case 6:
+        return splitRef(f.attribute(kRef)).misc;
+    case 7:
+        return f.attribute(kLocation);
+    case 8:
+        return QStringLiteral("no");
+    default:
+        return QString();
+    }
 }
 
 QList<GroupEntry> InstanceList::groupsOf(const QString &view) const
@@ -510,10 +621,7 @@ bool InstanceList::isViewNamed(const QString &name) const
         if (!slot.element.isNull())
             return isView(slot.element);
         QString decoded;
-        return m_file->element(slot.file)
-                   .attributeView(kComposite, &decoded)
-                   .compare(QLatin1String("yes"), Qt::CaseInsensitive)
-               == 0;
+        return isView(m_file->element(slot.file), &decoded);
     }
     return isView(firstInstance(name));
 }

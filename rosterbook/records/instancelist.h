@@ -73,6 +73,36 @@ struct GroupEntry
 // Whether an `instance` element is a view: `composite` "yes" in any case.
 bool isView(const QDomElement &instance);
 
+// The rows of one table (devices or views) in file order, as the list stood
+// when they were listed. A row of an element held as the file has it reads
+// its id and cells from the list's bytes only when asked for, so listing
+// 50,000 rows reads none of them; the rows of elements changed before the
+// listing, and every row of a list held as a whole document, are taken as
+// they stand then.
+class ListedRows
+{
+public:
+    int size() const { return int(m_items.size()); }
+    QString id(int row) const;
+    // The row's cells in its table's column order (DeviceEntry::cells(),
+    // ViewEntry::cells()).
+    QStringList cells(int row) const;
+    // One of them (a sort's key).
+    QString cell(int row, int column) const;
+
+private:
+    friend class InstanceList;
+    struct Item
+    {
+        QString id;
+        int file = -1;       // the line editor's element, or -1:
+        QStringList cells;   // the cells as they stood
+    };
+    bool m_views = false;
+    std::shared_ptr<const zelk::ListFileEdit> m_file;
+    std::vector<Item> m_items;
+};
+
 class InstanceList
 {
 public:
@@ -104,6 +134,8 @@ public:
     QList<ViewEntry> views() const;
     // Both in one walk.
     void rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) const;
+    // The same rows, each read when first asked for (the tables' fill).
+    void listRows(ListedRows &devices, ListedRows &views) const;
     // The groups of every view element named view (case-sensitive), in
     // document order.
     QList<GroupEntry> groupsOf(const QString &view) const;
