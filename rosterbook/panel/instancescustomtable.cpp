@@ -3,7 +3,7 @@
 #include "rosterbook/logging.h"
 
 #include "widgets/cfg_table.h"
-#include "widgets/table_column_widths.h"
+#include "widgets/column_widths.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
