@@ -98,10 +98,14 @@ void tst_column_widths::sizedAsQtSizesThem()
     compareWidths(view);
 }
 
-void tst_column_widths::emptyListTakesTheHeadersWidth()
+namespace {
+
+// Sizes each column of a view without rows by Qt and by the texts: the
+// header's width both ways; a view missing or a column out of range sizes
+// nothing.
+template <class View>
+void headerWidthsOf(View &view)
 {
-    QTreeWidget view;
-    view.setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("A much longer group") });
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     for (const int column : { 0, 1 }) {
@@ -111,8 +115,17 @@ void tst_column_widths::emptyListTakesTheHeadersWidth()
         zelk::resizeColumnToTexts(&view, column);
         QCOMPARE(view.columnWidth(column), header);
     }
-    zelk::resizeColumnToTexts(static_cast<QTreeView *>(nullptr), 0);   // nothing to size
+    zelk::resizeColumnToTexts(static_cast<View *>(nullptr), 0);   // nothing to size
     zelk::resizeColumnToTexts(&view, 7);
+}
+
+} // namespace
+
+void tst_column_widths::emptyListTakesTheHeadersWidth()
+{
+    QTreeWidget view;
+    view.setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("A much longer group") });
+    headerWidthsOf(view);
 }
 
 void tst_column_widths::tableSizedAsQtSizesIt_data()
@@ -181,17 +194,7 @@ void tst_column_widths::emptyTableTakesTheHeadersWidth()
     items.setHorizontalHeaderLabels({"Name", "A much longer location"});
     QTableView view;
     view.setModel(&items);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    for (const int column : {0, 1}) {
-        view.resizeColumnToContents(column);
-        const int header = view.columnWidth(column);
-        view.setColumnWidth(column, 3);
-        zelk::resizeColumnToTexts(&view, column);
-        QCOMPARE(view.columnWidth(column), header);
-    }
-    zelk::resizeColumnToTexts(static_cast<QTableView *>(nullptr), 0);   // nothing to size
-    zelk::resizeColumnToTexts(&view, 7);
+    headerWidthsOf(view);
 }
 
 QTEST_MAIN(tst_column_widths)
