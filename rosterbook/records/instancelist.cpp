@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <system_error>
 
@@ -357,38 +358,107 @@ void InstanceList::acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const Q
     m_reportTwice = true;
     m_where = where;
     m_file = std::move(file);
-    // Whether a save may go by lines is worked out beside the load, on the
-    // line editor alone (its own reference keeps it while the check runs).
+    const int count = m_file->count();
+    m_slots.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Slot &slot = m_slots[size_t(i)];
+        slot.file = i;
+        slot.instance = m_file->element(i).tag == kInstance;
+    }
+    m_indexed = true;
+    // The ids and their index, then whether a save may go by lines, are
+    // worked out beside the load, on the line editor alone (the thread's
+    // own reference keeps it while it runs).
+    auto ids = std::make_shared<std::promise<std::shared_ptr<const IdIndex>>>();
+    m_idIndex = ids->get_future().share();
     try {
-        m_asWrittenCheck = std::async(std::launch::async, [file = m_file]() {
+        m_asWrittenCheck = std::async(std::launch::async, [file = m_file, where, ids]() {
+            ids->set_value(indexIds(*file, where));
             return laidOutAsWritten(*file);
         });
     } catch (const std::system_error &) {
-        // No thread: worked out at the first save.
+        // No thread: the ids at once, the layout at the first save.
+        ids->set_value(indexIds(*m_file, where));
     }
-    const int count = m_file->count();
-    m_slots.resize(size_t(count));
-    m_firstSlot.reserve(count);
-    bool twice = false;
+}
+
+std::shared_ptr<const IdIndex> InstanceList::indexIds(const zelk::ListFileEdit &file,
+                                                      const QString &where)
+{
+    auto index = std::make_shared<IdIndex>();
+    const int count = file.count();
+    index->ids.resize(size_t(count));
+    index->first.reserve(count);
+    QStringList twice;
     for (int i = 0; i < count; ++i) {
-        const zelk::ListFileEdit::Element &e = m_file->element(i);
-        Slot &slot = m_slots[size_t(i)];
-        slot.file = i;
-        slot.instance = e.tag == kInstance;
-        if (!slot.instance)
+        const zelk::ListFileEdit::Element &e = file.element(i);
+        if (e.tag != kInstance)
             continue;
-        slot.id = e.attribute(kId);
-        const auto it = m_firstSlot.constFind(slot.id);
-        if (it == m_firstSlot.constEnd()) {
-            m_firstSlot.insert(slot.id, i);
-        } else {
-            m_moreSlots[slot.id].append(i);
-            twice = true;
+        QString &id = index->ids[size_t(i)];
+        id = e.attribute(kId);
+        const qsizetype before = index->first.size();
+        int &first = index->first[id];
+        if (index->first.size() != before) {
+            first = i;
+            continue;
+        }
+        QList<int> &more = index->more[id];
+        if (more.isEmpty())
+            twice.append(id);   // in order of first repetition
+        more.append(i);
+    }
+    for (const QString &id : std::as_const(twice))
+        qCDebug(lcRosterbook, "rosterbook: instance id %s stands more than once in %s; "
+                              "the first is edited",
+                qUtf8Printable(id), qUtf8Printable(where));
+    return index;
+}
+
+bool InstanceList::indexPending() const
+{
+    if (!m_idIndex.valid())
+        return false;
+    if (m_idIndex.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return true;
+    settleIndex();
+    return false;
+}
+
+void InstanceList::settleIndex() const
+{
+    if (!m_idIndex.valid())
+        return;
+    const std::shared_ptr<const IdIndex> index = m_idIndex.get();
+    m_idIndex = IdIndexResult();
+    // No edit comes before the index: the slots are the file's elements.
+    m_firstSlot = index->first;
+    m_moreSlots = index->more;
+    for (size_t i = 0; i < m_slots.size() && i < index->ids.size(); ++i)
+        m_slots[i].id = index->ids[i];
+}
+
+int InstanceList::firstSlotOf(const QString &name) const
+{
+    if (indexPending()) {
+        const QList<int> found = scanNamed(name, true);
+        return found.isEmpty() ? -1 : found.first();
+    }
+    return m_firstSlot.value(name, -1);
+}
+
+QList<int> InstanceList::scanNamed(const QString &name, bool firstOnly) const
+{
+    // Until the index is there no edit has come: the file's elements.
+    QList<int> found;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot &slot = m_slots[i];
+        if (slot.instance && m_file->element(slot.file).attributeIs(kId, name)) {
+            found.append(int(i));
+            if (firstOnly)
+                break;
         }
     }
-    if (twice)
-        indexDone();
-    m_indexed = true;
+    return found;
 }
 
 void InstanceList::indexOne(const QDomElement &e, const QString &id) const
@@ -442,6 +512,7 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
     devices.clear();
     views.clear();
     if (m_file) {
+        settleIndex();
         devices.reserve(qsizetype(m_slots.size()));
         for (const Slot &slot : m_slots) {
             if (slot.removed || !slot.instance)
@@ -494,6 +565,10 @@ void InstanceList::listRows(ListedRows &devices, ListedRows &views) const
     }
     devices.m_file = m_file;
     views.m_file = m_file;
+    // Rows listed before the ids are there take them when asked.
+    indexPending();
+    devices.m_ids = m_idIndex;
+    views.m_ids = m_idIndex;
     devices.m_items.reserve(m_slots.size());
     QString decoded;
     for (const Slot &slot : m_slots) {
@@ -515,7 +590,12 @@ void InstanceList::listRows(ListedRows &devices, ListedRows &views) const
 
 QString ListedRows::id(int row) const
 {
-    return m_items.at(size_t(row)).id;
+    const Item &item = m_items.at(size_t(row));
+    if (item.file < 0 || !m_ids.valid())
+        return item.id;
+    if (m_ids.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return m_ids.get()->ids.at(size_t(item.file));
+    return m_file->element(item.file).attribute(kId);
 }
 
 QStringList ListedRows::cells(int row) const
@@ -525,7 +605,8 @@ QStringList ListedRows::cells(int row) const
         return item.cells;
     const zelk::ListFileEdit::Element &f = m_file->element(item.file);
     const auto get = [&f](const QString &key) { return f.attribute(key); };
-    return m_views ? viewEntry(item.id, get).cells() : deviceEntry(item.id, get).cells();
+    const QString rowId = id(row);
+    return m_views ? viewEntry(rowId, get).cells() : deviceEntry(rowId, get).cells();
 }
 
 QString ListedRows::cell(int row, int column) const
@@ -538,14 +619,14 @@ QString ListedRows::cell(int row, int column) const
     if (m_views) {
         static const QString *const keys[] = {&kAltId, &kType, &kLocation};
         if (column == 0)
-            return item.id;
+            return id(row);
         if (column == 4)
             return QStringLiteral("yes");
         return column > 0 && column < 4 ? f.attribute(*keys[column - 1]) : QString();
     }
     switch (column) {
     case 0:
-        return item.id;
+        return id(row);
     case 1:
         return f.attribute(kAltId);
     case 2:
@@ -606,7 +687,7 @@ bool InstanceList::instanceNameIsUnique(const QString &name) const
     if (!m_loaded)
         return false;
     if (m_file)
-        return !m_firstSlot.contains(name);
+        return firstSlotOf(name) < 0;
     ensureIndex();
     return !m_first.contains(name);
 }
@@ -614,10 +695,10 @@ bool InstanceList::instanceNameIsUnique(const QString &name) const
 bool InstanceList::isViewNamed(const QString &name) const
 {
     if (m_file) {
-        const auto it = m_firstSlot.constFind(name);
-        if (it == m_firstSlot.constEnd())
+        const int first = firstSlotOf(name);
+        if (first < 0)
             return false;
-        const Slot &slot = m_slots[size_t(*it)];
+        const Slot &slot = m_slots[size_t(first)];
         if (!slot.element.isNull())
             return isView(slot.element);
         QString decoded;
@@ -632,6 +713,7 @@ QStringList InstanceList::duplicateIds() const
     QStringList twice;
     QSet<QString> reported;
     if (m_file) {
+        settleIndex();
         for (size_t i = 0; i < m_slots.size(); ++i) {
             const Slot &slot = m_slots[i];
             if (slot.removed || !slot.instance || !m_moreSlots.contains(slot.id))
@@ -707,10 +789,10 @@ void InstanceList::indexRemove(const QString &id, const QDomElement &e)
 QDomElement InstanceList::firstInstance(const QString &name) const
 {
     if (m_file) {
-        const auto it = m_firstSlot.constFind(name);
-        if (it == m_firstSlot.constEnd())
+        const int first = firstSlotOf(name);
+        if (first < 0)
             return QDomElement();
-        const QDomElement e = slotElement(*it);
+        const QDomElement e = slotElement(first);
         if (!e.isNull())
             return e;
         ensureDom();
@@ -1015,6 +1097,7 @@ void InstanceList::dropLines() const
     m_holder = QDomDocument();
     m_firstSlot.clear();
     m_moreSlots.clear();
+    m_idIndex = IdIndexResult();
     m_asWritten = -1;
     if (m_asWrittenCheck.valid())
         m_asWrittenCheck.wait();
@@ -1047,6 +1130,8 @@ QDomElement InstanceList::slotElement(int index) const
 
 QList<int> InstanceList::slotsNamed(const QString &name) const
 {
+    if (indexPending())
+        return scanNamed(name, false);
     const auto it = m_firstSlot.constFind(name);
     if (it == m_firstSlot.constEnd())
         return {};
@@ -1079,6 +1164,7 @@ void InstanceList::slotIndexRemove(const QString &id, int slot)
 bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
 {
     *changed = 0;
+    settleIndex();   // edits keep the index
     // Every element the edit touches is made first, so an edit that must go
     // to the whole document has changed nothing yet.
     const auto elementsOf = [this](const QList<int> &indexes, QList<QDomElement> &out) {
