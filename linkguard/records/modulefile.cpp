@@ -73,10 +73,10 @@ int keyAtStart(const char *p, const char *end, const char **value)
             break;
         int n = 0;
         const char *q = p + tag;
-        for (; q < end && q - p < tag + 10 && *q >= '0' && *q <= '9'; ++q)
+        for (; q < end && q - p < tag + 9 && *q >= '0' && *q <= '9'; ++q)
             n = n * 10 + (*q - '0');
-        if (q == p + tag || q == end || *q != '=' || q - p > tag + 9)
-            break;
+        if (q == p + tag || q == end || *q != '=')
+            break;   // a tenth digit, or no "=" after the digits
         *value = q + 1;
         return keys::KeyCount + n;
     }

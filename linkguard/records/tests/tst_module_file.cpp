@@ -292,9 +292,9 @@ void TestModuleFile::sections_data()
         << head + "DriverNumber=4\n";
     QTest::newRow("keys by their exact text")
         << QByteArray("[Input_0001]\nName=A\nName \nNameX=1\n  Name=B\nWorkstation1=3\n"
-                      "Workstation0=4\nWorkstation1234567890=5\nWorkstation=6\nDriverNumber\n")
+                      "Workstation0=4\nWorkstation9999999999=5\nWorkstation=6\nDriverNumber\n")
         << head + "DriverNumber=-1\nWorkstation1=3\nName \nNameX=1\n  Name=B\nWorkstation0=4\n"
-                  "Workstation1234567890=5\nWorkstation=6\n";
+                  "Workstation9999999999=5\nWorkstation=6\n";
     QTest::newRow("carriage returns")
         << QByteArray("[Input_0001]\r\nName=A\r\r\nWorkstation1=3\r\nColour=red\r\n\r\n")
         << head + "DriverNumber=-1\nWorkstation1=3\nColour=red\n";
