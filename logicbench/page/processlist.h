@@ -37,7 +37,7 @@ public:
     // top (the header's resize precision), measuring only the few rows whose
     // text is estimated widest from the font's character widths: Qt lays
     // out the text of every row it looks at, which costs more than the rest
-    // of a read of thousands of processes.
+    // of a read of thousands of processes (zelk::resizeColumnToTexts).
     void resizeColumnToTexts(int column);
 
 signals:
