@@ -30,6 +30,7 @@
 #include "sdk/interfaces.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/buttongroupbox.h"
+#include "widgets/column_widths.h"
 #include "widgets/control_settings.h"
 #include "widgets/placed_rows.h"
 
@@ -193,7 +194,7 @@ public:
         header->setResizeContentsPrecision(0);
         for (int c = 0; c < lv_paste->columnCount(); ++c) {
             const int width = lv_paste->columnWidth(c);
-            lv_paste->resizeColumnToContents(c);
+            resizeColumnToTexts(lv_paste, c);
             if (lv_paste->columnWidth(c) < width)
                 lv_paste->setColumnWidth(c, width);
         }
@@ -741,11 +742,18 @@ protected:
     {
         QList<QTreeWidgetItem *> ranked = rows;
         const bool sorting = lv_paste->isSortingEnabled();
-        if (sorting)
-            InputRow::rankRows(ranked, lv_paste->sortColumn());
+        const int column = lv_paste->sortColumn();
+        // Rows ranked in ascending order into an empty list are in the
+        // list's order already (as its stable sort would leave them).
+        const bool inOrder = sorting && InputRow::rankRows(ranked, column)
+            && lv_paste->header()->sortIndicatorOrder() == Qt::AscendingOrder
+            && lv_paste->topLevelItemCount() == 0;
         lv_paste->setSortingEnabled(false);
         appendPlacedRows(lv_paste, ranked);
-        lv_paste->setSortingEnabled(sorting);
+        if (inOrder)
+            setSortedAscending(lv_paste, column);
+        else
+            lv_paste->setSortingEnabled(sorting);
     }
     QStringList listProcesses(const std::function<bool(const cProcess &)> &uses)
     {
