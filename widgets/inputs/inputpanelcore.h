@@ -575,8 +575,7 @@ public:
     void filterChange(const QString &text)
     {
         lv_paste->clearSelection();
-        const QRegularExpression rx =
-            wildcardRegex(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseSensitive);
+        const auto passes = containsFilter(text, Qt::CaseSensitive);
         // Rows are hidden by their number (a row hiding itself looks for
         // its own number first), and their flags change only where they
         // differ, unannounced: a flag changes neither a text nor the order.
@@ -586,8 +585,9 @@ public:
             const QSignalBlocker quiet(lv_paste->model());
             for (int i = 0; i < count; ++i) {
                 QTreeWidgetItem *row = lv_paste->topLevelItem(i);
-                const bool shown = rx.match(row->text(kName)).hasMatch();
-                lv_paste->setRowHidden(i, top, !shown);
+                const bool shown = passes(*CellText(row, kName));
+                if (lv_paste->isRowHidden(i, top) == shown)
+                    lv_paste->setRowHidden(i, top, !shown);
                 const Qt::ItemFlags flags = shown && !inputpanel::isShadowedRow(row, kName)
                     ? row->flags() | Qt::ItemIsSelectable
                     : row->flags() & ~Qt::ItemIsSelectable;
