@@ -1,8 +1,8 @@
 #include "processlist.h"
 
 #include "logicbench/records/process.h"
+#include "widgets/column_widths.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -72,57 +72,7 @@ void ProcessListView::setSortedAscending(int column)
 
 void ProcessListView::resizeColumnToTexts(int column)
 {
-    if (column < 0 || column >= columnCount())
-        return;
-    // The width of a text estimated as the sum of its characters' widths
-    // (no kerning): close enough to pick the widest few.
-    const QFontMetrics metrics(font());
-    std::array<int, 256> latin1;
-    latin1.fill(-1);
-    const auto estimate = [&](const QString &text) {
-        int width = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 256) {
-                int &w = latin1[u];
-                if (w < 0)
-                    w = metrics.horizontalAdvance(c);
-                width += w;
-            } else {
-                width += metrics.horizontalAdvance(c);
-            }
-        }
-        return width;
-    };
-
-    constexpr std::size_t kMeasured = 8;
-    std::vector<std::pair<int, QTreeWidgetItem *>> widest;   // estimate, row; widest first
-    const int precision = header()->resizeContentsPrecision();
-    const int rows = topLevelItemCount();
-    const int looked = precision > 0 ? std::min(rows, precision) : rows;
-    int seen = 0;
-    for (int i = 0; i < rows && seen < looked; ++i) {
-        QTreeWidgetItem *row = topLevelItem(i);
-        if (row->isHidden())
-            continue;
-        ++seen;
-        const int w = estimate(row->text(column));
-        if (widest.size() == kMeasured && w <= widest.back().first)
-            continue;
-        auto at = std::upper_bound(widest.begin(), widest.end(), w,
-                                   [](int value, const auto &entry) { return value > entry.first; });
-        widest.insert(at, {w, row});
-        if (widest.size() > kMeasured)
-            widest.pop_back();
-    }
-    // The column of the tree's branches is indented as a top-level row is.
-    const int indent = column == treePosition() && rootIsDecorated() ? indentation() : 0;
-    int width = -1;   // as Qt's own measure of a list without rows
-    for (const auto &entry : widest)
-        width = std::max(width, sizeHintForIndex(indexFromItem(entry.second, column)).width() + indent);
-    if (!header()->isHidden())
-        width = std::max(width, header()->sectionSizeHint(column));
-    header()->resizeSection(column, width);
+    zelk::resizeColumnToTexts(this, column);
 }
 
 void ProcessListView::keyPressEvent(QKeyEvent *event)
