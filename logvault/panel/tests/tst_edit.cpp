@@ -795,6 +795,7 @@ void TestEdit::frozenRead_data() { frozenPaste_data(); }
 void TestEdit::frozenRead()
 {
     QFETCH(Target, target);
+    setKeyRangesForTests(4);   // through ODBC: stopping within a range
     QVERIFY(m_side->exec(QStringLiteral(
         "INSERT INTO historical_log (date_time, text, device_name) SELECT '2017-10-01 00:00:00' + INTERVAL seq SECOND, "
         "'State OK', CONCAT('DEV', seq MOD 100) FROM seq_1_to_100000")));
