@@ -87,7 +87,7 @@ QAbstractItemView *listOf(StepContext &c, const QString &name)
 {
     if (name == QLatin1String("dock")) {
         for (QWidget *d : c.host->dockWindows(c.page)) {
-            if (auto *t = d->findChild<QTreeWidget *>())
+            if (auto *t = d->findChild<QTreeView *>())
                 return t;
         }
         return nullptr;

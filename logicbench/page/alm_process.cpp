@@ -14,7 +14,6 @@
 
 #include "widgets/cfg_listview.h"
 #include "widgets/control_settings.h"
-#include "widgets/placed_rows.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "config_alarm_utilities/names.h"
@@ -279,10 +278,10 @@ void alm_process::buildDock()
     connect(m_checkFilterButton, &QPushButton::clicked, this, &alm_process::checkProcessContributors);
     connect(m_clearFilterButton, &QPushButton::clicked, this, &alm_process::clearFilter);
     connect(m_selector, &CSitepick::sysChanged, this, &alm_process::selectSystem);
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this,
+    connect(m_list, &ProcessListView::itemSelectionChanged, this,
             qOverload<>(&alm_process::selectProcess));
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *row, int) { startRename(row); });
+    connect(m_list, &ProcessListView::itemDoubleClicked, this,
+            [this](ProcessListViewItem *row, int) { startRename(row); });
     connect(m_list, &ProcessListView::itemRenamed, this, &alm_process::renameProcess);
     connect(m_list, &QWidget::customContextMenuRequested, this, &alm_process::listContextMenuAt);
 }
@@ -738,7 +737,7 @@ void alm_process::loadProcesses(const QString &relPath)
     // The file is read again: the list and the panel let go of the records.
     const QString remembered = m_current ? m_current->name() : QString();
     m_current = nullptr;
-    m_panel->clearPanel(m_list->selectedItems().isEmpty(), true);
+    m_panel->clearPanel(selectedRows().isEmpty(), true);
     m_list->blockSignals(true);
     m_list->setSortingEnabled(false);
     // The rows stay until the file is read (a row holds only its texts):
@@ -836,47 +835,33 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
     // The rows shown keep their place when they are these processes in this
     // order (a file read again after another page's changes mostly is).
     bool keep = m_list->topLevelItemCount() == names.size();
-    std::vector<ProcessListViewItem *> shown;
-    if (keep)
-        shown.reserve(std::size_t(names.size()));
-    for (int i = 0; keep && i < names.size(); ++i) {
-        QTreeWidgetItem *row = m_list->topLevelItem(i);
-        keep = row->type() == ProcessListViewItem::Type && row->text(0) == names.at(order[std::size_t(i)]);
-        if (keep)
-            shown.push_back(static_cast<ProcessListViewItem *>(row));
-    }
+    for (int i = 0; keep && i < names.size(); ++i)
+        keep = m_list->topLevelItem(i)->text(0) == names.at(order[std::size_t(i)]);
     if (keep) {
-        const QModelIndex top;
-        const QSignalBlocker quiet(m_list->model());
-        for (int i = 0; i < names.size(); ++i) {
-            ProcessListViewItem *row = shown[std::size_t(i)];
-            const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
-            const bool changed = row->text(1) != process->group || row->text(2) != process->ruleText;
-            if (changed) {
+        {
+            const QSignalBlocker quiet(m_list->model());
+            for (int i = 0; i < names.size(); ++i) {
+                ProcessListViewItem *row = m_list->topLevelItem(i);
+                const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
                 row->setText(2, process->ruleText);
                 row->setText(1, process->group);
+                row->setValid(!process->hasInputProblem(true, true, registry));
             }
-            row->setValid(!process->hasInputProblem(true, true, registry));
-            // Shown and selectable, as a row made anew (a filter may have
-            // hidden it).
-            if (m_list->isRowHidden(i, top))
-                m_list->setRowHidden(i, top, false);
-            if (!(row->flags() & Qt::ItemIsSelectable))
-                row->setFlags(row->flags() | Qt::ItemIsSelectable);
         }
+        // Every row shown and selectable, as a row made anew (a filter may
+        // have hidden it).
+        m_list->showRows([](const ProcessListViewItem *) { return true; });
         m_list->viewport()->update();
         m_list->scrollToTop();
         return;
     }
 
     m_list->clear();
-    // The rows are made apart from the list and put in at once (a row made
-    // in the list announces each of its texts to the list's model), in the
-    // order the list's sort by name gives them, each knowing its place: a
-    // filter that hides most rows finds each at once. Each row's validity
-    // comes from its record (every record is read by now: an input may
-    // name a process read after it).
-    QList<QTreeWidgetItem *> rows;
+    // The rows are made apart from the list and put in at once, in the
+    // order the list's sort by name gives them. Each row's validity comes
+    // from its record (every record is read by now: an input may name a
+    // process read after it).
+    QList<ProcessListViewItem *> rows;
     rows.reserve(names.size());
     for (const qsizetype i : order) {
         const cProcess *process = processes[std::size_t(i)];
@@ -884,7 +869,7 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
         row->setValid(!process->hasInputProblem(true, true, registry));
         rows << row;
     }
-    zelk::appendPlacedRows(m_list, rows);
+    m_list->appendRows(rows);
 }
 
 // --- changes, saving, uploading --------------------------------------------------
@@ -914,10 +899,10 @@ ProcessListViewItem *alm_process::addRow(cProcess *process)
     return new ProcessListViewItem(m_list, process);
 }
 
-QTreeWidgetItem *alm_process::rowOf(const QString &name) const
+ProcessListViewItem *alm_process::rowOf(const QString &name) const
 {
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        ProcessListViewItem *item = m_list->topLevelItem(i);
         if (item->text(0) == name)
             return item;
     }
@@ -927,25 +912,25 @@ QTreeWidgetItem *alm_process::rowOf(const QString &name) const
 QStringList alm_process::selectedNames() const
 {
     QStringList names;
-    for (const QTreeWidgetItem *row : selectedRows())
+    for (const ProcessListViewItem *row : selectedRows())
         names << row->text(0);
     return names;
 }
 
-QList<QTreeWidgetItem *> alm_process::rowsNamed(const QStringList &names) const
+QList<ProcessListViewItem *> alm_process::rowsNamed(const QStringList &names) const
 {
-    QList<QTreeWidgetItem *> rows;
+    QList<ProcessListViewItem *> rows;
     for (const QString &name : names)
-        if (QTreeWidgetItem *row = rowOf(name))
+        if (ProcessListViewItem *row = rowOf(name))
             rows << row;
     return rows;
 }
 
-QList<QTreeWidgetItem *> alm_process::selectedRows() const
+QList<ProcessListViewItem *> alm_process::selectedRows() const
 {
-    // The rows whose name cell is selected and that can be (as
-    // QTreeWidgetItem::isSelected says), found from the selection's ranges:
-    // asking each of thousands of rows cost more than showing the process.
+    // The rows whose name cell is selected and that can be, found from the
+    // selection's ranges: asking each of thousands of rows cost more than
+    // showing the process.
     std::vector<int> numbers;
     const QModelIndex top;
     for (const QItemSelectionRange &range : m_list->selectionModel()->selection()) {
@@ -956,28 +941,27 @@ QList<QTreeWidgetItem *> alm_process::selectedRows() const
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    QList<QTreeWidgetItem *> rows;
+    QList<ProcessListViewItem *> rows;
     rows.reserve(qsizetype(numbers.size()));
     constexpr Qt::ItemFlags selectable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     for (const int r : numbers) {
-        QTreeWidgetItem *item = m_list->topLevelItem(r);
+        ProcessListViewItem *item = m_list->listModel()->shownRow(r);
         if (item && (item->flags() & selectable) == selectable)
             rows << item;
     }
     return rows;
 }
 
-int alm_process::countSelected(QTreeWidgetItem **last) const
+int alm_process::countSelected(ProcessListViewItem **last) const
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
+    const QList<ProcessListViewItem *> rows = selectedRows();
     if (last)
         *last = rows.isEmpty() ? nullptr : rows.last();
     return int(rows.size());
 }
 
-void alm_process::setRowValidity(QTreeWidgetItem *item) const
+void alm_process::setRowValidity(ProcessListViewItem *row) const
 {
-    auto *row = dynamic_cast<ProcessListViewItem *>(item);
     if (!row)
         return;
     const ProcessRegistry &registry = processRegistry();
@@ -996,19 +980,18 @@ void alm_process::updateProcList(cProcess *process)
 {
     if (!process)
         return;
-    if (QTreeWidgetItem *row = rowOf(process->name())) {
+    if (ProcessListViewItem *row = rowOf(process->name())) {
         row->setText(2, process->ruleText);
         row->setText(1, process->group);
         // A rule change can make the inputs usable or not (an AND without
         // inputs); other rows do not depend on this one's rule.
-        if (auto *item = dynamic_cast<ProcessListViewItem *>(row))
-            item->setValid(!process->hasInputProblem(true, true, processRegistry()));
+        row->setValid(!process->hasInputProblem(true, true, processRegistry()));
     }
 }
 
 void alm_process::listContextMenuAt(const QPoint &pos)
 {
-    QTreeWidgetItem *row = m_list->itemAt(pos);
+    ProcessListViewItem *row = m_list->itemAt(pos);
     const int column = m_list->header()->logicalIndexAt(pos.x());
     procListContextMenu(row, m_list->viewport()->mapToGlobal(pos), column);
 }
@@ -1018,7 +1001,7 @@ void alm_process::listContextMenuAt(const QPoint &pos)
 void alm_process::selectProcess()
 {
     qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess()");
-    QTreeWidgetItem *last = nullptr;
+    ProcessListViewItem *last = nullptr;
     const int count = countSelected(&last);
     if (count == 1)
         selectProcess(last);
@@ -1026,7 +1009,7 @@ void alm_process::selectProcess()
         m_panel->clearPanel(count == 0);
 }
 
-void alm_process::selectProcess(QTreeWidgetItem *row)
+void alm_process::selectProcess(ProcessListViewItem *row)
 {
     qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess(lvi)");
     if (!row)
@@ -1093,7 +1076,7 @@ void alm_process::selectProcess(QString name)
         return;
     }
     m_pendingProcess.clear();
-    QTreeWidgetItem *row = rowOf(name);
+    ProcessListViewItem *row = rowOf(name);
     if (!row) {
         zelk::prompt::warning(this, QStringLiteral("Process Configuration"),
                               name + QStringLiteral(" does not exist.\n"));
@@ -1200,7 +1183,7 @@ void alm_process::setLatchAck()
     }
     if (!isEditable())
         return;
-    for (QTreeWidgetItem *row : rowsNamed(names)) {
+    for (ProcessListViewItem *row : rowsNamed(names)) {
         selectProcess(row);
         cProcess *process = processRegistry().find(row->text(0));
         if (!process)

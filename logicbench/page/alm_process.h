@@ -25,7 +25,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolBar;
-class QTreeWidgetItem;
 
 class CSitepick;
 
@@ -94,23 +93,23 @@ public:
     // --- the process list ---------------------------------------------------
     void updateValidity();
     // Colours one row by whether its process's inputs are usable.
-    void setRowValidity(QTreeWidgetItem *row) const;
+    void setRowValidity(ProcessListViewItem *row) const;
     // The number of selected rows; the last of them in `last` (null when none).
-    int countSelected(QTreeWidgetItem **last) const;
+    int countSelected(ProcessListViewItem **last) const;
     // The selected rows, top to bottom.
-    QList<QTreeWidgetItem *> selectedRows() const;
+    QList<ProcessListViewItem *> selectedRows() const;
     // The row whose name column is `name` (exact), or null.
-    QTreeWidgetItem *rowOf(const QString &name) const;
+    ProcessListViewItem *rowOf(const QString &name) const;
     // The names of the selected rows, top to bottom.
     QStringList selectedNames() const;
     // The rows of those names that are still listed, in the names' order
     // (a host reply handled while a box was open may have read the list
     // again, or emptied it).
-    QList<QTreeWidgetItem *> rowsNamed(const QStringList &names) const;
+    QList<ProcessListViewItem *> rowsNamed(const QStringList &names) const;
     // A new row for a record.
     ProcessListViewItem *addRow(cProcess *process);
     // Shows the process of a row in the panel (it becomes current).
-    void selectProcess(QTreeWidgetItem *row);
+    void selectProcess(ProcessListViewItem *row);
 
     // --- state ----------------------------------------------------------------
     QString currentSystem() const { return m_system; }
@@ -161,9 +160,9 @@ public slots:
     void setMask();
     void setLatchAck();
     void startRenameProc();
-    void procListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int column);
-    void startRename(QTreeWidgetItem *row);
-    void renameProcess(QTreeWidgetItem *row, int column, const QString &text);
+    void procListContextMenu(ProcessListViewItem *row, const QPoint &pos, int column);
+    void startRename(ProcessListViewItem *row);
+    void renameProcess(ProcessListViewItem *row, int column, const QString &text);
     void navToOutput(QString moduleName, QString configTool);
     void navToAck(QString slotName, QString moduleName, QString configTool);
     void selectProcess(QString name);
@@ -182,7 +181,7 @@ private slots:
 private:
     // Lists a process just made by a list operation, selects it and starts
     // its rename; the page goes dirty.
-    QTreeWidgetItem *showNewProcess(cProcess *process);
+    ProcessListViewItem *showNewProcess(cProcess *process);
     void buildActions();
     void buildDock();
     void send(const QString &word, const QString &arg = QString());

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QTreeWidget>
 
 namespace logicbench {
 
@@ -36,7 +37,7 @@ const QString kProcessCaption = QStringLiteral("Process");
 class SortingPause
 {
 public:
-    explicit SortingPause(QTreeWidget *list)
+    explicit SortingPause(ProcessListView *list)
         : m_list(list)
         , m_enabled(list->isSortingEnabled())
         , m_column(list->header()->sortIndicatorSection())
@@ -54,39 +55,11 @@ public:
     SortingPause &operator=(const SortingPause &) = delete;
 
 private:
-    QTreeWidget *m_list;
+    ProcessListView *m_list;
     bool m_enabled;
     int m_column;
     Qt::SortOrder m_order;
 };
-
-// Shows the rows the filter `shown` passes and hides the others; a row
-// that a filter leaves out cannot be selected. The selection is cleared
-// first. Rows are hidden by their row number: an item finds its own row by
-// searching the list (the list keeps no row per item after a sort), which
-// grew with the square of the list. The selectable flags change only where
-// they differ, out of the model's signals: a flag changes neither a text
-// nor the order, and each announced change had the sorted list look for
-// the row's place again.
-template <class Filter>
-void showRows(QTreeWidget *list, Filter shown)
-{
-    list->clearSelection();
-    {
-        const QSignalBlocker quiet(list->model());
-        const QModelIndex top;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = list->topLevelItem(i);
-            const bool show = shown(row);
-            list->setRowHidden(i, top, !show);
-            const Qt::ItemFlags flags = show ? row->flags() | Qt::ItemIsSelectable
-                                             : row->flags() & ~Qt::ItemIsSelectable;
-            if (flags != row->flags())
-                row->setFlags(flags);
-        }
-    }
-    // Hiding rows lays the list out again, which repaints it once.
-}
 
 // A group chosen from the group list (not editable), the current process's
 // group preselected (else the first); empty when cancelled.
@@ -102,7 +75,7 @@ QString askGroup(QWidget *parent, const QString &caption, const QString &label,
 }
 
 // The row of a new process becomes the only selected and the current row.
-void takeNewRow(QTreeWidget *list, QTreeWidgetItem *row)
+void takeNewRow(ProcessListView *list, ProcessListViewItem *row)
 {
     list->clearSelection();
     row->setSelected(true);
@@ -112,8 +85,8 @@ void takeNewRow(QTreeWidget *list, QTreeWidgetItem *row)
 
 // A record about to be destroyed: the panel stops showing it, it stops
 // being current, and its row goes (without a selection change showing it).
-void letGo(cProcess *record, cProc_dialog *panel, cProcess *&current, QTreeWidget *list,
-           QTreeWidgetItem *row)
+void letGo(cProcess *record, cProc_dialog *panel, cProcess *&current, ProcessListView *list,
+           ProcessListViewItem *row)
 {
     if (panel->shownProcess() == record)
         panel->clearPanel(true, false);
@@ -143,9 +116,9 @@ void alm_process::newProcess()
     showNewProcess(process);
 }
 
-QTreeWidgetItem *alm_process::showNewProcess(cProcess *process)
+ProcessListViewItem *alm_process::showNewProcess(cProcess *process)
 {
-    QTreeWidgetItem *row = addRow(process);
+    ProcessListViewItem *row = addRow(process);
     takeNewRow(m_list, row);
     m_panel->setProcessCount(processRegistry().size());
     startRename(row);
@@ -159,7 +132,7 @@ void alm_process::newGate()
         return;
     ProcessRegistry &registry = processRegistry();
     QStringList names;
-    for (QTreeWidgetItem *row : selectedRows())
+    for (ProcessListViewItem *row : selectedRows())
         names << row->text(0);
     QString why;
     cProcess *gate = addGate(registry, names, &why);
@@ -173,14 +146,14 @@ void alm_process::newGate()
 
 void alm_process::duplicateProcess()
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
+    const QList<ProcessListViewItem *> rows = selectedRows();
     if (rows.isEmpty() || !isEditable())
         return;
     ProcessRegistry &registry = processRegistry();
     QStringList refused;
     {
         SortingPause pause(m_list);
-        for (QTreeWidgetItem *row : rows) {
+        for (ProcessListViewItem *row : rows) {
             selectProcess(row);
             const QString name = row->text(0);
             if (!registry.contains(name))
@@ -203,17 +176,17 @@ void alm_process::duplicateProcess()
 
 void alm_process::deleteProcess()
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
+    const QList<ProcessListViewItem *> rows = selectedRows();
     if (rows.isEmpty() || !isEditable())
         return;
     ProcessRegistry &registry = processRegistry();
     QStringList names;
-    for (QTreeWidgetItem *row : rows)
+    for (ProcessListViewItem *row : rows)
         names << row->text(0);
 
     DeleteSteps steps;
     steps.show = [this](const QString &name) {
-        if (QTreeWidgetItem *row = rowOf(name))
+        if (ProcessListViewItem *row = rowOf(name))
             selectProcess(row);
     };
     steps.ask = [](const QString &name) {
@@ -229,7 +202,7 @@ void alm_process::deleteProcess()
     };
     std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
 
-    QTreeWidgetItem *next = m_list->currentItem();
+    ProcessListViewItem *next = m_list->currentItem();
     if (!next)
         next = m_list->topLevelItem(0);
     if (next) {
@@ -249,7 +222,7 @@ void alm_process::deleteProcess()
 
 // --- rename ----------------------------------------------------------------------------
 
-void alm_process::startRename(QTreeWidgetItem *row)
+void alm_process::startRename(ProcessListViewItem *row)
 {
     if (!row || !isEditable())
         return;
@@ -261,7 +234,7 @@ void alm_process::startRenameProc()
     startRename(m_list->currentItem());
 }
 
-void alm_process::renameProcess(QTreeWidgetItem *row, int column, const QString &text)
+void alm_process::renameProcess(ProcessListViewItem *row, int column, const QString &text)
 {
     if (!row || column != 0)
         return;
@@ -307,7 +280,7 @@ void alm_process::renameProcess(QTreeWidgetItem *row, int column, const QString 
                 m_panel->showProcess(shown, false);
         }
     }
-    if (QTreeWidgetItem *renamed = rowOf(text)) {
+    if (ProcessListViewItem *renamed = rowOf(text)) {
         m_current = nullptr;   // shown again under its new name
         selectProcess(renamed);
     }
@@ -402,7 +375,7 @@ void alm_process::setProcessGroup()
                                    m_current);
     if (group.isEmpty() || !isEditable())
         return;
-    for (QTreeWidgetItem *row : rowsNamed(names)) {
+    for (ProcessListViewItem *row : rowsNamed(names)) {
         selectProcess(row);
         cProcess *process = processRegistry().find(row->text(0));
         if (!process)
@@ -432,7 +405,7 @@ void alm_process::setMask()
                 qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
             } else {
                 const QString mask = chosen.first()->text(0);
-                for (QTreeWidgetItem *row : rowsNamed(names)) {
+                for (ProcessListViewItem *row : rowsNamed(names)) {
                     selectProcess(row);
                     cProcess *process = processRegistry().find(row->text(0));
                     if (!process)
@@ -465,10 +438,10 @@ void alm_process::changeMask()
 
 void alm_process::clearMask()
 {
-    const QList<QTreeWidgetItem *> rows = selectedRows();
+    const QList<ProcessListViewItem *> rows = selectedRows();
     if (rows.isEmpty() || !isEditable())
         return;
-    for (QTreeWidgetItem *row : rows) {
+    for (ProcessListViewItem *row : rows) {
         selectProcess(row);
         cProcess *process = processRegistry().find(row->text(0));
         if (!process)
@@ -486,7 +459,7 @@ void alm_process::clearMask()
 void alm_process::filterChange(const QString &text)
 {
     const auto passes = nameFilterTest(text);
-    showRows(m_list, [&](QTreeWidgetItem *row) { return text.isEmpty() || passes(row->text(0)); });
+    m_list->showRows([&](const ProcessListViewItem *row) { return text.isEmpty() || passes(row->text(0)); });
 }
 
 void alm_process::clearFilter()
@@ -497,7 +470,7 @@ void alm_process::clearFilter()
         m_filterEdit->clear();
 }
 
-void alm_process::procListContextMenu(QTreeWidgetItem *row, const QPoint &pos, int column)
+void alm_process::procListContextMenu(ProcessListViewItem *row, const QPoint &pos, int column)
 {
     Q_UNUSED(row);
     Q_UNUSED(column);
@@ -515,7 +488,7 @@ void alm_process::copyProcessUsingTemplate()
     ProcessRegistry &registry = processRegistry();
     QList<cProcess *> sources;
     QStringList names;
-    for (QTreeWidgetItem *row : selectedRows())
+    for (ProcessListViewItem *row : selectedRows())
         if (cProcess *process = registry.find(row->text(0))) {
             sources << process;
             names << process->name();
@@ -554,14 +527,14 @@ void alm_process::checkProcessContributors()
     }
     const ProcessRegistry &registry = processRegistry();
     if (choices.inputDiag) {
-        showRows(m_list, [&](QTreeWidgetItem *row) {
+        m_list->showRows([&](const ProcessListViewItem *row) {
             const cProcess *process = registry.find(row->text(0));
             return process && passesInputDiagnostics(*process, choices, registry);
         });
     } else if (choices.contribDiag) {
         rebuildContributors(registry);
         const QRegularExpression filter = nameFilter(m_filterEdit->text());
-        showRows(m_list, [&](QTreeWidgetItem *row) {
+        m_list->showRows([&](const ProcessListViewItem *row) {
             const cProcess *process = registry.find(row->text(0));
             return process && passesContributionFilter(*process, choices, filter);
         });

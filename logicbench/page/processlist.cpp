@@ -2,13 +2,12 @@
 
 #include "logicbench/records/process.h"
 #include "widgets/column_widths.h"
+#include "widgets/placed_rows.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
-
-#include <array>
 
 #include <algorithm>
 #include <utility>
@@ -18,16 +17,66 @@ namespace logicbench {
 
 namespace {
 
-// A role no view or delegate reads (see the row's constructor).
-constexpr int kColumnsRole = Qt::UserRole + 0x1ff;
+constexpr int kTextColumns = 3;   // Name, Group, Rule; Valid is the row's state
 
-bool selectable(const QTreeWidgetItem *item)
+// As the list's items compare texts: by the locale, equal ones as QString
+// compares them.
+bool textLess(const QString &x, const QString &y)
 {
-    return !item->isHidden() && (item->flags() & Qt::ItemIsSelectable)
-        && (item->flags() & Qt::ItemIsEnabled);
+    const int byLocale = x.localeAwareCompare(y);
+    return byLocale != 0 ? byLocale < 0 : x < y;
 }
 
-void takeRow(QTreeWidget *view, QTreeWidgetItem *item, bool clearFirst)
+// A stable sort of `order` by `less` that takes the runs already in order
+// and merges them two by two: a list in order costs one pass, one with a
+// few entries added at its end little more.
+template <class T, class Less>
+void sortByRuns(std::vector<T> &order, Less less)
+{
+    std::vector<std::size_t> bounds { 0 };
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (less(order[i], order[i - 1]))
+            bounds.push_back(i);
+    bounds.push_back(order.size());
+    while (bounds.size() > 2) {
+        const std::size_t runs = bounds.size() - 1;
+        std::vector<std::size_t> merged { 0 };
+        for (std::size_t j = 0; j < runs; j += 2) {
+            if (j + 1 < runs) {
+                std::inplace_merge(order.begin() + std::ptrdiff_t(bounds[j]),
+                                   order.begin() + std::ptrdiff_t(bounds[j + 1]),
+                                   order.begin() + std::ptrdiff_t(bounds[j + 2]), less);
+                merged.push_back(bounds[j + 2]);
+            } else {
+                merged.push_back(bounds[j + 1]);
+            }
+        }
+        bounds = std::move(merged);
+    }
+}
+
+// Where `item` goes among `rows` (in the order of `column`): after the rows
+// it does not sort before, as a stable sort of the rows with it last puts it.
+std::size_t placeAmong(const std::vector<ProcessListViewItem *> &rows, const ProcessListViewItem *item,
+                       int column, Qt::SortOrder order)
+{
+    const QString key = item->text(column);
+    const auto pos = std::upper_bound(rows.begin(), rows.end(), key,
+                                      [column, order](const QString &k, const ProcessListViewItem *row) {
+                                          const QString other = row->text(column);
+                                          return order == Qt::AscendingOrder ? textLess(k, other)
+                                                                             : textLess(other, k);
+                                      });
+    return std::size_t(pos - rows.begin());
+}
+
+bool selectable(const ProcessListViewItem *item)
+{
+    constexpr Qt::ItemFlags wanted = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return !item->isHidden() && (item->flags() & wanted) == wanted;
+}
+
+void takeRow(ProcessListView *view, ProcessListViewItem *item, bool clearFirst)
 {
     if (!item)
         return;
@@ -40,34 +89,612 @@ void takeRow(QTreeWidget *view, QTreeWidgetItem *item, bool clearFirst)
 
 } // namespace
 
+// --- rows ---------------------------------------------------------------------
+
+ProcessListViewItem::ProcessListViewItem(ProcessListView *view, const cProcess *process)
+    : m_flags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
+              | Qt::ItemIsDropEnabled | Qt::ItemIsEditable)
+{
+    if (process) {
+        m_texts = { process->name(), process->group, process->ruleText };
+        m_columns = kTextColumns;
+    }
+    if (view)
+        view->addTopLevelItem(this);
+}
+
+ProcessListViewItem::~ProcessListViewItem()
+{
+    if (m_model)
+        m_model->takeRow(this);
+}
+
+ProcessListView *ProcessListViewItem::listView() const
+{
+    return m_model ? m_model->m_view : nullptr;
+}
+
+QString ProcessListViewItem::text(int column) const
+{
+    return data(column, Qt::DisplayRole).toString();
+}
+
+void ProcessListViewItem::setText(int column, const QString &text)
+{
+    if (column < 0 || column >= kTextColumns)
+        return;
+    QString &mine = m_texts[std::size_t(column)];
+    if (column < m_columns && mine == text)
+        return;   // as an item does with an unchanged text
+    mine = text;
+    m_columns = std::max(m_columns, column + 1);
+    if (m_model)
+        m_model->textChanged(this, column);
+}
+
+QVariant ProcessListViewItem::data(int column, int role) const
+{
+    if (column == kTextColumns && role == Qt::DisplayRole)
+        return m_valid ? QStringLiteral("Valid") : QStringLiteral("Not Valid");
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < m_columns)
+        return m_texts[std::size_t(column)];
+    if (!m_valid) {
+        switch (role) {
+        case Qt::BackgroundRole: return unknownNameBackground();   // yellow
+        case Qt::ForegroundRole: return unknownNameText();         // red
+        case SelectedBackgroundRole: return unknownNameSelected(); // dark red
+        default: break;
+        }
+    }
+    return QVariant();
+}
+
+void ProcessListViewItem::setFlags(Qt::ItemFlags flags)
+{
+    if (m_flags == flags)
+        return;
+    m_flags = flags;
+    if (m_model)
+        m_model->rowChanged(this, 0, kTextColumns);
+}
+
+void ProcessListViewItem::setValid(bool valid)
+{
+    if (m_valid == valid)
+        return;
+    m_valid = valid;
+    if (m_model)
+        m_model->rowChanged(this, 0, kTextColumns);
+}
+
+void ProcessListViewItem::setHidden(bool hidden)
+{
+    if (m_hidden == hidden)
+        return;
+    m_hidden = hidden;
+    if (m_model)
+        m_model->hiddenChanged(this);
+}
+
+bool ProcessListViewItem::isSelected() const
+{
+    ProcessListView *view = listView();
+    return view && m_shown >= 0 && view->selectionModel()
+        && view->selectionModel()->isSelected(m_model->indexOf(this, 0));
+}
+
+void ProcessListViewItem::setSelected(bool selected)
+{
+    ProcessListView *view = listView();
+    if (!view || m_shown < 0 || !view->selectionModel())
+        return;
+    view->selectionModel()->select(m_model->indexOf(this, 0),
+                                   (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                       | QItemSelectionModel::Rows);
+}
+
+// --- the model ------------------------------------------------------------------
+
+ProcessListModel::ProcessListModel(ProcessListView *view)
+    : QAbstractItemModel(view)
+    , m_view(view)
+    , m_labels { QStringLiteral("1") }
+{
+}
+
+ProcessListModel::~ProcessListModel()
+{
+    for (ProcessListViewItem *item : m_rows) {
+        item->m_model = nullptr;
+        delete item;
+    }
+}
+
+QModelIndex ProcessListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= int(m_shown.size()) || column < 0 || column >= m_columns)
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
+QModelIndex ProcessListModel::parent(const QModelIndex &) const
+{
+    return QModelIndex();
+}
+
+int ProcessListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int ProcessListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+bool ProcessListModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_shown.empty();
+}
+
+QVariant ProcessListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.model() != this || std::size_t(index.row()) >= m_shown.size())
+        return QVariant();
+    return m_shown[std::size_t(index.row())]->data(index.column(), role);
+}
+
+bool ProcessListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if ((role != Qt::EditRole && role != Qt::DisplayRole) || !index.isValid() || index.model() != this
+        || index.column() >= kTextColumns || std::size_t(index.row()) >= m_shown.size())
+        return false;
+    m_shown[std::size_t(index.row())]->setText(index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags ProcessListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || std::size_t(index.row()) >= m_shown.size())
+        return Qt::ItemIsDropEnabled;
+    return m_shown[std::size_t(index.row())]->flags();
+}
+
+QVariant ProcessListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns)
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return section < m_labels.size() ? m_labels.at(section) : QString();
+    return QVariant();
+}
+
+bool ProcessListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    while (m_labels.size() <= section)
+        m_labels << QString::number(m_labels.size() + 1);
+    m_labels[section] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
+void ProcessListModel::setColumnCount(int columns)
+{
+    columns = std::max(columns, 0);
+    if (columns == m_columns)
+        return;
+    if (columns > m_columns) {
+        beginInsertColumns(QModelIndex(), m_columns, columns - 1);
+        while (m_labels.size() < columns)
+            m_labels << QString::number(m_labels.size() + 1);
+        m_columns = columns;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), columns, m_columns - 1);
+        m_columns = columns;
+        m_labels = m_labels.mid(0, columns);
+        endRemoveColumns();
+    }
+}
+
+ProcessListViewItem *ProcessListModel::row(int i) const
+{
+    return i >= 0 && std::size_t(i) < m_rows.size() ? m_rows[std::size_t(i)] : nullptr;
+}
+
+ProcessListViewItem *ProcessListModel::shownRow(int i) const
+{
+    return i >= 0 && std::size_t(i) < m_shown.size() ? m_shown[std::size_t(i)] : nullptr;
+}
+
+QModelIndex ProcessListModel::indexOf(const ProcessListViewItem *item, int column) const
+{
+    if (!item || item->m_model != this || item->m_shown < 0)
+        return QModelIndex();
+    return index(item->m_shown, column);
+}
+
+void ProcessListModel::renumber(std::size_t rowsFrom, std::size_t shownFrom)
+{
+    for (std::size_t i = rowsFrom; i < m_rows.size(); ++i)
+        m_rows[i]->m_row = int(i);
+    for (std::size_t i = shownFrom; i < m_shown.size(); ++i)
+        m_shown[i]->m_shown = int(i);
+}
+
+void ProcessListModel::appendRows(const QList<ProcessListViewItem *> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int firstShown = int(m_shown.size());
+    int shown = 0;
+    for (const ProcessListViewItem *item : rows)
+        shown += item->m_hidden ? 0 : 1;
+    if (shown > 0)
+        beginInsertRows(QModelIndex(), firstShown, firstShown + shown - 1);
+    m_rows.reserve(m_rows.size() + std::size_t(rows.size()));
+    m_shown.reserve(m_shown.size() + std::size_t(shown));
+    for (ProcessListViewItem *item : rows) {
+        item->m_model = this;
+        item->m_row = int(m_rows.size());
+        m_rows.push_back(item);
+        if (item->m_hidden) {
+            item->m_shown = -1;
+        } else {
+            item->m_shown = int(m_shown.size());
+            m_shown.push_back(item);
+        }
+    }
+    if (shown > 0)
+        endInsertRows();
+}
+
+bool ProcessListModel::sortsBy(int column, Qt::SortOrder *order) const
+{
+    if (!m_view || !m_view->isSortingEnabled())
+        return false;
+    const QHeaderView *header = m_view->header();
+    if (column >= 0 && header->sortIndicatorSection() != column)
+        return false;
+    if (order)
+        *order = header->sortIndicatorOrder();
+    return header->sortIndicatorSection() >= 0 && header->sortIndicatorSection() < m_columns;
+}
+
+void ProcessListModel::insertRow(ProcessListViewItem *item)
+{
+    if (!item || item->m_model)
+        return;
+    std::size_t at = m_rows.size();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (sortsBy(-1, &order)) {
+        at = placeAmong(m_rows, item, m_view->header()->sortIndicatorSection(), order);
+    }
+    std::size_t shownAt = m_shown.size();
+    for (std::size_t i = at; i < m_rows.size(); ++i) {
+        if (m_rows[i]->m_shown >= 0) {
+            shownAt = std::size_t(m_rows[i]->m_shown);
+            break;
+        }
+    }
+    item->m_model = this;
+    if (item->m_hidden) {
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), item);
+        item->m_shown = -1;
+        renumber(at, m_shown.size());
+        return;
+    }
+    beginInsertRows(QModelIndex(), int(shownAt), int(shownAt));
+    m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), item);
+    m_shown.insert(m_shown.begin() + std::ptrdiff_t(shownAt), item);
+    renumber(at, shownAt);
+    endInsertRows();
+}
+
+void ProcessListModel::takeRow(ProcessListViewItem *item)
+{
+    if (!item || item->m_model != this)
+        return;
+    const std::size_t at = std::size_t(item->m_row);
+    const int shownAt = item->m_shown;
+    if (shownAt >= 0)
+        beginRemoveRows(QModelIndex(), shownAt, shownAt);
+    m_rows.erase(m_rows.begin() + std::ptrdiff_t(at));
+    if (shownAt >= 0)
+        m_shown.erase(m_shown.begin() + shownAt);
+    item->m_model = nullptr;
+    item->m_row = -1;
+    item->m_shown = -1;
+    renumber(at, shownAt >= 0 ? std::size_t(shownAt) : m_shown.size());
+    if (shownAt >= 0)
+        endRemoveRows();
+}
+
+void ProcessListModel::clear()
+{
+    beginResetModel();
+    std::vector<ProcessListViewItem *> rows;
+    rows.swap(m_rows);
+    m_shown.clear();
+    for (ProcessListViewItem *item : rows) {
+        item->m_model = nullptr;
+        delete item;
+    }
+    endResetModel();
+}
+
+void ProcessListModel::relayout(std::vector<ProcessListViewItem *> rows)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<ProcessListViewItem *> before = m_shown;
+    m_rows = std::move(rows);
+    m_shown.clear();
+    m_shown.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        ProcessListViewItem *item = m_rows[i];
+        item->m_row = int(i);
+        if (item->m_hidden) {
+            item->m_shown = -1;
+        } else {
+            item->m_shown = int(m_shown.size());
+            m_shown.push_back(item);
+        }
+    }
+    // The persistent indexes (current row, selection, an open editor)
+    // follow their rows; a row now hidden has none.
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from) {
+        const ProcessListViewItem *item =
+            std::size_t(index.row()) < before.size() ? before[std::size_t(index.row())] : nullptr;
+        to << (item && item->m_shown >= 0 ? createIndex(item->m_shown, index.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<ProcessListViewItem *> ProcessListModel::sorted(int column, Qt::SortOrder order) const
+{
+    std::vector<ProcessListViewItem *> rows = m_rows;
+    if (column == kTextColumns) {
+        // "Valid" / "Not Valid": compared once, not per pair.
+        const bool validFirst = textLess(QStringLiteral("Valid"), QStringLiteral("Not Valid"))
+            == (order == Qt::AscendingOrder);
+        std::stable_sort(rows.begin(), rows.end(), [validFirst](const auto *a, const auto *b) {
+            return a->isValid() != b->isValid() && a->isValid() == validFirst;
+        });
+        return rows;
+    }
+    const auto ascending = [column](const ProcessListViewItem *a, const ProcessListViewItem *b) {
+        return textLess(a->text(column), b->text(column));
+    };
+    if (order == Qt::AscendingOrder)
+        sortByRuns(rows, ascending);
+    else
+        sortByRuns(rows, [&ascending](const auto *a, const auto *b) { return ascending(b, a); });
+    return rows;
+}
+
+void ProcessListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns)
+        return;
+    std::vector<ProcessListViewItem *> rows = sorted(column, order);
+    if (rows != m_rows)
+        relayout(std::move(rows));
+}
+
+void ProcessListModel::showRows(const std::function<bool(const ProcessListViewItem *)> &shown)
+{
+    bool changed = false;
+    for (ProcessListViewItem *item : m_rows) {
+        const bool show = shown(item);
+        changed = changed || item->m_hidden == show;
+        item->m_hidden = !show;
+        item->m_flags = show ? item->m_flags | Qt::ItemIsSelectable : item->m_flags & ~Qt::ItemIsSelectable;
+    }
+    if (changed)
+        relayout(m_rows);
+}
+
+void ProcessListModel::rowChanged(ProcessListViewItem *item, int first, int last)
+{
+    if (item->m_shown < 0)
+        return;
+    last = std::min(last, m_columns - 1);
+    if (first > last)
+        return;
+    emit dataChanged(createIndex(item->m_shown, first), createIndex(item->m_shown, last));
+}
+
+void ProcessListModel::textChanged(ProcessListViewItem *item, int column)
+{
+    rowChanged(item, column, column);
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (!sortsBy(column, &order))
+        return;
+    // The row moves to its place, as a sorted tree widget moves a changed
+    // item.
+    std::vector<ProcessListViewItem *> rows = m_rows;
+    rows.erase(rows.begin() + item->m_row);
+    const std::size_t at = placeAmong(rows, item, column, order);
+    if (at == std::size_t(item->m_row))
+        return;
+    rows.insert(rows.begin() + std::ptrdiff_t(at), item);
+    relayout(std::move(rows));
+}
+
+void ProcessListModel::hiddenChanged(ProcessListViewItem *)
+{
+    relayout(m_rows);
+}
+
+// --- the view -------------------------------------------------------------------
+
 ProcessListView::ProcessListView(QWidget *parent, const char *name, Qt::WindowFlags flags)
-    : QTreeWidget(parent)
+    : QTreeView(parent)
+    , m_model(new ProcessListModel(this))
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
     if (flags)
         setWindowFlags(flags);
+    setModel(m_model);
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new RenameDelegate(this));
     // Every row is one line of text: the view need not measure the rows
     // above one to place it (which made showing a row grow with the list).
     setUniformRowHeights(true);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (ProcessListViewItem *item = itemFromIndex(index))
+            emit itemDoubleClicked(item, index.column());
+    });
 }
 
 ProcessListView::~ProcessListView() = default;
 
+void ProcessListView::setColumnCount(int columns)
+{
+    m_model->setColumnCount(columns);
+}
+
+int ProcessListView::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+void ProcessListView::setHeaderLabels(const QStringList &labels)
+{
+    if (m_model->columnCount() < labels.size())
+        m_model->setColumnCount(int(labels.size()));
+    for (int i = 0; i < labels.size(); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, labels.at(i));
+}
+
+int ProcessListView::topLevelItemCount() const
+{
+    return m_model->rowTotal();
+}
+
+ProcessListViewItem *ProcessListView::topLevelItem(int row) const
+{
+    return m_model->row(row);
+}
+
+int ProcessListView::indexOfTopLevelItem(const ProcessListViewItem *item) const
+{
+    return item && item->listView() == this ? item->m_row : -1;
+}
+
+void ProcessListView::addTopLevelItem(ProcessListViewItem *item)
+{
+    m_model->insertRow(item);
+}
+
+void ProcessListView::addTopLevelItems(const QList<ProcessListViewItem *> &items)
+{
+    for (ProcessListViewItem *item : items)
+        m_model->insertRow(item);
+}
+
+void ProcessListView::appendRows(const QList<ProcessListViewItem *> &rows)
+{
+    m_model->appendRows(rows);
+}
+
+void ProcessListView::clear()
+{
+    m_model->clear();
+}
+
+ProcessListViewItem *ProcessListView::currentItem() const
+{
+    return itemFromIndex(currentIndex());
+}
+
+void ProcessListView::setCurrentItem(ProcessListViewItem *item, int column)
+{
+    setCurrentIndex(indexFromItem(item, column));
+}
+
+void ProcessListView::setCurrentItem(ProcessListViewItem *item, int column,
+                                     QItemSelectionModel::SelectionFlags command)
+{
+    if (selectionModel())
+        selectionModel()->setCurrentIndex(indexFromItem(item, column), command);
+}
+
+ProcessListViewItem *ProcessListView::itemAt(const QPoint &pos) const
+{
+    return itemFromIndex(indexAt(pos));
+}
+
+void ProcessListView::scrollToItem(const ProcessListViewItem *item, ScrollHint hint)
+{
+    const QModelIndex index = indexFromItem(item);
+    if (index.isValid())
+        scrollTo(index, hint);
+}
+
+void ProcessListView::editItem(ProcessListViewItem *item, int column)
+{
+    const QModelIndex index = indexFromItem(item, column);
+    if (index.isValid())
+        QAbstractItemView::edit(index);
+}
+
+QList<ProcessListViewItem *> ProcessListView::selectedItems() const
+{
+    QList<ProcessListViewItem *> items;
+    if (!selectionModel())
+        return items;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes()) {
+        if (index.column() != 0)
+            continue;
+        ProcessListViewItem *item = itemFromIndex(index);
+        if (item && !items.contains(item))
+            items << item;
+    }
+    return items;
+}
+
+ProcessListViewItem *ProcessListView::itemFromIndex(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != m_model)
+        return nullptr;
+    return m_model->shownRow(index.row());
+}
+
+QModelIndex ProcessListView::indexFromItem(const ProcessListViewItem *item, int column) const
+{
+    return m_model->indexOf(item, column);
+}
+
+QString ProcessListView::itemText(int row, int column) const
+{
+    const ProcessListViewItem *item = m_model->row(row);
+    return item ? item->text(column) : QString();
+}
+
+bool ProcessListView::isItemHidden(int row) const
+{
+    const ProcessListViewItem *item = m_model->row(row);
+    return item && item->isHidden();
+}
+
+void ProcessListView::showRows(const std::function<bool(const ProcessListViewItem *)> &shown)
+{
+    clearSelection();
+    m_model->showRows(shown);
+}
+
 void ProcessListView::setSortedAscending(int column)
 {
-    QHeaderView *head = header();
-    {
-        // No column to sort by: turning sorting on sorts nothing.
-        const QSignalBlocker quiet(head);
-        head->setSortIndicator(-1, Qt::AscendingOrder);
-    }
-    setSortingEnabled(true);
-    // The indicator's change would sort again; the rows are in its order.
-    const QSignalBlocker quiet(head);
-    head->setSortIndicator(column, Qt::AscendingOrder);
+    zelk::setSortedAscending(this, column);
 }
 
 void ProcessListView::resizeColumnToTexts(int column)
@@ -88,17 +715,23 @@ void ProcessListView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 bool ProcessListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    const bool started = QTreeWidget::edit(index, trigger, event);
+    const bool started = QTreeView::edit(index, trigger, event);
     if (started && index.isValid()) {
         m_editIndex = index;
         m_editOriginal = index.data(Qt::DisplayRole).toString();
     }
     return started;
+}
+
+void ProcessListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    emit itemSelectionChanged();
 }
 
 void ProcessListView::commitData(QWidget *editor)
@@ -110,74 +743,13 @@ void ProcessListView::commitData(QWidget *editor)
         m_editIndex = QPersistentModelIndex();
         return;
     }
-    QTreeWidget::commitData(editor);
-    if (!m_editIndex.isValid())
-        return;
-    const QModelIndex index = m_editIndex;
+    // The row, held across the change: a sorted list moves it.
+    ProcessListViewItem *item = itemFromIndex(m_editIndex);
+    const int column = m_editIndex.column();
+    QTreeView::commitData(editor);
     m_editIndex = QPersistentModelIndex();
-    if (QTreeWidgetItem *item = itemFromIndex(index))
-        emit itemRenamed(item, index.column(), item->text(index.column()));
-}
-
-// --- rows ---------------------------------------------------------------------
-
-ProcessListViewItem::ProcessListViewItem(QTreeWidget *view, const cProcess *process)
-    : QTreeWidgetItem(view, Type)
-{
-    if (process && view) {
-        // In a list: it is told of each text.
-        setText(2, process->ruleText);
-        setText(1, process->group);
-        setText(0, process->name());
-    } else if (process) {
-        m_texts = { process->name(), process->group, process->ruleText };
-        m_textsSet = 0b111;
-    }
-    // The columns it has (columnCount()) are those of its texts, as when
-    // they are set: an empty value of a role nothing reads gives them.
-    if (process && columnCount() < int(m_texts.size()))
-        QTreeWidgetItem::setData(int(m_texts.size()) - 1, kColumnsRole, QVariant());
-    setFlags(flags() | Qt::ItemIsEditable);
-}
-
-void ProcessListViewItem::setData(int column, int role, const QVariant &value)
-{
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0
-        && column < int(m_texts.size())) {
-        const unsigned bit = 1u << column;
-        QString text = value.toString();
-        if ((m_textsSet & bit) && text == m_texts[std::size_t(column)])
-            return;   // as the item does with an unchanged text
-        m_texts[std::size_t(column)] = std::move(text);
-        m_textsSet |= bit;
-    }
-    QTreeWidgetItem::setData(column, role, value);
-}
-
-void ProcessListViewItem::setValid(bool valid)
-{
-    if (m_valid == valid)
-        return;
-    m_valid = valid;
-    emitDataChanged();
-}
-
-QVariant ProcessListViewItem::data(int column, int role) const
-{
-    if (column == 3 && role == Qt::DisplayRole)
-        return m_valid ? QStringLiteral("Valid") : QStringLiteral("Not Valid");
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0
-        && column < int(m_texts.size()) && (m_textsSet & (1u << column)))
-        return m_texts[std::size_t(column)];
-    if (!m_valid) {
-        switch (role) {
-        case Qt::BackgroundRole: return unknownNameBackground();   // yellow
-        case Qt::ForegroundRole: return unknownNameText();         // red
-        case SelectedBackgroundRole: return unknownNameSelected(); // dark red
-        default: break;
-        }
-    }
-    return QTreeWidgetItem::data(column, role);
+    if (item && item->listView() == this)
+        emit itemRenamed(item, column, item->text(column));
 }
 
 // --- in-place rename ----------------------------------------------------------
@@ -204,48 +776,21 @@ std::vector<qsizetype> nameOrder(const QStringList &names)
     std::vector<qsizetype> order(std::size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i)
         order[std::size_t(i)] = i;
-    // The list's sort compares texts by the locale (QTreeWidgetItem's
-    // operator<) and keeps the order given where they compare equal.
-    const auto byName = [&names](qsizetype a, qsizetype b) {
-        const QString &x = names.at(a);
-        const QString &y = names.at(b);
-        const int byLocale = x.localeAwareCompare(y);
-        return byLocale != 0 ? byLocale < 0 : x < y;
-    };
-    // A file written by the page is in name order already; one another
-    // page added processes to has them at its end. So the names are taken
-    // as the runs already in order, merged two by two (stable).
-    std::vector<std::size_t> bounds { 0 };
-    for (std::size_t i = 1; i < order.size(); ++i)
-        if (byName(order[i], order[i - 1]))
-            bounds.push_back(i);
-    bounds.push_back(order.size());
-    while (bounds.size() > 2) {
-        const std::size_t runs = bounds.size() - 1;
-        std::vector<std::size_t> merged { 0 };
-        for (std::size_t j = 0; j < runs; j += 2) {
-            if (j + 1 < runs) {
-                std::inplace_merge(order.begin() + std::ptrdiff_t(bounds[j]),
-                                   order.begin() + std::ptrdiff_t(bounds[j + 1]),
-                                   order.begin() + std::ptrdiff_t(bounds[j + 2]), byName);
-                merged.push_back(bounds[j + 2]);
-            } else {
-                merged.push_back(bounds[j + 1]);
-            }
-        }
-        bounds = std::move(merged);
-    }
+    // The list's sort compares texts by the locale and keeps the order given
+    // where they compare equal. A file written by the page is in name order
+    // already; one another page added processes to has them at its end.
+    sortByRuns(order, [&names](qsizetype a, qsizetype b) { return textLess(names.at(a), names.at(b)); });
     return order;
 }
 
-QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows)
+QList<ProcessListViewItem *> inNameOrder(QList<ProcessListViewItem *> rows)
 {
     QStringList names;
     names.reserve(rows.size());
-    for (const QTreeWidgetItem *row : std::as_const(rows))
+    for (const ProcessListViewItem *row : std::as_const(rows))
         names << row->text(0);
     const std::vector<qsizetype> order = nameOrder(names);
-    QList<QTreeWidgetItem *> sorted;
+    QList<ProcessListViewItem *> sorted;
     sorted.reserve(rows.size());
     for (const qsizetype i : order)
         sorted << rows.at(i);
@@ -254,13 +799,12 @@ QList<QTreeWidgetItem *> inNameOrder(QList<QTreeWidgetItem *> rows)
 
 // --- Home and End -------------------------------------------------------------
 
-void selectFirstRow(QTreeWidget *view, bool clearFirst)
+void selectFirstRow(ProcessListView *view, bool clearFirst)
 {
     if (!view)
         return;
     for (int i = 0; i < view->topLevelItemCount(); ++i) {
-        // The rows in the order shown (the view sorts its top level).
-        QTreeWidgetItem *item = view->topLevelItem(i);
+        ProcessListViewItem *item = view->topLevelItem(i);
         if (selectable(item)) {
             takeRow(view, item, clearFirst);
             return;
@@ -268,12 +812,12 @@ void selectFirstRow(QTreeWidget *view, bool clearFirst)
     }
 }
 
-void selectLastRow(QTreeWidget *view, bool clearFirst)
+void selectLastRow(ProcessListView *view, bool clearFirst)
 {
     if (!view)
         return;
     for (int i = view->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem *item = view->topLevelItem(i);
+        ProcessListViewItem *item = view->topLevelItem(i);
         if (selectable(item)) {
             takeRow(view, item, clearFirst);
             return;

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "logicbench/page/tests/processrows.h"
+
 using namespace zelk::host;
 using zelk::prompt::Recorder;
 
@@ -44,7 +46,7 @@ struct Page : zelk::testsupport::PageSession
         }
     }
 
-    QTreeWidget *list() const { return dockChild<QTreeWidget>("procList"); }
+    QTreeView *list() const { return dockChild<QTreeView>("procList"); }
     QLineEdit *filter() const { return dockChild<QLineEdit>("filterEdit"); }
     QString current() const { return prop("currentProcessName"); }
     template <typename T> T *panelWidget(const char *name) const { return child<T>(name); }
@@ -53,27 +55,28 @@ struct Page : zelk::testsupport::PageSession
     QStringList rows() const
     {
         QStringList out;
-        QTreeWidget *l = list();
-        for (int i = 0; l && i < l->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *it = l->topLevelItem(i);
+        QTreeView *l = list();
+        for (int i = 0; l && i < processrows::count(l); ++i) {
+            const processrows::ProcessRow it = processrows::at(l, i);
             out << (it->isHidden() ? "(" + it->text(0) + ")" : it->text(0));
         }
         return out;
     }
-    QTreeWidgetItem *row(const QString &name) const
+    processrows::ProcessRow row(const QString &name) const
     {
-        QTreeWidget *l = list();
-        for (int i = 0; l && i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(0) == name)
-                return l->topLevelItem(i);
-        return nullptr;
+        return processrows::named(list(), name);
+    }
+    // The row becomes the current one (no selection change).
+    void setCurrent(const QString &name) const
+    {
+        list()->selectionModel()->setCurrentIndex(row(name).index(), QItemSelectionModel::NoUpdate);
     }
     // Selects exactly these rows, as Ctrl-clicks do.
     void select(const QStringList &names)
     {
         list()->clearSelection();
         for (const QString &n : names)
-            if (QTreeWidgetItem *it = row(n))
+            if (const processrows::ProcessRow it = row(n))
                 it->setSelected(true);
     }
 
@@ -92,11 +95,10 @@ struct Page : zelk::testsupport::PageSession
     // Renames a row in place: the editor, the new text, Enter.
     bool renameRow(const QString &from, const QString &to)
     {
-        QTreeWidgetItem *it = row(from);
-        if (!it)
+        if (!row(from))
             return false;
         select({from});
-        list()->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+        setCurrent(from);
         if (!invoke("startRenameProc"))
             return false;
         return finishRename(list(), to);
@@ -165,7 +167,7 @@ private slots:
         p.select(selected);
         QVERIFY(p.invoke("newGate"));
         QCOMPARE(p.current(), name);
-        QCOMPARE(p.list()->selectedItems().size(), 1);
+        QCOMPARE(processrows::selected(p.list()).size(), 1);
         p.written();
         QCOMPARE(p.section(name), section);
         // A second gate of the same rows takes the next free name.
@@ -235,7 +237,7 @@ private slots:
         Page p;
         p.select({"Truth"});
         QCOMPARE(p.current(), QStringLiteral("Truth"));
-        p.list()->setCurrentItem(p.row("Hall_Window"), 0, QItemSelectionModel::NoUpdate);
+        p.setCurrent("Hall_Window");
         QVERIFY(p.invoke("startRenameProc"));
         auto *editor = p.list()->viewport()->findChild<QLineEdit *>();
         QVERIFY(editor);
@@ -362,7 +364,7 @@ private slots:
         const QByteArray file = p.written();
         for (const QString &n : {"Fan", "Hall_Door", "Hall_Window", "MainPump"}) {
             QCOMPARE(p.section(n).isEmpty(), gone.contains(n));
-            QCOMPARE(p.row(n) == nullptr, gone.contains(n));
+            QCOMPARE(!p.row(n), gone.contains(n));
         }
         // References are not touched.
         QVERIFY(file.contains("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
@@ -409,10 +411,10 @@ private slots:
             if (!r.startsWith(QLatin1Char('(')))
                 visible << r;
         QCOMPARE(visible, shown);
-        QCOMPARE(p.list()->selectedItems().size(), 0);
+        QCOMPARE(processrows::selected(p.list()).size(), 0);
         // Hidden rows cannot be selected, so no operation reaches them.
         p.list()->selectAll();
-        QCOMPARE(p.list()->selectedItems().size(), shown.size());
+        QCOMPARE(processrows::selected(p.list()).size(), shown.size());
         QVERIFY(p.invoke("clearFilter"));
         QCOMPARE(p.filter()->text(), QString());
         QVERIFY(!p.rows().join(QString()).contains(QLatin1Char('(')));
@@ -722,7 +724,7 @@ private slots:
         p.select({"Pump2_Run"});
         QCOMPARE(p.current(), QStringLiteral("Pump2_Run"));
         p.select({"Pump1_Run", "Pump1_Trip", "Pump1_Alarm"});
-        p.list()->setCurrentItem(p.row("Pump2_Run"), 0, QItemSelectionModel::NoUpdate);
+        p.setCurrent("Pump2_Run");
         QString example;
         p.prompts->answerDialog([&example, relations](QDialog *d) {
             child<QCheckBox>(d, "checkOverwrite")->setChecked(true);

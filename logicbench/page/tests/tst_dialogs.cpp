@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -68,6 +69,9 @@ private slots:
     void rowsInTheListsOrder();
     void columnsSizedAsQtSizesThem();
     void rowOfARecord();
+    void sortedAsQtSortsThem_data();
+    void sortedAsQtSortsThem();
+    void hiddenRowsKeepTheirPlace();
     void renameNeedsEnter();
     void rowColours();
 };
@@ -199,7 +203,7 @@ void TestProcDialogs::renameNeedsEnter()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QStringList seen;
     connect(&view, &logicbench::ProcessListView::itemRenamed, this,
-            [&seen](QTreeWidgetItem *item, int column, const QString &text) {
+            [&seen](logicbench::ProcessListViewItem *item, int column, const QString &text) {
                 seen << QStringLiteral("%1 %2 %3").arg(item->text(0)).arg(column).arg(text);
             });
     view.setCurrentItem(first);
@@ -241,7 +245,8 @@ void TestProcDialogs::rowColours()
 
 namespace {
 
-QStringList namesShown(const QTreeWidget &view)
+template <class View>
+QStringList namesShown(const View &view)
 {
     QStringList names;
     for (int i = 0; i < view.topLevelItemCount(); ++i)
@@ -249,14 +254,23 @@ QStringList namesShown(const QTreeWidget &view)
     return names;
 }
 
-QList<QTreeWidgetItem *> rowsNamed(const QStringList &names)
+QList<logicbench::ProcessListViewItem *> rowsNamed(const QStringList &names)
 {
-    QList<QTreeWidgetItem *> rows;
+    QList<logicbench::ProcessListViewItem *> rows;
     for (const QString &name : names) {
         auto *row = new logicbench::ProcessListViewItem(nullptr, nullptr);
         row->setText(0, name);
         rows << row;
     }
+    return rows;
+}
+
+// The same names as a tree widget's own items.
+QList<QTreeWidgetItem *> itemsNamed(const QStringList &names)
+{
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &name : names)
+        rows << new QTreeWidgetItem(QStringList { name });
     return rows;
 }
 
@@ -297,7 +311,7 @@ void TestProcDialogs::rowsInTheListsOrder()
 
     QTreeWidget qts;
     qts.setColumnCount(4);
-    qts.addTopLevelItems(rowsNamed(names));
+    qts.addTopLevelItems(itemsNamed(names));
     qts.sortByColumn(0, Qt::AscendingOrder);
     qts.setSortingEnabled(true);
 
@@ -373,6 +387,122 @@ void TestProcDialogs::rowOfARecord()
     QVERIFY(view.model()->setData(view.model()->index(0, 0), QStringLiteral("Pump_2")));
     QCOMPARE(apart->text(0), QStringLiteral("Pump_2"));
     QCOMPARE(changed.count(), 2);
+}
+
+void TestProcDialogs::sortedAsQtSortsThem_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    for (int c = 0; c < 4; ++c) {
+        QTest::addRow("column %d ascending", c) << c << int(Qt::AscendingOrder);
+        QTest::addRow("column %d descending", c) << c << int(Qt::DescendingOrder);
+    }
+}
+
+void TestProcDialogs::sortedAsQtSortsThem()
+{
+    // A click on a column's header sorts the rows as a tree widget sorts
+    // its items (by the locale, equal texts keeping their order), hidden
+    // rows too; a row added or renamed later goes to its place.
+    QFETCH(int, column);
+    QFETCH(int, order);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const QStringList names { "b", "B", "a", "_x", "10", "9", "a1", "A1", "Z", "ab", "C", "proc2", "Proc10" };
+    const QStringList groups { "Pumps", "", "pumps", "Fire", "Pumps", "", "fire", "Fire" };
+    logicbench::ProcessListView ours;
+    ours.setColumnCount(4);
+    QTreeWidget qts;
+    qts.setColumnCount(4);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto *row = new logicbench::ProcessListViewItem(&ours, nullptr);
+        const QStringList texts { names.at(i), groups.at(i % groups.size()), i % 3 ? QStringLiteral("OR") : QString(),
+                                  i % 4 ? QStringLiteral("Valid") : QStringLiteral("Not Valid") };
+        row->setText(0, texts.at(0));
+        row->setText(1, texts.at(1));
+        row->setText(2, texts.at(2));
+        row->setValid(i % 4);
+        row->setHidden(i % 5 == 2);
+        new QTreeWidgetItem(&qts, texts);
+    }
+    ours.setSortingEnabled(true);
+    ours.sortByColumn(column, Qt::SortOrder(order));
+    qts.setSortingEnabled(true);
+    qts.sortByColumn(column, Qt::SortOrder(order));
+    QCOMPARE(namesShown(ours), namesShown(qts));
+    // Hidden rows have their place among all rows but are not in the model.
+    QCOMPARE(ours.model()->rowCount(), 10);
+    for (int r = 0; r < ours.model()->rowCount(); ++r)
+        QVERIFY(!ours.itemFromIndex(ours.model()->index(r, 0))->isHidden());
+
+    auto *added = new logicbench::ProcessListViewItem(&ours, nullptr);
+    added->setText(0, QStringLiteral("b0"));
+    added->setText(1, QStringLiteral("Fire"));
+    added->setText(2, QStringLiteral("OR"));
+    auto *theirs = new QTreeWidgetItem(&qts, { "b0", "Fire", "OR", "Valid" });
+    Q_UNUSED(theirs);
+    ours.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
+    qts.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
+    QCOMPARE(namesShown(ours), namesShown(qts));
+}
+
+void TestProcDialogs::hiddenRowsKeepTheirPlace()
+{
+    // Rows a filter hides leave the model the view shows, keep their place
+    // among all rows and come back there; the current row, a row added and
+    // rows taken out keep the rows' numbers right.
+    logicbench::ProcessListView view;
+    view.setColumnCount(4);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setSortingEnabled(true);
+    view.sortByColumn(0, Qt::AscendingOrder);
+    QList<logicbench::ProcessListViewItem *> rows;
+    for (const char *name : { "a", "b", "c", "d", "e", "f" }) {
+        rows << new logicbench::ProcessListViewItem(&view, nullptr);
+        rows.last()->setText(0, QString::fromLatin1(name));
+    }
+    view.setCurrentItem(rows.at(3));
+    QVERIFY(rows.at(3)->isSelected());
+    const auto shownNames = [&view] {
+        QStringList names;
+        for (int r = 0; r < view.model()->rowCount(); ++r)
+            names << view.model()->index(r, 0).data().toString();
+        return names;
+    };
+    view.showRows([](const logicbench::ProcessListViewItem *row) { return row->text(0) != "b" && row->text(0) != "e"; });
+    QCOMPARE(shownNames(), (QStringList { "a", "c", "d", "f" }));
+    QCOMPARE(view.topLevelItemCount(), 6);
+    QVERIFY(rows.at(1)->isHidden());
+    QVERIFY(!(rows.at(1)->flags() & Qt::ItemIsSelectable));
+    QCOMPARE(view.currentItem(), rows.at(3));
+    QVERIFY(!rows.at(3)->isSelected());   // the selection was cleared
+    view.selectAll();
+    QCOMPARE(view.selectedItems().size(), 4);
+
+    auto *added = new logicbench::ProcessListViewItem(nullptr, nullptr);
+    added->setText(0, QStringLiteral("bb"));
+    view.addTopLevelItem(added);
+    QCOMPARE(shownNames(), (QStringList { "a", "bb", "c", "d", "f" }));
+    QCOMPARE(view.indexOfTopLevelItem(added), 2);
+    delete rows.takeAt(4);   // hidden "e"
+    delete rows.takeAt(0);   // shown "a"
+    QCOMPARE(shownNames(), (QStringList { "bb", "c", "d", "f" }));
+    QCOMPARE(view.currentItem(), rows.at(2));
+    QCOMPARE(view.indexFromItem(rows.at(2)).row(), 2);
+
+    view.showRows([](const logicbench::ProcessListViewItem *) { return true; });
+    QCOMPARE(shownNames(), (QStringList { "b", "bb", "c", "d", "f" }));
+    for (int i = 0; i < view.topLevelItemCount(); ++i) {
+        QCOMPARE(view.indexOfTopLevelItem(view.topLevelItem(i)), i);
+        QCOMPARE(view.indexFromItem(view.topLevelItem(i)).row(), i);
+        QVERIFY(view.topLevelItem(i)->flags() & Qt::ItemIsSelectable);
+    }
+    QCOMPARE(view.currentItem(), rows.at(2));
+    // A row made hidden on its own leaves the model too.
+    rows.at(0)->setHidden(true);
+    QCOMPARE(shownNames(), (QStringList { "bb", "c", "d", "f" }));
+    QCOMPARE(view.currentItem(), rows.at(2));
 }
 
 QTEST_MAIN(TestProcDialogs)

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "processrows.h"
+
 using namespace zelk::host;
 
 namespace {
@@ -35,35 +37,30 @@ struct Session : zelk::testsupport::PageSession
     {
     }
 
-    QTreeWidget *list() const { return dockChild<QTreeWidget>("procList"); }
+    QTreeView *list() const { return dockChild<QTreeView>("procList"); }
     template <typename T> T *panelWidget(const char *name) const { return child<T>(name); }
 
     // Row texts "name|group|rule|valid", in list order.
     QStringList rows() const
     {
         QStringList out;
-        QTreeWidget *l = list();
+        QTreeView *l = list();
         if (!l)
             return out;
-        for (int i = 0; i < l->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *it = l->topLevelItem(i);
+        for (int i = 0; i < processrows::count(l); ++i) {
+            const processrows::ProcessRow it = processrows::at(l, i);
             out << QStringList { it->text(0), it->text(1), it->text(2), it->text(3) }.join(QLatin1Char('|'));
         }
         return out;
     }
-    QTreeWidgetItem *row(const QString &name) const
+    processrows::ProcessRow row(const QString &name) const
     {
-        QTreeWidget *l = list();
-        for (int i = 0; l && i < l->topLevelItemCount(); ++i) {
-            if (l->topLevelItem(i)->text(0) == name)
-                return l->topLevelItem(i);
-        }
-        return nullptr;
+        return processrows::named(list(), name);
     }
     // A click on one row.
     void selectOnly(const QString &name)
     {
-        QTreeWidgetItem *it = row(name);
+        const processrows::ProcessRow it = row(name);
         QVERIFY(it);
         list()->clearSelection();
         it->setSelected(true);
@@ -171,9 +168,9 @@ void TestProcPage::descriptor()
                                    "New &Gate (logic process) from selected processes",
                                    "&Check Process contributions" }));
     QCOMPARE(menus.at(1)->actions().size(), 3);
-    QTreeWidget *list = s.list();
+    QTreeView *list = s.list();
     QVERIFY(list);
-    QCOMPARE(list->headerItem()->text(3), QStringLiteral("Valid"));
+    QCOMPARE(list->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Valid"));
     QVERIFY(s.dock()->findChild<QWidget *>(QStringLiteral("SystemSelect")));
     QCOMPARE(s.host->about(kPage),
              QStringLiteral("<nobr><h3>Alarm Process configuration</h3></nobr><p>Process count = 0</p>"));
@@ -206,7 +203,7 @@ void TestProcPage::chooseSystemAndLoad()
     QCOMPARE(s.property("heldFiles").toStringList(), QStringList { kNorthFile });
     QVERIFY(s.host->about(kPage).contains(QLatin1String("Process count = 6")));
     // The Not Valid row is drawn red on yellow.
-    QTreeWidgetItem *broken = s.row(QStringLiteral("Broken_And"));
+    const processrows::ProcessRow broken = s.row(QStringLiteral("Broken_And"));
     QCOMPARE(broken->data(0, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
     QCOMPARE(broken->data(0, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     QVERIFY(!s.row(QStringLiteral("Door_Open"))->data(0, Qt::BackgroundRole).isValid());
@@ -462,7 +459,7 @@ void TestProcPage::navigateBeforeArrival()
     s.host->pump();
     QCOMPARE(s.property("pendingProcess").toString(), QString());
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Hall_Door"));
-    const QList<QTreeWidgetItem *> selected = s.list()->selectedItems();
+    const QList<processrows::ProcessRow> selected = processrows::selected(s.list());
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first()->text(0), QStringLiteral("Hall_Door"));
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Warning), 0);
@@ -477,7 +474,7 @@ void TestProcPage::navigateBeforeArrival()
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Hall_Door"));
     QVERIFY(s.host->navigate(kPage, QStringLiteral("Pump_Trip")));
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Pump_Trip"));
-    QCOMPARE(s.list()->selectedItems().size(), 1);
+    QCOMPARE(processrows::selected(s.list()).size(), 1);
 }
 
 void TestProcPage::navigateBeforeAnySystem_data()
@@ -520,7 +517,7 @@ void TestProcPage::navigateBeforeAnySystem()
     QCOMPARE(warnings, prompts);
     const bool listed = prompts.isEmpty();
     QCOMPARE(s.property("currentProcessName").toString(), listed ? name : QString());
-    QCOMPARE(s.list()->selectedItems().size(), listed ? 1 : 0);
+    QCOMPARE(processrows::selected(s.list()).size(), listed ? 1 : 0);
 }
 
 void TestProcPage::unknownName()
@@ -540,7 +537,7 @@ void TestProcPage::unknownName()
     // Names are exact: letter case counts.
     QVERIFY(s.host->navigate(kPage, QStringLiteral("hall_door")));
     QCOMPARE(s.prompts->count(zelk::prompt::Kind::Warning), 2);
-    QVERIFY(s.list()->selectedItems().isEmpty());
+    QVERIFY(processrows::selected(s.list()).isEmpty());
 }
 
 void TestProcPage::selectSystemTable_data()
@@ -681,7 +678,7 @@ void TestProcPage::latchAckOnThreeRows()
     s.selectOnly(QStringLiteral("Door_Open"));
     for (const QString &name : three)
         s.row(name)->setSelected(true);
-    QCOMPARE(s.list()->selectedItems().size(), 3);
+    QCOMPARE(processrows::selected(s.list()).size(), 3);
 
     bool sawState = false;
     s.prompts->answerDialog([&sawState](QDialog *d) {
@@ -742,19 +739,21 @@ void TestProcPage::homeAndEnd()
 {
     Session s(ReplyOrder::Natural);
     QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
-    QTreeWidget *list = s.list();
-    // Rows the filter hides are not selectable: the keys skip them.
-    s.row(QStringLiteral("Broken_And"))->setHidden(true);
-    s.row(QStringLiteral("Pump_Trip"))->setHidden(true);
+    QTreeView *list = s.list();
+    // Rows the filter hides are not selectable: the keys skip them (the
+    // filter leaves the names with a D, H or N).
+    s.dockChild<QLineEdit>("filterEdit")->setText(QStringLiteral("[DHN]"));
+    QVERIFY(s.row(QStringLiteral("Broken_And"))->isHidden());
+    QVERIFY(s.row(QStringLiteral("Pump_Trip"))->isHidden());
     QTest::keyClick(list, Qt::Key_End);
-    QCOMPARE(list->selectedItems().size(), 1);
-    QCOMPARE(list->currentItem()->text(0), QStringLiteral("Night_Time"));
+    QCOMPARE(processrows::selected(list).size(), 1);
+    QCOMPARE(processrows::current(list)->text(0), QStringLiteral("Night_Time"));
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Night_Time"));
     QTest::keyClick(list, Qt::Key_Home, Qt::ShiftModifier);
-    QCOMPARE(list->selectedItems().size(), 2);
-    QCOMPARE(list->currentItem()->text(0), QStringLiteral("Door_Open"));
+    QCOMPARE(processrows::selected(list).size(), 2);
+    QCOMPARE(processrows::current(list)->text(0), QStringLiteral("Door_Open"));
     QTest::keyClick(list, Qt::Key_Home);
-    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(processrows::selected(list).size(), 1);
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Door_Open"));
 }
 
@@ -766,7 +765,7 @@ void TestProcPage::fileReadAgainShowsEveryRow()
     // (the same processes) or not.
     Session s(ReplyOrder::Natural);
     QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
-    QTreeWidget *list = s.list();
+    QTreeView *list = s.list();
     s.dockChild<QLineEdit>("filterEdit")->setText(QStringLiteral("Hall*"));
     QVERIFY(s.row(QStringLiteral("Door_Open"))->isHidden());
     s.row(QStringLiteral("Hall_Door"))->setSelected(true);
@@ -779,13 +778,13 @@ void TestProcPage::fileReadAgainShowsEveryRow()
     QStringList expected = kNorthRows;
     expected.replace(4, QStringLiteral("Night_Time|Clock|TIME|Valid"));
     QCOMPARE(s.rows(), expected);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QVERIFY(!list->topLevelItem(i)->isHidden());
-        QVERIFY(list->topLevelItem(i)->flags() & Qt::ItemIsSelectable);
+    for (int i = 0; i < processrows::count(list); ++i) {
+        QVERIFY(!processrows::at(list, i)->isHidden());
+        QVERIFY(processrows::at(list, i)->flags() & Qt::ItemIsSelectable);
     }
     // The process shown last is shown again, its row the one selected.
-    QCOMPARE(list->selectedItems().size(), 1);
-    QCOMPARE(list->selectedItems().first()->text(0), QStringLiteral("Hall_Door"));
+    QCOMPARE(processrows::selected(list).size(), 1);
+    QCOMPARE(processrows::selected(list).first()->text(0), QStringLiteral("Hall_Door"));
     QCOMPARE(s.prop("currentProcessName"), QStringLiteral("Hall_Door"));
 
     // A process more (written at the end, as another page adds one): the
@@ -795,8 +794,8 @@ void TestProcPage::fileReadAgainShowsEveryRow()
     zelk::testsupport::deliverReply(s.page(), QStringLiteral("download"), config_plugin_reply::OK, kNorthFile);
     expected.prepend(QStringLiteral("Alarm_Bell||OR|Valid"));
     QCOMPARE(s.rows(), expected);
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        QVERIFY(!list->topLevelItem(i)->isHidden());
+    for (int i = 0; i < processrows::count(list); ++i)
+        QVERIFY(!processrows::at(list, i)->isHidden());
 }
 
 void TestProcPage::pickersChangeInputs()

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace zelk::host;
 using zelk::testsupport::iniSection;
@@ -89,8 +89,10 @@ struct TwoPages
     bool listed(const QString &name) const
     {
         for (QWidget *w : host->dockWindows(kProcesses)) {
-            if (auto *list = w->findChild<QTreeWidget *>(QStringLiteral("procList")))
-                return !list->findItems(name, Qt::MatchExactly).isEmpty();
+            if (auto *list = w->findChild<QTreeView *>(QStringLiteral("procList")))
+                return !list->model()
+                            ->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly)
+                            .isEmpty();
         }
         return false;
     }
