@@ -85,10 +85,22 @@ void resizeColumnToTexts(QTreeView *view, int column)
     const int precision = header->resizeContentsPrecision();
     const int rows = model->rowCount(root);
     const int looked = precision > 0 ? std::min(rows, precision) : rows;
+    // Precision 0: the rows in sight, from the top one down to the
+    // viewport's bottom.
+    int first = 0;
+    const int bottom = view->viewport()->height();
+    if (precision == 0) {
+        const QModelIndex top = view->indexAt(QPoint(0, 0));
+        if (top.isValid() && top.parent() == root)
+            first = top.row();
+    }
     int seen = 0;
-    for (int i = 0; i < rows && seen < looked; ++i) {
+    for (int i = first; i < rows && seen < looked; ++i) {
         if (view->isRowHidden(i, root))
             continue;
+        if (precision == 0 && seen > 0
+            && view->visualRect(model->index(i, column, root)).top() >= bottom)
+            break;
         ++seen;
         widest.offer(i, textAt(model, i, column, root));
     }

@@ -16,7 +16,8 @@ namespace zelk {
 // Sizes `column` of a flat list to its contents as resizeColumnToContents
 // does (the header's own width at least, the branch indentation of the
 // tree's column included) over the same number of shown rows from the top
-// (the header's resize precision), measuring only the eight rows whose text
+// (the header's resize precision; 0: the rows in sight), measuring only the
+// eight rows whose text
 // is estimated widest. The width differs from Qt's only when a text outside
 // those eight is wider than every one of them (kerning or shaping).
 void resizeColumnToTexts(QTreeView *view, int column);

@@ -21,6 +21,8 @@ private slots:
     void sizedAsQtSizesThem_data();
     void sizedAsQtSizesThem();
     void emptyListTakesTheHeadersWidth();
+    void sizedToTheRowsInSight_data();
+    void sizedToTheRowsInSight();
     void tableSizedAsQtSizesIt_data();
     void tableSizedAsQtSizesIt();
     void emptyTableTakesTheHeadersWidth();
@@ -126,6 +128,61 @@ void tst_column_widths::emptyListTakesTheHeadersWidth()
     QTreeWidget view;
     view.setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("A much longer group") });
     headerWidthsOf(view);
+}
+
+void tst_column_widths::sizedToTheRowsInSight_data()
+{
+    QTest::addColumn<bool>("model");
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("tree widget, top") << false << false;
+    QTest::newRow("tree widget, scrolled") << false << true;
+    QTest::newRow("model, scrolled") << true << true;
+}
+
+void tst_column_widths::sizedToTheRowsInSight()
+{
+    // Precision 0: the rows in sight only (the widest texts sit far down,
+    // where only a scrolled view sees some).
+    QFETCH(bool, model);
+    QFETCH(bool, scrolled);
+    const QStringList labels { "Name", "Group", "Rule" };
+    QStandardItemModel items(0, 3);
+    items.setHorizontalHeaderLabels(labels);
+    QTreeView over;
+    QTreeWidget tree;
+    tree.setHeaderLabels(labels);
+    QTreeView &view = model ? over : tree;
+    for (int i = 0; i < 300; ++i) {
+        QStringList texts = rowTexts(i);
+        if (i > 140 && i % 29 == 0)
+            texts[1] = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWW");
+        if (model) {
+            QList<QStandardItem *> row;
+            for (const QString &text : texts)
+                row << new QStandardItem(text);
+            items.appendRow(row);
+        } else {
+            new QTreeWidgetItem(&tree, texts);
+        }
+    }
+    if (model)
+        over.setModel(&items);
+    view.setUniformRowHeights(true);
+    view.setRowHidden(2, QModelIndex(), true);
+    view.resize(400, 300);
+    view.header()->setResizeContentsPrecision(0);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    if (scrolled)
+        view.scrollTo(view.model()->index(150, 0));
+    for (int c = 0; c < 3; ++c) {
+        view.resizeColumnToContents(c);
+        const int qts = view.columnWidth(c);
+        view.setColumnWidth(c, 3);
+        zelk::resizeColumnToTexts(&view, c);
+        QVERIFY2(view.columnWidth(c) == qts,
+                 qPrintable(QStringLiteral("column %1: %2, Qt %3").arg(c).arg(view.columnWidth(c)).arg(qts)));
+    }
 }
 
 void tst_column_widths::tableSizedAsQtSizesIt_data()
