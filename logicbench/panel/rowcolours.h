@@ -1,7 +1,11 @@
 #pragma once
 // Row colours of the panel's and pickers' lists: an item may carry, besides
 // its own text and background colours, the colours to use while it is
-// selected. The delegate applies them.
+// selected. The delegate applies them. It paints a cell of one line of text
+// that fits from texts laid out once (zelk::ItemTextPaint: the same pixels
+// as the style paints), every other cell as the style does.
+
+#include "widgets/item_text_paint.h"
 
 #include <QColor>
 #include <QStyledItemDelegate>
@@ -17,8 +21,13 @@ class SelectionColourDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    mutable zelk::ItemTextPaint m_paint;
 };
 
 // Colours the design names; Qt does not know the X11 grey names.
