@@ -639,6 +639,8 @@ void alm_process::selectSystem(const QString &system)
 
 void alm_process::clearProcesses(bool storeFirst)
 {
+    m_recordsAsRead = false;
+    m_shownSinceRead.clear();
     m_panel->clearPanel(true, storeFirst);
     {
         const QSignalBlocker block(m_list);
@@ -666,6 +668,7 @@ bool alm_process::saveProcesses(const QString &relPath)
         return false;
     }
     m_panel->storeProcess();
+    m_recordsAsRead = false;   // the records are the ones written, not read
     const QByteArray mine = processFileBytes(processRegistry());
     QByteArray written;
     if (!writeMerged(relPath, m_base, mine, &written))
@@ -770,8 +773,15 @@ void alm_process::loadProcesses(const QString &relPath)
     bool read = false;
     const QByteArray bytes = readFileBytes(relPath, &read);
     if (read) {
-        readProcessText(processRegistry(), kept ? mergeProcessFiles(kept->base, kept->mine, bytes) : bytes,
-                        entered);
+        if (kept)
+            readProcessText(processRegistry(), mergeProcessFiles(kept->base, kept->mine, bytes), entered);
+        else if (m_recordsAsRead && m_shownSystem == m_system)
+            rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
+        else
+            readProcessText(processRegistry(), bytes, entered);
+        // The records merged with the page's changes are not the file's.
+        m_recordsAsRead = !kept;
+        m_shownSinceRead.clear();
         m_stamp = now;
         m_base = bytes;
         m_kept.erase(relPath);
@@ -876,6 +886,8 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
 
 void alm_process::markDirty()
 {
+    // Records may have changed: a read again reads every section.
+    m_recordsAsRead = false;
     if (!isEditable()) {
         qCDebug(lcLogicbench).noquote() << QStringLiteral(
             "alm_process::markDirty - the process file is not held: nothing is marked");
@@ -1029,6 +1041,7 @@ void alm_process::selectProcess(ProcessListViewItem *row)
     }
     if (m_panel->isChanged())
         markDirty();
+    m_shownSinceRead.insert(text);   // the panel stores into it from now on
     m_panel->showProcess(process, true);
     fillContributesTo(text);
 

@@ -226,6 +226,12 @@ private:
     FileStamp m_stamp;        // the process file read last (path, size, time)
     QString m_shownSystem;    // the system whose processes the list shows
     QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
+    // The records are as the last read of the file shown made them, but for
+    // those shown in the panel since (the panel stores its fields into the
+    // record it shows): a read again keeps the records of sections the
+    // file still has as they were.
+    bool m_recordsAsRead = false;
+    QSet<QString> m_shownSinceRead;
     // The books of the page's transfers: files arrived and held (arrived and
     // lock-granted, the design's heldFiles), locks granted before the file
     // arrived, files that did not arrive, refused locks, uploads sent and
