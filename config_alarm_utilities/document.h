@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 class IGetDocuments;
@@ -170,6 +170,9 @@ protected:
 
 private:
     QMap<QString, Instance> m_instances;
+    // The records of m_instances by id, for lookups (a list's checks ask
+    // for thousands of rows' instances among tens of thousands of ids).
+    QHash<QString, const Instance *> m_byId;
 };
 
 // config/devicetypes.xml: the device type names in file order.
@@ -306,7 +309,8 @@ public:
     }
 
 private:
-    std::map<QString, std::unique_ptr<Doc>> m_docs;
+    // By name (looked up for every row a list checks).
+    std::unordered_map<QString, std::unique_ptr<Doc>> m_docs;
 };
 
 class DocumentSet_DeviceDescription

@@ -100,12 +100,15 @@ void Document_Instances::parse()
             m_instances.insert(id, rec);
         }
     }
+    m_byId.clear();
+    m_byId.reserve(m_instances.size());
+    for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
+        m_byId.insert(it.key(), &*it);
 }
 
 const Document_Instances::Instance *Document_Instances::instance(const QString &id) const
 {
-    auto it = m_instances.constFind(id);
-    return it == m_instances.cend() ? nullptr : &*it;
+    return m_byId.value(id, nullptr);
 }
 
 QStringList Document_Instances::instancesOfType(const QString &type) const

@@ -92,4 +92,14 @@ bool wildcardMatch(const QString &pattern, const QString &text, Qt::CaseSensitiv
     return wildcardRegex(pattern, cs).match(text).hasMatch();
 }
 
+std::function<bool(const QString &)> containsFilter(const QString &pattern, Qt::CaseSensitivity cs)
+{
+    const bool plain = !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))
+        && !pattern.contains(QLatin1Char('['));
+    if (plain)
+        return [pattern, cs](const QString &name) { return name.contains(pattern, cs); };
+    const QRegularExpression filter = wildcardRegex(QLatin1Char('*') + pattern + QLatin1Char('*'), cs);
+    return [filter](const QString &name) { return filter.match(name).hasMatch(); };
+}
+
 } // namespace zelk

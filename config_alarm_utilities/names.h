@@ -2,6 +2,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <functional>
+
 namespace zelk {
 
 // A name from outside that becomes one segment of a path (alarm system,
@@ -34,5 +36,10 @@ QRegularExpression wildcardRegex(const QString &pattern,
                                  WildcardScope scope = WildcardScope::Whole);
 bool wildcardMatch(const QString &pattern, const QString &text,
                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// The name lists' filter "*" + pattern + "*" as a test of a name: a pattern
+// without "*", "?" or "[" is searched for as plain text, without a regular
+// expression per name (a filter runs over thousands of names per key).
+std::function<bool(const QString &)> containsFilter(const QString &pattern,
+                                                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 } // namespace zelk

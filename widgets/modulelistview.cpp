@@ -1,11 +1,11 @@
 #include "modulelistview.h"
 
+#include "plain_text_delegate.h"
 #include "rename_editor.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSet>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace zelk {
@@ -16,10 +16,11 @@ constexpr int kRenameRole = Qt::UserRole + 17;
 constexpr int kMaxColumns = 32;
 }
 
-class ModuleListDelegate : public QStyledItemDelegate
+// Plain text cells are drawn from kept layouts (zelk::PlainTextDelegate).
+class ModuleListDelegate : public zelk::PlainTextDelegate
 {
 public:
-    explicit ModuleListDelegate(ModuleListView *list) : QStyledItemDelegate(list), m_list(list)
+    explicit ModuleListDelegate(ModuleListView *list) : zelk::PlainTextDelegate(list), m_list(list)
     {
         // An editor counts as open until it is closed, not until it is
         // deleted (later).

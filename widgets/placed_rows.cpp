@@ -1,5 +1,6 @@
 #include "placed_rows.h"
 
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -19,6 +20,20 @@ void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows)
         for (auto row = slice.crbegin(); row != slice.crend(); ++row)
             (*row)->setFlags((*row)->flags());
     }
+}
+
+void setSortedAscending(QTreeView *list, int column)
+{
+    QHeaderView *head = list->header();
+    {
+        // No column to sort by: turning sorting on sorts nothing.
+        const QSignalBlocker quiet(head);
+        head->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    list->setSortingEnabled(true);
+    // The indicator's change would sort again; the rows are in its order.
+    const QSignalBlocker quiet(head);
+    head->setSortIndicator(column, Qt::AscendingOrder);
 }
 
 } // namespace zelk

@@ -12,6 +12,7 @@
 
 #include <QList>
 
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -21,5 +22,10 @@ namespace zelk {
 // order given; the list's sorting must be off. Nothing is announced beyond
 // the rows' insertion.
 void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows);
+
+// Turns sorting on by column in ascending order over rows already in that
+// order (ties in the order a stable sort leaves them): the list is not
+// sorted again, as turning sorting on would.
+void setSortedAscending(QTreeView *list, int column);
 
 } // namespace zelk

@@ -114,6 +114,8 @@ private slots:
         QTest::newRow("set") << "[ab]x" << "Tbx" << true;
         QTest::newRow("set misses") << "[ab]x" << "Tcx" << false;
         QTest::newRow("regex chars are plain") << "." << "abc" << false;
+        QTest::newRow("regex chars found as written") << "a+(b\\" << "x_a+(b\\_y" << true;
+        QTest::newRow("plain text missing") << "Doors" << "Hall_Door" << false;
     }
     void wildcardContains()
     {
@@ -122,6 +124,8 @@ private slots:
         QFETCH(bool, matches);
         QCOMPARE(wildcardRegex(pattern, Qt::CaseSensitive, WildcardScope::Contains).match(text).hasMatch(),
                  matches);
+        // The name lists' filter, plain text or not, agrees.
+        QCOMPARE(containsFilter(pattern)(text), matches);
     }
 
     void wildcardIgnoringCase()

@@ -23,30 +23,41 @@ CellText textOf(const QTreeWidgetItem *row, int column)
 
 using zelk::setCell;
 
-bool isAscii(const QString &s)
+// 1: s is plain ASCII and, folded to word's case (upper: up, else lower),
+// equals word; 0: plain ASCII and not equal; -1: not plain ASCII.
+int asciiFoldedEquals(const QString &s, QLatin1String word, bool up)
 {
-    for (const QChar ch : s) {
-        if (ch.unicode() >= 0x80)
-            return false;
+    const qsizetype n = s.size();
+    const QChar *c = s.constData();
+    bool same = n == word.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t u = c[i].unicode();
+        if (u >= 0x80)
+            return -1;
+        if (!same)
+            continue;
+        if (up && u >= u'a' && u <= u'z')
+            u = char16_t(u - 32);
+        else if (!up && u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        same = u == word[i].unicode();
     }
-    return true;
+    return same ? 1 : 0;
 }
 
 // s.toUpper() == word (word upper case) without building the upper-cased
 // copy when s is plain ASCII.
 bool upperEquals(const QString &s, QLatin1String word)
 {
-    if (isAscii(s))
-        return s.compare(word, Qt::CaseInsensitive) == 0;
-    return s.toUpper() == word;
+    const int ascii = asciiFoldedEquals(s, word, true);
+    return ascii >= 0 ? ascii == 1 : s.toUpper() == word;
 }
 
 // s.toLower() == word (word lower case), likewise.
 bool lowerEquals(const QString &s, QLatin1String word)
 {
-    if (isAscii(s))
-        return s.compare(word, Qt::CaseInsensitive) == 0;
-    return s.toLower() == word;
+    const int ascii = asciiFoldedEquals(s, word, false);
+    return ascii >= 0 ? ascii == 1 : s.toLower() == word;
 }
 
 QString emptyText()

@@ -53,14 +53,33 @@ const QStringList &alarmTypePasteCodes()
     return codes;
 }
 
+namespace {
+
+// codes.contains(text.toUpper()), without the upper-cased copy when text
+// is plain ASCII (a list checks the cell of every row it opens).
+bool upperIn(const QStringList &codes, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return codes.contains(text.toUpper());
+    }
+    for (const QString &code : codes) {
+        if (code.size() == text.size() && code.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool isAlarmTypeEditText(const QString &text)
 {
-    return text.isEmpty() || alarmTypeEditCodes().contains(text.toUpper());
+    return text.isEmpty() || upperIn(alarmTypeEditCodes(), text);
 }
 
 bool isAlarmTypePasteText(const QString &text)
 {
-    return text.isEmpty() || alarmTypePasteCodes().contains(text.toUpper());
+    return text.isEmpty() || upperIn(alarmTypePasteCodes(), text);
 }
 
 int alarmFlagsOfText(const QString &text)

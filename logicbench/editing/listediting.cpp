@@ -320,12 +320,7 @@ bool nameFilterMatches(const QRegularExpression &filter, const QString &name)
 
 std::function<bool(const QString &)> nameFilterTest(const QString &pattern)
 {
-    const bool plain = !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))
-        && !pattern.contains(QLatin1Char('['));
-    if (plain)
-        return [pattern](const QString &name) { return name.contains(pattern, Qt::CaseSensitive); };
-    const QRegularExpression filter = nameFilter(pattern);
-    return [filter](const QString &name) { return nameFilterMatches(filter, name); };
+    return zelk::containsFilter(pattern, Qt::CaseSensitive);
 }
 
 } // namespace logicbench

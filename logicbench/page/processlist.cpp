@@ -2,6 +2,7 @@
 
 #include "logicbench/records/process.h"
 #include "widgets/column_widths.h"
+#include "widgets/placed_rows.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -693,16 +694,7 @@ void ProcessListView::showRows(const std::function<bool(const ProcessListViewIte
 
 void ProcessListView::setSortedAscending(int column)
 {
-    QHeaderView *head = header();
-    {
-        // No column to sort by: turning sorting on sorts nothing.
-        const QSignalBlocker quiet(head);
-        head->setSortIndicator(-1, Qt::AscendingOrder);
-    }
-    setSortingEnabled(true);
-    // The indicator's change would sort again; the rows are in its order.
-    const QSignalBlocker quiet(head);
-    head->setSortIndicator(column, Qt::AscendingOrder);
+    zelk::setSortedAscending(this, column);
 }
 
 void ProcessListView::resizeColumnToTexts(int column)

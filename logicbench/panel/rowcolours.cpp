@@ -2,15 +2,6 @@
 
 namespace logicbench {
 
-void SelectionColourDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
-{
-    QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    if (!m_paint.paint(painter, cell))
-        QStyledItemDelegate::paint(painter, option, index);
-}
-
 void SelectionColourDelegate::initStyleOption(QStyleOptionViewItem *option,
                                               const QModelIndex &index) const
 {

@@ -3,6 +3,7 @@
 #include "rosterbook/logging.h"
 
 #include "widgets/cfg_table.h"
+#include "widgets/column_widths.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -146,6 +147,11 @@ void instancesCustomTable::copyToClipboard()
 void instancesCustomTable::sortItems(int column, Qt::SortOrder order)
 {
     m_model->sort(column, order);
+}
+
+void instancesCustomTable::fitColumn(int column)
+{
+    zelk::resizeColumnToTexts(this, column);
 }
 
 void instancesCustomTable::commitOpenEditor()

@@ -81,6 +81,9 @@ public:
     // bounds -1 when nothing is selected.
     QTableWidgetSelectionRange currentSelectionRange() const;
     void sortItems(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    // Sizes the column to its contents as resizeColumnToContents does, from
+    // the texts of the rows Qt would measure, laying out only the widest.
+    void fitColumn(int column);
 
     // Writes an open cell editor's text into its cell and closes it, so a
     // save, apply or close takes what was typed.

@@ -60,7 +60,51 @@ void InstanceTableModel::setRows(std::vector<Row> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_listed.reset();
     endResetModel();
+}
+
+void InstanceTableModel::setListedRows(std::shared_ptr<const ListedRows> listed)
+{
+    std::vector<Row> rows(size_t(listed ? listed->size() : 0));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].listed = int(i);
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_listed = std::move(listed);
+    endResetModel();
+}
+
+InstanceTableModel::Row &InstanceTableModel::readRow(int row) const
+{
+    Row &r = m_rows[size_t(row)];
+    if (r.listed < 0)
+        return r;
+    r.cells = m_listed->cells(r.listed);
+    while (r.cells.size() < m_columns)
+        r.cells.append(QString());
+    r.id = r.cells.value(0);
+    r.listed = -1;
+    if (r.markPending) {
+        r.markPending = false;
+        r.mark = m_markValid(r.cells.value(m_markColumn)) ? Mark::Valid : Mark::Invalid;
+    }
+    return r;
+}
+
+void InstanceTableModel::markAll(std::function<bool(const QString &)> valid, bool cellLocked)
+{
+    if (m_markColumn < 0)
+        return;
+    for (Row &r : m_rows) {
+        r.markCellLocked = cellLocked;
+        r.markPending = r.listed >= 0;
+        if (!r.markPending)
+            r.mark = valid(r.cells.value(m_markColumn)) ? Mark::Valid : Mark::Invalid;
+    }
+    m_markValid = std::move(valid);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, m_markColumn), index(int(m_rows.size()) - 1, m_markColumn));
 }
 
 int InstanceTableModel::appendRow(Row row)
@@ -85,14 +129,14 @@ QString InstanceTableModel::text(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()))
         return QString();
-    return m_rows[size_t(row)].cells.value(column);
+    return readRow(row).cells.value(column);
 }
 
 bool InstanceTableModel::setText(int row, int column, const QString &text)
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= m_columns)
         return false;
-    QStringList &cells = m_rows[size_t(row)].cells;
+    QStringList &cells = readRow(row).cells;
     if (column < cells.size() && cells.at(column) == text)
         return false;
     while (cells.size() <= column)
@@ -107,20 +151,21 @@ QString InstanceTableModel::rowId(int row) const
 {
     if (row < 0 || row >= int(m_rows.size()))
         return QString();
-    return m_rows[size_t(row)].id;
+    const Row &r = m_rows[size_t(row)];
+    return r.listed >= 0 ? m_listed->id(r.listed) : r.id;
 }
 
 void InstanceTableModel::setRowId(int row, const QString &id)
 {
     if (row >= 0 && row < int(m_rows.size()))
-        m_rows[size_t(row)].id = id;
+        readRow(row).id = id;
 }
 
 InstanceTableModel::Mark InstanceTableModel::mark(int row) const
 {
     if (row < 0 || row >= int(m_rows.size()))
         return Mark::None;
-    return m_rows[size_t(row)].mark;
+    return readRow(row).mark;
 }
 
 void InstanceTableModel::setMark(int row, Mark mark, bool cellLocked)
@@ -129,6 +174,7 @@ void InstanceTableModel::setMark(int row, Mark mark, bool cellLocked)
         return;
     Row &r = m_rows[size_t(row)];
     r.mark = mark;
+    r.markPending = false;
     r.markCellLocked = cellLocked;
     const QModelIndex at = index(row, m_markColumn);
     emit dataChanged(at, at, {Qt::DecorationRole});
@@ -148,7 +194,11 @@ QVariant InstanceTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return QVariant();
-    const Row &r = m_rows[size_t(index.row())];
+    if (role == Qt::UserRole)
+        return index.column() == 0 ? QVariant(rowId(index.row())) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::DecorationRole)
+        return QVariant();
+    const Row &r = readRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -157,8 +207,6 @@ QVariant InstanceTableModel::data(const QModelIndex &index, int role) const
         if (index.column() == m_markColumn && r.mark != Mark::None)
             return r.mark == Mark::Valid ? m_valid : m_invalid;
         return QVariant();
-    case Qt::UserRole:
-        return index.column() == 0 ? QVariant(r.id) : QVariant();
     default:
         return QVariant();
     }
@@ -199,7 +247,13 @@ void InstanceTableModel::sort(int column, Qt::SortOrder order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> from(m_rows.size());
     std::iota(from.begin(), from.end(), 0);
-    const auto textOf = [&](int r) { return QStringView(m_rows[size_t(r)].cells.value(column)); };
+    // The column's text of every row; a row not read yet gives only it.
+    std::vector<QString> keys(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
+        keys[r] = row.listed >= 0 ? m_listed->cell(row.listed, column) : row.cells.value(column);
+    }
+    const auto textOf = [&](int r) { return QStringView(keys[size_t(r)]); };
     if (order == Qt::AscendingOrder)
         std::stable_sort(from.begin(), from.end(),
                          [&](int a, int b) { return textOf(a).compare(textOf(b)) < 0; });

@@ -2,13 +2,18 @@
 // The rows of an instances editor table as a model: each row its cells as
 // text and the id of the element it stands for (column 0's
 // Qt::UserRole), and, in the column that shows it, a type mark (tick or
-// cross) and whether that cell takes edits. A list of 50,000 devices is
-// 50,000 rows of shared strings, not 450,000 table items.
+// cross) and whether that cell takes edits. A loaded list's rows are read
+// from its listing only when shown, asked for or changed: a list of 50,000
+// devices opens without reading 450,000 cells.
+
+#include "rosterbook/records/instancelist.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace rosterbook {
@@ -27,6 +32,10 @@ public:
         QString id;
         Mark mark = Mark::None;
         bool markCellLocked = false;   // the marked column's cell takes no edits
+        // A row of the listing not read yet (-1: cells and id are given);
+        // read when something first needs its cells.
+        int listed = -1;
+        bool markPending = false;   // mark decided by the last markAll's test once read
     };
 
     explicit InstanceTableModel(QObject *parent = nullptr);
@@ -42,6 +51,9 @@ public:
     void setRowTotal(int count);
     // Every row at once (a load).
     void setRows(std::vector<Row> rows);
+    // Every row of a listing at once; a row's cells are read from it when
+    // first shown, asked for or changed, a sort reads only its column.
+    void setListedRows(std::shared_ptr<const ListedRows> listed);
     int appendRow(Row row);
     void removeRowAt(int row);
 
@@ -52,20 +64,9 @@ public:
     void setRowId(int row, const QString &id);
     Mark mark(int row) const;
     void setMark(int row, Mark mark, bool cellLocked);
-    // Every row's mark at once (a new type list), decided by valid(type).
-    template <class Valid>
-    void markAll(Valid valid, bool cellLocked)
-    {
-        if (m_markColumn < 0)
-            return;
-        for (Row &r : m_rows) {
-            r.mark = valid(r.cells.value(m_markColumn)) ? Mark::Valid : Mark::Invalid;
-            r.markCellLocked = cellLocked;
-        }
-        if (!m_rows.empty())
-            emit dataChanged(index(0, m_markColumn), index(int(m_rows.size()) - 1, m_markColumn));
-    }
-    const Row &rowAt(int row) const { return m_rows.at(size_t(row)); }
+    // Every row's mark at once (a new type list), decided by valid(type)
+    // (a row not read yet: when it is read; valid is kept until then).
+    void markAll(std::function<bool(const QString &)> valid, bool cellLocked);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -79,7 +80,12 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    std::vector<Row> m_rows;
+    // The row with its cells read.
+    Row &readRow(int row) const;
+
+    mutable std::vector<Row> m_rows;
+    std::shared_ptr<const ListedRows> m_listed;
+    std::function<bool(const QString &)> m_markValid;
     QStringList m_labels;
     int m_columns = 0;
     int m_markColumn = -1;

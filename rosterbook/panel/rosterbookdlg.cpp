@@ -73,17 +73,6 @@ Row tableRow(const instancesCustomTable *table, const QStringList &cells, const 
     return row;
 }
 
-// A device row of a loaded list, straight from its entry.
-Row deviceTableRow(const DeviceEntry &d)
-{
-    Row row;
-    row.cells = QStringList{d.id,         d.altId,      d.type,
-                            d.ref.device, d.ref.offset, d.ref.complex,
-                            d.ref.misc,   d.location,   d.composite};
-    row.id = d.id;
-    return row;
-}
-
 // The id of the element a row stands for.
 QString rowId(const instancesCustomTable *table, int row)
 {
@@ -141,7 +130,7 @@ public:
 void fitColumns(instancesCustomTable *table, int upTo)
 {
     for (int c = 0; c <= upTo && c < table->columnCount(); ++c)
-        table->resizeColumnToContents(c);
+        table->fitColumn(c);
 }
 
 void setupTable(instancesCustomTable *table, const QStringList &labels)
@@ -284,38 +273,33 @@ void rosterbookDlg::fillTables()
     // The groups shown always belong to the list now held.
     forgetView();
 
-    QList<DeviceEntry> devices;
-    QList<ViewEntry> views;
-    document->rows(devices, views);
+    // The rows are read from the listing as they are shown.
+    auto devices = std::make_shared<ListedRows>();
+    auto views = std::make_shared<ListedRows>();
+    document->listRows(*devices, *views);
+    const bool anyDevice = devices->size() > 0;
+    const bool anyView = views->size() > 0;
     {
         QuietTable quietDevices(tableDevices);
         QuietTable quietViews(tableViewTop);
-        std::vector<Row> deviceRows;
-        deviceRows.reserve(size_t(devices.size()));
-        for (const DeviceEntry &d : std::as_const(devices))
-            deviceRows.push_back(deviceTableRow(d));
-        tableDevices->rows()->setRows(std::move(deviceRows));
+        tableDevices->rows()->setListedRows(std::move(devices));
         refreshTypeIcons();
-        std::vector<Row> viewRows;
-        viewRows.reserve(size_t(views.size()));
-        for (const ViewEntry &v : std::as_const(views))
-            viewRows.push_back(tableRow(tableViewTop, v.cells(), v.id));
-        tableViewTop->rows()->setRows(std::move(viewRows));
+        tableViewTop->rows()->setListedRows(std::move(views));
 
         fitWhenShown(tableDevices, 4);
         fitWhenShown(tableViewTop, 3);
-        if (!devices.isEmpty()) {
+        if (anyDevice) {
             tableDevices->setCurrentCell(0, 0);
-            currentDevice = devices.first().id;
+            currentDevice = rowId(tableDevices, 0);
         } else {
             currentDevice.clear();
         }
-        if (!views.isEmpty())
+        if (anyView)
             tableViewTop->setCurrentCell(0, 0);
     }
     tableDevices->viewport()->update();
     tableViewTop->viewport()->update();
-    if (!views.isEmpty())
+    if (anyView)
         viewInstanceChanged(0, 0);
 }
 
@@ -344,8 +328,13 @@ void rosterbookDlg::setTypeIcon(int row)
 void rosterbookDlg::refreshTypeIcons()
 {
     QuietTable quiet(tableDevices);
-    tableDevices->rows()->markAll([this](const QString &type) { return typeIsValid(type); },
-                                  !m_typesKnown);
+    // Rows not read yet are marked when read, by the type list of now.
+    typeIsValid(QString());   // the set of the list now
+    tableDevices->rows()->markAll(
+        [types = validTypes, set = m_typeSet](const QString &type) {
+            return typeListed(types, set, type);
+        },
+        !m_typesKnown);
 }
 
 bool rosterbookDlg::saveFile(const QString &path, QString *error, bool *written)
@@ -411,18 +400,23 @@ bool rosterbookDlg::groupNameIsUnique(QString name)
     return true;
 }
 
+bool rosterbookDlg::typeListed(const QStringList &types, const QSet<zelk::NameKey> &set,
+                               const QString &type)
+{
+    return types.size() < 8 ? types.contains(type) : set.contains(type);
+}
+
 bool rosterbookDlg::typeIsValid(QString type)
 {
-    if (validTypes.size() < 8)
-        return validTypes.contains(type);
-    if (m_typeSetOf.constData() != validTypes.constData() || m_typeSetOf.size() != validTypes.size()) {
+    if (validTypes.size() >= 8
+        && (m_typeSetOf.constData() != validTypes.constData() || m_typeSetOf.size() != validTypes.size())) {
         m_typeSet.clear();
         m_typeSet.reserve(validTypes.size());
         for (const QString &t : std::as_const(validTypes))
             m_typeSet.insert(t);
         m_typeSetOf = validTypes;
     }
-    return m_typeSet.contains(type);
+    return typeListed(validTypes, m_typeSet, type);
 }
 
 // Rows made current.
@@ -812,7 +806,7 @@ void rosterbookDlg::doDuplicateInstance()
             }
             if (!copies.empty())
                 currentDevice = copies.back().name;
-            tableDevices->resizeColumnToContents(0);
+            tableDevices->fitColumn(0);
         }
         tableDevices->viewport()->update();
         markDirty();
@@ -831,7 +825,7 @@ void rosterbookDlg::doDuplicateInstance()
         for (const viewRow &v : copies)
             appendViewRow({v.name, v.altId, v.type, v.location, QStringLiteral("yes")}, v.name);
         // The group table and currentView stay on the view shown.
-        tableViewTop->resizeColumnToContents(0);
+        tableViewTop->fitColumn(0);
     } else if (target == tableViewBottom && !currentView.isEmpty()) {
         std::vector<groupRow> copies;
         QSet<QString> made;
@@ -847,7 +841,7 @@ void rosterbookDlg::doDuplicateInstance()
         }
         for (const groupRow &g : copies)
             appendGroupRow({g.name, g.instance}, g.name);
-        tableViewBottom->resizeColumnToContents(0);
+        tableViewBottom->fitColumn(0);
     }
     markDirty();
 }
@@ -930,16 +924,21 @@ void rosterbookDlg::pasteDeviceData()
     {
         QuietTable quiet(tableDevices);
         lines = clipboardRows(QGuiApplication::clipboard()->text());
-        // The first row of each name, made when needed (over every row:
-        // keyed with the plain hash of zelk::NameKey).
+        // The first row of each pasted name, found when first needed (one
+        // walk over the rows; keyed with the plain hash of zelk::NameKey).
+        QSet<zelk::NameKey> pasted;
+        pasted.reserve(lines.size());
+        for (const QStringList &cells : std::as_const(lines))
+            pasted.insert(cells.first());
         QHash<zelk::NameKey, int> rowOf;
+        bool rowsFound = false;
         for (QStringList cells : std::as_const(lines)) {
             cells = cells.mid(0, kDeviceColumns);
             const QString name = cells.first();
             if (instanceNameIsUnique(name)) {
                 const int row = appendDeviceRow(cells, name);
                 addDeviceNodeFromRow(row);
-                if (!rowOf.isEmpty())
+                if (rowsFound)
                     rowOf.insert(name, row);
                 continue;
             }
@@ -947,10 +946,14 @@ void rosterbookDlg::pasteDeviceData()
                 skipped << QStringLiteral("%1: a view has this name").arg(name);
                 continue;
             }
-            if (rowOf.isEmpty()) {
-                rowOf.reserve(tableDevices->rowCount());
-                for (int r = tableDevices->rowCount() - 1; r >= 0; --r)
-                    rowOf.insert(rowId(tableDevices, r), r);
+            if (!rowsFound) {
+                rowsFound = true;
+                rowOf.reserve(pasted.size());
+                for (int r = tableDevices->rowCount() - 1; r >= 0; --r) {
+                    QString id = rowId(tableDevices, r);
+                    if (pasted.contains(id))
+                        rowOf.insert(std::move(id), r);
+                }
             }
             const int row = rowOf.value(name, -1);
             if (row < 0)
@@ -970,7 +973,7 @@ void rosterbookDlg::pasteDeviceData()
                 document->setEveryInstanceAttribute(name, QStringLiteral("ref"), refOfRow(row));
         }
         if (!lines.isEmpty())
-            tableDevices->resizeColumnToContents(0);
+            tableDevices->fitColumn(0);
     }
     tableDevices->viewport()->update();
     if (!lines.isEmpty())

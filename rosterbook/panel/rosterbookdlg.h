@@ -125,6 +125,10 @@ private:
     // Sets every device row's type icon (and the type cell's editability)
     // from validTypes; the table's signals are blocked meanwhile.
     void refreshTypeIcons();
+    // The type rule: type is one of types (set: the same as a set, asked
+    // when the list is long).
+    static bool typeListed(const QStringList &types, const QSet<zelk::NameKey> &set,
+                           const QString &type);
     void setTypeIcon(int row);
     void applyEditTriggers();
     // Fits the table's columns 0 to upTo to their contents now when it is

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <system_error>
 
@@ -71,17 +72,38 @@ void dropFromIndex(QHash<QString, T> &firsts, QHash<QString, QList<T>> &mores, c
         mores.erase(more);
 }
 
-// A table row of an `instance` (a view or a device), its attributes given
-// by get(name).
+// The table rows of an `instance` (a view or a device), its attributes
+// given by get(name).
+template <class Get>
+ViewEntry viewEntry(const QString &id, Get get)
+{
+    return {id, get(kAltId), get(kType), get(kLocation), QStringLiteral("yes")};
+}
+
+template <class Get>
+DeviceEntry deviceEntry(const QString &id, Get get)
+{
+    return {id, get(kAltId), get(kType), splitRef(get(kRef)), get(kLocation), QStringLiteral("no")};
+}
+
 template <class Get>
 void addRow(QList<DeviceEntry> &devices, QList<ViewEntry> &views, const QString &id, bool view,
             Get get)
 {
     if (view)
-        views.append({id, get(kAltId), get(kType), get(kLocation), QStringLiteral("yes")});
+        views.append(viewEntry(id, get));
     else
-        devices.append({id, get(kAltId), get(kType), splitRef(get(kRef)), get(kLocation),
-                        QStringLiteral("no")});
+        devices.append(deviceEntry(id, get));
+}
+
+// Whether an element the line editor holds is a view; decoded is room for
+// the value.
+bool isView(const zelk::ListFileEdit::Element &f, QString *decoded)
+{
+    if (f.attributeIs(kComposite, u"no"))
+        return false;   // most devices, told on the bytes
+    return f.attributeView(kComposite, decoded).compare(QLatin1String("yes"), Qt::CaseInsensitive)
+           == 0;
 }
 
 QStringList typeIdsOf(const zelk::XmlDocument &doc)
@@ -336,38 +358,107 @@ void InstanceList::acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const Q
     m_reportTwice = true;
     m_where = where;
     m_file = std::move(file);
-    // Whether a save may go by lines is worked out beside the load, on the
-    // line editor alone (its own reference keeps it while the check runs).
+    const int count = m_file->count();
+    m_slots.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Slot &slot = m_slots[size_t(i)];
+        slot.file = i;
+        slot.instance = m_file->element(i).tag == kInstance;
+    }
+    m_indexed = true;
+    // The ids and their index, then whether a save may go by lines, are
+    // worked out beside the load, on the line editor alone (the thread's
+    // own reference keeps it while it runs).
+    auto ids = std::make_shared<std::promise<std::shared_ptr<const IdIndex>>>();
+    m_idIndex = ids->get_future().share();
     try {
-        m_asWrittenCheck = std::async(std::launch::async, [file = m_file]() {
+        m_asWrittenCheck = std::async(std::launch::async, [file = m_file, where, ids]() {
+            ids->set_value(indexIds(*file, where));
             return laidOutAsWritten(*file);
         });
     } catch (const std::system_error &) {
-        // No thread: worked out at the first save.
+        // No thread: the ids at once, the layout at the first save.
+        ids->set_value(indexIds(*m_file, where));
     }
-    const int count = m_file->count();
-    m_slots.resize(size_t(count));
-    m_firstSlot.reserve(count);
-    bool twice = false;
+}
+
+std::shared_ptr<const IdIndex> InstanceList::indexIds(const zelk::ListFileEdit &file,
+                                                      const QString &where)
+{
+    auto index = std::make_shared<IdIndex>();
+    const int count = file.count();
+    index->ids.resize(size_t(count));
+    index->first.reserve(count);
+    QStringList twice;
     for (int i = 0; i < count; ++i) {
-        const zelk::ListFileEdit::Element &e = m_file->element(i);
-        Slot &slot = m_slots[size_t(i)];
-        slot.file = i;
-        slot.instance = e.tag == kInstance;
-        if (!slot.instance)
+        const zelk::ListFileEdit::Element &e = file.element(i);
+        if (e.tag != kInstance)
             continue;
-        slot.id = e.attribute(kId);
-        const auto it = m_firstSlot.constFind(slot.id);
-        if (it == m_firstSlot.constEnd()) {
-            m_firstSlot.insert(slot.id, i);
-        } else {
-            m_moreSlots[slot.id].append(i);
-            twice = true;
+        QString &id = index->ids[size_t(i)];
+        id = e.attribute(kId);
+        const qsizetype before = index->first.size();
+        int &first = index->first[id];
+        if (index->first.size() != before) {
+            first = i;
+            continue;
+        }
+        QList<int> &more = index->more[id];
+        if (more.isEmpty())
+            twice.append(id);   // in order of first repetition
+        more.append(i);
+    }
+    for (const QString &id : std::as_const(twice))
+        qCDebug(lcRosterbook, "rosterbook: instance id %s stands more than once in %s; "
+                              "the first is edited",
+                qUtf8Printable(id), qUtf8Printable(where));
+    return index;
+}
+
+bool InstanceList::indexPending() const
+{
+    if (!m_idIndex.valid())
+        return false;
+    if (m_idIndex.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return true;
+    settleIndex();
+    return false;
+}
+
+void InstanceList::settleIndex() const
+{
+    if (!m_idIndex.valid())
+        return;
+    const std::shared_ptr<const IdIndex> index = m_idIndex.get();
+    m_idIndex = IdIndexResult();
+    // No edit comes before the index: the slots are the file's elements.
+    m_firstSlot = index->first;
+    m_moreSlots = index->more;
+    for (size_t i = 0; i < m_slots.size() && i < index->ids.size(); ++i)
+        m_slots[i].id = index->ids[i];
+}
+
+int InstanceList::firstSlotOf(const QString &name) const
+{
+    if (indexPending()) {
+        const QList<int> found = scanNamed(name, true);
+        return found.isEmpty() ? -1 : found.first();
+    }
+    return m_firstSlot.value(name, -1);
+}
+
+QList<int> InstanceList::scanNamed(const QString &name, bool firstOnly) const
+{
+    // Until the index is there no edit has come: the file's elements.
+    QList<int> found;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot &slot = m_slots[i];
+        if (slot.instance && m_file->element(slot.file).attributeIs(kId, name)) {
+            found.append(int(i));
+            if (firstOnly)
+                break;
         }
     }
-    if (twice)
-        indexDone();
-    m_indexed = true;
+    return found;
 }
 
 void InstanceList::indexOne(const QDomElement &e, const QString &id) const
@@ -421,7 +512,7 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
     devices.clear();
     views.clear();
     if (m_file) {
-        const QLatin1String yes("yes");
+        settleIndex();
         devices.reserve(qsizetype(m_slots.size()));
         for (const Slot &slot : m_slots) {
             if (slot.removed || !slot.instance)
@@ -434,8 +525,7 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
             }
             const zelk::ListFileEdit::Element &f = m_file->element(slot.file);
             QString decoded;
-            addRow(devices, views, slot.id,
-                   f.attributeView(kComposite, &decoded).compare(yes, Qt::CaseInsensitive) == 0,
+            addRow(devices, views, slot.id, isView(f, &decoded),
                    [&f](const QString &key) { return f.attribute(key); });
         }
         return;
@@ -454,6 +544,108 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
     });
     if (index)
         indexDone();
+}
+
+void InstanceList::listRows(ListedRows &devices, ListedRows &views) const
+{
+    devices = ListedRows();
+    views = ListedRows();
+    views.m_views = true;
+    if (!m_file) {
+        QList<DeviceEntry> d;
+        QList<ViewEntry> v;
+        rows(d, v);
+        devices.m_items.reserve(size_t(d.size()));
+        for (const DeviceEntry &entry : std::as_const(d))
+            devices.m_items.push_back({entry.id, -1, entry.cells()});
+        views.m_items.reserve(size_t(v.size()));
+        for (const ViewEntry &entry : std::as_const(v))
+            views.m_items.push_back({entry.id, -1, entry.cells()});
+        return;
+    }
+    devices.m_file = m_file;
+    views.m_file = m_file;
+    // Rows listed before the ids are there take them when asked.
+    indexPending();
+    devices.m_ids = m_idIndex;
+    views.m_ids = m_idIndex;
+    devices.m_items.reserve(m_slots.size());
+    QString decoded;
+    for (const Slot &slot : m_slots) {
+        if (slot.removed || !slot.instance)
+            continue;
+        const QDomElement &e = slot.element;
+        if (e.isNull()) {
+            const bool view = isView(m_file->element(slot.file), &decoded);
+            (view ? views : devices).m_items.push_back({slot.id, slot.file, QStringList()});
+            continue;
+        }
+        const auto get = [&e](const QString &key) { return e.attribute(key); };
+        if (isView(e))
+            views.m_items.push_back({slot.id, -1, viewEntry(slot.id, get).cells()});
+        else
+            devices.m_items.push_back({slot.id, -1, deviceEntry(slot.id, get).cells()});
+    }
+}
+
+QString ListedRows::id(int row) const
+{
+    const Item &item = m_items.at(size_t(row));
+    if (item.file < 0 || !m_ids.valid())
+        return item.id;
+    if (m_ids.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return m_ids.get()->ids.at(size_t(item.file));
+    return m_file->element(item.file).attribute(kId);
+}
+
+QStringList ListedRows::cells(int row) const
+{
+    const Item &item = m_items.at(size_t(row));
+    if (item.file < 0)
+        return item.cells;
+    const zelk::ListFileEdit::Element &f = m_file->element(item.file);
+    const auto get = [&f](const QString &key) { return f.attribute(key); };
+    const QString rowId = id(row);
+    return m_views ? viewEntry(rowId, get).cells() : deviceEntry(rowId, get).cells();
+}
+
+QString ListedRows::cell(int row, int column) const
+{
+    const Item &item = m_items.at(size_t(row));
+    if (item.file < 0)
+        return item.cells.value(column);
+    const zelk::ListFileEdit::Element &f = m_file->element(item.file);
+    // The columns of ViewEntry::cells() and DeviceEntry::cells().
+    if (m_views) {
+        static const QString *const keys[] = {&kAltId, &kType, &kLocation};
+        if (column == 0)
+            return id(row);
+        if (column == 4)
+            return QStringLiteral("yes");
+        return column > 0 && column < 4 ? f.attribute(*keys[column - 1]) : QString();
+    }
+    switch (column) {
+    case 0:
+        return id(row);
+    case 1:
+        return f.attribute(kAltId);
+    case 2:
+        return f.attribute(kType);
+    case 3:
+        return splitRef(f.attribute(kRef)).device;
+    case 4:
+        return splitRef(f.attribute(kRef)).offset;
+    case 5:
+        return splitRef(f.attribute(kRef)).complex;
+    case 6:
+        return splitRef(f.attribute(kRef)).misc;
+    case 7:
+        return f.attribute(kLocation);
+    case 8:
+        return QStringLiteral("no");
+    default:
+        return QString();
+    }
 }
 
 QList<GroupEntry> InstanceList::groupsOf(const QString &view) const
@@ -495,7 +687,7 @@ bool InstanceList::instanceNameIsUnique(const QString &name) const
     if (!m_loaded)
         return false;
     if (m_file)
-        return !m_firstSlot.contains(name);
+        return firstSlotOf(name) < 0;
     ensureIndex();
     return !m_first.contains(name);
 }
@@ -503,17 +695,14 @@ bool InstanceList::instanceNameIsUnique(const QString &name) const
 bool InstanceList::isViewNamed(const QString &name) const
 {
     if (m_file) {
-        const auto it = m_firstSlot.constFind(name);
-        if (it == m_firstSlot.constEnd())
+        const int first = firstSlotOf(name);
+        if (first < 0)
             return false;
-        const Slot &slot = m_slots[size_t(*it)];
+        const Slot &slot = m_slots[size_t(first)];
         if (!slot.element.isNull())
             return isView(slot.element);
         QString decoded;
-        return m_file->element(slot.file)
-                   .attributeView(kComposite, &decoded)
-                   .compare(QLatin1String("yes"), Qt::CaseInsensitive)
-               == 0;
+        return isView(m_file->element(slot.file), &decoded);
     }
     return isView(firstInstance(name));
 }
@@ -524,6 +713,7 @@ QStringList InstanceList::duplicateIds() const
     QStringList twice;
     QSet<QString> reported;
     if (m_file) {
+        settleIndex();
         for (size_t i = 0; i < m_slots.size(); ++i) {
             const Slot &slot = m_slots[i];
             if (slot.removed || !slot.instance || !m_moreSlots.contains(slot.id))
@@ -599,10 +789,10 @@ void InstanceList::indexRemove(const QString &id, const QDomElement &e)
 QDomElement InstanceList::firstInstance(const QString &name) const
 {
     if (m_file) {
-        const auto it = m_firstSlot.constFind(name);
-        if (it == m_firstSlot.constEnd())
+        const int first = firstSlotOf(name);
+        if (first < 0)
             return QDomElement();
-        const QDomElement e = slotElement(*it);
+        const QDomElement e = slotElement(first);
         if (!e.isNull())
             return e;
         ensureDom();
@@ -907,6 +1097,7 @@ void InstanceList::dropLines() const
     m_holder = QDomDocument();
     m_firstSlot.clear();
     m_moreSlots.clear();
+    m_idIndex = IdIndexResult();
     m_asWritten = -1;
     if (m_asWrittenCheck.valid())
         m_asWrittenCheck.wait();
@@ -939,6 +1130,8 @@ QDomElement InstanceList::slotElement(int index) const
 
 QList<int> InstanceList::slotsNamed(const QString &name) const
 {
+    if (indexPending())
+        return scanNamed(name, false);
     const auto it = m_firstSlot.constFind(name);
     if (it == m_firstSlot.constEnd())
         return {};
@@ -971,6 +1164,7 @@ void InstanceList::slotIndexRemove(const QString &id, int slot)
 bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
 {
     *changed = 0;
+    settleIndex();   // edits keep the index
     // Every element the edit touches is made first, so an edit that must go
     // to the whole document has changed nothing yet.
     const auto elementsOf = [this](const QList<int> &indexes, QList<QDomElement> &out) {

@@ -73,6 +73,49 @@ struct GroupEntry
 // Whether an `instance` element is a view: `composite` "yes" in any case.
 bool isView(const QDomElement &instance);
 
+// The ids of a list the line editor holds, by its elements (empty for
+// children that are not instances), and their index: the first element of
+// each id, the later ones of ids standing more than once apart. Worked out
+// from the line editor alone, on a thread beside the load.
+struct IdIndex
+{
+    std::vector<QString> ids;
+    QHash<QString, int> first;
+    QHash<QString, QList<int>> more;
+};
+using IdIndexResult = std::shared_future<std::shared_ptr<const IdIndex>>;
+
+// The rows of one table (devices or views) in file order, as the list stood
+// when they were listed. A row of an element held as the file has it reads
+// its id and cells from the list's bytes only when asked for, so listing
+// 50,000 rows reads none of them; the rows of elements changed before the
+// listing, and every row of a list held as a whole document, are taken as
+// they stand then.
+class ListedRows
+{
+public:
+    int size() const { return int(m_items.size()); }
+    QString id(int row) const;
+    // The row's cells in its table's column order (DeviceEntry::cells(),
+    // ViewEntry::cells()).
+    QStringList cells(int row) const;
+    // One of them (a sort's key).
+    QString cell(int row, int column) const;
+
+private:
+    friend class InstanceList;
+    struct Item
+    {
+        QString id;
+        int file = -1;       // the line editor's element, or -1:
+        QStringList cells;   // the cells as they stood
+    };
+    bool m_views = false;
+    std::shared_ptr<const zelk::ListFileEdit> m_file;
+    std::vector<Item> m_items;
+    IdIndexResult m_ids;   // the ids of rows listed while they were worked out
+};
+
 class InstanceList
 {
 public:
@@ -104,6 +147,8 @@ public:
     QList<ViewEntry> views() const;
     // Both in one walk.
     void rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) const;
+    // The same rows, each read when first asked for (the tables' fill).
+    void listRows(ListedRows &devices, ListedRows &views) const;
     // The groups of every view element named view (case-sensitive), in
     // document order.
     QList<GroupEntry> groupsOf(const QString &view) const;
@@ -227,6 +272,18 @@ private:
     // Writes the list by line edits; false with handled false when only a
     // whole-file write can give the right bytes.
     bool saveLines(const QString &path, QString *error, bool *written, bool *handled) const;
+    // A list held line by line: its ids and their index are worked out
+    // beside the load; look-ups scan the list until they are there, edits
+    // and walks that need every id wait for them (settleIndex).
+    bool indexPending() const;
+    void settleIndex() const;
+    static std::shared_ptr<const IdIndex> indexIds(const zelk::ListFileEdit &file,
+                                                   const QString &where);
+    // The first slot of the `instance` elements of the name, -1 for none.
+    int firstSlotOf(const QString &name) const;
+    // The same by a walk over the file's elements (while the index is
+    // worked out): all slots of the name, or the first.
+    QList<int> scanNamed(const QString &name, bool firstOnly) const;
     // The index is made at the first walk over the list that needs it (the
     // tables' fill takes the ids in the same walk), then kept up to date.
     void ensureIndex() const;
@@ -267,6 +324,7 @@ private:
     // The same index over the slots.
     mutable QHash<QString, int> m_firstSlot;
     mutable QHash<QString, QList<int>> m_moreSlots;
+    mutable IdIndexResult m_idIndex;   // being worked out: the slots' ids and index
     mutable int m_asWritten = -1;   // linesAsWritten(): -1 not worked out yet
     mutable std::future<bool> m_asWrittenCheck;   // the same, worked out beside the load
     QString m_where;   // the file last read, for debug lines

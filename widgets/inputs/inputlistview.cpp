@@ -2,19 +2,18 @@
 
 #include "cellcolours.h"
 #include "inputrow.h"
+#include "widgets/plain_text_delegate.h"
 #include "widgets/rename_editor.h"
-
-#include <QStyledItemDelegate>
 
 namespace zelk {
 
-// Draws cells in the colours of their state and edits the cells a row lets
-// the user rename.
-class InputListDelegate : public QStyledItemDelegate
+// Draws cells in the colours of their state (plain text cells from kept
+// layouts) and edits the cells a row lets the user rename.
+class InputListDelegate : public PlainTextDelegate
 {
 public:
     explicit InputListDelegate(InputListView *list)
-        : QStyledItemDelegate(list), m_list(list) {}
+        : PlainTextDelegate(list), m_list(list) {}
 
     // The list is going: an editor still open closes without the list.
     void detach() { m_list = nullptr; }

@@ -30,6 +30,7 @@
 #include "sdk/interfaces.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/buttongroupbox.h"
+#include "widgets/column_widths.h"
 #include "widgets/control_settings.h"
 #include "widgets/placed_rows.h"
 
@@ -193,7 +194,7 @@ public:
         header->setResizeContentsPrecision(0);
         for (int c = 0; c < lv_paste->columnCount(); ++c) {
             const int width = lv_paste->columnWidth(c);
-            lv_paste->resizeColumnToContents(c);
+            resizeColumnToTexts(lv_paste, c);
             if (lv_paste->columnWidth(c) < width)
                 lv_paste->setColumnWidth(c, width);
         }
@@ -574,8 +575,7 @@ public:
     void filterChange(const QString &text)
     {
         lv_paste->clearSelection();
-        const QRegularExpression rx =
-            wildcardRegex(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseSensitive);
+        const auto passes = containsFilter(text, Qt::CaseSensitive);
         // Rows are hidden by their number (a row hiding itself looks for
         // its own number first), and their flags change only where they
         // differ, unannounced: a flag changes neither a text nor the order.
@@ -585,8 +585,9 @@ public:
             const QSignalBlocker quiet(lv_paste->model());
             for (int i = 0; i < count; ++i) {
                 QTreeWidgetItem *row = lv_paste->topLevelItem(i);
-                const bool shown = rx.match(row->text(kName)).hasMatch();
-                lv_paste->setRowHidden(i, top, !shown);
+                const bool shown = passes(*CellText(row, kName));
+                if (lv_paste->isRowHidden(i, top) == shown)
+                    lv_paste->setRowHidden(i, top, !shown);
                 const Qt::ItemFlags flags = shown && !inputpanel::isShadowedRow(row, kName)
                     ? row->flags() | Qt::ItemIsSelectable
                     : row->flags() & ~Qt::ItemIsSelectable;
@@ -741,11 +742,18 @@ protected:
     {
         QList<QTreeWidgetItem *> ranked = rows;
         const bool sorting = lv_paste->isSortingEnabled();
-        if (sorting)
-            InputRow::rankRows(ranked, lv_paste->sortColumn());
+        const int column = lv_paste->sortColumn();
+        // Rows ranked in ascending order into an empty list are in the
+        // list's order already (as its stable sort would leave them).
+        const bool inOrder = sorting && InputRow::rankRows(ranked, column)
+            && lv_paste->header()->sortIndicatorOrder() == Qt::AscendingOrder
+            && lv_paste->topLevelItemCount() == 0;
         lv_paste->setSortingEnabled(false);
         appendPlacedRows(lv_paste, ranked);
-        lv_paste->setSortingEnabled(sorting);
+        if (inOrder)
+            setSortedAscending(lv_paste, column);
+        else
+            lv_paste->setSortingEnabled(sorting);
     }
     QStringList listProcesses(const std::function<bool(const cProcess &)> &uses)
     {

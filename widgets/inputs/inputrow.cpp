@@ -69,10 +69,9 @@ bool InputRow::renameEnabled(int column) const
 
 QVariant InputRow::data(int column, int role) const
 {
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (const QString *text = cellTextPointer(column))
-            return *text;
-    }
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < kColumns
+        && ((m_textColumns >> column) & 1u))
+        return m_texts[size_t(column)];
     return QTreeWidgetItem::data(column, role);
 }
 
@@ -84,6 +83,7 @@ void InputRow::setData(int column, int role, const QVariant &value)
             m_rankPass = 0;
             if (column >= 0 && column < kColumns) {
                 m_textColumns &= ~(1u << column);
+                m_otherColumns |= 1u << column;
                 m_texts[size_t(column)] = QString();
             }
         }
@@ -117,6 +117,7 @@ bool InputRow::storeText(int column, const QString &text)
         return false;
     mine = text;
     m_textColumns |= bit;
+    m_otherColumns &= ~bit;
     m_rankPass = 0;
     return true;
 }
@@ -166,16 +167,16 @@ int InputRow::compare(const QTreeWidgetItem *other, int column, bool) const
     return cellText(column).localeAwareCompare(textOf(other, column));
 }
 
-void InputRow::rankRows(QList<QTreeWidgetItem *> &rows, int column)
+bool InputRow::rankRows(QList<QTreeWidgetItem *> &rows, int column)
 {
     if (column < 0 || rows.size() > std::numeric_limits<int>::max())
-        return;
+        return false;
     std::vector<InputRow *> items;
     items.reserve(size_t(rows.size()));
     for (QTreeWidgetItem *row : rows) {
         InputRow *item = from(row);
         if (!item)
-            return;
+            return false;
         item->m_rankPass = 0;
         items.push_back(item);
     }
@@ -225,6 +226,7 @@ void InputRow::rankRows(QList<QTreeWidgetItem *> &rows, int column)
         items[i]->m_rankPass = pass;
         rows[qsizetype(i)] = items[i];
     }
+    return true;
 }
 
 bool InputRow::operator<(const QTreeWidgetItem &other) const

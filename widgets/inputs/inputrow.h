@@ -68,11 +68,11 @@ public:
     void setCellText(int column, const QString &text);
     // The text of column; the same as text(column), but cheaper.
     QString cellText(int column) const;
-    // The text of a column that holds a string here, or null (then
-    // text(column) tells).
+    // The text of a column that holds a string here or was never given a
+    // value (a null string), or null (then text(column) tells).
     const QString *cellTextPointer(int column) const
     {
-        return column >= 0 && column < kColumns && ((m_textColumns >> column) & 1u)
+        return column >= 0 && column < kColumns && !((m_otherColumns >> column) & 1u)
             ? &m_texts[size_t(column)] : nullptr;
     }
     // text(column) of any row, through cellText for input rows.
@@ -82,8 +82,8 @@ public:
     // a rank there (rows that compare equal share one), which compare()
     // then reads in place of the texts while neither row changed: a list
     // opening thousands of rows sorts them by ranks. Rows of another kind
-    // leave rows as they are.
-    static void rankRows(QList<QTreeWidgetItem *> &rows, int column);
+    // leave rows as they are (false: rows not put in order).
+    static bool rankRows(QList<QTreeWidgetItem *> &rows, int column);
 
     // The row as an input row, or null for another kind of row.
     static InputRow *from(QTreeWidgetItem *item);
@@ -115,6 +115,9 @@ private:
     // Bit c: column c shows m_texts[c]. Other values (not strings) stay
     // with QTreeWidgetItem.
     unsigned m_textColumns = 0;
+    // Bit c: column c was given a value that is not a string (it stays
+    // with QTreeWidgetItem). Columns in neither set are empty.
+    unsigned m_otherColumns = 0;
     std::array<QString, kColumns> m_texts;
 
     // The rank from rankRows: pass 0 is none. Ranks of one pass only are

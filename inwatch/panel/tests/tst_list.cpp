@@ -8,6 +8,7 @@
 #include "inwatch/records/cinput.h"
 #include "config_alarm_utilities/document.h"
 #include "platform/host/testsupport/owned_documents.h"
+#include "widgets/placed_rows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -803,6 +804,30 @@ void TestInwatchList::rankedRowsSortAsTheirTexts()
     m_list->addTopLevelItems(rows);
     m_list->setSortingEnabled(true);
     QCOMPARE(order_of(m_list), order_of(&plain));
+
+    // Ranked rows put into an empty list and sorting turned on over them
+    // without a sort (as a module opens): the same order, and later
+    // changes still sort.
+    Calm_ListView opened;
+    opened.setHeaderLabels(kTitles);
+    opened.setSortingEnabled(false);
+    QList<QTreeWidgetItem *> ranked = makeRows();
+    QVERIFY(myListViewItem::rankRows(ranked, column));
+    zelk::appendPlacedRows(&opened, ranked);
+    if (order == Qt::AscendingOrder)
+        zelk::setSortedAscending(&opened, column);
+    else
+        opened.sortByColumn(column, order);
+    opened.setSortingEnabled(true);
+    QCOMPARE(opened.sortColumn(), column);
+    QCOMPARE(opened.header()->sortIndicatorOrder(), order);
+    QCOMPARE(order_of(&opened), order_of(&plain));
+    if (order == Qt::AscendingOrder) {
+        QTreeWidgetItem *first = opened.topLevelItem(0);
+        const bool numeric = column == ColDevNo || column == ColSlotNo;
+        first->setText(column, numeric ? QStringLiteral("99") : QStringLiteral("zzz"));
+        QCOMPARE(opened.topLevelItem(opened.topLevelItemCount() - 1), first);
+    }
 
     // A changed row drops its rank and moves by its new text.
     auto *moved = static_cast<myListViewItem *>(m_list->topLevelItem(0));

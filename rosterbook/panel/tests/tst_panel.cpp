@@ -47,6 +47,7 @@ private slots:
     void sortClicksKeepFileOrder();
     void tablesSortApart();
     void iconsFollowTypeList();
+    void rowsReadWhenNeeded();
     void largeList();
 
 private:
@@ -246,6 +247,60 @@ void TestPanel::iconsFollowTypeList()
         QCOMPARE(iconKey(other.tableDevices, r), iconKey(panel.tableDevices, r));
     QCOMPARE(validTypeIcon().availableSizes().value(0), QSize(15, 15));
     QCOMPARE(invalidTypeIcon().availableSizes().value(0), QSize(14, 14));
+}
+
+void TestPanel::rowsReadWhenNeeded()
+{
+    // A freshly loaded table reads its rows only when something needs them:
+    // a sort on any column before any row was read orders whole rows as
+    // sorting the list's own rows does, each row still knowing its element.
+    InstanceList list;
+    QVERIFY(list.load(path("instances.xml")));
+    QList<DeviceEntry> devices;
+    QList<ViewEntry> views;
+    list.rows(devices, views);
+    QList<QStringList> deviceCells;
+    for (const DeviceEntry &d : std::as_const(devices))
+        deviceCells << d.cells();
+    QList<QStringList> viewCells;
+    for (const ViewEntry &v : std::as_const(views))
+        viewCells << v.cells();
+    const auto check = [](instancesCustomTable *table, QList<QStringList> expected, int c) {
+        std::stable_sort(expected.begin(), expected.end(),
+                         [c](const QStringList &a, const QStringList &b) { return a.at(c) < b.at(c); });
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Sorting %1 on column %2 asc is 1")
+                                                        .arg(table->tableName).arg(c)));
+        table->sortColumn(c);
+        QCOMPARE(table->rowCount(), int(expected.size()));
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QCOMPARE(table->item(r, 0)->data(rosterbookDlg::kElementIdRole).toString(), expected.at(r).at(0));
+            QStringList cells;
+            for (int k = 0; k < table->columnCount(); ++k)
+                cells << table->cellText(r, k);
+            QCOMPARE(cells, expected.at(r));
+        }
+    };
+    for (int c = 0; c < 9; ++c) {
+        rosterbookDlg panel(m_dir.path());
+        QVERIFY(panel.loadFile(path("instances.xml")));
+        check(panel.tableDevices, deviceCells, c);
+    }
+    for (int c = 0; c < 5; ++c) {
+        rosterbookDlg panel(m_dir.path());
+        QVERIFY(panel.loadFile(path("instances.xml")));
+        check(panel.tableViewTop, viewCells, c);
+    }
+
+    // A row read after the type list changed is marked by the list it was
+    // marked by (the tables mark every row when a type list loads).
+    rosterbookDlg panel(m_dir.path());
+    QVERIFY(panel.loadFile(path("instances.xml")));
+    QVERIFY(panel.loadFile(path("devicetypes.xml")));
+    panel.validTypes = QStringList{"Mid"};
+    const QImage tick = validTypeIcon().pixmap(16, 16).toImage();
+    const QImage cross = invalidTypeIcon().pixmap(16, 16).toImage();
+    QCOMPARE(panel.tableDevices->item(0, 2)->icon().pixmap(16, 16).toImage(), tick);    // Zeta
+    QCOMPARE(panel.tableDevices->item(2, 2)->icon().pixmap(16, 16).toImage(), cross);   // Mid
 }
 
 void TestPanel::largeList()

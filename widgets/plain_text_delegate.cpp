@@ -1,0 +1,111 @@
+#include "plain_text_delegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QWidget>
+
+namespace zelk {
+
+namespace {
+
+// Layouts kept at most; all are dropped when the number is reached (a
+// list's cells in sight are a few hundred).
+constexpr qsizetype kKeptLayouts = 4096;
+
+// The styles whose item drawing is the common style's, which the kept
+// layouts reproduce.
+bool commonItemDrawing(const QStyle *style)
+{
+    const char *name = style->metaObject()->className();
+    return qstrcmp(name, "QFusionStyle") == 0 || qstrcmp(name, "QCommonStyle") == 0;
+}
+
+} // namespace
+
+PlainTextDelegate::PlainTextDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+PlainTextDelegate::~PlainTextDelegate() = default;
+
+const QTextLayout *PlainTextDelegate::layoutFor(const QStyleOptionViewItem &option) const
+{
+    const QStyleOptionViewItem::ViewItemFeatures plain = QStyleOptionViewItem::HasDisplay;
+    if ((option.features & ~QStyleOptionViewItem::Alternate) != plain
+        || (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+        || option.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter)
+        || option.direction != Qt::LeftToRight || option.text.isEmpty()
+        || option.text.contains(QChar::LineSeparator))
+        return nullptr;
+    if (!(option.font == m_font)) {
+        m_layouts.clear();
+        m_font = option.font;
+    }
+    auto kept = m_layouts.constFind(option.text);
+    if (kept != m_layouts.cend())
+        return kept->get();
+    if (m_layouts.size() >= kKeptLayouts)
+        m_layouts.clear();
+    // As the style lays a cell's text out: one line, no wrapping.
+    auto layout = std::make_shared<QTextLayout>(option.text, option.font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->setTextOption(textOption);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, 0));
+    }
+    const bool oneLine = line.isValid() && !layout->createLine().isValid();
+    layout->endLayout();
+    if (!oneLine)
+        return nullptr;
+    return m_layouts.insert(option.text, std::move(layout))->get();
+}
+
+void PlainTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const bool common = commonItemDrawing(style);
+    // A cell that shows nothing but its background.
+    if (common && !(opt.features & ~QStyleOptionViewItem::Alternate)
+        && !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))) {
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        painter->restore();
+        return;
+    }
+    const QTextLayout *layout = common ? layoutFor(opt) : nullptr;
+    const int margin = layout ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 0;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    if (!layout || layout->lineAt(0).naturalTextWidth() > textRect.width()) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                               : QPalette::Text));
+    // One line centred in the cell's height, as the style places it.
+    const int height = int(layout->lineAt(0).height());
+    const QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter,
+                                             QSize(textRect.width(), height), textRect);
+    layout->draw(painter, QPointF(textRect.x(), placed.top()));
+    painter->restore();
+}
+
+} // namespace zelk
