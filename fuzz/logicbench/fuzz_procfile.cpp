@@ -108,6 +108,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (again.names() != fresh.names())
                 fail("a read again has other records", again.names().join('\n'), fresh.names().join('\n'));
         }
+        // A record changed and written: the written file counts as read for
+        // the others, and a read again of the input gives a first read's.
+        if (!again.records().empty()) {
+            again.records().begin()->second->latch = !again.records().begin()->second->latch;
+            takeWrittenAsRead(again, processFileBytes(again));
+            rereadProcessText(again, input, {});
+            ProcessRegistry fresh;
+            readProcessText(fresh, input);
+            if (processFileText(again) != processFileText(fresh) || again.names() != fresh.names())
+                fail("a read again after a write differs from a first read", processFileText(again),
+                     processFileText(fresh));
+            for (const auto &entry : fresh.records())
+                if (again.find(entry.first)->settings() != entry.second->settings())
+                    fail("a read again after a write keeps another record", entry.first, QString());
+        }
     }
 
     // The derived lists work on whatever was read.

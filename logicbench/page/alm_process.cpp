@@ -668,7 +668,6 @@ bool alm_process::saveProcesses(const QString &relPath)
         return false;
     }
     m_panel->storeProcess();
-    m_recordsAsRead = false;   // the records are the ones written, not read
     const QByteArray mine = processFileBytes(processRegistry());
     QByteArray written;
     if (!writeMerged(relPath, m_base, mine, &written))
@@ -680,9 +679,15 @@ bool alm_process::saveProcesses(const QString &relPath)
         m_uploadList << relPath;
     m_unsaved = false;
     if (written != mine) {
-        // Another page's changes joined the page's: the list shows the file.
+        // Another page's changes joined the page's: the list shows the file,
+        // every section read.
+        m_recordsAsRead = false;
         m_stamp = FileStamp();
         loadProcesses(relPath);
+    } else {
+        // The records whose sections were written as they were read still
+        // count as read (the others, changed, are read again next time).
+        takeWrittenAsRead(processRegistry(), written);
     }
     return true;
 }
@@ -779,8 +784,7 @@ void alm_process::loadProcesses(const QString &relPath)
             rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
         else
             readProcessText(processRegistry(), bytes, entered);
-        // The records merged with the page's changes are not the file's.
-        m_recordsAsRead = !kept;
+        m_recordsAsRead = true;
         m_shownSinceRead.clear();
         m_stamp = now;
         m_base = bytes;
@@ -886,8 +890,6 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
 
 void alm_process::markDirty()
 {
-    // Records may have changed: a read again reads every section.
-    m_recordsAsRead = false;
     if (!isEditable()) {
         qCDebug(lcLogicbench).noquote() << QStringLiteral(
             "alm_process::markDirty - the process file is not held: nothing is marked");

@@ -226,10 +226,11 @@ private:
     FileStamp m_stamp;        // the process file read last (path, size, time)
     QString m_shownSystem;    // the system whose processes the list shows
     QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
-    // The records are as the last read of the file shown made them, but for
-    // those shown in the panel since (the panel stores its fields into the
-    // record it shows): a read again keeps the records of sections the
-    // file still has as they were.
+    // Each record is what a read of its section in the registry's read
+    // text makes (see rereadProcessText; a save notes the sections written
+    // as read), but for those shown in the panel since the last read (the
+    // panel stores its fields into the record it shows, any it holds). A
+    // change not saved yet is read again by the merge, every section anew.
     bool m_recordsAsRead = false;
     QSet<QString> m_shownSinceRead;
     // The books of the page's transfers: files arrived and held (arrived and

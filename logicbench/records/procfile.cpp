@@ -371,6 +371,57 @@ QByteArray processFileBytes(const ProcessRegistry &registry)
     return out;
 }
 
+void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written)
+{
+    QString text = processText(written);
+    const QStringView old(registry.readText());
+    const QStringView now(text);
+    const ProcessRegistry::Map &records = registry.records();
+    auto next = records.begin();   // the writer puts the records in this order
+    // A record whose section reads as the text it was read from stays what a
+    // read of its text makes; any other record is no longer as read.
+    const auto close = [&](const QString &name, qsizetype from, qsizetype end) {
+        if (from < 0 || next == records.end() || next->first != name)
+            return;   // a kept section (or one the writer did not make)
+        cProcess &record = *next->second;
+        ++next;
+        const QStringView section = now.mid(from, end - from);
+        if (record.readFrom >= 0 && record.readLength == section.size()
+            && old.mid(record.readFrom, record.readLength) == section) {
+            record.readFrom = from;
+        } else {
+            record.readFrom = -1;
+            record.readLength = 0;
+        }
+    };
+    QString name;
+    qsizetype from = -1;
+    qsizetype pos = 0;
+    const qsizetype size = now.size();
+    while (pos < size) {
+        qsizetype nl = now.indexOf(QLatin1Char('\n'), pos);
+        if (nl < 0)
+            nl = size;
+        const qsizetype lineStart = pos;
+        QStringView raw = now.mid(pos, nl - pos);
+        pos = nl + 1;
+        while (raw.endsWith(QLatin1Char('\r')))
+            raw.chop(1);
+        const QStringView line = raw.trimmed();
+        if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            close(name, from, lineStart);
+            name = line.mid(1, line.size() - 2).toString();
+            from = lineStart;
+        }
+    }
+    close(name, from, size);
+    for (; next != records.end(); ++next) {
+        next->second->readFrom = -1;
+        next->second->readLength = 0;
+    }
+    registry.setReadText(std::move(text));
+}
+
 QString processFileText(const ProcessRegistry &registry)
 {
     return QString::fromLatin1(processFileBytes(registry));

@@ -65,6 +65,10 @@ QStringList mergeSectionLines(const QStringList &sourceLines, const QStringList 
 // The whole file the writer makes of a registry: Latin-1 bytes, and as text.
 QByteArray processFileBytes(const ProcessRegistry &registry);
 QString processFileText(const ProcessRegistry &registry);
+// The registry's file was written as `written` (processFileBytes of it): a
+// record whose section there is the text it was read from keeps counting as
+// read from it (for rereadProcessText); any other record no longer does.
+void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written);
 
 // A page's changes to a process file put onto the file as another page left
 // it: `base` is the file the page read, `mine` the file it would write now,

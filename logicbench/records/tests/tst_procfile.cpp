@@ -101,6 +101,7 @@ private slots:
     void mergeOfTwoPagesChanges();
     void readAgainKeepsUnchangedRecords_data();
     void readAgainKeepsUnchangedRecords();
+    void writtenSectionsCountAsRead();
 };
 
 void TestProcFile::fullFixtureRoundTrip()
@@ -683,6 +684,38 @@ void TestProcFile::readAgainKeepsUnchangedRecords()
     // And once more, from the text just read.
     rereadProcessText(registry, text, {});
     QCOMPARE(recordLines(registry), recordLines(fresh));
+}
+
+void TestProcFile::writtenSectionsCountAsRead()
+{
+    // After a save, the records written as they were read keep counting as
+    // read from the written file; changed, renamed and new ones do not. A
+    // read again then gives what a first read gives.
+    ProcessRegistry registry;
+    readProcessText(registry, kReadBefore);
+    registry.find(QStringLiteral("A"))->latch = true;
+    QVERIFY(registry.rename(QStringLiteral("E"), QStringLiteral("E2")));
+    QVERIFY(createProcess(registry, QStringLiteral("G"), { QStringLiteral("Rule=OR") }));
+    const cProcess *b = registry.find(QStringLiteral("B"));
+    const cProcess *c = registry.find(QStringLiteral("C"));
+    const QByteArray written = processFileBytes(registry);
+    takeWrittenAsRead(registry, written);
+    QCOMPARE(registry.readText(), QString::fromLatin1(written));
+    QStringList asRead;
+    for (const auto &entry : registry.records())
+        if (entry.second->readFrom >= 0)
+            asRead << entry.first;
+    QCOMPARE(asRead, (QStringList { "B", "C" }));
+
+    // Another page changes B; the file is read again.
+    QByteArray theirs = written;
+    theirs.replace("Inputs=1,2", "Inputs=1,3");
+    rereadProcessText(registry, theirs, {});
+    ProcessRegistry fresh;
+    readProcessText(fresh, theirs);
+    QCOMPARE(recordLines(registry), recordLines(fresh));
+    QVERIFY(registry.find(QStringLiteral("B")) != b);
+    QCOMPARE(registry.find(QStringLiteral("C")), c);
 }
 
 QTEST_GUILESS_MAIN(TestProcFile)
