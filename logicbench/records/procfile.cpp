@@ -380,7 +380,7 @@ void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written)
     auto next = records.begin();   // the writer puts the records in this order
     // A record whose section reads as the text it was read from stays what a
     // read of its text makes; any other record is no longer as read.
-    const auto close = [&](const QString &name, qsizetype from, qsizetype end) {
+    const auto close = [&](QStringView name, qsizetype from, qsizetype end) {
         if (from < 0 || next == records.end() || next->first != name)
             return;   // a kept section (or one the writer did not make)
         cProcess &record = *next->second;
@@ -394,7 +394,7 @@ void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written)
             record.readLength = 0;
         }
     };
-    QString name;
+    QStringView name;
     qsizetype from = -1;
     qsizetype pos = 0;
     const qsizetype size = now.size();
@@ -410,7 +410,7 @@ void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written)
         const QStringView line = raw.trimmed();
         if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             close(name, from, lineStart);
-            name = line.mid(1, line.size() - 2).toString();
+            name = line.mid(1, line.size() - 2);
             from = lineStart;
         }
     }
