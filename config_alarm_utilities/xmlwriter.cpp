@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "logging.h"
+#include "replacedfile.h"
 #include "xmlnamechars.h"
 
 #include <QDir>
@@ -1355,6 +1356,8 @@ bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
                 return true;
         }
     }
+    // A large old file goes after the rename, off this thread.
+    const ReplacedFile replaced(path, info.exists() ? info.size() : 0);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))

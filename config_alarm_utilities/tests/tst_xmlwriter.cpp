@@ -1,4 +1,5 @@
 #include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/replacedfile.h"
 #include "config_alarm_utilities/xmlwriter.h"
 #include "file_bytes.h"
 
@@ -9,6 +10,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using zelk::XmlAttribute;
 using zelk::XmlDocument;
@@ -33,6 +36,19 @@ QByteArray written(const QByteArray &bytes, int indent = 4)
     return out;
 }
 
+
+// The files this process holds open whose last name is gone.
+QStringList heldDeleted()
+{
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.endsWith(QLatin1String(" (deleted)")))
+            out << target;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -63,6 +79,7 @@ private slots:
     void saveRefusesReadOnly();
     void saveRefusesUnwritableFolder();
     void equalBytesNotRewritten();
+    void replacedFileLetGoAfterTheRename();
 };
 
 void TestXmlWriter::layout_data()
@@ -527,4 +544,43 @@ void TestXmlWriter::equalBytesNotRewritten()
 }
 
 QTEST_GUILESS_MAIN(TestXmlWriter)
+// A save over a large file keeps the old one open across the rename and
+// lets it go afterwards; small files, missing ones and anything but a
+// regular file are not held (a FIFO would block an open).
+void TestXmlWriter::replacedFileLetGoAfterTheRename()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instances.xml"));
+    QVERIFY(!zelk::ReplacedFile(path, zelk::ReplacedFile::kHoldFrom).isHeld());
+    QVERIFY(writeAll(path, QByteArray("<instances/>\n")));
+    QVERIFY(!zelk::ReplacedFile(path, QFileInfo(path).size()).isHeld());
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!zelk::ReplacedFile(fifo, zelk::ReplacedFile::kHoldFrom).isHeld());
+
+    const QByteArray big = "<instances>\n" + QByteArray(zelk::ReplacedFile::kHoldFrom, ' ') + "\n</instances>\n";
+    QVERIFY(writeAll(path, big));
+    const QString gone = path + QStringLiteral(" (deleted)");
+    {
+        const zelk::ReplacedFile held(path, QFileInfo(path).size());
+        QVERIFY(held.isHeld());
+        const QString next = dir.filePath(QStringLiteral("next"));
+        QVERIFY(writeAll(next, QByteArray("<instances/>\n")));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(next, path));
+        QVERIFY(heldDeleted().contains(gone));
+    }
+    zelk::ReplacedFile::waitForReleases();
+    QVERIFY(!heldDeleted().contains(gone));
+
+    // Through a save: the new bytes stand, the old file is let go.
+    QVERIFY(writeAll(path, big));
+    bool written = false;
+    QVERIFY(zelk::saveFileBytes(path, QByteArray("<instances>\n</instances>\n"), nullptr, &written));
+    QVERIFY(written);
+    QCOMPARE(readAll(path), QByteArray("<instances>\n</instances>\n"));
+    zelk::ReplacedFile::waitForReleases();
+    QVERIFY(!heldDeleted().contains(gone));
+}
+
 #include "tst_xmlwriter.moc"

@@ -1,5 +1,7 @@
 #include "host.h"
 
+#include "config_alarm_utilities/replacedfile.h"
+
 #include "sdk/config_plugin_base.h"
 #include "sdk/config_plugin_reply.h"
 #include "sdk/prompt/prompt.h"
@@ -304,6 +306,8 @@ static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnl
     }
     if (fi.exists())
         QFile::setPermissions(path, fi.permissions() | QFileDevice::WriteOwner);
+    // A large old copy is freed after the rename, off this thread.
+    const zelk::ReplacedFile replaced(path, fi.exists() ? fi.size() : 0);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         *why = out.errorString();
@@ -313,14 +317,27 @@ static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnl
     return true;
 }
 
-static bool copyFile(const QString &from, const QString &to, bool readOnly, QString *why)
+enum class Put { Same, Written, Failed };
+
+// Puts a working-copy file into the repository, reading it once. With
+// compare, a repository copy holding the same bytes is left as it is
+// (Same); one of another size is not read.
+static Put putFile(const QString &from, const QString &to, bool compare, QString *why)
 {
     QByteArray bytes;
     if (!readAll(from, &bytes)) {
         *why = QStringLiteral("cannot read");
-        return false;
+        return Put::Failed;
     }
-    return writeFile(to, bytes, readOnly, why);
+    if (compare) {
+        QFile there(to);
+        if (there.open(QIODevice::ReadOnly) && there.size() == bytes.size()) {
+            const QByteArray old = there.readAll();
+            if (there.error() == QFileDevice::NoError && old == bytes)
+                return Put::Same;
+        }
+    }
+    return writeFile(to, bytes, false, why) ? Put::Written : Put::Failed;
 }
 
 // Brings a repository file into the working copy as a version-control
@@ -339,12 +356,6 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         return true;
     }
     return writeFile(to, bytes, readOnly, why);
-}
-
-static bool sameContent(const QString &a, const QString &b)
-{
-    QByteArray x, y;
-    return readAll(a, &x) && readAll(b, &y) && x == y;
 }
 
 static bool isUnder(const QString &path, const QString &dir)
@@ -1385,17 +1396,17 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             for (const ListedFile &l : local) {
                 const QString file = path + QLatin1Char('/') + l.name;
                 const auto r = inRepository.constFind(l.name);
-                if (r != inRepository.cend()) {
-                    if (d->knownSame(file, l.status, *r))
-                        continue;
-                    if (sameContent(d->work(file), d->repo(file))) {
-                        d->noteSame(file, l.status, *r);
-                        continue;
-                    }
+                const bool inBoth = r != inRepository.cend();
+                if (inBoth && d->knownSame(file, l.status, *r))
+                    continue;
+                QString why;
+                const Put put = putFile(d->work(file), d->repo(file), inBoth, &why);
+                if (put == Put::Same) {
+                    d->noteSame(file, l.status, *r);
+                    continue;
                 }
                 d->sameAsRepository.remove(file);
-                QString why;
-                if (!copyFile(d->work(file), d->repo(file), false, &why)) {
+                if (put == Put::Failed) {
                     failure = file + QStringLiteral(": ") + why;
                     break;
                 }
@@ -1436,11 +1447,11 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("upload"), 1, arg, f.text);
         } else {
             QString why;
-            const bool same = isRegularFile(d->repo(path)) && sameContent(d->work(path), d->repo(path));
-            if (!same && !copyFile(d->work(path), d->repo(path), false, &why)) {
+            const Put put = putFile(d->work(path), d->repo(path), isRegularFile(d->repo(path)), &why);
+            if (put == Put::Failed) {
                 reply(QStringLiteral("upload"), 1, arg, why);
             } else {
-                if (!same)
+                if (put == Put::Written)
                     d->log(QStringLiteral("REPO %1 put %2").arg(quote(pageKey), quote(path)));
                 reply(QStringLiteral("upload"), 0, arg);
             }

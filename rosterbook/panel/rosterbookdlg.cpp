@@ -924,16 +924,21 @@ void rosterbookDlg::pasteDeviceData()
     {
         QuietTable quiet(tableDevices);
         lines = clipboardRows(QGuiApplication::clipboard()->text());
-        // The first row of each name, made when needed (over every row:
-        // keyed with the plain hash of zelk::NameKey).
+        // The first row of each pasted name, found when first needed (one
+        // walk over the rows; keyed with the plain hash of zelk::NameKey).
+        QSet<zelk::NameKey> pasted;
+        pasted.reserve(lines.size());
+        for (const QStringList &cells : std::as_const(lines))
+            pasted.insert(cells.first());
         QHash<zelk::NameKey, int> rowOf;
+        bool rowsFound = false;
         for (QStringList cells : std::as_const(lines)) {
             cells = cells.mid(0, kDeviceColumns);
             const QString name = cells.first();
             if (instanceNameIsUnique(name)) {
                 const int row = appendDeviceRow(cells, name);
                 addDeviceNodeFromRow(row);
-                if (!rowOf.isEmpty())
+                if (rowsFound)
                     rowOf.insert(name, row);
                 continue;
             }
@@ -941,10 +946,14 @@ void rosterbookDlg::pasteDeviceData()
                 skipped << QStringLiteral("%1: a view has this name").arg(name);
                 continue;
             }
-            if (rowOf.isEmpty()) {
-                rowOf.reserve(tableDevices->rowCount());
-                for (int r = tableDevices->rowCount() - 1; r >= 0; --r)
-                    rowOf.insert(rowId(tableDevices, r), r);
+            if (!rowsFound) {
+                rowsFound = true;
+                rowOf.reserve(pasted.size());
+                for (int r = tableDevices->rowCount() - 1; r >= 0; --r) {
+                    QString id = rowId(tableDevices, r);
+                    if (pasted.contains(id))
+                        rowOf.insert(std::move(id), r);
+                }
             }
             const int row = rowOf.value(name, -1);
             if (row < 0)

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -361,16 +362,37 @@ bool DeviceExport::writeInstances()
     for (int i = 0; i < own.size(); ++i)
         indexOf.insert(own.at(i).first, i);
     const bool renames = !m_oldIds.isEmpty() || !m_renamedTypes.isEmpty();
+    // Every own type id begins with the output's; without renames an
+    // element whose bytes hold neither that beginning nor a reference (a
+    // value may spell a character as one) names none of them, and its
+    // attributes need not be read.
+    const QString ownStart = outputTypeId();
+    const bool asciiStart = std::all_of(ownStart.cbegin(), ownStart.cend(),
+                                        [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray startBytes = ownStart.toLatin1();
     return editList(kInstances, QStringLiteral("slotcast::writeInstances"),
                     QStringLiteral("slotcast::writeInstances - Failed to open instances file - "),
                     QStringLiteral("slotcast::writeInstances - Failed to open file - "),
                     [&](zelk::ListFileEdit &e) {
                         std::vector<bool> pending(size_t(own.size()), true);
                         QString decoded;   // its room reused from element to element
+                        // On the file's own bytes (UTF-8, Latin-1 or
+                        // windows-1252) an ASCII id stands as its bytes,
+                        // and "&" is no part of another character.
+                        const bool filter = !renames && asciiStart && !startBytes.isEmpty() && e.onBytes();
+                        const std::string_view start(startBytes.constData(), size_t(startBytes.size()));
+                        const char *const bytes = e.original().constData();
+                        const QString instanceTag = QStringLiteral("instance");
                         for (int i = 0; i < e.count(); ++i) {
                             const zelk::ListFileEdit::Element &el = e.element(i);
-                            if (el.tag != QLatin1String("instance"))
+                            if (el.tag != instanceTag)
                                 continue;
+                            if (filter) {
+                                const std::string_view text(bytes + el.start, size_t(el.end - el.start));
+                                if (text.find(start) == std::string_view::npos
+                                    && text.find('&') == std::string_view::npos)
+                                    continue;
+                            }
                             const QStringView type = el.attributeView(u"type", &decoded);
                             // The type it has after the renames.
                             QString renamedTo;

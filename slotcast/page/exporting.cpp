@@ -288,7 +288,7 @@ void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
 // ---------------------------------------------------------------------------
 // The export
 
-void slotcast::exportFile(cOutputFile *file)
+void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *params)
 {
     if (!file || file != currentFile)
         return;
@@ -296,13 +296,7 @@ void slotcast::exportFile(cOutputFile *file)
     source.system = currentSystem;
     source.outputName = file->name();
     source.infodriver = page->infodriver();
-    for (const processItem *row : page->rows()) {
-        if (!row->text(processItem::ColInstance).isEmpty())
-            continue;
-        const int slot = slotValue(row->text(processItem::ColSlot));
-        if (isSlot(slot))
-            source.params.append({row->text(processItem::ColProcess), slot});
-    }
+    source.params = params ? *params : exportParams();
     source.templates = copyOf(templates);
     ExportJob *job = nullptr;
     for (ExportJob &existing : exportJobs) {

@@ -417,16 +417,39 @@ void slotcast::menuDeleteFile()
 // ---------------------------------------------------------------------------
 // The module file in the page
 
-QList<ProcessSlot> slotcast::currentRows() const
+QList<ProcessSlot> slotcast::currentRows(QList<DescriptionParam> *params, bool *fromRows) const
 {
+    if (fromRows)
+        *fromRows = false;
     if (processesOf.isEmpty() || processesOf != rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem))
         return currentContent.slotRows();
     QList<ProcessSlot> rows;
     const QList<processItem *> shown = page->rows();
     rows.reserve(shown.size());
-    for (const processItem *row : shown)
+    for (const processItem *row : shown) {
         rows.append({row->text(processItem::ColProcess), row->text(processItem::ColSlot)});
+        if (params && row->text(processItem::ColInstance).isEmpty()) {
+            const int slot = slotValue(rows.constLast().slot);
+            if (isSlot(slot))
+                params->append({rows.constLast().process, slot});
+        }
+    }
+    if (fromRows)
+        *fromRows = params != nullptr;
     return rows;
+}
+
+QList<DescriptionParam> slotcast::exportParams() const
+{
+    QList<DescriptionParam> params;
+    for (const processItem *row : page->rows()) {
+        if (!row->text(processItem::ColInstance).isEmpty())
+            continue;
+        const int slot = slotValue(row->text(processItem::ColSlot));
+        if (isSlot(slot))
+            params.append({row->text(processItem::ColProcess), slot});
+    }
+    return params;
 }
 
 bool slotcast::saveFile(cOutputFile *file, bool skipExport)
@@ -451,7 +474,12 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     templateSections(content.templateLines, content.instanceLines);
     const QString full = rootDir() + QLatin1Char('/') + file->path();
     QString error;
-    if (!content.save(full, currentRows(), &error)) {
+    // One pass over the rows gives the file's slots and the export's
+    // parameters.
+    QList<DescriptionParam> params;
+    bool paramsFromRows = false;
+    const QList<ProcessSlot> rows = currentRows(skipExport ? nullptr : &params, &paramsFromRows);
+    if (!content.save(full, rows, &error)) {
         zelk::prompt::warning(this, QStringLiteral("Alarm output"),
                               QStringLiteral("Failed to open file - ") + error);
         return false;
@@ -460,7 +488,7 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     file->setLastModified(full);
     currentContent = std::move(content);
     if (!skipExport)
-        exportFile(file);
+        exportFile(file, paramsFromRows ? &params : nullptr);
     return true;
 }
 

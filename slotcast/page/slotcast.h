@@ -191,8 +191,14 @@ private:
     // the name cannot make a path.
     QString descriptionPath(const QString &displayName) const;
     // The slots the page holds for the current file: the rows once the
-    // system's process file was read, else the file's own lines.
-    QList<ProcessSlot> currentRows() const;
+    // system's process file was read, else the file's own lines. params
+    // (when given and the rows are the page's) gets the export's own
+    // parameters from the same pass over the rows (see exportParams);
+    // *fromRows tells whether it did.
+    QList<ProcessSlot> currentRows(QList<DescriptionParam> *params = nullptr, bool *fromRows = nullptr) const;
+    // The output's own parameters for the export: the rows that are not
+    // template-assigned with a slot of 1 to kMaxSlot, in display order.
+    QList<DescriptionParam> exportParams() const;
     // Puts the slots of `content` into the rows (columns 2 and 3 emptied).
     void showSlots(const ModuleFile &content);
     // Whether the current file was read (a file that could not be read is
@@ -204,7 +210,8 @@ private:
     // The device-model export of a written file: noted, with what it
     // writes, and run by apply (the device-model files are shared with
     // other pages: unapplied changes stay out of them).
-    void exportFile(cOutputFile *file);
+    // params, when given, are exportParams() as the caller has them.
+    void exportFile(cOutputFile *file, const QList<DescriptionParam> *params = nullptr);
     // Runs the due exports (all at apply; with onlyApplied those an apply
     // ran already and that waited for a lock). report shows the boxes.
     void runExports(bool report, bool onlyApplied);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 
 using zelk::Latin1Line;
 using zelk::Latin1Section;
@@ -289,9 +290,11 @@ QByteArray ModuleFile::toBytes(const QList<ProcessSlot> &rows) const
         if (!isSlot(value))
             continue;
         zelk::appendLatin1(out, row.process);
-        out.append('=');
-        out.append(QByteArray::number(value));
-        out.append('\n');
+        char number[16];
+        number[0] = '=';
+        char *end = std::to_chars(number + 1, number + sizeof number - 1, value).ptr;
+        *end++ = '\n';
+        out.append(number, end - number);
     }
     appendLines(out, processComments);
 

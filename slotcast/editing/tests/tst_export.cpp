@@ -159,6 +159,10 @@ private slots:
         QTest::newRow("CR LF kept, entities and single quotes matched")
             << QByteArray("<instances>\r\n  <!-- </instances> -->\r\n  <instance id='S1_OutA' type='S1&#95;OutA' composite = 'no' ref='device=12,offset=0'/>\r\n</instances>\r\n")
             << QByteArray("<instances>\r\n  <!-- </instances> -->\r\n" + outLine + "\r\n" + own.mid(outLine.size() + 1) + "\r\n</instances>\r\n");
+        const QByteArray longer = "  <instance id=\"S1_OutAB\" type=\"S1_OutAB\" composite=\"no\" ref=\"device=2,offset=0\" />\n";
+        QTest::newRow("own type spelt with a reference only, a longer id kept")
+            << head + "  <instance id=\"X9\" type=\"S1&#95;OutA\" composite=\"no\" ref=\"device=1,offset=0\" />\n" + longer + "</instances>\n"
+            << head + outLine + "\n" + longer + own.mid(outLine.size() + 1) + "\n</instances>\n";
         QTest::newRow("not xml") << QByteArray("<instances>\n<instance id=\"a\">\n</instances>\n") << QByteArray();
         QTest::newRow("another root") << QByteArray("<devicetypes>\n</devicetypes>\n") << QByteArray();
     }

@@ -7,8 +7,10 @@
 #include "slotcast/editing/templates.h"
 
 #include "config_alarm_utilities/tests/file_bytes.h"
+#include "config_alarm_utilities/xmlwriter.h"
 
 #include <QDir>
+#include <QDomElement>
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
@@ -146,6 +148,41 @@ private slots:
         QVERIFY(t.saveDevDesc(path, QStringLiteral("S1_OutA_amp")));
         QVERIFY(!QFile::exists(path));
         QVERIFY(t.saveDevDesc(path, QStringLiteral("S1_OutA_amp")));
+    }
+
+    // Every name, the writer's plain ones and those it escapes or drops
+    // characters of, gives the bytes the shared writer makes of the whole
+    // document.
+    void descriptionAsTheWriterWritesIt()
+    {
+        const QList<DescriptionParam> params{
+            {QStringLiteral("Door_Open"), 7},
+            {QStringLiteral("a&b<c>\"d'"), 12},
+            {QStringLiteral("Pumpe \u00C4u\u00DFen \u20AC"), 4090},
+            {QStringLiteral("tab\there\nnext"), -3},
+            {QStringLiteral("ctl\x01gone"), 0},
+            {QString(), 1},
+            {QStringLiteral("plain-again.x"), 2},
+        };
+        zelk::XmlDocument doc = zelk::XmlDocument::newDescription(QStringLiteral("Site_Out"));
+        for (const DescriptionParam &p : params) {
+            QDomElement e = doc.dom().createElement(QStringLiteral("param"));
+            e.setAttribute(QStringLiteral("template"), QStringLiteral("alarmButton"));
+            e.setAttribute(QStringLiteral("access"), QStringLiteral("readwrite"));
+            e.setAttribute(QStringLiteral("style"), QStringLiteral("popup_list"));
+            e.setAttribute(QStringLiteral("class"), QStringLiteral("enum"));
+            e.setAttribute(QStringLiteral("slot"), QString::number(p.slot));
+            e.setAttribute(QStringLiteral("name"), p.name);
+            doc.root().appendChild(e);
+        }
+        const QByteArray expected = doc.toBytes(4);
+        QVERIFY(!expected.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Site_Out.xml"));
+        QVERIFY(writeDescriptionFile(path, QStringLiteral("Site_Out"), params));
+        QCOMPARE(readAll(path), expected);
+        QVERIFY(writeDescriptionFile(path, QStringLiteral("Site_Out"), {}));
+        QCOMPARE(readAll(path), zelk::XmlDocument::newDescription(QStringLiteral("Site_Out")).toBytes(4));
     }
 
     void loadDevDesc_data()
