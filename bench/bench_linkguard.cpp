@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -69,25 +70,28 @@ int main(int argc, char **argv)
     }
     std::printf("driver-status module file, 10000 inputs, %lld bytes, best of %d\n",
                 static_cast<long long>(readAll(source).size()), rounds);
-    double loading = 1e300, saving = 1e300;
+    double loading = 1e300, saving = 1e300, freeing = 1e300;
     zelk::benchgen::compare(
         "module load + save", rounds,
         [&] {
-            linkguard::ModuleFile module;
+            auto module = std::make_unique<linkguard::ModuleFile>();
             loading = std::min(loading, zelk::benchgen::best(1, [&] {
-                if (!module.load(source) || module.inputs.size() != 10000)
+                if (!module->load(source) || module->inputs.size() != 10000)
                     die("module load");
             }));
             saving = std::min(saving, zelk::benchgen::best(1, [&] {
-                if (!module.save(target))
+                if (!module->save(target))
                     die("module save");
             }));
+            // Freeing the records is part of the work (timed in ours).
+            freeing = std::min(freeing, zelk::benchgen::best(1, [&] { module.reset(); }));
         },
         [&] {
             if (!writeAtomic(target, readAll(source)))
                 die("module bytes");
         });
-    std::printf("  of which loading %.2f ms, saving %.2f ms (best of each)\n", loading, saving);
+    std::printf("  of which loading %.2f ms, saving %.2f ms, freeing %.2f ms (best of each)\n",
+                loading, saving, freeing);
 
     }
     if (!only.isEmpty() && only != "processes")

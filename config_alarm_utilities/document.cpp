@@ -3,6 +3,8 @@
 
 #include <QStringDecoder>
 
+#include <charconv>
+
 namespace {
 
 QString &rootDirectoryStore()
@@ -106,11 +108,16 @@ void WorkstationList::mergeInto(WorkstationList &target) const
 
 QString WorkstationList::toString() const
 {
+    // Digits written straight into the text (an input list shows one
+    // list per row).
     QString out;
+    out.reserve(count() * 4);
+    char digits[16];
     for (int i = 0; i < count(); ++i) {
         if (i)
             out += QLatin1Char(',');
-        out += QString::number(m_numbers.at(i));
+        const auto end = std::to_chars(digits, digits + sizeof digits, m_numbers.at(i)).ptr;
+        out += QLatin1String(digits, end);
     }
     return out;
 }

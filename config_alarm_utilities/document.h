@@ -173,6 +173,9 @@ private:
     // The records of m_instances by id, for lookups (a list's checks ask
     // for thousands of rows' instances among tens of thousands of ids).
     QHash<QString, const Instance *> m_byId;
+    // The ids in order, made once: a list handed out for every input shown
+    // is then a shared copy, and a copy held can tell it is the same list.
+    QStringList m_ids;
 };
 
 // config/devicetypes.xml: the device type names in file order.

@@ -104,6 +104,7 @@ void Document_Instances::parse()
     m_byId.reserve(m_instances.size());
     for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
         m_byId.insert(it.key(), &*it);
+    m_ids = m_instances.keys();
 }
 
 const Document_Instances::Instance *Document_Instances::instance(const QString &id) const
@@ -137,7 +138,7 @@ QStringList Document_Instances::instancesOnDevice(int device) const
 
 QStringList Document_Instances::allInstances() const
 {
-    return m_instances.keys();
+    return m_ids;
 }
 
 bool Document_Instances::instanceAddress(const QString &id, int &device, int &offset,

@@ -20,8 +20,42 @@ bool isPlainPathSegment(const QString &name)
     return !hasControl(name);
 }
 
+namespace {
+
+// The characters an item name must not hold anywhere: control characters
+// and the marks of a header, a comma list and a key line.
+struct RefusedInNames
+{
+    bool refused[0x80] = {};
+    constexpr RefusedInNames()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            refused[c] = true;
+        refused[0x7f] = refused[int('[')] = refused[int(']')] = refused[int(',')]
+            = refused[int('=')] = true;
+    }
+};
+
+constexpr RefusedInNames kRefusedInNames;
+
+} // namespace
+
 bool isValidItemName(const QString &name, QString *why)
 {
+    // Most names pass: one look at each character settles it. A name that
+    // fails is checked rule by rule below for the reason.
+    if (!name.isEmpty() && !name.front().isSpace() && !name.back().isSpace()
+        && name.front() != QLatin1Char(';')) {
+        bool clean = true;
+        for (const QChar c : name) {
+            if (c.unicode() < 0x80 && kRefusedInNames.refused[c.unicode()]) {
+                clean = false;
+                break;
+            }
+        }
+        if (clean)
+            return true;
+    }
     auto refuse = [why](const char *reason) {
         if (why)
             *why = QString::fromLatin1(reason);

@@ -152,5 +152,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (at != byText.size())
             fail("header rule: section count");
     }
+
+    // Sections read with their lines unsplit and split afterwards are those
+    // of the line reader, by every rule.
+    for (const zelk::HeaderRule rule : {zelk::HeaderRule::BracketPair,
+                                        zelk::HeaderRule::LeadingBracket,
+                                        zelk::HeaderRule::Enclosed}) {
+        const QLatin1String latin1(reinterpret_cast<const char *>(data), qsizetype(size));
+        std::vector<zelk::Latin1Section> byLines;
+        zelk::forEachSection(latin1, [&](const zelk::Latin1Section &s) { byLines.push_back(s); },
+                             rule);
+        size_t at = 0;
+        zelk::forEachSectionBody(
+            latin1,
+            [&](const zelk::Latin1Section &s) {
+                zelk::Latin1Section split = s;
+                zelk::splitBody(split);
+                if (at >= byLines.size())
+                    fail("bodies: section count");
+                const zelk::Latin1Section &l = byLines[at++];
+                if (split.hasHeader != l.hasHeader || split.hasKeys != l.hasKeys
+                    || split.header != l.header || split.name != l.name
+                    || split.lines.size() != l.lines.size())
+                    fail("bodies: section differs");
+                for (size_t i = 0; i < l.lines.size(); ++i) {
+                    const zelk::Latin1Line &a = split.lines[i], &b = l.lines[i];
+                    if (a.comment != b.comment || a.raw != b.raw || a.key != b.key
+                        || a.value != b.value)
+                        fail("bodies: line differs");
+                }
+            },
+            rule);
+        if (at != byLines.size())
+            fail("bodies: section count");
+    }
     return 0;
 }

@@ -14,11 +14,10 @@ void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows)
     for (qsizetype from = 0; from < rows.size(); from += kSlice) {
         const QList<QTreeWidgetItem *> slice = rows.mid(from, kSlice);
         list->addTopLevelItems(slice);
-        // Setting a row's flags to what they are looks the row up; the
-        // change announced for it is no change.
-        const QSignalBlocker quiet(list->model());
+        // Asking for a row's editor looks the row up (and asks nothing
+        // else of the row or the view).
         for (auto row = slice.crbegin(); row != slice.crend(); ++row)
-            (*row)->setFlags((*row)->flags());
+            list->isPersistentEditorOpen(*row);
     }
 }
 

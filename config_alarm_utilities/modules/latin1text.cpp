@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -148,6 +150,27 @@ void appendLatin1LeadingValue(QByteArray &out, QStringView text)
     char *const end = writeLatin1(start, text);
     for (char *q = end; q > start && q[-1] == '\r'; --q)
         q[-1] = '?';
+}
+
+QString SharedTexts::text(QLatin1String latin1)
+{
+    const qsizetype n = latin1.size();
+    if (n == 0)
+        return QString(latin1);
+    if (m_block.constAllocatedCapacity() - m_block.size < n + 1) {
+        // A text longer than a block gets a block of its own size.
+        m_block = QArrayDataPointer<char16_t>(
+            QTypedArrayData<char16_t>::allocate(std::max(kBlockChars, n + 1)));
+    }
+    char16_t *const at = m_block.ptr + m_block.size;
+    const uchar *const from = reinterpret_cast<const uchar *>(latin1.data());
+    for (qsizetype i = 0; i < n; ++i)
+        at[i] = from[i];
+    at[n] = u'\0';
+    m_block.size += n + 1;
+    // The text holds its own reference to the block.
+    m_block.d->ref();
+    return QString(QString::DataPointer(m_block.d, at, n));
 }
 
 namespace {

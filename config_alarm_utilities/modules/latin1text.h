@@ -3,6 +3,7 @@
 // Writers compose their lines with these helpers so that a value never ends
 // its line or its section, and readers take numbers the same way.
 
+#include <QArrayDataPointer>
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
@@ -52,6 +53,31 @@ void keepEnclosedLine(char *start, char *end);
 // Appends text as such a line (writeLatin1, then keepEnclosedLine), without
 // its line end.
 void appendEnclosedLine(QByteArray &out, QStringView text);
+
+// QStrings made from Latin-1 bytes that share large blocks of memory: one
+// allocation (and one free) for many short texts in place of one each, for
+// a reader that makes thousands of names at once. Each text is an ordinary
+// QString (its characters followed by a zero, as QString keeps them):
+// copying shares it, changing it first gives it memory of its own, and a
+// block goes with the last text in it, so a text kept after the others are
+// gone holds its block (at most kBlockChars characters) until then.
+class SharedTexts
+{
+public:
+    static constexpr qsizetype kBlockChars = 16384;
+
+    SharedTexts() = default;
+    SharedTexts(SharedTexts &&) = default;
+    SharedTexts &operator=(SharedTexts &&) = default;
+
+    // The bytes as a QString (an empty text for empty bytes).
+    QString text(QLatin1String latin1);
+
+private:
+    // The block being filled; this holds one reference, size counts the
+    // characters (and zeros) handed out.
+    QArrayDataPointer<char16_t> m_block;
+};
 
 // The code of a character of either view kind.
 inline char16_t codeOf(QChar c) { return c.unicode(); }

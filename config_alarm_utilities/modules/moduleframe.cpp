@@ -79,7 +79,8 @@ void appendLines(QByteArray &out, const QStringList &lines)
 } // namespace
 
 void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
-                             const std::function<bool(const Latin1Section &)> &section)
+                             const std::function<bool(const Latin1Section &)> &section,
+                             SectionLines lines)
 {
     name.clear();
     configTool.clear();
@@ -93,13 +94,23 @@ void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
     bool haveName = false, haveTool = false, haveModule = false;
     const QByteArrayView body = withoutByteOrderMark(bytes);
     const QLatin1String text(body.data(), body.size());
-    forEachSection(text, [&](const Latin1Section &s) {
+    // With the lines left unsplit, the sections the frame keeps are split
+    // here (one section's lines at a time).
+    Latin1Section split;
+    const auto withLines = [&](const Latin1Section &s) -> const Latin1Section & {
+        if (lines == SectionLines::Split)
+            return s;
+        split = s;   // lines empty: the room of the last split stays
+        splitBody(split);
+        return split;
+    };
+    const auto visit = [&](const Latin1Section &s) {
         if (!s.hasHeader) {
-            preamble = s.rawLines();
+            preamble = withLines(s).rawLines();
             return;
         }
         if (isSystem(s.name)) {
-            for (const Latin1Line &l : s.lines) {
+            for (const Latin1Line &l : withLines(s).lines) {
                 const QLatin1String key = l.key.trimmed();
                 auto take = [&](QLatin1String k, bool &have, QString &field) {
                     if (key.compare(k, Qt::CaseInsensitive) != 0)
@@ -119,8 +130,12 @@ void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
             return;
         }
         if (!section || !section(s))
-            otherSections.append(s.rawLines());
-    }, rule);
+            otherSections.append(withLines(s).rawLines());
+    };
+    if (lines == SectionLines::Split)
+        forEachSection(text, visit, rule);
+    else
+        forEachSectionBody(text, visit, rule);
     hasModule = haveModule;
     db = moduleValue.endsWith(QLatin1String("db"));
 }

@@ -15,6 +15,9 @@
 //   static QLatin1String moduleWord();        // written as Module
 //   struct Reader {                           // one per read (a callee
 //                                             // may hand one in)
+//       // Optional: sections come with their body only (see
+//       // ModuleFrame::SectionLines).
+//       static constexpr bool kWalksLines = true;
 //       // Takes the input section s into records; false when s is no
 //       // input section of this plug-in (it is then kept as it was).
 //       bool read(const Latin1Section &s,
@@ -91,12 +94,17 @@ template<class Keys>
 void takeSectionLines(const Latin1Section &s, Keys &keys, QStringList &comments,
                       QStringList &others)
 {
-    for (const Latin1Line &l : s.lines) {
+    const auto take = [&](const Latin1Line &l) {
         if (l.comment)
             comments.append(l.raw.toString());
         else if (!keys.take(l.key, l.value))
             others.append(l.raw.toString());
-    }
+    };
+    // A reader that walks the lines itself gets its sections unsplit.
+    if (s.lines.empty())
+        forEachLine(s.body, take);
+    else
+        std::for_each(s.lines.begin(), s.lines.end(), take);
 }
 
 class ModuleFrame
@@ -111,13 +119,19 @@ public:
     QStringList systemLines;  // other lines of [System] (comments, other keys)
     QList<QStringList> otherSections;  // header line first, as read
 
+    // Whether the sections offered to a reader come with their lines split
+    // (Latin1Section::lines) or only with their body, which the reader
+    // walks itself (forEachLine).
+    enum class SectionLines { Split, Unsplit };
+
     // Replaces the frame with the file's. Every section that is neither
     // [System] nor above the first header is offered to `section`; one it
     // does not take is kept in otherSections. [System] is found, and its
     // keys read, as the profile functions read them: names ignore letter
     // case and surrounding blanks, values are trimmed, the first key wins.
     void parseFrame(QByteArrayView bytes, HeaderRule rule,
-                    const std::function<bool(const Latin1Section &)> &section);
+                    const std::function<bool(const Latin1Section &)> &section,
+                    SectionLines lines = SectionLines::Split);
     // The lines above the first header and [System] with Module (the word,
     // "db" when db is set), Name and ConfigTool, then its other lines. The
     // values are written so that the file's header rule reads them back
@@ -160,8 +174,10 @@ public:
     void parse(const QByteArray &bytes, typename Codec::Reader reader = {})
     {
         inputs.clear();
-        parseFrame(bytes, Codec::kHeaderRule,
-                   [&](const Latin1Section &s) { return reader.read(s, inputs); });
+        parseFrame(
+            bytes, Codec::kHeaderRule,
+            [&](const Latin1Section &s) { return reader.read(s, inputs); },
+            walksLines<typename Codec::Reader>(0) ? SectionLines::Unsplit : SectionLines::Split);
     }
     // Reads the file; false (content unchanged) when it cannot be read.
     bool load(const QString &path, typename Codec::Reader reader = {})
@@ -203,6 +219,20 @@ public:
     std::vector<std::unique_ptr<Record>> takeInputs() { return std::exchange(inputs, {}); }
 
     std::vector<std::unique_ptr<Record>> inputs;  // file order
+
+private:
+    // A reader that says `static constexpr bool kWalksLines = true` takes
+    // sections with their lines unsplit.
+    template<class Reader>
+    static constexpr auto walksLines(int) -> decltype(bool(Reader::kWalksLines))
+    {
+        return Reader::kWalksLines;
+    }
+    template<class Reader>
+    static constexpr bool walksLines(long)
+    {
+        return false;
+    }
 };
 
 // What readers of modules of any input plug-in need of an input (the

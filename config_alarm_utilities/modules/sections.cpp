@@ -147,7 +147,8 @@ struct LineShape
 
 // Over Latin-1 bytes the line end and the marks are found with memchr,
 // which goes through ordinary text many bytes at a time.
-LineShape shapeOf(const char *data, qsizetype pos, qsizetype size, HeaderRule rule)
+LineShape shapeOf(const char *data, qsizetype pos, qsizetype size, HeaderRule rule,
+                  bool wantEq = true)
 {
     LineShape shape;
     const char *const begin = data + pos;
@@ -176,6 +177,8 @@ LineShape shapeOf(const char *data, qsizetype pos, qsizetype size, HeaderRule ru
             }
         }
     }
+    if (!wantEq)
+        return shape;
     if (const void *eq = std::memchr(first, '=', std::size_t(end - first)))
         shape.eq = static_cast<const char *>(eq) - data;
     return shape;
@@ -234,6 +237,7 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
         current.lines.reserve(std::min<std::size_t>(std::size_t(size) / 2 + 1, 1 << 16));
     }
     qsizetype pos = 0;
+    [[maybe_unused]] qsizetype bodyStart = 0;
     while (pos < size) {
         const LineShape shape = shapeOf(data, pos, size, rule);
         const qsizetype open = shape.open, close = shape.close, eq = shape.eq, end = shape.end;
@@ -254,12 +258,15 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
             continue;
         }
         if (open >= 0 && close > open && isHeader(data, start, stop, open, close, leading, rule)) {
+            if constexpr (std::is_same_v<Sec, Latin1Section>)
+                current.body = View(data + bodyStart, start - bodyStart);
             visit(current);
             current.lines.clear();
             current.hasKeys = false;
             current.hasHeader = true;
             current.header = line;
             current.name = line.mid(open + 1 - start, close - open - 1);
+            bodyStart = std::min(pos, size);
             continue;
         }
         if (eq < 0) {
@@ -271,6 +278,114 @@ void scan(const Char *data, qsizetype size, const std::function<void(const Sec &
         current.lines.push_back(l);
         current.hasKeys = true;
     }
+    if constexpr (std::is_same_v<Sec, Latin1Section>)
+        current.body = View(data + bodyStart, size - bodyStart);
+    visit(current);
+}
+
+// Whether the lines of a body hold a key line (most bodies start with one).
+bool bodyHasKeys(const char *p, const char *const end)
+{
+    while (p < end) {
+        const BodyLine line = bodyLineAt(p, end);
+        if (line.first < line.end && *p != ';')
+            return true;
+        p = line.end + 1;
+    }
+    return false;
+}
+
+// The sections of Latin-1 text by the leading-bracket rule, their lines
+// unsplit: a header starts with a "[" that only blanks precede on its line,
+// so the text is searched for "[" (rare inside sections) rather than cut
+// into lines.
+void scanLeadingBodies(const char *data, qsizetype size,
+                       const std::function<void(const Latin1Section &)> &visit)
+{
+    Latin1Section current;
+    const char *const end = data + size;
+    const char *bodyStart = data;
+    const char *p = data;
+    while (p < end) {
+        const char *const open = static_cast<const char *>(std::memchr(p, '[', std::size_t(end - p)));
+        if (!open)
+            break;
+        const char *lineStart = open;
+        while (lineStart > data
+               && (lineStart[-1] == ' ' || lineStart[-1] == '\t' || lineStart[-1] == '\r'))
+            --lineStart;
+        const void *nl = std::memchr(open, '\n', std::size_t(end - open));
+        const char *const lineEnd = nl ? static_cast<const char *>(nl) : end;
+        p = lineEnd + 1;
+        if (lineStart > data && lineStart[-1] != '\n')
+            continue;   // something else comes first on the line
+        const char *close = nullptr;
+        for (const char *c = lineEnd; c > open + 1; --c) {
+            if (c[-1] == ']') {
+                close = c - 1;
+                break;
+            }
+        }
+        if (!close)
+            continue;
+        current.body = QLatin1String(bodyStart, lineStart - bodyStart);
+        current.hasKeys = bodyHasKeys(bodyStart, lineStart);
+        visit(current);
+        const char *stop = lineEnd;
+        while (stop > lineStart && stop[-1] == '\r')
+            --stop;
+        current.hasHeader = true;
+        current.header = QLatin1String(lineStart, stop - lineStart);
+        current.name = QLatin1String(open + 1, close - open - 1);
+        bodyStart = std::min(p, end);
+    }
+    current.body = QLatin1String(bodyStart, end - bodyStart);
+    current.hasKeys = bodyHasKeys(bodyStart, end);
+    visit(current);
+}
+
+// The sections of Latin-1 text with their lines unsplit: only each line's
+// end, its first character that is no blank and, for a line that may be a
+// header, its brackets are looked at.
+void scanBodies(const char *data, qsizetype size,
+                const std::function<void(const Latin1Section &)> &visit, HeaderRule rule)
+{
+    if (rule == HeaderRule::LeadingBracket) {
+        scanLeadingBodies(data, size, visit);
+        return;
+    }
+    Latin1Section current;
+    qsizetype bodyStart = 0;
+    qsizetype pos = 0;
+    while (pos < size) {
+        const LineShape shape = shapeOf(data, pos, size, rule, false);
+        const qsizetype start = pos;
+        pos = shape.end + 1;
+        if (shape.blank)
+            continue;
+        if (data[start] == ';')
+            continue;
+        if (shape.open < 0 || shape.close <= shape.open) {
+            current.hasKeys = true;
+            continue;
+        }
+        qsizetype stop = shape.end;
+        while (stop > start && data[stop - 1] == '\r')
+            --stop;
+        if (isHeader(data, start, stop, shape.open, shape.close, shape.leading, rule)) {
+            current.body = QLatin1String(data + bodyStart, start - bodyStart);
+            visit(current);
+            const QLatin1String line(data + start, stop - start);
+            current.hasKeys = false;
+            current.hasHeader = true;
+            current.header = line;
+            current.name = line.mid(shape.open + 1 - start, shape.close - shape.open - 1);
+            bodyStart = std::min(pos, size);
+            continue;
+        }
+        current.hasKeys = true;
+    }
+    current.body = QLatin1String(data + bodyStart, size - bodyStart);
     visit(current);
 }
 
@@ -286,6 +401,18 @@ void forEachSection(QLatin1String text, const std::function<void(const Latin1Sec
                     HeaderRule rule)
 {
     scan<QLatin1String, Latin1Section, Latin1Line>(text.data(), text.size(), visit, rule);
+}
+
+void forEachSectionBody(QLatin1String text,
+                        const std::function<void(const Latin1Section &)> &visit, HeaderRule rule)
+{
+    scanBodies(text.data(), text.size(), visit, rule);
+}
+
+void splitBody(Latin1Section &section)
+{
+    section.lines.clear();
+    forEachLine(section.body, [&section](const Latin1Line &l) { section.lines.push_back(l); });
 }
 
 QStringList Latin1Section::rawLines() const

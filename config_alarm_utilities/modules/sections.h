@@ -18,7 +18,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -108,6 +110,10 @@ struct Latin1Section
     QLatin1String name;
     std::vector<Latin1Line> lines;
     bool hasKeys = false;
+    // The text of the section's lines as read: from the line after the
+    // header (the start of the text for the lines above the first header)
+    // up to the next header.
+    QLatin1String body;
 
     QStringList rawLines() const;
 };
@@ -121,5 +127,65 @@ void forEachSection(QStringView text, const std::function<void(const Section &)>
                     HeaderRule rule = HeaderRule::BracketPair);
 void forEachSection(QLatin1String text, const std::function<void(const Latin1Section &)> &visit,
                     HeaderRule rule = HeaderRule::BracketPair);
+// The same with each section's lines left unsplit (lines empty; header,
+// name, body and hasKeys set), for a reader that walks the lines of the
+// sections it reads itself (forEachLine) and splits the others (splitBody):
+// the lines are then gone through once.
+void forEachSectionBody(QLatin1String text,
+                        const std::function<void(const Latin1Section &)> &visit,
+                        HeaderRule rule = HeaderRule::BracketPair);
+// Fills section.lines from its body, as forEachSection gives them.
+void splitBody(Latin1Section &section);
 
+// Calls f(const Latin1Line &) with each comment and key line of a section's
+// body, in order, cut and split as forEachSection cuts and splits them (a
+// body holds no header).
+// The line of a body that starts at p: where it ends (its LF, or end) and
+// its first character that is no blank (its end when the line is blank).
+struct BodyLine
+{
+    const char *end;
+    const char *first;
+};
+inline BodyLine bodyLineAt(const char *p, const char *end)
+{
+    const void *nl = std::memchr(p, '\n', std::size_t(end - p));
+    BodyLine line {nl ? static_cast<const char *>(nl) : end, p};
+    while (line.first < line.end
+           && (*line.first == ' ' || *line.first == '\t' || *line.first == '\r'))
+        ++line.first;
+    return line;
+}
+
+template<class F>
+void forEachLine(QLatin1String body, F &&f)
+{
+    const char *p = body.data();
+    const char *const end = p + body.size();
+    while (p < end) {
+        const BodyLine at = bodyLineAt(p, end);
+        const char *const lineEnd = at.end;
+        const char *const first = at.first;
+        if (first == lineEnd) {
+            p = lineEnd + 1;
+            continue;
+        }
+        const char *stop = lineEnd;
+        while (stop[-1] == '\r')
+            --stop;
+        Latin1Line l;
+        l.raw = QLatin1String(p, stop - p);
+        if (*p == ';') {
+            l.comment = true;
+        } else if (const void *eq = std::memchr(first, '=', std::size_t(stop - first))) {
+            const char *const at = static_cast<const char *>(eq);
+            l.key = QLatin1String(p, at - p);
+            l.value = QLatin1String(at + 1, stop - at - 1);
+        } else {
+            l.key = l.raw;
+        }
+        f(std::as_const(l));
+        p = lineEnd + 1;
+    }
+}
 } // namespace zelk

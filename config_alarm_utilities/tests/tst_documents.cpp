@@ -146,6 +146,11 @@ void TestDocuments::workstationList()
     QCOMPARE(list.toString(), QString("3,5,3,0,0"));
     QCOMPARE(list.truncate(1), 1);
     QCOMPARE(list.toString(), QString("3"));
+    // Numbers of any size and sign read as QString::number writes them.
+    WorkstationList wide;
+    for (const int n : {-2147483647 - 1, -40, 0, 1234567890})
+        wide.append(n);
+    QCOMPARE(wide.toString(), QString("-2147483648,-40,0,1234567890"));
 
     WorkstationList source;
     source.append(3);

@@ -53,6 +53,9 @@ private slots:
         QTest::newRow("leading blank") << " a" << false;
         QTest::newRow("trailing blank") << "a " << false;
         QTest::newRow("tab inside") << "a\tb" << false;
+        QTest::newRow("delete inside") << "a\x7f" "b" << false;
+        QTest::newRow("beyond Latin-1") << QString::fromUtf8("P\u00fcmpe \u20ac") << true;
+        QTest::newRow("trailing no-break space") << QString::fromUtf8("a\u00a0") << false;
     }
     void itemNames()
     {

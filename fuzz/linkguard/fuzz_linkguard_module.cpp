@@ -36,6 +36,20 @@ void moduleRoundTrip(const QByteArray &bytes)
     first.parse(bytes);
     const QByteArray written = first.toBytes();
 
+    // The reader given the sections' lines split reads the same.
+    ModuleFile split;
+    linkguard::InputCodec::Reader reader;
+    split.parseFrame(
+        bytes, linkguard::InputCodec::kHeaderRule,
+        [&](const zelk::Latin1Section &s) { return reader.read(s, split.inputs); },
+        ModuleFile::SectionLines::Split);
+    check(split.inputs.size() == first.inputs.size(), "split input count");
+    for (size_t i = 0; i < first.inputs.size(); ++i)
+        check(*split.inputs[i] == *first.inputs[i]
+                  && split.inputs[i]->sectionName == first.inputs[i]->sectionName,
+              "split input fields");
+    check(split.toBytes() == written, "split write");
+
     ModuleFile second;
     second.parse(written);
     check(second.name == first.name && second.configTool == first.configTool

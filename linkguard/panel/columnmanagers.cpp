@@ -227,7 +227,7 @@ ColumnManager_SourceDevNo::ColumnManager_SourceDevNo(ColumnManagerCallback *cb)
 
 void ColumnManager_SourceDevNo::fillCell(const cInput &, QTreeWidgetItem *row)
 {
-    setCell(row, column, QString::number(m_statusDeviceNumber));
+    setCell(row, column, m_statusDeviceText);
 }
 
 void ColumnManager_SourceDevNo::checkCell(QTreeWidgetItem *row)

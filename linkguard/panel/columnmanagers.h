@@ -118,7 +118,11 @@ class ColumnManager_SourceDevNo : public ColumnManager
 {
 public:
     explicit ColumnManager_SourceDevNo(ColumnManagerCallback *cb);
-    void setStatusDeviceNumber(int number) { m_statusDeviceNumber = number; }
+    void setStatusDeviceNumber(int number)
+    {
+        m_statusDeviceNumber = number;
+        m_statusDeviceText = QString::number(number);
+    }
     int statusDeviceNumber() const { return m_statusDeviceNumber; }
     void fillCell(const cInput &input, QTreeWidgetItem *row) override;
     void checkCell(QTreeWidgetItem *row) override;
@@ -127,6 +131,8 @@ public:
 
 private:
     int m_statusDeviceNumber = -1;
+    // Its text, shared by every row filled.
+    QString m_statusDeviceText = QStringLiteral("-1");
 };
 
 // 8: the driver number; 1..4096 on a paste of a numeric row only;

@@ -175,6 +175,51 @@ int keyIndexOf(View key)
 
 int keys::indexOf(QLatin1String key)
 {
+    // A file's keys: the length picks the one or two names the key can
+    // be, one comparison of the bytes settles it.
+    const auto is = [&key](const char *name) {
+        return std::memcmp(key.data(), name, size_t(key.size())) == 0;
+    };
+    switch (key.size()) {
+    case 4:
+        return is("Name") ? keys::Name : -1;
+    case 9:
+        return is("AlarmType") ? keys::AlarmType : -1;
+    case 10:
+        if (is("SourceType"))
+            return keys::SourceType;
+        if (is("Resilience"))
+            return keys::Resilience;
+        if (is("DriverName"))
+            return keys::DriverName;
+        break;
+    case 11:
+        if (is("ConfigAlarm"))
+            return keys::ConfigAlarm;
+        break;
+    case 12:
+        if (is("DriverNumber"))
+            return keys::DriverNumber;
+        break;
+    case 13:
+        if (is("PresenceAlarm"))
+            return keys::PresenceAlarm;
+        if (is("BreakageAlarm"))
+            return keys::BreakageAlarm;
+        break;
+    case 14:
+        if (is("DriverInstance"))
+            return keys::DriverInstance;
+        break;
+    case 15:
+        if (is("ResilienceAlarm"))
+            return keys::ResilienceAlarm;
+        break;
+    case 21:
+        return is("TreatRxBrokenAsRxOnly") ? keys::TreatRxBrokenAsRxOnly : -1;
+    default:
+        break;
+    }
     return keyIndexOf(key);
 }
 
@@ -199,6 +244,11 @@ cInput::cInput(const QMap<QString, QString> &keys, const QString &sectionName_,
 
 cInput::cInput(int number_, const QString &name_)
     : sectionName(sectionNameOf(number_)), name(name_), number(number_)
+{
+}
+
+cInput::cInput(int number_, QLatin1String sectionName_, zelk::SharedTexts &texts)
+    : sectionName(texts.text(sectionName_)), number(number_)
 {
 }
 
@@ -275,13 +325,42 @@ bool cInput::read(const InputKeys &keys, IGetDocuments *documents)
     return readKeys(keys, documents);
 }
 
+bool cInput::read(const InputKeys &keys, IGetDocuments *documents, zelk::SharedTexts &texts)
+{
+    return readKeys(keys, documents, &texts);
+}
+
 bool cInput::read(const MapInputKeys &keys, IGetDocuments *documents)
 {
     return readKeys(keys, documents);
 }
 
+namespace {
+
+QString textOf(QStringView value, zelk::SharedTexts *)
+{
+    return value.toString();
+}
+
+QString textOf(QLatin1String value, zelk::SharedTexts *texts)
+{
+    return texts ? texts->text(value) : value.toString();
+}
+
+// A number of the file: plain digits read here, anything else as the
+// shared reader reads it.
 template<class View>
-bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents)
+int integerOf(View text)
+{
+    qint64 plain = 0;
+    return zelk::plainInteger(text, plain) ? int(plain) : zelk::parseInteger(text);
+}
+
+} // namespace
+
+template<class View>
+bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents,
+                      zelk::SharedTexts *texts)
 {
     if (!keys.any) {
         qCDebug(lcLinkguard, "ZELK Acq :Section NULL");
@@ -292,7 +371,7 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents
     const View nameValue = keys.value(keys::Name);
     const bool named = !nameValue.isEmpty();
     if (named)
-        name = nameValue.toString();
+        name = textOf(nameValue, texts);
 
     const View resilience = keys.value(keys::Resilience);
     int count = 0;
@@ -310,22 +389,22 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents
     instanceMode = false;
     const View number = keys.value(keys::DriverNumber);
     if (!number.isEmpty())
-        driverNumber = zelk::parseInteger(number);
+        driverNumber = integerOf(number);
     const View instanceValue = keys.value(keys::DriverInstance);
     if (!instanceValue.isEmpty()) {
         instanceMode = true;
-        instance = instanceValue.toString();
+        instance = textOf(instanceValue, texts);
         lookUpInstance(documents);
     }
 
     workstations.reserve(int(keys.workstations.size()));
     keys.forEachWorkstation(
-        [this](View value) { workstations.addUnique(zelk::parseInteger(value)); });
+        [this](View value) { workstations.addUnique(integerOf(value)); });
 
     const View driver = keys.value(keys::DriverName);
     if (!driver.isEmpty()) {
         byName = true;
-        driverName = driver.toString();
+        driverName = textOf(driver, texts);
         // Without a launch list there is nothing to look the workstations
         // up in: those of the file stay, so a save keeps them.
         if (Document_Launch *launch = documents ? documents->launch() : nullptr) {

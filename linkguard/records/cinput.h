@@ -10,6 +10,7 @@
 // instance, commentLines, otherLines (zelk::InputSet, the module frame).
 
 #include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/modules/latin1text.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -56,11 +57,16 @@ struct BasicInputKeys
         const int k = keys::indexOf(key);
         if (k < 0)
             return false;
+        takeAt(k, value);
+        return true;
+    }
+    // Takes the value of the key of slot k (keys::indexOf).
+    void takeAt(int k, View value)
+    {
         if (k < keys::KeyCount)
             values[k] = value;
         else
-            workstations.emplace_back(k - keys::KeyCount, value);
-        return true;
+            takeWorkstation(k - keys::KeyCount, value);
     }
     View value(keys::Key k) const { return values[k]; }
     // Empties the slots (the workstation list keeps its room).
@@ -87,6 +93,8 @@ struct BasicInputKeys
     }
 
 private:
+    void takeWorkstation(int n, View value) { workstations.emplace_back(n, value); }
+
     template<class F>
     static void walk(const std::vector<std::pair<int, View>> &sorted, F &f)
     {
@@ -122,6 +130,9 @@ public:
            const QStringList &commentLines);
     // A new input: number and name, everything else at its default.
     cInput(int number, const QString &name);
+    // An input of a file being read: its number and section name as read
+    // (the text made in `texts`), everything else at its default.
+    cInput(int number, QLatin1String sectionName, zelk::SharedTexts &texts);
     // From the cell texts of a pasted row (missing cells read empty): the
     // name, the instance (an instance input exactly when that cell is not
     // empty) and its device type, the resilience, the workstations, the
@@ -144,6 +155,8 @@ public:
     bool read(const QMap<QString, QString> &keys, IGetDocuments *documents);
     bool read(const QMap<QString, QString> &keys) { return read(keys, documents()); }
     bool read(const InputKeys &keys, IGetDocuments *documents);
+    // The same, the texts made in `texts` (a reader of a whole file).
+    bool read(const InputKeys &keys, IGetDocuments *documents, zelk::SharedTexts &texts);
     bool read(const MapInputKeys &keys, IGetDocuments *documents);
     // Appends the input's section as Latin-1 (see the codec for the
     // layout): LF after every line.
@@ -201,7 +214,8 @@ public:
 
 private:
     template<class View>
-    bool readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents);
+    bool readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents,
+                  zelk::SharedTexts *texts = nullptr);
     void lookUpInstance(IGetDocuments *documents);
 };
 

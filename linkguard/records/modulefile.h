@@ -52,9 +52,13 @@ struct InputCodec
     struct Reader
     {
         // Where instances and the launch list are looked up; null: nowhere.
+        // Sections come with their lines unsplit (read in one walk).
+        static constexpr bool kWalksLines = true;
         Reader(IGetDocuments *documents = nullptr) : documents(documents) {}
         IGetDocuments *documents = nullptr;
         InputKeys keys;   // reused from section to section
+        // The inputs' names and drivers share a few blocks of memory.
+        zelk::SharedTexts texts;
         bool read(const zelk::Latin1Section &s, std::vector<std::unique_ptr<cInput>> &records);
     };
     static void write(QByteArray &out, QList<const cInput *> inputs);

@@ -366,19 +366,26 @@ void InstanceList::acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const Q
         slot.instance = m_file->element(i).tag == kInstance;
     }
     m_indexed = true;
-    // The ids and their index, then whether a save may go by lines, are
-    // worked out beside the load, on the line editor alone (the thread's
-    // own reference keeps it while it runs).
-    auto ids = std::make_shared<std::promise<std::shared_ptr<const IdIndex>>>();
-    m_idIndex = ids->get_future().share();
+    // The ids and their index, and whether a save may go by lines, are
+    // worked out beside the load, each on a thread of its own (an apply
+    // reading the file again needs both at once), on the line editor alone
+    // (each thread's own reference keeps it while it runs).
     try {
-        m_asWrittenCheck = std::async(std::launch::async, [file = m_file, where, ids]() {
-            ids->set_value(indexIds(*file, where));
+        m_asWrittenCheck = std::async(std::launch::async, [file = m_file]() {
             return laidOutAsWritten(*file);
         });
     } catch (const std::system_error &) {
-        // No thread: the ids at once, the layout at the first save.
-        ids->set_value(indexIds(*m_file, where));
+        // No thread: worked out at the first save.
+    }
+    try {
+        m_idIndex = std::async(std::launch::async, [file = m_file, where]() {
+                        return indexIds(*file, where);
+                    }).share();
+    } catch (const std::system_error &) {
+        // No thread: at once.
+        std::promise<std::shared_ptr<const IdIndex>> now;
+        now.set_value(indexIds(*m_file, where));
+        m_idIndex = now.get_future().share();
     }
 }
 

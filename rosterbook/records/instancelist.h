@@ -324,7 +324,9 @@ private:
     // The same index over the slots.
     mutable QHash<QString, int> m_firstSlot;
     mutable QHash<QString, QList<int>> m_moreSlots;
-    mutable IdIndexResult m_idIndex;   // being worked out: the slots' ids and index
+    // Being worked out: the slots' ids and index (the last reference waits
+    // for its thread).
+    mutable IdIndexResult m_idIndex;
     mutable int m_asWritten = -1;   // linesAsWritten(): -1 not worked out yet
     mutable std::future<bool> m_asWrittenCheck;   // the same, worked out beside the load
     QString m_where;   // the file last read, for debug lines

@@ -59,6 +59,26 @@ struct ItemCodec
 
 using ItemFile = ModuleFile<ItemCodec>;
 
+// The same flavour read by a reader that walks the lines of its sections
+// itself: the frame hands them over unsplit.
+struct WalkingItemCodec : ItemCodec
+{
+    struct Reader
+    {
+        static constexpr bool kWalksLines = true;
+        bool read(const Latin1Section &s, std::vector<std::unique_ptr<Item>> &records)
+        {
+            if (!s.name.startsWith(QLatin1String("Item_")) || !s.lines.empty())
+                return false;
+            auto item = std::make_unique<Item>();
+            item->number = parseInteger(s.name.mid(5));
+            forEachLine(s.body, [&](const Latin1Line &l) { item->lines << QString(l.raw); });
+            records.push_back(std::move(item));
+            return true;
+        }
+    };
+};
+
 bool put(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -80,7 +100,10 @@ private slots:
     void stampSeesSizeAndTime();
     void headerRules_data();
     void headerRules();
+    void bodiesSplitAsLines_data();
+    void bodiesSplitAsLines();
     void frameKeepsWhatItDoesNotRead();
+    void sharedTexts();
     void frameEscapesSystemValues();
     void namesOnlyReading();
     void leadingIntegers_data();
@@ -280,6 +303,89 @@ void TestModuleFrame::headerRules()
     }
 }
 
+void TestModuleFrame::bodiesSplitAsLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("plain") << QByteArray("[System]\nName=A\n[Input_0001]\nName=B\nW=1\n");
+    QTest::newRow("crlf and blanks")
+        << QByteArray("\r\n \t\r\n[A]\r\nK=v\r\r\n\r\n  \n;c\r\n[B] \r\nL\r\n");
+    QTest::newRow("preamble and comments")
+        << QByteArray("; top\nloose line\n;[Not]\n[A]\n; only a comment\n[B]\n");
+    QTest::newRow("brackets in values")
+        << QByteArray("[A]\nName=x [y]\nT=a]b[c\n [B]x\n\t[C] \nK=[v]\n");
+    QTest::newRow("header after header") << QByteArray("[A]\n[B]\n[C]\nK=1");
+    QTest::newRow("no close, last bracket") << QByteArray("[A\nK=1\n[B]c]\n=x\n[]\n");
+    QTest::newRow("no line end") << QByteArray("[A]\nK=1\n[B]");
+    QTest::newRow("lone carriage returns") << QByteArray("\r[A]\nK\r=1\n\r\r\n[B]\r");
+    QTest::newRow("no-break space") << QByteArray("\xa0[A]\nK=1\n[B]\xa0\nL=2\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestModuleFrame::bodiesSplitAsLines()
+{
+    // Sections read with their lines unsplit, split afterwards, are those
+    // the line reader gives, by every rule.
+    QFETCH(QByteArray, text);
+    const QLatin1String latin1(text.constData(), text.size());
+    for (const HeaderRule rule :
+         {HeaderRule::BracketPair, HeaderRule::LeadingBracket, HeaderRule::Enclosed}) {
+        QList<QStringList> byLines, byBodies;
+        const auto describe = [](const Latin1Section &s) {
+            QStringList d {QString::number(s.hasHeader) + QString::number(s.hasKeys),
+                           QString(s.header), QString(s.name)};
+            for (const Latin1Line &l : s.lines)
+                d << QString::number(l.comment) + QString(l.raw) + "|" + QString(l.key) + "|"
+                        + QString(l.value);
+            return d;
+        };
+        forEachSection(latin1, [&](const Latin1Section &s) { byLines << describe(s); }, rule);
+        forEachSectionBody(
+            latin1,
+            [&](const Latin1Section &s) {
+                QVERIFY(s.lines.empty());
+                Latin1Section split = s;
+                splitBody(split);
+                byBodies << describe(split);
+            },
+            rule);
+        QCOMPARE(byBodies, byLines);
+    }
+}
+
+void TestModuleFrame::sharedTexts()
+{
+    QString kept, changed, longText;
+    {
+        SharedTexts texts;
+        const QString a = texts.text(QLatin1String("Alpha"));
+        const QString b = texts.text(QLatin1String("Beta\xe9"));
+        QCOMPARE(a, QStringLiteral("Alpha"));
+        QCOMPARE(b, QString::fromLatin1("Beta\xe9"));
+        QCOMPARE(a.utf16()[a.size()], u'\0');
+        QVERIFY(texts.text(QLatin1String("")).isEmpty());
+        kept = a;
+        changed = b;
+        changed.append(QStringLiteral("!"));   // gets memory of its own
+        changed[0] = QLatin1Char('Z');
+        QCOMPARE(b, QString::fromLatin1("Beta\xe9"));
+        const QByteArray big(SharedTexts::kBlockChars + 10, 'x');
+        longText = texts.text(QLatin1String(big));
+        QCOMPARE(longText.size(), big.size());
+        // Texts after a long one go on in a block of their own.
+        QCOMPARE(texts.text(QLatin1String("Gamma")), QStringLiteral("Gamma"));
+    }
+    // The texts outlive the reader that made them.
+    QCOMPARE(kept, QStringLiteral("Alpha"));
+    QCOMPARE(changed, QString::fromLatin1("Zeta\xe9!"));
+    QCOMPARE(longText.count(QLatin1Char('x')), SharedTexts::kBlockChars + 10);
+    // The last holder of a block may change its text in place.
+    kept.append(QStringLiteral(" and more"));
+    kept.prepend(QStringLiteral("> "));
+    QCOMPARE(kept, QStringLiteral("> Alpha and more"));
+    kept.squeeze();
+    QCOMPARE(kept, QStringLiteral("> Alpha and more"));
+}
+
 void TestModuleFrame::frameKeepsWhatItDoesNotRead()
 {
     const QByteArray text = "; written by hand\n"
@@ -320,6 +426,16 @@ void TestModuleFrame::frameKeepsWhatItDoesNotRead()
     ItemFile again;
     again.parse(written);
     QCOMPARE(again.toBytes(), written);
+
+    // Sections handed over unsplit: the same frame, records and bytes.
+    ModuleFile<WalkingItemCodec> walked;
+    walked.parse(text);
+    QCOMPARE(walked.preamble, file.preamble);
+    QCOMPARE(walked.systemLines, file.systemLines);
+    QCOMPARE(walked.otherSections, file.otherSections);
+    QCOMPARE(walked.inputs.size(), size_t(1));
+    QCOMPARE(walked.inputs.front()->lines, file.inputs.front()->lines);
+    QCOMPARE(walked.toBytes(), written);
 
     // A new module: the codec's ConfigTool and Module word, no "db".
     ItemFile fresh;

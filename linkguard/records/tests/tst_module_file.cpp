@@ -290,6 +290,14 @@ void TestModuleFile::sections_data()
     QTest::newRow("truncated last line")
         << QByteArray("[Input_0001]\nName=A\nDriverNumber=4")
         << head + "DriverNumber=4\n";
+    QTest::newRow("keys by their exact text")
+        << QByteArray("[Input_0001]\nName=A\nName \nNameX=1\n  Name=B\nWorkstation1=3\n"
+                      "Workstation0=4\nWorkstation9999999999=5\nWorkstation=6\nDriverNumber\n")
+        << head + "DriverNumber=-1\nWorkstation1=3\nName \nNameX=1\n  Name=B\nWorkstation0=4\n"
+                  "Workstation9999999999=5\nWorkstation=6\n";
+    QTest::newRow("carriage returns")
+        << QByteArray("[Input_0001]\r\nName=A\r\r\nWorkstation1=3\r\nColour=red\r\n\r\n")
+        << head + "DriverNumber=-1\nWorkstation1=3\nColour=red\n";
 }
 
 void TestModuleFile::sections()
@@ -303,6 +311,14 @@ void TestModuleFile::sections()
     ModuleFile again;
     again.parse(kHead + out, {&docs});
     QCOMPARE(again.toBytes(), kHead + out);
+    // Sections handed to the reader with their lines split read alike.
+    ModuleFile split;
+    InputCodec::Reader reader(&docs);
+    split.parseFrame(
+        kHead + in, InputCodec::kHeaderRule,
+        [&](const zelk::Latin1Section &s) { return reader.read(s, split.inputs); },
+        ModuleFile::SectionLines::Split);
+    QCOMPARE(split.toBytes(), kHead + out);
 }
 
 void TestModuleFile::inputsInNameOrderAndSameNamesKept()
