@@ -175,6 +175,40 @@ int main(int argc, char **argv)
         }
     }
 
+    // A read again after another page changed one process in a hundred:
+    // the sections as they were keep their records, against a first read
+    // of the same bytes (each round starts from a registry read from the
+    // file before the change).
+    {
+        ProcessRegistry changer;
+        readProcessText(changer, bytes);
+        int n = 0;
+        for (const auto &entry : changer.records())
+            if (n++ % 100 == 0)
+                entry.second->notes += QStringLiteral("changed");
+        const QByteArray changed = processFileBytes(changer);
+        double again = 1e300;
+        double first = 1e300;
+        for (int r = 0; r < rounds; ++r) {
+            ProcessRegistry before;
+            readProcessText(before, bytes);
+            QElapsedTimer t;
+            t.start();
+            rereadProcessText(before, changed, {});
+            again = std::min(again, double(t.nsecsElapsed()) / 1e6);
+            ProcessRegistry fresh;
+            readProcessText(fresh, bytes);
+            t.start();
+            readProcessText(fresh, changed);
+            first = std::min(first, double(t.nsecsElapsed()) / 1e6);
+            if (processFileBytes(before) != processFileBytes(fresh)) {
+                std::fprintf(stderr, "a read again differs from a first read\n");
+                return 1;
+            }
+        }
+        line("read again, 1 % of sections changed", again, "first read of the bytes", first);
+    }
+
     // rebuildContributors at N, 2N and 4N processes.
     std::printf("\nrebuildContributors\n");
     double perRef[3] = {0, 0, 0};

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace zelk {
 
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
@@ -45,6 +47,16 @@ bool startsWithByteOrderMark(const QString &path)
 int inputNumberOfSection(QLatin1String name)
 {
     static const QLatin1String tag("Input_");
+    // The name the writers give: "Input_" and at most nine digits.
+    if (name.size() > tag.size() && name.size() <= tag.size() + 9
+        && std::memcmp(name.data(), tag.data(), size_t(tag.size())) == 0) {
+        int number = 0;
+        qsizetype i = tag.size();
+        for (; i < name.size() && name.data()[i] >= '0' && name.data()[i] <= '9'; ++i)
+            number = number * 10 + (name.data()[i] - '0');
+        if (i == name.size())
+            return number;
+    }
     qsizetype from = 0;
     while (true) {
         const qsizetype at = name.startsWith(tag) && from == 0 ? 0 : name.indexOf(tag, from);

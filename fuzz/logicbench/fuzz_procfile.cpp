@@ -85,6 +85,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                  QString::fromLatin1(mergeProcessFiles(written, written, mine)));
     }
 
+    // A read again of the input, its first and second halves: the records
+    // of unchanged sections kept, the registry the one a first read gives.
+    {
+        ProcessRegistry again;
+        readProcessText(again, input);
+        const qsizetype half = input.size() / 2;
+        for (const QByteArray &next : { input.left(half), input.mid(half), input }) {
+            rereadProcessText(again, next, {});
+            ProcessRegistry fresh;
+            readProcessText(fresh, next);
+            const QString a = processFileText(again), b = processFileText(fresh);
+            if (a != b)
+                fail("a read again writes another file than a first read", a, b);
+            for (const auto &entry : fresh.records()) {
+                const cProcess *kept = again.find(entry.first);
+                if (!kept || kept->settings() != entry.second->settings()
+                    || kept->sourceLines != entry.second->sourceLines)
+                    fail("a read again keeps another record", entry.first,
+                         kept ? kept->settings().join('\n') : QString());
+            }
+            if (again.names() != fresh.names())
+                fail("a read again has other records", again.names().join('\n'), fresh.names().join('\n'));
+        }
+        // A record changed and written: the written file counts as read for
+        // the others, and a read again of the input gives a first read's.
+        if (!again.records().empty()) {
+            again.records().begin()->second->latch = !again.records().begin()->second->latch;
+            takeWrittenAsRead(again, processFileBytes(again));
+            rereadProcessText(again, input, {});
+            ProcessRegistry fresh;
+            readProcessText(fresh, input);
+            if (processFileText(again) != processFileText(fresh) || again.names() != fresh.names())
+                fail("a read again after a write differs from a first read", processFileText(again),
+                     processFileText(fresh));
+            for (const auto &entry : fresh.records())
+                if (again.find(entry.first)->settings() != entry.second->settings())
+                    fail("a read again after a write keeps another record", entry.first, QString());
+        }
+    }
+
     // The derived lists work on whatever was read.
     rebuildContributors(second);
     for (const auto &entry : second.records())

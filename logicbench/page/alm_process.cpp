@@ -639,6 +639,8 @@ void alm_process::selectSystem(const QString &system)
 
 void alm_process::clearProcesses(bool storeFirst)
 {
+    m_recordsAsRead = false;
+    m_shownSinceRead.clear();
     m_panel->clearPanel(true, storeFirst);
     {
         const QSignalBlocker block(m_list);
@@ -677,9 +679,15 @@ bool alm_process::saveProcesses(const QString &relPath)
         m_uploadList << relPath;
     m_unsaved = false;
     if (written != mine) {
-        // Another page's changes joined the page's: the list shows the file.
+        // Another page's changes joined the page's: the list shows the file,
+        // every section read.
+        m_recordsAsRead = false;
         m_stamp = FileStamp();
         loadProcesses(relPath);
+    } else {
+        // The records whose sections were written as they were read still
+        // count as read (the others, changed, are read again next time).
+        takeWrittenAsRead(processRegistry(), written);
     }
     return true;
 }
@@ -770,8 +778,14 @@ void alm_process::loadProcesses(const QString &relPath)
     bool read = false;
     const QByteArray bytes = readFileBytes(relPath, &read);
     if (read) {
-        readProcessText(processRegistry(), kept ? mergeProcessFiles(kept->base, kept->mine, bytes) : bytes,
-                        entered);
+        if (kept)
+            readProcessText(processRegistry(), mergeProcessFiles(kept->base, kept->mine, bytes), entered);
+        else if (m_recordsAsRead && m_shownSystem == m_system)
+            rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
+        else
+            readProcessText(processRegistry(), bytes, entered);
+        m_recordsAsRead = true;
+        m_shownSinceRead.clear();
         m_stamp = now;
         m_base = bytes;
         m_kept.erase(relPath);
@@ -1029,6 +1043,7 @@ void alm_process::selectProcess(ProcessListViewItem *row)
     }
     if (m_panel->isChanged())
         markDirty();
+    m_shownSinceRead.insert(text);   // the panel stores into it from now on
     m_panel->showProcess(process, true);
     fillContributesTo(text);
 

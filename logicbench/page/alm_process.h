@@ -226,6 +226,13 @@ private:
     FileStamp m_stamp;        // the process file read last (path, size, time)
     QString m_shownSystem;    // the system whose processes the list shows
     QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
+    // Each record is what a read of its section in the registry's read
+    // text makes (see rereadProcessText; a save notes the sections written
+    // as read), but for those shown in the panel since the last read (the
+    // panel stores its fields into the record it shows, any it holds). A
+    // change not saved yet is read again by the merge, every section anew.
+    bool m_recordsAsRead = false;
+    QSet<QString> m_shownSinceRead;
     // The books of the page's transfers: files arrived and held (arrived and
     // lock-granted, the design's heldFiles), locks granted before the file
     // arrived, files that did not arrive, refused locks, uploads sent and

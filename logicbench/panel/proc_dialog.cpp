@@ -122,6 +122,9 @@ cProc_dialog::cProc_dialog(QStringList *groups, QWidget *parent, const char *nam
 
     andInputs->setItemDelegate(new SelectionColourDelegate(andInputs));
     orInputs->setItemDelegate(new SelectionColourDelegate(orInputs));
+    // (Its cells look as the style's; it paints the common ones cheaper.)
+    listOutputs->setItemDelegate(new SelectionColourDelegate(listOutputs));
+    listOutputModules->setItemDelegate(new SelectionColourDelegate(listOutputModules));
 
     listOutputs->setHeaderLabels({ tr("Process"), tr("Group") });
     listOutputModules->setHeaderLabels({ tr("Name"), tr("Editor") });

@@ -1,10 +1,13 @@
 #pragma once
 // Row colours of the panel's and pickers' lists: an item may carry, besides
 // its own text and background colours, the colours to use while it is
-// selected. The delegate applies them.
+// selected. The delegate applies them. It draws a cell of one line of text
+// that fits from a layout kept per text (zelk::PlainTextDelegate: the same
+// pixels as the standard delegate), every other cell as the style does.
+
+#include "widgets/plain_text_delegate.h"
 
 #include <QColor>
-#include <QStyledItemDelegate>
 
 namespace logicbench {
 
@@ -12,10 +15,10 @@ namespace logicbench {
 constexpr int SelectedBackgroundRole = Qt::UserRole + 0x100;
 constexpr int SelectedForegroundRole = Qt::UserRole + 0x101;
 
-class SelectionColourDelegate : public QStyledItemDelegate
+class SelectionColourDelegate : public zelk::PlainTextDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using zelk::PlainTextDelegate::PlainTextDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

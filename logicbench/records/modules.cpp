@@ -88,50 +88,35 @@ int cAcqFileData::slotNumber(const QString &name) const { return slotMap.value(n
 
 namespace {
 
-// A module file as the folder's listing found it.
-struct ListedModule
+// The status of a listed name: a regular file (through a link too), with
+// its size and time.
+bool fileStatus(int dirFd, const char *name, qint64 *size, qint64 *modifiedNs)
 {
-    QString fileName;
-    int number = -1;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;   // since the epoch
-};
-
-// The input module files of a folder (the names the input pages list:
-// four digits, letter case ignored) that are files or links to files, in
-// the listing's order, each with its size and time from one status read.
-// QDirIterator made a QFileInfo of each with its paths, which cost more
-// than the reading of the folder.
-std::vector<ListedModule> listModuleFiles(const QString &folder)
-{
-    std::vector<ListedModule> out;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return out;
-    const int fd = ::dirfd(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;   // not one of QDir::Files' (no hidden files)
-        ListedModule m;
-        m.fileName = QFile::decodeName(entry->d_name);
-        m.number = zelk::moduleNumberOfEntry(m.fileName);
-        if (m.number < 0)
-            continue;
-        struct stat st;
-        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        m.size = qint64(st.st_size);
-        m.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
-        out.push_back(std::move(m));
-    }
-    ::closedir(dir);
-    return out;
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *size = qint64(st.st_size);
+    *modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    return true;
 }
 
 } // namespace
 
+void InputModuleCache::forget(Listing &listing, const Entry *entry)
+{
+    for (Named &named : listing.names)
+        if (named.entry == entry)
+            named.entry = nullptr;
+}
+
 InputModuleCache::InputModuleCache() = default;
 InputModuleCache::~InputModuleCache() = default;
+
+void InputModuleCache::clear()
+{
+    m_entries.clear();
+    m_listings.clear();
+}
 
 bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
 {
@@ -143,47 +128,117 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
     }
     const QString folder = QDir::cleanPath(dir.absolutePath());
     const QString prefix = folder + QLatin1Char('/');
-    // One pass over the listing: each module file with the status the
-    // listing read, its record made, kept, or read again when its size or
-    // time differ from the listing's when it was read last (the path is the
-    // key).
-    QSet<QString> listed;
-    listed.reserve(qsizetype(m_entries.size()));
-    QStringList names;
-    for (ListedModule &file : listModuleFiles(folder)) {
-        QString path = prefix + file.fileName;
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) {
-            Entry entry;
-            entry.dir = folder;
-            entry.fileName = std::move(file.fileName);
-            entry.number = file.number;
-            entry.data = std::make_unique<cAcqFileData>(path);
-            it = m_entries.emplace(path, std::move(entry)).first;
+    // One pass over the folder: the input module files (the names the input
+    // pages list: four digits, letter case ignored) that are files or links
+    // to files, each with one status read; a record made, kept, or read
+    // again when its size or time differ from the listing's when it was
+    // read last (the path is the key). A name at the place the folder's
+    // last listing had it is that listing's: not decoded or looked up again.
+    // The folder's last listing, if it is one of the last few folders.
+    static const Listing none;
+    const auto lastOf = std::find_if(m_listings.begin(), m_listings.end(),
+                                     [&folder](const Listing &l) { return l.folder == folder; });
+    const Listing &last = lastOf == m_listings.end() ? none : *lastOf;
+    Listing now;
+    now.folder = folder;
+    bool sameNames = lastOf != m_listings.end();   // every name as and where the last listing had it
+    bool changed = false;   // a module's record made, read again or gone
+    if (DIR *listing = ::opendir(QFile::encodeName(folder).constData())) {
+        const int fd = ::dirfd(listing);
+        while (const dirent *item = ::readdir(listing)) {
+            if (item->d_name[0] == '.')
+                continue;   // not one of QDir::Files' (no hidden files)
+            const QByteArrayView raw(item->d_name);
+            const std::size_t at = now.names.size();
+            Named named;
+            if (sameNames && at < last.names.size() && last.names[at].raw == raw) {
+                named = last.names[at];
+            } else {
+                sameNames = false;
+                named.raw = raw.toByteArray();
+                named.module = zelk::moduleNumberOfEntry(QFile::decodeName(item->d_name)) >= 0;
+            }
+            if (named.module && !named.entry) {
+                const QString fileName = QFile::decodeName(item->d_name);
+                QString path = prefix + fileName;
+                auto it = m_entries.find(path);
+                if (it == m_entries.end()) {
+                    Entry made;
+                    made.dir = folder;
+                    made.fileName = fileName;
+                    made.number = zelk::moduleNumberOfEntry(fileName);
+                    made.data = std::make_unique<cAcqFileData>(path);
+                    it = m_entries.emplace(std::move(path), std::move(made)).first;
+                    changed = true;
+                }
+                named.entry = &it->second;
+            }
+            if (Entry *entry = named.entry) {
+                qint64 size = 0;
+                qint64 modifiedNs = 0;
+                entry->listed = fileStatus(fd, item->d_name, &size, &modifiedNs);
+                if (!entry->listed) {
+                    changed = true;   // not a file (now): gone below
+                } else if (entry->data->stamp.isNull() || entry->listedSize != size
+                           || entry->listedNs != modifiedNs) {
+                    entry->data->load();
+                    entry->listedSize = size;
+                    entry->listedNs = modifiedNs;
+                    changed = true;
+                }
+            }
+            now.names.push_back(std::move(named));
         }
-        Entry &entry = it->second;
-        if (entry.data->stamp.isNull() || entry.listedSize != file.size
-            || entry.listedNs != file.modifiedNs) {
-            entry.data->load();
-            entry.listedSize = file.size;
-            entry.listedNs = file.modifiedNs;
-        }
-        names << entry.data->displayName;
-        listed.insert(std::move(path));
+        ::closedir(listing);
     }
+    sameNames = sameNames && now.names.size() == last.names.size();
 
     // Records of files that are gone: those of this folder that the listing
-    // lacks, and those of other folders whose file no longer exists.
+    // lacks (or found not to be a file), and those of other folders whose
+    // file no longer exists. A listing of the same names has every record
+    // of this folder in it.
+    if (!sameNames) {
+        for (const Named &named : now.names)
+            if (named.entry)
+                named.entry->seen = true;
+    }
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        const bool gone = it->second.dir == folder ? !listed.contains(it->first)
-                                                   : !QFileInfo::exists(it->first);
-        it = gone ? m_entries.erase(it) : std::next(it);
+        Entry &entry = it->second;
+        const bool gone = entry.dir != folder ? !QFileInfo::exists(it->first)
+                                              : !entry.listed || !(sameNames || entry.seen);
+        entry.seen = false;
+        if (!gone) {
+            ++it;
+            continue;
+        }
+        changed = changed || entry.dir == folder;
+        // A module's name, no record now.
+        forget(now, &entry);
+        for (Listing &listing : m_listings)
+            forget(listing, &entry);
+        it = m_entries.erase(it);
     }
 
-    if (blockNames) {
+    // The Block box's names: those of the last listing when it listed the
+    // same files and none was read again.
+    if (sameNames && !changed && last.blockNamesMade) {
+        now.blockNames = last.blockNames;
+    } else {
+        QStringList names;
+        for (const Named &named : now.names)
+            if (named.entry)
+                names << named.entry->data->displayName;
         names.sort();
-        *blockNames = QStringList {QString()} + names;
+        now.blockNames = QStringList {QString()} + names;
     }
+    now.blockNamesMade = true;
+    if (blockNames)
+        *blockNames = now.blockNames;
+    if (lastOf != m_listings.end())
+        m_listings.erase(lastOf);
+    else if (m_listings.size() >= kListingsKept)
+        m_listings.erase(m_listings.begin());
+    m_listings.push_back(std::move(now));
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace logicbench {
 
@@ -89,7 +90,7 @@ public:
     int numberOf(const cAcqFileData *data) const;
 
     int size() const { return int(m_entries.size()); }
-    void clear() { m_entries.clear(); }
+    void clear();
 
 private:
     struct Entry
@@ -101,10 +102,36 @@ private:
         // Size and time the folder's listing gave when the file was read.
         qint64 listedSize = -1;
         qint64 listedNs = -1;
+        bool listed = false;   // the last listing found it a file
+        bool seen = false;     // (during a scan)
     };
     QList<const Entry *> entriesOf(const QString &dir) const;
 
+    // A folder's listing: every name it gave (hidden ones left out) as the
+    // folder holds it, in the folder's order, whether it is a module's name
+    // and the module's record (null when none: not a file); the Block box's
+    // names it gave.
+    struct Named
+    {
+        QByteArray raw;
+        bool module = false;
+        Entry *entry = nullptr;
+    };
+    struct Listing
+    {
+        QString folder;
+        std::vector<Named> names;
+        QStringList blockNames;
+        bool blockNamesMade = false;
+    };
+
+    static void forget(Listing &listing, const Entry *entry);
+
     std::map<QString, Entry> m_entries;   // by path
+    // The listings of the last few folders scanned (a page goes back and
+    // forth between systems), the latest last.
+    static constexpr std::size_t kListingsKept = 4;
+    std::vector<Listing> m_listings;
 };
 
 // The library-wide cache.

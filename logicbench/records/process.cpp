@@ -667,6 +667,14 @@ void ProcessRegistry::clear()
 {
     m_map.clear();
     m_kept.clear();
+    m_readText.clear();
+}
+
+ProcessRegistry::Map ProcessRegistry::takeRecords()
+{
+    Map taken;
+    taken.swap(m_map);
+    return taken;
 }
 
 ProcessRegistry &processRegistry()

@@ -96,6 +96,10 @@ public:
     // when they hold more than the reader takes (unknown keys, comments), so
     // a save keeps those; empty otherwise and for a record the page made.
     QStringList sourceLines;
+    // Where the record's section lay in the text its registry read last
+    // (ProcessRegistry::readText; -1: a record not read from it).
+    qsizetype readFrom = -1;
+    qsizetype readLength = 0;
 
 private:
     template <typename Sink> void emitSettings(Sink &&sink) const;
@@ -151,8 +155,15 @@ public:
     // Destroys a record; false when there is none of that name.
     bool remove(const QString &name);
 
-    // Destroys every record and forgets the kept sections.
+    // Destroys every record and forgets the kept sections and the text read.
     void clear();
+    // Takes every record out (the caller owns them); the kept sections and
+    // the text read stay.
+    Map takeRecords();
+
+    // The text the registry was read from last (see cProcess::readFrom).
+    const QString &readText() const { return m_readText; }
+    void setReadText(QString text) { m_readText = std::move(text); }
 
     const std::vector<KeptSection> &keptSections() const { return m_kept; }
     void addKeptSection(KeptSection section) { m_kept.push_back(std::move(section)); }
@@ -164,6 +175,7 @@ public:
 private:
     Map m_map;
     std::vector<KeptSection> m_kept;
+    QString m_readText;
 };
 
 // The key of a section line as the reader takes it: the trimmed line up to

@@ -22,6 +22,34 @@ struct Section
     QStringView headerLine;             // as read, line end removed
     std::vector<QStringView> lines;     // trimmed
     std::vector<QStringView> rawLines;  // as read, line end removed
+    qsizetype from = -1;                // where its text begins (its header), -1 when not read
+    QStringView text;                   // its text up to the next header, line ends included
+};
+
+// The records of the registry's last read that a read again may keep: those
+// of the sections whose text it finds unchanged.
+struct Reread
+{
+    ProcessRegistry::Map old;
+    QString oldText;
+    const QSet<QString> *changed = nullptr;   // records stored into since
+
+    // The old record read from the same text, taken out; null when none.
+    std::unique_ptr<cProcess> take(const Section &section)
+    {
+        if (!section.hasHeader || section.from < 0 || changed->contains(section.name))
+            return nullptr;
+        const auto it = old.find(section.name);
+        if (it == old.end())
+            return nullptr;
+        const cProcess &record = *it->second;
+        if (record.readFrom < 0 || record.readLength != section.text.size()
+            || QStringView(oldText).mid(record.readFrom, record.readLength) != section.text)
+            return nullptr;
+        std::unique_ptr<cProcess> taken = std::move(it->second);
+        old.erase(it);
+        return taken;
+    }
 };
 
 void keep(ProcessRegistry &registry, const Section &section)
@@ -74,17 +102,24 @@ void keepOtherLines(cProcess &record, const Section &section, bool others)
         record.sourceLines << line.toString();
 }
 
-cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered)
+cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered,
+               Reread *reread = nullptr)
 {
-    auto record = std::make_unique<cProcess>(section.name);
-    bool others = false;   // lines the reader does not take
-    if (!record->LoadSettings(section.lines, &others) && !isProcessWithoutRule(*record, section)) {
-        qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
-        record.reset();
-        keep(registry, section);
-        return nullptr;
+    // A record read from the same text is the one a read of it makes.
+    std::unique_ptr<cProcess> record = reread ? reread->take(section) : nullptr;
+    if (!record) {
+        record = std::make_unique<cProcess>(section.name);
+        bool others = false;   // lines the reader does not take
+        if (!record->LoadSettings(section.lines, &others) && !isProcessWithoutRule(*record, section)) {
+            qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
+            record.reset();
+            keep(registry, section);
+            return nullptr;
+        }
+        keepOtherLines(*record, section, others);
     }
-    keepOtherLines(*record, section, others);
+    record->readFrom = section.from;
+    record->readLength = section.from < 0 ? 0 : section.text.size();
     cProcess *raw = registry.insertLoaded(std::move(record));
     if (!raw) {
         qCDebug(lcLogicbench).noquote() << "Process '" + section.name
@@ -97,15 +132,18 @@ cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordE
     return raw;
 }
 
-void finish(ProcessRegistry &registry, const Section &section, const RecordEntered &entered)
+void finish(ProcessRegistry &registry, Section &section, qsizetype end, QStringView text,
+            const RecordEntered &entered, Reread *reread)
 {
+    if (section.from >= 0)
+        section.text = text.mid(section.from, end - section.from);
     if (!section.lines.empty())
-        enter(registry, section, entered);
+        enter(registry, section, entered, reread);
     else if (section.hasHeader)
         keep(registry, section);   // a header with nothing under it
 }
 
-void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered)
+void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered, Reread *reread = nullptr)
 {
     Section section;
     qsizetype pos = 0;
@@ -114,6 +152,7 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
         qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
         if (nl < 0)
             nl = size;
+        const qsizetype lineStart = pos;
         QStringView raw = text.mid(pos, nl - pos);
         pos = nl + 1;
         // CR LF ends a line; further carriage returns before the line feed
@@ -122,18 +161,19 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
             raw.chop(1);
         const QStringView line = raw.trimmed();
         if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            finish(registry, section, entered);
+            finish(registry, section, lineStart, text, entered, reread);
             section.name = line.mid(1, line.size() - 2).toString();
             section.hasHeader = true;
             section.headerLine = raw;
             section.lines.clear();
             section.rawLines.clear();
+            section.from = lineStart;
         } else {
             section.lines.push_back(line);
             section.rawLines.push_back(raw);
         }
     }
-    finish(registry, section, entered);
+    finish(registry, section, size, text, entered, reread);
 }
 
 QString headerOf(const QString &name)
@@ -175,18 +215,43 @@ LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath, Fil
     return LoadResult::Loaded;
 }
 
-void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const RecordEntered &entered)
+namespace {
+
+// The text of a process file: Latin-1. An editor's UTF-8 byte-order mark is
+// no part of the first line: left there, it would keep the first header
+// from being one and give its process the empty name. The writer does not
+// write it back.
+QString processText(const QByteArray &bytes)
 {
-    registry.clear();
-    // An editor's UTF-8 byte-order mark is no part of the first line: left
-    // there, it would keep the first header from being one and give its
-    // process the empty name. The writer does not write it back.
     const QByteArrayView bom("\xef\xbb\xbf");
     QByteArrayView body(bytes);
     while (body.startsWith(bom))
         body = body.sliced(bom.size());
-    const QString text = QString::fromLatin1(body);
+    return QString::fromLatin1(body);
+}
+
+} // namespace
+
+void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const RecordEntered &entered)
+{
+    registry.clear();
+    QString text = processText(bytes);
     parse(registry, text, entered);
+    registry.setReadText(std::move(text));
+}
+
+void rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
+                       const RecordEntered &entered)
+{
+    Reread reread;
+    reread.old = registry.takeRecords();
+    reread.oldText = registry.readText();
+    reread.changed = &changed;
+    registry.clear();
+    QString text = processText(bytes);
+    parse(registry, text, entered, &reread);
+    registry.setReadText(std::move(text));
+    // The records of sections changed or gone go now.
 }
 
 cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines)
@@ -304,6 +369,57 @@ QByteArray processFileBytes(const ProcessRegistry &registry)
     }
     flushKeptBefore(nullptr);
     return out;
+}
+
+void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written)
+{
+    QString text = processText(written);
+    const QStringView old(registry.readText());
+    const QStringView now(text);
+    const ProcessRegistry::Map &records = registry.records();
+    auto next = records.begin();   // the writer puts the records in this order
+    // A record whose section reads as the text it was read from stays what a
+    // read of its text makes; any other record is no longer as read.
+    const auto close = [&](QStringView name, qsizetype from, qsizetype end) {
+        if (from < 0 || next == records.end() || next->first != name)
+            return;   // a kept section (or one the writer did not make)
+        cProcess &record = *next->second;
+        ++next;
+        const QStringView section = now.mid(from, end - from);
+        if (record.readFrom >= 0 && record.readLength == section.size()
+            && old.mid(record.readFrom, record.readLength) == section) {
+            record.readFrom = from;
+        } else {
+            record.readFrom = -1;
+            record.readLength = 0;
+        }
+    };
+    QStringView name;
+    qsizetype from = -1;
+    qsizetype pos = 0;
+    const qsizetype size = now.size();
+    while (pos < size) {
+        qsizetype nl = now.indexOf(QLatin1Char('\n'), pos);
+        if (nl < 0)
+            nl = size;
+        const qsizetype lineStart = pos;
+        QStringView raw = now.mid(pos, nl - pos);
+        pos = nl + 1;
+        while (raw.endsWith(QLatin1Char('\r')))
+            raw.chop(1);
+        const QStringView line = raw.trimmed();
+        if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            close(name, from, lineStart);
+            name = line.mid(1, line.size() - 2);
+            from = lineStart;
+        }
+    }
+    close(name, from, size);
+    for (; next != records.end(); ++next) {
+        next->second->readFrom = -1;
+        next->second->readLength = 0;
+    }
+    registry.setReadText(std::move(text));
 }
 
 QString processFileText(const ProcessRegistry &registry)

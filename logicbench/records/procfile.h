@@ -8,6 +8,7 @@
 #include "config_alarm_utilities/modules/filestamp.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,13 @@ LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath,
 // Reads the bytes of a process definition file into the emptied registry.
 void readProcessText(ProcessRegistry &registry, const QByteArray &bytes,
                      const RecordEntered &entered = {});
+// The same for a registry whose records are as its last read made them,
+// apart from those named in `changed` (their fields may have been stored
+// into since): a section whose text (header to the next header) is the text
+// an unchanged record was read from keeps that record, which is what a read
+// of the section makes; every other section is read anew.
+void rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
+                       const RecordEntered &entered = {});
 
 // Makes one record from one section and enters it. Null when the section
 // makes no record (no valid rule, or its name is already loaded); the
@@ -57,6 +65,10 @@ QStringList mergeSectionLines(const QStringList &sourceLines, const QStringList 
 // The whole file the writer makes of a registry: Latin-1 bytes, and as text.
 QByteArray processFileBytes(const ProcessRegistry &registry);
 QString processFileText(const ProcessRegistry &registry);
+// The registry's file was written as `written` (processFileBytes of it): a
+// record whose section there is the text it was read from keeps counting as
+// read from it (for rereadProcessText); any other record no longer does.
+void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written);
 
 // A page's changes to a process file put onto the file as another page left
 // it: `base` is the file the page read, `mine` the file it would write now,

@@ -104,7 +104,8 @@ void InstanceTableModel::markAll(std::function<bool(const QString &)> valid, boo
     }
     m_markValid = std::move(valid);
     if (!m_rows.empty())
-        emit dataChanged(index(0, m_markColumn), index(int(m_rows.size()) - 1, m_markColumn));
+        emit dataChanged(index(0, m_markColumn), index(int(m_rows.size()) - 1, m_markColumn),
+                         {Qt::DecorationRole});
 }
 
 int InstanceTableModel::appendRow(Row row)

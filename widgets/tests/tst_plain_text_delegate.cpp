@@ -4,7 +4,10 @@
 
 #include "widgets/plain_text_delegate.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStandardItemModel>
 #include <QImage>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -17,6 +20,8 @@ class TestPlainTextDelegate : public QObject
 private slots:
     void drawsAsTheStandardDelegate_data();
     void drawsAsTheStandardDelegate();
+    void drawsAsTheStyleOverAModel_data();
+    void drawsAsTheStyleOverAModel();
 };
 
 namespace {
@@ -90,6 +95,82 @@ void TestPlainTextDelegate::drawsAsTheStandardDelegate()
         QCOMPARE(drawn.size(), expected.size());
         QVERIFY2(drawn == expected, qPrintable(QStringLiteral("round %1 differs").arg(round)));
     }
+}
+
+void TestPlainTextDelegate::drawsAsTheStyleOverAModel_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("fusion") << "Fusion" << false;
+    QTest::newRow("fusion, focus in the list") << "Fusion" << true;
+    QTest::newRow("windows (drawn by the style)") << "Windows" << false;
+}
+
+void TestPlainTextDelegate::drawsAsTheStyleOverAModel()
+{
+    // A view over a model, rows selected and coloured as an invalid process
+    // row is, the focus in the list or elsewhere, under another style too.
+    QFETCH(QString, style);
+    QFETCH(bool, focus);
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const QStringList names { "Pump_1", "", "Hall_Door", "HVAC and ventilation for the whole building west wing",
+                              "Größe_Überlauf", "\u65e5\u672c\u8a9e", "Wj_gq|y", "a\nb", "Night_Time", "Door_Open",
+                              "iiiiiiii", "WWWWWWWW", "<b>bold</b>", "x" };
+    QStandardItemModel model(0, 4);
+    model.setHorizontalHeaderLabels({ "Name", "Group", "Rule", "Valid" });
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QList<QStandardItem *> row { new QStandardItem(names.at(i)), new QStandardItem(i % 3 ? "Pumps" : ""),
+                                     new QStandardItem(i % 2 ? "AND" : "OR"),
+                                     new QStandardItem(i % 4 ? "Valid" : "Not Valid") };
+        if (i % 4 == 0) {
+            for (QStandardItem *cell : row) {
+                cell->setBackground(QColor(255, 255, 0));
+                cell->setForeground(QColor(255, 0, 0));
+            }
+        }
+        model.appendRow(row);
+    }
+    QWidget window;
+    QTreeView standard(&window);
+    QTreeView plain(&window);
+    for (QTreeView *view : { &standard, &plain }) {
+        view->setModel(&model);
+        view->setRootIsDecorated(false);
+        view->setUniformRowHeights(true);
+        view->setAllColumnsShowFocus(true);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->resize(420, 330);
+        view->setColumnWidth(0, 150);
+        view->setColumnWidth(1, 60);
+        view->setColumnWidth(2, 50);
+        for (const int r : { 2, 3, 4 })
+            view->selectionModel()->select(model.index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->selectionModel()->setCurrentIndex(model.index(3, 0), QItemSelectionModel::NoUpdate);
+    }
+    plain.setItemDelegate(new zelk::PlainTextDelegate(&plain));
+    plain.move(0, 340);
+    QLineEdit elsewhere(&window);
+    elsewhere.move(0, 680);
+    window.resize(420, 720);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    // Each list drawn with the focus in it, or each with the focus elsewhere.
+    const auto drawn = [&](QTreeView &view) {
+        if (focus)
+            view.setFocus();
+        else
+            elsewhere.setFocus();
+        return view.viewport()->grab().toImage();
+    };
+    const QImage expected = drawn(standard);
+    for (int round = 0; round < 2; ++round) {   // the second from kept layouts
+        const QImage ours = drawn(plain);
+        QCOMPARE(ours.size(), expected.size());
+        QVERIFY2(ours == expected, qPrintable(QStringLiteral("round %1 differs").arg(round)));
+    }
+    QApplication::setStyle(before);
 }
 
 QTEST_MAIN(TestPlainTextDelegate)

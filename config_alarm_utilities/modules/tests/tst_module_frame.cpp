@@ -100,6 +100,8 @@ private slots:
     void stampSeesSizeAndTime();
     void headerRules_data();
     void headerRules();
+    void inputNumbers_data();
+    void inputNumbers();
     void bodiesSplitAsLines_data();
     void bodiesSplitAsLines();
     void frameKeepsWhatItDoesNotRead();
@@ -301,6 +303,31 @@ void TestModuleFrame::headerRules()
         forEachSection(QLatin1String(bytes), [&count](const Latin1Section &) { ++count; }, rule);
         QCOMPARE(count, rule == HeaderRule::Enclosed ? byEnclosed.size() : byLead.size());
     }
+}
+
+void TestModuleFrame::inputNumbers_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("number");
+    QTest::newRow("four digits") << "Input_0001" << 1;
+    QTest::newRow("two digits") << "Input_12" << 12;
+    QTest::newRow("five digits") << "Input_10000" << 10000;
+    QTest::newRow("nine digits") << "Input_123456789" << 123456789;
+    QTest::newRow("ten digits") << "Input_1234567890" << 1234567890;
+    QTest::newRow("beyond int") << "Input_9999999999" << 0;
+    QTest::newRow("digits then text") << "Input_3a" << 3;
+    QTest::newRow("inside a name") << "x Input_7 y" << 7;
+    QTest::newRow("later tag with digits") << "Input_a Input_3" << 3;
+    QTest::newRow("no digits") << "Input_" << -1;
+    QTest::newRow("no tag") << "System" << -1;
+}
+
+void TestModuleFrame::inputNumbers()
+{
+    QFETCH(QString, section);
+    QFETCH(int, number);
+    const QByteArray bytes = section.toLatin1();
+    QCOMPARE(inputNumberOfSection(QLatin1String(bytes)), number);
 }
 
 void TestModuleFrame::bodiesSplitAsLines_data()

@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QHeaderView>
+#include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -72,6 +74,7 @@ private slots:
     void sortedAsQtSortsThem_data();
     void sortedAsQtSortsThem();
     void hiddenRowsKeepTheirPlace();
+    void paintedAsTheStyle();
     void renameNeedsEnter();
     void rowColours();
 };
@@ -503,6 +506,45 @@ void TestProcDialogs::hiddenRowsKeepTheirPlace()
     rows.at(0)->setHidden(true);
     QCOMPARE(shownNames(), (QStringList { "bb", "c", "d", "f" }));
     QCOMPARE(view.currentItem(), rows.at(2));
+}
+
+void TestProcDialogs::paintedAsTheStyle()
+{
+    // The list's rows look as the style paints them: valid and not valid
+    // rows, selected or not, the same pixels with the list's own delegate
+    // as with the style's painting alone.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    logicbench::ProcessListView view;
+    view.setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Rule"),
+                           QStringLiteral("Valid") });
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setAllColumnsShowFocus(true);
+    for (int i = 0; i < 12; ++i) {
+        auto *row = new logicbench::ProcessListViewItem(&view, nullptr);
+        row->setText(0, QStringLiteral("Process_%1").arg(i));
+        row->setText(1, i % 3 ? QStringLiteral("Pumps") : QString());
+        row->setText(2, i % 2 ? QStringLiteral("AND") : QStringLiteral("OR"));
+        row->setValid(i % 4 != 1);
+        row->setSelected(i % 5 == 1 || i == 2);
+    }
+    view.resize(360, 260);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage ours = view.viewport()->grab().toImage();
+    // The same colours painted by the style alone.
+    struct StyleAlone : logicbench::SelectionColourDelegate
+    {
+        using SelectionColourDelegate::SelectionColourDelegate;
+        void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+        {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
+    };
+    auto *styled = new StyleAlone(&view);
+    view.setItemDelegate(styled);
+    const QImage theirs = view.viewport()->grab().toImage();
+    QVERIFY(!ours.isNull());
+    QVERIFY(ours == theirs);
 }
 
 QTEST_MAIN(TestProcDialogs)

@@ -277,6 +277,22 @@ void TestModules::scanListsFilesAndLinksToFiles()
     QVERIFY(writeFile(root.filePath(QStringLiteral("elsewhere.cfg")), module("Linked again")));
     QVERIFY(cache.scan(a, &block));
     QCOMPARE(block, QStringList({"", "Linked again", "Real"}));
+
+    // The folder lists the same names again: the broken link's file is
+    // there now and counts; a module file that became a folder does not.
+    QVERIFY(writeFile(root.filePath(QStringLiteral("missing.cfg")), module("Found")));
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(block, QStringList({"", "Found", "Linked again", "Real"}));
+    QVERIFY(QFile::remove(a + "/al_acq_0001.cfg"));
+    QVERIFY(QDir().mkpath(a + "/al_acq_0001.cfg"));
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(block, QStringList({"", "Found", "Linked again"}));
+    QCOMPARE(cache.size(), 2);
+    QVERIFY(!cache.module(a, 1));
+    QVERIFY(QDir(a + "/al_acq_0001.cfg").removeRecursively());
+    QVERIFY(writeFile(a + "/al_acq_0001.cfg", module("Real again")));
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(block, QStringList({"", "Found", "Linked again", "Real again"}));
 }
 
 void TestModules::missingFolders()

@@ -99,6 +99,9 @@ private slots:
     void createProcessKeepsRefusedSection();
     void changedSectionKeepsItsOtherLines();
     void mergeOfTwoPagesChanges();
+    void readAgainKeepsUnchangedRecords_data();
+    void readAgainKeepsUnchangedRecords();
+    void writtenSectionsCountAsRead();
 };
 
 void TestProcFile::fullFixtureRoundTrip()
@@ -600,6 +603,119 @@ void TestProcFile::mergeOfTwoPagesChanges()
     // A key both changed: the page's value.
     QCOMPARE(mergeProcessFiles("[A]\nRule=OR\nInputs=x\n", "[A]\nRule=OR\nInputs=m\n", "[A]\nRule=OR\nInputs=t\n"),
              QByteArray("[A]\nRule=OR\nInputs=m\n"));
+}
+
+namespace {
+
+const QByteArray kReadBefore = "; before any section\n"
+                               "[A]\nRule=OR\nInputs=B,C\n"
+                               "[B]\nRule=INPUT\nInputs=1,2\n"
+                               "[C]\nRule=AND\nInputs=A\nExtra=a line kept\n"
+                               "[D]\nRule=BOGUS\n"
+                               "[E]\nRule=NOT\nInputs=A\n";
+
+// The records' lines and the file the registry writes.
+QStringList recordLines(const ProcessRegistry &registry)
+{
+    QStringList out;
+    for (const auto &entry : registry.records())
+        out << entry.first + QLatin1Char(':') + entry.second->settings().join(QLatin1Char('|'))
+                   + QLatin1Char('|') + entry.second->sourceLines.join(QLatin1Char('|'));
+    return out;
+}
+
+} // namespace
+
+void TestProcFile::readAgainKeepsUnchangedRecords_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("storedSince");
+    QTest::addColumn<QStringList>("kept");
+    QByteArray changed = kReadBefore;
+    changed.replace("Inputs=A\nExtra", "Inputs=A,E\nExtra");
+    QByteArray moved = kReadBefore;
+    moved.replace("[B]\nRule=INPUT\nInputs=1,2\n", "");
+    moved += "[B]\nRule=INPUT\nInputs=1,2\n[F]\nRule=OR\nInputs=E\n";
+    QByteArray twice = kReadBefore;
+    twice.replace("[B]\nRule=INPUT", "[B]\nRule=BOGUS\n[B]\nRule=INPUT");
+    QByteArray noLastLineEnd = kReadBefore;
+    noLastLineEnd.chop(1);
+    QTest::newRow("the same text") << kReadBefore << QStringList() << QStringList { "A", "B", "C", "E" };
+    QTest::newRow("one section changed") << changed << QStringList() << QStringList { "A", "B", "E" };
+    QTest::newRow("stored into since") << kReadBefore << QStringList { "B", "E" } << QStringList { "A", "C" };
+    QTest::newRow("moved, added, gone") << moved << QStringList() << QStringList { "A", "B", "C", "E" };
+    // The second B is the one read before (the first makes no record).
+    QTest::newRow("a name twice") << twice << QStringList() << QStringList { "A", "B", "C", "E" };
+    QTest::newRow("the last line end gone") << noLastLineEnd << QStringList() << QStringList { "A", "B", "C" };
+    QTest::newRow("another file") << QByteArray("[Z]\nRule=OR\n") << QStringList() << QStringList();
+}
+
+void TestProcFile::readAgainKeepsUnchangedRecords()
+{
+    // A read again gives the registry a read of the new text gives; the
+    // records of sections whose text is as before (and not stored into
+    // since) are the same records.
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, storedSince);
+    QFETCH(QStringList, kept);
+    ProcessRegistry registry;
+    readProcessText(registry, kReadBefore);
+    std::map<QString, const cProcess *> before;
+    for (const auto &entry : registry.records())
+        before[entry.first] = entry.second.get();
+    QStringList entered;
+    const QSet<QString> changed(storedSince.cbegin(), storedSince.cend());
+    rereadProcessText(registry, text, changed, [&entered](cProcess *p) { entered << p->name(); });
+
+    ProcessRegistry fresh;
+    QStringList freshEntered;
+    readProcessText(fresh, text, [&freshEntered](cProcess *p) { freshEntered << p->name(); });
+    QCOMPARE(entered, freshEntered);
+    QCOMPARE(recordLines(registry), recordLines(fresh));
+    QCOMPARE(processFileBytes(registry), processFileBytes(fresh));
+    QStringList same;
+    for (const auto &entry : registry.records()) {
+        const auto was = before.find(entry.first);
+        if (was != before.end() && was->second == entry.second.get())
+            same << entry.first;
+    }
+    QCOMPARE(same, kept);
+
+    // And once more, from the text just read.
+    rereadProcessText(registry, text, {});
+    QCOMPARE(recordLines(registry), recordLines(fresh));
+}
+
+void TestProcFile::writtenSectionsCountAsRead()
+{
+    // After a save, the records written as they were read keep counting as
+    // read from the written file; changed, renamed and new ones do not. A
+    // read again then gives what a first read gives.
+    ProcessRegistry registry;
+    readProcessText(registry, kReadBefore);
+    registry.find(QStringLiteral("A"))->latch = true;
+    QVERIFY(registry.rename(QStringLiteral("E"), QStringLiteral("E2")));
+    QVERIFY(createProcess(registry, QStringLiteral("G"), { QStringLiteral("Rule=OR") }));
+    const cProcess *b = registry.find(QStringLiteral("B"));
+    const cProcess *c = registry.find(QStringLiteral("C"));
+    const QByteArray written = processFileBytes(registry);
+    takeWrittenAsRead(registry, written);
+    QCOMPARE(registry.readText(), QString::fromLatin1(written));
+    QStringList asRead;
+    for (const auto &entry : registry.records())
+        if (entry.second->readFrom >= 0)
+            asRead << entry.first;
+    QCOMPARE(asRead, (QStringList { "B", "C" }));
+
+    // Another page changes B; the file is read again.
+    QByteArray theirs = written;
+    theirs.replace("Inputs=1,2", "Inputs=1,3");
+    rereadProcessText(registry, theirs, {});
+    ProcessRegistry fresh;
+    readProcessText(fresh, theirs);
+    QCOMPARE(recordLines(registry), recordLines(fresh));
+    QVERIFY(registry.find(QStringLiteral("B")) != b);
+    QCOMPARE(registry.find(QStringLiteral("C")), c);
 }
 
 QTEST_GUILESS_MAIN(TestProcFile)
