@@ -295,13 +295,14 @@ bool bodyHasKeys(const char *p, const char *const end)
     return false;
 }
 
-// The sections of Latin-1 text by the leading-bracket rule, their lines
-// unsplit: a header starts with a "[" that only blanks precede on its line,
-// so the text is searched for "[" (rare inside sections) rather than cut
-// into lines.
-void scanLeadingBodies(const char *data, qsizetype size,
+// The sections of Latin-1 text by the leading-bracket or the bracket-pair
+// rule, their lines unsplit: a header holds a "[" (by the leading-bracket
+// rule one that only blanks precede on its line), so the text is searched
+// for "[" (rare inside sections) rather than cut into lines.
+void scanBracketBodies(const char *data, qsizetype size, HeaderRule rule,
                        const std::function<void(const Latin1Section &)> &visit)
 {
+    const bool leading = rule == HeaderRule::LeadingBracket;
     Latin1Section current;
     const char *const end = data + size;
     const char *bodyStart = data;
@@ -311,14 +312,21 @@ void scanLeadingBodies(const char *data, qsizetype size,
         if (!open)
             break;
         const char *lineStart = open;
-        while (lineStart > data
-               && (lineStart[-1] == ' ' || lineStart[-1] == '\t' || lineStart[-1] == '\r'))
-            --lineStart;
+        if (leading) {
+            while (lineStart > data
+                   && (lineStart[-1] == ' ' || lineStart[-1] == '\t' || lineStart[-1] == '\r'))
+                --lineStart;
+        } else {
+            while (lineStart > data && lineStart[-1] != '\n')
+                --lineStart;
+        }
         const void *nl = std::memchr(open, '\n', std::size_t(end - open));
         const char *const lineEnd = nl ? static_cast<const char *>(nl) : end;
         p = lineEnd + 1;
         if (lineStart > data && lineStart[-1] != '\n')
             continue;   // something else comes first on the line
+        if (*lineStart == ';')
+            continue;   // a comment
         const char *close = nullptr;
         for (const char *c = lineEnd; c > open + 1; --c) {
             if (c[-1] == ']') {
@@ -350,8 +358,8 @@ void scanLeadingBodies(const char *data, qsizetype size,
 void scanBodies(const char *data, qsizetype size,
                 const std::function<void(const Latin1Section &)> &visit, HeaderRule rule)
 {
-    if (rule == HeaderRule::LeadingBracket) {
-        scanLeadingBodies(data, size, visit);
+    if (rule != HeaderRule::Enclosed) {
+        scanBracketBodies(data, size, rule, visit);
         return;
     }
     Latin1Section current;

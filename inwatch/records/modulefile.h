@@ -45,6 +45,8 @@ struct InputCodec
     static QLatin1String moduleWord();
     struct Reader
     {
+        // Sections come with their lines unsplit (read in one walk).
+        static constexpr bool kWalksLines = true;
         // Equal texts of one read are one shared string.
         TextShare share;
         bool read(const zelk::Latin1Section &s, std::vector<std::unique_ptr<cInput>> &records);

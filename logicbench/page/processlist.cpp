@@ -652,11 +652,11 @@ QList<ProcessListViewItem *> ProcessListView::selectedItems() const
     QList<ProcessListViewItem *> items;
     if (!selectionModel())
         return items;
+    // Each selected row's first cell once.
     for (const QModelIndex &index : selectionModel()->selectedIndexes()) {
         if (index.column() != 0)
             continue;
-        ProcessListViewItem *item = itemFromIndex(index);
-        if (item && !items.contains(item))
+        if (ProcessListViewItem *item = itemFromIndex(index))
             items << item;
     }
     return items;

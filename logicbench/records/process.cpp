@@ -591,8 +591,7 @@ QStringList ProcessRegistry::names() const
 
 cProcess *ProcessRegistry::find(const QString &name) const
 {
-    const auto it = m_map.find(name);
-    return it == m_map.end() ? nullptr : it->second.get();
+    return m_index.value(name, nullptr);
 }
 
 cProcess *ProcessRegistry::add(std::unique_ptr<cProcess> record, QString *why)
@@ -618,15 +617,15 @@ cProcess *ProcessRegistry::insertLoaded(std::unique_ptr<cProcess> record)
     if (!record)
         return nullptr;
     const QString &name = record->name();
+    if (m_index.contains(name))
+        return nullptr;
     // Files are written in name order: try the end first.
     auto at = m_map.end();
-    if (!m_map.empty() && !(std::prev(at)->first < name)) {
+    if (!m_map.empty() && !(std::prev(at)->first < name))
         at = m_map.lower_bound(name);
-        if (at != m_map.end() && at->first == name)
-            return nullptr;
-    }
     cProcess *raw = record.get();
     m_map.emplace_hint(at, name, std::move(record));
+    m_index.insert(raw->name(), raw);
     return raw;
 }
 
@@ -640,7 +639,10 @@ bool ProcessRegistry::rename(const QString &oldName, const QString &newName)
         return false;
     }
     node.key() = newName;
+    cProcess *raw = node.mapped().get();
     m_map.insert(std::move(node));
+    m_index.remove(oldName);
+    m_index.insert(newName, raw);
     return true;
 }
 
@@ -649,10 +651,15 @@ std::unique_ptr<cProcess> ProcessRegistry::take(const QString &name)
     auto node = m_map.extract(name);
     if (node.empty())
         return nullptr;
+    m_index.remove(name);
     return std::move(node.mapped());
 }
 
-bool ProcessRegistry::remove(const QString &name) { return m_map.erase(name) != 0; }
+bool ProcessRegistry::remove(const QString &name)
+{
+    m_index.remove(name);
+    return m_map.erase(name) != 0;
+}
 
 int ProcessRegistry::removeKeptSections(const QString &name)
 {
@@ -665,6 +672,7 @@ int ProcessRegistry::removeKeptSections(const QString &name)
 
 void ProcessRegistry::clear()
 {
+    m_index.clear();
     m_map.clear();
     m_kept.clear();
     m_readText.clear();
@@ -674,6 +682,7 @@ ProcessRegistry::Map ProcessRegistry::takeRecords()
 {
     Map taken;
     taken.swap(m_map);
+    m_index.clear();
     return taken;
 }
 

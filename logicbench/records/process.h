@@ -3,6 +3,7 @@
 // library-wide process registry and the process name list.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -137,7 +138,7 @@ public:
     QStringList names() const;
 
     cProcess *find(const QString &name) const;
-    bool contains(const QString &name) const { return m_map.count(name) != 0; }
+    bool contains(const QString &name) const { return m_index.contains(name); }
 
     // Takes a new record under its own name when that name is a valid item
     // name and no record holds it. On refusal the record is destroyed, null
@@ -174,6 +175,7 @@ public:
 
 private:
     Map m_map;
+    QHash<QString, cProcess *> m_index;   // the same records by name, for look-ups
     std::vector<KeptSection> m_kept;
     QString m_readText;
 };
