@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -545,16 +546,51 @@ std::atomic<int> g_rangedReadsDone{0};
 // SELECT would give), in key order. The driver stores a statement's whole
 // result before its first row can be fetched, then converts every row as
 // it is fetched: here the calling thread runs the ranges' statements one
-// after the other (the server sends the next range while earlier ones are
-// fetched), and fetching threads take the ranges whose results are stored,
-// one each, fetch them in blocks and make their rows. The calling thread
-// adds the ranges' rows to the table in key order and frees each
-// statement. Whatever talks to the server (running a statement, freeing
-// one, a fetch that may reach the end of a result, where the client
-// library marks the connection ready) holds `m_wire`; other fetches only
-// read the stored result (static cursors: stored by any version of the
-// driver), which ODBC allows from several threads at once (the MariaDB
-// driver locks the connection only for the former).
+// after the other, and fetching threads take the ranges whose results are
+// stored, one each, fetch them in blocks and make their rows. The calling
+// thread adds the ranges' rows to the table in key order and frees each
+// statement.
+//
+// The connection's lock (`m_wire`, a WireLock): the client library's
+// fetch of a stored row clears the connection's error fields (number,
+// text, SQL state) after each row, without a lock of its own. A fetch
+// while a statement runs, is freed or counts its rows could wipe that
+// statement's error and a lost connection or a timeout would be reported
+// as something else. So running, freeing and counting rows hold the lock
+// alone, and so does a fetch that may reach the end of a result (where
+// the library marks the connection ready); the other fetches hold it
+// shared, one block at a time: fetches of different stored results may
+// run together. Those only clear the same fields to the same values at
+// the same time (the driver's own lack of locking; no error is lost, as
+// no statement runs meanwhile, and a fetch's own failure is kept in its
+// statement's diagnostics). The lock lets the calling thread in before
+// any further fetch once it waits, so the running of the ranges is never
+// held up by the fetching for more than one block.
+// A reader-writer lock that lets a waiting writer in before new readers
+// (the system's reader-writer lock may prefer readers: three fetching
+// threads could then keep the running of the ranges waiting for ever).
+// A writer holds `m_gate` while it waits, which new readers must pass.
+class WireLock
+{
+public:
+    void lock()
+    {
+        std::lock_guard<std::mutex> gate(m_gate);
+        m_shared.lock();
+    }
+    void unlock() { m_shared.unlock(); }
+    void lock_shared()
+    {
+        std::lock_guard<std::mutex> gate(m_gate);
+        m_shared.lock_shared();
+    }
+    void unlock_shared() { m_shared.unlock_shared(); }
+
+private:
+    std::mutex m_gate;
+    std::shared_mutex m_shared;
+};
+
 class RangeRead
 {
 public:
@@ -600,7 +636,7 @@ public:
                 m_ranges[added].stmt = SQL_NULL_HSTMT;
                 lock.unlock();
                 {
-                    std::lock_guard<std::mutex> wire(m_wire);
+                    std::lock_guard<WireLock> wire(m_wire);
                     SQLFreeHandle(SQL_HANDLE_STMT, done);
                 }
                 for (QByteArray &row : rows)
@@ -620,7 +656,7 @@ public:
             else
                 sql += table.key + QStringLiteral(" >= ? AND ") + table.key + QStringLiteral(" < ?");
             sql += order;
-            std::unique_lock<std::mutex> wire(m_wire);
+            std::unique_lock<WireLock> wire(m_wire);
             Statement stmt;
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt.handle))) {
                 stmt.handle = SQL_NULL_HSTMT;
@@ -727,23 +763,32 @@ private:
             SQLLEN got = 0;
             while (made && !m_cancelled.load(std::memory_order_relaxed) && !m_stopped) {
                 ring.clearFetched();
-                // A fetch that may reach the end of the result waits while
-                // another statement talks to the server: the client library
-                // notes the end on the connection.
-                SQLRETURN r;
+                // Never while a statement runs, is freed or counts its rows
+                // (the fetch clears the connection's error fields); alone
+                // when it may reach the end of the result (the client
+                // library notes the end on the connection), else beside
+                // the other fetches. See the class's comment.
+                SQLRETURN r = SQL_ERROR;
+                bool fetchedOk = false;
+                const auto fetch = [&] {
+                    r = SQLFetch(stmt);
+                    fetchedOk = r == SQL_NO_DATA || (ring.keepFetched(0) && SQL_SUCCEEDED(r));
+                    if (!fetchedOk)
+                        error = odbcError(SQL_HANDLE_STMT, stmt, "Unable to fetch row");
+                };
                 if (expected < 0 || got + SQLLEN(m_blockRows) >= expected) {
-                    std::lock_guard<std::mutex> wire(m_wire);
-                    r = SQLFetch(stmt);
+                    std::lock_guard<WireLock> wire(m_wire);
+                    fetch();
                 } else {
-                    r = SQLFetch(stmt);
+                    std::shared_lock<WireLock> wire(m_wire);
+                    fetch();
                 }
-                if (r == SQL_NO_DATA)
-                    break;
-                if (!ring.keepFetched(0) || !SQL_SUCCEEDED(r)) {
-                    error = odbcError(SQL_HANDLE_STMT, stmt, "Unable to fetch row");
+                if (!fetchedOk) {
                     made = false;
                     break;
                 }
+                if (r == SQL_NO_DATA)
+                    break;
                 got += SQLLEN(ring.rowsIn(0));
                 if (!makeRows(ring, 0, m_columns, m_data, rows, cells.data(), text.data())) {
                     made = false;
@@ -781,7 +826,7 @@ private:
     std::vector<Range> m_ranges;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::mutex m_wire;   // held while the connection talks to the server
+    WireLock m_wire;   // see the class's comment
     size_t m_nextToFetch = 0;
     size_t m_fetchedCount = 0;
     std::atomic<bool> m_stopped{false};   // set under m_mutex
