@@ -24,6 +24,7 @@
 #include "slotcast/panel/dialog.h"
 #include "slotcast/panel/processitem.h"
 
+#include "config_alarm_utilities/replacedfile.h"
 #include "config_alarm_utilities/xmlwriter.h"
 #include "widgets/modulelistview.h"
 
@@ -95,10 +96,14 @@ int main(int argc, char **argv)
     exportOnce();   // the output's lines are in the lists from here on
     if (only == 0 || only == 1)
     zelk::benchgen::compare(
-        "export into 50,000 instances", rounds, exportOnce, [&] {
+        "export into 50,000 instances", rounds, exportOnce,
+        [&] {
             for (const QString &path : {typesPath, instancesPath})
                 zelk::benchgen::writeAtomic(path, zelk::benchgen::readBytes(path));
-        });
+        },
+        // The replaced list is freed on a worker thread after the export
+        // (off the user's way); the baseline is not timed with it.
+        [] { zelk::ReplacedFile::waitForReleases(); });
 
     // --- 2. Serialising 50,000 instances -------------------------------------------
     zelk::XmlDocument doc;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -66,8 +67,17 @@ NativeRead readMySql(const QSqlDatabase &db, const QString &sql, TableData &data
         error = failure("Unable to read the result");
         return NativeRead::Failed;
     }
+    // The columns the page took before the read, by name and in order: a
+    // column moved or replaced meanwhile would show one column's values
+    // under another's name (and an edit would then find the wrong row).
     const qsizetype columns = data.columns.size();
-    if (qsizetype(mysql_num_fields(result)) != columns) {
+    bool same = qsizetype(mysql_num_fields(result)) == columns;
+    for (qsizetype i = 0; same && i < columns; ++i) {
+        const MYSQL_FIELD *field = mysql_fetch_field_direct(result, static_cast<unsigned int>(i));
+        same = field && field->name
+               && QByteArray(field->name, qsizetype(field->name_length)) == data.columns.at(i).name.toUtf8();
+    }
+    if (!same) {
         mysql_free_result(result);
         error = changedTable();
         return NativeRead::Failed;
@@ -445,6 +455,29 @@ private:
     std::vector<std::thread> m_threads;   // last: started once the rest is set up
 };
 
+// Whether the result of `stmt` has the columns the page took before the
+// read, by name and in order: a column moved or replaced meanwhile would
+// show one column's values under another's name (and an edit would then
+// find the wrong row).
+bool sameColumns(SQLHSTMT stmt, const TableData &data)
+{
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &count)) || count != data.columns.size())
+        return false;
+    for (qsizetype i = 0; i < data.columns.size(); ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT length = 0;
+        // One unit less than the buffer: the name always ends with a zero.
+        if (SQLColAttributeW(stmt, SQLUSMALLINT(i + 1), SQL_DESC_NAME, name, SQLSMALLINT(sizeof name - sizeof(SQLWCHAR)),
+                             &length, nullptr)
+            != SQL_SUCCESS)
+            return false;
+        if (QString::fromUtf16(reinterpret_cast<const char16_t *>(name)) != data.columns.at(i).name)
+            return false;
+    }
+    return true;
+}
+
 // A value read with SQLGetData in pieces of any length. False on an error.
 bool getValue(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, QByteArray &value, bool &isNull)
 {
@@ -545,16 +578,51 @@ std::atomic<int> g_rangedReadsDone{0};
 // SELECT would give), in key order. The driver stores a statement's whole
 // result before its first row can be fetched, then converts every row as
 // it is fetched: here the calling thread runs the ranges' statements one
-// after the other (the server sends the next range while earlier ones are
-// fetched), and fetching threads take the ranges whose results are stored,
-// one each, fetch them in blocks and make their rows. The calling thread
-// adds the ranges' rows to the table in key order and frees each
-// statement. Whatever talks to the server (running a statement, freeing
-// one, a fetch that may reach the end of a result, where the client
-// library marks the connection ready) holds `m_wire`; other fetches only
-// read the stored result (static cursors: stored by any version of the
-// driver), which ODBC allows from several threads at once (the MariaDB
-// driver locks the connection only for the former).
+// after the other, and fetching threads take the ranges whose results are
+// stored, one each, fetch them in blocks and make their rows. The calling
+// thread adds the ranges' rows to the table in key order and frees each
+// statement.
+//
+// The connection's lock (`m_wire`, a WireLock): the client library's
+// fetch of a stored row clears the connection's error fields (number,
+// text, SQL state) after each row, without a lock of its own. A fetch
+// while a statement runs, is freed or counts its rows could wipe that
+// statement's error and a lost connection or a timeout would be reported
+// as something else. So running, freeing and counting rows hold the lock
+// alone, and so does a fetch that may reach the end of a result (where
+// the library marks the connection ready); the other fetches hold it
+// shared, one block at a time: fetches of different stored results may
+// run together. Those only clear the same fields to the same values at
+// the same time (the driver's own lack of locking; no error is lost, as
+// no statement runs meanwhile, and a fetch's own failure is kept in its
+// statement's diagnostics). The lock lets the calling thread in before
+// any further fetch once it waits, so the running of the ranges is never
+// held up by the fetching for more than one block.
+// A reader-writer lock that lets a waiting writer in before new readers
+// (the system's reader-writer lock may prefer readers: three fetching
+// threads could then keep the running of the ranges waiting for ever).
+// A writer holds `m_gate` while it waits, which new readers must pass.
+class WireLock
+{
+public:
+    void lock()
+    {
+        std::lock_guard<std::mutex> gate(m_gate);
+        m_shared.lock();
+    }
+    void unlock() { m_shared.unlock(); }
+    void lock_shared()
+    {
+        std::lock_guard<std::mutex> gate(m_gate);
+        m_shared.lock_shared();
+    }
+    void unlock_shared() { m_shared.unlock_shared(); }
+
+private:
+    std::mutex m_gate;
+    std::shared_mutex m_shared;
+};
+
 class RangeRead
 {
 public:
@@ -600,7 +668,7 @@ public:
                 m_ranges[added].stmt = SQL_NULL_HSTMT;
                 lock.unlock();
                 {
-                    std::lock_guard<std::mutex> wire(m_wire);
+                    std::lock_guard<WireLock> wire(m_wire);
                     SQLFreeHandle(SQL_HANDLE_STMT, done);
                 }
                 for (QByteArray &row : rows)
@@ -620,7 +688,7 @@ public:
             else
                 sql += table.key + QStringLiteral(" >= ? AND ") + table.key + QStringLiteral(" < ?");
             sql += order;
-            std::unique_lock<std::mutex> wire(m_wire);
+            std::unique_lock<WireLock> wire(m_wire);
             Statement stmt;
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt.handle))) {
                 stmt.handle = SQL_NULL_HSTMT;
@@ -640,6 +708,15 @@ public:
                                                        0, 0, &below, 0, nullptr));
             if (!bound || !SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())))) {
                 error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to execute statement");
+                SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle);
+                stmt.handle = SQL_NULL_HSTMT;
+                wire.unlock();
+                return stop(NativeRead::Failed);
+            }
+            // Each range is the table the page took (the snapshot holds the
+            // table from the first range on; before it, it may change).
+            if (!sameColumns(stmt.handle, m_data)) {
+                error = changedTable();
                 SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle);
                 stmt.handle = SQL_NULL_HSTMT;
                 wire.unlock();
@@ -727,23 +804,32 @@ private:
             SQLLEN got = 0;
             while (made && !m_cancelled.load(std::memory_order_relaxed) && !m_stopped) {
                 ring.clearFetched();
-                // A fetch that may reach the end of the result waits while
-                // another statement talks to the server: the client library
-                // notes the end on the connection.
-                SQLRETURN r;
+                // Never while a statement runs, is freed or counts its rows
+                // (the fetch clears the connection's error fields); alone
+                // when it may reach the end of the result (the client
+                // library notes the end on the connection), else beside
+                // the other fetches. See the class's comment.
+                SQLRETURN r = SQL_ERROR;
+                bool fetchedOk = false;
+                const auto fetch = [&] {
+                    r = SQLFetch(stmt);
+                    fetchedOk = r == SQL_NO_DATA || (ring.keepFetched(0) && SQL_SUCCEEDED(r));
+                    if (!fetchedOk)
+                        error = odbcError(SQL_HANDLE_STMT, stmt, "Unable to fetch row");
+                };
                 if (expected < 0 || got + SQLLEN(m_blockRows) >= expected) {
-                    std::lock_guard<std::mutex> wire(m_wire);
-                    r = SQLFetch(stmt);
+                    std::lock_guard<WireLock> wire(m_wire);
+                    fetch();
                 } else {
-                    r = SQLFetch(stmt);
+                    std::shared_lock<WireLock> wire(m_wire);
+                    fetch();
                 }
-                if (r == SQL_NO_DATA)
-                    break;
-                if (!ring.keepFetched(0) || !SQL_SUCCEEDED(r)) {
-                    error = odbcError(SQL_HANDLE_STMT, stmt, "Unable to fetch row");
+                if (!fetchedOk) {
                     made = false;
                     break;
                 }
+                if (r == SQL_NO_DATA)
+                    break;
                 got += SQLLEN(ring.rowsIn(0));
                 if (!makeRows(ring, 0, m_columns, m_data, rows, cells.data(), text.data())) {
                     made = false;
@@ -781,7 +867,7 @@ private:
     std::vector<Range> m_ranges;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::mutex m_wire;   // held while the connection talks to the server
+    WireLock m_wire;   // see the class's comment
     size_t m_nextToFetch = 0;
     size_t m_fetchedCount = 0;
     std::atomic<bool> m_stopped{false};   // set under m_mutex
@@ -938,8 +1024,7 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
         error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to prepare statement");
         return NativeRead::Failed;
     }
-    SQLSMALLINT resultColumns = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.handle, &resultColumns)) || resultColumns != columns) {
+    if (!sameColumns(stmt.handle, data)) {
         error = changedTable();
         return NativeRead::Failed;
     }

@@ -297,7 +297,7 @@ static void setCopyPermissions(const QString &path, bool readOnly)
 
 // Writes atomically, creating parent folders; the result is writable by its
 // owner unless `readOnly`.
-static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnly, QString *why)
+static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, QString *why)
 {
     const QFileInfo fi(path);
     if (!QDir().mkpath(fi.absolutePath())) {
@@ -309,7 +309,7 @@ static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnl
     // A large old copy is freed after the rename, off this thread.
     const zelk::ReplacedFile replaced(path, fi.exists() ? fi.size() : 0);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), bytes.size()) != bytes.size() || !out.commit()) {
         *why = out.errorString();
         return false;
     }
@@ -319,25 +319,52 @@ static bool writeFile(const QString &path, const QByteArray &bytes, bool readOnl
 
 enum class Put { Same, Written, Failed };
 
+// A file's bytes as a view: mapped from the page cache when the file maps
+// (no copy, no fresh buffer to fault in), else read.
+class FileBytes
+{
+public:
+    bool open(const QString &path)
+    {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 size = m_file.size();
+        if (size > 0) {
+            if (const uchar *p = m_file.map(0, size)) {
+                m_view = QByteArrayView(reinterpret_cast<const char *>(p), size);
+                return true;
+            }
+        }
+        m_read = m_file.readAll();
+        m_view = m_read;
+        return m_file.error() == QFileDevice::NoError;
+    }
+    QByteArrayView view() const { return m_view; }
+    qint64 size() const { return m_file.size(); }
+
+private:
+    QFile m_file;
+    QByteArray m_read;
+    QByteArrayView m_view;
+};
+
 // Puts a working-copy file into the repository, reading it once. With
 // compare, a repository copy holding the same bytes is left as it is
 // (Same); one of another size is not read.
 static Put putFile(const QString &from, const QString &to, bool compare, QString *why)
 {
-    QByteArray bytes;
-    if (!readAll(from, &bytes)) {
+    FileBytes bytes;
+    if (!bytes.open(from)) {
         *why = QStringLiteral("cannot read");
         return Put::Failed;
     }
     if (compare) {
-        QFile there(to);
-        if (there.open(QIODevice::ReadOnly) && there.size() == bytes.size()) {
-            const QByteArray old = there.readAll();
-            if (there.error() == QFileDevice::NoError && old == bytes)
-                return Put::Same;
-        }
+        FileBytes there;
+        if (there.open(to) && there.view() == bytes.view())
+            return Put::Same;
     }
-    return writeFile(to, bytes, false, why) ? Put::Written : Put::Failed;
+    return writeFile(to, bytes.view(), false, why) ? Put::Written : Put::Failed;
 }
 
 // Brings a repository file into the working copy as a version-control

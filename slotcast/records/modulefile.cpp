@@ -7,6 +7,7 @@
 #include "config_alarm_utilities/modules/latin1text.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -305,8 +306,17 @@ QByteArray ModuleFile::toBytes(const QList<ProcessSlot> &rows) const
 bool ModuleFile::save(const QString &fullPath, const QList<ProcessSlot> &rows,
                       QString *error) const
 {
+    const QByteArray bytes = toBytes(rows);
+    // A file holding these bytes already is not written again: it keeps its
+    // time stamp (no page reads it again) and costs no sync.
+    const QFileInfo info(fullPath);
+    if (info.isFile() && info.size() == bytes.size()) {
+        QFile old(fullPath);
+        if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+            return true;
+    }
     QString why;
-    if (saveFile(fullPath, toBytes(rows), &why))
+    if (saveFile(fullPath, bytes, &why))
         return true;
     qCDebug(lcSlotcast).noquote() << "slotcast::saveFile - Failed to write " + fullPath + " - " + why;
     if (error)

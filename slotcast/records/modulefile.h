@@ -110,8 +110,10 @@ public:
     // reads as 1 to kMaxSlot, written as the decimal number. The Module word
     // gets "db" when db is set.
     QByteArray toBytes(const QList<ProcessSlot> &rows) const;
-    // Replaces the file atomically with those bytes. False when it cannot be
-    // written: the old file stays as it was, and error (when given) says why.
+    // Replaces the file atomically with those bytes; a file holding them
+    // already is left as it is (time stamp included). False when it cannot
+    // be written: the old file stays as it was, and error (when given) says
+    // why.
     bool save(const QString &fullPath, const QList<ProcessSlot> &rows,
               QString *error = nullptr) const;
     // The slots this file holds, as rows to write: what a save of the file

@@ -8,6 +8,7 @@
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "platform/profile/profile_qt.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ private slots:
     void loadRefusesWhatIsNoFile();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void sameBytesNotWrittenAgain();
 };
 
 void TestModuleFile::exampleRoundTrip()
@@ -358,6 +360,27 @@ void TestModuleFile::failedSaveKeepsTheOldFile()
     QVERIFY(put(good, old));
     QVERIFY(file.save(good, {{"P", "5"}}));
     QCOMPARE(bytesOf(good), kHead + "[Process]\nP=5\n");
+}
+
+// A save that would give the file's own bytes leaves the file as it is (its
+// time stamp too); any other replaces it.
+void TestModuleFile::sameBytesNotWrittenAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("al_out_0001.cfg");
+    const ModuleFile file = parsed(kHead);
+    QVERIFY(file.save(path, {{"P", "5"}}));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    auto setOld = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(setOld());
+    QVERIFY(file.save(path, {{"P", " 5"}, {"Q", "0"}}));   // the same bytes
+    QCOMPARE(QFileInfo(path).lastModified().toUTC().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    QVERIFY(file.save(path, {{"P", "6"}}));
+    QCOMPARE(bytesOf(path), kHead + "[Process]\nP=6\n");
+    QVERIFY(QFileInfo(path).lastModified().toUTC() > old.addSecs(60));
 }
 
 QTEST_GUILESS_MAIN(TestModuleFile)
