@@ -67,8 +67,17 @@ NativeRead readMySql(const QSqlDatabase &db, const QString &sql, TableData &data
         error = failure("Unable to read the result");
         return NativeRead::Failed;
     }
+    // The columns the page took before the read, by name and in order: a
+    // column moved or replaced meanwhile would show one column's values
+    // under another's name (and an edit would then find the wrong row).
     const qsizetype columns = data.columns.size();
-    if (qsizetype(mysql_num_fields(result)) != columns) {
+    bool same = qsizetype(mysql_num_fields(result)) == columns;
+    for (qsizetype i = 0; same && i < columns; ++i) {
+        const MYSQL_FIELD *field = mysql_fetch_field_direct(result, static_cast<unsigned int>(i));
+        same = field && field->name
+               && QByteArray(field->name, qsizetype(field->name_length)) == data.columns.at(i).name.toUtf8();
+    }
+    if (!same) {
         mysql_free_result(result);
         error = changedTable();
         return NativeRead::Failed;
@@ -446,6 +455,29 @@ private:
     std::vector<std::thread> m_threads;   // last: started once the rest is set up
 };
 
+// Whether the result of `stmt` has the columns the page took before the
+// read, by name and in order: a column moved or replaced meanwhile would
+// show one column's values under another's name (and an edit would then
+// find the wrong row).
+bool sameColumns(SQLHSTMT stmt, const TableData &data)
+{
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &count)) || count != data.columns.size())
+        return false;
+    for (qsizetype i = 0; i < data.columns.size(); ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT length = 0;
+        // One unit less than the buffer: the name always ends with a zero.
+        if (SQLColAttributeW(stmt, SQLUSMALLINT(i + 1), SQL_DESC_NAME, name, SQLSMALLINT(sizeof name - sizeof(SQLWCHAR)),
+                             &length, nullptr)
+            != SQL_SUCCESS)
+            return false;
+        if (QString::fromUtf16(reinterpret_cast<const char16_t *>(name)) != data.columns.at(i).name)
+            return false;
+    }
+    return true;
+}
+
 // A value read with SQLGetData in pieces of any length. False on an error.
 bool getValue(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, QByteArray &value, bool &isNull)
 {
@@ -676,6 +708,15 @@ public:
                                                        0, 0, &below, 0, nullptr));
             if (!bound || !SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())))) {
                 error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to execute statement");
+                SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle);
+                stmt.handle = SQL_NULL_HSTMT;
+                wire.unlock();
+                return stop(NativeRead::Failed);
+            }
+            // Each range is the table the page took (the snapshot holds the
+            // table from the first range on; before it, it may change).
+            if (!sameColumns(stmt.handle, m_data)) {
+                error = changedTable();
                 SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle);
                 stmt.handle = SQL_NULL_HSTMT;
                 wire.unlock();
@@ -983,8 +1024,7 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
         error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to prepare statement");
         return NativeRead::Failed;
     }
-    SQLSMALLINT resultColumns = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.handle, &resultColumns)) || resultColumns != columns) {
+    if (!sameColumns(stmt.handle, data)) {
         error = changedTable();
         return NativeRead::Failed;
     }

@@ -13,6 +13,8 @@ namespace logvault {
 
 namespace {
 
+std::function<void()> g_afterColumns;
+
 bool isLost(DbFailure f) { return f == DbFailure::ConnectionLost || f == DbFailure::StatementTimeout; }
 
 // Binds a value. Through ODBC a text goes as its UTF-8 bytes: the ODBC
@@ -119,6 +121,11 @@ QString TableJob::packedColumns(const QList<TableColumn> &columns) const
     return QStringLiteral("CAST(CONCAT(") + list.join(QStringLiteral(", ")) + QStringLiteral(") AS BINARY)");
 }
 
+void TableJob::setAfterColumnsForTests(std::function<void()> hook)
+{
+    g_afterColumns = std::move(hook);
+}
+
 void TableJob::runRead(QSqlDatabase &db)
 {
     auto data = std::make_shared<TableData>();
@@ -149,6 +156,8 @@ void TableJob::runRead(QSqlDatabase &db)
         }
         data->setColumns(shape.record());
         shape.finish();
+        if (g_afterColumns)
+            g_afterColumns();
         // Through ODBC a large table with a key of one integer column may
         // be read in ranges of the key: known before the read.
         KeyRanges ranges;

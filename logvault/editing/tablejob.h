@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace logvault {
@@ -77,6 +78,9 @@ public:
 
     // A name as it goes into a statement.
     static QString quoteMySql(const QString &name);
+    // Tests: runs on a read's thread once it has taken the table's columns,
+    // before the rows are read (empty: nothing). Set while no job runs.
+    static void setAfterColumnsForTests(std::function<void()> hook);
 
 protected:
     void run() override;

@@ -75,6 +75,8 @@ private slots:
     void manyRowsBothWays();
     void keyRangesBothWays_data();
     void keyRangesBothWays();
+    void columnsMovedBeforeRead_data();
+    void columnsMovedBeforeRead();
     void largeClipboard();
     void focusAndTabs();
     void bigTableKeepsTheGuiGoing();
@@ -185,6 +187,7 @@ void TestEdit::cleanup()
     }
     setNativeReadsForTests(true);
     setKeyRangesForTests(0);
+    TableJob::setAfterColumnsForTests({});
     m_side.reset();
 }
 
@@ -654,6 +657,43 @@ void TestEdit::keyRangesBothWays()
         keys << ways[1].at(r * 2);
     if (rows > 0 && !create.contains(QLatin1String("PRIMARY KEY (id, v)")))
         QCOMPARE(keys.join(QLatin1Char(',')), order);
+}
+
+void TestEdit::columnsMovedBeforeRead_data()
+{
+    addRows();
+    QTest::newRow("odbc, key ranges") << Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
+}
+
+// A column moved by someone else after the page took the table's columns
+// and before its rows are read: the read ends with its reason and no rows,
+// never one column's values under another's name.
+void TestEdit::columnsMovedBeforeRead()
+{
+    QFETCH(Target, target);
+    if (QByteArray(QTest::currentDataTag()).contains("ranges"))
+        setKeyRangesForTests(4);
+    QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20), n INT) ENGINE=InnoDB")));
+    QVERIFY(m_side->exec(QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq), seq * 10 FROM seq_1_to_50")));
+    TableJob::setAfterColumnsForTests([] {
+        // As ALTER TABLE ranged MODIFY n BIGINT FIRST would (the test's
+        // user may not alter tables).
+        SideConnection other(QStringLiteral("lvalter"));
+        other.exec(QStringLiteral("DROP TABLE ranged"));
+        other.exec(QStringLiteral("CREATE TABLE ranged (n BIGINT, id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=InnoDB"));
+        other.exec(QStringLiteral("INSERT INTO ranged SELECT seq * 10, seq, CONCAT('v', seq) FROM seq_1_to_50"));
+    });
+    auto p = page(target);
+    p->tabWidget->setCurrentWidget(p->dbEdit);
+    QTRY_VERIFY(p->tableCombo->findText(QStringLiteral("ranged")) > 0);
+    emit p->tableCombo->textActivated(QStringLiteral("ranged"));
+    QTRY_VERIFY(!p->runningTableJob());
+    TableJob::setAfterColumnsForTests({});
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = "
+                                           "DATABASE() AND TABLE_NAME = 'ranged' AND ORDINAL_POSITION = 1")),
+             QStringLiteral("n"));
+    QVERIFY2(p->dbReason2->text().contains(QLatin1String("changed while it was read")), qPrintable(p->dbReason2->text()));
+    QCOMPARE(p->tableModel()->rowCount(), 0);
 }
 
 void TestEdit::largeClipboard()
