@@ -136,6 +136,9 @@ private:
     // Told by a row.
     void rowChanged(ProcessListViewItem *item, int first, int last);
     void textChanged(ProcessListViewItem *item, int column);
+    // Moves a row whose text in `column` changed to its place when the
+    // list sorts by that column.
+    void placeChanged(ProcessListViewItem *item, int column);
     void hiddenChanged(ProcessListViewItem *item);
     void columnsSeen(int columns);
 

@@ -439,12 +439,12 @@ void TestProcDialogs::sortedAsQtSortsThem()
     for (int r = 0; r < ours.model()->rowCount(); ++r)
         QVERIFY(!ours.itemFromIndex(ours.model()->index(r, 0))->isHidden());
 
-    auto *added = new logicbench::ProcessListViewItem(&ours, nullptr);
-    added->setText(0, QStringLiteral("b0"));
-    added->setText(1, QStringLiteral("Fire"));
-    added->setText(2, QStringLiteral("OR"));
-    auto *theirs = new QTreeWidgetItem(&qts, { "b0", "Fire", "OR", "Valid" });
-    Q_UNUSED(theirs);
+    // Added with its texts, as the page adds a process's row.
+    logicbench::cProcess process(QStringLiteral("b0"));
+    process.group = QStringLiteral("Fire");
+    process.ruleText = QStringLiteral("OR");
+    new logicbench::ProcessListViewItem(&ours, &process);
+    new QTreeWidgetItem(&qts, { "b0", "Fire", "OR", "Valid" });
     ours.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
     qts.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
     QCOMPARE(namesShown(ours), namesShown(qts));
