@@ -167,8 +167,10 @@ void ProcessListViewItem::setValid(bool valid)
     if (m_valid == valid)
         return;
     m_valid = valid;
-    if (m_model)
+    if (m_model) {
         m_model->rowChanged(this, 0, kTextColumns);
+        m_model->placeChanged(this, kTextColumns);
+    }
 }
 
 void ProcessListViewItem::setHidden(bool hidden)

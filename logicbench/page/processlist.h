@@ -60,6 +60,8 @@ public:
     void setFlags(Qt::ItemFlags flags);
 
     bool isValid() const { return m_valid; }
+    // A changed validity moves the row to its place when the list sorts by
+    // the Valid column.
     void setValid(bool valid);
 
     // Hidden rows are not shown and cannot be selected or made current.
