@@ -1,6 +1,7 @@
 #include "document.h"
 #include "xmlwriter.h"
 
+#include <QVarLengthArray>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -109,17 +110,21 @@ void WorkstationList::mergeInto(WorkstationList &target) const
 QString WorkstationList::toString() const
 {
     // Digits written straight into the text (an input list shows one
-    // list per row).
-    QString out;
-    out.reserve(count() * 4);
+    // list per row), one allocation of the text's own size.
+    const int n = count();
+    if (n == 0)
+        return QStringLiteral("");
+    QVarLengthArray<char16_t, 256> text(qsizetype(n) * 12);  // "-2147483648,"
+    char16_t *to = text.data();
     char digits[16];
-    for (int i = 0; i < count(); ++i) {
+    for (int i = 0; i < n; ++i) {
         if (i)
-            out += QLatin1Char(',');
-        const auto end = std::to_chars(digits, digits + sizeof digits, m_numbers.at(i)).ptr;
-        out += QLatin1String(digits, end);
+            *to++ = u',';
+        const char *const end = std::to_chars(digits, digits + sizeof digits, m_numbers.at(i)).ptr;
+        for (const char *d = digits; d != end; ++d)
+            *to++ = char16_t(*d);
     }
-    return out;
+    return QString(reinterpret_cast<const QChar *>(text.constData()), to - text.constData());
 }
 
 // --- Document --------------------------------------------------------------

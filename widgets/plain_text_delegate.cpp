@@ -30,8 +30,11 @@ PlainTextDelegate::~PlainTextDelegate() = default;
 
 const QTextLayout *PlainTextDelegate::layoutFor(const QStyleOptionViewItem &option) const
 {
+    // Word wrap (a table view's default) changes nothing for a line that
+    // fits, the only kind drawn here: it is laid out at the same place.
     const QStyleOptionViewItem::ViewItemFeatures plain = QStyleOptionViewItem::HasDisplay;
-    if ((option.features & ~QStyleOptionViewItem::Alternate) != plain
+    if ((option.features & ~(QStyleOptionViewItem::Alternate | QStyleOptionViewItem::WrapText))
+            != plain
         || (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
         || option.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter)
         || option.direction != Qt::LeftToRight || option.text.isEmpty()
@@ -76,7 +79,7 @@ void PlainTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QStyle *style = widget ? widget->style() : QApplication::style();
     const bool common = commonItemDrawing(style);
     // A cell that shows nothing but its background.
-    if (common && !(opt.features & ~QStyleOptionViewItem::Alternate)
+    if (common && !(opt.features & ~(QStyleOptionViewItem::Alternate | QStyleOptionViewItem::WrapText))
         && !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))) {
         painter->save();
         painter->setClipRect(opt.rect);

@@ -9,7 +9,7 @@
 // background through the style and the text from a layout kept per text
 // (the same layout the style would make and draw, at the same place); any
 // other cell (an icon, a check box, the focus frame, an editor, text that
-// must be elided or wraps, another style) is drawn by the standard
+// must be elided or wrapped, another style) is drawn by the standard
 // delegate. Sizes, editors and style options are the standard delegate's.
 
 #include <QFont>

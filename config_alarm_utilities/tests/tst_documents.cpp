@@ -151,6 +151,14 @@ void TestDocuments::workstationList()
     for (const int n : {-2147483647 - 1, -40, 0, 1234567890})
         wide.append(n);
     QCOMPARE(wide.toString(), QString("-2147483648,-40,0,1234567890"));
+    // A list longer than the text's first buffer.
+    WorkstationList longList;
+    QStringList longText;
+    for (int n = -2147483647 - 1; longList.count() < 40; n += 97654321) {
+        longList.append(n);
+        longText << QString::number(n);
+    }
+    QCOMPARE(longList.toString(), longText.join(QLatin1Char(',')));
 
     WorkstationList source;
     source.append(3);

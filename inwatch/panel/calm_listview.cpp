@@ -68,8 +68,9 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
     // The numeric columns resolve the input's instance parameter once.
     m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
     m_resolveMemo.active = true;
+    const int columns = columnCount();
     for (ColumnManager *m : m_fillers) {
-        if (m->column < columnCount())
+        if (m->column < columns)
             m->fillCell(input, row);
     }
     m_resolveMemo = NumericSourceColumnManager::ResolveMemo();

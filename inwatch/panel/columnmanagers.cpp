@@ -65,20 +65,13 @@ QString emptyText()
     return QStringLiteral("");
 }
 
-// Texts of the numbers a module repeats on many rows (devices, slots,
-// thresholds, periods in tenths), made once and shared by the rows. The list
-// is a widget, so this runs on the GUI thread only.
+// Numbers and periods in tenths a module repeats on many rows take texts
+// made once and shared by the rows (the list is a widget: GUI thread only).
 constexpr int kSharedNumbers = 4097;
 
 QString numberText(int n)
 {
-    if (n < 0 || n >= kSharedNumbers)
-        return QString::number(n);
-    static std::array<QString, kSharedNumbers> texts;
-    QString &text = texts[size_t(n)];
-    if (text.isNull())
-        text = QString::number(n);
-    return text;
+    return zelk::sharedNumberText(n);
 }
 
 // rowterms::periodText(double(seconds)); seconds are kept in tenths.

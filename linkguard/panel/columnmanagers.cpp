@@ -48,7 +48,7 @@ QString launchWorkstations(IGetDocuments *documents, const QString &driverName, 
     Document_Launch *launch = documents ? documents->launch() : nullptr;
     WorkstationList list;
     if (launch)
-        launch->workstationsOf(driverName, QString::number(driverNumber), list);
+        launch->workstationsOf(driverName, zelk::sharedNumberText(driverNumber), list);
     return list.toString();
 }
 
@@ -190,7 +190,7 @@ ColumnManager_ResilienceDriverName::ColumnManager_ResilienceDriverName(ColumnMan
 void ColumnManager_ResilienceDriverName::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     setCell(row, column,
-            in.byName ? in.driverName + QStringLiteral(":") + QString::number(in.driverNumber)
+            in.byName ? in.driverName + QLatin1Char(':') + zelk::sharedNumberText(in.driverNumber)
                       : QStringLiteral(""));
 }
 
@@ -256,7 +256,7 @@ ColumnManager_SourceSlotNo::ColumnManager_SourceSlotNo(ColumnManagerCallback *cb
 
 void ColumnManager_SourceSlotNo::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
-    setCell(row, column, QString::number(in.driverNumber));
+    setCell(row, column, zelk::sharedNumberText(in.driverNumber));
 }
 
 void ColumnManager_SourceSlotNo::checkCell(QTreeWidgetItem *row)

@@ -56,15 +56,26 @@ const QStringList &alarmTypePasteCodes()
 namespace {
 
 // codes.contains(text.toUpper()), without the upper-cased copy when text
-// is plain ASCII (a list checks the cell of every row it opens).
+// is plain ASCII (a list checks the cell of every row it opens): the text is
+// folded into a small buffer once and compared with the codes of its length.
 bool upperIn(const QStringList &codes, const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
+    constexpr qsizetype kLongest = 32;  // longer than every code
+    char16_t upper[kLongest];
+    const qsizetype n = text.size();
+    const QChar *c = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t u = c[i].unicode();
+        if (u >= 0x80)
             return codes.contains(text.toUpper());
+        if (i < kLongest)
+            upper[i] = u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
     }
+    if (n > kLongest)
+        return false;
+    const QStringView folded(upper, n);
     for (const QString &code : codes) {
-        if (code.size() == text.size() && code.compare(text, Qt::CaseInsensitive) == 0)
+        if (code.size() == n && QStringView(code) == folded)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "cells.h"
 
+#include <array>
+
 #include "config_alarm_utilities/modules/latin1text.h"
 
 namespace linkguard {
@@ -23,8 +25,20 @@ QString resilienceText(int mode, int count)
         return QStringLiteral("No");
     case 2:
         return QStringLiteral("Yes");
-    case 3:
+    case 3: {
+        // The texts of small counts are made once and shared (a list shows
+        // one per row).
+        constexpr int kShared = 64;
+        static const std::array<QString, kShared> shared = [] {
+            std::array<QString, kShared> texts;
+            for (int n = 0; n < kShared; ++n)
+                texts[size_t(n)] = QLatin1String("N:") + QString::number(n);
+            return texts;
+        }();
+        if (count >= 0 && count < kShared)
+            return shared[size_t(count)];
         return QLatin1String("N:") + QString::number(count);
+    }
     default:
         return QString();
     }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,8 +65,17 @@ NativeRead readMySql(const QSqlDatabase &db, const QString &sql, TableData &data
         error = failure("Unable to read the result");
         return NativeRead::Failed;
     }
+    // The columns the page took before the read, by name and in order: a
+    // column moved or replaced meanwhile would show one column's values
+    // under another's name (and an edit would then find the wrong row).
     const qsizetype columns = data.columns.size();
-    if (qsizetype(mysql_num_fields(result)) != columns) {
+    bool same = qsizetype(mysql_num_fields(result)) == columns;
+    for (qsizetype i = 0; same && i < columns; ++i) {
+        const MYSQL_FIELD *field = mysql_fetch_field_direct(result, static_cast<unsigned int>(i));
+        same = field && field->name
+               && QByteArray(field->name, qsizetype(field->name_length)) == data.columns.at(i).name.toUtf8();
+    }
+    if (!same) {
         mysql_free_result(result);
         error = changedTable();
         return NativeRead::Failed;
@@ -445,6 +453,29 @@ private:
     std::vector<std::thread> m_threads;   // last: started once the rest is set up
 };
 
+// Whether the result of `stmt` has the columns the page took before the
+// read, by name and in order: a column moved or replaced meanwhile would
+// show one column's values under another's name (and an edit would then
+// find the wrong row).
+bool sameColumns(SQLHSTMT stmt, const TableData &data)
+{
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &count)) || count != data.columns.size())
+        return false;
+    for (qsizetype i = 0; i < data.columns.size(); ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT length = 0;
+        // One unit less than the buffer: the name always ends with a zero.
+        if (SQLColAttributeW(stmt, SQLUSMALLINT(i + 1), SQL_DESC_NAME, name, SQLSMALLINT(sizeof name - sizeof(SQLWCHAR)),
+                             &length, nullptr)
+            != SQL_SUCCESS)
+            return false;
+        if (QString::fromUtf16(reinterpret_cast<const char16_t *>(name)) != data.columns.at(i).name)
+            return false;
+    }
+    return true;
+}
+
 // A value read with SQLGetData in pieces of any length. False on an error.
 bool getValue(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, QByteArray &value, bool &isNull)
 {
@@ -521,404 +552,8 @@ void chooseBindings(SQLHSTMT stmt, const TableData &data, std::vector<OdbcColumn
     }
 }
 
-// Makes `stmt` a static cursor (whose result every version of the driver
-// stores whole when it runs); false when the driver would not.
-bool isStatic(SQLHSTMT stmt)
-{
-    SQLULEN type = SQL_CURSOR_FORWARD_ONLY;
-    return SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0))
-           && SQL_SUCCEEDED(SQLGetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, &type, 0, nullptr)) && type == SQL_CURSOR_STATIC;
-}
-
-// Rows per range a table is read in, and the most ranges.
-constexpr qint64 kRangeRows = 32768;
-constexpr qint64 kMostRanges = 64;
-// Threads fetching ranges at once, and ranges run ahead of the fetching.
-constexpr size_t kRangeThreads = 3;
-constexpr size_t kRangesAhead = kRangeThreads + 1;
-
-std::atomic<int> g_rangesForTests{0};
-std::atomic<int> g_rangedReadsDone{0};
-
-// A table read as one statement per key range, all in one snapshot (a
-// transaction with a consistent snapshot, so the rows are those a single
-// SELECT would give), in key order. The driver stores a statement's whole
-// result before its first row can be fetched, then converts every row as
-// it is fetched: here the calling thread runs the ranges' statements one
-// after the other (the server sends the next range while earlier ones are
-// fetched), and fetching threads take the ranges whose results are stored,
-// one each, fetch them in blocks and make their rows. The calling thread
-// adds the ranges' rows to the table in key order and frees each
-// statement. Whatever talks to the server (running a statement, freeing
-// one, a fetch that may reach the end of a result, where the client
-// library marks the connection ready) holds `m_wire`; other fetches only
-// read the stored result (static cursors: stored by any version of the
-// driver), which ODBC allows from several threads at once (the MariaDB
-// driver locks the connection only for the former).
-class RangeRead
-{
-public:
-    RangeRead(SQLHDBC dbc, const std::vector<OdbcColumn> &columns, SQLULEN blockRows, TableData &data,
-              const std::atomic<bool> &cancelled)
-        : m_dbc(dbc), m_columns(columns), m_blockRows(blockRows), m_data(data), m_cancelled(cancelled)
-    {
-    }
-    ~RangeRead()
-    {
-        stopThreads();
-        for (Range &r : m_ranges) {
-            if (r.stmt != SQL_NULL_HSTMT)
-                SQLFreeHandle(SQL_HANDLE_STMT, r.stmt);
-        }
-    }
-    Q_DISABLE_COPY_MOVE(RangeRead)
-
-    // Reads the ranges of `key` cut at `bounds` (ascending values of the
-    // key's type): below the first, between each two, from the last on.
-    NativeRead run(const KeyRanges &table, const std::vector<SQLBIGINT> &bounds, bool isUnsigned, QSqlError &error)
-    {
-        m_ranges.resize(bounds.size() + 1);
-        for (size_t t = 0; t < kRangeThreads; ++t)
-            m_threads.emplace_back([this] { fetchRanges(); });
-        const QString select = QStringLiteral("SELECT * FROM ") + table.table + QStringLiteral(" WHERE ");
-        const QString order = QStringLiteral(" ORDER BY ") + table.key;
-        const SQLSMALLINT cType = isUnsigned ? SQL_C_UBIGINT : SQL_C_SBIGINT;
-        size_t next = 0, added = 0;
-        for (;;) {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] {
-                return m_stopped || m_ranges[added].fetched
-                       || (next < m_ranges.size() && next - m_fetchedCount < kRangesAhead);
-            });
-            if (m_stopped)
-                break;
-            if (m_ranges[added].fetched) {
-                // In key order into the table; the statement freed here, as
-                // freeing one tells the server.
-                std::vector<QByteArray> rows = std::move(m_ranges[added].rows);
-                const SQLHSTMT done = m_ranges[added].stmt;
-                m_ranges[added].stmt = SQL_NULL_HSTMT;
-                lock.unlock();
-                {
-                    std::lock_guard<std::mutex> wire(m_wire);
-                    SQLFreeHandle(SQL_HANDLE_STMT, done);
-                }
-                for (QByteArray &row : rows)
-                    m_data.rows.push_back(std::move(row));
-                if (++added == m_ranges.size())
-                    break;
-                continue;
-            }
-            lock.unlock();
-            if (m_cancelled.load(std::memory_order_relaxed))
-                break;
-            QString sql = select;
-            if (next == 0)
-                sql += table.key + QStringLiteral(" < ?");
-            else if (next == bounds.size())
-                sql += table.key + QStringLiteral(" >= ?");
-            else
-                sql += table.key + QStringLiteral(" >= ? AND ") + table.key + QStringLiteral(" < ?");
-            sql += order;
-            std::unique_lock<std::mutex> wire(m_wire);
-            Statement stmt;
-            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt.handle))) {
-                stmt.handle = SQL_NULL_HSTMT;
-                error = odbcError(SQL_HANDLE_DBC, m_dbc, "Unable to allocate statement");
-                wire.unlock();
-                return stop(NativeRead::Failed);
-            }
-            SQLBIGINT from = next > 0 ? bounds[next - 1] : 0;
-            SQLBIGINT below = next < bounds.size() ? bounds[next] : 0;
-            SQLUSMALLINT parameter = 1;
-            bool bound = isStatic(stmt.handle);
-            if (next > 0)
-                bound = SQL_SUCCEEDED(SQLBindParameter(stmt.handle, parameter++, SQL_PARAM_INPUT, cType, SQL_BIGINT,
-                                                       0, 0, &from, 0, nullptr));
-            if (bound && next < bounds.size())
-                bound = SQL_SUCCEEDED(SQLBindParameter(stmt.handle, parameter++, SQL_PARAM_INPUT, cType, SQL_BIGINT,
-                                                       0, 0, &below, 0, nullptr));
-            if (!bound || !SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())))) {
-                error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to execute statement");
-                SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle);
-                stmt.handle = SQL_NULL_HSTMT;
-                wire.unlock();
-                return stop(NativeRead::Failed);
-            }
-            SQLLEN expected = -1;
-            if (!SQL_SUCCEEDED(SQLRowCount(stmt.handle, &expected)))
-                expected = -1;
-            wire.unlock();
-            lock.lock();
-            m_ranges[next].stmt = stmt.handle;
-            m_ranges[next].expected = expected;
-            m_ranges[next].ran = true;
-            stmt.handle = SQL_NULL_HSTMT;
-            ++next;
-            lock.unlock();
-            m_changed.notify_all();
-        }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        const bool cut = m_cut;
-        const QSqlError fetchError = m_error;
-        lock.unlock();
-        if (cut)
-            return stop(NativeRead::Unavailable);
-        if (fetchError.isValid()) {
-            error = fetchError;
-            return stop(NativeRead::Failed);
-        }
-        return stop(NativeRead::Done);
-    }
-
-private:
-    struct Range
-    {
-        SQLHSTMT stmt = SQL_NULL_HSTMT;   // run, its result stored by the driver
-        SQLLEN expected = -1;             // its rows, as the driver counts them
-        bool ran = false;
-        bool fetched = false;
-        std::vector<QByteArray> rows;
-    };
-
-    NativeRead stop(NativeRead outcome)
-    {
-        stopThreads();
-        return outcome;
-    }
-    void stopThreads()
-    {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_stopped = true;
-        }
-        m_changed.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
-        m_threads.clear();
-    }
-
-    // A fetching thread: the next range whose statement has run, fetched in
-    // blocks into rows.
-    void fetchRanges()
-    {
-        BlockRing ring(m_columns, m_blockRows, 1);
-        SQLLEN offset = 0;
-        QVarLengthArray<CellBytes, 64> cells(qsizetype(m_columns.size()));
-        std::vector<char> text(m_columns.size() * kTextRoom);
-        for (;;) {
-            // Ranges are run in order, so they are taken in order.
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] {
-                return m_stopped || (m_nextToFetch < m_ranges.size() && m_ranges[m_nextToFetch].ran);
-            });
-            if (m_stopped)
-                return;
-            Range &range = m_ranges[m_nextToFetch++];
-            const SQLHSTMT stmt = range.stmt;
-            const SQLLEN expected = range.expected;
-            lock.unlock();
-
-            std::vector<QByteArray> rows;
-            bool made = ring.bind(stmt, m_columns, &offset);
-            QSqlError error;
-            if (!made)
-                error = odbcError(SQL_HANDLE_STMT, stmt, "Unable to set up the read");
-            SQLLEN got = 0;
-            while (made && !m_cancelled.load(std::memory_order_relaxed) && !m_stopped) {
-                ring.clearFetched();
-                // A fetch that may reach the end of the result waits while
-                // another statement talks to the server: the client library
-                // notes the end on the connection.
-                SQLRETURN r;
-                if (expected < 0 || got + SQLLEN(m_blockRows) >= expected) {
-                    std::lock_guard<std::mutex> wire(m_wire);
-                    r = SQLFetch(stmt);
-                } else {
-                    r = SQLFetch(stmt);
-                }
-                if (r == SQL_NO_DATA)
-                    break;
-                if (!ring.keepFetched(0) || !SQL_SUCCEEDED(r)) {
-                    error = odbcError(SQL_HANDLE_STMT, stmt, "Unable to fetch row");
-                    made = false;
-                    break;
-                }
-                got += SQLLEN(ring.rowsIn(0));
-                if (!makeRows(ring, 0, m_columns, m_data, rows, cells.data(), text.data())) {
-                    made = false;
-                    lock.lock();
-                    m_cut = true;
-                    lock.unlock();
-                    break;
-                }
-            }
-            // Nothing of this thread's stays pointed at.
-            SQLFreeStmt(stmt, SQL_UNBIND);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, nullptr, 0);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
-            lock.lock();
-            if (error.isValid() && !m_error.isValid())
-                m_error = error;
-            if (!made || m_cancelled.load(std::memory_order_relaxed)) {
-                m_stopped = true;
-            } else {
-                range.rows = std::move(rows);
-                range.fetched = true;
-                ++m_fetchedCount;
-            }
-            lock.unlock();
-            m_changed.notify_all();
-        }
-    }
-
-    SQLHDBC m_dbc;
-    const std::vector<OdbcColumn> &m_columns;
-    SQLULEN m_blockRows;
-    TableData &m_data;
-    const std::atomic<bool> &m_cancelled;
-    std::vector<Range> m_ranges;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::mutex m_wire;   // held while the connection talks to the server
-    size_t m_nextToFetch = 0;
-    size_t m_fetchedCount = 0;
-    std::atomic<bool> m_stopped{false};   // set under m_mutex
-    bool m_cut = false;
-    QSqlError m_error;
-    std::vector<std::thread> m_threads;
-};
-
-// Runs a statement of our own to its end, no rows kept; false on failure.
-bool runText(SQLHDBC dbc, const QString &sql)
-{
-    Statement stmt;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt.handle))) {
-        stmt.handle = SQL_NULL_HSTMT;
-        return false;
-    }
-    return SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())));
-}
-
-// Where the ranges of a table's key are cut: `count` ranges of about the
-// same span of values between the key's least and greatest value. The
-// values as the key's type holds them (unsigned ones in the same bits).
-std::vector<SQLBIGINT> rangeBounds(const QByteArray &least, const QByteArray &greatest, bool isUnsigned,
-                                   qint64 count)
-{
-    bool ok1 = false, ok2 = false;
-    quint64 lo = 0, hi = 0;
-    if (isUnsigned) {
-        lo = least.toULongLong(&ok1);
-        hi = greatest.toULongLong(&ok2);
-    } else {
-        lo = quint64(least.toLongLong(&ok1));
-        hi = quint64(greatest.toLongLong(&ok2));
-    }
-    std::vector<SQLBIGINT> bounds;
-    if (!ok1 || !ok2 || count < 2)
-        return bounds;
-    const quint64 span = hi - lo;   // the values' distance, also across 0 for signed keys
-    if (!isUnsigned ? qint64(hi) < qint64(lo) : hi < lo)
-        return bounds;
-    const quint64 step = span / quint64(count) + 1;
-    for (quint64 offset = step; offset <= span; offset += step) {
-        bounds.push_back(SQLBIGINT(lo + offset));
-        if (offset > std::numeric_limits<quint64>::max() - step)
-            break;
-    }
-    return bounds;
-}
-
-// The ranged read of a table (RangeRead) when it applies: the key is an
-// integer bound as a number, the connection holds no transaction of its
-// own, it is the MariaDB driver's and gives static cursors, and the table
-// is large (or tests ask). Nothing when it does not apply: the caller
-// reads with one statement.
-std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, const std::vector<OdbcColumn> &bound,
-                                       SQLULEN blockRows, TableData &data, const std::atomic<bool> &cancelled,
-                                       QSqlError &error)
-{
-    if (table.keyColumn < 0 || size_t(table.keyColumn) >= bound.size())
-        return std::nullopt;
-    const SQLSMALLINT keyType = bound[size_t(table.keyColumn)].cType;
-    if (keyType != SQL_C_SBIGINT && keyType != SQL_C_UBIGINT)
-        return std::nullopt;
-    const qint64 count = g_rangesForTests > 0 ? qint64(g_rangesForTests)
-                                              : qMin(kMostRanges, table.estimatedRows / kRangeRows);
-    if (count < 2)
-        return std::nullopt;
-    SQLULEN autocommit = SQL_AUTOCOMMIT_OFF;
-    if (!SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr))
-        || autocommit != SQL_AUTOCOMMIT_ON)
-        return std::nullopt;
-    // Another driver may fetch from the server while another statement
-    // runs: only the driver whose fetching of a stored result was checked.
-    char driver[64] = {};
-    SQLSMALLINT driverLength = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, driver, SQLSMALLINT(sizeof driver), &driverLength))
-        || !QByteArray(driver).toLower().contains("maodbc"))
-        return std::nullopt;
-    {
-        Statement probe;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &probe.handle))) {
-            probe.handle = SQL_NULL_HSTMT;
-            return std::nullopt;
-        }
-        if (!isStatic(probe.handle))
-            return std::nullopt;
-    }
-    // One snapshot for every range: the rows a single SELECT would give.
-    if (!runText(dbc, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
-        || !runText(dbc, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT")))
-        return std::nullopt;
-    struct Commit
-    {
-        SQLHDBC dbc;
-        ~Commit() { runText(dbc, QStringLiteral("COMMIT")); }
-    } commit{dbc};
-
-    // The key's least and greatest value as text (NULL: no rows).
-    QByteArray ends[2];
-    bool empty = false;
-    {
-        Statement stmt;
-        const QString sql = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(table.key, table.table);
-        bool ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt.handle));
-        if (!ok)
-            stmt.handle = SQL_NULL_HSTMT;
-        ok = ok && SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())))
-             && SQL_SUCCEEDED(SQLFetch(stmt.handle));
-        for (int i = 0; ok && i < 2; ++i) {
-            bool isNull = false;
-            ok = getValue(stmt.handle, SQLUSMALLINT(i + 1), SQL_C_CHAR, ends[i], isNull);
-            empty = empty || isNull;
-        }
-        if (!ok) {
-            error = stmt.handle != SQL_NULL_HSTMT ? odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to execute statement")
-                                                  : odbcError(SQL_HANDLE_DBC, dbc, "Unable to allocate statement");
-            return NativeRead::Failed;
-        }
-    }
-    if (empty)
-        return NativeRead::Done;
-    const bool isUnsigned = keyType == SQL_C_UBIGINT;
-    const std::vector<SQLBIGINT> bounds = rangeBounds(ends[0], ends[1], isUnsigned, count);
-    if (bounds.empty())
-        return std::nullopt;
-    const size_t firstRow = data.rows.size();
-    RangeRead read(dbc, bound, blockRows, data, cancelled);
-    const NativeRead outcome = read.run(table, bounds, isUnsigned, error);
-    if (outcome == NativeRead::Unavailable)
-        data.rows.resize(firstRow);
-    if (outcome == NativeRead::Done)
-        ++g_rangedReadsDone;
-    return outcome;
-}
-
 NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
-                    const std::atomic<bool> &cancelled, QSqlError &error, const KeyRanges *ranges)
+                    const std::atomic<bool> &cancelled, QSqlError &error)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || handle.metaType() != QMetaType::fromType<void *>())
@@ -938,8 +573,7 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
         error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to prepare statement");
         return NativeRead::Failed;
     }
-    SQLSMALLINT resultColumns = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.handle, &resultColumns)) || resultColumns != columns) {
+    if (!sameColumns(stmt.handle, data)) {
         error = changedTable();
         return NativeRead::Failed;
     }
@@ -960,11 +594,6 @@ NativeRead readOdbc(const QSqlDatabase &db, const QString &sql, TableData &data,
     chooseBindings(stmt.handle, data, bound, blocks, rowWidth);
     const SQLULEN blockRows = SQLULEN(qBound(qsizetype(1), kBlockBytes / qMax(qsizetype(1), rowWidth),
                                              qsizetype(kBlockRowsLimit)));
-    if (blocks && ranges) {
-        if (const std::optional<NativeRead> outcome
-            = readInRanges(dbc, *ranges, bound, blockRows, data, cancelled, error))
-            return *outcome;
-    }
     std::optional<BlockRing> ring;
     SQLLEN blockOffset = 0;
     if (blocks) {
@@ -1078,26 +707,8 @@ bool readsNatively(const QString &driverName)
     return false;
 }
 
-void setKeyRangesForTests(int ranges)
-{
-#if ZELK_HAVE_ODBC_CLIENT
-    g_rangesForTests = qMax(0, ranges);
-#else
-    Q_UNUSED(ranges)
-#endif
-}
-
-int rangedReadsDone()
-{
-#if ZELK_HAVE_ODBC_CLIENT
-    return g_rangedReadsDone;
-#else
-    return 0;
-#endif
-}
-
 NativeRead readRowsNatively(const QSqlDatabase &db, const QString &sql, TableData &data,
-                            const std::atomic<bool> &cancelled, QSqlError &error, const KeyRanges *ranges)
+                            const std::atomic<bool> &cancelled, QSqlError &error)
 {
     NativeRead outcome = NativeRead::Unavailable;
     if (!g_nativeReads)
@@ -1108,14 +719,13 @@ NativeRead readRowsNatively(const QSqlDatabase &db, const QString &sql, TableDat
 #endif
 #if ZELK_HAVE_ODBC_CLIENT
     if (db.driverName() == QLatin1String("QODBC"))
-        outcome = readOdbc(db, sql, data, cancelled, error, ranges);
+        outcome = readOdbc(db, sql, data, cancelled, error);
 #endif
     Q_UNUSED(db)
     Q_UNUSED(sql)
     Q_UNUSED(data)
     Q_UNUSED(cancelled)
     Q_UNUSED(error)
-    Q_UNUSED(ranges)
     if (outcome == NativeRead::Done)
         ++g_nativeReadsDone;
     return outcome;

@@ -14,11 +14,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace logvault {
-
-struct KeyRanges;
 
 // One row to write: an INSERT of the set columns, or an UPDATE of them
 // where the row matches (the key's values, or every original value; a null
@@ -77,6 +76,9 @@ public:
 
     // A name as it goes into a statement.
     static QString quoteMySql(const QString &name);
+    // Tests: runs on a read's thread once it has taken the table's columns,
+    // before the rows are read (empty: nothing). Set while no job runs.
+    static void setAfterColumnsForTests(std::function<void()> hook);
 
 protected:
     void run() override;
@@ -90,9 +92,6 @@ private:
     void runRead(QSqlDatabase &db);
     // The table's primary key columns, in their order.
     QStringList primaryKey(QSqlDatabase &db) const;
-    // Whether the table may be read in ranges of its key `key` (nothing
-    // when not: keyColumn -1).
-    KeyRanges keyRanges(QSqlDatabase &db, const TableData &data, const QString &key) const;
     void runWrites(QSqlDatabase &db);
     void fail(const QSqlError &error, qint64 elapsedMs);
 

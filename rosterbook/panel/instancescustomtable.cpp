@@ -4,6 +4,7 @@
 
 #include "widgets/cfg_table.h"
 #include "widgets/column_widths.h"
+#include "widgets/plain_text_delegate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -52,6 +53,9 @@ instancesCustomTable::instancesCustomTable(QWidget *parent, const char *name)
     if (name)
         setObjectName(tableName);
     setModel(m_model);
+    // Cells of one line of text are drawn from kept layouts; the type
+    // marks, the current cell and the editor as the standard delegate does.
+    setItemDelegate(new zelk::PlainTextDelegate(this));
     verticalHeader()->hide();
     setSortingEnabled(false);   // new rows stay at the end
     horizontalHeader()->setSectionsClickable(true);

@@ -5,6 +5,7 @@
 #include "typeforge/constants.h"
 
 #include "widgets/formparts.h"
+#include "widgets/plain_text_delegate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,7 @@ device_type_editDlgBase::device_type_editDlgBase(QWidget *parent, const char *na
     lvParams->setColumnCount(5);
     lvParams->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvParams->setUniformRowHeights(true);   // one line each: placing a row measures none above it
+    lvParams->setItemDelegate(new zelk::PlainTextDelegate(lvParams));
     lvParams->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     listRow->addWidget(lvParams, 1);
     auto *buttons = boxLayout<QVBoxLayout>("layoutParamButtons");

@@ -2,7 +2,7 @@
 
 #include "typeforge/records/description.h"
 
-#include <QStyledItemDelegate>
+#include "widgets/plain_text_delegate.h"
 
 namespace typeforge {
 
@@ -30,15 +30,16 @@ void StateItem::setElement(QTreeWidgetItem *item, const QDomElement &element)
     item->setData(0, kElementRole, QVariant::fromValue(element));
 }
 
-// Remembers the cell editor it opens, so the list can commit it.
-class StateListView::Delegate : public QStyledItemDelegate
+// Remembers the cell editor it opens, so the list can commit it; plain
+// text cells are drawn from kept layouts.
+class StateListView::Delegate : public zelk::PlainTextDelegate
 {
 public:
-    explicit Delegate(StateListView *view) : QStyledItemDelegate(view), m_view(view) {}
+    explicit Delegate(StateListView *view) : zelk::PlainTextDelegate(view), m_view(view) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = zelk::PlainTextDelegate::createEditor(parent, option, index);
         m_view->m_editor = editor;
         return editor;
     }

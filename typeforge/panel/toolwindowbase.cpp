@@ -1,6 +1,7 @@
 #include "toolwindowbase.h"
 
 #include "widgets/formparts.h"
+#include "widgets/plain_text_delegate.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -46,6 +47,7 @@ toolWindowBase::toolWindowBase(QWidget *parent, const char *name, Qt::WindowFlag
     lvTypes = make<QTreeWidget>(tab, "lvTypes");
     lvTypes->setColumnCount(2);
     lvTypes->setUniformRowHeights(true);
+    lvTypes->setItemDelegate(new zelk::PlainTextDelegate(lvTypes));
     lvTypes->setRootIsDecorated(false);
     lvTypes->setSelectionMode(QAbstractItemView::SingleSelection);
     lvTypes->setAllColumnsShowFocus(true);

@@ -2,10 +2,24 @@
 
 #include "inputrow.h"
 
+#include <array>
+
 namespace zelk {
 
 namespace {
 const QString kNotValid = QStringLiteral("NOT VALID");
+}
+
+QString sharedNumberText(int n)
+{
+    constexpr int kShared = 4097;
+    if (n < 0 || n >= kShared)
+        return QString::number(n);
+    static std::array<QString, kShared> texts;
+    QString &text = texts[size_t(n)];
+    if (text.isNull())
+        text = QString::number(n);
+    return text;
 }
 
 InputColumnManager::InputColumnManager(int col, ColumnManagerCallback *cb, int valid)

@@ -12,6 +12,11 @@ class QTreeWidgetItem;
 
 namespace zelk {
 
+// QString::number(n); the texts of 0..4096 (devices, slots, thresholds a
+// module repeats on many rows) are made once and shared by the rows. For
+// the lists' cells: GUI thread only.
+QString sharedNumberText(int n);
+
 // Where column managers report a failed check.
 class ColumnManagerCallback
 {

@@ -236,14 +236,4 @@ bool InputRow::operator<(const QTreeWidgetItem &other) const
     return compare(&other, column) < 0;
 }
 
-InputRow *InputRow::from(QTreeWidgetItem *item)
-{
-    return item && isInputRowType(item->type()) ? static_cast<InputRow *>(item) : nullptr;
-}
-
-const InputRow *InputRow::from(const QTreeWidgetItem *item)
-{
-    return item && isInputRowType(item->type()) ? static_cast<const InputRow *>(item) : nullptr;
-}
-
 } // namespace zelk

@@ -127,6 +127,16 @@ private:
     int m_rank = 0;
 };
 
+inline InputRow *InputRow::from(QTreeWidgetItem *item)
+{
+    return item && isInputRowType(item->type()) ? static_cast<InputRow *>(item) : nullptr;
+}
+
+inline const InputRow *InputRow::from(const QTreeWidgetItem *item)
+{
+    return item && isInputRowType(item->type()) ? static_cast<const InputRow *>(item) : nullptr;
+}
+
 // The text of a cell of any row, read without a copy from input rows (a
 // copy for rows of another kind).
 class CellText

@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QImage>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -101,9 +102,13 @@ void TestPlainTextDelegate::drawsAsTheStyleOverAModel_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<bool>("focus");
-    QTest::newRow("fusion") << "Fusion" << false;
-    QTest::newRow("fusion, focus in the list") << "Fusion" << true;
-    QTest::newRow("windows (drawn by the style)") << "Windows" << false;
+    QTest::addColumn<bool>("table");
+    QTest::newRow("fusion") << "Fusion" << false << false;
+    QTest::newRow("fusion, focus in the list") << "Fusion" << true << false;
+    QTest::newRow("windows (drawn by the style)") << "Windows" << false << false;
+    // A table view: grid lines, word wrap on, cells selected one by one.
+    QTest::newRow("fusion, table") << "Fusion" << false << true;
+    QTest::newRow("fusion, table, focus in it") << "Fusion" << true << true;
 }
 
 void TestPlainTextDelegate::drawsAsTheStyleOverAModel()
@@ -112,6 +117,7 @@ void TestPlainTextDelegate::drawsAsTheStyleOverAModel()
     // row is, the focus in the list or elsewhere, under another style too.
     QFETCH(QString, style);
     QFETCH(bool, focus);
+    QFETCH(bool, table);
     const QString before = QApplication::style()->name();
     QApplication::setStyle(style);
     const QStringList names { "Pump_1", "", "Hall_Door", "HVAC and ventilation for the whole building west wing",
@@ -132,21 +138,38 @@ void TestPlainTextDelegate::drawsAsTheStyleOverAModel()
         model.appendRow(row);
     }
     QWidget window;
-    QTreeView standard(&window);
-    QTreeView plain(&window);
-    for (QTreeView *view : { &standard, &plain }) {
+    const auto make = [&]() -> QAbstractItemView * {
+        if (!table) {
+            auto *tree = new QTreeView(&window);
+            tree->setRootIsDecorated(false);
+            tree->setUniformRowHeights(true);
+            tree->setAllColumnsShowFocus(true);
+            return tree;
+        }
+        auto *cells = new QTableView(&window);
+        cells->verticalHeader()->hide();
+        return cells;
+    };
+    QAbstractItemView &standard = *make();
+    QAbstractItemView &plain = *make();
+    for (QAbstractItemView *view : { &standard, &plain }) {
         view->setModel(&model);
-        view->setRootIsDecorated(false);
-        view->setUniformRowHeights(true);
-        view->setAllColumnsShowFocus(true);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->resize(420, 330);
-        view->setColumnWidth(0, 150);
-        view->setColumnWidth(1, 60);
-        view->setColumnWidth(2, 50);
+        const auto setWidth = [view, table](int column, int width) {
+            if (table)
+                static_cast<QTableView *>(view)->setColumnWidth(column, width);
+            else
+                static_cast<QTreeView *>(view)->setColumnWidth(column, width);
+        };
+        setWidth(0, 150);
+        setWidth(1, 60);
+        setWidth(2, 50);
         for (const int r : { 2, 3, 4 })
             view->selectionModel()->select(model.index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        view->selectionModel()->setCurrentIndex(model.index(3, 0), QItemSelectionModel::NoUpdate);
+        if (table)
+            view->selectionModel()->select(model.index(7, 2), QItemSelectionModel::Select);
+        view->selectionModel()->setCurrentIndex(model.index(3, table ? 1 : 0), QItemSelectionModel::NoUpdate);
     }
     plain.setItemDelegate(new zelk::PlainTextDelegate(&plain));
     plain.move(0, 340);
@@ -157,7 +180,7 @@ void TestPlainTextDelegate::drawsAsTheStyleOverAModel()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     // Each list drawn with the focus in it, or each with the focus elsewhere.
-    const auto drawn = [&](QTreeView &view) {
+    const auto drawn = [&](QAbstractItemView &view) {
         if (focus)
             view.setFocus();
         else

@@ -67,6 +67,7 @@ void TestCells::pasteOnlyCode()
     QVERIFY(!isAlarmTypeEditText("PRES+RES+CONF+BRK"));
     QCOMPARE(alarmFlagsOfText("Pres+Res+Conf+Brk"), 15);
     QVERIFY(!isAlarmTypePasteText("Presence+"));
+    QVERIFY(!isAlarmTypePasteText(QString(40, QLatin1Char('A'))));
     QCOMPARE(alarmFlagsOfText("Presence+"), 0);
 }
 
@@ -96,6 +97,8 @@ void TestCells::resilience_data()
     QTest::newRow("No") << "No" << 1 << 1;
     QTest::newRow("yes in any case") << "yEs" << 2 << 2;
     QTest::newRow("N:4") << "N:4" << 3 << 4;
+    QTest::newRow("N:63") << "N:63" << 3 << 63;
+    QTest::newRow("N:64") << "N:64" << 3 << 64;
     QTest::newRow("n:3(b)") << "n:3(b)" << 3 << 3;
     QTest::newRow("N: without digits") << "N:x" << 3 << 0;
     QTest::newRow("N: beyond int") << "N:99999999999" << 3 << 0;
@@ -113,6 +116,8 @@ void TestCells::resilience()
     QCOMPARE(cell.count, count);
     if (mode != 0)
         QCOMPARE(parseResilience(resilienceText(mode, count)).mode, mode);
+    if (mode == 3)
+        QCOMPARE(resilienceText(mode, count), QStringLiteral("N:%1").arg(count));
 }
 
 void TestCells::workstations_data()
