@@ -337,7 +337,6 @@ int main(int argc, char **argv)
         std::vector<double> readOurs, readBase, memOurs, memBase, pasteOurs, pasteBase;
         qint64 readGap = 0, pasteGap = 0;
         bool native = false;
-        bool ranged = false;
         for (int r = 0; r < rounds && (runs("read") || runs("paste")); ++r) {
             side.seed();
             const QString name = open(driver);
@@ -352,9 +351,7 @@ int main(int argc, char **argv)
                 malloc_trim(0);
                 const qint64 rssBefore = statusKb("VmRSS:");
                 resetPeak();
-                const int rangedBefore = rangedReadsDone();
                 const Run loaded = runJob(read, [&] { model.setTable(read->data()); });
-                ranged = rangedReadsDone() != rangedBefore;
                 const qint64 peak = statusKb("VmHWM:");
                 if (model.rowCount() != g_logRows)
                     std::fprintf(stderr, "read %d rows\n", model.rowCount());
@@ -401,8 +398,7 @@ int main(int argc, char **argv)
             pasteBase.push_back(client(QString(), inserts.fileName(), true).ms);
         }
         if (runs("read")) {
-            std::printf("(rows read through %s%s)\n", native ? "the client library" : "the SQL driver",
-                        ranged ? ", in ranges of the key" : "");
+            std::printf("(rows read through %s)\n", native ? "the client library" : "the SQL driver");
             line("table editor: historical_log read", readOurs, readBase, 2, readGap);
             std::printf("peak memory growth\n");
             zelk::bench::report("ours (MB)", "client (MB)", memOurs, memBase, 2);

@@ -29,40 +29,17 @@ enum class NativeRead {
     Failed,        // the statement failed: `error` says why
 };
 
-// A table whose rows may be read in ranges of its key: a primary key of
-// one column (`keyColumn` of `data.columns`), on a table of the server's
-// transactional engine (InnoDB), so that every range is read in the same
-// snapshot. Names as they go into a statement.
-struct KeyRanges
-{
-    QString table;
-    QString key;
-    qsizetype keyColumn = -1;
-    qint64 estimatedRows = 0;   // the server's estimate
-};
-
 // Runs `sql` (a SELECT of exactly `data.columns`, in their order) on the
 // connection `db` (its driver on the calling thread) and appends its rows
-// to `data.rows`. Stops early when `cancelled` is set. Through ODBC, with
-// `ranges` given (`sql` then reads the whole table, unordered), a large
-// table with an integer key is read as several statements on key ranges
-// in one snapshot, in key order: the driver's converting of one range's
-// rows overlaps the server's sending of the next.
+// to `data.rows`. Stops early when `cancelled` is set.
 NativeRead readRowsNatively(const QSqlDatabase &db, const QString &sql, TableData &data,
-                            const std::atomic<bool> &cancelled, QSqlError &error,
-                            const KeyRanges *ranges = nullptr);
+                            const std::atomic<bool> &cancelled, QSqlError &error);
 
 // Tests read the same table both ways: false makes every read say
 // Unavailable.
 void setNativeReadsForTests(bool on);
 // How many reads have ended through the client library in this process.
 int nativeReadsDone();
-// Tests: `ranges` > 0 reads every table that may be read in key ranges in
-// (at most) that many, whatever its size; 0 decides by the table's size.
-void setKeyRangesForTests(int ranges);
-// How many reads have ended in key ranges in this process.
-int rangedReadsDone();
-
 // Whether this build reads natively through the driver `driverName`
 // ("QMYSQL", "QODBC").
 bool readsNatively(const QString &driverName);

@@ -130,7 +130,6 @@ void TableJob::runRead(QSqlDatabase &db)
 {
     auto data = std::make_shared<TableData>();
     data->table = m_table;
-    const bool odbc = db.driverName() == QLatin1String("QODBC");
     QElapsedTimer clock;
     clock.start();
     const QString table = quoted(m_table);
@@ -140,8 +139,6 @@ void TableJob::runRead(QSqlDatabase &db)
                 + (m_order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     QString sql = QStringLiteral("SELECT * FROM ") + table + order;
     bool packed = false;
-    QStringList key;
-    bool keyRead = false;
     if (m_mysqlQuoting) {
         // The columns first. Then the rows through the client library when
         // this build can (each value copied once, as the server wrote it);
@@ -158,17 +155,8 @@ void TableJob::runRead(QSqlDatabase &db)
         shape.finish();
         if (g_afterColumns)
             g_afterColumns();
-        // Through ODBC a large table with a key of one integer column may
-        // be read in ranges of the key: known before the read.
-        KeyRanges ranges;
-        if (odbc && m_orderColumn.isEmpty() && readsNatively(db.driverName())) {
-            key = primaryKey(db);
-            keyRead = true;
-            if (key.size() == 1)
-                ranges = keyRanges(db, *data, key.first());
-        }
         QSqlError error;
-        switch (readRowsNatively(db, sql, *data, m_cancelled, error, ranges.keyColumn >= 0 ? &ranges : nullptr)) {
+        switch (readRowsNatively(db, sql, *data, m_cancelled, error)) {
         case NativeRead::Done:
             m_readNatively = true;
             break;
@@ -205,8 +193,7 @@ void TableJob::runRead(QSqlDatabase &db)
     }
     // The row key: for MySQL and MariaDB the server's own catalogue (the
     // MariaDB ODBC driver reports no primary index), else the driver's.
-    if (!keyRead)
-        key = primaryKey(db);
+    const QStringList key = primaryKey(db);
     for (TableColumn &c : data->columns)
         c.key = key.contains(c.name);
     m_data = std::move(data);
@@ -234,31 +221,6 @@ QStringList TableJob::primaryKey(QSqlDatabase &db) const
             key << index.fieldName(i);
     }
     return key;
-}
-
-KeyRanges TableJob::keyRanges(QSqlDatabase &db, const TableData &data, const QString &key) const
-{
-    KeyRanges ranges;
-    qsizetype column = -1;
-    for (qsizetype i = 0; i < data.columns.size(); ++i) {
-        if (data.columns.at(i).name == key)
-            column = i;
-    }
-    if (column < 0)
-        return ranges;
-    // Only the transactional engine gives every range the same snapshot.
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ENGINE, TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES "
-                             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
-    bind(q, m_table, db.driverName() == QLatin1String("QODBC"));
-    if (!q.exec() || !q.next() || q.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) != 0)
-        return ranges;
-    ranges.table = quoted(m_table);
-    ranges.key = quoted(key);
-    ranges.keyColumn = column;
-    ranges.estimatedRows = q.value(1).toLongLong();
-    return ranges;
 }
 
 void TableJob::runWrites(QSqlDatabase &db)

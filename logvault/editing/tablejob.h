@@ -19,8 +19,6 @@
 
 namespace logvault {
 
-struct KeyRanges;
-
 // One row to write: an INSERT of the set columns, or an UPDATE of them
 // where the row matches (the key's values, or every original value; a null
 // matches with IS NULL).
@@ -94,9 +92,6 @@ private:
     void runRead(QSqlDatabase &db);
     // The table's primary key columns, in their order.
     QStringList primaryKey(QSqlDatabase &db) const;
-    // Whether the table may be read in ranges of its key `key` (nothing
-    // when not: keyColumn -1).
-    KeyRanges keyRanges(QSqlDatabase &db, const TableData &data, const QString &key) const;
     void runWrites(QSqlDatabase &db);
     void fail(const QSqlError &error, qint64 elapsedMs);
 

@@ -73,8 +73,8 @@ private slots:
     void valuesBothWays();
     void manyRowsBothWays_data();
     void manyRowsBothWays();
-    void keyRangesBothWays_data();
-    void keyRangesBothWays();
+    void keysBothWays_data();
+    void keysBothWays();
     void columnsMovedBeforeRead_data();
     void columnsMovedBeforeRead();
     void largeClipboard();
@@ -117,10 +117,8 @@ private:
     }
     static void addRows();
     // `table` read through the client library (where the build has it)
-    // and through the SQL module: each way's cells, row by row. `inRanges`:
-    // the first read goes in ranges of the table's key.
-    void readBothWays(const Target &target, const QString &table, int rows, int columns, QStringList (&ways)[2],
-                      bool inRanges = false);
+    // and through the SQL module: each way's cells, row by row.
+    void readBothWays(const Target &target, const QString &table, int rows, int columns, QStringList (&ways)[2]);
 
     std::unique_ptr<SideConnection> m_side;
     std::unique_ptr<zelk::prompt::Recorder> m_prompts;
@@ -134,17 +132,15 @@ void TestEdit::addRows()
 }
 
 void TestEdit::readBothWays(const Target &target, const QString &table, int rows, int columns,
-                            QStringList (&ways)[2], bool inRanges)
+                            QStringList (&ways)[2])
 {
     for (int native = 1; native >= 0; --native) {
         setNativeReadsForTests(native);
         const int before = nativeReadsDone();
-        const int rangedBefore = rangedReadsDone();
         auto p = page(target);
         QVERIFY(open(p.get(), table));
         const bool nativeRead = native && readsNatively(target.driver.chopped(1));
         QCOMPARE(nativeReadsDone() - before, nativeRead ? 1 : 0);
-        QCOMPARE(rangedReadsDone() - rangedBefore, nativeRead && inRanges ? 1 : 0);
         QCOMPARE(p->tableModel()->rowCount(), rows);
         QCOMPARE(p->tableModel()->columnCount(), columns);
         for (int r = 0; r < rows; ++r) {
@@ -186,7 +182,6 @@ void TestEdit::cleanup()
         m_side->exec(QStringLiteral("DROP TABLE IF EXISTS ranged"));
     }
     setNativeReadsForTests(true);
-    setKeyRangesForTests(0);
     TableJob::setAfterColumnsForTests({});
     m_side.reset();
 }
@@ -542,25 +537,16 @@ void TestEdit::valuesBothWays()
 
 void TestEdit::manyRowsBothWays_data()
 {
-    QTest::addColumn<Target>("target");
-    QTest::addColumn<int>("ranges");
-    const Target mysql{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")};
-    const Target odbc{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
-    QTest::newRow("mysql") << mysql << 0;
-    QTest::newRow("odbc") << odbc << 0;
-    QTest::newRow("odbc, key ranges") << odbc << 7;
+    addRows();
 }
 
 // Thousands of rows, each of its own values (NULLs among them): through
 // ODBC they come in many blocks of rows (a wide column makes the blocks
-// small), filled in turn and stored by more than one thread, or in ranges
-// of the key fetched by several threads at once; every row is in its place
-// as read through the SQL module.
+// small), filled in turn and stored by more than one thread; every row is
+// in its place as read through the SQL module.
 void TestEdit::manyRowsBothWays()
 {
     QFETCH(Target, target);
-    QFETCH(int, ranges);
-    setKeyRangesForTests(ranges);
     const int rows = 3000;
     QVERIFY(m_side->exec(QStringLiteral(
         "CREATE TABLE many (id INT PRIMARY KEY, w VARCHAR(2000), at DATETIME NOT NULL, n INT) CHARACTER SET utf8mb4")));
@@ -568,7 +554,7 @@ void TestEdit::manyRowsBothWays()
         "INSERT INTO many SELECT seq, IF(seq MOD 5 = 0, NULL, REPEAT(CHAR(65 + seq MOD 26), seq MOD 9)), "
         "'2017-10-01 00:00:00' + INTERVAL seq MINUTE, IF(seq MOD 3 = 0, NULL, -seq) FROM seq_1_to_%1").arg(rows)));
     QStringList ways[2];
-    readBothWays(target, QStringLiteral("many"), rows, 4, ways, ranges > 0);
+    readBothWays(target, QStringLiteral("many"), rows, 4, ways);
     if (QTest::currentTestFailed())
         return;
     // The rows in the server's order (its key's): row r is id r + 1.
@@ -582,71 +568,53 @@ void TestEdit::manyRowsBothWays()
                               id % 3 == 0 ? QString() : QString::number(-id)}));
     }
     QCOMPARE(ways[1], ways[0]);
-    if (ranges == 0)
-        return;
-
-    // The ranges' snapshot ends with the read: a row added after it is in
-    // the next read on the same connection (sorted: one statement).
-    setNativeReadsForTests(true);
-    auto p = page(target);
-    QVERIFY(open(p.get(), QStringLiteral("many")));
-    QVERIFY(m_side->exec(QStringLiteral("INSERT INTO many VALUES (0, 'new', '2017-10-01 00:00:00', NULL)")));
-    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
-    QTRY_VERIFY(!p->runningTableJob());
-    QCOMPARE(p->tableModel()->rowCount(), rows + 1);
-    QCOMPARE(cellText(p.get(), 0, 1), QStringLiteral("new"));
 }
 
-void TestEdit::keyRangesBothWays_data()
+void TestEdit::keysBothWays_data()
 {
     QTest::addColumn<QString>("create");
     QTest::addColumn<QString>("values");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("inRanges");
     const QString plain = QStringLiteral("CREATE TABLE ranged (id %1 PRIMARY KEY, v VARCHAR(20)) ENGINE=InnoDB");
     QTest::newRow("sparse, across zero") << plain.arg("BIGINT")
-                                         << "SELECT CAST(seq AS SIGNED) * 7919 - 400000, CONCAT('v', seq) FROM seq_1_to_100" << 100
-                                         << true;
+                                         << "SELECT CAST(seq AS SIGNED) * 7919 - 400000, CONCAT('v', seq) FROM seq_1_to_100" << 100;
     QTest::newRow("signed extremes") << plain.arg("BIGINT")
                                      << "VALUES (-9223372036854775808, 'lo'), (-1, 'm'), (0, 'z'), "
                                         "(9223372036854775806, 'h'), (9223372036854775807, 'hi')"
-                                     << 5 << true;
+                                     << 5;
     QTest::newRow("unsigned extremes") << plain.arg("BIGINT UNSIGNED")
                                        << "VALUES (0, 'lo'), (1, 'one'), (9223372036854775807, 'mid'), "
                                           "(9223372036854775808, 'mid+1'), (18446744073709551614, 'h'), "
                                           "(18446744073709551615, 'hi')"
-                                       << 6 << true;
-    QTest::newRow("tiny key") << plain.arg("TINYINT") << "VALUES (-128, 'a'), (0, NULL), (127, 'c')" << 3 << true;
-    QTest::newRow("one row") << plain.arg("INT") << "VALUES (5, 'only')" << 1 << false;
-    QTest::newRow("no rows") << plain.arg("INT") << QString() << 0 << false;
-    QTest::newRow("key of text") << plain.arg("VARCHAR(10)") << "VALUES ('a', 'x'), ('b', 'y'), ('c', 'z')" << 3
-                                 << false;
+                                       << 6;
+    QTest::newRow("tiny key") << plain.arg("TINYINT") << "VALUES (-128, 'a'), (0, NULL), (127, 'c')" << 3;
+    QTest::newRow("one row") << plain.arg("INT") << "VALUES (5, 'only')" << 1;
+    QTest::newRow("no rows") << plain.arg("INT") << QString() << 0;
+    QTest::newRow("key of text") << plain.arg("VARCHAR(10)") << "VALUES ('a', 'x'), ('b', 'y'), ('c', 'z')" << 3;
     QTest::newRow("key of two columns")
         << "CREATE TABLE ranged (id INT, v VARCHAR(20), PRIMARY KEY (id, v)) ENGINE=InnoDB"
-        << "SELECT seq, 'x' FROM seq_1_to_50" << 50 << false;
+        << "SELECT seq, 'x' FROM seq_1_to_50" << 50;
     QTest::newRow("no transactions") << "CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=MyISAM"
-                                     << "SELECT seq, 'x' FROM seq_1_to_50" << 50 << false;
+                                     << "SELECT seq, 'x' FROM seq_1_to_50" << 50;
     QTest::newRow("a text column") << "CREATE TABLE ranged (id INT PRIMARY KEY, v TEXT) ENGINE=InnoDB"
-                                   << "SELECT seq, REPEAT('t', seq) FROM seq_1_to_50" << 50 << false;
+                                   << "SELECT seq, REPEAT('t', seq) FROM seq_1_to_50" << 50;
 }
 
-// Through ODBC a table keyed by one integer column of a transactional
-// table is read in ranges of its key: any spread of key values (both ends
-// of the type, across zero, sparse), the same rows in the same order as one
-// statement gives; any other table is read with one statement.
-void TestEdit::keyRangesBothWays()
+// Through ODBC tables of every kind of key (integers of any spread: both
+// ends of the type, across zero, sparse; text; two columns; no
+// transactions; a text column): the same rows in the same order through
+// the client library as through the SQL module, in key order.
+void TestEdit::keysBothWays()
 {
     QFETCH(QString, create);
     QFETCH(QString, values);
     QFETCH(int, rows);
-    QFETCH(bool, inRanges);
-    setKeyRangesForTests(4);
     QVERIFY(m_side->exec(create));
     if (!values.isEmpty())
         QVERIFY(m_side->exec(QStringLiteral("INSERT INTO ranged ") + values));
     QStringList ways[2];
     readBothWays(Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")}, QStringLiteral("ranged"), rows, 2,
-                 ways, inRanges);
+                 ways);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(ways[1], ways[0]);
@@ -659,11 +627,7 @@ void TestEdit::keyRangesBothWays()
         QCOMPARE(keys.join(QLatin1Char(',')), order);
 }
 
-void TestEdit::columnsMovedBeforeRead_data()
-{
-    addRows();
-    QTest::newRow("odbc, key ranges") << Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
-}
+void TestEdit::columnsMovedBeforeRead_data() { addRows(); }
 
 // A column moved by someone else after the page took the table's columns
 // and before its rows are read: the read ends with its reason and no rows,
@@ -671,8 +635,6 @@ void TestEdit::columnsMovedBeforeRead_data()
 void TestEdit::columnsMovedBeforeRead()
 {
     QFETCH(Target, target);
-    if (QByteArray(QTest::currentDataTag()).contains("ranges"))
-        setKeyRangesForTests(4);
     QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20), n INT) ENGINE=InnoDB")));
     QVERIFY(m_side->exec(QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq), seq * 10 FROM seq_1_to_50")));
     TableJob::setAfterColumnsForTests([] {
@@ -835,7 +797,6 @@ void TestEdit::frozenRead_data() { frozenPaste_data(); }
 void TestEdit::frozenRead()
 {
     QFETCH(Target, target);
-    setKeyRangesForTests(4);   // through ODBC: stopping within a range
     QVERIFY(m_side->exec(QStringLiteral(
         "INSERT INTO historical_log (date_time, text, device_name) SELECT '2017-10-01 00:00:00' + INTERVAL seq SECOND, "
         "'State OK', CONCAT('DEV', seq MOD 100) FROM seq_1_to_100000")));
