@@ -111,7 +111,14 @@ QRegularExpression wildcardRegex(const QString &pattern, Qt::CaseSensitivity cs,
             rx += QLatin1Char(']');
             i = close;
         } else {
-            rx += QRegularExpression::escape(QString(c));
+            // A run of plain characters escaped as a whole: a character
+            // outside the BMP is two UTF-16 units that must stay together.
+            int end = i + 1;
+            while (end < pattern.size() && pattern.at(end) != QLatin1Char('*')
+                   && pattern.at(end) != QLatin1Char('?') && pattern.at(end) != QLatin1Char('['))
+                ++end;
+            rx += QRegularExpression::escape(QStringView(pattern).mid(i, end - i));
+            i = end - 1;
         }
     }
     QRegularExpression::PatternOptions opts = QRegularExpression::DotMatchesEverythingOption;

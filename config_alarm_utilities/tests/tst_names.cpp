@@ -119,6 +119,12 @@ private slots:
         QTest::newRow("regex chars are plain") << "." << "abc" << false;
         QTest::newRow("regex chars found as written") << "a+(b\\" << "x_a+(b\\_y" << true;
         QTest::newRow("plain text missing") << "Doors" << "Hall_Door" << false;
+        // A character outside the BMP (two UTF-16 units).
+        QTest::newRow("plain non-BMP character") << "\U0001F600" << "Fire_\U0001F600_Bell" << true;
+        QTest::newRow("non-BMP character after a star") << "*\U0001F600" << "Fire_\U0001F600_Bell" << true;
+        QTest::newRow("non-BMP character in a pattern") << "e_\U0001F600?B" << "Fire_\U0001F600_Bell" << true;
+        QTest::newRow("question is one non-BMP character") << "_?_" << "Fire_\U0001F600_Bell" << true;
+        QTest::newRow("non-BMP character missing") << "*\U0001F601" << "Fire_\U0001F600_Bell" << false;
     }
     void wildcardContains()
     {

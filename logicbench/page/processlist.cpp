@@ -55,6 +55,12 @@ void sortByRuns(std::vector<T> &order, Less less)
     }
 }
 
+// Whether text `x` goes before `y` in a list sorted in `order`.
+bool goesBefore(const QString &x, const QString &y, Qt::SortOrder order)
+{
+    return order == Qt::AscendingOrder ? textLess(x, y) : textLess(y, x);
+}
+
 // Where `item` goes among `rows` (in the order of `column`): after the rows
 // it does not sort before, as a stable sort of the rows with it last puts it.
 std::size_t placeAmong(const std::vector<ProcessListViewItem *> &rows, const ProcessListViewItem *item,
@@ -63,9 +69,7 @@ std::size_t placeAmong(const std::vector<ProcessListViewItem *> &rows, const Pro
     const QString key = item->text(column);
     const auto pos = std::upper_bound(rows.begin(), rows.end(), key,
                                       [column, order](const QString &k, const ProcessListViewItem *row) {
-                                          const QString other = row->text(column);
-                                          return order == Qt::AscendingOrder ? textLess(k, other)
-                                                                             : textLess(other, k);
+                                          return goesBefore(k, row->text(column), order);
                                       });
     return std::size_t(pos - rows.begin());
 }
@@ -163,8 +167,10 @@ void ProcessListViewItem::setValid(bool valid)
     if (m_valid == valid)
         return;
     m_valid = valid;
-    if (m_model)
+    if (m_model) {
         m_model->rowChanged(this, 0, kTextColumns);
+        m_model->placeChanged(this, kTextColumns);
+    }
 }
 
 void ProcessListViewItem::setHidden(bool hidden)
@@ -514,15 +520,33 @@ void ProcessListModel::rowChanged(ProcessListViewItem *item, int first, int last
 void ProcessListModel::textChanged(ProcessListViewItem *item, int column)
 {
     rowChanged(item, column, column);
+    placeChanged(item, column);
+}
+
+void ProcessListModel::placeChanged(ProcessListViewItem *item, int column)
+{
     Qt::SortOrder order = Qt::AscendingOrder;
     if (!sortsBy(column, &order))
         return;
-    // The row moves to its place, as a sorted tree widget moves a changed
-    // item.
+    // The row moves to its place as a sorted tree widget moves a changed
+    // item: before the other rows with the same text, unless that would
+    // move it up while the row just above it has the same text (then it
+    // stays).
     std::vector<ProcessListViewItem *> rows = m_rows;
-    rows.erase(rows.begin() + item->m_row);
-    const std::size_t at = placeAmong(rows, item, column, order);
-    if (at == std::size_t(item->m_row))
+    const std::size_t from = std::size_t(item->m_row);
+    rows.erase(rows.begin() + std::ptrdiff_t(from));
+    const QString key = item->text(column);
+    const auto first = std::lower_bound(rows.begin(), rows.end(), key,
+                                        [column, order](const ProcessListViewItem *row, const QString &k) {
+                                            return goesBefore(row->text(column), k, order);
+                                        });
+    std::size_t at = std::size_t(first - rows.begin());
+    if (at < from) {
+        const QString above = rows[from - 1]->text(column);
+        if (!goesBefore(key, above, order) && !goesBefore(above, key, order))
+            at = from;
+    }
+    if (at == from)
         return;
     rows.insert(rows.begin() + std::ptrdiff_t(at), item);
     relayout(std::move(rows));

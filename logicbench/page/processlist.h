@@ -60,6 +60,8 @@ public:
     void setFlags(Qt::ItemFlags flags);
 
     bool isValid() const { return m_valid; }
+    // A changed validity moves the row to its place when the list sorts by
+    // the Valid column.
     void setValid(bool valid);
 
     // Hidden rows are not shown and cannot be selected or made current.
@@ -136,6 +138,9 @@ private:
     // Told by a row.
     void rowChanged(ProcessListViewItem *item, int first, int last);
     void textChanged(ProcessListViewItem *item, int column);
+    // Moves a row whose text in `column` changed to its place when the
+    // list sorts by that column.
+    void placeChanged(ProcessListViewItem *item, int column);
     void hiddenChanged(ProcessListViewItem *item);
     void columnsSeen(int columns);
 

@@ -73,6 +73,8 @@ private slots:
     void rowOfARecord();
     void sortedAsQtSortsThem_data();
     void sortedAsQtSortsThem();
+    void changedRowPlacedAsQtPlacesIt_data();
+    void changedRowPlacedAsQtPlacesIt();
     void hiddenRowsKeepTheirPlace();
     void paintedAsTheStyle();
     void renameNeedsEnter();
@@ -439,14 +441,89 @@ void TestProcDialogs::sortedAsQtSortsThem()
     for (int r = 0; r < ours.model()->rowCount(); ++r)
         QVERIFY(!ours.itemFromIndex(ours.model()->index(r, 0))->isHidden());
 
-    auto *added = new logicbench::ProcessListViewItem(&ours, nullptr);
-    added->setText(0, QStringLiteral("b0"));
-    added->setText(1, QStringLiteral("Fire"));
-    added->setText(2, QStringLiteral("OR"));
-    auto *theirs = new QTreeWidgetItem(&qts, { "b0", "Fire", "OR", "Valid" });
-    Q_UNUSED(theirs);
+    // Added with its texts, as the page adds a process's row.
+    logicbench::cProcess process(QStringLiteral("b0"));
+    process.group = QStringLiteral("Fire");
+    process.ruleText = QStringLiteral("OR");
+    new logicbench::ProcessListViewItem(&ours, &process);
+    new QTreeWidgetItem(&qts, { "b0", "Fire", "OR", "Valid" });
     ours.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
     qts.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
+    QCOMPARE(namesShown(ours), namesShown(qts));
+}
+
+void TestProcDialogs::changedRowPlacedAsQtPlacesIt_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("texts");   // the column's texts, in the list's order
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");        // the row's new text
+    const int up = int(Qt::AscendingOrder);
+    const int down = int(Qt::DescendingOrder);
+    const QString valid = QStringLiteral("Valid");
+    const QString notValid = QStringLiteral("Not Valid");
+    QTest::newRow("down into an equal run") << 1 << up << QStringList { "a", "b", "c", "c", "d" } << 0 << "c";
+    QTest::newRow("down onto an equal text") << 1 << up << QStringList { "b", "b", "c" } << 0 << "c";
+    QTest::newRow("up below a different text") << 1 << up << QStringList { "a", "c", "c", "d", "e" } << 4 << "c";
+    QTest::newRow("stays below an equal text above") << 1 << up << QStringList { "a", "b", "b", "c", "d" } << 3 << "b";
+    QTest::newRow("to the end") << 1 << up << QStringList { "a", "b", "b" } << 0 << "z";
+    QTest::newRow("descending: down into an equal run")
+        << 1 << down << QStringList { "e", "d", "c", "c", "a" } << 0 << "c";
+    QTest::newRow("descending: up below a different text")
+        << 1 << down << QStringList { "e", "c", "c", "b", "a" } << 4 << "c";
+    QTest::newRow("descending: stays below an equal text above")
+        << 1 << down << QStringList { "d", "b", "b", "a" } << 3 << "b";
+    QTest::newRow("becomes valid while sorted by Valid")
+        << 3 << up << QStringList { notValid, notValid, valid, valid } << 0 << valid;
+    QTest::newRow("becomes not valid while sorted by Valid")
+        << 3 << up << QStringList { notValid, valid, valid, valid } << 3 << notValid;
+    QTest::newRow("descending: becomes not valid while sorted by Valid")
+        << 3 << down << QStringList { valid, valid, notValid } << 0 << notValid;
+    QTest::newRow("descending: stays below a valid row")
+        << 3 << down << QStringList { valid, valid, notValid } << 2 << valid;
+}
+
+void TestProcDialogs::changedRowPlacedAsQtPlacesIt()
+{
+    // A row whose text (or validity) changes in the column the list sorts
+    // by goes where a sorted tree widget puts its changed item.
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, texts);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    const QString valid = QStringLiteral("Valid");
+    logicbench::ProcessListView ours;
+    ours.setColumnCount(4);
+    QTreeWidget qts;
+    qts.setColumnCount(4);
+    QStringList names;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        names << QStringLiteral("p%1").arg(i);
+        auto *mine = new logicbench::ProcessListViewItem(&ours, nullptr);
+        mine->setText(0, names.last());
+        auto *theirs = new QTreeWidgetItem(&qts, { names.last(), QString(), QString(), valid });
+        theirs->setText(column, texts.at(i));
+        if (column == 3)
+            mine->setValid(texts.at(i) == valid);
+        else
+            mine->setText(column, texts.at(i));
+    }
+    // Sorted before sorting is turned on, so that equal texts keep the
+    // order given.
+    for (QTreeView *view : { static_cast<QTreeView *>(&ours), static_cast<QTreeView *>(&qts) }) {
+        view->sortByColumn(column, Qt::SortOrder(order));
+        view->setSortingEnabled(true);
+    }
+    QCOMPARE(namesShown(qts), names);
+    QCOMPARE(namesShown(ours), names);
+
+    qts.topLevelItem(row)->setText(column, text);
+    if (column == 3)
+        ours.topLevelItem(row)->setValid(text == valid);
+    else
+        ours.topLevelItem(row)->setText(column, text);
     QCOMPARE(namesShown(ours), namesShown(qts));
 }
 
