@@ -962,7 +962,13 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
     struct Commit
     {
         SQLHDBC dbc;
-        ~Commit() { runText(dbc, QStringLiteral("COMMIT")); }
+        // A COMMIT that fails leaves no transaction open behind the page's
+        // later statements (they run in autocommit mode): roll it back.
+        ~Commit()
+        {
+            if (!runText(dbc, QStringLiteral("COMMIT")) && !runText(dbc, QStringLiteral("ROLLBACK")))
+                qWarning("Table editor: the read's snapshot could not be ended (COMMIT and ROLLBACK failed)");
+        }
     } commit{dbc};
 
     // The key's least and greatest value as text (NULL: no rows).
