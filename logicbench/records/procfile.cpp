@@ -143,9 +143,13 @@ void finish(ProcessRegistry &registry, Section &section, qsizetype end, QStringV
         keep(registry, section);   // a header with nothing under it
 }
 
-void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered, Reread *reread = nullptr)
+// Every line of a process file's text in order: where it starts, the line
+// without its line end (raw) and trimmed, and whether it is a section header.
+// CR LF ends a line; further carriage returns before the line feed could not
+// be written back after a kept line, so they go too.
+template<class Line>
+void forEachLine(QStringView text, Line &&take)
 {
-    Section section;
     qsizetype pos = 0;
     const qsizetype size = text.size();
     while (pos < size) {
@@ -155,12 +159,20 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
         const qsizetype lineStart = pos;
         QStringView raw = text.mid(pos, nl - pos);
         pos = nl + 1;
-        // CR LF ends a line; further carriage returns before the line feed
-        // could not be written back after a kept line, so they go too.
         while (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
         const QStringView line = raw.trimmed();
-        if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+        const bool header = line.size() >= 2 && line.startsWith(QLatin1Char('['))
+                            && line.endsWith(QLatin1Char(']'));
+        take(lineStart, raw, line, header);
+    }
+}
+
+void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered, Reread *reread = nullptr)
+{
+    Section section;
+    forEachLine(text, [&](qsizetype lineStart, QStringView raw, QStringView line, bool header) {
+        if (header) {
             finish(registry, section, lineStart, text, entered, reread);
             section.name = line.mid(1, line.size() - 2).toString();
             section.hasHeader = true;
@@ -172,8 +184,8 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
             section.lines.push_back(line);
             section.rawLines.push_back(raw);
         }
-    }
-    finish(registry, section, size, text, entered, reread);
+    });
+    finish(registry, section, text.size(), text, entered, reread);
 }
 
 QString headerOf(const QString &name)
@@ -396,25 +408,14 @@ void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written)
     };
     QStringView name;
     qsizetype from = -1;
-    qsizetype pos = 0;
-    const qsizetype size = now.size();
-    while (pos < size) {
-        qsizetype nl = now.indexOf(QLatin1Char('\n'), pos);
-        if (nl < 0)
-            nl = size;
-        const qsizetype lineStart = pos;
-        QStringView raw = now.mid(pos, nl - pos);
-        pos = nl + 1;
-        while (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
-        const QStringView line = raw.trimmed();
-        if (line.size() >= 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+    forEachLine(now, [&](qsizetype lineStart, QStringView, QStringView line, bool header) {
+        if (header) {
             close(name, from, lineStart);
             name = line.mid(1, line.size() - 2);
             from = lineStart;
         }
-    }
-    close(name, from, size);
+    });
+    close(name, from, now.size());
     for (; next != records.end(); ++next) {
         next->second->readFrom = -1;
         next->second->readLength = 0;
