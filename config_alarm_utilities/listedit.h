@@ -64,15 +64,13 @@ public:
     private:
         friend class ListFileEdit;
         friend struct ListScan;
-        const AttributeSpan *find(QStringView name) const;
+        // Where the attribute stands in the start tag, walked when asked
+        // (no table is kept per element); false when it is not there.
+        bool find(QStringView name, AttributeSpan *out) const;
         // The characters of count units from at (relative to its "<").
-        void textOf(quint32 at, quint32 count, QString *out) const;
-        // Its attributes: its entries in the editor's table, and the
-        // editor's units at its "<", which they index.
+        void textOf(qsizetype at, qsizetype count, QString *out) const;
+        // The editor's units at its "<" (its start tag is read from them).
         const void *m_units = nullptr;
-        const AttributeSpan *m_attributes = nullptr;
-        qsizetype m_firstAttribute = 0;   // in the table, while scanning
-        int m_attributeCount = 0;
         Units m_kind{};
     };
 
@@ -199,7 +197,6 @@ private:
     std::vector<qsizetype> m_lines;      // start of each line in the units, then their count
     std::vector<qsizetype> m_lineByte;   // the same in m_bytes, when the units are the text
     std::vector<Element> m_elements;
-    std::vector<AttributeSpan> m_attributes;
     std::map<int, Edit> m_edits;   // by element
     QStringList m_appends;
     bool m_rootSelfClosed = false;
