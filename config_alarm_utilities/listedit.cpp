@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string.h>
 #include <string_view>
@@ -497,6 +498,29 @@ qsizetype skipValueChars(const char *s, qsizetype p, qsizetype n, char quote)
     return n;
 }
 
+#if defined(__SSE2__)
+// The 64 bytes from at, a bit each (bit i for at[i]): a quote of either
+// kind, "<", "&", a control character or a byte from 0x80 on.
+inline std::uint64_t specialBytes(const char *at)
+{
+    const __m128i dq = _mm_set1_epi8('"');
+    const __m128i sq = _mm_set1_epi8('\'');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i space = _mm_set1_epi8(0x20);
+    std::uint64_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * i));
+        // Compared as signed bytes, those from 0x80 on are below 0x20 too.
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)),
+                                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                                      _mm_cmplt_epi8(v, space)));
+        out |= std::uint64_t(unsigned(_mm_movemask_epi8(hit))) << (16 * i);
+    }
+    return out;
+}
+#endif
+
 // A strict checker of XML of a plain form, the form the device-model lists
 // take: names of ASCII letters, digits, "_", "-" and "." (no ":"), the
 // predefined entities and character references, comments, CDATA sections,
@@ -576,6 +600,19 @@ public:
             return QString::fromLatin1(v.data(), qsizetype(v.size()));
         else
             return QString(reinterpret_cast<const QChar *>(v.data()), qsizetype(v.size()));
+    }
+    // A child's tag: the lists' own ones as texts of static storage (each
+    // element holds a copy; copying and freeing those counts no
+    // references), any other as read.
+    static QString tagText(View v)
+    {
+        static const QString known[] = {QStringLiteral("instance"), QStringLiteral("type"),
+                                        QStringLiteral("param")};
+        for (const QString &k : known) {
+            if (sameName(v, k))
+                return k;
+        }
+        return toText(v);
     }
     // Whether a name read here is the text b.
     static bool sameName(View a, QStringView b)
@@ -871,12 +908,21 @@ public:
         qsizetype q = p;
 #if defined(__SSE2__)
         if constexpr (sizeof(Unit) == 1) {
-            // The bytes: sixteen at a time, each segment against the
-            // shape's and each value to its first byte that needs a look
-            // (as skipValueChars), with the constants held throughout.
-            const __m128i lt = _mm_set1_epi8('<');
-            const __m128i amp = _mm_set1_epi8('&');
-            const __m128i space = _mm_set1_epi8(0x20);
+            // The bytes: each segment against the shape's, sixteen at a
+            // time; each value to its first byte that needs a look, found
+            // in a mask of such bytes over sixteen times four. The masks'
+            // loads do not wait for the values before them, so the walk
+            // from value to value is a few register steps.
+            qsizetype base = q;   // the mask's first byte
+            std::uint64_t mask = 0;
+            auto refill = [&](qsizetype at) {
+                if (at + 64 > n)
+                    return false;
+                base = at;
+                mask = specialBytes(s + at);
+                return true;
+            };
+            bool masked = refill(q);
             for (int k = 0;; ++k) {
                 const qsizetype size = shape.segmentSize[k];
                 if (q + 16 <= n && shape.wide[k]) {
@@ -895,17 +941,20 @@ public:
                 if (k == shape.count)
                     break;
                 const Unit quote = s[q - 1];
-                const __m128i qv = _mm_set1_epi8(quote);
-                while (q + 16 <= n) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q));
-                    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, qv), _mm_cmpeq_epi8(v, lt)),
-                                                     _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmplt_epi8(v, space)));
-                    const unsigned mask = unsigned(_mm_movemask_epi8(hit));
-                    if (mask) {
-                        q += __builtin_ctz(mask);
+                while (masked) {
+                    if (q - base >= 64 && !(masked = refill(q)))
                         break;
+                    const std::uint64_t bits = mask >> (q - base);
+                    if (!bits) {
+                        q = base + 64;
+                        masked = refill(q);
+                        continue;
                     }
-                    q += 16;
+                    q += __builtin_ctzll(bits);
+                    // A quote of the other kind is a character of the value.
+                    if (s[q] == quote || (s[q] != '"' && s[q] != '\''))
+                        break;
+                    ++q;
                 }
                 if (q < n && s[q] == quote)
                     continue;
@@ -1097,7 +1146,7 @@ public:
                     // (A tag of the shape gives the name at the same place.)
                     if (tag.data() != lastView.data() || tag.size() != lastView.size()) {
                         if (lastView.data() == nullptr || tag != lastView)
-                            lastTag = toText(tag);
+                            lastTag = tagText(tag);
                         lastView = tag;
                     }
                     e.tag = lastTag;
