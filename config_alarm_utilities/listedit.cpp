@@ -1,4 +1,5 @@
 #include "listedit.h"
+#include "filesignature.h"
 #include "xmlnamechars.h"
 
 #include <QFile>
@@ -11,8 +12,12 @@
 #include <cstring>
 #include <string.h>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
+
+#include <sys/stat.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -2237,9 +2242,105 @@ bool ListFileEdit::resultParts(Parts *out, QString *error) const
     return done();
 }
 
+namespace {
+
+// The signature of the regular file at path or open as fd; false for anything
+// else.
+bool signatureOf(const QString &path, FileSignature *out)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *out = FileSignature::of(st);
+    return true;
+}
+
+bool signatureOf(int fd, FileSignature *out)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *out = FileSignature::of(st);
+    return true;
+}
+
+} // namespace
+
+struct ListFileAhead::Read
+{
+    QString path;
+    QString rootTag;
+    QByteArray bytes;
+    ListFileEdit editor;
+    FileSignature signature;   // the file's as it stood when read
+    bool opened = false;   // the editor took the bytes, and the signature is settled
+    std::thread thread;
+};
+
+ListFileAhead::ListFileAhead() = default;
+
+ListFileAhead::~ListFileAhead()
+{
+    if (m_read && m_read->thread.joinable())
+        m_read->thread.join();
+}
+
+void ListFileAhead::start(const QString &path, const QString &rootTag)
+{
+    m_taken = false;
+    if (m_read && m_read->thread.joinable())
+        m_read->thread.join();
+    m_read = std::make_unique<Read>();
+    Read *read = m_read.get();
+    read->path = path;
+    read->rootTag = rootTag;
+    auto work = [read] {
+        // Only a file whose signature is settled (filesignature.h) is taken: one
+        // changed in the last moments could change again unseen.
+        const std::int64_t began = FileSignature::now();
+        QFile file(read->path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        // The same signature before and after: nothing changed the file while
+        // it was read.
+        FileSignature before;
+        FileSignature after;
+        if (!signatureOf(file.handle(), &before))
+            return;
+        read->bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError || !signatureOf(file.handle(), &after) || after != before
+            || !before.settledBefore(began))
+            return;
+        read->signature = before;
+        read->opened = read->editor.open(read->bytes, read->rootTag);
+    };
+    try {
+        read->thread = std::thread(work);
+    } catch (const std::system_error &) {
+        m_read.reset();   // no thread to be had: the edit reads the file itself
+    }
+}
+
+bool ListFileAhead::take(const QString &path, const QString &rootTag, QByteArray *bytes, ListFileEdit *editor)
+{
+    if (!m_read)
+        return false;
+    if (m_read->thread.joinable())
+        m_read->thread.join();
+    const std::unique_ptr<Read> read = std::move(m_read);
+    FileSignature now;
+    if (read->path != path || read->rootTag != rootTag || !read->opened || !signatureOf(path, &now)
+        || now != read->signature)
+        return false;
+    *bytes = std::move(read->bytes);
+    *editor = std::move(read->editor);
+    m_taken = true;
+    return true;
+}
+
 bool editListFile(const QString &path, const QString &rootTag,
                   const std::function<void(ListFileEdit &)> &edit, QString *error, bool *written,
-                  bool createMissing)
+                  bool createMissing, ListFileAhead *ahead)
 {
     if (written)
         *written = false;
@@ -2249,14 +2350,19 @@ bool editListFile(const QString &path, const QString &rootTag,
         return false;
     };
     QByteArray bytes;
+    ListFileEdit editor;
+    bool opened = false;
     const QFileInfo info(path);
     if (info.exists()) {
         if (!info.isFile())
             return refuse(QStringLiteral("%1 is not a file").arg(path));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return refuse(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
-        bytes = file.readAll();
+        opened = ahead && ahead->take(path, rootTag, &bytes, &editor);
+        if (!opened) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return refuse(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+            bytes = file.readAll();
+        }
     } else if (createMissing) {
         QString why;
         bytes = XmlDocument::newListFile(rootTag).toBytes(4, &why);
@@ -2265,9 +2371,8 @@ bool editListFile(const QString &path, const QString &rootTag,
     } else {
         return refuse(QStringLiteral("%1 does not exist").arg(path));
     }
-    ListFileEdit editor;
     QString why;
-    if (!editor.open(bytes, rootTag, &why))
+    if (!opened && !editor.open(bytes, rootTag, &why))
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
     edit(editor);
     ListFileEdit::Parts result;

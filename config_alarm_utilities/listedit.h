@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zelk {
@@ -204,13 +205,46 @@ private:
     qsizetype m_rootEnd = 0;      // the "<" of the root's end tag
 };
 
+// A list file read and opened in the line editor ahead of its edit, on a
+// thread of its own, while the caller does other work first. editListFile
+// takes what it read when given it for the same file and root, and the file
+// still stands as it was read (the same file, size and times); otherwise it
+// reads the file itself, as without it.
+class ListFileAhead
+{
+public:
+    ListFileAhead();
+    ~ListFileAhead();   // waits for the thread
+    ListFileAhead(const ListFileAhead &) = delete;
+    ListFileAhead &operator=(const ListFileAhead &) = delete;
+
+    // Starts reading path (a regular file) for the root rootTag; no thread
+    // to be had: nothing is read ahead.
+    void start(const QString &path, const QString &rootTag);
+    // Whether an edit took what was read.
+    bool wasTaken() const { return m_taken; }
+
+private:
+    friend bool editListFile(const QString &, const QString &, const std::function<void(ListFileEdit &)> &,
+                             QString *, bool *, bool, ListFileAhead *);
+    // Waits for the read; its bytes and editor when it was of path for
+    // rootTag, the editor took the bytes, and the file has not changed
+    // since. Taken once.
+    bool take(const QString &path, const QString &rootTag, QByteArray *bytes, ListFileEdit *editor);
+
+    struct Read;
+    std::unique_ptr<Read> m_read;
+    bool m_taken = false;
+};
+
 // Reads the list file at path (a missing one, when createMissing, starts as
 // XmlDocument::newListFile(rootTag)), lets edit change it, and writes the
 // result back atomically unless it equals the file's bytes. False, with the
 // reason and the file untouched, when it cannot be read, opened for line
 // edits, the edit is refused, or it cannot be written (read-only, folder).
+// ahead (when given) may hold the file read already.
 bool editListFile(const QString &path, const QString &rootTag,
                   const std::function<void(ListFileEdit &)> &edit, QString *error = nullptr,
-                  bool *written = nullptr, bool createMissing = true);
+                  bool *written = nullptr, bool createMissing = true, ListFileAhead *ahead = nullptr);
 
 } // namespace zelk

@@ -292,7 +292,7 @@ void DeviceExport::noteProblem(const QString &file, const QString &why)
 
 bool DeviceExport::editList(const QString &rootTag, const QString &operation, const QString &readText,
                             const QString &writeText,
-                            const std::function<void(zelk::ListFileEdit &)> &edit)
+                            const std::function<void(zelk::ListFileEdit &)> &edit, zelk::ListFileAhead *ahead)
 {
     const QString path = listPath(rootTag);
     const QFileInfo info(path);
@@ -308,7 +308,7 @@ bool DeviceExport::editList(const QString &rootTag, const QString &operation, co
     QString error;
     if (!QFileInfo(info.absolutePath()).isDir() && !QDir().mkpath(info.absolutePath())) {
         error = QStringLiteral("the folder cannot be made");
-    } else if (zelk::editListFile(path, rootTag, edit, &error)) {
+    } else if (zelk::editListFile(path, rootTag, edit, &error, nullptr, true, ahead)) {
         return true;
     }
     qCDebug(lcSlotcast).noquote() << describe(writeText, path, error);
@@ -463,7 +463,8 @@ bool DeviceExport::writeInstances()
                             if (pending[size_t(k)] && !own.at(k).second.isEmpty())
                                 e.append(own.at(k).second.join(QLatin1Char('\n')));
                         }
-                    });
+                    },
+                    m_instancesAhead);
 }
 
 } // namespace slotcast
