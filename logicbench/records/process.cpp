@@ -577,7 +577,10 @@ void rebuildContributors(const ProcessRegistry &registry)
 
 // --------------------------------------------------------- ProcessRegistry
 
-ProcessRegistry::ProcessRegistry() = default;
+ProcessRegistry::ProcessRegistry()
+    : m_readHint(m_map.end())
+{
+}
 ProcessRegistry::~ProcessRegistry() = default;
 
 QStringList ProcessRegistry::names() const
@@ -617,7 +620,8 @@ cProcess *ProcessRegistry::insertLoaded(std::unique_ptr<cProcess> record)
     if (!record)
         return nullptr;
     const QString &name = record->name();
-    if (m_index.contains(name))
+    cProcess *&indexed = m_index[name];   // one look-up for the test and the entry
+    if (indexed)
         return nullptr;
     // Files are written in name order: try the end first.
     auto at = m_map.end();
@@ -625,8 +629,75 @@ cProcess *ProcessRegistry::insertLoaded(std::unique_ptr<cProcess> record)
         at = m_map.lower_bound(name);
     cProcess *raw = record.get();
     m_map.emplace_hint(at, name, std::move(record));
-    m_index.insert(raw->name(), raw);
+    indexed = raw;
     return raw;
+}
+
+void ProcessRegistry::reserve(qsizetype records)
+{
+    m_index.reserve(records);
+}
+
+void ProcessRegistry::beginReread()
+{
+    ++m_readPass;
+    m_kept.clear();
+    m_readHint = m_map.begin();
+}
+
+cProcess *ProcessRegistry::rereadCandidate(QStringView name)
+{
+    if (m_readHint == m_map.end() || m_readHint->first != name) {
+        m_readHint = m_map.find(name.toString());
+        if (m_readHint == m_map.end())
+            return nullptr;
+    }
+    cProcess *record = (m_readHint++)->second.get();
+    return record->readPass == m_readPass ? nullptr : record;
+}
+
+void ProcessRegistry::keepReread(cProcess *record)
+{
+    record->readPass = m_readPass;
+}
+
+cProcess *ProcessRegistry::enterReread(std::unique_ptr<cProcess> record)
+{
+    if (!record)
+        return nullptr;
+    cProcess *raw = record.get();
+    raw->readPass = m_readPass;
+    cProcess *&indexed = m_index[raw->name()];
+    if (!indexed) {
+        indexed = raw;
+        // Where the read is in the registry's order, when the name goes there.
+        const QString &name = raw->name();
+        auto at = m_readHint;
+        if ((at != m_map.end() && !(name < at->first)) || (at != m_map.begin() && !(std::prev(at)->first < name)))
+            at = m_map.lower_bound(name);
+        m_readHint = std::next(m_map.emplace_hint(at, name, std::move(record)));
+        return raw;
+    }
+    if (indexed->readPass == m_readPass)
+        return nullptr;   // the read has a record of this name already
+    auto it = m_map.find(raw->name());
+    it->second = std::move(record);
+    indexed = raw;
+    m_readHint = std::next(it);
+    return raw;
+}
+
+void ProcessRegistry::endReread()
+{
+    for (auto it = m_map.begin(); it != m_map.end();) {
+        if (it->second->readPass == m_readPass) {
+            ++it;
+            continue;
+        }
+        m_index.remove(it->first);
+        it = m_map.erase(it);
+    }
+    m_readHint = m_map.end();
 }
 
 bool ProcessRegistry::rename(const QString &oldName, const QString &newName)
@@ -676,14 +747,7 @@ void ProcessRegistry::clear()
     m_map.clear();
     m_kept.clear();
     m_readText.clear();
-}
-
-ProcessRegistry::Map ProcessRegistry::takeRecords()
-{
-    Map taken;
-    taken.swap(m_map);
-    m_index.clear();
-    return taken;
+    m_readHint = m_map.end();
 }
 
 ProcessRegistry &processRegistry()
