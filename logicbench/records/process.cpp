@@ -125,7 +125,22 @@ cProcess::cProcess(const QString &name)
     addName(m_name);
 }
 
-cProcess::~cProcess() { dropName(m_name); }
+cProcess::~cProcess()
+{
+    if (m_nameListed)
+        dropName(m_name);
+}
+
+void cProcess::setNameListed(bool listed)
+{
+    if (listed == m_nameListed)
+        return;
+    m_nameListed = listed;
+    if (listed)
+        addName(m_name);
+    else
+        dropName(m_name);
+}
 
 bool cProcess::setName(const QString &newName)
 {
@@ -140,9 +155,11 @@ bool cProcess::setName(const QString &newName)
                                   + "' is not a valid name, request refused: " + why;
         return false;
     }
-    dropName(m_name);
+    if (m_nameListed)
+        dropName(m_name);
     m_name = newName;
-    addName(m_name);
+    if (m_nameListed)
+        addName(m_name);
     return true;
 }
 
@@ -748,6 +765,25 @@ void ProcessRegistry::clear()
     m_kept.clear();
     m_readText.clear();
     m_readHint = m_map.end();
+}
+
+void ProcessRegistry::swap(ProcessRegistry &other)
+{
+    m_map.swap(other.m_map);
+    m_index.swap(other.m_index);
+    m_kept.swap(other.m_kept);
+    m_readText.swap(other.m_readText);
+    std::swap(m_readPass, other.m_readPass);
+    m_readHint = m_map.end();
+    other.m_readHint = other.m_map.end();
+}
+
+void ProcessRegistry::setNamesListed(bool listed)
+{
+    if (listed)
+        nameCounts().reserve(nameCounts().size() + size());
+    for (auto &entry : m_map)
+        entry.second->setNameListed(listed);
 }
 
 ProcessRegistry &processRegistry()

@@ -33,7 +33,8 @@ public:
     };
 
     // A new record: no rule, no day ticked, holdoff "0.00". Its name joins
-    // the process name list for as long as the record exists.
+    // the process name list for as long as the record exists (and is not
+    // set aside: setNameListed).
     explicit cProcess(const QString &name);
     virtual ~cProcess();
 
@@ -46,6 +47,11 @@ public:
     // name list (the record's own name counts as taken). The caller keeps the
     // registry key in step (see ProcessRegistry::rename).
     bool setName(const QString &newName);
+
+    // Takes the record's name out of the process name list (false) or puts
+    // it back (true): a record set aside with another system's registry
+    // takes no name of the system shown.
+    void setNameListed(bool listed);
 
     // Fills the record from the lines of one file section. True when the
     // section holds a valid rule.
@@ -109,6 +115,7 @@ private:
     static void addSetting(QStringList &list, const QString &key, const QString &value);
 
     QString m_name;
+    bool m_nameListed = true;
 };
 
 // A section of a process file that did not become a record (unknown rule
@@ -190,6 +197,12 @@ public:
     // Forgets the kept sections headed by this name (the later sections of a
     // name a record holds); returns how many there were.
     int removeKeptSections(const QString &name);
+
+    // Swaps everything with another registry (records, kept sections, the
+    // text read).
+    void swap(ProcessRegistry &other);
+    // Every record's name out of the process name list, or back in.
+    void setNamesListed(bool listed);
 
 private:
     Map m_map;

@@ -378,6 +378,25 @@ void TestProcFile::nameBookkeeping()
     }
     QVERIFY(!isProcessNameUsed(a));
     QVERIFY(!isProcessNameUsed(b));
+
+    // A registry set aside takes its names out of the list and back; a
+    // record ended while set aside frees nothing of a record shown.
+    ProcessRegistry shown, aside;
+    readProcessText(shown, "[nb_alpha]\nRule=OR\n");
+    readProcessText(aside, "[nb_alpha]\nRule=OR\n[nb_beta]\nRule=OR\n");
+    aside.setNamesListed(false);
+    QCOMPARE(processNameList().count(a), 1);
+    QVERIFY(!isProcessNameUsed(b));
+    aside.setNamesListed(false);   // twice: still once out
+    aside.setNamesListed(true);
+    QCOMPARE(processNameList().count(a), 2);
+    QVERIFY(isProcessNameUsed(b));
+    aside.setNamesListed(false);
+    aside.clear();
+    QCOMPARE(processNameList().count(a), 1);
+    shown.swap(aside);
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(aside.names(), QStringList { a });
 }
 
 void TestProcFile::registryRenameAndAdd()
