@@ -13,7 +13,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zelk {
 
@@ -140,6 +144,37 @@ const char *latin1Into(const QString &text, std::string &out)
 
 namespace {
 
+// The count of CR, LF and NUL bytes in [p, end), in blocks of 64 bytes
+// whose byte counts fit 8 bits (a loop the compiler turns into vector
+// compares).
+size_t lineBreaksAndNuls(const char *p, const char *const end)
+{
+    size_t count = 0;
+    while (end - p >= 64) {
+        uint8_t n = 0;
+        for (int i = 0; i < 64; ++i) {
+            const char c = p[i];
+            n += uint8_t((c == '\n') | (c == '\r') | (c == '\0'));
+        }
+        count += n;
+        p += 64;
+    }
+    for (; p < end; ++p)
+        count += (*p == '\n') | (*p == '\r') | (*p == '\0');
+    return count;
+}
+
+// Whether setValues writes a section name as it is given: not when it is
+// empty or has blanks around it, which it trims. (A line break or NUL in
+// a text is looked for in the whole run at once: lineBreaksAndNuls.)
+bool plainSectionName(std::string_view section)
+{
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    };
+    return !section.empty() && !blank(section.front()) && !blank(section.back());
+}
+
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
 // names made in order, each with the keys of the record recordOf gives
 // (none: nothing written for it), the inputs appended to OR processes the
@@ -215,26 +250,13 @@ bool writeChanges(const QString &path, const QStringList &made,
                 allWritten = false;
             }
         };
-        // A name may repeat (an overall process gains one input per created
-        // process): its keys come from the record as it is now, written once.
-        QSet<NameKey> seen;
-        if (!madeOnce)
-            seen.reserve(made.size());
-        const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
+        // A made process's three keys in one go (a new section is made with
+        // them); what was refused is named.
         cProcess::Latin1Keys keys;
-        for (const QString &name : made) {
-            if (!madeOnce) {
-                if (seen.contains(name))
-                    continue;
-                seen.insert(name);
-            }
-            if (logging)
-                qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
-            const cProcess *process = recordOf(name);
-            if (!process || !process->write(keys))
-                continue;
+        auto writeProcess = [&](const QString &name, const cProcess &process) {
+            if (!process.write(keys))
+                return;
             latin1Into(name, section);
-            // The three keys in one go: a new section is made with them.
             ProfileEdit::KeyValue three[] = {
                 {"Rule", keys.rule}, {"Group", keys.group}, {"Inputs", keys.inputs}};
             if (!edit.setValues(section, three, 3)) {
@@ -247,7 +269,74 @@ bool writeChanges(const QString &path, const QStringList &made,
                 }
                 allWritten = false;
             }
+        };
+        // The made processes are appended as text, their sections formed as
+        // setValues forms a new section, many in one step (the file's own
+        // text is not looked at again). A process whose name setValues would
+        // change goes key by key; so does a whole run of them when a text in
+        // it holds a line break or NUL, or when the file has one of its
+        // sections (another page made it meanwhile) or one is named twice:
+        // the same calls in the same order, so the file gets the same bytes
+        // either way.
+        std::string text;   // [0, used) the sections of the run
+        size_t used = 0;
+        std::vector<std::pair<const QString *, const cProcess *>> inText;
+        std::string_view eol;
+        auto flushText = [&] {
+            if (inText.empty())
+                return;
+            text.resize(used);
+            const size_t lineEnds = 4 * eol.size() * inText.size();
+            if (lineBreaksAndNuls(text.data(), text.data() + text.size()) != lineEnds
+                || !edit.appendSections(text)) {
+                for (const auto &[name, process] : inText)
+                    writeProcess(*name, *process);
+            }
+            text.clear();
+            used = 0;
+            inText.clear();
+        };
+        // A name may repeat (an overall process gains one input per created
+        // process): its keys come from the record as it is now, written once.
+        QSet<NameKey> seen;
+        if (!madeOnce)
+            seen.reserve(made.size());
+        const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
+        for (const QString &name : made) {
+            if (!madeOnce) {
+                if (seen.contains(name))
+                    continue;
+                seen.insert(name);
+            }
+            if (logging)
+                qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
+            const cProcess *process = recordOf(name);
+            if (!process)
+                continue;
+            if (inText.empty())
+                eol = edit.lineEnd();
+            latin1Into(name, section);
+            const qsizetype room = process->keyLinesRoom(qsizetype(eol.size()));
+            if (room < 0 || !plainSectionName(section)) {
+                flushText();
+                writeProcess(name, *process);   // what write refuses is warned there
+                continue;
+            }
+            // "[name]" and the key lines, written into room made for them.
+            const size_t need = used + section.size() + 2 + eol.size() + size_t(room);
+            if (need > text.size())
+                text.resize(std::max(need, 2 * text.size()));
+            char *p = text.data() + used;
+            *p++ = '[';
+            std::memcpy(p, section.data(), section.size());
+            p += section.size();
+            *p++ = ']';
+            std::memcpy(p, eol.data(), eol.size());
+            p = process->writeKeyLines(p + eol.size(), eol);
+            used = size_t(p - text.data());
+            inText.emplace_back(&name, process);
         }
+        flushText();
         // Inputs appended to an OR process join the inputs it has in the file
         // now, so inputs another page gave it meanwhile stay.
         for (auto it = appended.cbegin(); it != appended.cend(); ++it) {
