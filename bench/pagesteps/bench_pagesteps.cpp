@@ -7,6 +7,7 @@
 // Usage: bench_pagesteps [rounds=5] [page title filter]
 //
 // ZELK_STEPS_BOXES=1: each box a timed action raises is printed (stderr).
+// ZELK_STEPS_DETAIL, ZELK_STEPS_PERF, ZELK_STEPS_PAINTS: see stepwatch.h.
 // ZELK_STEPS_TREE=<folder>: the generated tree is written there once and
 // reused by later runs (it is not removed). ZELK_STEPS_PROFILE=<page>/<step>
 // or <page> (titles as printed): only the actions of that step (or of every
@@ -17,6 +18,7 @@
 // read for scale, and its steps built from the blocks of steps.h.
 
 #include "steps.h"
+#include "stepwatch.h"
 
 #include "bench/bench_report.h"
 #include "bench/gen/devicemodel_gen.h"
@@ -294,6 +296,7 @@ int main(int argc, char **argv)
         c.workingCopy = fx.workingCopy();
         std::vector<std::vector<double>> times(p.steps.size());
         std::vector<int> boxes(p.steps.size(), 0);
+        StepWatch watch(int(p.steps.size()));
         std::vector<QString> problems(p.steps.size());
         for (int r = 0; r < rounds; ++r) {
             c.round = r;
@@ -315,11 +318,13 @@ int main(int argc, char **argv)
                 const bool profiled = profile == stepTitle || profile == p.title;
                 if (profiled)
                     ZELK_PROFILE_START();
+                watch.start(profiled);
                 QElapsedTimer t;
                 t.start();
                 const QString problem = step.act(c);
                 c.settle();
                 const double ms = t.nsecsElapsed() / 1e6;
+                watch.stop(int(s), profiled, r == rounds - 1, stepTitle);
                 if (profiled)
                     ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
                 boxes[s] += int(prompts->entries().size() - seen);
@@ -351,6 +356,8 @@ int main(int argc, char **argv)
             std::printf("%-26s %-36s %9.1f %9.1f %6d  %s%s\n", qPrintable(p.title), qPrintable(p.steps[s].name),
                         med, worst, boxes[s], med > 50 ? "over 50 ms" : "",
                         problems[s].isEmpty() ? "" : qPrintable(QStringLiteral(" (once: ") + problems[s] + QLatin1Char(')')));
+            if (const QString more = watch.summary(int(s)); !more.isEmpty())
+                std::printf("%-26s %-36s %s\n", "", "", qPrintable(more));
         }
         if (!p.scaleFile.isEmpty()) {
             std::vector<double> reads;

@@ -32,6 +32,13 @@ const QString &orRuleText()
     return text;
 }
 
+// Whether a record's rule is the shared text `shared`: records hold the
+// shared texts, so their data tells them apart at once.
+bool hasRule(const QString &rule, const QString &shared)
+{
+    return rule.constData() == shared.constData() || rule == shared;
+}
+
 // Whether a rule as read is `rule` once upper-cased. Within Latin-1 only
 // a-z upper-case to A-Z, so comparing ASCII letters without case is what
 // QString::toUpper followed by a comparison gives.
@@ -209,40 +216,83 @@ void appendLatin1Bytes(std::string &out, QStringView text)
 
 } // namespace
 
-bool cProcess::write(Latin1Keys &keys) const
+bool cProcess::writable() const
 {
-    keys.rule.clear();
-    keys.group.clear();
-    keys.inputs.clear();
-    if (m_rule != kInputRule && m_rule != kOrRule) {
-        qCWarning(lcUtilities)
-            << "ZELK Acq :cProcess::write - no INPUT or OR rule to write for process" << m_name;
-        return false;
-    }
-    appendLatin1Bytes(keys.rule, m_rule);
-    appendLatin1Bytes(keys.group, m_group);
-    if (m_rule == kInputRule) {
-        char inputs[32];
-        char *end = std::to_chars(inputs, inputs + 16, m_module).ptr;
-        *end++ = ',';
-        end = std::to_chars(end, inputs + sizeof inputs, m_input).ptr;
-        keys.inputs.assign(inputs, size_t(end - inputs));
+    if (hasRule(m_rule, inputRuleText()) || hasRule(m_rule, orRuleText()))
         return true;
-    }
-    // The inputs joined by ",", straight into bytes.
+    qCWarning(lcUtilities) << "ZELK Acq :cProcess::write - no INPUT or OR rule to write for process"
+                           << m_name;
+    return false;
+}
+
+// The value of Inputs as Latin-1 bytes: "module,input" of an INPUT process
+// (two numbers of at most 11 characters), the inputs of an OR process
+// joined by ",".
+size_t cProcess::inputsRoom() const
+{
+    if (hasRule(m_rule, inputRuleText()))
+        return 23;
     if (m_inputs.isEmpty())
-        return true;
+        return 0;
     size_t size = size_t(m_inputs.size()) - 1;
     for (const QString &input : m_inputs)
         size += size_t(input.size());
-    keys.inputs.resize(size);
-    char *p = keys.inputs.data();
+    return size;
+}
+
+char *cProcess::writeInputs(char *p) const
+{
+    if (hasRule(m_rule, inputRuleText())) {
+        p = std::to_chars(p, p + 11, m_module).ptr;
+        *p++ = ',';
+        return std::to_chars(p, p + 11, m_input).ptr;
+    }
     for (qsizetype i = 0; i < m_inputs.size(); ++i) {
         if (i > 0)
             *p++ = ',';
         p = writeLatin1Bytes(p, m_inputs.at(i));
     }
+    return p;
+}
+
+bool cProcess::write(Latin1Keys &keys) const
+{
+    keys.rule.clear();
+    keys.group.clear();
+    keys.inputs.clear();
+    if (!writable())
+        return false;
+    appendLatin1Bytes(keys.rule, m_rule);
+    appendLatin1Bytes(keys.group, m_group);
+    keys.inputs.resize(inputsRoom());
+    keys.inputs.resize(size_t(writeInputs(keys.inputs.data()) - keys.inputs.data()));
     return true;
+}
+
+qsizetype cProcess::keyLinesRoom(qsizetype eolSize) const
+{
+    if (!hasRule(m_rule, inputRuleText()) && !hasRule(m_rule, orRuleText()))
+        return -1;
+    return qsizetype(sizeof "Rule=Group=Inputs=") - 1 + m_rule.size() + m_group.size()
+        + qsizetype(inputsRoom()) + 3 * eolSize;
+}
+
+char *cProcess::writeKeyLines(char *p, std::string_view eol) const
+{
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    put("Rule=");
+    p = writeLatin1Bytes(p, m_rule);
+    put(eol);
+    put("Group=");
+    p = writeLatin1Bytes(p, m_group);
+    put(eol);
+    put("Inputs=");
+    p = writeInputs(p);
+    put(eol);
+    return p;
 }
 
 bool cProcess::isInputRule(const QMap<QString, QString> &section)

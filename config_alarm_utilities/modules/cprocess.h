@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 
 namespace zelk {
 
@@ -36,7 +37,7 @@ public:
 
     QString rule() const { return m_rule; }
     QString group() const { return m_group; }
-    QString name() const { return m_name; }
+    const QString &name() const { return m_name; }
     int module() const { return m_module; }
     int input() const { return m_input; }
     QStringList inputs() const { return m_inputs; }
@@ -56,12 +57,21 @@ public:
         std::string rule, group, inputs;
     };
     bool write(Latin1Keys &keys) const;
+    // The same keys as the lines "Rule=", "Group=" and "Inputs=" with their
+    // values, each followed by eol, for a writer of the file's text: the
+    // room they take at most (-1 for a rule write refuses; no warning), and
+    // the lines written into such room (the end of what was written).
+    qsizetype keyLinesRoom(qsizetype eolSize) const;
+    char *writeKeyLines(char *room, std::string_view eol) const;
 
     // Whether a section's Rule, upper-cased, is INPUT.
     static bool isInputRule(const QMap<QString, QString> &section);
 
 private:
     void read(const SectionKeys &section);
+    bool writable() const;
+    size_t inputsRoom() const;
+    char *writeInputs(char *room) const;
 
     QString m_group;
     QString m_name;

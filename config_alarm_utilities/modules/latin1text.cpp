@@ -26,15 +26,24 @@ char *latin1Into(char *room, QStringView text)
     const __m128i high = _mm_set1_epi16(short(0xff00));
     const __m128i lf = _mm_set1_epi16(keepLineFeeds ? short(0x0100) : short(u'\n'));
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+    // The last eight characters of a text of eight or more, when plain, go
+    // the same way (again over what the loop wrote, with the same bytes).
+    const auto eight = [&](qsizetype at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
         const __m128i plain = _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero),
                                             _mm_xor_si128(_mm_cmpeq_epi16(v, lf),
                                                           _mm_set1_epi16(-1)));
         if (_mm_movemask_epi8(plain) != 0xffff)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(room + at), _mm_packus_epi16(v, zero));
+        return true;
+    };
+    for (; i + 8 <= n; i += 8) {
+        if (!eight(i))
             break;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(room + i), _mm_packus_epi16(v, zero));
     }
+    if (i < n && i + 8 > n && n >= 8 && eight(n - 8))
+        return room + n;
 #endif
     for (; i < n; ++i)
         room[i] = src[i] < 0x100 && (keepLineFeeds || src[i] != u'\n') ? char(src[i]) : '?';

@@ -2,7 +2,8 @@
 // the INPUT and overall OR processes of one driver-status input, deletes one
 // process of the file, saves through the profile functions and reads the
 // file again: the made processes are there with their keys, the deleted one
-// is gone, and every other section keeps its lines. The strong checks hold
+// is gone, every other section keeps its lines, and the file holds the bytes
+// the same changes written key by key through the profile functions give. The strong checks hold
 // for files whose headers the model's reader and the profile functions see
 // alike (a line such as "a[b]c" is a header to the one and a key line to
 // the other); every file is run for crashes and memory faults.
@@ -242,6 +243,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (auto it = processes.appended().cbegin(); it != processes.appended().cend(); ++it)
         touched << key(it.key());
 
+    // The same changes written key by key through the profile functions
+    // into a copy of the file: the deletions (each section of the name),
+    // then the made processes' keys in the order they were made. The save
+    // must give the same bytes however it writes them.
+    QByteArray keyByKey;
+    const bool replay = alike && processes.appended().isEmpty();
+    if (replay) {
+        const QString copy = dir.filePath(QStringLiteral("key_by_key.cfg"));
+        const QByteArray copyFile = QFile::encodeName(copy);
+        QFile c(copy);
+        check(c.open(QIODevice::WriteOnly | QIODevice::Truncate) && c.write(before) == before.size(),
+              "copy");
+        c.close();
+        for (const QString &name : processes.removed()) {
+            for (int i = 0; i < 1000 && profileSections(copyFile).contains(key(name)); ++i)
+                WritePrivateProfileStringA(name.toLatin1().constData(), nullptr, nullptr,
+                                           copyFile.constData());
+        }
+        for (const QString &name : processes.added()) {
+            for (const auto &[k, value] : made.value(name))
+                WritePrivateProfileStringA(name.toLatin1().constData(), k.toLatin1().constData(),
+                                           value.toLatin1().constData(), copyFile.constData());
+        }
+        check(c.open(QIODevice::ReadOnly), "read copy");
+        keyByKey = c.readAll();
+    }
+
     // A save fails only where the file holds a name or value with a line
     // break that a change would have to write.
     const bool saved = processes.save(path);
@@ -251,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray after = f.readAll();
     if (!alike || !saved)
         return 0;
+    check(!replay || after == keyByKey, "same bytes as written key by key");
 
     const QStringList sections = profileSections(file);
     if (!deleted.isEmpty())

@@ -6,7 +6,8 @@
 //    lists end with two NULs;
 //  - a key just written reads back as written (trimmed, one pair of quotes
 //    off), from the parsed copy and from a fresh parse of the file;
-//  - the batched copy ends byte for byte like the one written call by call.
+//  - the batched copy ends byte for byte like the one written call by call,
+//    a new section appended to it as text included.
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
 #include "platform/profile/inifile.h"
@@ -14,6 +15,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -144,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider ops(script.data(), script.size());
     auto batch = std::make_unique<zelk::ProfileWriteBatch>(b.c_str());
     while (ops.remaining_bytes() > 0) {
-        const int op = ops.ConsumeIntegralInRange(0, 6);
+        const int op = ops.ConsumeIntegralInRange(0, 7);
         const std::string section = text(ops), key = text(ops), value = text(ops);
         const DWORD bufSize = ops.ConsumeIntegralInRange<DWORD>(0, 300);
         switch (op) {
@@ -195,6 +197,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, b.c_str());
             }
             break;
+        case 7: { // a new section of one key: written, or appended as text
+            const BOOL ra = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), a.c_str());
+            bool appended = false;
+            if (ra) {
+                zelk::ProfileEdit edit(QString::fromStdString(b));
+                const std::string_view eol = edit.lineEnd();
+                std::string lines = "[" + std::string(zelk::profile_detail::trimBlanks(section)) + "]";
+                lines += eol;
+                lines += std::string(zelk::profile_detail::trimBlanks(key)) + "=" + value;
+                lines += eol;
+                appended = edit.appendSections(lines);
+                check(appended == lines.empty(), "appended text taken");
+            }
+            if (!appended)
+                check(WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), b.c_str()) == ra,
+                      "batched and direct writes agree");
+            break;
+        }
         case 6: // commit and start a new batch
             check(batch->commit(), "commit");
             batch = std::make_unique<zelk::ProfileWriteBatch>(b.c_str());

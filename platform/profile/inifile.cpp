@@ -255,18 +255,15 @@ IniFile::IniFile()
     m_sections.emplace_back();
 }
 
-IniFile::IniFile(std::string bytes)
-    : m_source(std::move(bytes))
+namespace {
+
+// Calls f(start, stop) for each header line of the bytes: a "[" with
+// nothing but blanks before it on its line; [start, stop) is the line
+// without its line end. Stops when f returns false.
+template <class F>
+void forEachHeader(const char *const data, size_t size, F &&f)
 {
-    m_sections.emplace_back(); // leading lines, no header
-    const char *const data = m_source.data();
-    const size_t size = std::min(m_source.size(), kMaxFileSize);
     const char *const end = data + size;
-    // Room for a section per 32 bytes, up to 64K sections (the list grows
-    // past that if need be; pages of room never used cost nothing).
-    m_sections.reserve(std::min<size_t>(size / 32, 65536) + 2);
-    // Only the headers are looked for: a "[" with nothing but blanks before
-    // it on its line.
     const char *p = data;
     while (const void *hit = std::memchr(p, '[', size_t(end - p))) {
         const char *bracket = static_cast<const char *>(hit);
@@ -282,14 +279,33 @@ IniFile::IniFile(std::string bytes)
                 if (stop > bracket && stop[-1] == '\r')
                     --stop;
             }
-            m_sections.back().end = uint32_t(start - data);
-            Section &s = m_sections.emplace_back();
-            s.name = headerName(std::string_view(start, size_t(stop - start)));
-            s.tag = tagOf(s.name);
-            s.begin = uint32_t(start - data);
+            if (!f(start, stop))
+                return;
         }
         p = next;
     }
+}
+
+} // namespace
+
+IniFile::IniFile(std::string bytes)
+    : m_source(std::move(bytes))
+{
+    m_sections.emplace_back(); // leading lines, no header
+    const char *const data = m_source.data();
+    const size_t size = std::min(m_source.size(), kMaxFileSize);
+    // Room for a section per 32 bytes, up to 64K sections (the list grows
+    // past that if need be; pages of room never used cost nothing).
+    m_sections.reserve(std::min<size_t>(size / 32, 65536) + 2);
+    // Only the headers are looked for.
+    forEachHeader(data, size, [&](const char *start, const char *stop) {
+        m_sections.back().end = uint32_t(start - data);
+        Section &s = m_sections.emplace_back();
+        s.name = headerName(std::string_view(start, size_t(stop - start)));
+        s.tag = tagOf(s.name);
+        s.begin = uint32_t(start - data);
+        return true;
+    });
     m_sections.back().end = uint32_t(size);
 }
 
@@ -304,8 +320,8 @@ size_t IniFile::scanLines(const Section &s, F &&f) const
                 return i;
         return s.own.size();
     }
-    const char *p = m_source.data() + s.begin;
-    const char *const end = m_source.data() + s.end;
+    const char *p = bytesOf(s);
+    const char *const end = p + (s.end - s.begin);
     size_t i = 0;
     while (p < end) {
         if (f(lineAt(p, end, p), i))
@@ -509,7 +525,7 @@ Eol IniFile::style() const
             continue;
         }
         // The section starts a line, so its first line end ends a line of it.
-        const char *begin = m_source.data() + s.begin;
+        const char *begin = bytesOf(s);
         if (const void *nl = std::memchr(begin, '\n', s.end - s.begin)) {
             const char *at = static_cast<const char *>(nl);
             return at > begin && at[-1] == '\r' ? Eol::CrLf : Eol::Lf;
@@ -537,21 +553,21 @@ bool IniFile::hasLines(const Section &s) const
 }
 
 // The section holding the file's last line; null for an empty file.
-const Section *IniFile::lastWithLines() const
+const Section *IniFile::lastWithLines(size_t before) const
 {
-    for (size_t i = m_sections.size(); i-- > 0;)
+    for (size_t i = std::min(before, m_sections.size()); i-- > 0;)
         if (hasLines(m_sections[i]))
             return &m_sections[i];
     return nullptr;
 }
 
 // Gives the file's last line a line end when it has none.
-void IniFile::endLastLine(Eol eol)
+void IniFile::endLastLine(Eol eol, size_t before)
 {
-    Section *s = const_cast<Section *>(lastWithLines());
+    Section *s = const_cast<Section *>(lastWithLines(before));
     if (!s)
         return;
-    if (!s->edited && m_source[s->end - 1] == '\n')
+    if (!s->edited && bytesOf(*s)[s->end - s->begin - 1] == '\n')
         return;
     Line &last = materialize(*s).back();
     if (last.eol == Eol::None)
@@ -711,6 +727,55 @@ bool IniFile::addSection(std::string_view section, const KeyValue *keys, size_t 
     return true;
 }
 
+std::string_view IniFile::lineEnd() const
+{
+    return eolText(style());
+}
+
+bool IniFile::appendSections(std::string &text)
+{
+    if (text.empty() || text.front() != '[' || text.back() != '\n' || text.size() > kMaxFileSize)
+        return false;
+    // The sections are read as the constructor reads a file, into a block
+    // of their own that stays where it is.
+    auto block = std::make_unique<std::string>(std::move(text));
+    const char *const data = block->data();
+    const size_t size = block->size();
+    const Eol eolStyle = style();
+    if (!m_indexed)
+        buildIndex();
+    const size_t first = m_sections.size();
+    bool fresh = true;
+    forEachHeader(data, size, [&](const char *start, const char *stop) {
+        const std::string_view name = headerName(std::string_view(start, size_t(stop - start)));
+        const uint32_t tag = tagOf(name);
+        // A name the file has, or one the text gave before, is not new.
+        if (name.empty() || uint32_t(m_slots[indexSlot(name, tag)]) != 0)
+            return fresh = false;
+        if (m_sections.size() > first)
+            m_sections.back().end = uint32_t(start - data);
+        Section &s = m_sections.emplace_back();
+        s.name = name;
+        s.tag = tag;
+        s.block = data;
+        s.begin = uint32_t(start - data);
+        indexInsert(tag, uint32_t(m_sections.size() - 1));
+        return true;
+    });
+    if (!fresh) {
+        for (size_t i = m_sections.size(); i-- > first;)
+            indexErase(indexSlot(m_sections[i].name, m_sections[i].tag));
+        m_sections.resize(first);
+        text = std::move(*block);
+        return false;
+    }
+    m_sections.back().end = uint32_t(size);
+    endLastLine(eolStyle, first);
+    m_extra += size + 2;
+    m_appended.push_back(std::move(block));
+    return true;
+}
+
 bool IniFile::setInSection(Section &s, std::string_view key, std::string_view value, Eol eolStyle)
 {
     std::string_view old;
@@ -828,7 +893,8 @@ bool IniFile::writeTo(const std::function<bool(std::string_view)> &sink, size_t 
             continue;
         if (!s.edited) {
             // An untouched section is its bytes as read.
-            out.piece(sourceBegin + s.begin, sourceBegin + s.end);
+            const char *bytes = bytesOf(s);
+            out.piece(bytes, bytes + (s.end - s.begin));
             continue;
         }
         for (const Line &l : s.own) {

@@ -41,7 +41,10 @@ struct Line {
 
 struct Section {
     std::string_view name;          // as in the header, blanks trimmed
-    uint32_t begin = 0, end = 0;    // range of the bytes read, until edited
+    // Until edited, its bytes: [begin, end) of the bytes read from disk, or
+    // of the block of appended sections `block` points at when not null.
+    const char *block = nullptr;
+    uint32_t begin = 0, end = 0;
     uint32_t tag = 0;               // hash of the name, for the index
     std::vector<Line> own;          // its lines once edited
     bool edited = false;
@@ -123,6 +126,18 @@ public:
         std::string_view key, value;
     };
     bool setValues(std::string_view section, const KeyValue *keys, size_t count);
+    // Appends whole sections given as text after the file's last line (which
+    // gets a line end in the file's style first, as when setValue adds a
+    // section): the file then reads as the same bytes read afresh would. The
+    // text must begin with a header line, end with a line end, and name in
+    // its headers only sections the file does not have, each once; when it
+    // does not, nothing changes and false is returned. On success the text
+    // is taken (left empty). A writer that forms each section as setValues
+    // would form it (lineEnd()) thus writes the same bytes in one step.
+    bool appendSections(std::string &text);
+    // The line end new lines get: that of the file's first line end, CR LF
+    // when it has none.
+    std::string_view lineEnd() const;
 
     std::string serialize() const;
     // Hands the file's bytes to sink in chunks of about chunk bytes; stops
@@ -136,8 +151,9 @@ private:
     std::vector<Line> &materialize(Section &s);
     Section *mutableSection(std::string_view name);
     bool hasLines(const Section &s) const;
-    const Section *lastWithLines() const;
-    void endLastLine(Eol eol);
+    // The last section holding lines among the first `before` ones.
+    const Section *lastWithLines(size_t before = SIZE_MAX) const;
+    void endLastLine(Eol eol, size_t before = SIZE_MAX);
     Eol style() const;
     Line addedLine(std::string_view a, std::string_view b, std::string_view c, Eol eol);
     bool setInSection(Section &s, std::string_view key, std::string_view value, Eol eolStyle);
@@ -154,7 +170,14 @@ private:
     void indexGrow(size_t capacity) const;
     void buildIndex() const;
 
+    // Where a section's bytes begin until it is edited.
+    const char *bytesOf(const Section &s) const
+    {
+        return (s.block ? s.block : m_source.data()) + s.begin;
+    }
+
     std::string m_source;
+    std::vector<std::unique_ptr<std::string>> m_appended;   // blocks of appended sections
     std::vector<Section> m_sections;         // [0] is the leading section
     TextStore m_texts;                       // edited line texts and new section names
     mutable std::vector<uint64_t> m_slots;

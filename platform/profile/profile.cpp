@@ -643,6 +643,33 @@ bool ProfileEdit::setValues(std::string_view section, KeyValue *keys, size_t cou
     return n == count;
 }
 
+std::string_view ProfileEdit::lineEnd() const
+{
+    const State &st = *m_state;
+    // No file yet: the empty copy setValues starts from.
+    return st.open && st.entry ? st.entry->doc->lineEnd() : IniFile().lineEnd();
+}
+
+bool ProfileEdit::appendSections(std::string &text)
+{
+    State &st = *m_state;
+    if (!st.open || st.unreadable)
+        return false;
+    try {
+        if (!st.entry)
+            st.entry = entryToWrite(st.key);
+        if (!st.entry)
+            return false;
+        st.entry->lastUse = ++g_useClock;
+        if (!st.entry->doc->appendSections(text))
+            return false;
+    } catch (...) {
+        return false;
+    }
+    st.edited = true;
+    return true;
+}
+
 bool ProfileEdit::finish()
 {
     State &st = *m_state;

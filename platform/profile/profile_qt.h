@@ -79,6 +79,19 @@ public:
         bool written = false;
     };
     bool setValues(std::string_view section, KeyValue *keys, size_t count);
+    // The line end setValue gives the lines it adds (the file's first line
+    // end; CR LF in a new or empty file).
+    std::string_view lineEnd() const;
+    // Appends new sections in one step: text is whole sections, each a
+    // header line followed by its key lines, every line ended. When each is
+    // what setValues of its keys would add (lineEnd(), names and keys
+    // trimmed, no line break or NUL in a text), the file gets the bytes
+    // those calls, one section after another, would give it. False, and
+    // nothing changed, when the text does not begin with a header or end
+    // with a line end, when it names a section the file has or a section
+    // twice, or when setValues would fail (the file cannot be read, the
+    // edit is over). The text is taken when the sections are appended.
+    bool appendSections(std::string &text);
     // Writes the changes now (when no batch for the file is open) and ends
     // the edit; false when they could not be written. Later calls do
     // nothing and fail.

@@ -4,10 +4,12 @@
 // processes, processes deleted) and their key-by-key save.
 
 #include "config_alarm_utilities/modules/inputprocesses.h"
+#include "platform/profile/profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +51,8 @@ private slots:
     void makingRules();
     void deletingReachesEveryNameOfTheSection();
     void saveUpdatesKeyByKey();
+    void saveWritesWhatKeysWrite_data();
+    void saveWritesWhatKeysWrite();
     void changesSurviveAnotherPagesSave();
     void failedSaveKeepsChanges();
 
@@ -233,6 +237,93 @@ void TestInputProcesses::saveUpdatesKeyByKey()
     const QDateTime before = QFileInfo(m_path).lastModified();
     QVERIFY(p.save(m_path));
     QCOMPARE(QFileInfo(m_path).lastModified(), before);
+}
+
+void TestInputProcesses::saveWritesWhatKeysWrite_data()
+{
+    QTest::addColumn<QByteArray>("before");      // null: no file
+    QTest::addColumn<QByteArray>("afterLoad");   // appended on disk after the read
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("made");       // "OR:" + name: an OR process
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("written");
+
+    const QStringList made = {"P_New", "OR:All_New", "P_Next"};
+    QByteArray crlf = kFile;
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("lf") << kFile << QByteArray() << QStringList() << made << "G" << true;
+    QTest::newRow("crlf") << crlf << QByteArray() << QStringList() << made << "G" << true;
+    QTest::newRow("no final line end")
+        << QByteArray("[A]\nRule=OR\nInputs=x") << QByteArray() << QStringList() << made << ""
+        << true;
+    QTest::newRow("no file") << QByteArray() << QByteArray() << QStringList() << made << "G"
+                             << true;
+    QTest::newRow("the only section deleted")
+        << QByteArray("[A]\nRule=OR\nInputs=x\n") << QByteArray() << QStringList {"A"} << made
+        << "G" << true;
+    QTest::newRow("blanks around a name")
+        << kFile << QByteArray() << QStringList() << QStringList {"P_1", " Pad ", "P_2"} << "G"
+        << true;
+    QTest::newRow("one section, two names")
+        << kFile << QByteArray() << QStringList() << QStringList {"Dup", "DUP", "P_2"} << "G"
+        << true;
+    QTest::newRow("made on disk meanwhile")
+        << kFile << QByteArray("[p_next]\nX=1\n") << QStringList() << made << "G" << true;
+    QTest::newRow("line break in the group")
+        << kFile << QByteArray() << QStringList() << made << "G\nH" << false;
+    QTest::newRow("non-Latin-1 and 8-bit names")
+        << kFile << QByteArray() << QStringList() << QStringList {"P_\u00e9", "OR:\u0141_all"}
+        << "\u00c4" << true;
+}
+
+// The processes made are written as if each of their keys were written
+// through the profile functions in turn, after the deletions: the same
+// bytes, the same result, whichever way the save takes.
+void TestInputProcesses::saveWritesWhatKeysWrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, afterLoad);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, made);
+    QFETCH(QString, group);
+    QFETCH(bool, written);
+    const QString path = m_dir.filePath("save.cfg"), keys = m_dir.filePath("keys.cfg");
+    QFile::remove(path);
+    QFile::remove(keys);
+    if (!before.isNull()) {
+        QVERIFY(put(path, before));
+        QVERIFY(put(keys, before + afterLoad));
+    }
+    InputProcesses p;
+    p.load(path);
+    if (!afterLoad.isEmpty())
+        QVERIFY(put(path, before + afterLoad));
+    for (const QString &name : removed)
+        p.remove(name);
+    int input = 0;
+    for (const QString &name : made) {
+        if (name.startsWith("OR:"))
+            p.addToOverall(name.mid(3), group, "P_New");
+        else
+            p.addInputProcess(3, ++input, group, name);
+    }
+    const QByteArray file = QFile::encodeName(keys);
+    bool allKeys = true;
+    for (const QString &name : removed)
+        allKeys &= WritePrivateProfileStringA(name.toLatin1(), nullptr, nullptr, file) != 0;
+    for (const QString &name : p.added()) {
+        cProcess::KeyList list;
+        QVERIFY(p.process(name)->write(list));
+        for (const auto &[key, value] : std::as_const(list))
+            allKeys &= WritePrivateProfileStringA(name.toLatin1(), key.toLatin1(),
+                                                  value.toLatin1(), file)
+                != 0;
+    }
+    QCOMPARE(allKeys, written);
+    for (qsizetype i = 0; !written && i < p.added().size(); ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Key not written .*/Group"));
+    QCOMPARE(p.save(path), written);
+    QCOMPARE(get(path), get(keys));
 }
 
 void TestInputProcesses::changesSurviveAnotherPagesSave()

@@ -143,6 +143,8 @@ private slots:
     void systemKey();
     void headerLines_data();
     void headerLines();
+    void appendSections_data();
+    void appendSections();
     void manySections();
     void largeWriteReadBack();
 };
@@ -918,6 +920,104 @@ void ProfileTest::headerLines()
 // Files with many sections find them through an index: lookups, deletions
 // (the next section of the same name takes a deleted one's place), and
 // sections made again, in and out of a batch.
+void ProfileTest::appendSections_data()
+{
+    QTest::addColumn<QByteArray>("before"); // kNull: no file
+    QTest::addColumn<QByteArrayList>("keys"); // section, key, value per key, sections in a row
+    QTest::addColumn<bool>("appended");
+
+    const QByteArrayList two = {"T", "Rule", "OR", "T", "Group", "", "T", "Inputs", "a,b",
+                                "U", "K", " v "};
+    QTest::newRow("lf") << QByteArray("; top\n[S]\nA=1\n") << two << true;
+    QTest::newRow("crlf") << QByteArray("[S]\r\nA=1\r\n") << two << true;
+    QTest::newRow("no final line end") << QByteArray("[S]\nA=1") << two << true;
+    QTest::newRow("comment last, no line end") << QByteArray("[S]\nA=1\n;end") << two << true;
+    QTest::newRow("only lines above any header") << QByteArray(";x\n") << two << true;
+    QTest::newRow("new file") << kNull << two << true;
+    QTest::newRow("empty file") << QByteArray("") << two << true;
+    QTest::newRow("8-bit bytes") << QByteArray("[S]\n") << QByteArrayList{"\xe4", "\xc4", "\xff"}
+                                 << true;
+    QTest::newRow("brackets in names and values")
+        << QByteArray("[S]\n") << QByteArrayList{"a]b[c", "K", "[x]", "[d", "K", "]"} << true;
+    QTest::newRow("section of the file")
+        << QByteArray("[S]\nA=1\n[T]\n") << QByteArrayList{"U", "K", "1", "t", "K", "v"} << false;
+    QTest::newRow("section named twice")
+        << QByteArray("[S]\n") << QByteArrayList{"T", "K", "1", "U", "K", "2", "t", "K", "3"} << false;
+}
+
+// Sections appended as text give the bytes their keys written one by one
+// give, and read, change and delete afterwards as those sections do.
+void ProfileTest::appendSections()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArrayList, keys);
+    QFETCH(bool, appended);
+    const QString byKey = freshPath(), byText = freshPath();
+    if (before != kNull) {
+        QVERIFY(putFile(byKey, before));
+        QVERIFY(putFile(byText, before));
+    }
+    const QByteArray keyName = QFile::encodeName(byKey), textName = QFile::encodeName(byText);
+    QByteArrayList sections;
+    for (int i = 0; i + 2 < keys.size(); i += 3) {
+        if (i == 0 || keys[i] != keys[i - 3])
+            sections << keys[i];
+    }
+    // Later changes: a key of the first section changed, one added to the
+    // last, and the first deleted when there are several.
+    const QByteArray first = sections.first(), last = sections.last();
+    const bool deleteFirst = sections.size() > 1;
+    for (int i = 0; i + 2 < keys.size(); i += 3)
+        QCOMPARE(WritePrivateProfileStringA(keys[i], keys[i + 1], keys[i + 2], keyName), 1);
+    QCOMPARE(WritePrivateProfileStringA(first, keys[1], "changed", keyName), 1);
+    QCOMPARE(WritePrivateProfileStringA(last, "Added", "1", keyName), 1);
+    if (deleteFirst)
+        QCOMPARE(WritePrivateProfileStringA(first, nullptr, nullptr, keyName), 1);
+    {
+        zelk::ProfileWriteBatch batch(byText);
+        {
+            zelk::ProfileEdit edit(byText);
+            const std::string eol(edit.lineEnd());
+            std::string text;
+            for (int i = 0; i + 2 < keys.size(); i += 3) {
+                if (i == 0 || keys[i] != keys[i - 3])
+                    text += "[" + keys[i].toStdString() + "]" + eol;
+                text += (keys[i + 1] + "=" + keys[i + 2]).toStdString() + eol;
+            }
+            const std::string given = text;
+            QCOMPARE(edit.appendSections(text), appended);
+            if (!appended) {
+                QCOMPARE(text, given);
+                QVERIFY(edit.finish());
+                QVERIFY(batch.commit());
+                QCOMPARE(fileBytes(byText), before);
+                return;
+            }
+            QVERIFY(text.empty());
+            QCOMPARE(bytesOf(edit.value(keys[0].toStdString(), keys[1].toStdString())),
+                     keys[2].trimmed());
+            QVERIFY(edit.setValue(first.toStdString(), keys[1].toStdString(), "changed"));
+            QVERIFY(edit.setValue(last.toStdString(), "Added", "1"));
+            QVERIFY(edit.finish());
+        }
+        if (deleteFirst)
+            QCOMPARE(WritePrivateProfileStringA(first, nullptr, nullptr, textName), 1);
+        QVERIFY(batch.commit());
+    }
+    QCOMPARE(fileBytes(byText), fileBytes(byKey));
+    QCOMPARE(readString(textName, last, "Added"), QByteArray("1"));
+    zelk::clearProfileCache();
+    QCOMPARE(readString(textName, last, "Added"), QByteArray("1"));
+
+    // Text that is not whole sections is refused.
+    zelk::ProfileEdit edit(byText);
+    for (const char *refused : {"K=v\n[X]\n", "[X]\nK=v", ""}) {
+        std::string text = refused;
+        QVERIFY(!edit.appendSections(text));
+        QCOMPARE(text, std::string(refused));
+    }
+}
+
 void ProfileTest::manySections()
 {
     const QString path = freshPath();
