@@ -658,6 +658,7 @@ void ProcessRegistry::reserve(qsizetype records)
 void ProcessRegistry::beginReread()
 {
     ++m_readPass;
+    m_readKeptNames = true;
     m_kept.clear();
     m_readHint = m_map.begin();
 }
@@ -693,6 +694,7 @@ cProcess *ProcessRegistry::enterReread(std::unique_ptr<cProcess> record)
         if ((at != m_map.end() && !(name < at->first)) || (at != m_map.begin() && !(std::prev(at)->first < name)))
             at = m_map.lower_bound(name);
         m_readHint = std::next(m_map.emplace_hint(at, name, std::move(record)));
+        m_readKeptNames = false;
         return raw;
     }
     if (indexed->readPass == m_readPass)
@@ -713,6 +715,7 @@ void ProcessRegistry::endReread()
         }
         m_index.remove(it->first);
         it = m_map.erase(it);
+        m_readKeptNames = false;
     }
     m_readHint = m_map.end();
 }
