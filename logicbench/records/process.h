@@ -214,6 +214,7 @@ private:
     QString m_readText;
     quint32 m_readPass = 0;
     bool m_readKeptNames = true;
+    std::size_t m_readEntered = 0;   // records the read again kept or entered
     Map::iterator m_readHint;   // the record after the one a read again found last
 };
 

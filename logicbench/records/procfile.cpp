@@ -130,7 +130,7 @@ struct Reread
     // which is what a read of the section makes. Returns where the section
     // ends then, -1 otherwise.
     qsizetype keepUnchanged(ProcessRegistry &registry, QStringView text, qsizetype from, QStringView name,
-                            const RecordEntered &entered) const
+                            const RecordEntered &entered, Line *next) const
     {
         cProcess *record = registry.rereadCandidate(name);
         if (!record || record->readFrom < 0 || record->readLength <= 0)
@@ -142,8 +142,13 @@ struct Reread
             return -1;
         // The same text is the whole section only when a header (or the end
         // of the text) starts right after it.
-        if (end < text.size() && (text.at(end - 1) != QLatin1Char('\n') || !lineAt(text, end).header))
-            return -1;
+        if (end < text.size()) {
+            if (text.at(end - 1) != QLatin1Char('\n'))
+                return -1;
+            *next = lineAt(text, end);
+            if (!next->header)
+                return -1;
+        }
         registry.keepReread(record);
         record->readFrom = from;
         if (entered)
@@ -194,8 +199,10 @@ void finish(ProcessRegistry &registry, Section &section, qsizetype end, QStringV
 void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered, Reread *reread = nullptr)
 {
     Section section;
+    Line known;   // the line a kept section's end found, -1: none
+    known.start = -1;
     for (qsizetype pos = 0; pos < text.size();) {
-        const Line l = lineAt(text, pos);
+        const Line l = known.start == pos ? known : lineAt(text, pos);
         pos = l.next;
         if (!l.header) {
             section.lines.push_back(l.trimmed);
@@ -206,7 +213,7 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
         section.lines.clear();
         section.rawLines.clear();
         const QStringView name = l.trimmed.mid(1, l.trimmed.size() - 2);
-        const qsizetype kept = reread ? reread->keepUnchanged(registry, text, l.start, name, entered) : -1;
+        const qsizetype kept = reread ? reread->keepUnchanged(registry, text, l.start, name, entered, &known) : -1;
         if (kept >= 0) {
             // Nothing of it is left to read.
             section.hasHeader = false;
