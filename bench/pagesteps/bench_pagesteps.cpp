@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -55,6 +56,36 @@
 using namespace zelk::bench;
 
 namespace {
+
+// perf record --control=fifo:<ctl>,<ack> -D -1: the profiled steps switch
+// perf's sampling on and off (ZELK_STEPS_PERF_CTL=<ctl>, ZELK_STEPS_PERF_ACK=<ack>).
+void perfControl(const char *command)
+{
+    static const QByteArray ctl = qgetenv("ZELK_STEPS_PERF_CTL");
+    static const QByteArray ack = qgetenv("ZELK_STEPS_PERF_ACK");
+    if (ctl.isEmpty())
+        return;
+    if (FILE *f = std::fopen(ctl.constData(), "w")) {
+        std::fputs(command, f);
+        std::fclose(f);
+    }
+    if (!ack.isEmpty()) {
+        if (FILE *f = std::fopen(ack.constData(), "r")) {
+            char answer[16];
+            if (!std::fgets(answer, sizeof answer, f))
+                answer[0] = 0;
+            std::fclose(f);
+        }
+    }
+}
+
+// The clock perf record -k CLOCK_MONOTONIC stamps its samples with.
+qint64 monotonicNs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 const QString kProcesses = logicbench::kMenuPath;
 const QString kInputs = inwatch::kMenuPath;
@@ -252,6 +283,7 @@ int main(int argc, char **argv)
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString profile = qEnvironmentVariable("ZELK_STEPS_PROFILE");
     const bool showBoxes = qEnvironmentVariableIsSet("ZELK_STEPS_BOXES");
+    const bool marks = qEnvironmentVariableIsSet("ZELK_STEPS_MARKS");
 
     QTemporaryDir temp;
     const QString kept = qEnvironmentVariable("ZELK_STEPS_TREE");
@@ -313,15 +345,28 @@ int main(int argc, char **argv)
                 const qsizetype seen = prompts->entries().size();
                 const QString stepTitle = p.title + QLatin1Char('/') + step.name;
                 const bool profiled = profile == stepTitle || profile == p.title;
-                if (profiled)
+                if (profiled) {
+                    perfControl("enable\n");
                     ZELK_PROFILE_START();
+                }
                 QElapsedTimer t;
                 t.start();
+                const qint64 from = monotonicNs();
                 const QString problem = step.act(c);
+                const qint64 actNs = t.nsecsElapsed();
                 c.settle();
                 const double ms = t.nsecsElapsed() / 1e6;
-                if (profiled)
+                if (marks) {
+                    const qint64 to = monotonicNs();
+                    std::fprintf(stderr, "mark %s %lld.%09lld %lld.%09lld action %.2f settle %.2f\n",
+                                 qPrintable(QString(stepTitle).replace(QLatin1Char(' '), QLatin1Char('_'))),
+                                 from / 1000000000, from % 1000000000, to / 1000000000,
+                                 to % 1000000000, actNs / 1e6, ms - actNs / 1e6);
+                }
+                if (profiled) {
                     ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
+                    perfControl("disable\n");
+                }
                 boxes[s] += int(prompts->entries().size() - seen);
                 if (showBoxes) {
                     for (qsizetype i = seen; i < prompts->entries().size(); ++i)
