@@ -2,6 +2,7 @@
 # site (bench_pagesteps); the plug-ins it drives are built with it.
 add_executable(bench_pagesteps
   ${CMAKE_CURRENT_LIST_DIR}/pagesteps/steps.h ${CMAKE_CURRENT_LIST_DIR}/pagesteps/steps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pagesteps/stepwatch.h ${CMAKE_CURRENT_LIST_DIR}/pagesteps/stepwatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagesteps/bench_pagesteps.cpp)
 target_link_libraries(bench_pagesteps PRIVATE zelk_build_options zelkhost zelkprompt zelk_sdk zelk_bench_gen
   Qt6::Widgets)

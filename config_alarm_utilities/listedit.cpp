@@ -1,4 +1,5 @@
 #include "listedit.h"
+#include "filesignature.h"
 #include "xmlnamechars.h"
 
 #include <QFile>
@@ -7,11 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string.h>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
+
+#include <sys/stat.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -154,59 +160,112 @@ void unitsToText(Units kind, const void *at, qsizetype count, QString *out)
 struct ListFileEdit::AttributeSpan
 {
     // Offsets from the element's "<", in the editor's units.
-    quint32 name;
-    quint32 nameSize;
-    quint32 value;
-    quint32 valueSize;
-    bool asIs;   // the value reads as it stands: no reference, tab or line end
+    qsizetype name = 0;
+    qsizetype nameSize = 0;
+    qsizetype value = 0;
+    qsizetype valueSize = 0;
+    bool asIs = true;   // the value reads as it stands: no reference, tab or line end
 };
 
 struct ListScan
 {
-    using Span = ListFileEdit::AttributeSpan;
-
-    // A scanner's table of the attributes of the elements it finds.
-    struct Table
-    {
-        std::vector<Span> spans;
-        qsizetype elementStart = 0;
-        // An attribute of the element at elementStart; false when its start
-        // tag is too long to be indexed so.
-        Q_ALWAYS_INLINE bool add(qsizetype name, qsizetype nameEnd, qsizetype value,
-                                 qsizetype valueEnd, bool asIs)
-        {
-            if (valueEnd - elementStart > qsizetype(0x7FFFFFFF))
-                return false;
-            spans.push_back({quint32(name - elementStart), quint32(nameEnd - name),
-                             quint32(value - elementStart), quint32(valueEnd - value), asIs});
-            return true;
-        }
-    };
-
-    static void begin(ListFileEdit::Element &e, const Table &table)
-    {
-        e.m_firstAttribute = qsizetype(table.spans.size());
-    }
-    static void end(ListFileEdit::Element &e, const Table &table)
-    {
-        e.m_attributeCount = int(qsizetype(table.spans.size()) - e.m_firstAttribute);
-    }
-    // Points an element at the table and the units, once both stand.
-    static void bind(ListFileEdit::Element &e, const std::vector<Span> &spans, const void *units,
-                     Units kind)
+    // Points an element at the units, once they stand.
+    static void bind(ListFileEdit::Element &e, const void *units, Units kind)
     {
         const size_t unitSize = kind == Units::Text ? 2 : 1;
         e.m_units = static_cast<const char *>(units) + size_t(e.start) * unitSize;
         e.m_kind = kind;
-        e.m_attributes = spans.data() + e.m_firstAttribute;
     }
-    static void bind(std::vector<ListFileEdit::Element> &elements, const std::vector<Span> &spans,
-                     QStringView text)
+    static void bind(std::vector<ListFileEdit::Element> &elements, QStringView text)
     {
         for (ListFileEdit::Element &e : elements)
-            bind(e, spans, text.data(), Units::Text);
+            bind(e, text.data(), Units::Text);
     }
 };
+
+namespace {
+
+// The attributes of a start tag the editor has checked, walked from its
+// "<" over its n units: after the tag's name, blanks, a name, "=" with
+// blanks around it, a quoted value; the tag ends at "/" or ">" outside a
+// value (a value holds no "<" and not its own quote).
+template <typename Unit>
+class TagWalk
+{
+public:
+    TagWalk(const Unit *units, qsizetype n) : s(units), n(n)
+    {
+        p = 1;
+        while (p < n && !blank(u(p)) && u(p) != '/' && u(p) != '>')
+            ++p;
+    }
+
+    // The next attribute; false past the last.
+    bool next(ListFileEdit::AttributeSpan *a)
+    {
+        skipBlanks();
+        if (p >= n || u(p) == '/' || u(p) == '>')
+            return false;
+        a->name = p;
+        while (p < n && !blank(u(p)) && u(p) != '=')
+            ++p;
+        a->nameSize = p - a->name;
+        skipBlanks();
+        if (p >= n || u(p) != '=')
+            return false;
+        ++p;
+        skipBlanks();
+        if (p >= n)
+            return false;
+        const Unit quote = s[p++];
+        const Unit *end = std::char_traits<Unit>::find(s + p, size_t(n - p), quote);
+        if (!end)
+            return false;
+        a->value = p;
+        a->valueSize = end - (s + p);
+        p = end - s + 1;
+        return true;
+    }
+
+    // Whether the name at a is the text name.
+    bool named(const ListFileEdit::AttributeSpan &a, QStringView name) const
+    {
+        if (a.nameSize != name.size())
+            return false;
+        for (qsizetype i = 0; i < a.nameSize; ++i) {
+            if (u(a.name + i) != name[i].unicode())
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the value at a reads as it stands: no reference, tab or line
+    // end.
+    bool asIs(const ListFileEdit::AttributeSpan &a) const
+    {
+        for (qsizetype i = a.value; i < a.value + a.valueSize; ++i) {
+            const unsigned c = u(i);
+            if (c == '&' || c == '\t' || c == '\n' || c == '\r')
+                return false;
+        }
+        return true;
+    }
+
+private:
+    unsigned u(qsizetype i) const { return unsigned(std::make_unsigned_t<Unit>(s[i])); }
+    static bool blank(unsigned c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+    void skipBlanks()
+    {
+        while (p < n && blank(u(p)))
+            ++p;
+    }
+
+    const Unit *s;
+    qsizetype n;
+    qsizetype p = 0;
+};
+
+} // namespace
 
 namespace {
 
@@ -309,10 +368,9 @@ public:
         return t.mid(from, p - from).toString();
     }
 
-    // At "<" of a start tag. Reads the tag and, when given a table, enters
-    // its attributes there (each value checked to decode); returns whether
-    // it closes itself.
-    bool startTag(QString *tag, ListScan::Table *table)
+    // At "<" of a start tag. Reads the tag (when check, each value checked
+    // to decode); returns whether it closes itself.
+    bool startTag(QString *tag, bool check)
     {
         ++p;
         const QString n = name();
@@ -332,9 +390,7 @@ public:
                 ++p;
                 return false;
             }
-            const qsizetype nameFrom = p;
             name();
-            const qsizetype nameEnd = p;
             skipBlanks();
             if (bad || p >= t.size() || t[p] != QLatin1Char('=')) {
                 bad = true;
@@ -349,11 +405,9 @@ public:
             const qsizetype from = p + 1;
             if (!skipQuoted())
                 break;
-            if (table) {
-                const QStringView raw = t.mid(from, p - 1 - from);
+            if (check) {
                 QString value;
-                if (!decodeAttribute(raw, &value)
-                    || !table->add(nameFrom, nameEnd, from, p - 1, value == raw))
+                if (!decodeAttribute(t.mid(from, p - 1 - from), &value))
                     bad = true;
             }
         }
@@ -383,7 +437,7 @@ public:
                 --depth;
             } else if (at(QLatin1StringView("<!"))) {
                 bad = true;
-            } else if (!startTag(nullptr, nullptr)) {
+            } else if (!startTag(nullptr, false)) {
                 ++depth;
             }
         }
@@ -448,6 +502,29 @@ qsizetype skipValueChars(const char *s, qsizetype p, qsizetype n, char quote)
     }
     return n;
 }
+
+#if defined(__SSE2__)
+// The 64 bytes from at, a bit each (bit i for at[i]): a quote of either
+// kind, "<", "&", a control character or a byte from 0x80 on.
+inline std::uint64_t specialBytes(const char *at)
+{
+    const __m128i dq = _mm_set1_epi8('"');
+    const __m128i sq = _mm_set1_epi8('\'');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i space = _mm_set1_epi8(0x20);
+    std::uint64_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * i));
+        // Compared as signed bytes, those from 0x80 on are below 0x20 too.
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)),
+                                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                                      _mm_cmplt_epi8(v, space)));
+        out |= std::uint64_t(unsigned(_mm_movemask_epi8(hit))) << (16 * i);
+    }
+    return out;
+}
+#endif
 
 // A strict checker of XML of a plain form, the form the device-model lists
 // take: names of ASCII letters, digits, "_", "-" and "." (no ":"), the
@@ -528,6 +605,19 @@ public:
             return QString::fromLatin1(v.data(), qsizetype(v.size()));
         else
             return QString(reinterpret_cast<const QChar *>(v.data()), qsizetype(v.size()));
+    }
+    // A child's tag: the lists' own ones as texts of static storage (each
+    // element holds a copy; copying and freeing those counts no
+    // references), any other as read.
+    static QString tagText(View v)
+    {
+        static const QString known[] = {QStringLiteral("instance"), QStringLiteral("type"),
+                                        QStringLiteral("param")};
+        for (const QString &k : known) {
+            if (sameName(v, k))
+                return k;
+        }
+        return toText(v);
     }
     // Whether a name read here is the text b.
     static bool sameName(View a, QStringView b)
@@ -757,8 +847,7 @@ public:
     // same order with the same blanks and quotes, only the values differ.
     // Its bytes from the tag's name to its first value (segment 0), between
     // each value's closing quote and the next value (1 to count - 1), and
-    // from the last value's closing quote to the tag's end (count); and
-    // where each attribute's name stands in its segment. A tag whose
+    // from the last value's closing quote to the tag's end (count). A tag whose
     // segments are these bytes again is well-formed as that one was (the
     // same names, none repeated, blanks and "=" where they must be), so
     // only its values need reading.
@@ -766,11 +855,11 @@ public:
     {
         int count = -1;   // -1: none yet
         bool closes = false;
-        qsizetype tagSize = 0;
+        View tag;                    // its name, in the tag that set it
         qsizetype segment[33];       // where each segment starts
         qsizetype segmentSize[33];
-        qsizetype nameAt[32];        // from its segment's start
-        qsizetype nameSize[32];
+        bool wide[33];               // compared as sixteen units from segment
+        unsigned mask[33];           // the segment's units among those sixteen
     } shape;
 
     // Whether the size units at a and b are the same.
@@ -791,10 +880,9 @@ public:
     }
 
     // At the first character of a value quoted by quote: to its closing
-    // quote (q then stands on it). asIs: it reads as it stands.
-    bool value(qsizetype &q, Unit quote, bool *asIs)
+    // quote (q then stands on it).
+    bool value(qsizetype &q, Unit quote)
     {
-        *asIs = true;
         while (true) {
             q = skipValueChars(s, q, n, quote);
             if (q >= n) {
@@ -808,8 +896,6 @@ public:
                 p = q;
                 return stop();
             }
-            if (c == '&' || c == '\t' || c == '\n' || c == '\r')
-                *asIs = false;
             p = q;
             if (c == '&' ? !reference() : !xmlChar())
                 return false;
@@ -818,52 +904,100 @@ public:
     }
 
     // A child start tag of the last one's shape, from p (just past its
-    // "<"): its name, values and end; false, with nothing entered, when its
-    // bytes leave the shape (or a value is not of the plain form, then with
-    // plain false).
-    bool shapedTag(View *tag, ListScan::Table *table, bool *closes)
+    // "<"): its name, values and end; false, with p back at its name, when
+    // its bytes leave the shape (or a value is not of the plain form, then
+    // with plain false).
+    bool shapedTag(View *tag, bool *closes)
     {
-        const size_t entered = table->spans.size();
         const qsizetype tagFrom = p;   // (value() moves p)
         qsizetype q = p;
-        for (int k = 0;; ++k) {
-            const qsizetype size = shape.segmentSize[k];
-            if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
-                table->spans.resize(entered);
-                p = tagFrom;
-                return false;
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            // The bytes: each segment against the shape's, sixteen at a
+            // time; each value to its first byte that needs a look, found
+            // in a mask of such bytes over sixteen times four. The masks'
+            // loads do not wait for the values before them, so the walk
+            // from value to value is a few register steps.
+            qsizetype base = q;   // the mask's first byte
+            std::uint64_t mask = 0;
+            auto refill = [&](qsizetype at) {
+                if (at + 64 > n)
+                    return false;
+                base = at;
+                mask = specialBytes(s + at);
+                return true;
+            };
+            bool masked = refill(q);
+            for (int k = 0;; ++k) {
+                const qsizetype size = shape.segmentSize[k];
+                if (q + 16 <= n && shape.wide[k]) {
+                    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q));
+                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + shape.segment[k]));
+                    const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+                    if ((equal & shape.mask[k]) != shape.mask[k]) {
+                        p = tagFrom;
+                        return false;
+                    }
+                } else if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
+                    p = tagFrom;
+                    return false;
+                }
+                q += size;
+                if (k == shape.count)
+                    break;
+                const Unit quote = s[q - 1];
+                while (masked) {
+                    if (q - base >= 64 && !(masked = refill(q)))
+                        break;
+                    const std::uint64_t bits = mask >> (q - base);
+                    if (!bits) {
+                        q = base + 64;
+                        masked = refill(q);
+                        continue;
+                    }
+                    q += __builtin_ctzll(bits);
+                    // A quote of the other kind is a character of the value.
+                    if (s[q] == quote || (s[q] != '"' && s[q] != '\''))
+                        break;
+                    ++q;
+                }
+                if (q < n && s[q] == quote)
+                    continue;
+                if (!value(q, quote))
+                    return false;
             }
-            const qsizetype at = q;
-            q += size;
-            if (k == shape.count)
-                break;
-            const qsizetype valueFrom = q;
-            bool asIs = true;
-            if (!value(q, s[q - 1], &asIs)) {
-                table->spans.resize(entered);
-                return false;
-            }
-            if (!table->add(at + shape.nameAt[k], at + shape.nameAt[k] + shape.nameSize[k], valueFrom, q,
-                            asIs)) {
-                table->spans.resize(entered);
-                p = q;
-                return stop();
+        } else
+#endif
+        {
+            for (int k = 0;; ++k) {
+                const qsizetype size = shape.segmentSize[k];
+                if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
+                    p = tagFrom;
+                    return false;
+                }
+                q += size;
+                if (k == shape.count)
+                    break;
+                if (!value(q, s[q - 1]))
+                    return false;
             }
         }
-        *tag = View(s + tagFrom, size_t(shape.tagSize));
+        // The name as the shape's tag holds it: the same bytes, at the
+        // same place (a caller compares names by place first).
+        *tag = shape.tag;
         *closes = shape.closes;
         p = q;
         return true;
     }
 
-    // At "<" of a start tag: its name, whether it closes itself; its
-    // attributes go to table when given (a child of the root). (Works on
-    // locals: it runs once per element of the file.)
-    bool startTag(View *tag, ListScan::Table *table, bool *closes)
+    // At "<" of a start tag: its name, whether it closes itself; a child
+    // of the root (child) sets the shape the next ones are compared with.
+    // (Works on locals: it runs once per element of the file.)
+    bool startTag(View *tag, bool child, bool *closes)
     {
         ++p;
-        if (table && shape.count >= 0) {
-            if (shapedTag(tag, table, closes))
+        if (child && shape.count >= 0) {
+            if (shapedTag(tag, closes))
                 return true;
             if (!plain)
                 return false;
@@ -899,20 +1033,18 @@ public:
             if (c == '>' || (c == '/' && q + 1 < n && at(q + 1) == '>')) {
                 *closes = c == '/';
                 p = q + (*closes ? 2 : 1);
-                if (table) {
+                if (child) {
                     // This tag's shape, for the next ones.
                     shape.count = count;
                     shape.closes = *closes;
-                    shape.tagSize = qsizetype(tag->size());
+                    shape.tag = *tag;
                     for (int k = 0; k <= count; ++k) {
                         const qsizetype from = k == 0 ? tagFrom : valueEnd[k - 1];
                         const qsizetype to = k == count ? p : valueFrom[k];
                         shape.segment[k] = from;
                         shape.segmentSize[k] = to - from;
-                        if (k < count) {
-                            shape.nameAt[k] = seen[k].from - from;
-                            shape.nameSize[k] = seen[k].size;
-                        }
+                        shape.wide[k] = to - from <= 16 && from + 16 <= n;
+                        shape.mask[k] = shape.wide[k] ? (1u << (to - from)) - 1 : 0;
                     }
                 }
                 return true;
@@ -942,12 +1074,9 @@ public:
                 return fail();
             const Unit quote = s[q++];
             valueFrom[count] = q;
-            bool asIs = true;
-            if (!value(q, quote, &asIs))
+            if (!value(q, quote))
                 return false;
             valueEnd[count] = q;
-            if (table && !table->add(nameFrom, nameFrom + nameSize, valueFrom[count], q, asIs))
-                return fail();
             ++count;
             ++q;
         }
@@ -959,7 +1088,7 @@ public:
     // A list's root content ends at the root's end tag (rootTag), a
     // fragment at its end.
     bool content(QStringView rootTag, std::vector<ListFileEdit::Element> *children,
-                 ListScan::Table *table = nullptr, qsizetype *closingTag = nullptr)
+                 qsizetype *closingTag = nullptr)
     {
         const bool fragment = rootTag.isNull();
         std::vector<View> open;
@@ -1015,23 +1144,19 @@ public:
                 View tag;
                 bool closes = false;
                 const bool child = open.empty() && children;
-                if (child) {
-                    children->emplace_back();
-                    table->elementStart = start;
-                    ListScan::begin(children->back(), *table);
-                }
-                if (!startTag(&tag, child ? table : nullptr, &closes))
+                if (!startTag(&tag, child, &closes))
                     return false;
                 if (child) {
-                    ListFileEdit::Element &e = children->back();
-                    if (lastView.data() == nullptr || tag != lastView) {
-                        lastTag = toText(tag);
+                    ListFileEdit::Element &e = children->emplace_back();
+                    // (A tag of the shape gives the name at the same place.)
+                    if (tag.data() != lastView.data() || tag.size() != lastView.size()) {
+                        if (lastView.data() == nullptr || tag != lastView)
+                            lastTag = tagText(tag);
                         lastView = tag;
                     }
                     e.tag = lastTag;
                     e.start = start;
                     e.end = p;
-                    ListScan::end(e, *table);
                 }
                 if (!closes)
                     open.push_back(tag);
@@ -1063,7 +1188,6 @@ struct ScannedList
     qsizetype rootTagEnd = 0;   // just past the root's start tag
     qsizetype rootEnd = 0;      // the "<" of the root's end tag
     std::vector<ListFileEdit::Element> children;   // lines not set, not bound
-    ListScan::Table table;                          // their attributes
 };
 
 namespace {
@@ -1090,7 +1214,7 @@ bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
     }
     QString tag;
     if (!s.bad)
-        out->rootSelfClosed = s.startTag(&tag, nullptr);
+        out->rootSelfClosed = s.startTag(&tag, false);
     out->rootTagEnd = s.p;
     if (s.bad || tag != rootTag)
         return false;
@@ -1116,11 +1240,8 @@ bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
         } else {
             ListFileEdit::Element e;
             e.start = s.p;
-            out->table.elementStart = e.start;
-            ListScan::begin(e, out->table);
-            if (!s.startTag(&e.tag, &out->table))
+            if (!s.startTag(&e.tag, true))
                 s.skipContent();
-            ListScan::end(e, out->table);
             e.end = s.p;
             out->children.push_back(std::move(e));
         }
@@ -1171,11 +1292,11 @@ bool plainList(PlainChecker<Unit> &c, const QString &rootTag, ScannedList *out)
     }
     typename PlainChecker<Unit>::View tag;
     bool closes = false;
-    if (!c.startTag(&tag, nullptr, &closes) || !PlainChecker<Unit>::sameName(tag, rootTag))
+    if (!c.startTag(&tag, false, &closes) || !PlainChecker<Unit>::sameName(tag, rootTag))
         return false;
     out->rootSelfClosed = closes;
     out->rootTagEnd = c.p;
-    if (!closes && !c.content(rootTag, &out->children, &out->table, &out->rootEnd))
+    if (!closes && !c.content(rootTag, &out->children, &out->rootEnd))
         return false;
     // After the root: blanks and comments.
     while (true) {
@@ -1383,31 +1504,24 @@ bool plainPieces(const ListFileEdit::Parts &parts, const std::vector<qsizetype> 
 
 } // namespace
 
-const ListFileEdit::AttributeSpan *ListFileEdit::Element::find(QStringView name) const
+bool ListFileEdit::Element::find(QStringView name, AttributeSpan *out) const
 {
-    const qsizetype size = name.size();
-    for (int k = 0; k < m_attributeCount; ++k) {
-        const AttributeSpan &a = m_attributes[k];
-        if (a.nameSize != size)
-            continue;
-        qsizetype i = 0;
-        if (m_kind == Units::Text) {
-            const QChar *n = static_cast<const QChar *>(m_units) + a.name;
-            while (i < size && n[i] == name[i])
-                ++i;
-        } else {
-            // Names are ASCII.
-            const uchar *n = static_cast<const uchar *>(m_units) + a.name;
-            while (i < size && n[i] == name[i].unicode())
-                ++i;
+    auto look = [&](auto *units) {
+        TagWalk walk(units, end - start);
+        while (walk.next(out)) {
+            if (walk.named(*out, name)) {
+                out->asIs = walk.asIs(*out);
+                return true;
+            }
         }
-        if (i == size)
-            return &a;
-    }
-    return nullptr;
+        return false;
+    };
+    if (m_kind == Units::Text)
+        return look(static_cast<const char16_t *>(m_units));
+    return look(static_cast<const char *>(m_units));
 }
 
-void ListFileEdit::Element::textOf(quint32 at, quint32 count, QString *out) const
+void ListFileEdit::Element::textOf(qsizetype at, qsizetype count, QString *out) const
 {
     const size_t unitSize = m_kind == Units::Text ? 2 : 1;
     unitsToText(m_kind, static_cast<const char *>(m_units) + size_t(at) * unitSize, count, out);
@@ -1416,41 +1530,49 @@ void ListFileEdit::Element::textOf(quint32 at, quint32 count, QString *out) cons
 QList<XmlAttribute> ListFileEdit::Element::attributes() const
 {
     QList<XmlAttribute> out;
-    out.reserve(m_attributeCount);
     QString raw;
-    for (int k = 0; k < m_attributeCount; ++k) {
-        const AttributeSpan &a = m_attributes[k];
-        XmlAttribute attribute;
-        textOf(a.name, a.nameSize, &attribute.name);
-        textOf(a.value, a.valueSize, &raw);
-        decodeAttribute(raw, &attribute.value);
-        out.append(std::move(attribute));
-    }
+    auto walk = [&](auto *units) {
+        TagWalk w(units, end - start);
+        AttributeSpan a;
+        while (w.next(&a)) {
+            XmlAttribute attribute;
+            textOf(a.name, a.nameSize, &attribute.name);
+            textOf(a.value, a.valueSize, &raw);
+            decodeAttribute(raw, &attribute.value);
+            out.append(std::move(attribute));
+        }
+    };
+    if (m_kind == Units::Text)
+        walk(static_cast<const char16_t *>(m_units));
+    else
+        walk(static_cast<const char *>(m_units));
     return out;
 }
 
 bool ListFileEdit::Element::hasAttribute(QStringView name) const
 {
-    return find(name) != nullptr;
+    AttributeSpan a;
+    return find(name, &a);
 }
 
 QStringView ListFileEdit::Element::attributeView(QStringView name, QString *decoded,
                                                 bool *found) const
 {
-    const AttributeSpan *a = find(name);
+    AttributeSpan a;
+    const bool there = find(name, &a);
     if (found)
-        *found = a != nullptr;
-    if (!a)
+        *found = there;
+    if (!there)
         return QStringView();
     if (m_kind == Units::Text) {
-        const QStringView raw(static_cast<const QChar *>(m_units) + a->value, a->valueSize);
-        if (a->asIs)
+        const QStringView raw(static_cast<const QChar *>(m_units) + a.value, a.valueSize);
+        if (a.asIs)
             return raw;
         decodeAttribute(raw, decoded);
         return *decoded;
     }
-    textOf(a->value, a->valueSize, decoded);
-    if (!a->asIs) {
+    textOf(a.value, a.valueSize, decoded);
+    if (!a.asIs) {
         QString value;
         decodeAttribute(*decoded, &value);
         *decoded = std::move(value);
@@ -1471,13 +1593,13 @@ bool ListFileEdit::Element::attributeIs(QStringView name, QStringView value) con
         // An ASCII value against bytes that read as they stand: the same
         // bytes (a byte from 0x80 on is no ASCII character in any of the
         // encodings).
-        const AttributeSpan *a = find(name);
-        if (!a)
+        AttributeSpan a;
+        if (!find(name, &a))
             return false;
-        if (a->asIs && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
-            if (a->valueSize != value.size())
+        if (a.asIs && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            if (a.valueSize != value.size())
                 return false;
-            const uchar *v = static_cast<const uchar *>(m_units) + a->value;
+            const uchar *v = static_cast<const uchar *>(m_units) + a.value;
             for (qsizetype i = 0; i < value.size(); ++i) {
                 if (v[i] != value[i].unicode())
                     return false;
@@ -1642,7 +1764,6 @@ bool ListFileEdit::checkPlain()
     // Room for what a list usually holds: an element a line, an attribute
     // in every sixteen bytes.
     scanned.children.reserve(m_lineByte.size());
-    scanned.table.spans.reserve(size_t(m_bytes.size() / 16 + 16));
     PlainChecker<char> checker(m_bytes.constData(), m_bytes.size(), units);
     checker.p = m_bom;
     if (!plainList(checker, m_rootTag, &scanned))
@@ -1685,7 +1806,6 @@ void ListFileEdit::take(ScannedList &scanned)
     m_rootTagEnd = scanned.rootTagEnd;
     m_rootEnd = scanned.rootEnd;
     m_elements = std::move(scanned.children);
-    m_attributes = std::move(scanned.table.spans);
     setLines();
 }
 
@@ -1702,7 +1822,7 @@ void ListFileEdit::setLines()
         return int(line);
     };
     for (Element &e : m_elements) {
-        ListScan::bind(e, m_attributes, units, m_units);
+        ListScan::bind(e, units, m_units);
         e.firstLine = advance(e.start);
         e.lastLine = advance(e.end - 1);
     }
@@ -2091,7 +2211,7 @@ bool ListFileEdit::resultParts(Parts *out, QString *error) const
     // must be what the text holds, element by element.
     ScannedList scanned;
     const bool followed = scanList(text, m_rootTag, &scanned);
-    ListScan::bind(scanned.children, scanned.table.spans, text);
+    ListScan::bind(scanned.children, text);
     ReadCheck read;
     QString why;
     if (!readXml(bytes, m_encoding, m_undeclared8bit, scanned.children, &read, &why))
@@ -2122,9 +2242,105 @@ bool ListFileEdit::resultParts(Parts *out, QString *error) const
     return done();
 }
 
+namespace {
+
+// The signature of the regular file at path or open as fd; false for anything
+// else.
+bool signatureOf(const QString &path, FileSignature *out)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *out = FileSignature::of(st);
+    return true;
+}
+
+bool signatureOf(int fd, FileSignature *out)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *out = FileSignature::of(st);
+    return true;
+}
+
+} // namespace
+
+struct ListFileAhead::Read
+{
+    QString path;
+    QString rootTag;
+    QByteArray bytes;
+    ListFileEdit editor;
+    FileSignature signature;   // the file's as it stood when read
+    bool opened = false;   // the editor took the bytes, and the signature is settled
+    std::thread thread;
+};
+
+ListFileAhead::ListFileAhead() = default;
+
+ListFileAhead::~ListFileAhead()
+{
+    if (m_read && m_read->thread.joinable())
+        m_read->thread.join();
+}
+
+void ListFileAhead::start(const QString &path, const QString &rootTag)
+{
+    m_taken = false;
+    if (m_read && m_read->thread.joinable())
+        m_read->thread.join();
+    m_read = std::make_unique<Read>();
+    Read *read = m_read.get();
+    read->path = path;
+    read->rootTag = rootTag;
+    auto work = [read] {
+        // Only a file whose signature is settled (filesignature.h) is taken: one
+        // changed in the last moments could change again unseen.
+        const std::int64_t began = FileSignature::now();
+        QFile file(read->path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        // The same signature before and after: nothing changed the file while
+        // it was read.
+        FileSignature before;
+        FileSignature after;
+        if (!signatureOf(file.handle(), &before))
+            return;
+        read->bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError || !signatureOf(file.handle(), &after) || after != before
+            || !before.settledBefore(began))
+            return;
+        read->signature = before;
+        read->opened = read->editor.open(read->bytes, read->rootTag);
+    };
+    try {
+        read->thread = std::thread(work);
+    } catch (const std::system_error &) {
+        m_read.reset();   // no thread to be had: the edit reads the file itself
+    }
+}
+
+bool ListFileAhead::take(const QString &path, const QString &rootTag, QByteArray *bytes, ListFileEdit *editor)
+{
+    if (!m_read)
+        return false;
+    if (m_read->thread.joinable())
+        m_read->thread.join();
+    const std::unique_ptr<Read> read = std::move(m_read);
+    FileSignature now;
+    if (read->path != path || read->rootTag != rootTag || !read->opened || !signatureOf(path, &now)
+        || now != read->signature)
+        return false;
+    *bytes = std::move(read->bytes);
+    *editor = std::move(read->editor);
+    m_taken = true;
+    return true;
+}
+
 bool editListFile(const QString &path, const QString &rootTag,
                   const std::function<void(ListFileEdit &)> &edit, QString *error, bool *written,
-                  bool createMissing)
+                  bool createMissing, ListFileAhead *ahead)
 {
     if (written)
         *written = false;
@@ -2134,14 +2350,19 @@ bool editListFile(const QString &path, const QString &rootTag,
         return false;
     };
     QByteArray bytes;
+    ListFileEdit editor;
+    bool opened = false;
     const QFileInfo info(path);
     if (info.exists()) {
         if (!info.isFile())
             return refuse(QStringLiteral("%1 is not a file").arg(path));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return refuse(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
-        bytes = file.readAll();
+        opened = ahead && ahead->take(path, rootTag, &bytes, &editor);
+        if (!opened) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return refuse(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+            bytes = file.readAll();
+        }
     } else if (createMissing) {
         QString why;
         bytes = XmlDocument::newListFile(rootTag).toBytes(4, &why);
@@ -2150,9 +2371,8 @@ bool editListFile(const QString &path, const QString &rootTag,
     } else {
         return refuse(QStringLiteral("%1 does not exist").arg(path));
     }
-    ListFileEdit editor;
     QString why;
-    if (!editor.open(bytes, rootTag, &why))
+    if (!opened && !editor.open(bytes, rootTag, &why))
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
     edit(editor);
     ListFileEdit::Parts result;

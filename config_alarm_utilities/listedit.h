@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zelk {
@@ -64,15 +65,13 @@ public:
     private:
         friend class ListFileEdit;
         friend struct ListScan;
-        const AttributeSpan *find(QStringView name) const;
+        // Where the attribute stands in the start tag, walked when asked
+        // (no table is kept per element); false when it is not there.
+        bool find(QStringView name, AttributeSpan *out) const;
         // The characters of count units from at (relative to its "<").
-        void textOf(quint32 at, quint32 count, QString *out) const;
-        // Its attributes: its entries in the editor's table, and the
-        // editor's units at its "<", which they index.
+        void textOf(qsizetype at, qsizetype count, QString *out) const;
+        // The editor's units at its "<" (its start tag is read from them).
         const void *m_units = nullptr;
-        const AttributeSpan *m_attributes = nullptr;
-        qsizetype m_firstAttribute = 0;   // in the table, while scanning
-        int m_attributeCount = 0;
         Units m_kind{};
     };
 
@@ -199,7 +198,6 @@ private:
     std::vector<qsizetype> m_lines;      // start of each line in the units, then their count
     std::vector<qsizetype> m_lineByte;   // the same in m_bytes, when the units are the text
     std::vector<Element> m_elements;
-    std::vector<AttributeSpan> m_attributes;
     std::map<int, Edit> m_edits;   // by element
     QStringList m_appends;
     bool m_rootSelfClosed = false;
@@ -207,13 +205,46 @@ private:
     qsizetype m_rootEnd = 0;      // the "<" of the root's end tag
 };
 
+// A list file read and opened in the line editor ahead of its edit, on a
+// thread of its own, while the caller does other work first. editListFile
+// takes what it read when given it for the same file and root, and the file
+// still stands as it was read (the same file, size and times); otherwise it
+// reads the file itself, as without it.
+class ListFileAhead
+{
+public:
+    ListFileAhead();
+    ~ListFileAhead();   // waits for the thread
+    ListFileAhead(const ListFileAhead &) = delete;
+    ListFileAhead &operator=(const ListFileAhead &) = delete;
+
+    // Starts reading path (a regular file) for the root rootTag; no thread
+    // to be had: nothing is read ahead.
+    void start(const QString &path, const QString &rootTag);
+    // Whether an edit took what was read.
+    bool wasTaken() const { return m_taken; }
+
+private:
+    friend bool editListFile(const QString &, const QString &, const std::function<void(ListFileEdit &)> &,
+                             QString *, bool *, bool, ListFileAhead *);
+    // Waits for the read; its bytes and editor when it was of path for
+    // rootTag, the editor took the bytes, and the file has not changed
+    // since. Taken once.
+    bool take(const QString &path, const QString &rootTag, QByteArray *bytes, ListFileEdit *editor);
+
+    struct Read;
+    std::unique_ptr<Read> m_read;
+    bool m_taken = false;
+};
+
 // Reads the list file at path (a missing one, when createMissing, starts as
 // XmlDocument::newListFile(rootTag)), lets edit change it, and writes the
 // result back atomically unless it equals the file's bytes. False, with the
 // reason and the file untouched, when it cannot be read, opened for line
 // edits, the edit is refused, or it cannot be written (read-only, folder).
+// ahead (when given) may hold the file read already.
 bool editListFile(const QString &path, const QString &rootTag,
                   const std::function<void(ListFileEdit &)> &edit, QString *error = nullptr,
-                  bool *written = nullptr, bool createMissing = true);
+                  bool *written = nullptr, bool createMissing = true, ListFileAhead *ahead = nullptr);
 
 } // namespace zelk

@@ -7,6 +7,7 @@
 // Usage: bench_pagesteps [rounds=5] [page title filter]
 //
 // ZELK_STEPS_BOXES=1: each box a timed action raises is printed (stderr).
+// ZELK_STEPS_DETAIL, ZELK_STEPS_PERF, ZELK_STEPS_PAINTS: see stepwatch.h.
 // ZELK_STEPS_TREE=<folder>: the generated tree is written there once and
 // reused by later runs (it is not removed). ZELK_STEPS_PROFILE=<page>/<step>
 // or <page> (titles as printed): only the actions of that step (or of every
@@ -17,6 +18,7 @@
 // read for scale, and its steps built from the blocks of steps.h.
 
 #include "steps.h"
+#include "stepwatch.h"
 
 #include "bench/bench_report.h"
 #include "bench/gen/devicemodel_gen.h"
@@ -38,7 +40,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -56,36 +57,6 @@
 using namespace zelk::bench;
 
 namespace {
-
-// perf record --control=fifo:<ctl>,<ack> -D -1: the profiled steps switch
-// perf's sampling on and off (ZELK_STEPS_PERF_CTL=<ctl>, ZELK_STEPS_PERF_ACK=<ack>).
-void perfControl(const char *command)
-{
-    static const QByteArray ctl = qgetenv("ZELK_STEPS_PERF_CTL");
-    static const QByteArray ack = qgetenv("ZELK_STEPS_PERF_ACK");
-    if (ctl.isEmpty())
-        return;
-    if (FILE *f = std::fopen(ctl.constData(), "w")) {
-        std::fputs(command, f);
-        std::fclose(f);
-    }
-    if (!ack.isEmpty()) {
-        if (FILE *f = std::fopen(ack.constData(), "r")) {
-            char answer[16];
-            if (!std::fgets(answer, sizeof answer, f))
-                answer[0] = 0;
-            std::fclose(f);
-        }
-    }
-}
-
-// The clock perf record -k CLOCK_MONOTONIC stamps its samples with.
-qint64 monotonicNs()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 const QString kProcesses = logicbench::kMenuPath;
 const QString kInputs = inwatch::kMenuPath;
@@ -283,7 +254,6 @@ int main(int argc, char **argv)
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString profile = qEnvironmentVariable("ZELK_STEPS_PROFILE");
     const bool showBoxes = qEnvironmentVariableIsSet("ZELK_STEPS_BOXES");
-    const bool marks = qEnvironmentVariableIsSet("ZELK_STEPS_MARKS");
 
     QTemporaryDir temp;
     const QString kept = qEnvironmentVariable("ZELK_STEPS_TREE");
@@ -326,6 +296,7 @@ int main(int argc, char **argv)
         c.workingCopy = fx.workingCopy();
         std::vector<std::vector<double>> times(p.steps.size());
         std::vector<int> boxes(p.steps.size(), 0);
+        StepWatch watch(int(p.steps.size()));
         std::vector<QString> problems(p.steps.size());
         for (int r = 0; r < rounds; ++r) {
             c.round = r;
@@ -345,28 +316,17 @@ int main(int argc, char **argv)
                 const qsizetype seen = prompts->entries().size();
                 const QString stepTitle = p.title + QLatin1Char('/') + step.name;
                 const bool profiled = profile == stepTitle || profile == p.title;
-                if (profiled) {
-                    perfControl("enable\n");
+                if (profiled)
                     ZELK_PROFILE_START();
-                }
+                watch.start(profiled);
                 QElapsedTimer t;
                 t.start();
-                const qint64 from = monotonicNs();
                 const QString problem = step.act(c);
-                const qint64 actNs = t.nsecsElapsed();
                 c.settle();
                 const double ms = t.nsecsElapsed() / 1e6;
-                if (marks) {
-                    const qint64 to = monotonicNs();
-                    std::fprintf(stderr, "mark %s %lld.%09lld %lld.%09lld action %.2f settle %.2f\n",
-                                 qPrintable(QString(stepTitle).replace(QLatin1Char(' '), QLatin1Char('_'))),
-                                 from / 1000000000, from % 1000000000, to / 1000000000,
-                                 to % 1000000000, actNs / 1e6, ms - actNs / 1e6);
-                }
-                if (profiled) {
+                watch.stop(int(s), profiled, r == rounds - 1, stepTitle);
+                if (profiled)
                     ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
-                    perfControl("disable\n");
-                }
                 boxes[s] += int(prompts->entries().size() - seen);
                 if (showBoxes) {
                     for (qsizetype i = seen; i < prompts->entries().size(); ++i)
@@ -396,6 +356,8 @@ int main(int argc, char **argv)
             std::printf("%-26s %-36s %9.1f %9.1f %6d  %s%s\n", qPrintable(p.title), qPrintable(p.steps[s].name),
                         med, worst, boxes[s], med > 50 ? "over 50 ms" : "",
                         problems[s].isEmpty() ? "" : qPrintable(QStringLiteral(" (once: ") + problems[s] + QLatin1Char(')')));
+            if (const QString more = watch.summary(int(s)); !more.isEmpty())
+                std::printf("%-26s %-36s %s\n", "", "", qPrintable(more));
         }
         if (!p.scaleFile.isEmpty()) {
             std::vector<double> reads;

@@ -37,7 +37,7 @@ public:
 
     QString rule() const { return m_rule; }
     QString group() const { return m_group; }
-    QString name() const { return m_name; }
+    const QString &name() const { return m_name; }
     int module() const { return m_module; }
     int input() const { return m_input; }
     QStringList inputs() const { return m_inputs; }

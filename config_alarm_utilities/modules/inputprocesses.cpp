@@ -176,12 +176,12 @@ bool plainSectionName(std::string_view section)
 }
 
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
-// names made in order, each with the keys of the record recordOf gives
-// (none: nothing written for it), the inputs appended to OR processes the
+// names made in order, each with the keys of the record recordOf gives for
+// its place in `made` and its name (none: nothing written for it), the inputs appended to OR processes the
 // file had, the names removed. madeOnce, when given, holds the names of
 // `made`, each of which `made` lists once.
 bool writeChanges(const QString &path, const QStringList &made,
-                  const std::function<const cProcess *(const QString &)> &recordOf,
+                  const std::function<const cProcess *(qsizetype, const QString &)> &recordOf,
                   const QMap<QString, QStringList> &appended, const QStringList &removed,
                   const QSet<NameKey> *madeOnce = nullptr)
 {
@@ -302,7 +302,8 @@ bool writeChanges(const QString &path, const QStringList &made,
         if (!madeOnce)
             seen.reserve(made.size());
         const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
-        for (const QString &name : made) {
+        for (qsizetype i = 0; i < made.size(); ++i) {
+            const QString &name = made.at(i);
             if (!madeOnce) {
                 if (seen.contains(name))
                     continue;
@@ -310,7 +311,7 @@ bool writeChanges(const QString &path, const QStringList &made,
             }
             if (logging)
                 qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
-            const cProcess *process = recordOf(name);
+            const cProcess *process = recordOf(i, name);
             if (!process)
                 continue;
             if (inText.empty())
@@ -376,7 +377,8 @@ bool writeChanges(const QString &path, const QStringList &made,
 bool ProcessChanges::write(const QString &path) const
 {
     return writeChanges(
-        path, made, [this](const QString &name) -> const cProcess * { return records.value(name); },
+        path, made,
+        [this](qsizetype, const QString &name) -> const cProcess * { return records.value(name); },
         appended, removed);
 }
 
@@ -412,7 +414,9 @@ QString InputProcesses::sectionOf(const QString &name) const
 void InputProcesses::put(const QString &name, cProcess *process)
 {
     m_orderedMade = false;
-    m_byName.insert(name, process);
+    // Keys made once and moved in (each copy of a text costs an atomic
+    // count, which is dear between the writes of thousands of inserts).
+    m_byName.emplace(NameKey(name), process);
     // The first held name of a section answers for it (a set keeps the key
     // it holds).
     m_sections.insert(name);
@@ -444,18 +448,29 @@ cProcess *InputProcesses::takeProcess(const QString &name)
 
 void InputProcesses::insert(const QString &name, cProcess *process)
 {
-    if (cProcess *old = m_byName.value(name); old && old != process)
+    if (cProcess *old = m_byName.value(name); old && old != process) {
+        recordMayGo(name);
         delete old;
+    }
     put(name, process);
 }
 
 void InputProcesses::erase(const QString &name)
 {
+    recordMayGo(name);
     delete takeProcess(name);
+}
+
+void InputProcesses::recordMayGo(const QString &name)
+{
+    if (m_addedRecordsKnown && m_addedNames.contains(name))
+        m_addedRecordsKnown = false;
 }
 
 void InputProcesses::clear()
 {
+    if (!m_added.isEmpty())
+        m_addedRecordsKnown = false;
     qDeleteAll(m_byName);
     m_byName.clear();
     m_ordered.clear();
@@ -471,6 +486,7 @@ void InputProcesses::reserveMore(qsizetype count)
     m_sections.reserve(m_sections.size() + count);
     m_addedNames.reserve(m_addedNames.size() + count);
     m_added.reserve(m_added.size() + count);
+    m_addedRecords.reserve(m_addedRecords.size() + size_t(count));
 }
 
 InputProcesses::Load InputProcesses::load(const QString &path)
@@ -562,6 +578,8 @@ void InputProcesses::forgetChanges()
 {
     m_added.clear();
     m_addedNames.clear();
+    m_addedRecords.clear();
+    m_addedRecordsKnown = true;
     m_removed.clear();
     m_appended.clear();
 }
@@ -585,8 +603,18 @@ void InputProcesses::remove(const QString &name)
     if (!same.contains(name))
         same << name;
     for (const QString &held : std::as_const(same)) {
-        if (m_addedNames.remove(held))
-            m_added.removeAll(held);
+        if (m_addedNames.remove(held)) {
+            // The name and its records leave the noted ones together.
+            qsizetype kept = 0;
+            for (qsizetype i = 0; i < m_added.size(); ++i) {
+                if (m_added.at(i) == held)
+                    continue;
+                m_addedRecords[size_t(kept)] = m_addedRecords[size_t(i)];
+                m_added[kept++] = m_added.at(i);
+            }
+            m_added.resize(kept);
+            m_addedRecords.resize(size_t(kept));
+        }
         m_appended.remove(held);
         delete takeProcess(held);
     }
@@ -597,7 +625,7 @@ cProcess *InputProcesses::addInputProcess(int module, int input, const QString &
 {
     auto *process = new cProcess(module, input, group, name);
     insert(name, process);
-    addName(name);
+    addName(name, process);
     return process;
 }
 
@@ -612,8 +640,9 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
         overall = held.isNull() ? nullptr : m_byName.value(held);
     }
     if (!overall) {
-        put(name, new cProcess(name, group, inputProcess));
-        addName(name);
+        auto *made = new cProcess(name, group, inputProcess);
+        put(name, made);
+        addName(name, made);
         return Overall::Made;
     }
     if (overall->rule() != QLatin1String("OR"))
@@ -648,6 +677,8 @@ ProcessChanges InputProcesses::takeChanges()
     changes.removed = std::exchange(m_removed, {});
     m_added.clear();
     m_addedNames.clear();
+    m_addedRecords.clear();
+    m_addedRecordsKnown = true;
     return changes;
 }
 
@@ -655,17 +686,21 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
 {
     for (const QString &name : std::as_const(changes.removed)) {
         const QString held = sectionOf(name);
-        if (!held.isNull())
+        if (!held.isNull()) {
+            recordMayGo(held);
             delete takeProcess(held);
+        }
         if (!m_removed.contains(name))
             m_removed << name;
     }
     for (const QString &name : std::as_const(changes.made)) {
-        if (cProcess *record = changes.records.take(name)) {
+        cProcess *record = changes.records.take(name);
+        if (record) {
+            recordMayGo(name);
             delete takeProcess(name);
             put(name, record);
         }
-        addName(name);
+        addName(name, record);
     }
     for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
         const QString held = sectionOf(it.key());
@@ -685,12 +720,14 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     }
 }
 
-void InputProcesses::addName(const QString &name)
+void InputProcesses::addName(const QString &name, const cProcess *record)
 {
     const qsizetype before = m_addedNames.size();
     m_addedNames.insert(name);
-    if (m_addedNames.size() != before)
+    if (m_addedNames.size() != before) {
         m_added.append(name);
+        m_addedRecords.push_back(record);
+    }
 }
 
 void InputProcesses::noteProblem(const QString &problem)
@@ -734,8 +771,8 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
     }
     auto *process = new cProcess(module, input, group, name);
     m_orderedMade = false;
-    m_byName.insert(name, process);
-    addName(name);
+    m_byName.emplace(NameKey(name), process);
+    addName(name, process);
     return process;
 }
 
@@ -776,9 +813,15 @@ bool InputProcesses::save(const QString &path)
     // changes stay as they are.
     // The names made are listed once unless noteAdded repeated one.
     const bool once = m_addedNames.size() == m_added.size();
+    // The records noted with the names, in order, while none of them can
+    // have gone; else each found by name.
+    const bool known = m_addedRecordsKnown && m_addedRecords.size() == size_t(m_added.size());
     if (!writeChanges(
             path, m_added,
-            [this](const QString &name) -> const cProcess * { return m_byName.value(name); },
+            [this, known](qsizetype i, const QString &name) -> const cProcess * {
+                const cProcess *record = known ? m_addedRecords[size_t(i)] : nullptr;
+                return record ? record : m_byName.value(name);
+            },
             m_appended, m_removed, once ? &m_addedNames : nullptr))
         return false;
     forgetChanges();

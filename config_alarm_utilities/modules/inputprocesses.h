@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace zelk {
 
@@ -141,6 +142,7 @@ public:
     {
         m_added.append(name);
         m_addedNames.insert(name);
+        m_addedRecords.push_back(nullptr);
     }
     void noteRemoved(const QString &name) { m_removed.append(name); }
     void forgetChanges();
@@ -202,6 +204,11 @@ private:
     mutable bool m_orderedMade = false;
     QStringList m_added;
     QSet<NameKey> m_addedNames;   // the names of m_added
+    // The record of each name of m_added when it was noted (null: found by
+    // name), so that a save of thousands reads them in order without a
+    // look-up each; not used once a record of a name noted may have gone.
+    std::vector<const cProcess *> m_addedRecords;
+    bool m_addedRecordsKnown = true;
     QStringList m_removed;
     QMap<QString, QStringList> m_appended;   // inputs appended to OR processes the file had
     FileStamp m_stamp;
@@ -213,7 +220,9 @@ private:
     QSet<SectionKey> m_sections;
 
     void noteProblem(const QString &problem);
-    void addName(const QString &name);
+    void addName(const QString &name, const cProcess *record);
+    // Notes that the record of a noted name may go or be replaced.
+    void recordMayGo(const QString &name);
     void put(const QString &name, cProcess *process);
     cProcess *takeProcess(const QString &name);
 };

@@ -1,11 +1,15 @@
 #include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/filesignature.h"
 #include "config_alarm_utilities/listedit.h"
 #include "file_bytes.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using zelk::ListFileEdit;
 
@@ -51,6 +55,8 @@ private slots:
     void selfCheckStopsALosingEdit();
     void undeclared8BitFileNotTurnedUtf8();
     void editListFileOnDisk();
+    void readAheadOnlyWhileTheFileStands_data();
+    void readAheadOnlyWhileTheFileStands();
 };
 
 void TestListEdit::edits_data()
@@ -446,6 +452,61 @@ void TestListEdit::editListFileOnDisk()
     QVERIFY(!zelk::editListFile(bad, QStringLiteral("devicetypes"), addOther, &error));
     QVERIFY2(error.contains(QLatin1String("not edited")), qPrintable(error));
     QCOMPARE(readAll(bad), QByteArray("<devicetypes><type id=\"a\">"));
+}
+
+void TestListEdit::readAheadOnlyWhileTheFileStands_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("unchanged") << QString() << true;
+    QTest::newRow("replaced by another file") << QStringLiteral("replace") << false;
+    QTest::newRow("rewritten in place, longer") << QStringLiteral("rewrite") << false;
+    QTest::newRow("read for another root") << QStringLiteral("root") << false;
+}
+
+void TestListEdit::readAheadOnlyWhileTheFileStands()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instances.xml"));
+    const QByteArray before = kHead + "<instances>\n    <instance id=\"a\" />\n</instances>\n";
+    const QByteArray after = kHead + "<instances>\n    <instance id=\"bb\" />\n</instances>\n";
+    QVERIFY(writeAll(path, before));
+    // The read ahead takes a file whose signature is settled (its times a
+    // moment before the read: tens of milliseconds on file systems that
+    // keep nanoseconds); the changes below are then seen by the signature.
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const zelk::FileSignature signature = zelk::FileSignature::of(st);
+    bool settled = false;
+    for (QDeadlineTimer wait(200); !settled && !wait.hasExpired();)
+        settled = signature.settledBefore(zelk::FileSignature::now());
+
+    zelk::ListFileAhead ahead;
+    ahead.start(path, change == QLatin1String("root") ? QStringLiteral("devicetypes") : QStringLiteral("instances"));
+    if (change == QLatin1String("replace")) {
+        const QString other = dir.filePath(QStringLiteral("other.xml"));
+        QVERIFY(writeAll(other, after));
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == QLatin1String("rewrite")) {
+        QVERIFY(writeAll(path, after));
+    }
+    const QByteArray now = readAll(path);
+    auto add = [](ListFileEdit &e) { e.append(QStringLiteral("    <instance id=\"x\" />")); };
+    // What the edit gives on the file's bytes as they stand.
+    ListFileEdit fresh;
+    QVERIFY(fresh.open(now, QStringLiteral("instances")));
+    add(fresh);
+    QByteArray expected;
+    QVERIFY(fresh.result(&expected));
+
+    QString error;
+    QVERIFY2(zelk::editListFile(path, QStringLiteral("instances"), add, &error, nullptr, true, &ahead),
+             qPrintable(error));
+    QCOMPARE(readAll(path), expected);
+    if (settled || !taken)
+        QCOMPARE(ahead.wasTaken(), taken);
 }
 
 QTEST_GUILESS_MAIN(TestListEdit)

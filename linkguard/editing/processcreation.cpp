@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QHash>
 
+#include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace linkguard {
@@ -28,29 +30,27 @@ struct ProcessMaker::Target
 {
     QString name;
     QString group;
+    QString driver;        // the driver name of the key (groups showing one)
     bool joined = false;   // gathered into once: name and group are good
     // The OR process this run made for it, which later inputs join by
     // being appended (InputProcesses::madeOrProcess).
     zelk::cProcess *made = nullptr;
 };
 
-// One workstation of one group's templates, with the driver name when a
-// template can show it.
+// The targets of a group with a driver name: a workstation and the text of
+// a driver name (the input's while looking up, the target's own once kept).
 struct ProcessMaker::TargetKey
 {
     int workstation = 0;
-    QString driver;
+    const QString *driver = nullptr;
 
     friend bool operator==(const TargetKey &a, const TargetKey &b) noexcept
     {
-        return a.workstation == b.workstation && a.driver == b.driver;
+        return a.workstation == b.workstation && *a.driver == *b.driver;
     }
     friend size_t qHash(const TargetKey &key, size_t seed = 0) noexcept
     {
-        // Most groups show no driver name: the workstation alone.
-        if (key.driver.isEmpty())
-            return ::qHash(key.workstation, seed);
-        return zelk::qHash(zelk::NameKey(key.driver), seed ^ size_t(uint(key.workstation)));
+        return zelk::nameHash(*key.driver, seed ^ size_t(uint(key.workstation)));
     }
 };
 
@@ -58,8 +58,19 @@ struct ProcessMaker::Group
 {
     const OverallGroup *options = nullptr;
     bool usesDriver = false;   // "%2" stands in a template
-    QHash<TargetKey, Target> targets;
+    // Every target, where it stays (the keys point at their driver names).
+    std::deque<Target> targets;
+    // The targets of workstations 0 to kDirect - 1 without a driver name,
+    // by number (most runs: a few workstations, many inputs each); the
+    // others by key.
+    std::vector<Target *> direct;
+    QHash<int, Target *> otherWorkstations;
+    QHash<TargetKey, Target *> withDriver;
 };
+
+namespace {
+constexpr int kDirect = 4096;
+}
 
 ProcessMaker::ProcessMaker(zelk::InputProcesses &processes, int module, ProcessOptions options)
     : m_processes(processes), m_module(module), m_options(std::move(options))
@@ -79,31 +90,55 @@ ProcessMaker::ProcessMaker(zelk::InputProcesses &processes, int module, ProcessO
 
 ProcessMaker::~ProcessMaker() = default;
 
+ProcessMaker::Target &ProcessMaker::target(Group &group, int workstation, const cInput &input)
+{
+    // A driver name counts where a template can show it; an empty one is
+    // no driver name.
+    const QString *driver =
+        group.usesDriver && input.byName && !input.driverName.isEmpty() ? &input.driverName : nullptr;
+    Target **slot = nullptr;
+    if (driver) {
+        if (Target *found = group.withDriver.value(TargetKey{workstation, driver}))
+            return *found;
+    } else if (workstation >= 0 && workstation < kDirect) {
+        if (size_t(workstation) >= group.direct.size())
+            group.direct.resize(size_t(workstation) + 1, nullptr);
+        slot = &group.direct[size_t(workstation)];
+    } else {
+        slot = &group.otherWorkstations[workstation];
+    }
+    if (slot && *slot)
+        return **slot;
+    const QList<zelk::TemplateText> texts = templateTexts(workstation, input);
+    Target &made = group.targets.emplace_back();
+    made.name = zelk::expandProcessTemplate(group.options->nameTemplate, texts);
+    made.group = zelk::expandProcessTemplate(group.options->groupTemplate, texts);
+    if (driver) {
+        // The key points at a text that stays: the target's own.
+        made.driver = *driver;
+        group.withDriver.insert(TargetKey{workstation, &made.driver}, &made);
+    } else {
+        *slot = &made;
+    }
+    return made;
+}
+
 void ProcessMaker::gather(Group &group, const zelk::cProcess &inputProcess, const cInput &input)
 {
     // An input without workstations joins no overall process.
-    for (int i = 0; i < input.workstations.count(); ++i) {
-        const int workstation = input.workstations.at(i);
-        TargetKey key{workstation, group.usesDriver && input.byName ? input.driverName : QString()};
-        auto it = group.targets.find(key);
-        if (it == group.targets.end()) {
-            const QList<zelk::TemplateText> texts = templateTexts(workstation, input);
-            it = group.targets.insert(
-                std::move(key),
-                Target{zelk::expandProcessTemplate(group.options->nameTemplate, texts),
-                       zelk::expandProcessTemplate(group.options->groupTemplate, texts), false});
-        }
-        Target &target = *it;
+    const QString &name = inputProcess.name();
+    for (const int workstation : input.workstations.numbers()) {
+        Target &target = this->target(group, workstation, input);
         if (target.made) {
-            target.made->addInput(inputProcess.name());
+            target.made->addInput(name);
             continue;
         }
         // Name and group passed their checks before: the input joins at once.
         if (target.joined
-            && m_processes.addToOverall(target.name, target.group, inputProcess.name())
+            && m_processes.addToOverall(target.name, target.group, name)
                 != zelk::InputProcesses::Overall::NotOr)
             continue;
-        target.joined = m_processes.gatherInto(target.name, target.group, inputProcess.name());
+        target.joined = m_processes.gatherInto(target.name, target.group, name);
         if (target.joined)
             target.made = m_processes.madeOrProcess(target.name);
     }
@@ -115,8 +150,12 @@ zelk::cProcess *ProcessMaker::make(const cInput &input)
         qCDebug(lcLinkguard, "ZELK Acq :no module open - no process made");
         return nullptr;
     }
-    zelk::cProcess *made = m_processes.makeInputProcess(m_module, input.number, m_options.group,
-                                                        m_options.prefix + input.name);
+    // The prefix and the name joined in one piece.
+    QString wanted(m_options.prefix.size() + input.name.size(), Qt::Uninitialized);
+    std::copy_n(m_options.prefix.constData(), m_options.prefix.size(), wanted.data());
+    std::copy_n(input.name.constData(), input.name.size(), wanted.data() + m_options.prefix.size());
+    zelk::cProcess *made =
+        m_processes.makeInputProcess(m_module, input.number, m_options.group, wanted);
     if (!made)
         return nullptr;
     for (Group &group : m_groups)

@@ -67,6 +67,7 @@ private:
     struct TargetKey;
     struct Group;
     void gather(Group &group, const zelk::cProcess &inputProcess, const cInput &input);
+    Target &target(Group &group, int workstation, const cInput &input);
 
     zelk::InputProcesses &m_processes;
     int m_module;

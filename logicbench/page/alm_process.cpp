@@ -639,14 +639,25 @@ void alm_process::selectSystem(const QString &system)
 
 void alm_process::clearProcesses(bool storeFirst)
 {
-    m_recordsAsRead = false;
-    m_shownSinceRead.clear();
     m_panel->clearPanel(true, storeFirst);
     {
         const QSignalBlocker block(m_list);
         m_list->clear();
     }
     m_panel->clearPanel(true, false);
+    if (m_recordsAsRead && !m_unsaved && !m_shownSystem.isEmpty()) {
+        // The system chosen may be the one left before: two are kept.
+        if (m_setAside.size() >= 2)
+            m_setAside.erase(m_setAside.begin());
+        auto aside = std::make_unique<SetAside>();
+        aside->file = processFileOf(m_shownSystem);
+        aside->records.swap(processRegistry());
+        aside->records.setNamesListed(false);
+        aside->shownSinceRead = m_shownSinceRead;
+        m_setAside.push_back(std::move(aside));
+    }
+    m_recordsAsRead = false;
+    m_shownSinceRead.clear();
     processRegistry().clear();
     m_stamp = FileStamp();
     m_shownSystem.clear();
@@ -778,12 +789,24 @@ void alm_process::loadProcesses(const QString &relPath)
     bool read = false;
     const QByteArray bytes = readFileBytes(relPath, &read);
     if (read) {
-        if (kept)
-            readProcessText(processRegistry(), mergeProcessFiles(kept->base, kept->mine, bytes), entered);
-        else if (m_recordsAsRead && m_shownSystem == m_system)
+        const bool asRead = m_recordsAsRead && m_shownSystem == m_system;
+        const auto aside = std::find_if(m_setAside.begin(), m_setAside.end(),
+                                        [&relPath](const auto &a) { return a->file == relPath; });
+        if (!kept && !asRead && aside != m_setAside.end()) {
+            // The records of this system's file set aside when it was left.
+            processRegistry().swap((*aside)->records);
+            processRegistry().setNamesListed(true);
+            m_shownSinceRead = (*aside)->shownSinceRead;
             rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
-        else
+        } else if (kept) {
+            readProcessText(processRegistry(), mergeProcessFiles(kept->base, kept->mine, bytes), entered);
+        } else if (asRead) {
+            rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
+        } else {
             readProcessText(processRegistry(), bytes, entered);
+        }
+        if (aside != m_setAside.end())
+            m_setAside.erase(aside);   // read from the file now, whatever it held
         m_recordsAsRead = true;
         m_shownSinceRead.clear();
         m_stamp = now;
@@ -1097,6 +1120,11 @@ void alm_process::selectProcess(QString name)
                               name + QStringLiteral(" does not exist.\n"));
         return;
     }
+    // A row the filter (or a contributor check) hides can be neither
+    // selected nor current: navigation lands on the process, so the filter
+    // goes and every row is shown again.
+    if (row->isHidden())
+        clearFilter();
     m_list->clearSelection();
     row->setSelected(true);
     m_list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "logicbench/records/procfile.h"
@@ -233,6 +234,17 @@ private:
     // change not saved yet is read again by the merge, every section anew.
     bool m_recordsAsRead = false;
     QSet<QString> m_shownSinceRead;
+    // The records of the last two systems left, set aside while they are
+    // what their file's text makes (no change of the page's own in them):
+    // choosing such a system again reads again only the sections changed
+    // since. Their names are out of the process name list meanwhile.
+    struct SetAside
+    {
+        QString file;
+        ProcessRegistry records;
+        QSet<QString> shownSinceRead;
+    };
+    std::vector<std::unique_ptr<SetAside>> m_setAside;   // the last left last
     // The books of the page's transfers: files arrived and held (arrived and
     // lock-granted, the design's heldFiles), locks granted before the file
     // arrived, files that did not arrive, refused locks, uploads sent and

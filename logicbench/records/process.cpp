@@ -125,7 +125,22 @@ cProcess::cProcess(const QString &name)
     addName(m_name);
 }
 
-cProcess::~cProcess() { dropName(m_name); }
+cProcess::~cProcess()
+{
+    if (m_nameListed)
+        dropName(m_name);
+}
+
+void cProcess::setNameListed(bool listed)
+{
+    if (listed == m_nameListed)
+        return;
+    m_nameListed = listed;
+    if (listed)
+        addName(m_name);
+    else
+        dropName(m_name);
+}
 
 bool cProcess::setName(const QString &newName)
 {
@@ -140,9 +155,11 @@ bool cProcess::setName(const QString &newName)
                                   + "' is not a valid name, request refused: " + why;
         return false;
     }
-    dropName(m_name);
+    if (m_nameListed)
+        dropName(m_name);
     m_name = newName;
-    addName(m_name);
+    if (m_nameListed)
+        addName(m_name);
     return true;
 }
 
@@ -577,7 +594,10 @@ void rebuildContributors(const ProcessRegistry &registry)
 
 // --------------------------------------------------------- ProcessRegistry
 
-ProcessRegistry::ProcessRegistry() = default;
+ProcessRegistry::ProcessRegistry()
+    : m_readHint(m_map.end())
+{
+}
 ProcessRegistry::~ProcessRegistry() = default;
 
 QStringList ProcessRegistry::names() const
@@ -617,7 +637,8 @@ cProcess *ProcessRegistry::insertLoaded(std::unique_ptr<cProcess> record)
     if (!record)
         return nullptr;
     const QString &name = record->name();
-    if (m_index.contains(name))
+    cProcess *&indexed = m_index[name];   // one look-up for the test and the entry
+    if (indexed)
         return nullptr;
     // Files are written in name order: try the end first.
     auto at = m_map.end();
@@ -625,8 +646,75 @@ cProcess *ProcessRegistry::insertLoaded(std::unique_ptr<cProcess> record)
         at = m_map.lower_bound(name);
     cProcess *raw = record.get();
     m_map.emplace_hint(at, name, std::move(record));
-    m_index.insert(raw->name(), raw);
+    indexed = raw;
     return raw;
+}
+
+void ProcessRegistry::reserve(qsizetype records)
+{
+    m_index.reserve(records);
+}
+
+void ProcessRegistry::beginReread()
+{
+    ++m_readPass;
+    m_kept.clear();
+    m_readHint = m_map.begin();
+}
+
+cProcess *ProcessRegistry::rereadCandidate(QStringView name)
+{
+    if (m_readHint == m_map.end() || m_readHint->first != name) {
+        m_readHint = m_map.find(name.toString());
+        if (m_readHint == m_map.end())
+            return nullptr;
+    }
+    cProcess *record = (m_readHint++)->second.get();
+    return record->readPass == m_readPass ? nullptr : record;
+}
+
+void ProcessRegistry::keepReread(cProcess *record)
+{
+    record->readPass = m_readPass;
+}
+
+cProcess *ProcessRegistry::enterReread(std::unique_ptr<cProcess> record)
+{
+    if (!record)
+        return nullptr;
+    cProcess *raw = record.get();
+    raw->readPass = m_readPass;
+    cProcess *&indexed = m_index[raw->name()];
+    if (!indexed) {
+        indexed = raw;
+        // Where the read is in the registry's order, when the name goes there.
+        const QString &name = raw->name();
+        auto at = m_readHint;
+        if ((at != m_map.end() && !(name < at->first)) || (at != m_map.begin() && !(std::prev(at)->first < name)))
+            at = m_map.lower_bound(name);
+        m_readHint = std::next(m_map.emplace_hint(at, name, std::move(record)));
+        return raw;
+    }
+    if (indexed->readPass == m_readPass)
+        return nullptr;   // the read has a record of this name already
+    auto it = m_map.find(raw->name());
+    it->second = std::move(record);
+    indexed = raw;
+    m_readHint = std::next(it);
+    return raw;
+}
+
+void ProcessRegistry::endReread()
+{
+    for (auto it = m_map.begin(); it != m_map.end();) {
+        if (it->second->readPass == m_readPass) {
+            ++it;
+            continue;
+        }
+        m_index.remove(it->first);
+        it = m_map.erase(it);
+    }
+    m_readHint = m_map.end();
 }
 
 bool ProcessRegistry::rename(const QString &oldName, const QString &newName)
@@ -676,14 +764,26 @@ void ProcessRegistry::clear()
     m_map.clear();
     m_kept.clear();
     m_readText.clear();
+    m_readHint = m_map.end();
 }
 
-ProcessRegistry::Map ProcessRegistry::takeRecords()
+void ProcessRegistry::swap(ProcessRegistry &other)
 {
-    Map taken;
-    taken.swap(m_map);
-    m_index.clear();
-    return taken;
+    m_map.swap(other.m_map);
+    m_index.swap(other.m_index);
+    m_kept.swap(other.m_kept);
+    m_readText.swap(other.m_readText);
+    std::swap(m_readPass, other.m_readPass);
+    m_readHint = m_map.end();
+    other.m_readHint = other.m_map.end();
+}
+
+void ProcessRegistry::setNamesListed(bool listed)
+{
+    if (listed)
+        nameCounts().reserve(nameCounts().size() + size());
+    for (auto &entry : m_map)
+        entry.second->setNameListed(listed);
 }
 
 ProcessRegistry &processRegistry()

@@ -33,7 +33,8 @@ public:
     };
 
     // A new record: no rule, no day ticked, holdoff "0.00". Its name joins
-    // the process name list for as long as the record exists.
+    // the process name list for as long as the record exists (and is not
+    // set aside: setNameListed).
     explicit cProcess(const QString &name);
     virtual ~cProcess();
 
@@ -46,6 +47,11 @@ public:
     // name list (the record's own name counts as taken). The caller keeps the
     // registry key in step (see ProcessRegistry::rename).
     bool setName(const QString &newName);
+
+    // Takes the record's name out of the process name list (false) or puts
+    // it back (true): a record set aside with another system's registry
+    // takes no name of the system shown.
+    void setNameListed(bool listed);
 
     // Fills the record from the lines of one file section. True when the
     // section holds a valid rule.
@@ -101,12 +107,15 @@ public:
     // (ProcessRegistry::readText; -1: a record not read from it).
     qsizetype readFrom = -1;
     qsizetype readLength = 0;
+    // The registry's read again that last entered or kept the record.
+    quint32 readPass = 0;
 
 private:
     template <typename Sink> void emitSettings(Sink &&sink) const;
     static void addSetting(QStringList &list, const QString &key, const QString &value);
 
     QString m_name;
+    bool m_nameListed = true;
 };
 
 // A section of a process file that did not become a record (unknown rule
@@ -158,9 +167,25 @@ public:
 
     // Destroys every record and forgets the kept sections and the text read.
     void clear();
-    // Takes every record out (the caller owns them); the kept sections and
-    // the text read stay.
-    Map takeRecords();
+    // Room for this many records without growing the name index.
+    void reserve(qsizetype records);
+
+    // A read of a new text over the records of the last one, in place:
+    // between beginReread and endReread each section that makes a record
+    // either keeps the record of its name (keepReread) or enters a new one
+    // (enterReread); endReread destroys the records neither kept nor
+    // entered. The kept sections go at its beginning; the reader adds the
+    // new text's.
+    void beginReread();
+    // The record of this name that the read has not kept or entered yet;
+    // null when none. The record after the one found last is tried first
+    // (a file lists its sections in the registry's order).
+    cProcess *rereadCandidate(QStringView name);
+    void keepReread(cProcess *record);
+    // As insertLoaded, but a record of the same name from before the read
+    // is replaced (destroyed); one the read kept or entered refuses it.
+    cProcess *enterReread(std::unique_ptr<cProcess> record);
+    void endReread();
 
     // The text the registry was read from last (see cProcess::readFrom).
     const QString &readText() const { return m_readText; }
@@ -173,11 +198,19 @@ public:
     // name a record holds); returns how many there were.
     int removeKeptSections(const QString &name);
 
+    // Swaps everything with another registry (records, kept sections, the
+    // text read).
+    void swap(ProcessRegistry &other);
+    // Every record's name out of the process name list, or back in.
+    void setNamesListed(bool listed);
+
 private:
     Map m_map;
     QHash<QString, cProcess *> m_index;   // the same records by name, for look-ups
     std::vector<KeptSection> m_kept;
     QString m_readText;
+    quint32 m_readPass = 0;
+    Map::iterator m_readHint;   // the record after the one a read again found last
 };
 
 // The key of a section line as the reader takes it: the trimmed line up to

@@ -26,32 +26,6 @@ struct Section
     QStringView text;                   // its text up to the next header, line ends included
 };
 
-// The records of the registry's last read that a read again may keep: those
-// of the sections whose text it finds unchanged.
-struct Reread
-{
-    ProcessRegistry::Map old;
-    QString oldText;
-    const QSet<QString> *changed = nullptr;   // records stored into since
-
-    // The old record read from the same text, taken out; null when none.
-    std::unique_ptr<cProcess> take(const Section &section)
-    {
-        if (!section.hasHeader || section.from < 0 || changed->contains(section.name))
-            return nullptr;
-        const auto it = old.find(section.name);
-        if (it == old.end())
-            return nullptr;
-        const cProcess &record = *it->second;
-        if (record.readFrom < 0 || record.readLength != section.text.size()
-            || QStringView(oldText).mid(record.readFrom, record.readLength) != section.text)
-            return nullptr;
-        std::unique_ptr<cProcess> taken = std::move(it->second);
-        old.erase(it);
-        return taken;
-    }
-};
-
 void keep(ProcessRegistry &registry, const Section &section)
 {
     KeptSection kept;
@@ -102,25 +76,23 @@ void keepOtherLines(cProcess &record, const Section &section, bool others)
         record.sourceLines << line.toString();
 }
 
+struct Reread;
+
 cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered,
-               Reread *reread = nullptr)
+                Reread *reread = nullptr)
 {
-    // A record read from the same text is the one a read of it makes.
-    std::unique_ptr<cProcess> record = reread ? reread->take(section) : nullptr;
-    if (!record) {
-        record = std::make_unique<cProcess>(section.name);
-        bool others = false;   // lines the reader does not take
-        if (!record->LoadSettings(section.lines, &others) && !isProcessWithoutRule(*record, section)) {
-            qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
-            record.reset();
-            keep(registry, section);
-            return nullptr;
-        }
-        keepOtherLines(*record, section, others);
+    auto record = std::make_unique<cProcess>(section.name);
+    bool others = false;   // lines the reader does not take
+    if (!record->LoadSettings(section.lines, &others) && !isProcessWithoutRule(*record, section)) {
+        qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
+        record.reset();
+        keep(registry, section);
+        return nullptr;
     }
+    keepOtherLines(*record, section, others);
     record->readFrom = section.from;
     record->readLength = section.from < 0 ? 0 : section.text.size();
-    cProcess *raw = registry.insertLoaded(std::move(record));
+    cProcess *raw = reread ? registry.enterReread(std::move(record)) : registry.insertLoaded(std::move(record));
     if (!raw) {
         qCDebug(lcLogicbench).noquote() << "Process '" + section.name
                                   + "' is defined twice; the later section is kept as it is";
@@ -143,48 +115,109 @@ void finish(ProcessRegistry &registry, Section &section, qsizetype end, QStringV
         keep(registry, section);   // a header with nothing under it
 }
 
-// Every line of a process file's text in order: where it starts, the line
-// without its line end (raw) and trimmed, and whether it is a section header.
-// CR LF ends a line; further carriage returns before the line feed could not
-// be written back after a kept line, so they go too.
-template<class Line>
-void forEachLine(QStringView text, Line &&take)
+// One line of a process file's text: where it starts and where the next one
+// does, the line without its line end (raw) and trimmed, and whether it is
+// a section header. CR LF ends a line; further carriage returns before the
+// line feed could not be written back after a kept line, so they go too.
+struct Line
 {
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
-        if (nl < 0)
-            nl = size;
-        const qsizetype lineStart = pos;
-        QStringView raw = text.mid(pos, nl - pos);
-        pos = nl + 1;
-        while (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
-        const QStringView line = raw.trimmed();
-        const bool header = line.size() >= 2 && line.startsWith(QLatin1Char('['))
-                            && line.endsWith(QLatin1Char(']'));
-        take(lineStart, raw, line, header);
+    qsizetype start = 0;
+    qsizetype next = 0;
+    QStringView raw;
+    QStringView trimmed;
+    bool header = false;
+};
+
+Line lineAt(QStringView text, qsizetype pos)
+{
+    Line l;
+    l.start = pos;
+    qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
+    if (nl < 0)
+        nl = text.size();
+    l.next = nl + 1;
+    l.raw = text.mid(pos, nl - pos);
+    while (l.raw.endsWith(QLatin1Char('\r')))
+        l.raw.chop(1);
+    l.trimmed = l.raw.trimmed();
+    l.header = l.trimmed.size() >= 2 && l.trimmed.startsWith(QLatin1Char('['))
+               && l.trimmed.endsWith(QLatin1Char(']'));
+    return l;
+}
+
+// Every line of a process file's text in order.
+template<class Take>
+void forEachLine(QStringView text, Take &&take)
+{
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line l = lineAt(text, pos);
+        pos = l.next;
+        take(l.start, l.raw, l.trimmed, l.header);
     }
 }
+
+// A read again: the text the registry's records were read from, and the
+// records stored into since (read anew whatever their text).
+struct Reread
+{
+    QStringView oldText;
+    const QSet<QString> *changed = nullptr;
+
+    // At the header at `from` of `text`: when the section there is the text
+    // the registry's record of `name` was read from, that record is kept,
+    // which is what a read of the section makes. Returns where the section
+    // ends then, -1 otherwise.
+    qsizetype keepUnchanged(ProcessRegistry &registry, QStringView text, qsizetype from, QStringView name,
+                            const RecordEntered &entered) const
+    {
+        cProcess *record = registry.rereadCandidate(name);
+        if (!record || record->readFrom < 0 || record->readLength <= 0)
+            return -1;
+        const qsizetype end = from + record->readLength;
+        if (end > text.size() || (!changed->isEmpty() && changed->contains(record->name())))
+            return -1;
+        if (text.mid(from, record->readLength) != oldText.mid(record->readFrom, record->readLength))
+            return -1;
+        // The same text is the whole section only when a header (or the end
+        // of the text) starts right after it.
+        if (end < text.size() && (text.at(end - 1) != QLatin1Char('\n') || !lineAt(text, end).header))
+            return -1;
+        registry.keepReread(record);
+        record->readFrom = from;
+        if (entered)
+            entered(record);
+        return end;
+    }
+};
 
 void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered, Reread *reread = nullptr)
 {
     Section section;
-    forEachLine(text, [&](qsizetype lineStart, QStringView raw, QStringView line, bool header) {
-        if (header) {
-            finish(registry, section, lineStart, text, entered, reread);
-            section.name = line.mid(1, line.size() - 2).toString();
-            section.hasHeader = true;
-            section.headerLine = raw;
-            section.lines.clear();
-            section.rawLines.clear();
-            section.from = lineStart;
-        } else {
-            section.lines.push_back(line);
-            section.rawLines.push_back(raw);
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line l = lineAt(text, pos);
+        pos = l.next;
+        if (!l.header) {
+            section.lines.push_back(l.trimmed);
+            section.rawLines.push_back(l.raw);
+            continue;
         }
-    });
+        finish(registry, section, l.start, text, entered, reread);
+        section.lines.clear();
+        section.rawLines.clear();
+        const QStringView name = l.trimmed.mid(1, l.trimmed.size() - 2);
+        const qsizetype kept = reread ? reread->keepUnchanged(registry, text, l.start, name, entered) : -1;
+        if (kept >= 0) {
+            // Nothing of it is left to read.
+            section.hasHeader = false;
+            section.from = -1;
+            pos = kept;
+            continue;
+        }
+        section.name = name.toString();
+        section.hasHeader = true;
+        section.headerLine = l.raw;
+        section.from = l.start;
+    }
     finish(registry, section, text.size(), text, entered, reread);
 }
 
@@ -247,6 +280,7 @@ QString processText(const QByteArray &bytes)
 void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const RecordEntered &entered)
 {
     registry.clear();
+    registry.reserve(bytes.count('['));   // at most one record per header
     QString text = processText(bytes);
     parse(registry, text, entered);
     registry.setReadText(std::move(text));
@@ -255,15 +289,15 @@ void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const R
 void rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
                        const RecordEntered &entered)
 {
+    QString text = processText(bytes);
     Reread reread;
-    reread.old = registry.takeRecords();
     reread.oldText = registry.readText();
     reread.changed = &changed;
-    registry.clear();
-    QString text = processText(bytes);
+    registry.beginReread();
     parse(registry, text, entered, &reread);
-    registry.setReadText(std::move(text));
     // The records of sections changed or gone go now.
+    registry.endReread();
+    registry.setReadText(std::move(text));
 }
 
 cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines)

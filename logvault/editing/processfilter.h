@@ -7,8 +7,9 @@
 
 #include "logvault/records/cprocess.h"
 
-#include <QRegularExpression>
 #include <QString>
+
+#include <functional>
 
 namespace logvault {
 
@@ -22,7 +23,9 @@ public:
     bool needsRecord() const { return m_levelIndex != 0; }
 
 private:
-    QRegularExpression m_pattern;
+    // A pattern without wildcards is searched for as text, without a
+    // regular expression per name.
+    std::function<bool(const QString &)> m_contains;
     bool m_all = true;
     int m_levelIndex = 0;
 };

@@ -1,10 +1,12 @@
 #include "dialogbase.h"
+#include "processlistview.h"
 
 #include "logvault/editing/processrows.h"
 #include "logvault/records/textdefaults.h"
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/formparts.h"
+#include "widgets/plain_text_delegate.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -206,9 +208,12 @@ void dialogBase::buildProcesses()
     filterRow->addWidget(textLevelFilter);
     filterRow->addWidget(cbLevelFilter);
     leftLayout->addLayout(filterRow);
-    procListBox = make<QTreeView>(left, "procListBox");
+    procListBox = make<ProcessListView>(left, "procListBox");
     procListBox->setModel(new ProcessRowModel(procListBox));
     procListBox->setRootIsDecorated(false);
+    // Thousands of rows repaint their cells in sight at every selection
+    // and edit: one-line texts are drawn from kept layouts.
+    procListBox->setItemDelegate(new zelk::PlainTextDelegate(procListBox));
     leftLayout->addWidget(procListBox, 1);
 
     auto *right = make<QWidget>(splProcesses, "procsRight");

@@ -11,6 +11,8 @@
 #include "profile_qt.h"
 #include "inifile.h"
 
+#include "config_alarm_utilities/filesignature.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QtGlobal>
@@ -34,54 +36,22 @@ using zelk::profile_detail::trimBlanks;
 
 namespace {
 
-struct Signature {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-    timespec ctime{};
-
-    bool operator==(const Signature &o) const
-    {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
-            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec
-            && ctime.tv_nsec == o.ctime.tv_nsec;
-    }
-};
+// A file's stamp and when it is settled: config_alarm_utilities/filesignature.h.
+using Signature = zelk::FileSignature;
 
 Signature signatureOf(const struct stat &st)
 {
-    Signature s;
-    s.dev = st.st_dev;
-    s.ino = st.st_ino;
-    s.size = st.st_size;
-    s.mtime = st.st_mtim;
-    s.ctime = st.st_ctim;
-    return s;
-}
-
-int64_t nanos(const timespec &t)
-{
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return Signature::of(st);
 }
 
 int64_t nowNanos()
 {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    return nanos(t);
+    return Signature::now();
 }
 
-// Whether the stamps are old enough that any later change of the file must
-// show in them: the newest stamp lies more than one clock tick before the
-// moment the copy was taken. File systems that keep whole seconds (no
-// nanoseconds in either stamp) get a tick of two seconds.
 bool stampsSettled(const Signature &sig, int64_t takenAt)
 {
-    const bool coarse = sig.mtime.tv_nsec == 0 && sig.ctime.tv_nsec == 0;
-    const int64_t tick = coarse ? int64_t(2100) * 1000000 : int64_t(30) * 1000000;
-    const int64_t newest = std::max(nanos(sig.mtime), nanos(sig.ctime));
-    return newest + tick < takenAt;
+    return sig.settledBefore(takenAt);
 }
 
 struct Entry {

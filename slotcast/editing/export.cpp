@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace slotcast {
 
@@ -33,6 +34,36 @@ bool isDeviceInstance(const zelk::ListFileEdit::Element &element)
 {
     return element.tag == QLatin1String("instance")
         && element.attributeIs(u"composite", u"no");
+}
+
+// The elements (by index, in order) of a list held as its bytes whose
+// extent holds the bytes of start or a "&".
+std::vector<int> elementsHolding(const zelk::ListFileEdit &e, std::string_view start)
+{
+    const std::string_view bytes(e.original().constData(), size_t(e.original().size()));
+    // Where each hit lies: the last element starting at or before it, when
+    // the hit ends within it.
+    std::vector<int> out;
+    auto note = [&](size_t at, size_t size) {
+        int lo = 0;
+        int hi = e.count();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (size_t(e.element(mid).start) <= at)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo > 0 && at + size <= size_t(e.element(lo - 1).end))
+            out.push_back(lo - 1);
+    };
+    for (size_t at = bytes.find(start); at != std::string_view::npos; at = bytes.find(start, at + 1))
+        note(at, start.size());
+    for (size_t at = bytes.find('&'); at != std::string_view::npos; at = bytes.find('&', at + 1))
+        note(at, 1);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 // Ids looked up by their text, with a number each. The export asks it once
@@ -261,7 +292,7 @@ void DeviceExport::noteProblem(const QString &file, const QString &why)
 
 bool DeviceExport::editList(const QString &rootTag, const QString &operation, const QString &readText,
                             const QString &writeText,
-                            const std::function<void(zelk::ListFileEdit &)> &edit)
+                            const std::function<void(zelk::ListFileEdit &)> &edit, zelk::ListFileAhead *ahead)
 {
     const QString path = listPath(rootTag);
     const QFileInfo info(path);
@@ -277,7 +308,7 @@ bool DeviceExport::editList(const QString &rootTag, const QString &operation, co
     QString error;
     if (!QFileInfo(info.absolutePath()).isDir() && !QDir().mkpath(info.absolutePath())) {
         error = QStringLiteral("the folder cannot be made");
-    } else if (zelk::editListFile(path, rootTag, edit, &error)) {
+    } else if (zelk::editListFile(path, rootTag, edit, &error, nullptr, true, ahead)) {
         return true;
     }
     qCDebug(lcSlotcast).noquote() << describe(writeText, path, error);
@@ -381,18 +412,17 @@ bool DeviceExport::writeInstances()
                         // and "&" is no part of another character.
                         const bool filter = !renames && asciiStart && !startBytes.isEmpty() && e.onBytes();
                         const std::string_view start(startBytes.constData(), size_t(startBytes.size()));
-                        const char *const bytes = e.original().constData();
+                        // Filtered, the elements to look at are found in one
+                        // pass over the file's bytes.
+                        const std::vector<int> found =
+                            filter ? elementsHolding(e, start) : std::vector<int>();
+                        const int looked = filter ? int(found.size()) : e.count();
                         const QString instanceTag = QStringLiteral("instance");
-                        for (int i = 0; i < e.count(); ++i) {
+                        for (int k = 0; k < looked; ++k) {
+                            const int i = filter ? found[size_t(k)] : k;
                             const zelk::ListFileEdit::Element &el = e.element(i);
                             if (el.tag != instanceTag)
                                 continue;
-                            if (filter) {
-                                const std::string_view text(bytes + el.start, size_t(el.end - el.start));
-                                if (text.find(start) == std::string_view::npos
-                                    && text.find('&') == std::string_view::npos)
-                                    continue;
-                            }
                             const QStringView type = el.attributeView(u"type", &decoded);
                             // The type it has after the renames.
                             QString renamedTo;
@@ -433,7 +463,8 @@ bool DeviceExport::writeInstances()
                             if (pending[size_t(k)] && !own.at(k).second.isEmpty())
                                 e.append(own.at(k).second.join(QLatin1Char('\n')));
                         }
-                    });
+                    },
+                    m_instancesAhead);
 }
 
 } // namespace slotcast

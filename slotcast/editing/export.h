@@ -109,6 +109,10 @@ public:
     // why).
     bool writeDeviceTypesFile();
     bool writeInstances();
+    // The instance list read ahead while the page did other work (by the
+    // path rootDir + "/" + kInstancesList); writeInstances takes it when
+    // it still stands as read.
+    void setInstancesAhead(zelk::ListFileAhead *ahead) { m_instancesAhead = ahead; }
 
     // What could not be done, "file: why", for the page's box.
     QStringList problems() const { return m_problems; }
@@ -116,7 +120,8 @@ public:
 private:
     QString listPath(const QString &rootTag) const;
     bool editList(const QString &rootTag, const QString &operation, const QString &readText,
-                  const QString &writeText, const std::function<void(zelk::ListFileEdit &)> &edit);
+                  const QString &writeText, const std::function<void(zelk::ListFileEdit &)> &edit,
+                  zelk::ListFileAhead *ahead = nullptr);
     void noteProblem(const QString &file, const QString &why);
     // The instance lines of each of templates (exportedTemplates()), in one
     // pass; sets m_leftOut.
@@ -128,6 +133,7 @@ private:
     QSet<QString> m_oldIds;                  // the output's ids before renames
     QHash<QString, QString> m_renamedTypes;  // old template type -> new
     mutable QStringList m_leftOut;
+    zelk::ListFileAhead *m_instancesAhead = nullptr;
 };
 
 } // namespace slotcast

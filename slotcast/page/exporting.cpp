@@ -370,6 +370,7 @@ bool slotcast::runExport(ExportJob &job, bool report)
         job.unresolved.clear();
     }
     DeviceExport ex(rootDir(), job.source);
+    ex.setInstancesAhead(instancesAhead);
     const QString idProblem = ex.idProblem();
     if (!idProblem.isEmpty()) {
         if (report)

@@ -273,6 +273,9 @@ private:
         bool applied = false;
     };
     std::vector<ExportJob> exportJobs;
+    // While apply runs the exports: the instance list read ahead during
+    // the module file's save.
+    zelk::ListFileAhead *instancesAhead = nullptr;
 };
 
 } // namespace slotcast

@@ -185,10 +185,18 @@ void slotcast::uploadReply(const config_plugin_reply &reply)
 void slotcast::apply()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
+    // An export will edit the instance list (it is due, or the save of an
+    // edited file gives one): the list is read ahead meanwhile.
+    zelk::ListFileAhead ahead;
+    const bool exporting = !exportJobs.empty() || (currentFile && currentFile->isModified() && currentRead);
+    if (exporting && transfers.isHeld(kDeviceTypesList) && transfers.isHeld(kInstancesList))
+        ahead.start(rootDir() + QLatin1Char('/') + kInstancesList, QStringLiteral("instances"));
     const bool saved = !currentFile || saveFile(currentFile);
     // The device-model files take the applied outputs now, just before
     // they go up.
+    instancesAhead = &ahead;
     runExports(true, false);
+    instancesAhead = nullptr;
     transfers.applyStarted();
     if (!saved)
         transfers.applyFailed();

@@ -1,6 +1,7 @@
 // The plain-text delegate draws every cell as the standard delegate does:
 // the same list grabbed with either delegate gives the same pixels, for
-// plain cells (kept layouts, drawn twice) and for those it hands on.
+// plain cells (kept layouts, drawn twice), lines elided in each elide mode
+// and for those it hands on.
 
 #include "widgets/plain_text_delegate.h"
 
@@ -29,19 +30,21 @@ namespace {
 
 void fill(QTreeWidget &view)
 {
-    view.setColumnCount(4);
+    view.setColumnCount(5);
     view.setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("No"),
-                          QStringLiteral("Notes")});
+                          QStringLiteral("Notes"), QStringLiteral("Narrow")});
     view.setRootIsDecorated(false);
     view.setUniformRowHeights(true);
     const QStringList texts {QStringLiteral("Pump_1"), QString(), QStringLiteral("VALID"),
                              QStringLiteral("gyjpq ÄÖÜ ß"), QStringLiteral("W i W i"),
                              QStringLiteral("a text far too long for its column, so it is elided"),
                              QStringLiteral("two\nlines"), QStringLiteral("<b>not bold</b>"),
-                             QStringLiteral("مرحبا"), QStringLiteral("  spaced  ")};
+                             QStringLiteral("مرحبا"), QStringLiteral("  spaced  "),
+                             QStringLiteral("Überlauf der Pumpe im Nordflügel, Größe ÄÖÜ"),
+                             QStringLiteral("ab   ")};
     for (int i = 0; i < 24; ++i) {
         auto *row = new QTreeWidgetItem(&view);
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 5; ++c)
             row->setText(c, texts.at((i * 3 + c) % texts.size()));
         if (i % 7 == 3)
             row->setForeground(1, QColor(200, 0, 0));
@@ -56,6 +59,8 @@ void fill(QTreeWidget &view)
     }
     view.header()->resizeSection(0, 90);
     view.header()->resizeSection(3, 120);
+    // Narrower than most texts, some narrower than the ellipsis.
+    view.header()->resizeSection(4, 18);
 }
 
 } // namespace
@@ -64,17 +69,23 @@ void TestPlainTextDelegate::drawsAsTheStandardDelegate_data()
 {
     QTest::addColumn<bool>("alternate");
     QTest::addColumn<bool>("focused");
-    QTest::newRow("plain") << false << false;
-    QTest::newRow("alternating rows, focused") << true << true;
+    QTest::addColumn<Qt::TextElideMode>("elide");
+    QTest::newRow("plain") << false << false << Qt::ElideRight;
+    QTest::newRow("alternating rows, focused") << true << true << Qt::ElideRight;
+    QTest::newRow("elided at the left") << false << false << Qt::ElideLeft;
+    QTest::newRow("elided in the middle") << false << true << Qt::ElideMiddle;
+    QTest::newRow("not elided") << true << false << Qt::ElideNone;
 }
 
 void TestPlainTextDelegate::drawsAsTheStandardDelegate()
 {
     QFETCH(bool, alternate);
     QFETCH(bool, focused);
+    QFETCH(Qt::TextElideMode, elide);
     QTreeWidget view;
     fill(view);
     view.setAlternatingRowColors(alternate);
+    view.setTextElideMode(elide);
     view.setSelectionMode(QAbstractItemView::ExtendedSelection);
     view.resize(420, 360);
     view.show();

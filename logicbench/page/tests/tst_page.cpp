@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,7 +133,10 @@ private slots:
     void latchAckOnThreeRows_data() { addOrders(); }
     void latchAckOnThreeRows();
     void homeAndEnd();
+    void navigationToHiddenRow_data();
+    void navigationToHiddenRow();
     void fileReadAgainShowsEveryRow();
+    void systemLeftAndChosenAgain();
     void pickersChangeInputs();
     void navigationToModules();
 };
@@ -755,6 +759,87 @@ void TestProcPage::homeAndEnd()
     QTest::keyClick(list, Qt::Key_Home);
     QCOMPARE(processrows::selected(list).size(), 1);
     QCOMPARE(s.property("currentProcessName").toString(), QStringLiteral("Door_Open"));
+}
+
+void TestProcPage::navigationToHiddenRow_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("filterAfter");
+    QTest::newRow("shown: the filter stays") << "Hall*" << "Hall_Door" << "Hall*";
+    QTest::newRow("hidden: the filter goes") << "Hall*" << "Door_Open" << "";
+    QTest::newRow("hidden by a plain text") << "Pump" << "Night_Time" << "";
+}
+
+void TestProcPage::navigationToHiddenRow()
+{
+    // Another page asks for a process: the person lands on its row, selected
+    // and current, whatever the filter showed.
+    QFETCH(QString, filter);
+    QFETCH(QString, target);
+    QFETCH(QString, filterAfter);
+    Session s(ReplyOrder::Natural);
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
+    auto *filterEdit = s.dockChild<QLineEdit>("filterEdit");
+    filterEdit->setText(filter);
+    QVERIFY(s.host->navigate(kPage, target));
+    s.host->pump();
+    QCOMPARE(filterEdit->text(), filterAfter);
+    QTreeView *list = s.list();
+    QVERIFY(!s.row(target)->isHidden());
+    QVERIFY(processrows::current(list));
+    QCOMPARE(processrows::current(list)->text(0), target);
+    QCOMPARE(processrows::selected(list).size(), 1);
+    QCOMPARE(processrows::selected(list).first()->text(0), target);
+    QCOMPARE(s.prop("currentProcessName"), target);
+    for (int i = 0; i < processrows::count(list); ++i) {
+        const QString name = processrows::at(list, i)->text(0);
+        QCOMPARE(processrows::at(list, i)->isHidden(), !filterAfter.isEmpty() && !name.startsWith(QLatin1String("Hall")));
+    }
+}
+
+void TestProcPage::systemLeftAndChosenAgain()
+{
+    // A system left and chosen again shows its file as it is then: a section
+    // another page changed meanwhile and a process it added included. While
+    // another system is shown, the names of the one left are not taken.
+    Session s(ReplyOrder::Natural);
+    QVERIFY(s.fx.writeRepository(kSouthFile, "[Gate_South]\nRule=OR\nInputs=Level_High,Door_Open\n"
+                                             "[Level_High]\nRule=INPUT\nInputs=1,2\n"));
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
+    s.selectOnly(QStringLiteral("Door_Open"));
+    auto *orInputs = s.panelWidget<QListWidget>("orInputs");
+    QVERIFY(orInputs);
+    const auto known = [orInputs](int i) { return orInputs->item(i)->background().style() == Qt::NoBrush; };
+
+    QByteArray north = s.fx.readWorkingCopy(kNorthFile);
+    QStringList rows = kNorthRows;
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("South") }));
+        s.host->pump();
+        s.selectOnly(QStringLiteral("Gate_South"));
+        QCOMPARE(orInputs->count(), 2);
+        QVERIFY(known(0));    // Level_High
+        QVERIFY(!known(1));   // Door_Open: North's only
+
+        if (round == 0) {
+            north.replace("[Night_Time]\nRule=TIME\n", "[Night_Time]\nRule=TIME\nGroup=Clock\n");
+            north += "[Zone_Alarm]\nRule=OR\nInputs=Door_Open\n";
+            QVERIFY(s.fx.writeWorkingCopy(kNorthFile, north));
+            rows.replace(4, QStringLiteral("Night_Time|Clock|TIME|Valid"));
+            rows << QStringLiteral("Zone_Alarm||OR|Valid");
+        }
+        const int back = s.host->transcriptSize();
+        QVERIFY(s.host->invoke(kPage, QStringLiteral("selectSystem"), { QStringLiteral("North") }));
+        s.host->pump();
+        QCOMPARE(s.commands(back), QStringList());
+        QCOMPARE(s.rows(), rows);
+        QVERIFY(s.property("editable").toBool());
+        s.selectOnly(QStringLiteral("Zone_Alarm"));
+        QCOMPARE(orInputs->count(), 1);
+        QVERIFY(known(0));
+    }
+    QVERIFY(!s.host->isDirty(kPage));
 }
 
 void TestProcPage::fileReadAgainShowsEveryRow()

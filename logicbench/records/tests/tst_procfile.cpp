@@ -378,6 +378,25 @@ void TestProcFile::nameBookkeeping()
     }
     QVERIFY(!isProcessNameUsed(a));
     QVERIFY(!isProcessNameUsed(b));
+
+    // A registry set aside takes its names out of the list and back; a
+    // record ended while set aside frees nothing of a record shown.
+    ProcessRegistry shown, aside;
+    readProcessText(shown, "[nb_alpha]\nRule=OR\n");
+    readProcessText(aside, "[nb_alpha]\nRule=OR\n[nb_beta]\nRule=OR\n");
+    aside.setNamesListed(false);
+    QCOMPARE(processNameList().count(a), 1);
+    QVERIFY(!isProcessNameUsed(b));
+    aside.setNamesListed(false);   // twice: still once out
+    aside.setNamesListed(true);
+    QCOMPARE(processNameList().count(a), 2);
+    QVERIFY(isProcessNameUsed(b));
+    aside.setNamesListed(false);
+    aside.clear();
+    QCOMPARE(processNameList().count(a), 1);
+    shown.swap(aside);
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(aside.names(), QStringList { a });
 }
 
 void TestProcFile::registryRenameAndAdd()
@@ -628,6 +647,7 @@ QStringList recordLines(const ProcessRegistry &registry)
 
 void TestProcFile::readAgainKeepsUnchangedRecords_data()
 {
+    QTest::addColumn<QByteArray>("readFirst");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("storedSince");
     QTest::addColumn<QStringList>("kept");
@@ -640,14 +660,31 @@ void TestProcFile::readAgainKeepsUnchangedRecords_data()
     twice.replace("[B]\nRule=INPUT", "[B]\nRule=BOGUS\n[B]\nRule=INPUT");
     QByteArray noLastLineEnd = kReadBefore;
     noLastLineEnd.chop(1);
-    QTest::newRow("the same text") << kReadBefore << QStringList() << QStringList { "A", "B", "C", "E" };
-    QTest::newRow("one section changed") << changed << QStringList() << QStringList { "A", "B", "E" };
-    QTest::newRow("stored into since") << kReadBefore << QStringList { "B", "E" } << QStringList { "A", "C" };
-    QTest::newRow("moved, added, gone") << moved << QStringList() << QStringList { "A", "B", "C", "E" };
+    QByteArray lineUnder = kReadBefore;
+    lineUnder.replace("[C]", "; about C\n[C]");
+    QByteArray headerOnly = kReadBefore;
+    headerOnly.replace("[B]\nRule=INPUT\nInputs=1,2\n", "[B]\n");
+    const QByteArray reversed = "; before any section\n[E]\nRule=NOT\nInputs=A\n[D]\nRule=BOGUS\n"
+                                "[C]\nRule=AND\nInputs=A\nExtra=a line kept\n[B]\nRule=INPUT\nInputs=1,2\n"
+                                "[A]\nRule=OR\nInputs=B,C\n";
+    QTest::newRow("the same text") << kReadBefore << kReadBefore << QStringList() << QStringList { "A", "B", "C", "E" };
+    QTest::newRow("one section changed") << kReadBefore << changed << QStringList() << QStringList { "A", "B", "E" };
+    QTest::newRow("stored into since") << kReadBefore << kReadBefore << QStringList { "B", "E" } << QStringList { "A", "C" };
+    QTest::newRow("moved, added, gone") << kReadBefore << moved << QStringList() << QStringList { "A", "B", "C", "E" };
     // The second B is the one read before (the first makes no record).
-    QTest::newRow("a name twice") << twice << QStringList() << QStringList { "A", "B", "C", "E" };
-    QTest::newRow("the last line end gone") << noLastLineEnd << QStringList() << QStringList { "A", "B", "C" };
-    QTest::newRow("another file") << QByteArray("[Z]\nRule=OR\n") << QStringList() << QStringList();
+    QTest::newRow("a name twice") << kReadBefore << twice << QStringList() << QStringList { "A", "B", "C", "E" };
+    QTest::newRow("the last line end gone") << kReadBefore << noLastLineEnd << QStringList() << QStringList { "A", "B", "C" };
+    QTest::newRow("a line added under a section") << kReadBefore << lineUnder << QStringList() << QStringList { "A", "C", "E" };
+    QTest::newRow("a line added at the end") << kReadBefore << kReadBefore + "; the end\n" << QStringList()
+                                             << QStringList { "A", "B", "C" };
+    // The last section read had no line end: what follows it now is in it.
+    QTest::newRow("a header after no line end") << noLastLineEnd << noLastLineEnd + "[F]\nRule=OR\n" << QStringList()
+                                                << QStringList { "A", "B", "C" };
+    QTest::newRow("a section left with its header") << kReadBefore << headerOnly << QStringList()
+                                                    << QStringList { "A", "C", "E" };
+    QTest::newRow("sections in the other order") << kReadBefore << reversed << QStringList()
+                                                 << QStringList { "A", "B", "C", "E" };
+    QTest::newRow("another file") << kReadBefore << QByteArray("[Z]\nRule=OR\n") << QStringList() << QStringList();
 }
 
 void TestProcFile::readAgainKeepsUnchangedRecords()
@@ -655,11 +692,12 @@ void TestProcFile::readAgainKeepsUnchangedRecords()
     // A read again gives the registry a read of the new text gives; the
     // records of sections whose text is as before (and not stored into
     // since) are the same records.
+    QFETCH(QByteArray, readFirst);
     QFETCH(QByteArray, text);
     QFETCH(QStringList, storedSince);
     QFETCH(QStringList, kept);
     ProcessRegistry registry;
-    readProcessText(registry, kReadBefore);
+    readProcessText(registry, readFirst);
     std::map<QString, const cProcess *> before;
     for (const auto &entry : registry.records())
         before[entry.first] = entry.second.get();

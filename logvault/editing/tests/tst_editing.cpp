@@ -177,6 +177,8 @@ private slots:
         QTest::newRow("star") << "P*A" << 0 << "Pump_A";
         QTest::newRow("question") << "a?k" << 0 << "Tank";
         QTest::newRow("set") << "_[ab]" << 0 << "pump_b";
+        QTest::newRow("unclosed set is text") << "_[b" << 0 << "";
+        QTest::newRow("a dot is a dot") << "p.m" << 0 << "";
         QTest::newRow("not set") << "" << 1 << "Pump_A,Xtra";
         QTest::newRow("level 3") << "" << 4 << "pump_b,Xtra";
         QTest::newRow("level and pattern") << "ump" << 4 << "pump_b";

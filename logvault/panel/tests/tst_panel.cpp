@@ -3,8 +3,10 @@
 // actions of its tabs.
 
 #include "logvault/panel/dialog.h"
+#include "logvault/panel/processlistview.h"
 
 #include "logvault/constants.h"
+#include "logvault/editing/processrows.h"
 #include "logvault/records/cprocess.h"
 #include "logvault/records/drivernames.h"
 
@@ -19,8 +21,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSplitter>
@@ -137,6 +141,7 @@ private slots:
     void driversOffered();
     void connectionsShownAndStored();
     void processRows();
+    void wideChangesRepaintTheRowsInSight();
     void actionsWorkOnTheirTab();
 
 private:
@@ -668,6 +673,76 @@ void TestPanel::actionsWorkOnTheirTab()
     QCOMPARE(editCopied.count(), 1);
     QCOMPARE(host.pastes, 1);
     QCOMPARE(host.copies, 1);
+}
+
+namespace {
+
+// The region of every paint of a widget.
+class PaintedRegion : public QObject
+{
+public:
+    QRegion painted;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TestPanel::wideChangesRepaintTheRowsInSight()
+{
+    // A change over every row's log columns (a file opened, the rows
+    // refreshed) repaints those columns of each row in sight, the partly
+    // shown last one included, and the rows scrolled to later show the new
+    // records.
+    ProcessMap records;
+    QList<zelk::ProcessEntry> rows;
+    for (int i = 0; i < 400; ++i) {
+        const QString name = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+        rows.append({name, QStringLiteral("G")});
+        auto p = std::make_unique<cProcess>(name);
+        p->Device = QStringLiteral("old");
+        records.emplace(name, std::move(p));
+    }
+    ProcessListView view;
+    auto *model = new ProcessRowModel(&view);
+    model->setRows(rows);
+    model->setRecords(&records);
+    view.setModel(model);
+    view.setUniformRowHeights(true);
+    view.setRootIsDecorated(false);
+    view.resize(400, 217);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.scrollTo(model->index(150, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+
+    PaintedRegion paints;
+    view.viewport()->installEventFilter(&paints);
+    for (auto &entry : records)
+        entry.second->Device = QStringLiteral("new");
+    model->reloadLogCells();
+    QTRY_VERIFY(!paints.painted.isEmpty());
+    const QRect sight = view.viewport()->rect();
+    const int first = view.indexAt(QPoint(0, 0)).row();
+    const int last = view.indexAt(QPoint(0, sight.bottom())).row();
+    QCOMPARE(first, 150);
+    QVERIFY(last > first);
+    for (int row = first; row <= last; ++row) {
+        for (int column = ProcessRowModel::kFirstLogColumn; column < ProcessRowModel::kColumns; ++column) {
+            const QRect cell = view.visualRect(model->index(row, column)).intersected(sight);
+            QVERIFY2(cell.isEmpty() || paints.painted.contains(cell),
+                     qPrintable(QStringLiteral("row %1 column %2 not repainted").arg(row).arg(column)));
+        }
+    }
+    view.viewport()->removeEventFilter(&paints);
+    view.scrollToBottom();
+    QCOMPARE(model->data(model->index(399, 2)).toString(), QStringLiteral("new"));
+    QCOMPARE(model->data(model->index(0, 2)).toString(), QStringLiteral("new"));
 }
 
 QTEST_MAIN(TestPanel)

@@ -163,6 +163,10 @@ private slots:
         QTest::newRow("own type spelt with a reference only, a longer id kept")
             << head + "  <instance id=\"X9\" type=\"S1&#95;OutA\" composite=\"no\" ref=\"device=1,offset=0\" />\n" + longer + "</instances>\n"
             << head + outLine + "\n" + longer + own.mid(outLine.size() + 1) + "\n</instances>\n";
+        const QByteArray other = "  <instance id=\"k\" type=\"K\" composite=\"no\" ref=\"device=1,offset=0\" /><!--S1_OutA-->\n";
+        QTest::newRow("own id and \"&\" in comments beside elements")
+            << head + "  <!-- S1_OutA & -->\n" + other + "\t<instance id=\"S1_OutA\" type=\"S1_OutA\" composite=\"no\" ref=\"device=3,offset=0\"/>\n</instances>\n"
+            << head + "  <!-- S1_OutA & -->\n" + other + own + "\n</instances>\n";
         QTest::newRow("not xml") << QByteArray("<instances>\n<instance id=\"a\">\n</instances>\n") << QByteArray();
         QTest::newRow("another root") << QByteArray("<devicetypes>\n</devicetypes>\n") << QByteArray();
     }

@@ -1,0 +1,33 @@
+#pragma once
+// The view of the database-output page's process list: a tree view over a
+// flat list of one-line rows (logvault::ProcessRowModel) that repaints only
+// the rows in sight when many rows change at once.
+//
+// Opening a module file or refreshing the rows reports one change over
+// every row's log columns. The tree view measures each row of such a
+// change to find the part of the viewport to repaint, which is a pass
+// over tens of thousands of rows for the few dozen in sight; here the
+// change is narrowed to the rows the viewport shows before the tree view
+// takes it. The rows outside the viewport read their cells when they are
+// next painted. The list's cells are not editable, so no editor waits for
+// the rows left out; with accessibility active, for a list with rows of
+// their own heights, or when the rows in sight cannot be told, the whole
+// change goes to the tree view as it came.
+
+#include <QTreeView>
+
+namespace logvault {
+
+class ProcessListView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit ProcessListView(QWidget *parent = nullptr);
+
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+};
+
+} // namespace logvault
