@@ -65,6 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     first.parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     const QByteArray written = first.toBytes();
 
+    // Read in three chunks (on other threads where the machine has them):
+    // the same inputs, frame and kept sections.
+    ModuleFile chunked;
+    chunked.parseInChunks(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), {}, 3);
+    if (chunked.inputs.size() != first.inputs.size())
+        fail("chunked number of inputs");
+    for (size_t i = 0; i < first.inputs.size(); ++i) {
+        if (*chunked.inputs[i] != *first.inputs[i]
+            || chunked.inputs[i]->otherLines != first.inputs[i]->otherLines)
+            fail("chunked input");
+    }
+    if (chunked.name != first.name || chunked.preamble != first.preamble
+        || chunked.systemLines != first.systemLines
+        || chunked.otherSections != first.otherSections || chunked.toBytes() != written)
+        fail("chunked frame");
+
     ModuleFile second;
     second.parse(written);
 
