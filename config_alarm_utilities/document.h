@@ -152,6 +152,17 @@ public:
                            QString &driverType) const;
     bool resolveSlot(IGetDocuments *docs, const QString &instance,
                      const QString &param, int &device, int &slot) const;
+    // resolveDriverSlot for a thread beside the documents' own while that
+    // thread waits: it reads only descriptions and complex specs loaded
+    // already, and writes no debug line. Unknown (out-arguments as far as it
+    // got) when the answer needs a document not loaded yet (resolveDriverSlot
+    // would load it) or the chain comes back to a pair asked already
+    // (resolveDriverSlot writes a debug line about it): resolveDriverSlot on
+    // the documents' thread answers those.
+    enum class LoadedResolve { Failed, Resolved, Unknown };
+    LoadedResolve resolveLoadedDriverSlot(IGetDocuments *docs, const QString &instance,
+                                          const QString &param, int &device, int &slot,
+                                          QString &driverType) const;
     // 0: instance or parameter list unknown; 1: param not in the list;
     // 2: in the list. Fills type, params, driverType, device and slot as
     // far as it gets (device and slot -1 when unresolved).
@@ -169,6 +180,10 @@ protected:
     QString expectedTag() const override;
 
 private:
+    template<class Documents>
+    LoadedResolve resolveChain(IGetDocuments *docs, const QString &instance,
+                               const QString &param, int &device, int &slot,
+                               QString &driverType) const;
     QMap<QString, Instance> m_instances;
     // The records of m_instances by id, for lookups (a list's checks ask
     // for thousands of rows' instances among tens of thousands of ids).
@@ -251,7 +266,14 @@ private:
     QString m_type;
     QStringList m_params;
     QString m_driverType;
-    QHash<QString, QDomElement> m_firstParam;
+    // The first param of each name, with its slot read at load (so that a
+    // slot is found without the DOM, from any thread).
+    struct Param
+    {
+        QDomElement element;
+        int slot = 0;
+    };
+    QHash<QString, Param> m_firstParam;
 };
 
 // config/complex_instances/<name>.xml, whose root element carries the name.

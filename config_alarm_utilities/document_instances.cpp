@@ -153,15 +153,47 @@ bool Document_Instances::instanceAddress(const QString &id, int &device, int &of
     return true;
 }
 
-bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &instance,
-                                           const QString &param, int &device, int &slot,
-                                           QString &driverType) const
+namespace {
+
+// The documents of a resolve: get() them (loading them), or only find those
+// loaded already (reading nothing else, so another thread may do it).
+struct LoadingDocuments
 {
+    static constexpr bool kLoads = true;
+    template<class Cache>
+    static auto of(Cache *cache, const QString &name, bool *) { return cache->get(name); }
+};
+struct LoadedDocuments
+{
+    static constexpr bool kLoads = false;
+    template<class Cache>
+    static auto of(Cache *cache, const QString &name, bool *unknown)
+    {
+        if (name.isEmpty())
+            return decltype(cache->find(name))(nullptr);   // as get() answers it
+        auto *doc = cache->find(name);
+        if (!doc || !doc->isLoaded()) {
+            *unknown = true;
+            return decltype(doc)(nullptr);
+        }
+        return doc;
+    }
+};
+
+} // namespace
+
+template<class Documents>
+Document_Instances::LoadedResolve
+Document_Instances::resolveChain(IGetDocuments *docs, const QString &instance,
+                                 const QString &param, int &device, int &slot,
+                                 QString &driverType) const
+{
+    using R = LoadedResolve;
     if (!docs)
-        return false;
+        return R::Failed;
     DocumentSet_DeviceDescription *descriptions = docs->deviceDescriptions();
     if (!descriptions)
-        return false;
+        return R::Failed;
 
     // A complex instance hands the question on to the instance and
     // parameter its spec names; follow the chain in a loop and
@@ -170,24 +202,31 @@ bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &i
     QString inst = instance;
     QString par = param;
     QSet<QPair<QString, QString>> asked;
+    bool unknown = false;
     for (;;) {
         if (!asked.isEmpty() && asked.contains(qMakePair(inst, par))) {
+            if (!Documents::kLoads)
+                return R::Unknown;
             qCDebug(zelk::lcUtilities).noquote() << "Document: complex instances of" << instance
                                << "lead back to" << inst << par;
-            return false;
+            return R::Failed;
         }
 
         const Instance *rec = this->instance(inst);
         if (!rec)
-            return false;
-        Document_DeviceDescription *description = descriptions->get(rec->type);
+            return R::Failed;
+        Document_DeviceDescription *description = Documents::of(descriptions, rec->type, &unknown);
+        if (unknown)
+            return R::Unknown;
         if (!description)
-            return false;
+            return R::Failed;
         driverType = description->driverType();
 
         if (rec->hasComplex) {
             DocumentSet_ComplexSpec *specs = docs->complexSpecs();
-            Document_ComplexSpec *spec = specs ? specs->get(rec->complex) : nullptr;
+            Document_ComplexSpec *spec = specs ? Documents::of(specs, rec->complex, &unknown) : nullptr;
+            if (unknown)
+                return R::Unknown;
             QString subInstance, subParam;
             if (spec && spec->lookup(inst, par, subInstance, subParam)) {
                 asked.insert(qMakePair(inst, par));
@@ -200,10 +239,26 @@ bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &i
         device = rec->device;
         int paramSlot = 0;
         if (!description->slotOfParam(par, paramSlot))
-            return false;
+            return R::Failed;
         slot = rec->offset + paramSlot;
-        return true;
+        return R::Resolved;
     }
+}
+
+bool Document_Instances::resolveDriverSlot(IGetDocuments *docs, const QString &instance,
+                                           const QString &param, int &device, int &slot,
+                                           QString &driverType) const
+{
+    return resolveChain<LoadingDocuments>(docs, instance, param, device, slot, driverType)
+        == LoadedResolve::Resolved;
+}
+
+Document_Instances::LoadedResolve
+Document_Instances::resolveLoadedDriverSlot(IGetDocuments *docs, const QString &instance,
+                                            const QString &param, int &device, int &slot,
+                                            QString &driverType) const
+{
+    return resolveChain<LoadedDocuments>(docs, instance, param, device, slot, driverType);
 }
 
 bool Document_Instances::resolveSlot(IGetDocuments *docs, const QString &instance,

@@ -122,25 +122,26 @@ void Document_DeviceDescription::parse()
         const QString name = e.attribute(kName, QLatin1String(""));
         m_params.append(name);
         // The queries read the first param of a name.
-        if (!m_firstParam.contains(name))
-            m_firstParam.insert(name, e);
+        if (!m_firstParam.contains(name)) {
+            bool ok = false;
+            const int slot = e.attribute(QStringLiteral("slot")).toInt(&ok);
+            m_firstParam.insert(name, Param {e, ok ? slot : 0});
+        }
     }
     m_driverType = driverLetter(root().attribute(QStringLiteral("drivertype")));
 }
 
 QDomElement Document_DeviceDescription::paramElement(const QString &param) const
 {
-    return m_firstParam.value(param);
+    return m_firstParam.value(param).element;
 }
 
 bool Document_DeviceDescription::slotOfParam(const QString &param, int &slot) const
 {
-    const QDomElement e = paramElement(param);
-    if (e.isNull())
+    const auto it = m_firstParam.constFind(param);
+    if (it == m_firstParam.cend())
         return false;
-    bool ok = false;
-    const int value = e.attribute(QStringLiteral("slot")).toInt(&ok);
-    slot = ok ? value : 0;
+    slot = it->slot;
     return true;
 }
 

@@ -12,12 +12,17 @@
 #include <QDateTime>
 #include <QDockWidget>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <cstdio>
 
 namespace zelk {
 namespace bench {
@@ -34,7 +39,23 @@ void StepContext::settle()
     }
     // Painted once, whole: some of the widgets' updates wait for a timer of
     // the window, so the paint is forced here rather than left to them.
-    window->repaint();
+    // ZELK_STEPS_PAINT=pending paints only what is still to be painted (the
+    // window's update delivered now); =check does that, then paints whole
+    // and says on stderr when the window then shows anything else.
+    static const QByteArray paint = qgetenv("ZELK_STEPS_PAINT");
+    if (paint != "pending" && paint != "check") {
+        window->repaint();
+        return;
+    }
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &update);
+    if (paint == "check") {
+        QScreen *screen = window->screen();
+        const QImage pending = screen->grabWindow(window->winId()).toImage();
+        window->repaint();
+        if (screen->grabWindow(window->winId()).toImage() != pending)
+            std::fprintf(stderr, "the window painted whole differs from the window with its pending paint\n");
+    }
 }
 
 namespace {

@@ -152,6 +152,32 @@ void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
     db = moduleValue.endsWith(QLatin1String("db"));
 }
 
+void ModuleFrame::collectFrame(QByteArrayView bytes, HeaderRule rule,
+                               std::vector<Latin1Section> &offered)
+{
+    offered.clear();
+    parseFrame(
+        bytes, rule,
+        [&offered](const Latin1Section &s) {
+            offered.push_back(s);
+            return true;
+        },
+        SectionLines::Unsplit);
+}
+
+void ModuleFrame::keepSections(const std::vector<Latin1Section> &offered,
+                               const std::vector<char> &taken)
+{
+    Latin1Section split;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        if (taken[i])
+            continue;
+        split = offered[i];
+        splitBody(split);
+        otherSections.append(split.rawLines());
+    }
+}
+
 void appendKeyValue(QByteArray &out, QStringView value, HeaderRule rule)
 {
     if (rule == HeaderRule::LeadingBracket)

@@ -22,9 +22,19 @@
 //       // input section of this plug-in (it is then kept as it was).
 //       bool read(const Latin1Section &s,
 //                 std::vector<std::unique_ptr<Record>> &records);
+//       // Optional, with kWalksLines: a large file's sections are read
+//       // in chunks on several threads, each chunk by a reader made by
+//       // chunkReader() of the reader handed in. read() must then change
+//       // nothing outside its reader and records (what it looks up, it
+//       // only reads), and a reader that reports what it read keeps its
+//       // reports until flushReports(), which the frame calls for each
+//       // chunk's reader in file order once all are read.
+//       Reader chunkReader() const;
+//       void flushReports();
 //   };
 //   static void write(QByteArray &out, QList<const Record *> records);
 
+#include "chunks.h"
 #include "modulenames.h"
 #include "sections.h"
 
@@ -132,6 +142,14 @@ public:
     void parseFrame(QByteArrayView bytes, HeaderRule rule,
                     const std::function<bool(const Latin1Section &)> &section,
                     SectionLines lines = SectionLines::Split);
+    // parseFrame in two steps, for readers that take the sections apart
+    // from the frame: the sections parseFrame would offer, in file order
+    // with their lines unsplit, into offered (views into bytes); then those
+    // the readers did not take (taken[i] zero) kept in otherSections as
+    // parseFrame keeps them.
+    void collectFrame(QByteArrayView bytes, HeaderRule rule,
+                      std::vector<Latin1Section> &offered);
+    void keepSections(const std::vector<Latin1Section> &offered, const std::vector<char> &taken);
     // The lines above the first header and [System] with Module (the word,
     // "db" when db is set), Name and ConfigTool, then its other lines. The
     // values are written so that the file's header rule reads them back
@@ -168,16 +186,64 @@ public:
     ModuleFile &operator=(ModuleFile &&) = default;
     ~ModuleFile() = default;
 
+    // Sections a chunk of a file read on several threads takes at least.
+    static constexpr qsizetype kSectionsPerChunk = 256;
+
     // Replaces the content with the file's, read by the given reader (what
     // a codec's reader needs beside the bytes, such as the documents it
-    // looks inputs up in).
+    // looks inputs up in). A reader that reads in chunks reads a file of
+    // many sections on several threads; what it reads, and what it
+    // reports, is the same, in the same order.
     void parse(const QByteArray &bytes, typename Codec::Reader reader = {})
     {
+        using Reader = typename Codec::Reader;
+        if constexpr (readsInChunks<Reader>(0)) {
+            parseInChunks(bytes, std::move(reader), 0);
+        } else {
+            inputs.clear();
+            parseFrame(
+                bytes, Codec::kHeaderRule,
+                [&](const Latin1Section &s) { return reader.read(s, inputs); },
+                walksLines<Reader>(0) ? SectionLines::Unsplit : SectionLines::Split);
+        }
+    }
+    // The same with the sections read in `chunks` chunks (0: as many as
+    // suit the file and the machine; 1: in turn on this thread), for a
+    // reader that reads in chunks.
+    void parseInChunks(const QByteArray &bytes, typename Codec::Reader reader, int chunks)
+    {
+        using Reader = typename Codec::Reader;
         inputs.clear();
-        parseFrame(
-            bytes, Codec::kHeaderRule,
-            [&](const Latin1Section &s) { return reader.read(s, inputs); },
-            walksLines<typename Codec::Reader>(0) ? SectionLines::Unsplit : SectionLines::Split);
+        std::vector<Latin1Section> offered;
+        collectFrame(bytes, Codec::kHeaderRule, offered);
+        const qsizetype count = qsizetype(offered.size());
+        if (chunks <= 0)
+            chunks = chunkCount(count, kSectionsPerChunk);
+        chunks = int(std::max<qsizetype>(1, std::min<qsizetype>(chunks, count)));
+        std::vector<char> taken(offered.size(), 0);
+        std::vector<Reader> readers;
+        readers.reserve(size_t(chunks));
+        readers.push_back(std::move(reader));
+        for (int c = 1; c < chunks; ++c)
+            readers.push_back(readers.front().chunkReader());
+        std::vector<std::vector<std::unique_ptr<Record>>> parts;
+        parts.resize(size_t(chunks));
+        runChunks(chunks, [&](int c) {
+            const qsizetype from = count * c / chunks;
+            const qsizetype to = count * (c + 1) / chunks;
+            for (qsizetype i = from; i < to; ++i)
+                taken[size_t(i)] = readers[size_t(c)].read(offered[size_t(i)], parts[size_t(c)]);
+        });
+        size_t total = 0;
+        for (const auto &part : parts)
+            total += part.size();
+        inputs.reserve(total);
+        for (size_t c = 0; c < parts.size(); ++c) {
+            for (auto &record : parts[c])
+                inputs.push_back(std::move(record));
+            readers[c].flushReports();
+        }
+        keepSections(offered, taken);
     }
     // Reads the file; false (content unchanged) when it cannot be read.
     bool load(const QString &path, typename Codec::Reader reader = {})
@@ -230,6 +296,19 @@ private:
     }
     template<class Reader>
     static constexpr bool walksLines(long)
+    {
+        return false;
+    }
+    // A reader that walks its lines and makes readers for chunks.
+    template<class Reader>
+    static constexpr auto readsInChunks(int)
+        -> decltype(std::declval<const Reader &>().chunkReader(),
+                    std::declval<Reader &>().flushReports(), bool())
+    {
+        return walksLines<Reader>(0);
+    }
+    template<class Reader>
+    static constexpr bool readsInChunks(long)
     {
         return false;
     }

@@ -573,28 +573,53 @@ void TestDocuments::resolve_data()
     QTest::addColumn<QString>("driverType");
 
     // -1 in device or slot: left as it was.
-    QTest::newRow("plain") << "pump_a" << "Fault" << true << 3 << 11 << "G";
-    QTest::newRow("plain, param unknown") << "pump_a" << "Nope" << false << 3 << -1 << "G";
-    QTest::newRow("complex entry") << "quad1" << "Fault" << true << 3 << 11 << "G";
-    QTest::newRow("complex, no entry") << "quad1" << "Local" << true << 4 << 19 << "R";
-    QTest::newRow("nested, later id wins") << "quad1" << "Deep" << true << 3 << 20 << "G";
-    QTest::newRow("cycle") << "quad1" << "Run" << false << -1 << -1 << "R";
-    QTest::newRow("self reference") << "quad2" << "Self" << false << -1 << -1 << "R";
-    QTest::newRow("target not listed") << "quad2" << "Gone" << false << -1 << -1 << "R";
-    QTest::newRow("no description") << "ghost" << "Fault" << false << 7 << -1 << "";
-    QTest::newRow("unsafe type") << "sneaky" << "Fault" << false << 8 << -1 << "";
-    QTest::newRow("unknown") << "nobody" << "Fault" << false << -1 << -1 << "?";
+    // What the read of loaded documents only answers once resolveDriverSlot
+    // has loaded what it could: a loop or a document that cannot be loaded
+    // is left to resolveDriverSlot (unknown).
+    QTest::addColumn<int>("loaded");
+    const int failed = int(Document_Instances::LoadedResolve::Failed);
+    const int resolved = int(Document_Instances::LoadedResolve::Resolved);
+    const int unknown = int(Document_Instances::LoadedResolve::Unknown);
+    QTest::newRow("plain") << "pump_a" << "Fault" << true << 3 << 11 << "G" << resolved;
+    QTest::newRow("plain, param unknown") << "pump_a" << "Nope" << false << 3 << -1 << "G" << failed;
+    QTest::newRow("complex entry") << "quad1" << "Fault" << true << 3 << 11 << "G" << resolved;
+    QTest::newRow("complex, no entry") << "quad1" << "Local" << true << 4 << 19 << "R" << resolved;
+    QTest::newRow("nested, later id wins") << "quad1" << "Deep" << true << 3 << 20 << "G" << resolved;
+    QTest::newRow("cycle") << "quad1" << "Run" << false << -1 << -1 << "R" << unknown;
+    QTest::newRow("self reference") << "quad2" << "Self" << false << -1 << -1 << "R" << unknown;
+    QTest::newRow("target not listed") << "quad2" << "Gone" << false << -1 << -1 << "R" << failed;
+    QTest::newRow("no description") << "ghost" << "Fault" << false << 7 << -1 << "" << unknown;
+    QTest::newRow("unsafe type") << "sneaky" << "Fault" << false << 8 << -1 << "" << unknown;
+    QTest::newRow("unknown") << "nobody" << "Fault" << false << -1 << -1 << "?" << failed;
 }
 
 void TestDocuments::resolve()
 {
     QFETCH(QString, instance);
     QFETCH(QString, param);
+    QFETCH(int, loaded);
     Docs docs;
     QVERIFY(docs.instanceList.load());
     int device = -1, slot = -1;
     QString driverType = "?";
+    using Loaded = Document_Instances::LoadedResolve;
+    // Nothing loaded yet: only an unknown instance is answered.
+    const Loaded before = docs.instanceList.resolveLoadedDriverSlot(&docs, instance, param,
+                                                                    device, slot, driverType);
+    QCOMPARE(before, instance == "nobody" ? Loaded::Failed : Loaded::Unknown);
+    device = slot = -1;
+    driverType = "?";
     QTEST(docs.instanceList.resolveDriverSlot(&docs, instance, param, device, slot, driverType), "ok");
+    int device3 = -1, slot3 = -1;
+    QString driverType3 = "?";
+    QCOMPARE(int(docs.instanceList.resolveLoadedDriverSlot(&docs, instance, param, device3, slot3,
+                                                           driverType3)),
+             loaded);
+    if (loaded != int(Loaded::Unknown)) {
+        QCOMPARE(device3, device);
+        QCOMPARE(slot3, slot);
+        QCOMPARE(driverType3, driverType);
+    }
     QTEST(device, "device");
     QTEST(slot, "slot");
     QTEST(driverType, "driverType");

@@ -50,6 +50,21 @@ void moduleRoundTrip(const QByteArray &bytes)
               "split input fields");
     check(split.toBytes() == written, "split write");
 
+    // Read in three chunks (on other threads where the machine has them):
+    // the same inputs, frame and kept sections.
+    ModuleFile chunked;
+    chunked.parseInChunks(bytes, {}, 3);
+    check(chunked.inputs.size() == first.inputs.size(), "chunked input count");
+    for (size_t i = 0; i < first.inputs.size(); ++i)
+        check(*chunked.inputs[i] == *first.inputs[i]
+                  && chunked.inputs[i]->sectionName == first.inputs[i]->sectionName,
+              "chunked input fields");
+    check(chunked.name == first.name && chunked.preamble == first.preamble
+              && chunked.systemLines == first.systemLines
+              && chunked.otherSections == first.otherSections,
+          "chunked frame");
+    check(chunked.toBytes() == written, "chunked write");
+
     ModuleFile second;
     second.parse(written);
     check(second.name == first.name && second.configTool == first.configTool

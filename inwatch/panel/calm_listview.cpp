@@ -1,5 +1,14 @@
 #include "calm_listview.h"
 
+#include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/modules/chunks.h"
+#include "sdk/interfaces.h"
+
+namespace {
+// Inputs a thread looks up at least.
+constexpr qsizetype kPreparedPerChunk = 512;
+} // namespace
+
 namespace inwatch {
 
 Calm_ListView::Calm_ListView(QWidget *parent, const char *name)
@@ -53,6 +62,7 @@ void Calm_ListView::runRowChecks(const QTreeWidgetItem *row, const std::function
 
 void Calm_ListView::setDocuments(IGetDocuments *documents)
 {
+    m_documents = documents;
     for (DocumentColumnManager *m : m_documentManagers)
         m->setDocuments(documents);
 }
@@ -65,8 +75,11 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
     // one by one (a myListViewItem keeps its texts itself).
     if (!myListViewItem::from(row) && row->columnCount() < InputColumnCount)
         row->setText(InputColumnCount - 1, row->text(InputColumnCount - 1));
-    // The numeric columns resolve the input's instance parameter once.
+    // The numeric columns resolve the input's instance parameter once (or
+    // take what prepareFill found).
     m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
+    if (m_nextPrepared < m_prepared.size() && m_prepared[m_nextPrepared].input == &input)
+        m_resolveMemo = m_prepared[m_nextPrepared++].memo;
     m_resolveMemo.active = true;
     const int columns = columnCount();
     for (ColumnManager *m : m_fillers) {
@@ -74,6 +87,45 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
             m->fillCell(input, row);
     }
     m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
+}
+
+void Calm_ListView::prepareFill(const std::vector<const cInput *> &inputs)
+{
+    endPreparedFill();
+    Document_Instances *instances = m_documents ? m_documents->instances() : nullptr;
+    if (!instances)
+        return;
+    const qsizetype count = qsizetype(inputs.size());
+    m_prepared.resize(inputs.size());
+    const int chunks = zelk::chunkCount(count, kPreparedPerChunk);
+    zelk::runChunks(chunks, [&](int c) {
+        for (qsizetype i = count * c / chunks; i < count * (c + 1) / chunks; ++i) {
+            Prepared &p = m_prepared[size_t(i)];
+            p.input = inputs[size_t(i)];
+            if (!p.input->instanceSource)
+                continue;
+            NumericSourceColumnManager::Resolved &r = p.memo.resolved;
+            switch (instances->resolveLoadedDriverSlot(m_documents, p.input->instance,
+                                                       p.input->parameter, r.device, r.slot,
+                                                       r.driverType)) {
+            case Document_Instances::LoadedResolve::Resolved:
+                p.memo.known = p.memo.ok = true;
+                break;
+            case Document_Instances::LoadedResolve::Failed:
+                p.memo.known = true;
+                break;
+            case Document_Instances::LoadedResolve::Unknown:
+                p.memo = NumericSourceColumnManager::ResolveMemo();
+                break;
+            }
+        }
+    });
+}
+
+void Calm_ListView::endPreparedFill()
+{
+    m_prepared.clear();
+    m_nextPrepared = 0;
 }
 
 QTreeWidgetItem *Calm_ListView::newItem(QTreeWidget *, QTreeWidgetItem *)

@@ -52,6 +52,12 @@ public:
     void setDocuments(IGetDocuments *documents);
     // Every column's manager fills its cell of row from input.
     void fillRow(const cInput &input, QTreeWidgetItem *row);
+    // A module being opened: the instance inputs' devices, slots and
+    // driver types are looked up at once on several threads (from the
+    // documents loaded already), for the fillRow calls of the inputs in
+    // this order that follow. endPreparedFill() forgets them.
+    void prepareFill(const std::vector<const cInput *> &inputs);
+    void endPreparedFill();
 
 protected:
     QTreeWidgetItem *newItem(QTreeWidget *view, QTreeWidgetItem *after) override;
@@ -63,6 +69,15 @@ private:
     std::vector<ColumnManager *> m_fillers;
     std::array<DocumentColumnManager *, 6> m_documentManagers{};
     NumericSourceColumnManager::ResolveMemo m_resolveMemo;
+    IGetDocuments *m_documents = nullptr;
+    // What prepareFill looked up, in order; the next one fillRow takes.
+    struct Prepared
+    {
+        const cInput *input = nullptr;
+        NumericSourceColumnManager::ResolveMemo memo;
+    };
+    std::vector<Prepared> m_prepared;
+    size_t m_nextPrepared = 0;
     ColumnManager::RowMemo m_rowMemo;
 };
 

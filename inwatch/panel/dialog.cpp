@@ -125,6 +125,20 @@ void Dialog::resetNumericFields()
 // ---------------------------------------------------------------------------
 // Rows and numbers
 
+void Dialog::prepareRows(const std::vector<std::unique_ptr<cInput>> &records)
+{
+    std::vector<const cInput *> inputs;
+    inputs.reserve(records.size());
+    for (const auto &record : records)
+        inputs.push_back(record.get());
+    lv_paste->prepareFill(inputs);
+}
+
+void Dialog::endPreparedRows()
+{
+    lv_paste->endPreparedFill();
+}
+
 bool Dialog::addRowForInput(cInput *input)
 {
     if (!input)

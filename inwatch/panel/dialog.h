@@ -89,6 +89,10 @@ public:
     // Instances") follow the module's write access.
     void setModuleEditing(bool on);
     void afterModuleLoaded() { resetNumericFields(); }
+    // The instance inputs' devices, slots and driver types of a module
+    // being opened are looked up at once (on several threads).
+    void prepareRows(const std::vector<std::unique_ptr<cInput>> &records);
+    void endPreparedRows();
 
     // --- Internal operations, shared with the editing operations --------
 

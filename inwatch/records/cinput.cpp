@@ -190,6 +190,16 @@ QString shared(const Latin1InputKeys &keys, QLatin1String v)
     return keys.share ? keys.share->text(v) : v.toString();
 }
 
+// A debug line of reading an input: written now, or kept for the reader.
+template<class View>
+void report(const BasicInputKeys<View> &keys, const char *line)
+{
+    if (keys.reports)
+        keys.reports->push_back(line);
+    else
+        qCDebug(lcInwatch, "%s", line);
+}
+
 QStringList sharedStates(const BasicInputKeys<QStringView> &, QStringView v)
 {
     return stateList(v);
@@ -300,9 +310,9 @@ void cInput::init(const BasicInputKeys<View> &keys, const QString &section, int 
                   const QStringList &comments)
 {
     if (!keys.any)
-        qCDebug(lcInwatch, "ZELK Acq :Section NULL");
+        report(keys, "ZELK Acq :Section NULL");
     if (!readKeys(keys))
-        qCDebug(lcInwatch, "ZELK Acq :Load Settings Failed");
+        report(keys, "ZELK Acq :Load Settings Failed");
     number = num;
     sectionName = section;
     if (!comments.isEmpty())
@@ -328,7 +338,7 @@ cInput::cInput(int num, const QStringList &cells)
     device = parseInteger(cell(ColDevice));
     slot = parseInteger(cell(ColSlot));
     instanceSource = !instance.isEmpty();
-    lookUpDeviceType(false);
+    lookUpDeviceType();
 
     const QString inputType = cell(ColInputType).toString().toUpper();
     if (inputType == QLatin1String("ALARM INPUT"))
@@ -440,8 +450,8 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys)
             parameter = shared(keys, val(K::SourceParameter));
         else
             ok = false;
-        if (!instance.isEmpty())
-            lookUpDeviceType(true);
+        if (!instance.isEmpty() && lookUpDeviceType())
+            report(keys, "ZELK_acq:Instance -NOT FOUND type is NULL!!!");
     }
 
     if (type != AlarmInput) {
@@ -477,15 +487,14 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys)
     return ok;
 }
 
-void cInput::lookUpDeviceType(bool logMissing)
+bool cInput::lookUpDeviceType()
 {
     deviceType.clear();
     if (!s_documents)
-        return;
+        return false;
     if (Document_Instances *doc = s_documents->instances())
         deviceType = doc->typeOfInstance(instance);
-    if (deviceType.isEmpty() && logMissing)
-        qCDebug(lcInwatch, "ZELK_acq:Instance -NOT FOUND type is NULL!!!");
+    return deviceType.isEmpty();
 }
 
 qsizetype cInput::writeRoom() const

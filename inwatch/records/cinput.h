@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 class IGetDocuments;
 class QTextStream;
 
@@ -69,6 +71,9 @@ struct BasicInputKeys : InputKeyNames
     bool present[Count] = {};
     bool any = false;  // the section has a key line at all
     TextShare *share = nullptr;  // Latin-1 keys only: shared texts
+    // Non-null: the debug lines the input's reading writes are kept here,
+    // in order, for the reader to write later (a reader on another thread).
+    std::vector<const char *> *reports = nullptr;
 
     // Takes one key line (a later one wins); false when the key is not one
     // of the input's.
@@ -203,7 +208,9 @@ private:
               const QStringList &commentLines);
     template<class View>
     bool readKeys(const BasicInputKeys<View> &keys);
-    void lookUpDeviceType(bool logMissing);
+    // Looks the instance's type up; true when there were documents to look
+    // in and the instance is not among them.
+    bool lookUpDeviceType();
 };
 
 // A period in seconds from its text: a finite decimal number rounded to

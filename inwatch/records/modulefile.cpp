@@ -1,6 +1,7 @@
 #include "modulefile.h"
 
 #include "inwatch/constants.h"
+#include "inwatch/logging.h"
 
 #include <algorithm>
 
@@ -24,12 +25,20 @@ bool InputCodec::Reader::read(const zelk::Latin1Section &s,
     return zelk::readInputSection(s, records, [&](int number) {
         Latin1InputKeys keys;
         keys.share = &share;
+        keys.reports = &reports;
         QStringList comments, others;
         zelk::takeSectionLines(s, keys, comments, others);
         auto input = std::make_unique<cInput>(keys, s.name.toString(), number, comments);
         input->otherLines = std::move(others);
         return input;
     });
+}
+
+void InputCodec::Reader::flushReports()
+{
+    for (const char *line : reports)
+        qCDebug(lcInwatch, "%s", line);
+    reports.clear();
 }
 
 void InputCodec::write(QByteArray &out, QList<const cInput *> list)

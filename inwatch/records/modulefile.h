@@ -47,9 +47,15 @@ struct InputCodec
     {
         // Sections come with their lines unsplit (read in one walk).
         static constexpr bool kWalksLines = true;
-        // Equal texts of one read are one shared string.
+        // Equal texts of one read (of one chunk) are one shared string.
         TextShare share;
+        // The debug lines of the inputs read, written by flushReports().
+        std::vector<const char *> reports;
         bool read(const zelk::Latin1Section &s, std::vector<std::unique_ptr<cInput>> &records);
+        // A large file is read in chunks on several threads, each by a
+        // reader of its own (the documents are only read meanwhile).
+        Reader chunkReader() const { return Reader(); }
+        void flushReports();
     };
     static void write(QByteArray &out, QList<const cInput *> inputs);
 };

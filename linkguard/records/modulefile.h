@@ -60,6 +60,11 @@ struct InputCodec
         // The inputs' names and drivers share a few blocks of memory.
         zelk::SharedTexts texts;
         bool read(const zelk::Latin1Section &s, std::vector<std::unique_ptr<cInput>> &records);
+        // A large file is read in chunks on several threads, each by a
+        // reader of its own looking up in the same documents (which are
+        // only read meanwhile). Reading reports nothing.
+        Reader chunkReader() const { return Reader(documents); }
+        void flushReports() {}
     };
     static void write(QByteArray &out, QList<const cInput *> inputs);
 };

@@ -44,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -787,6 +788,7 @@ void alm_process::loadProcesses(const QString &relPath)
         kept = &shown;
     }
     bool read = false;
+    std::optional<RereadChanges> readAgain;   // the rows shown are of the records read again
     const QByteArray bytes = readFileBytes(relPath, &read);
     if (read) {
         const bool asRead = m_recordsAsRead && m_shownSystem == m_system;
@@ -801,7 +803,7 @@ void alm_process::loadProcesses(const QString &relPath)
         } else if (kept) {
             readProcessText(processRegistry(), mergeProcessFiles(kept->base, kept->mine, bytes), entered);
         } else if (asRead) {
-            rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
+            readAgain = rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
         } else {
             readProcessText(processRegistry(), bytes, entered);
         }
@@ -832,7 +834,7 @@ void alm_process::loadProcesses(const QString &relPath)
                 processes.push_back(entry.second.get());
         }
     }
-    showProcessRows(processes);
+    showProcessRows(processes, readAgain ? &*readAgain : nullptr);
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
@@ -859,8 +861,45 @@ void alm_process::loadProcesses(const QString &relPath)
     qCDebug(lcLogicbench).noquote() << QStringLiteral("Done processes");
 }
 
-void alm_process::showProcessRows(const std::vector<const cProcess *> &processes)
+void alm_process::showAllRows()
 {
+    // Every row shown and selectable, as a row made anew (a filter may have
+    // hidden it).
+    m_list->showRows([](const ProcessListViewItem *) { return true; });
+    m_list->viewport()->update();
+    m_list->scrollToTop();
+}
+
+void alm_process::showProcessRows(const std::vector<const cProcess *> &processes,
+                                  const RereadChanges *readAgain)
+{
+    // Read again with the same names: the rows are these processes'
+    // already, and only the rows of records read anew can show other texts
+    // or validity (validity looks at a record's own inputs and at which
+    // names exist).
+    if (readAgain && readAgain->sameNames && m_list->topLevelItemCount() == int(processes.size())
+        && readAgain->readAnew.size() <= 16) {
+        bool found = true;
+        {
+            const ProcessRegistry &registry = processRegistry();
+            const QSignalBlocker quiet(m_list->model());
+            for (const cProcess *process : readAgain->readAnew) {
+                ProcessListViewItem *row = rowOf(process->name());
+                if (!row) {
+                    found = false;
+                    break;
+                }
+                row->setText(2, process->ruleText);
+                row->setText(1, process->group);
+                row->setValid(!process->hasInputProblem(true, true, registry));
+            }
+        }
+        if (found) {
+            showAllRows();
+            return;
+        }
+    }
+
     // In the order the list's sort by name gives them.
     QStringList names;
     names.reserve(qsizetype(processes.size()));
@@ -885,11 +924,7 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
                 row->setValid(!process->hasInputProblem(true, true, registry));
             }
         }
-        // Every row shown and selectable, as a row made anew (a filter may
-        // have hidden it).
-        m_list->showRows([](const ProcessListViewItem *) { return true; });
-        m_list->viewport()->update();
-        m_list->scrollToTop();
+        showAllRows();
         return;
     }
 

@@ -196,7 +196,11 @@ private:
     // The list shows the processes (their rows in name order): the rows
     // shown take the texts in place when they are those processes in that
     // order, else the list is filled anew.
-    void showProcessRows(const std::vector<const cProcess *> &processes);
+    // `readAgain`: what a read again of the file shown changed, when the
+    // records were read so.
+    void showProcessRows(const std::vector<const cProcess *> &processes,
+                         const RereadChanges *readAgain = nullptr);
+    void showAllRows();
 
     // Fields, in the order of the design.
     bool m_unsaved = false;

@@ -323,7 +323,7 @@ void cProc_dialog::showInputPage()
     }
     showComboText(inBlock, module->displayName);
     inSlot->clear();
-    inSlot->addItems(module->slotNames);
+    inSlot->addItems(module->slotNames());
     const QString slot = module->slotName(m_process->slot);
     showComboText(inSlot, slot.isEmpty() ? tr("Unknown Slot") : slot);
 }

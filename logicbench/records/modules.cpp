@@ -62,27 +62,50 @@ bool cAcqFileData::load()
     displayName = content.displayName;
     configTool = content.configTool;
     module = content.module;
-    slotMap.clear();
-    slotNames.clear();
-    for (const auto &s : content.slotList) {
-        slotMap.insert(s.first, s.second);
-        slotNames << s.first;
-    }
-    slotNames.sort();
+    m_slots = std::move(content.slotList);
+    m_slotNames.clear();
+    m_slotMap.clear();
+    m_namesMade = false;
+    m_mapMade = false;
     stamp = now;
     lastModified = now.modified;
     return true;
 }
 
+const QStringList &cAcqFileData::slotNames() const
+{
+    if (!m_namesMade) {
+        m_slotNames.clear();
+        m_slotNames.reserve(m_slots.size());
+        for (const auto &s : m_slots)
+            m_slotNames << s.first;
+        m_slotNames.sort();
+        m_namesMade = true;
+    }
+    return m_slotNames;
+}
+
+const QMap<QString, int> &cAcqFileData::slotMap() const
+{
+    if (!m_mapMade) {
+        m_slotMap.clear();
+        for (const auto &s : m_slots)
+            m_slotMap.insert(s.first, s.second);
+        m_mapMade = true;
+    }
+    return m_slotMap;
+}
+
 QString cAcqFileData::slotName(int number) const
 {
-    for (auto it = slotMap.cbegin(); it != slotMap.cend(); ++it)
+    const QMap<QString, int> &map = slotMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
         if (it.value() == number)
             return it.key();
     return QString();
 }
 
-int cAcqFileData::slotNumber(const QString &name) const { return slotMap.value(name, 0); }
+int cAcqFileData::slotNumber(const QString &name) const { return slotMap().value(name, 0); }
 
 // ------------------------------------------------------ input module cache
 

@@ -51,16 +51,29 @@ public:
     // The number of a slot name; 0 when unknown.
     int slotNumber(const QString &name) const;
 
-    QStringList slotNames;          // sorted; a name given twice is listed twice
+    // The slot names, sorted; a name given twice is listed twice.
+    const QStringList &slotNames() const;
+    // Slot name -> number; a name given twice keeps the later number.
+    const QMap<QString, int> &slotMap() const;
+
     QDateTime lastModified;         // null before the first read
     QString module;
     QString configTool;
     QString displayName;
     QString path;
-    QMap<QString, int> slotMap;     // a name given twice keeps the later number
 
     FileStamp stamp;                // path, size and time of the last read
     int reads = 0;                  // how often the file was read
+
+private:
+    // The slots in file order as read; the sorted names and the map are
+    // made from them when first asked for (a scan reads every module of a
+    // folder, and most are never shown).
+    QList<QPair<QString, int>> m_slots;
+    mutable QStringList m_slotNames;
+    mutable QMap<QString, int> m_slotMap;
+    mutable bool m_namesMade = false;
+    mutable bool m_mapMade = false;
 };
 
 // The input module cache: one record per module file, keyed by the file's

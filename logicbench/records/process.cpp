@@ -658,6 +658,8 @@ void ProcessRegistry::reserve(qsizetype records)
 void ProcessRegistry::beginReread()
 {
     ++m_readPass;
+    m_readKeptNames = true;
+    m_readEntered = 0;
     m_kept.clear();
     m_readHint = m_map.begin();
 }
@@ -676,6 +678,7 @@ cProcess *ProcessRegistry::rereadCandidate(QStringView name)
 void ProcessRegistry::keepReread(cProcess *record)
 {
     record->readPass = m_readPass;
+    ++m_readEntered;
 }
 
 cProcess *ProcessRegistry::enterReread(std::unique_ptr<cProcess> record)
@@ -693,6 +696,8 @@ cProcess *ProcessRegistry::enterReread(std::unique_ptr<cProcess> record)
         if ((at != m_map.end() && !(name < at->first)) || (at != m_map.begin() && !(std::prev(at)->first < name)))
             at = m_map.lower_bound(name);
         m_readHint = std::next(m_map.emplace_hint(at, name, std::move(record)));
+        m_readKeptNames = false;
+        ++m_readEntered;
         return raw;
     }
     if (indexed->readPass == m_readPass)
@@ -701,18 +706,21 @@ cProcess *ProcessRegistry::enterReread(std::unique_ptr<cProcess> record)
     it->second = std::move(record);
     indexed = raw;
     m_readHint = std::next(it);
+    ++m_readEntered;
     return raw;
 }
 
 void ProcessRegistry::endReread()
 {
-    for (auto it = m_map.begin(); it != m_map.end();) {
+    // Each record is kept or entered once at most: when all were, none goes.
+    for (auto it = m_map.begin(); m_readEntered != m_map.size() && it != m_map.end();) {
         if (it->second->readPass == m_readPass) {
             ++it;
             continue;
         }
         m_index.remove(it->first);
         it = m_map.erase(it);
+        m_readKeptNames = false;
     }
     m_readHint = m_map.end();
 }

@@ -186,6 +186,9 @@ public:
     // is replaced (destroyed); one the read kept or entered refuses it.
     cProcess *enterReread(std::unique_ptr<cProcess> record);
     void endReread();
+    // After endReread: the registry holds records of the same names as
+    // before the read again (none gone, none of a new name).
+    bool rereadKeptNames() const { return m_readKeptNames; }
 
     // The text the registry was read from last (see cProcess::readFrom).
     const QString &readText() const { return m_readText; }
@@ -210,6 +213,8 @@ private:
     std::vector<KeptSection> m_kept;
     QString m_readText;
     quint32 m_readPass = 0;
+    bool m_readKeptNames = true;
+    std::size_t m_readEntered = 0;   // records the read again kept or entered
     Map::iterator m_readHint;   // the record after the one a read again found last
 };
 

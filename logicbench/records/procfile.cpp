@@ -76,45 +76,6 @@ void keepOtherLines(cProcess &record, const Section &section, bool others)
         record.sourceLines << line.toString();
 }
 
-struct Reread;
-
-cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered,
-                Reread *reread = nullptr)
-{
-    auto record = std::make_unique<cProcess>(section.name);
-    bool others = false;   // lines the reader does not take
-    if (!record->LoadSettings(section.lines, &others) && !isProcessWithoutRule(*record, section)) {
-        qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
-        record.reset();
-        keep(registry, section);
-        return nullptr;
-    }
-    keepOtherLines(*record, section, others);
-    record->readFrom = section.from;
-    record->readLength = section.from < 0 ? 0 : section.text.size();
-    cProcess *raw = reread ? registry.enterReread(std::move(record)) : registry.insertLoaded(std::move(record));
-    if (!raw) {
-        qCDebug(lcLogicbench).noquote() << "Process '" + section.name
-                                  + "' is defined twice; the later section is kept as it is";
-        keep(registry, section);
-        return nullptr;
-    }
-    if (entered)
-        entered(raw);
-    return raw;
-}
-
-void finish(ProcessRegistry &registry, Section &section, qsizetype end, QStringView text,
-            const RecordEntered &entered, Reread *reread)
-{
-    if (section.from >= 0)
-        section.text = text.mid(section.from, end - section.from);
-    if (!section.lines.empty())
-        enter(registry, section, entered, reread);
-    else if (section.hasHeader)
-        keep(registry, section);   // a header with nothing under it
-}
-
 // One line of a process file's text: where it starts and where the next one
 // does, the line without its line end (raw) and trimmed, and whether it is
 // a section header. CR LF ends a line; further carriage returns before the
@@ -162,13 +123,14 @@ struct Reread
 {
     QStringView oldText;
     const QSet<QString> *changed = nullptr;
+    std::vector<cProcess *> readAnew;
 
     // At the header at `from` of `text`: when the section there is the text
     // the registry's record of `name` was read from, that record is kept,
     // which is what a read of the section makes. Returns where the section
     // ends then, -1 otherwise.
     qsizetype keepUnchanged(ProcessRegistry &registry, QStringView text, qsizetype from, QStringView name,
-                            const RecordEntered &entered) const
+                            const RecordEntered &entered, Line *next) const
     {
         cProcess *record = registry.rereadCandidate(name);
         if (!record || record->readFrom < 0 || record->readLength <= 0)
@@ -180,8 +142,13 @@ struct Reread
             return -1;
         // The same text is the whole section only when a header (or the end
         // of the text) starts right after it.
-        if (end < text.size() && (text.at(end - 1) != QLatin1Char('\n') || !lineAt(text, end).header))
-            return -1;
+        if (end < text.size()) {
+            if (text.at(end - 1) != QLatin1Char('\n'))
+                return -1;
+            *next = lineAt(text, end);
+            if (!next->header)
+                return -1;
+        }
         registry.keepReread(record);
         record->readFrom = from;
         if (entered)
@@ -190,11 +157,52 @@ struct Reread
     }
 };
 
+cProcess *enter(ProcessRegistry &registry, const Section &section, const RecordEntered &entered,
+                Reread *reread = nullptr)
+{
+    auto record = std::make_unique<cProcess>(section.name);
+    bool others = false;   // lines the reader does not take
+    if (!record->LoadSettings(section.lines, &others) && !isProcessWithoutRule(*record, section)) {
+        qCDebug(lcLogicbench).noquote() << "Failed to load settings for " + section.name;
+        record.reset();
+        keep(registry, section);
+        return nullptr;
+    }
+    keepOtherLines(*record, section, others);
+    record->readFrom = section.from;
+    record->readLength = section.from < 0 ? 0 : section.text.size();
+    cProcess *raw = reread ? registry.enterReread(std::move(record)) : registry.insertLoaded(std::move(record));
+    if (raw && reread)
+        reread->readAnew.push_back(raw);
+    if (!raw) {
+        qCDebug(lcLogicbench).noquote() << "Process '" + section.name
+                                  + "' is defined twice; the later section is kept as it is";
+        keep(registry, section);
+        return nullptr;
+    }
+    if (entered)
+        entered(raw);
+    return raw;
+}
+
+void finish(ProcessRegistry &registry, Section &section, qsizetype end, QStringView text,
+            const RecordEntered &entered, Reread *reread)
+{
+    if (section.from >= 0)
+        section.text = text.mid(section.from, end - section.from);
+    if (!section.lines.empty())
+        enter(registry, section, entered, reread);
+    else if (section.hasHeader)
+        keep(registry, section);   // a header with nothing under it
+}
+
 void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &entered, Reread *reread = nullptr)
 {
     Section section;
+    Line known;   // the line a kept section's end found, -1: none
+    known.start = -1;
     for (qsizetype pos = 0; pos < text.size();) {
-        const Line l = lineAt(text, pos);
+        const Line l = known.start == pos ? known : lineAt(text, pos);
         pos = l.next;
         if (!l.header) {
             section.lines.push_back(l.trimmed);
@@ -205,7 +213,7 @@ void parse(ProcessRegistry &registry, QStringView text, const RecordEntered &ent
         section.lines.clear();
         section.rawLines.clear();
         const QStringView name = l.trimmed.mid(1, l.trimmed.size() - 2);
-        const qsizetype kept = reread ? reread->keepUnchanged(registry, text, l.start, name, entered) : -1;
+        const qsizetype kept = reread ? reread->keepUnchanged(registry, text, l.start, name, entered, &known) : -1;
         if (kept >= 0) {
             // Nothing of it is left to read.
             section.hasHeader = false;
@@ -286,8 +294,8 @@ void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const R
     registry.setReadText(std::move(text));
 }
 
-void rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
-                       const RecordEntered &entered)
+RereadChanges rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
+                                const RecordEntered &entered)
 {
     QString text = processText(bytes);
     Reread reread;
@@ -298,6 +306,10 @@ void rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const
     // The records of sections changed or gone go now.
     registry.endReread();
     registry.setReadText(std::move(text));
+    RereadChanges out;
+    out.readAnew = std::move(reread.readAnew);
+    out.sameNames = registry.rereadKeptNames();
+    return out;
 }
 
 cProcess *createProcess(ProcessRegistry &registry, const QString &name, const QStringList &lines)

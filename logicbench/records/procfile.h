@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace logicbench {
 
@@ -39,13 +40,21 @@ LoadResult loadProcesses(ProcessRegistry &registry, const QString &fullPath,
 // Reads the bytes of a process definition file into the emptied registry.
 void readProcessText(ProcessRegistry &registry, const QByteArray &bytes,
                      const RecordEntered &entered = {});
+// What a read again changed: the records it read anew (in file order), and
+// whether the registry holds records of the same names as before.
+struct RereadChanges
+{
+    std::vector<cProcess *> readAnew;
+    bool sameNames = true;
+};
+
 // The same for a registry whose records are as its last read made them,
 // apart from those named in `changed` (their fields may have been stored
 // into since): a section whose text (header to the next header) is the text
 // an unchanged record was read from keeps that record, which is what a read
 // of the section makes; every other section is read anew.
-void rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
-                       const RecordEntered &entered = {});
+RereadChanges rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
+                                const RecordEntered &entered = {});
 
 // Makes one record from one section and enters it. Null when the section
 // makes no record (no valid rule, or its name is already loaded); the

@@ -35,16 +35,31 @@ LineKind classify(std::string_view text)
     return LineKind::Key;
 }
 
+// The name of a header line whose "[" is at bracket and whose text ends
+// at stop: the text up to the last "]" (the rest of the line when there
+// is none), blanks trimmed.
+std::string_view headerNameAt(const char *bracket, const char *stop)
+{
+    const char *b = bracket + 1, *e = stop;
+    for (const char *q = stop; q > b; --q) {
+        if (q[-1] == ']') {
+            e = q - 1;
+            break;
+        }
+    }
+    while (b < e && isBlank(*b))
+        ++b;
+    while (e > b && isBlank(e[-1]))
+        --e;
+    return std::string_view(b, size_t(e - b));
+}
+
 // The name of a header line: the text between the "[" and the last "]"
 // (the rest of the line when there is no "]"), blanks trimmed.
 std::string_view headerName(std::string_view text)
 {
-    size_t open = text.find('[');
-    std::string_view rest = text.substr(open + 1);
-    size_t close = rest.rfind(']');
-    if (close != std::string_view::npos)
-        rest = rest.substr(0, close);
-    return trimBlanks(rest);
+    const char *begin = text.data();
+    return headerNameAt(begin + text.find('['), begin + text.size());
 }
 
 std::string_view eolText(Eol e)
@@ -257,9 +272,9 @@ IniFile::IniFile()
 
 namespace {
 
-// Calls f(start, stop) for each header line of the bytes: a "[" with
-// nothing but blanks before it on its line; [start, stop) is the line
-// without its line end. Stops when f returns false.
+// Calls f(start, bracket, stop) for each header line of the bytes: a "["
+// (at bracket) with nothing but blanks before it on its line; [start,
+// stop) is the line without its line end. Stops when f returns false.
 template <class F>
 void forEachHeader(const char *const data, size_t size, F &&f)
 {
@@ -279,7 +294,7 @@ void forEachHeader(const char *const data, size_t size, F &&f)
                 if (stop > bracket && stop[-1] == '\r')
                     --stop;
             }
-            if (!f(start, stop))
+            if (!f(start, bracket, stop))
                 return;
         }
         p = next;
@@ -298,10 +313,10 @@ IniFile::IniFile(std::string bytes)
     // past that if need be; pages of room never used cost nothing).
     m_sections.reserve(std::min<size_t>(size / 32, 65536) + 2);
     // Only the headers are looked for.
-    forEachHeader(data, size, [&](const char *start, const char *stop) {
+    forEachHeader(data, size, [&](const char *start, const char *bracket, const char *stop) {
         m_sections.back().end = uint32_t(start - data);
         Section &s = m_sections.emplace_back();
-        s.name = headerName(std::string_view(start, size_t(stop - start)));
+        s.name = headerNameAt(bracket, stop);
         s.tag = tagOf(s.name);
         s.begin = uint32_t(start - data);
         return true;
@@ -742,37 +757,76 @@ bool IniFile::appendSections(std::string &text)
     const char *const data = block->data();
     const size_t size = block->size();
     const Eol eolStyle = style();
-    if (!m_indexed)
-        buildIndex();
     const size_t first = m_sections.size();
-    bool fresh = true;
-    forEachHeader(data, size, [&](const char *start, const char *stop) {
-        const std::string_view name = headerName(std::string_view(start, size_t(stop - start)));
-        const uint32_t tag = tagOf(name);
-        // A name the file has, or one the text gave before, is not new.
-        if (name.empty() || uint32_t(m_slots[indexSlot(name, tag)]) != 0)
-            return fresh = false;
+    bool named = true;
+    forEachHeader(data, size, [&](const char *start, const char *bracket, const char *stop) {
+        const std::string_view name = headerNameAt(bracket, stop);
+        if (name.empty())
+            return named = false;
         if (m_sections.size() > first)
             m_sections.back().end = uint32_t(start - data);
         Section &s = m_sections.emplace_back();
         s.name = name;
-        s.tag = tag;
+        s.tag = tagOf(name);
         s.block = data;
         s.begin = uint32_t(start - data);
-        indexInsert(tag, uint32_t(m_sections.size() - 1));
         return true;
     });
-    if (!fresh) {
-        for (size_t i = m_sections.size(); i-- > first;)
-            indexErase(indexSlot(m_sections[i].name, m_sections[i].tag));
+    if (!named || !namesAreNew(first)) {
         m_sections.resize(first);
         text = std::move(*block);
         return false;
+    }
+    // An index the file has takes the new names; one it has not yet is
+    // built with them when first needed.
+    if (m_indexed) {
+        for (size_t i = first; i < m_sections.size(); ++i)
+            indexInsert(m_sections[i].tag, uint32_t(i));
     }
     m_sections.back().end = uint32_t(size);
     endLastLine(eolStyle, first);
     m_extra += size + 2;
     m_appended.push_back(std::move(block));
+    return true;
+}
+
+// Whether the sections from `first` on have names no other live section
+// has, each once: they go into a table of their own (a few of them into a
+// small one), and the other sections are looked up there, or in the index
+// when the file has one.
+bool IniFile::namesAreNew(size_t first) const
+{
+    const size_t count = m_sections.size() - first;
+    size_t capacity = 16;
+    while (capacity < count * 2)
+        capacity *= 2;
+    std::vector<uint32_t> slots(capacity, 0);   // section numbers; 0 is free
+    const size_t mask = capacity - 1;
+    const auto slotOf = [&](const Section &s) -> uint32_t & {
+        for (size_t i = s.tag & mask;; i = (i + 1) & mask) {
+            uint32_t &slot = slots[i];
+            if (slot == 0
+                || (m_sections[slot].tag == s.tag && equalsNoCase(m_sections[slot].name, s.name)))
+                return slot;
+        }
+    };
+    for (size_t i = first; i < m_sections.size(); ++i) {
+        uint32_t &slot = slotOf(m_sections[i]);
+        if (slot != 0)
+            return false;
+        slot = uint32_t(i);
+    }
+    if (m_indexed) {
+        for (size_t i = first; i < m_sections.size(); ++i) {
+            if (uint32_t(m_slots[indexSlot(m_sections[i].name, m_sections[i].tag)]) != 0)
+                return false;
+        }
+        return true;
+    }
+    for (size_t i = 1; i < first; ++i) {
+        if (!m_sections[i].dead && slotOf(m_sections[i]) != 0)
+            return false;
+    }
     return true;
 }
 

@@ -158,6 +158,7 @@ private:
     Line addedLine(std::string_view a, std::string_view b, std::string_view c, Eol eol);
     bool setInSection(Section &s, std::string_view key, std::string_view value, Eol eolStyle);
     bool addSection(std::string_view section, const KeyValue *keys, size_t count, Eol eolStyle);
+    bool namesAreNew(size_t first) const;
 
     // The section index: an open-addressing table (linear probing) of
     // slots holding a name's 32-bit hash (high half) and the index of the

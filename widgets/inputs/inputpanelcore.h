@@ -13,8 +13,8 @@
 //   bool readModuleFile(File &file, const QString &path);
 //   void setDetailEnabled(bool on);                    its detail widgets
 //   void setModuleEditing(bool on);                    its own editing widgets
-// and may hide resetInputList(), afterModuleLoaded(), showingChanged() and
-// detailAtLevelOne(). Its Qt slots
+// and may hide resetInputList(), afterModuleLoaded(), prepareRows(),
+// endPreparedRows(), showingChanged() and detailAtLevelOne(). Its Qt slots
 // (selectInput, showMessage, itemChanged, filterChange, ...) forward here.
 
 #include "inputform.h"
@@ -166,6 +166,7 @@ public:
         rows.reserve(qsizetype(records.size()));
         m_deferMessages = true;
         m_pendingMessage.clear();
+        panel().prepareRows(records);
         for (auto &record : records) {
             Input *input = record.release();
             const bool shadowed = !m_inputs.take(input);
@@ -184,6 +185,7 @@ public:
             lv_paste->revalidateRow(row);
             rows.append(row);
         }
+        panel().endPreparedRows();
         m_deferMessages = false;
         addRowsTogether(rows);
         labelErrors->setText(m_pendingMessage);
@@ -303,6 +305,10 @@ public:
     // The input list emptied (nothing else).
     void resetInputList() { lv_paste->clear(); }
     void afterModuleLoaded() {}
+    // What a panel looks up for a module's inputs at once (file order)
+    // before their rows are filled one by one, and forgets after.
+    void prepareRows(const std::vector<std::unique_ptr<Input>> &) {}
+    void endPreparedRows() {}
     // Whether the detail widgets are usable at enable level 1 (a new,
     // empty module).
     bool detailAtLevelOne() const { return false; }

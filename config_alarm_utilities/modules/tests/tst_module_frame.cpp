@@ -3,6 +3,7 @@
 // header rules, and a module file read and written through a codec.
 
 #include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/chunks.h"
 #include "config_alarm_utilities/modules/filestamp.h"
 #include "config_alarm_utilities/modules/latin1text.h"
 #include "config_alarm_utilities/modules/moduleframe.h"
@@ -13,6 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace zelk;
 
@@ -79,6 +83,32 @@ struct WalkingItemCodec : ItemCodec
     };
 };
 
+// The same flavour read in chunks: each chunk's reader reports the numbers
+// it read, in its own list, until the frame flushes it into `flushed`.
+QStringList flushed;
+struct ChunkedItemCodec : ItemCodec
+{
+    struct Reader
+    {
+        static constexpr bool kWalksLines = true;
+        WalkingItemCodec::Reader walking;
+        QStringList reports;
+        bool read(const Latin1Section &s, std::vector<std::unique_ptr<Item>> &records)
+        {
+            if (!walking.read(s, records))
+                return false;
+            reports << QString::number(records.back()->number);
+            return true;
+        }
+        Reader chunkReader() const { return Reader(); }
+        void flushReports()
+        {
+            flushed << reports;
+            reports.clear();
+        }
+    };
+};
+
 bool put(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -107,6 +137,9 @@ private slots:
     void frameKeepsWhatItDoesNotRead();
     void sharedTexts();
     void frameEscapesSystemValues();
+    void chunkedReading_data();
+    void chunkedReading();
+    void chunksRunOnce();
     void namesOnlyReading();
     void leadingIntegers_data();
     void leadingIntegers();
@@ -479,6 +512,79 @@ void TestModuleFrame::frameKeepsWhatItDoesNotRead()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ZELK Acq :Cannot read "));
     QVERIFY(!back.load(dir.filePath("none.cfg")));
     QCOMPARE(back.name, QStringLiteral("Pumps"));
+}
+
+void TestModuleFrame::chunkedReading_data()
+{
+    QTest::addColumn<int>("chunks");
+    for (int chunks : {1, 2, 3, 7, 40, 0})
+        QTest::addRow("%d chunks", chunks) << chunks;
+}
+
+// Sections read in chunks on several threads: the same frame, records in
+// the same order, the sections not taken kept in place, and the reports
+// flushed in file order.
+void TestModuleFrame::chunkedReading()
+{
+    QFETCH(int, chunks);
+    QByteArray text = "; above\n[Item_0]\nA=0\n";
+    QStringList numbers {"0"};
+    for (int i = 1; i < 30; ++i) {
+        if (i == 12)
+            text += "[System]\nModule=items\nName=Chunked\nOwner=ops\n";
+        if (i % 7 == 0)
+            text += "[Notes_" + QByteArray::number(i) + "]\nText=" + QByteArray::number(i) + "\n";
+        text += "[Item_" + QByteArray::number(i) + "]\nA=" + QByteArray::number(i) + "\n;c\n";
+        numbers << QString::number(i);
+    }
+    text += "[Tail]\n";
+
+    ModuleFile<WalkingItemCodec> inTurn;
+    inTurn.parse(text);
+    flushed.clear();
+    ModuleFile<ChunkedItemCodec> chunked;
+    chunked.parseInChunks(text, {}, chunks);
+    QCOMPARE(flushed, numbers);
+    QCOMPARE(chunked.name, QStringLiteral("Chunked"));
+    QCOMPARE(chunked.preamble, inTurn.preamble);
+    QCOMPARE(chunked.systemLines, inTurn.systemLines);
+    QCOMPARE(chunked.otherSections.size(), 5);
+    QCOMPARE(chunked.otherSections, inTurn.otherSections);
+    QCOMPARE(chunked.inputs.size(), inTurn.inputs.size());
+    for (size_t i = 0; i < chunked.inputs.size(); ++i) {
+        QCOMPARE(chunked.inputs[i]->number, inTurn.inputs[i]->number);
+        QCOMPARE(chunked.inputs[i]->lines, inTurn.inputs[i]->lines);
+    }
+    QCOMPARE(chunked.toBytes(), inTurn.toBytes());
+
+    // parse() reads in chunks by itself; a file without sections too.
+    flushed.clear();
+    ModuleFile<ChunkedItemCodec> parsed;
+    parsed.parse(text);
+    QCOMPARE(flushed, numbers);
+    QCOMPARE(parsed.toBytes(), inTurn.toBytes());
+    ModuleFile<ChunkedItemCodec> empty;
+    empty.parseInChunks("; nothing\n", {}, chunks);
+    QVERIFY(empty.inputs.empty());
+    QCOMPARE(empty.preamble, QStringList {"; nothing"});
+}
+
+void TestModuleFrame::chunksRunOnce()
+{
+    for (int count : {0, 1, 2, 5, 100}) {
+        std::vector<std::atomic<int>> runs(size_t(count) + 1);
+        runChunks(count, [&runs](int i) { runs[size_t(i)].fetch_add(1); });
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(runs[size_t(i)].load(), 1);
+        QCOMPARE(runs[size_t(count)].load(), 0);
+    }
+    // One chunk for a few items or one core; never more than the items.
+    QCOMPARE(chunkCount(10, 256), 1);
+    QCOMPARE(chunkCount(511, 256), 1);
+    QVERIFY(chunkCount(100000, 256) >= 1);
+    QVERIFY(chunkCount(100000, 256) <= 100000 / 256);
+    if (QThread::idealThreadCount() > 1)
+        QVERIFY(chunkCount(1024, 256) > 1);
 }
 
 void TestModuleFrame::frameEscapesSystemValues()

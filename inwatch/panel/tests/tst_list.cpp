@@ -113,6 +113,7 @@ private slots:
     void cellsAreDrawnInTheirColours();
     void fillRowFromInputs();
     void fillLeavesUntouchedCells();
+    void preparedFillIsTheSame();
     void pastedRowsAreCheckedAndHandedOn();
     void replacePasteAndUndoInASortedList();
     void renameReactsToUserEditsOnly();
@@ -567,6 +568,69 @@ void TestInwatchList::fillRowFromInputs()
     QCOMPARE(row3->text(ColDrvType), QString());
     QCOMPARE(row3->text(ColDevNo), QStringLiteral("0"));
     QCOMPARE(row3->text(ColInstance), QString());
+}
+
+// Rows filled after their inputs were looked up at once (on several
+// threads, from the documents loaded already) read as rows filled one by one.
+void TestInwatchList::preparedFillIsTheSame()
+{
+    m_list->setColumnCount(16);
+    std::vector<std::unique_ptr<cInput>> owned;
+    const auto instanceInput = [&](const QString &instance, const QString &parameter) {
+        auto in = std::make_unique<cInput>(int(owned.size()), QStringLiteral("In%1").arg(owned.size()));
+        in->instanceSource = true;
+        in->instance = instance;
+        in->parameter = parameter;
+        owned.push_back(std::move(in));
+    };
+    for (int i = 0; i < 300; ++i) {
+        instanceInput("RackA", "Temperature");
+        instanceInput("RackB", i % 2 ? "Fan" : "Pressure");
+        instanceInput(i % 3 ? "Orphan" : "Ghost", "Fan");
+        owned.push_back(std::make_unique<cInput>(int(owned.size()), QStringLiteral("Numeric")));
+        owned.back()->device = i;
+        owned.back()->slot = 7;
+    }
+    std::vector<const cInput *> inputs;
+    for (const auto &in : owned)
+        inputs.push_back(in.get());
+    const auto texts = [](QTreeWidgetItem *row) {
+        QStringList got;
+        for (int c = 0; c < 16; ++c)
+            got << row->text(c);
+        return got;
+    };
+    const auto fillAll = [&](bool prepared) {
+        QList<QStringList> rows;
+        if (prepared)
+            m_list->prepareFill(inputs);
+        for (const cInput *in : inputs) {
+            myListViewItem row(nullptr);
+            m_list->fillRow(*in, &row);
+            rows << texts(&row);
+        }
+        m_list->endPreparedFill();
+        return rows;
+    };
+    // Before any description is loaded the rows are looked up one by one
+    // (loading TempRack); then from what prepareFill found.
+    const QList<QStringList> first = fillAll(true);
+    QCOMPARE(first.at(0).mid(13), (QStringList{"I", "12", "301"}));
+    QCOMPARE(first.at(1).mid(13), (QStringList{"", "", ""}));
+    QCOMPARE(first.at(5).mid(13), (QStringList{"I", "13", "2"}));
+    QCOMPARE(first.at(3).mid(13), (QStringList{"", "0", "7"}));
+    QCOMPARE(fillAll(false), first);
+    QCOMPARE(fillAll(true), first);
+    // Prepared inputs are taken in their order only; another input is
+    // looked up as before.
+    m_list->prepareFill(inputs);
+    myListViewItem other(nullptr);
+    m_list->fillRow(*inputs[5], &other);
+    QCOMPARE(texts(&other), first.at(5));
+    myListViewItem firstRow(nullptr);
+    m_list->fillRow(*inputs[0], &firstRow);
+    QCOMPARE(texts(&firstRow), first.at(0));
+    m_list->endPreparedFill();
 }
 
 void TestInwatchList::fillLeavesUntouchedCells()

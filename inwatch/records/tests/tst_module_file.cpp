@@ -85,6 +85,7 @@ private slots:
     void loadMissingFile();
     void repeatedTextsAreShared();
     void deviceTypeLookedUp();
+    void readInChunks();
 };
 
 void TestModuleFile::roundTrip_data()
@@ -662,6 +663,59 @@ void TestModuleFile::deviceTypeLookedUp()
     QVERIFY(numeric.deviceType.isEmpty());
     cInput::setDocuments(nullptr);
     QCOMPARE(cInput::documents(), nullptr);
+}
+
+namespace {
+QStringList logged;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logged << message;
+}
+} // namespace
+
+// A file read in chunks on several threads gives the same inputs, kept
+// sections and debug lines, in the same order, as one read in turn.
+void TestModuleFile::readInChunks()
+{
+    InstancesOnly docs;
+    cInput::setDocuments(&docs);
+    QByteArray text = withHead("");
+    for (int i = 1; i <= 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i % 9 == 0)
+            text += "[Other_" + n + "]\nKept=" + n + "\n";
+        if (i % 5 == 0)   // an unknown instance
+            text += "[Input_" + n + "]\nName=U" + n + "\nSourceInstance=Rack" + n
+                + "\nSourceParameter=T\nOK=a\n";
+        else if (i % 7 == 0)   // no name
+            text += "[Input_" + n + "]\nSource=I,1," + n + "\n;c" + n + "\n";
+        else
+            text += "[Input_" + n + "]\nName=A" + n + "\nSourceInstance=RackA\nSourceParameter=P"
+                + n + "\nAlarm=x,y\nHoldoff=1.5\n";
+    }
+    const auto read = [&](int chunks, ModuleFile &file) {
+        logged.clear();
+        const QtMessageHandler old = qInstallMessageHandler(keepMessage);
+        file.parseInChunks(text, {}, chunks);
+        qInstallMessageHandler(old);
+        return logged;
+    };
+    ModuleFile inTurn;
+    const QStringList lines = read(1, inTurn);
+    QCOMPARE(lines.count(QStringLiteral("ZELK_acq:Instance -NOT FOUND type is NULL!!!")), 8);
+    QCOMPARE(lines.count(QStringLiteral("ZELK Acq :Load Settings Failed")), 4);
+    QCOMPARE(inTurn.inputs.size(), size_t(40));
+    QCOMPARE(inTurn.inputs[0]->deviceType, QStringLiteral("TempRack"));
+    for (int chunks : {2, 3, 8, 40}) {
+        ModuleFile chunked;
+        QCOMPARE(read(chunks, chunked), lines);
+        QCOMPARE(chunked.inputs.size(), inTurn.inputs.size());
+        for (size_t i = 0; i < chunked.inputs.size(); ++i)
+            QCOMPARE(*chunked.inputs[i], *inTurn.inputs[i]);
+        QCOMPARE(chunked.otherSections, inTurn.otherSections);
+        QCOMPARE(chunked.toBytes(), inTurn.toBytes());
+    }
+    cInput::setDocuments(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestModuleFile)

@@ -103,6 +103,7 @@ private slots:
     void newModuleAndDbWord();
     void sectionConstructorAndDocuments();
     void failedSaveLeavesFileAndTime();
+    void readInChunks();
 };
 
 void TestModuleFile::writtenFileReadsAndWritesBackIdentical_data()
@@ -406,6 +407,40 @@ void TestModuleFile::failedSaveLeavesFileAndTime()
     // A file that cannot be read returns false and leaves the content.
     QVERIFY(!file.load(root.filePath(QStringLiteral("missing.cfg"))));
     QCOMPARE(file.toBytes(), kWritten);
+}
+
+// A file read in chunks on several threads gives the same inputs, looked
+// up in the same documents, and the same kept sections as one read in turn.
+void TestModuleFile::readInChunks()
+{
+    TestDocuments docs;
+    QByteArray text = kHead;
+    for (int i = 1; i <= 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i % 9 == 0)
+            text += "[Other_" + n + "]\nKept=" + n + "\n";
+        text += "[Input_" + n + "]\nName=I" + n + "\n";
+        if (i % 4 == 0)
+            text += "DriverInstance=" + QByteArray(i % 8 ? "Drv7" : "Unknown") + "\n";
+        else if (i % 4 == 1)
+            text += "DriverNumber=12\nDriverName=infodriver\nWorkstation1=4\n";
+        else
+            text += "DriverNumber=" + n + "\nWorkstation1=" + n + "\n;c\n";
+    }
+    ModuleFile inTurn;
+    inTurn.parseInChunks(text, {&docs}, 1);
+    QCOMPARE(inTurn.inputs.size(), size_t(40));
+    for (int chunks : {2, 3, 8, 40}) {
+        ModuleFile chunked;
+        chunked.parseInChunks(text, {&docs}, chunks);
+        QCOMPARE(chunked.inputs.size(), inTurn.inputs.size());
+        for (size_t i = 0; i < chunked.inputs.size(); ++i) {
+            QVERIFY(*chunked.inputs[i] == *inTurn.inputs[i]);
+            QCOMPARE(chunked.inputs[i]->deviceType, inTurn.inputs[i]->deviceType);
+        }
+        QCOMPARE(chunked.otherSections, inTurn.otherSections);
+        QCOMPARE(chunked.toBytes(), inTurn.toBytes());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModuleFile)

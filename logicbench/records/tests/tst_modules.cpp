@@ -62,7 +62,7 @@ struct Messages
 QString mapText(const cAcqFileData &d)
 {
     QStringList out;
-    for (auto it = d.slotMap.cbegin(); it != d.slotMap.cend(); ++it)
+    for (auto it = d.slotMap().cbegin(); it != d.slotMap().cend(); ++it)
         out << it.key() + QLatin1Char(':') + QString::number(it.value());
     return out.join(QLatin1Char(','));
 }
@@ -97,7 +97,7 @@ void TestModules::hallModule()
     QCOMPARE(data.displayName, QStringLiteral("Hall sensors"));
     QCOMPARE(data.module, QStringLiteral("inwatch"));
     QCOMPARE(data.configTool, QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"));
-    QCOMPARE(data.slotNames, QStringList({"Door_Contact", "Window_Contact"}));
+    QCOMPARE(data.slotNames(), QStringList({"Door_Contact", "Window_Contact"}));
     QCOMPARE(mapText(data), QStringLiteral("Door_Contact:1,Window_Contact:12"));
     QCOMPARE(data.lastModified, QFileInfo(path).lastModified());
     QCOMPARE(zelk::moduleNumberOfEntry(QStringLiteral("al_acq_0003.cfg")), 3);
@@ -106,7 +106,7 @@ void TestModules::hallModule()
     // The file gone: the record keeps what it had.
     QVERIFY(QFile::remove(path));
     QVERIFY(!data.load());
-    QCOMPARE(data.slotNames.size(), 2);
+    QCOMPARE(data.slotNames().size(), 2);
 }
 
 void TestModules::moduleReading_data()
@@ -166,7 +166,7 @@ void TestModules::moduleReading()
     // Reading a module reports nothing about its inputs.
     QCOMPARE(messages.lines, QStringList());
     QCOMPARE(data.displayName, name);
-    QCOMPARE(data.slotNames, slotNames);
+    QCOMPARE(data.slotNames(), slotNames);
     QCOMPARE(mapText(data), map);
 }
 

@@ -703,7 +703,8 @@ void TestProcFile::readAgainKeepsUnchangedRecords()
         before[entry.first] = entry.second.get();
     QStringList entered;
     const QSet<QString> changed(storedSince.cbegin(), storedSince.cend());
-    rereadProcessText(registry, text, changed, [&entered](cProcess *p) { entered << p->name(); });
+    const RereadChanges changes =
+        rereadProcessText(registry, text, changed, [&entered](cProcess *p) { entered << p->name(); });
 
     ProcessRegistry fresh;
     QStringList freshEntered;
@@ -718,6 +719,19 @@ void TestProcFile::readAgainKeepsUnchangedRecords()
             same << entry.first;
     }
     QCOMPARE(same, kept);
+    // What it tells of itself: the records read anew, in file order, and
+    // whether the names are those before.
+    QStringList anew, expectedAnew;
+    for (const cProcess *p : changes.readAnew)
+        anew << p->name();
+    for (const QString &name : std::as_const(entered))
+        if (!kept.contains(name))
+            expectedAnew << name;
+    QCOMPARE(anew, expectedAnew);
+    QStringList namesBefore;
+    for (const auto &entry : before)
+        namesBefore << entry.first;
+    QCOMPARE(changes.sameNames, namesBefore == registry.names());
 
     // And once more, from the text just read.
     rereadProcessText(registry, text, {});

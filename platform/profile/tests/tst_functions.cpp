@@ -145,6 +145,7 @@ private slots:
     void headerLines();
     void appendSections_data();
     void appendSections();
+    void appendSectionsToIndexedFile();
     void manySections();
     void largeWriteReadBack();
 };
@@ -1010,12 +1011,35 @@ void ProfileTest::appendSections()
     QCOMPARE(readString(textName, last, "Added"), QByteArray("1"));
 
     // Text that is not whole sections is refused.
-    zelk::ProfileEdit edit(byText);
-    for (const char *refused : {"K=v\n[X]\n", "[X]\nK=v", ""}) {
-        std::string text = refused;
-        QVERIFY(!edit.appendSections(text));
-        QCOMPARE(text, std::string(refused));
+    {
+        zelk::ProfileEdit edit(byText);
+        for (const char *refused : {"K=v\n[X]\n", "[X]\nK=v", ""}) {
+            std::string text = refused;
+            QVERIFY(!edit.appendSections(text));
+            QCOMPARE(text, std::string(refused));
+        }
     }
+}
+
+// A file large enough for an index of its names, looked up before and
+// after: the index knows the file's names and takes the new ones.
+void ProfileTest::appendSectionsToIndexedFile()
+{
+    const QString byText = freshPath();
+    QByteArray many;
+    for (int i = 0; i < 40; ++i)
+        many += "[S" + QByteArray::number(i) + "]\nK=" + QByteArray::number(i) + "\n";
+    QVERIFY(putFile(byText, many));
+    zelk::ProfileEdit edit(byText);
+    QCOMPARE(bytesOf(edit.value("s7", "K")), QByteArray("7"));
+    std::string clash = "[New]\nK=1\n[ s39 ]\nK=2\n";
+    QVERIFY(!edit.appendSections(clash));
+    std::string fresh = "[New]\nK=1\n[S40]\nK=2\n";
+    QVERIFY(edit.appendSections(fresh));
+    QCOMPARE(bytesOf(edit.value("s40", "K")), QByteArray("2"));
+    QCOMPARE(bytesOf(edit.value("S39", "K")), QByteArray("39"));
+    std::string again = "[NEW]\nK=3\n";
+    QVERIFY(!edit.appendSections(again));
 }
 
 void ProfileTest::manySections()

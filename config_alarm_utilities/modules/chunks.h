@@ -1,0 +1,25 @@
+#pragma once
+// Work split into chunks that run at once on the machine's cores: the
+// caller runs chunks itself and hands others to threads that are free at
+// that moment, so a machine of one core, or threads busy elsewhere, costs
+// nothing more than running every chunk in turn.
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace zelk {
+
+// How many chunks of at least minPerChunk items each `items` items make on
+// this machine: one (run in turn) on a machine of one core or for fewer
+// than two chunks' worth; else at most four per core, so that a thread
+// that starts late leaves most of the work to the others.
+int chunkCount(qsizetype items, qsizetype minPerChunk);
+
+// Runs run(0) .. run(count - 1), each once, and returns when all are done.
+// Chunks may run on other threads at the same time as each other: run must
+// touch nothing another chunk touches, save what it only reads. A chunk
+// that throws ends the program (as a thread's exception would).
+void runChunks(int count, const std::function<void(int)> &run);
+
+} // namespace zelk
