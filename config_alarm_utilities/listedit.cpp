@@ -167,19 +167,70 @@ struct ListFileEdit::AttributeSpan
     bool asIs = true;   // the value reads as it stands: no reference, tab or line end
 };
 
+// An attribute as the editor's table keeps it: offsets from the element's
+// "<" in the editor's units, small enough for a start tag of up to 65,535
+// units (a longer one keeps no entries and is walked when asked).
+struct ListFileEdit::AttributeEntry
+{
+    quint16 name;
+    quint16 nameSize;
+    quint16 value;
+    quint16 valueSize;
+    bool asIs;   // the value reads as it stands: no reference, tab or line end
+};
+
 struct ListScan
 {
-    // Points an element at the units, once they stand.
-    static void bind(ListFileEdit::Element &e, const void *units, Units kind)
+    using Entry = ListFileEdit::AttributeEntry;
+
+    // A scanner's table of the attributes of the elements it finds.
+    struct Table
+    {
+        std::vector<Entry> entries;
+        qsizetype elementStart = 0;
+
+        // An element whose attributes come next, at start.
+        void begin(ListFileEdit::Element &e, qsizetype start)
+        {
+            elementStart = start;
+            e.m_room = quint32(entries.size());
+        }
+        // An attribute of that element (end() keeps it only when its start
+        // tag is short enough for every offset to fit an entry).
+        Q_ALWAYS_INLINE void add(qsizetype name, qsizetype nameEnd, qsizetype value, qsizetype valueEnd,
+                                 bool asIs)
+        {
+            entries.push_back({quint16(name - elementStart), quint16(nameEnd - name),
+                               quint16(value - elementStart), quint16(valueEnd - value), asIs});
+        }
+        // The element's start tag ends just before tagEnd.
+        void end(ListFileEdit::Element &e, qsizetype tagEnd)
+        {
+            if (tagEnd - elementStart <= 0xFFFF) {
+                e.m_attributeCount = int(qsizetype(entries.size()) - qsizetype(e.m_room));
+            } else {
+                entries.resize(e.m_room);
+                e.m_attributeCount = -1;
+            }
+        }
+    };
+
+    // Points an element at the units (count of them in all) and at its
+    // entries in the table, once both stand.
+    static void bind(ListFileEdit::Element &e, const void *units, qsizetype count, Units kind,
+                     const std::vector<Entry> &table)
     {
         const size_t unitSize = kind == Units::Text ? 2 : 1;
         e.m_units = static_cast<const char *>(units) + size_t(e.start) * unitSize;
+        e.m_attributes = e.m_attributeCount >= 0 ? table.data() + e.m_room : nullptr;
+        e.m_room = quint32(std::min<qsizetype>(count - e.start, 0xFFFFFFFF));
         e.m_kind = kind;
     }
-    static void bind(std::vector<ListFileEdit::Element> &elements, QStringView text)
+    static void bind(std::vector<ListFileEdit::Element> &elements, QStringView text,
+                     const std::vector<Entry> &table)
     {
         for (ListFileEdit::Element &e : elements)
-            bind(e, text.data(), Units::Text);
+            bind(e, text.data(), text.size(), Units::Text, table);
     }
 };
 
@@ -188,12 +239,14 @@ namespace {
 // The attributes of a start tag the editor has checked, walked from its
 // "<" over its n units: after the tag's name, blanks, a name, "=" with
 // blanks around it, a quoted value; the tag ends at "/" or ">" outside a
-// value (a value holds no "<" and not its own quote).
+// value (a value holds no "<" and not its own quote; names, blanks and "="
+// hold no quote). room: the units that may be read from its "<" (to the
+// end of the file's), n or more.
 template <typename Unit>
 class TagWalk
 {
 public:
-    TagWalk(const Unit *units, qsizetype n) : s(units), n(n)
+    TagWalk(const Unit *units, qsizetype n, qsizetype room) : s(units), n(n), room(room)
     {
         p = 1;
         while (p < n && !blank(u(p)) && u(p) != '/' && u(p) != '>')
@@ -203,40 +256,83 @@ public:
     // The next attribute; false past the last.
     bool next(ListFileEdit::AttributeSpan *a)
     {
-        skipBlanks();
-        if (p >= n || u(p) == '/' || u(p) == '>')
+        if (!atName())
             return false;
         a->name = p;
         while (p < n && !blank(u(p)) && u(p) != '=')
             ++p;
         a->nameSize = p - a->name;
-        skipBlanks();
-        if (p >= n || u(p) != '=')
-            return false;
-        ++p;
-        skipBlanks();
-        if (p >= n)
-            return false;
-        const Unit quote = s[p++];
-        const Unit *end = std::char_traits<Unit>::find(s + p, size_t(n - p), quote);
-        if (!end)
-            return false;
-        a->value = p;
-        a->valueSize = end - (s + p);
-        p = end - s + 1;
-        return true;
+        return value(a);
     }
 
-    // Whether the name at a is the text name.
-    bool named(const ListFileEdit::AttributeSpan &a, QStringView name) const
+    // The attribute named name: each name compared where it stands, the
+    // others passed by their quotes.
+    bool find(QStringView name, ListFileEdit::AttributeSpan *a)
     {
-        if (a.nameSize != name.size())
-            return false;
-        for (qsizetype i = 0; i < a.nameSize; ++i) {
-            if (u(a.name + i) != name[i].unicode())
-                return false;
+        const qsizetype size = name.size();
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            // The usual tag: within 128 bytes, its values all in quotes of
+            // one kind. The quotes then come in pairs, a value's opening
+            // and closing one, and the walk goes from pair to pair on a
+            // mask of them.
+            if (room >= 128 && size > 0) {
+                std::uint64_t quotes[2];
+                if (oneKindOfQuotes(quotes)) {
+                    auto nextQuote = [&quotes](qsizetype from) -> qsizetype {
+                        if (from < 64) {
+                            if (const std::uint64_t b = quotes[0] >> from)
+                                return from + __builtin_ctzll(b);
+                            from = 64;
+                        }
+                        if (from < 128) {
+                            if (const std::uint64_t b = quotes[1] >> (from - 64))
+                                return from + __builtin_ctzll(b);
+                        }
+                        return -1;
+                    };
+                    const unsigned first = name[0].unicode();
+                    while (atName()) {
+                        const qsizetype from = p;
+                        const qsizetype open = nextQuote(from);
+                        const qsizetype close = open < 0 ? -1 : nextQuote(open + 1);
+                        if (close < 0 || close >= n)
+                            break;   // past the mask: the general way
+                        p = close + 1;
+                        if (u(from) != first || from + size >= open)
+                            continue;
+                        bool same = true;
+                        for (qsizetype i = 1; same && i < size; ++i)
+                            same = u(from + i) == name[i].unicode();
+                        if (same && (blank(u(from + size)) || u(from + size) == '=')) {
+                            a->name = from;
+                            a->nameSize = size;
+                            a->value = open + 1;
+                            a->valueSize = close - open - 1;
+                            return true;
+                        }
+                    }
+                    if (p >= n || u(p) == '/' || u(p) == '>')
+                        return false;
+                }
+            }
         }
-        return true;
+#endif
+        while (atName()) {
+            const qsizetype from = p;
+            bool same = from + size < n && size > 0 && u(from) == name[0].unicode();
+            for (qsizetype i = 1; same && i < size; ++i)
+                same = u(from + i) == name[i].unicode();
+            same = same && (blank(u(from + size)) || u(from + size) == '=');
+            if (!value(a))
+                return false;
+            if (same) {
+                a->name = from;
+                a->nameSize = size;
+                return true;
+            }
+        }
+        return false;
     }
 
     // Whether the value at a reads as it stands: no reference, tab or line
@@ -254,14 +350,114 @@ public:
 private:
     unsigned u(qsizetype i) const { return unsigned(std::make_unsigned_t<Unit>(s[i])); }
     static bool blank(unsigned c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-    void skipBlanks()
+
+    // Past blanks, at an attribute's name; false at the tag's end.
+    bool atName()
     {
         while (p < n && blank(u(p)))
             ++p;
+        return p < n && u(p) != '/' && u(p) != '>';
     }
+
+    // From within a name (or before its "="): the value, p then past it.
+    bool value(ListFileEdit::AttributeSpan *a)
+    {
+        const qsizetype open = quote(p, 0);
+        if (open < 0)
+            return false;
+        const qsizetype close = quote(open + 1, u(open));
+        if (close < 0)
+            return false;
+        a->value = open + 1;
+        a->valueSize = close - open - 1;
+        p = close + 1;
+        return true;
+    }
+
+    // The first quote at from or after it, before n: of either kind (which
+    // 0), else which; -1 when there is none. On bytes from masks of the
+    // quotes of sixty-four bytes at a time, kept for the next look.
+    qsizetype quote(qsizetype from, unsigned which)
+    {
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            while (from < n) {
+                if ((from < base || from >= base + 64) && !window(from))
+                    break;
+                const std::uint64_t mask =
+                    (which == '"' ? doubles : which == '\'' ? singles : doubles | singles) >> (from - base);
+                if (mask) {
+                    const qsizetype at = from + __builtin_ctzll(mask);
+                    return at < n ? at : -1;
+                }
+                from = base + 64;
+            }
+        }
+#endif
+        for (; from < n; ++from) {
+            const unsigned c = u(from);
+            if (which ? c == which : (c == '"' || c == '\''))
+                return from;
+        }
+        return -1;
+    }
+
+#if defined(__SSE2__)
+    // The quotes of the 128 bytes from the tag's "<" (room allowing), when
+    // they are all of one kind (then every value is quoted by it).
+    bool oneKindOfQuotes(std::uint64_t quotes[2]) const
+    {
+        const __m128i dq = _mm_set1_epi8('"');
+        const __m128i sq = _mm_set1_epi8('\'');
+        std::uint64_t doubleQuotes[2] = {0, 0};
+        std::uint64_t singleQuotes[2] = {0, 0};
+        for (int i = 0; i < 8; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 16 * i));
+            doubleQuotes[i / 4] |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, dq)))) << (16 * (i % 4));
+            singleQuotes[i / 4] |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sq)))) << (16 * (i % 4));
+        }
+        // Only those of the tag count: the first ">" past an even number of
+        // quotes ends it; quotes up to it of one kind are enough (a later
+        // one is past the walk's end, n, or past the tag).
+        if ((singleQuotes[0] | singleQuotes[1]) == 0) {
+            quotes[0] = doubleQuotes[0];
+            quotes[1] = doubleQuotes[1];
+            return true;
+        }
+        if ((doubleQuotes[0] | doubleQuotes[1]) == 0) {
+            quotes[0] = singleQuotes[0];
+            quotes[1] = singleQuotes[1];
+            return true;
+        }
+        return false;
+    }
+
+    // The quote masks of the sixty-four units from at (bytes only); false
+    // when they cannot all be read.
+    bool window(qsizetype at)
+    {
+        if (at + 64 > room)
+            return false;
+        const __m128i dq = _mm_set1_epi8('"');
+        const __m128i sq = _mm_set1_epi8('\'');
+        doubles = 0;
+        singles = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + 16 * i));
+            doubles |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, dq)))) << (16 * i);
+            singles |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sq)))) << (16 * i);
+        }
+        base = at;
+        return true;
+    }
+    qsizetype base = -64;   // the masks' first unit (none yet)
+    std::uint64_t doubles = 0;
+    std::uint64_t singles = 0;
+#endif
 
     const Unit *s;
     qsizetype n;
+    qsizetype room;
     qsizetype p = 0;
 };
 
@@ -368,9 +564,10 @@ public:
         return t.mid(from, p - from).toString();
     }
 
-    // At "<" of a start tag. Reads the tag (when check, each value checked
-    // to decode); returns whether it closes itself.
-    bool startTag(QString *tag, bool check)
+    // At "<" of a start tag. Reads the tag and, when given a table, enters
+    // its attributes there (each value checked to decode); returns whether
+    // it closes itself.
+    bool startTag(QString *tag, ListScan::Table *table)
     {
         ++p;
         const QString n = name();
@@ -390,7 +587,9 @@ public:
                 ++p;
                 return false;
             }
+            const qsizetype nameFrom = p;
             name();
+            const qsizetype nameEnd = p;
             skipBlanks();
             if (bad || p >= t.size() || t[p] != QLatin1Char('=')) {
                 bad = true;
@@ -405,10 +604,13 @@ public:
             const qsizetype from = p + 1;
             if (!skipQuoted())
                 break;
-            if (check) {
+            if (table) {
+                const QStringView raw = t.mid(from, p - 1 - from);
                 QString value;
-                if (!decodeAttribute(t.mid(from, p - 1 - from), &value))
+                if (!decodeAttribute(raw, &value))
                     bad = true;
+                else
+                    table->add(nameFrom, nameEnd, from, p - 1, value == raw);
             }
         }
         return false;
@@ -437,7 +639,7 @@ public:
                 --depth;
             } else if (at(QLatin1StringView("<!"))) {
                 bad = true;
-            } else if (!startTag(nullptr, false)) {
+            } else if (!startTag(nullptr, nullptr)) {
                 ++depth;
             }
         }
@@ -847,7 +1049,8 @@ public:
     // same order with the same blanks and quotes, only the values differ.
     // Its bytes from the tag's name to its first value (segment 0), between
     // each value's closing quote and the next value (1 to count - 1), and
-    // from the last value's closing quote to the tag's end (count). A tag whose
+    // from the last value's closing quote to the tag's end (count); and
+    // where each attribute's name stands in its segment. A tag whose
     // segments are these bytes again is well-formed as that one was (the
     // same names, none repeated, blanks and "=" where they must be), so
     // only its values need reading.
@@ -860,6 +1063,8 @@ public:
         qsizetype segmentSize[33];
         bool wide[33];               // compared as sixteen units from segment
         unsigned mask[33];           // the segment's units among those sixteen
+        qsizetype nameAt[32];        // from its segment's start
+        qsizetype nameSize[32];
     } shape;
 
     // Whether the size units at a and b are the same.
@@ -880,8 +1085,9 @@ public:
     }
 
     // At the first character of a value quoted by quote: to its closing
-    // quote (q then stands on it).
-    bool value(qsizetype &q, Unit quote)
+    // quote (q then stands on it). asIs turns false at a character the
+    // value does not read as (a reference, tab or line end).
+    bool value(qsizetype &q, Unit quote, bool *asIs)
     {
         while (true) {
             q = skipValueChars(s, q, n, quote);
@@ -896,6 +1102,8 @@ public:
                 p = q;
                 return stop();
             }
+            if (c == '&' || c == '\t' || c == '\n' || c == '\r')
+                *asIs = false;
             p = q;
             if (c == '&' ? !reference() : !xmlChar())
                 return false;
@@ -907,8 +1115,10 @@ public:
     // "<"): its name, values and end; false, with p back at its name, when
     // its bytes leave the shape (or a value is not of the plain form, then
     // with plain false).
-    bool shapedTag(View *tag, bool *closes)
+    bool shapedTag(View *tag, ListScan::Table *table, bool *closes)
     {
+        const size_t entered = table->entries.size();
+        auto leave = [&] { table->entries.resize(entered); };
         const qsizetype tagFrom = p;   // (value() moves p)
         qsizetype q = p;
 #if defined(__SSE2__)
@@ -935,17 +1145,22 @@ public:
                     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + shape.segment[k]));
                     const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
                     if ((equal & shape.mask[k]) != shape.mask[k]) {
+                        leave();
                         p = tagFrom;
                         return false;
                     }
                 } else if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
+                    leave();
                     p = tagFrom;
                     return false;
                 }
+                const qsizetype at = q;
                 q += size;
                 if (k == shape.count)
                     break;
+                const qsizetype valueFrom = q;
                 const Unit quote = s[q - 1];
+                bool asIs = true;
                 while (masked) {
                     if (q - base >= 64 && !(masked = refill(q)))
                         break;
@@ -961,10 +1176,11 @@ public:
                         break;
                     ++q;
                 }
-                if (q < n && s[q] == quote)
-                    continue;
-                if (!value(q, quote))
+                if (!(q < n && s[q] == quote) && !value(q, quote, &asIs)) {
+                    leave();
                     return false;
+                }
+                table->add(at + shape.nameAt[k], at + shape.nameAt[k] + shape.nameSize[k], valueFrom, q, asIs);
             }
         } else
 #endif
@@ -972,14 +1188,21 @@ public:
             for (int k = 0;; ++k) {
                 const qsizetype size = shape.segmentSize[k];
                 if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
+                    leave();
                     p = tagFrom;
                     return false;
                 }
+                const qsizetype at = q;
                 q += size;
                 if (k == shape.count)
                     break;
-                if (!value(q, s[q - 1]))
+                const qsizetype valueFrom = q;
+                bool asIs = true;
+                if (!value(q, s[q - 1], &asIs)) {
+                    leave();
                     return false;
+                }
+                table->add(at + shape.nameAt[k], at + shape.nameAt[k] + shape.nameSize[k], valueFrom, q, asIs);
             }
         }
         // The name as the shape's tag holds it: the same bytes, at the
@@ -991,13 +1214,15 @@ public:
     }
 
     // At "<" of a start tag: its name, whether it closes itself; a child
-    // of the root (child) sets the shape the next ones are compared with.
-    // (Works on locals: it runs once per element of the file.)
-    bool startTag(View *tag, bool child, bool *closes)
+    // of the root (given the table, where its attributes go) sets the shape
+    // the next ones are compared with. (Works on locals: it runs once per
+    // element of the file.)
+    bool startTag(View *tag, ListScan::Table *table, bool *closes)
     {
         ++p;
+        const bool child = table != nullptr;
         if (child && shape.count >= 0) {
-            if (shapedTag(tag, closes))
+            if (shapedTag(tag, table, closes))
                 return true;
             if (!plain)
                 return false;
@@ -1045,6 +1270,10 @@ public:
                         shape.segmentSize[k] = to - from;
                         shape.wide[k] = to - from <= 16 && from + 16 <= n;
                         shape.mask[k] = shape.wide[k] ? (1u << (to - from)) - 1 : 0;
+                        if (k < count) {
+                            shape.nameAt[k] = seen[k].from - from;
+                            shape.nameSize[k] = seen[k].size;
+                        }
                     }
                 }
                 return true;
@@ -1074,9 +1303,12 @@ public:
                 return fail();
             const Unit quote = s[q++];
             valueFrom[count] = q;
-            if (!value(q, quote))
+            bool asIs = true;
+            if (!value(q, quote, &asIs))
                 return false;
             valueEnd[count] = q;
+            if (table)
+                table->add(nameFrom, nameFrom + nameSize, valueFrom[count], q, asIs);
             ++count;
             ++q;
         }
@@ -1088,7 +1320,7 @@ public:
     // A list's root content ends at the root's end tag (rootTag), a
     // fragment at its end.
     bool content(QStringView rootTag, std::vector<ListFileEdit::Element> *children,
-                 qsizetype *closingTag = nullptr)
+                 ListScan::Table *table = nullptr, qsizetype *closingTag = nullptr)
     {
         const bool fragment = rootTag.isNull();
         std::vector<View> open;
@@ -1144,10 +1376,15 @@ public:
                 View tag;
                 bool closes = false;
                 const bool child = open.empty() && children;
-                if (!startTag(&tag, child, &closes))
+                if (child) {
+                    children->emplace_back();
+                    table->begin(children->back(), start);
+                }
+                if (!startTag(&tag, child ? table : nullptr, &closes))
                     return false;
                 if (child) {
-                    ListFileEdit::Element &e = children->emplace_back();
+                    ListFileEdit::Element &e = children->back();
+                    table->end(e, p);
                     // (A tag of the shape gives the name at the same place.)
                     if (tag.data() != lastView.data() || tag.size() != lastView.size()) {
                         if (lastView.data() == nullptr || tag != lastView)
@@ -1188,6 +1425,7 @@ struct ScannedList
     qsizetype rootTagEnd = 0;   // just past the root's start tag
     qsizetype rootEnd = 0;      // the "<" of the root's end tag
     std::vector<ListFileEdit::Element> children;   // lines not set, not bound
+    ListScan::Table table;                          // their attributes
 };
 
 namespace {
@@ -1214,7 +1452,7 @@ bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
     }
     QString tag;
     if (!s.bad)
-        out->rootSelfClosed = s.startTag(&tag, false);
+        out->rootSelfClosed = s.startTag(&tag, nullptr);
     out->rootTagEnd = s.p;
     if (s.bad || tag != rootTag)
         return false;
@@ -1240,7 +1478,10 @@ bool scanList(QStringView text, const QString &rootTag, ScannedList *out)
         } else {
             ListFileEdit::Element e;
             e.start = s.p;
-            if (!s.startTag(&e.tag, true))
+            out->table.begin(e, e.start);
+            const bool closes = s.startTag(&e.tag, &out->table);
+            out->table.end(e, s.p);
+            if (!closes)
                 s.skipContent();
             e.end = s.p;
             out->children.push_back(std::move(e));
@@ -1292,11 +1533,11 @@ bool plainList(PlainChecker<Unit> &c, const QString &rootTag, ScannedList *out)
     }
     typename PlainChecker<Unit>::View tag;
     bool closes = false;
-    if (!c.startTag(&tag, false, &closes) || !PlainChecker<Unit>::sameName(tag, rootTag))
+    if (!c.startTag(&tag, nullptr, &closes) || !PlainChecker<Unit>::sameName(tag, rootTag))
         return false;
     out->rootSelfClosed = closes;
     out->rootTagEnd = c.p;
-    if (!closes && !c.content(rootTag, &out->children, &out->rootEnd))
+    if (!closes && !c.content(rootTag, &out->children, &out->table, &out->rootEnd))
         return false;
     // After the root: blanks and comments.
     while (true) {
@@ -1506,15 +1747,36 @@ bool plainPieces(const ListFileEdit::Parts &parts, const std::vector<qsizetype> 
 
 bool ListFileEdit::Element::find(QStringView name, AttributeSpan *out) const
 {
-    auto look = [&](auto *units) {
-        TagWalk walk(units, end - start);
-        while (walk.next(out)) {
-            if (walk.named(*out, name)) {
-                out->asIs = walk.asIs(*out);
+    if (m_attributeCount >= 0) {
+        const qsizetype size = name.size();
+        for (int k = 0; k < m_attributeCount; ++k) {
+            const AttributeEntry &a = m_attributes[k];
+            if (a.nameSize != size)
+                continue;
+            qsizetype i = 0;
+            if (m_kind == Units::Text) {
+                const QChar *n = static_cast<const QChar *>(m_units) + a.name;
+                while (i < size && n[i] == name[i])
+                    ++i;
+            } else {
+                // Names are ASCII.
+                const uchar *n = static_cast<const uchar *>(m_units) + a.name;
+                while (i < size && n[i] == name[i].unicode())
+                    ++i;
+            }
+            if (i == size) {
+                *out = {a.name, a.nameSize, a.value, a.valueSize, a.asIs};
                 return true;
             }
         }
         return false;
+    }
+    auto look = [&](auto *units) {
+        TagWalk walk(units, end - start, m_room);
+        if (!walk.find(name, out))
+            return false;
+        out->asIs = walk.asIs(*out);
+        return true;
     };
     if (m_kind == Units::Text)
         return look(static_cast<const char16_t *>(m_units));
@@ -1531,16 +1793,26 @@ QList<XmlAttribute> ListFileEdit::Element::attributes() const
 {
     QList<XmlAttribute> out;
     QString raw;
-    auto walk = [&](auto *units) {
-        TagWalk w(units, end - start);
-        AttributeSpan a;
-        while (w.next(&a)) {
-            XmlAttribute attribute;
-            textOf(a.name, a.nameSize, &attribute.name);
-            textOf(a.value, a.valueSize, &raw);
-            decodeAttribute(raw, &attribute.value);
-            out.append(std::move(attribute));
+    auto take = [&](const AttributeSpan &a) {
+        XmlAttribute attribute;
+        textOf(a.name, a.nameSize, &attribute.name);
+        textOf(a.value, a.valueSize, &raw);
+        decodeAttribute(raw, &attribute.value);
+        out.append(std::move(attribute));
+    };
+    if (m_attributeCount >= 0) {
+        out.reserve(m_attributeCount);
+        for (int k = 0; k < m_attributeCount; ++k) {
+            const AttributeEntry &a = m_attributes[k];
+            take({a.name, a.nameSize, a.value, a.valueSize, a.asIs});
         }
+        return out;
+    }
+    auto walk = [&](auto *units) {
+        TagWalk w(units, end - start, m_room);
+        AttributeSpan a;
+        while (w.next(&a))
+            take(a);
     };
     if (m_kind == Units::Text)
         walk(static_cast<const char16_t *>(m_units));
@@ -1764,6 +2036,8 @@ bool ListFileEdit::checkPlain()
     // Room for what a list usually holds: an element a line, an attribute
     // in every sixteen bytes.
     scanned.children.reserve(m_lineByte.size());
+    // An attribute in every twenty bytes.
+    scanned.table.entries.reserve(size_t(m_bytes.size() / 20 + 16));
     PlainChecker<char> checker(m_bytes.constData(), m_bytes.size(), units);
     checker.p = m_bom;
     if (!plainList(checker, m_rootTag, &scanned))
@@ -1806,6 +2080,7 @@ void ListFileEdit::take(ScannedList &scanned)
     m_rootTagEnd = scanned.rootTagEnd;
     m_rootEnd = scanned.rootEnd;
     m_elements = std::move(scanned.children);
+    m_attributes = std::move(scanned.table.entries);
     setLines();
 }
 
@@ -1822,7 +2097,7 @@ void ListFileEdit::setLines()
         return int(line);
     };
     for (Element &e : m_elements) {
-        ListScan::bind(e, units, m_units);
+        ListScan::bind(e, units, unitCount(), m_units, m_attributes);
         e.firstLine = advance(e.start);
         e.lastLine = advance(e.end - 1);
     }
@@ -2211,7 +2486,7 @@ bool ListFileEdit::resultParts(Parts *out, QString *error) const
     // must be what the text holds, element by element.
     ScannedList scanned;
     const bool followed = scanList(text, m_rootTag, &scanned);
-    ListScan::bind(scanned.children, text);
+    ListScan::bind(scanned.children, text, scanned.table.entries);
     ReadCheck read;
     QString why;
     if (!readXml(bytes, m_encoding, m_undeclared8bit, scanned.children, &read, &why))

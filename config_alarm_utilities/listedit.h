@@ -28,8 +28,10 @@ struct ScannedList;
 class ListFileEdit
 {
 public:
-    // Where an attribute of an element stands (defined with the editor).
+    // Where an attribute of an element stands (defined with the editor),
+    // and the same as the editor's table keeps it for each element.
     struct AttributeSpan;
+    struct AttributeEntry;
 
     // How the editor holds the file (defined with the editor): its own
     // bytes, or their decoded text.
@@ -70,8 +72,17 @@ public:
         bool find(QStringView name, AttributeSpan *out) const;
         // The characters of count units from at (relative to its "<").
         void textOf(qsizetype at, qsizetype count, QString *out) const;
-        // The editor's units at its "<" (its start tag is read from them).
+        // The editor's units at its "<" (its start tag is read from them),
+        // and how many of them may be read from there.
         const void *m_units = nullptr;
+        // Its attributes in the editor's table; a count of -1: none there
+        // (a start tag too long for the table's entries), the tag is
+        // walked when asked.
+        const AttributeEntry *m_attributes = nullptr;
+        int m_attributeCount = -1;
+        // While scanning: its first entry in the table; bound: the units
+        // that may be read from its "<".
+        quint32 m_room = 0;
         Units m_kind{};
     };
 
@@ -198,6 +209,7 @@ private:
     std::vector<qsizetype> m_lines;      // start of each line in the units, then their count
     std::vector<qsizetype> m_lineByte;   // the same in m_bytes, when the units are the text
     std::vector<Element> m_elements;
+    std::vector<AttributeEntry> m_attributes;   // the elements' attributes
     std::map<int, Edit> m_edits;   // by element
     QStringList m_appends;
     bool m_rootSelfClosed = false;

@@ -106,12 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("bytes written again");
 
     // The reader of decoded text and section maps reads the same inputs as
-    // the module file reader of bytes.
+    // the module file reader of bytes, from what that reader reads: the
+    // bytes after a byte-order mark it skips (";[Input_1]" after one is a
+    // comment to it, not a header).
     static const QRegularExpression inputName(QStringLiteral("Input_([0-9]+)"));
-    const QString text = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(data),
-                                                        qsizetype(size)));
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = QString::fromLatin1(bytes);
+    const QString content = QString::fromLatin1(zelk::withoutByteOrderMark(bytes));
     size_t index = 0;
-    for (const zelk::Section &s : zelk::splitSections(text)) {
+    for (const zelk::Section &s : zelk::splitSections(content)) {
         if (!s.hasHeader || !s.hasKeys)
             continue;
         const QRegularExpressionMatch m = inputName.match(s.name);

@@ -9,7 +9,8 @@
 //    proc_def.cfg of 10,000 processes, against one whole atomic write of
 //    the resulting file. Goal: at most 3 times.
 //
-// Usage: bench_linkguard_operations [rounds]
+// Usage: bench_linkguard_operations [rounds] [replace|processes] (one part
+// alone runs `rounds` rounds; both run the processes rounds / 2 + 1).
 
 #include "bench/bench_report.h"
 #include "bench/gen/bench_files.h"
@@ -63,6 +64,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    if (!only.isEmpty() && only != "replace" && only != "processes")
+        die("the part is replace or processes");
     QTemporaryDir dir;
     if (!dir.isValid())
         die("no temporary folder");
@@ -82,54 +86,58 @@ int main(int argc, char **argv)
     };
 
     // --- 1. Replace Same Name ---------------------------------------------
-    QByteArray text;
-    {
-        auto panel = openPanel();
-        QTreeWidget *list = panel->lv_paste;
-        for (int i = 0; i < 5000; ++i) {
-            QTreeWidgetItem *row = list->topLevelItem(i * 2);
-            QStringList cells;
-            for (int c = 0; c < list->columnCount(); ++c)
-                cells << row->text(c);
-            if (i % 2)
-                cells[0] = QStringLiteral("Pasted_") + QString::number(i);
-            text += cells.join(QLatin1Char('\t')).toLatin1() + "\r\n";
-        }
-    }
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
-    std::vector<double> ours, base;
-    for (int r = 0; r < rounds; ++r) {
-        auto panel = openPanel();
-        QElapsedTimer t;
-        t.start();
-        if (!panel->pasteReplaceSameName())
-            die("nothing pasted");
-        ours.push_back(ms(t));
-        if (panel->inputs().size() != 12500)
-            die("paste result");
-        t.start();
+    if (only.isEmpty() || only == "replace") {
+        QByteArray text;
         {
-            std::vector<std::unique_ptr<linkguard::cInput>> made;
-            int number = 10001;
-            for (const QStringList &cells :
-                 zelk::inputediting::clipboardRows(QGuiApplication::clipboard()->text()))
-                made.push_back(std::make_unique<linkguard::cInput>(number++, cells));
-            if (made.size() != 5000)
-                die("baseline rows");
+            auto panel = openPanel();
+            QTreeWidget *list = panel->lv_paste;
+            for (int i = 0; i < 5000; ++i) {
+                QTreeWidgetItem *row = list->topLevelItem(i * 2);
+                QStringList cells;
+                for (int c = 0; c < list->columnCount(); ++c)
+                    cells << row->text(c);
+                if (i % 2)
+                    cells[0] = QStringLiteral("Pasted_") + QString::number(i);
+                text += cells.join(QLatin1Char('\t')).toLatin1() + "\r\n";
+            }
         }
-        base.push_back(ms(t));
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        std::vector<double> ours, base;
+        for (int r = 0; r < rounds; ++r) {
+            auto panel = openPanel();
+            QElapsedTimer t;
+            t.start();
+            if (!panel->pasteReplaceSameName())
+                die("nothing pasted");
+            ours.push_back(ms(t));
+            if (panel->inputs().size() != 12500)
+                die("paste result");
+            t.start();
+            {
+                std::vector<std::unique_ptr<linkguard::cInput>> made;
+                int number = 10001;
+                for (const QStringList &cells :
+                     zelk::inputediting::clipboardRows(QGuiApplication::clipboard()->text()))
+                    made.push_back(std::make_unique<linkguard::cInput>(number++, cells));
+                if (made.size() != 5000)
+                    die("baseline rows");
+            }
+            base.push_back(ms(t));
+        }
+        std::printf("Replace Same Name of 5000 clipboard rows into a module of 10000 inputs, "
+                    "%d rounds\n",
+                    rounds);
+        report("replace same name:", "inputs from text:", ours, base, 5);
+        std::printf("\n");
     }
-    std::printf("Replace Same Name of 5000 clipboard rows into a module of 10000 inputs, "
-                "%d rounds\n",
-                rounds);
-    report("replace same name:", "inputs from text:", ours, base, 5);
-    std::printf("\n");
+    if (only == "replace")
+        return 0;
 
     // --- 2. Processes for all inputs -----------------------------------------
     const QByteArray original = zelk::benchgen::processFile(10000);
     std::vector<double> made, whole, making;
     qint64 size = 0;
-    const int processRounds = std::max(1, rounds / 2 + 1);
+    const int processRounds = only.isEmpty() ? std::max(1, rounds / 2 + 1) : rounds;
     for (int r = 0; r < processRounds; ++r) {
         if (!zelk::benchgen::writeAtomic(procs, original))
             die("cannot write proc_def.cfg");

@@ -48,6 +48,8 @@ private slots:
     void edits_data();
     void edits();
     void attributesAsXmlReadsThem();
+    void longStartTagReadWhenAsked_data();
+    void longStartTagReadWhenAsked();
     void nonAsciiOnTheBytes_data();
     void nonAsciiOnTheBytes();
     void refusedFiles_data();
@@ -204,6 +206,47 @@ void TestListEdit::attributesAsXmlReadsThem()
     QVERIFY(edit.source(1).endsWith(QLatin1String("</instance>")));
     QCOMPARE(edit.encoding(), QStringLiteral("UTF-8"));
     QCOMPARE(edit.lineEnd(), QStringLiteral("\n"));
+}
+
+void TestListEdit::longStartTagReadWhenAsked_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("onBytes");
+    QTest::newRow("on the bytes") << QByteArray("<?xml version='1.0'?>\n") << true;
+    // An internal subset: read by the reader, the text decoded.
+    QTest::newRow("on the text") << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE instances [ <!ELEMENT x ANY> ]>\n")
+                                 << false;
+}
+
+void TestListEdit::longStartTagReadWhenAsked()
+{
+    // A start tag longer than the editor's table takes (65,535 units) is
+    // read from the tag when an attribute is asked for.
+    QFETCH(QByteArray, head);
+    QFETCH(bool, onBytes);
+    const QByteArray longValue(70000, 'v');
+    const QByteArray in = head + "<instances>\n"
+                          "  <instance id='a&amp;b' note=\"say 'hi'\" long=\"" + longValue
+                          + "\" type = \"T&#95;1\"\n    composite='no' />\n"
+                            "  <instance id=\"c\" type=\"U\" composite=\"yes\" />\n</instances>\n";
+    ListFileEdit edit;
+    QString error;
+    QVERIFY2(edit.open(in, QStringLiteral("instances"), &error), qPrintable(error));
+    QCOMPARE(edit.onBytes(), onBytes);
+    QCOMPARE(edit.count(), 2);
+    const ListFileEdit::Element &e = edit.element(0);
+    QCOMPARE(e.attribute(QStringLiteral("id")), QStringLiteral("a&b"));
+    QCOMPARE(e.attribute(QStringLiteral("note")), QStringLiteral("say 'hi'"));
+    QCOMPARE(e.attribute(QStringLiteral("type")), QStringLiteral("T_1"));
+    QVERIFY(e.attributeIs(u"composite", u"no"));
+    QVERIFY(!e.hasAttribute(QStringLiteral("lon")));
+    QVERIFY(!e.hasAttribute(QStringLiteral("location")));
+    QCOMPARE(e.attribute(QStringLiteral("long")).size(), longValue.size());
+    const QList<zelk::XmlAttribute> all = e.attributes();
+    QCOMPARE(all.size(), 5);
+    QCOMPARE(all.at(3).name, QStringLiteral("type"));
+    QCOMPARE(all.at(3).value, QStringLiteral("T_1"));
+    QCOMPARE(edit.element(1).attribute(QStringLiteral("composite")), QStringLiteral("yes"));
 }
 
 void TestListEdit::nonAsciiOnTheBytes_data()

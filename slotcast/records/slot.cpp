@@ -7,6 +7,9 @@ namespace slotcast {
 int slotValue(QStringView text)
 {
     text = text.trimmed();
+    // Most rows have no slot: no parser for an empty text.
+    if (text.isEmpty())
+        return 0;
     qint64 plain = 0;
     if (zelk::plainInteger(text, plain))
         return int(plain);
