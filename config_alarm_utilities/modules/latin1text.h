@@ -60,7 +60,10 @@ void appendEnclosedLine(QByteArray &out, QStringView text);
 // QString (its characters followed by a zero, as QString keeps them):
 // copying shares it, changing it first gives it memory of its own, and a
 // block goes with the last text in it, so a text kept after the others are
-// gone holds its block (at most kBlockChars characters) until then.
+// gone holds its block (at most kBlockChars characters) until then. A copy
+// grown in place (text + ":" ...) takes as much memory as the text's place
+// in its block, because Qt keeps the room before a text it grows: compose
+// a new text into a string of its own size instead.
 class SharedTexts
 {
 public:

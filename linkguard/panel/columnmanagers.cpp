@@ -189,9 +189,18 @@ ColumnManager_ResilienceDriverName::ColumnManager_ResilienceDriverName(ColumnMan
 
 void ColumnManager_ResilienceDriverName::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
-    setCell(row, column,
-            in.byName ? in.driverName + QLatin1Char(':') + zelk::sharedNumberText(in.driverNumber)
-                      : QStringLiteral(""));
+    if (!in.byName) {
+        setCell(row, column, QStringLiteral(""));
+        return;
+    }
+    // A text of its own size: the driver name sits in a block of texts
+    // read together, and appending to a copy of it would allocate as much
+    // as its place in the block (Qt keeps the room before a text it grows).
+    const QString number = zelk::sharedNumberText(in.driverNumber);
+    QString text;
+    text.reserve(in.driverName.size() + 1 + number.size());
+    text.append(in.driverName).append(QLatin1Char(':')).append(number);
+    setCell(row, column, text);
 }
 
 // 6 Alarm Type --------------------------------------------------------------

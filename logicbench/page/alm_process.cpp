@@ -44,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -614,6 +615,14 @@ void alm_process::selectSystem(const QString &system)
             m_loadedSystems.removeAll(m_system);
             m_transfers.forgetFile(file);
         }
+        // The input module folder is listed (a status read per module
+        // file) while the process file is read.
+        const QString inputs = zelk::inputsDirPath(m_system);
+        const QString inputsPath = rootDir() + QLatin1Char('/') + inputs;
+        std::future<InputFolderListing> listing;
+        if (m_syncedInputs.contains(inputs))
+            listing = std::async(std::launch::async, listInputFolder, inputsPath, inputModuleCache().generation());
+
         if (m_loadedSystems.contains(m_system)) {
             loadProcesses(file);
         } else if (!m_checkoutsSent.contains(file)) {
@@ -621,11 +630,12 @@ void alm_process::selectSystem(const QString &system)
             send(QStringLiteral("checkoutFile"), file);
         }
 
-        const QString inputs = zelk::inputsDirPath(m_system);
-        if (m_syncedInputs.contains(inputs))
-            m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
-        else
+        if (listing.valid()) {
+            InputFolderListing listed = listing.get();
+            m_panel->loadInputModules(inputsPath, &listed);
+        } else {
             send(QStringLiteral("syncDirDownload"), inputs);
+        }
 
         const QString outputs = zelk::outputsDirPath(m_system);
         if (m_syncedOutputs.contains(outputs))

@@ -747,10 +747,10 @@ void cProc_dialog::editAcqSlot()
 
 // --- module scans ------------------------------------------------------------
 
-bool cProc_dialog::loadInputModules(const QString &dir)
+bool cProc_dialog::loadInputModules(const QString &dir, InputFolderListing *listed)
 {
     QStringList names;
-    if (!inputModuleCache().scan(dir, &names))
+    if (!inputModuleCache().scan(dir, &names, listed))
         return false;
     m_inputsDir = dir;
     // The same modules again (a page shown again, a system chosen again)

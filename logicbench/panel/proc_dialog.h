@@ -4,6 +4,7 @@
 // the main widget of every edit and every navigation request.
 
 #include "proc_config.h"
+#include "logicbench/records/modules.h"
 #include "logicbench/records/process.h"
 
 #include <QListWidgetItem>
@@ -64,7 +65,8 @@ public:
     void showLatchAck(bool latchOn, bool ackOnceOn);
 
     // Rescan a system's inputs and outputs folder (full local paths).
-    bool loadInputModules(const QString &dir);
+    // `listed`: the folder as listed beforehand (see InputModuleCache::scan).
+    bool loadInputModules(const QString &dir, InputFolderListing *listed = nullptr);
     bool loadOutputModules(const QString &dir);
     // Another system is chosen: the modules of the folders scanned so far
     // are no longer offered or looked up until the next scan.

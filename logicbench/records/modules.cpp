@@ -141,22 +141,55 @@ void InputModuleCache::clear()
     m_listings.clear();
 }
 
-bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
+InputFolderListing listInputFolder(const QString &dirPath, quint64 generation)
 {
+    InputFolderListing out;
+    out.generation = generation;
     const QDir dir(dirPath);
-    if (!dir.exists()) {
+    out.exists = dir.exists();
+    if (!out.exists)
+        return out;
+    out.folder = QDir::cleanPath(dir.absolutePath());
+    // The names the input pages list as modules (four digits, letter case
+    // ignored) that are files or links to files, each with one status read.
+    if (DIR *listing = ::opendir(QFile::encodeName(out.folder).constData())) {
+        const int fd = ::dirfd(listing);
+        while (const dirent *item = ::readdir(listing)) {
+            if (item->d_name[0] == '.')
+                continue;   // not one of QDir::Files' (no hidden files)
+            InputFolderListing::Name name;
+            name.raw = QByteArray(item->d_name);
+            name.module = zelk::moduleNumberOfEntry(QFile::decodeName(item->d_name)) >= 0;
+            if (name.module)
+                name.file = fileStatus(fd, item->d_name, &name.size, &name.modifiedNs);
+            out.names.push_back(std::move(name));
+        }
+        ::closedir(listing);
+    }
+    return out;
+}
+
+bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, InputFolderListing *listed)
+{
+    // A listing made before another scan may miss what that scan saw: the
+    // folder is listed again.
+    InputFolderListing fresh;
+    if (!listed || listed->generation != m_generation) {
+        fresh = listInputFolder(dirPath, m_generation);
+        listed = &fresh;
+    }
+    ++m_generation;
+    if (!listed->exists) {
         qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
                                   + " does not exist";
         return false;
     }
-    const QString folder = QDir::cleanPath(dir.absolutePath());
+    const QString &folder = listed->folder;
     const QString prefix = folder + QLatin1Char('/');
-    // One pass over the folder: the input module files (the names the input
-    // pages list: four digits, letter case ignored) that are files or links
-    // to files, each with one status read; a record made, kept, or read
-    // again when its size or time differ from the listing's when it was
-    // read last (the path is the key). A name at the place the folder's
-    // last listing had it is that listing's: not decoded or looked up again.
+    // One pass over the folder's names: a module's record made, kept, or
+    // read again when its size or time differ from the listing's when it
+    // was read last (the path is the key). A name at the place the folder's
+    // last listing had it is that listing's: not looked up again.
     // The folder's last listing, if it is one of the last few folders.
     static const Listing none;
     const auto lastOf = std::find_if(m_listings.begin(), m_listings.end(),
@@ -166,53 +199,44 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames)
     now.folder = folder;
     bool sameNames = lastOf != m_listings.end();   // every name as and where the last listing had it
     bool changed = false;   // a module's record made, read again or gone
-    if (DIR *listing = ::opendir(QFile::encodeName(folder).constData())) {
-        const int fd = ::dirfd(listing);
-        while (const dirent *item = ::readdir(listing)) {
-            if (item->d_name[0] == '.')
-                continue;   // not one of QDir::Files' (no hidden files)
-            const QByteArrayView raw(item->d_name);
-            const std::size_t at = now.names.size();
-            Named named;
-            if (sameNames && at < last.names.size() && last.names[at].raw == raw) {
-                named = last.names[at];
-            } else {
-                sameNames = false;
-                named.raw = raw.toByteArray();
-                named.module = zelk::moduleNumberOfEntry(QFile::decodeName(item->d_name)) >= 0;
-            }
-            if (named.module && !named.entry) {
-                const QString fileName = QFile::decodeName(item->d_name);
-                QString path = prefix + fileName;
-                auto it = m_entries.find(path);
-                if (it == m_entries.end()) {
-                    Entry made;
-                    made.dir = folder;
-                    made.fileName = fileName;
-                    made.number = zelk::moduleNumberOfEntry(fileName);
-                    made.data = std::make_unique<cAcqFileData>(path);
-                    it = m_entries.emplace(std::move(path), std::move(made)).first;
-                    changed = true;
-                }
-                named.entry = &it->second;
-            }
-            if (Entry *entry = named.entry) {
-                qint64 size = 0;
-                qint64 modifiedNs = 0;
-                entry->listed = fileStatus(fd, item->d_name, &size, &modifiedNs);
-                if (!entry->listed) {
-                    changed = true;   // not a file (now): gone below
-                } else if (entry->data->stamp.isNull() || entry->listedSize != size
-                           || entry->listedNs != modifiedNs) {
-                    entry->data->load();
-                    entry->listedSize = size;
-                    entry->listedNs = modifiedNs;
-                    changed = true;
-                }
-            }
-            now.names.push_back(std::move(named));
+    for (const InputFolderListing::Name &item : listed->names) {
+        const std::size_t at = now.names.size();
+        Named named;
+        if (sameNames && at < last.names.size() && last.names[at].raw == item.raw) {
+            named = last.names[at];
+        } else {
+            sameNames = false;
+            named.raw = item.raw;
+            named.module = item.module;
         }
-        ::closedir(listing);
+        if (named.module && !named.entry) {
+            const QString fileName = QFile::decodeName(item.raw);
+            QString path = prefix + fileName;
+            auto it = m_entries.find(path);
+            if (it == m_entries.end()) {
+                Entry made;
+                made.dir = folder;
+                made.fileName = fileName;
+                made.number = zelk::moduleNumberOfEntry(fileName);
+                made.data = std::make_unique<cAcqFileData>(path);
+                it = m_entries.emplace(std::move(path), std::move(made)).first;
+                changed = true;
+            }
+            named.entry = &it->second;
+        }
+        if (Entry *entry = named.entry) {
+            entry->listed = item.file;
+            if (!entry->listed) {
+                changed = true;   // not a file (now): gone below
+            } else if (entry->data->stamp.isNull() || entry->listedSize != item.size
+                       || entry->listedNs != item.modifiedNs) {
+                entry->data->load();
+                entry->listedSize = item.size;
+                entry->listedNs = item.modifiedNs;
+                changed = true;
+            }
+        }
+        now.names.push_back(std::move(named));
     }
     sameNames = sameNames && now.names.size() == last.names.size();
 

@@ -76,6 +76,30 @@ private:
     mutable bool m_mapMade = false;
 };
 
+// A folder's names, in the folder's order (hidden ones left out), whether
+// each is an input module's name and, for those, whether it is a file (a
+// link to one too) with its size and time: what a scan of the input module
+// cache takes from the folder. listInputFolder touches nothing else, so it
+// may run on another thread while the page reads its process file; a scan
+// takes such a listing only when no scan ran since it was begun
+// (`generation`: InputModuleCache::generation() then).
+struct InputFolderListing
+{
+    struct Name
+    {
+        QByteArray raw;
+        bool module = false;
+        bool file = false;
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+    };
+    QString folder;   // clean and absolute
+    bool exists = false;
+    std::vector<Name> names;
+    quint64 generation = 0;
+};
+InputFolderListing listInputFolder(const QString &dir, quint64 generation);
+
 // The input module cache: one record per module file, keyed by the file's
 // path. A scan of a folder adds new files, reads changed ones again and drops
 // the records of files that are gone; records of other folders stay until
@@ -91,7 +115,11 @@ public:
     // Scans the "al_acq_NNNN.cfg" files of dir (letter case ignored). False,
     // nothing changed, when dir does not exist. blockNames gets the entries
     // of the Block box: an empty one, then the display names, sorted.
-    bool scan(const QString &dir, QStringList *blockNames = nullptr);
+    // `listed`: the folder listed before (listInputFolder), taken when no
+    // scan ran since; otherwise the folder is listed now.
+    bool scan(const QString &dir, QStringList *blockNames = nullptr, InputFolderListing *listed = nullptr);
+    // Counts the scans.
+    quint64 generation() const { return m_generation; }
 
     // The module of that number in dir; null when none.
     const cAcqFileData *module(const QString &dir, int number) const;
@@ -145,6 +173,7 @@ private:
     // forth between systems), the latest last.
     static constexpr std::size_t kListingsKept = 4;
     std::vector<Listing> m_listings;
+    quint64 m_generation = 0;
 };
 
 // The library-wide cache.

@@ -4,6 +4,7 @@
 
 #include "linkguard/panel/calm_listview.h"
 #include "linkguard/records/cinput.h"
+#include "linkguard/records/modulefile.h"
 #include "linkguard/records/tests/test_documents.h"
 #include "widgets/inputs/cellcolours.h"
 
@@ -58,6 +59,7 @@ private slots:
     void managersInCheckOrder();
     void fillRowOfEachKind_data();
     void fillRowOfEachKind();
+    void driverNameCellsHoldTheirOwnSize();
     void checksOfEachColumn_data();
     void checksOfEachColumn();
     void lastMessageInCheckOrder();
@@ -156,6 +158,26 @@ void TestLinkguardList::fillRowOfEachKind()
         QCOMPARE(row->text(c), cells.at(c));
     QCOMPARE(row->text(ColName), QStringLiteral("kept"));
     QCOMPARE(row->text(ColValid), QStringLiteral("kept too"));
+}
+
+// Driver names read from a file share large blocks of memory; the cells
+// made from them hold texts of their own size, not a block's.
+void TestLinkguardList::driverNameCellsHoldTheirOwnSize()
+{
+    QByteArray file = "[System]\nModule=linkguard\nName=M\nConfigTool=T\n";
+    for (int i = 0; i < 2000; ++i)
+        file += "[Input_" + QByteArray::number(i) + "]\nName=In" + QByteArray::number(i)
+            + "\nDriverNumber=12\nDriverName=infodriver_" + QByteArray::number(i) + "\n";
+    ModuleFile module;
+    module.parse(file, {&m_docs});
+    QCOMPARE(module.inputs.size(), size_t(2000));
+    for (size_t i : {size_t(0), size_t(999), size_t(1999)}) {
+        myListViewItem row(nullptr);
+        m_list->fillRow(*module.inputs[i], &row);
+        const QString cell = row.text(ColDriverName);
+        QCOMPARE(cell, QStringLiteral("infodriver_%1:12").arg(i));
+        QVERIFY2(cell.capacity() < 64, qPrintable(QString::number(cell.capacity())));
+    }
 }
 
 // Each row: the cells, the columns a paste marks, the columns an edit

@@ -79,6 +79,7 @@ private slots:
     void moduleReading();
     void slotLookups();
     void cacheScans();
+    void listingMadeBeforehand();
     void cacheKeepsSystemsApart();
     void missingFolders();
     void scanListsFilesAndLinksToFiles();
@@ -228,6 +229,37 @@ void TestModules::cacheScans()
     QVERIFY(cache.scan(a, &block));
     QVERIFY(!cache.module(a, 2));
     QCOMPARE(block, QStringList({"", "", "Hall", "Hall renamed"}));
+}
+
+void TestModules::listingMadeBeforehand()
+{
+    // A scan takes a listing made beforehand (on another thread, while the
+    // page reads its process file) as the folder; one made before another
+    // scan ran is not taken: the folder is listed again.
+    QTemporaryDir root;
+    const QString dir = root.path() + "/inputs";
+    QVERIFY(writeFile(dir + "/al_acq_0001.cfg", module("One")));
+    InputModuleCache cache;
+    QStringList names;
+    QVERIFY(cache.scan(dir, &names));
+    QCOMPARE(names, QStringList({"", "One"}));
+
+    InputFolderListing listed = listInputFolder(dir, cache.generation());
+    QVERIFY(writeFile(dir + "/al_acq_0002.cfg", module("Two")));
+    QVERIFY(cache.scan(dir, &names, &listed));
+    QCOMPARE(names, QStringList({"", "One"}));   // the folder as listed
+
+    InputFolderListing before = listInputFolder(dir, cache.generation());
+    QVERIFY(writeFile(dir + "/al_acq_0003.cfg", module("Three")));
+    QVERIFY(cache.scan(dir, &names));
+    QCOMPARE(names, QStringList({"", "One", "Three", "Two"}));
+    QVERIFY(QFile::remove(dir + "/al_acq_0001.cfg"));
+    QVERIFY(cache.scan(dir, &names, &before));
+    QCOMPARE(names, QStringList({"", "Three", "Two"}));
+
+    InputFolderListing gone = listInputFolder(root.path() + "/none", cache.generation());
+    QVERIFY(!gone.exists);
+    QVERIFY(!cache.scan(root.path() + "/none", &names, &gone));
 }
 
 void TestModules::cacheKeepsSystemsApart()
