@@ -194,6 +194,7 @@ struct ListScan
     {
         std::vector<Entry> entries;
         qsizetype elementStart = 0;
+        bool keep = true;   // false: no entries, every element walked when asked
 
         // An element whose attributes come next, at start.
         void begin(ListFileEdit::Element &e, qsizetype start)
@@ -206,13 +207,14 @@ struct ListScan
         Q_ALWAYS_INLINE void add(qsizetype name, qsizetype nameEnd, qsizetype value, qsizetype valueEnd,
                                  bool asIs)
         {
-            entries.push_back({quint16(name - elementStart), quint16(nameEnd - name),
-                               quint16(value - elementStart), quint16(valueEnd - value), asIs});
+            if (keep)
+                entries.push_back({quint16(name - elementStart), quint16(nameEnd - name),
+                                   quint16(value - elementStart), quint16(valueEnd - value), asIs});
         }
         // The element's start tag ends just before tagEnd.
         void end(ListFileEdit::Element &e, qsizetype tagEnd)
         {
-            if (tagEnd - elementStart <= 0xFFFF) {
+            if (keep && tagEnd - elementStart <= 0xFFFF) {
                 e.m_attributeCount = int(qsizetype(entries.size()) - qsizetype(e.m_room));
             } else {
                 entries.resize(e.m_room);
@@ -1896,9 +1898,11 @@ ListFileEdit::~ListFileEdit() = default;
 ListFileEdit::ListFileEdit(ListFileEdit &&other) noexcept = default;
 ListFileEdit &ListFileEdit::operator=(ListFileEdit &&other) noexcept = default;
 
-bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString *error)
+bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString *error,
+                        Attributes attributes)
 {
     *this = ListFileEdit();
+    m_attributeKeeping = attributes;
     auto refuse = [&](const QString &why) {
         if (error)
             *error = why;
@@ -2012,6 +2016,7 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
 bool ListFileEdit::scan(QString *error)
 {
     ScannedList scanned;
+    scanned.table.keep = m_attributeKeeping == Attributes::Indexed;
     if (!scanList(m_text, m_rootTag, &scanned)) {
         *error = QStringLiteral("its text could not be followed line by line");
         return false;
@@ -2043,7 +2048,9 @@ bool ListFileEdit::checkPlain()
     // in every sixteen bytes.
     scanned.children.reserve(m_lineByte.size());
     // An attribute in every twenty bytes.
-    scanned.table.entries.reserve(size_t(m_bytes.size() / 20 + 16));
+    scanned.table.keep = m_attributeKeeping == Attributes::Indexed;
+    if (scanned.table.keep)
+        scanned.table.entries.reserve(size_t(m_bytes.size() / 20 + 16));
     PlainChecker<char> checker(m_bytes.constData(), m_bytes.size(), units);
     checker.p = m_bom;
     if (!plainList(checker, m_rootTag, &scanned))
@@ -2605,7 +2612,7 @@ void ListFileAhead::start(const QString &path, const QString &rootTag)
             || !before.settledBefore(began))
             return;
         read->signature = before;
-        read->opened = read->editor.open(read->bytes, read->rootTag);
+        read->opened = read->editor.open(read->bytes, read->rootTag, nullptr, ListFileEdit::Attributes::Walked);
     };
     try {
         read->thread = std::thread(work);
@@ -2665,7 +2672,7 @@ bool editListFile(const QString &path, const QString &rootTag,
         return refuse(QStringLiteral("%1 does not exist").arg(path));
     }
     QString why;
-    if (!opened && !editor.open(bytes, rootTag, &why))
+    if (!opened && !editor.open(bytes, rootTag, &why, ListFileEdit::Attributes::Walked))
         return refuse(QStringLiteral("%1 was not edited: %2").arg(path, why));
     edit(editor);
     ListFileEdit::Parts result;

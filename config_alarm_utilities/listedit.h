@@ -99,7 +99,13 @@ public:
     // (Document::parseContent), have another root, are in an
     // encoding whose lines cannot be told apart in the bytes, or hold
     // something the editor cannot follow (then nothing may be edited).
-    bool open(const QByteArray &bytes, const QString &rootTag, QString *error = nullptr);
+    // attributes: whether the elements' attributes are kept in the
+    // editor's table (Indexed: quick to ask of every element) or each start
+    // tag is walked when one of its attributes is asked for (Walked: for an
+    // edit that asks few; the open is then cheaper by the table).
+    enum class Attributes : quint8 { Indexed, Walked };
+    bool open(const QByteArray &bytes, const QString &rootTag, QString *error = nullptr,
+              Attributes attributes = Attributes::Indexed);
     bool isOpen() const { return m_open; }
 
     const QByteArray &original() const { return m_bytes; }
@@ -193,6 +199,7 @@ private:
     bool buildOps(std::vector<Op> &ops) const;
 
     bool m_open = false;
+    Attributes m_attributeKeeping = Attributes::Indexed;
     QByteArray m_bytes;
     QString m_rootTag;
     TextEncoding m_encoding;

@@ -219,6 +219,25 @@ void lineEdit(const QByteArray &bytes, bool instances, unsigned bits)
                 abort();
         }
     }
+    // The same file with no table of attributes: each start tag walked when
+    // asked gives the same attributes.
+    zelk::ListFileEdit walked;
+    if (!walked.open(bytes, rootTag, nullptr, zelk::ListFileEdit::Attributes::Walked) || walked.count() != edit.count())
+        abort();
+    for (int i = 0; i < edit.count(); ++i) {
+        const QList<zelk::XmlAttribute> want = edit.element(i).attributes();
+        const zelk::ListFileEdit::Element &w = walked.element(i);
+        const QList<zelk::XmlAttribute> got = w.attributes();
+        if (got.size() != want.size())
+            abort();
+        for (qsizetype k = 0; k < want.size(); ++k) {
+            bool found = false;
+            if (got.at(k).name != want.at(k).name || got.at(k).value != want.at(k).value
+                || w.attribute(want.at(k).name, &found) != want.at(k).value || !found
+                || !w.attributeIs(want.at(k).name, want.at(k).value))
+                abort();
+        }
+    }
 
     // Expected children of the root after the edit, in order.
     std::vector<QDomElement> expected;
