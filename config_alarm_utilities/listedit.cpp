@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include <type_traits>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -140,7 +143,10 @@ void unitsToText(Units kind, const void *at, qsizetype count, QString *out)
     }
     const uchar *b = static_cast<const uchar *>(at);
     if (kind == Units::Utf8 && std::any_of(b, b + count, [](uchar c) { return c >= 0x80; })) {
-        *out = QString::fromUtf8(reinterpret_cast<const char *>(b), count);
+        // A value may start with U+FEFF, which the XML readers keep and
+        // QString::fromUtf8 would drop as a byte order mark.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        *out = utf8.decode(QByteArrayView(b, count));
         return;
     }
     out->resize(count);
@@ -2565,6 +2571,11 @@ void ListFileAhead::start(const QString &path, const QString &rootTag)
     m_taken = false;
     if (m_read && m_read->thread.joinable())
         m_read->thread.join();
+    m_read.reset();
+    // Only a regular file is read ahead; the edit tells of anything else.
+    FileSignature standing;
+    if (!signatureOf(path, &standing))
+        return;
     m_read = std::make_unique<Read>();
     Read *read = m_read.get();
     read->path = path;
@@ -2573,15 +2584,22 @@ void ListFileAhead::start(const QString &path, const QString &rootTag)
         // Only a file whose signature is settled (filesignature.h) is taken: one
         // changed in the last moments could change again unseen.
         const std::int64_t began = FileSignature::now();
-        QFile file(read->path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Opened without waiting (a FIFO put in the file's place would hold
+        // the open, and the edit joining this thread, until a writer came),
+        // and read only when it is a regular file. The same signature before
+        // and after: nothing changed the file while it was read.
+        const int fd = ::open(QFile::encodeName(read->path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             return;
-        // The same signature before and after: nothing changed the file while
-        // it was read.
         FileSignature before;
         FileSignature after;
-        if (!signatureOf(file.handle(), &before))
+        const int flags = ::fcntl(fd, F_GETFL);
+        QFile file;
+        if (!signatureOf(fd, &before) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
+            || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             return;
+        }
         read->bytes = file.readAll();
         if (file.error() != QFileDevice::NoError || !signatureOf(file.handle(), &after) || after != before
             || !before.settledBefore(began))

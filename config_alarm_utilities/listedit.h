@@ -230,8 +230,9 @@ public:
     ListFileAhead(const ListFileAhead &) = delete;
     ListFileAhead &operator=(const ListFileAhead &) = delete;
 
-    // Starts reading path (a regular file) for the root rootTag; no thread
-    // to be had: nothing is read ahead.
+    // Starts reading path for the root rootTag; not a regular file (a FIFO
+    // would hold the read until a writer came) or no thread to be had:
+    // nothing is read ahead.
     void start(const QString &path, const QString &rootTag);
     // Whether an edit took what was read.
     bool wasTaken() const { return m_taken; }

@@ -38,17 +38,26 @@ inline size_t nameHash(QStringView text, size_t seed = 0) noexcept
     return size_t(h ^ (h >> 32));
 }
 
+// The seed of the hashes keys keep: the process's own (QHashSeed, random
+// unless QT_HASH_SEED fixes it), so names that collide cannot be made up in
+// advance to slow the look-ups down.
+inline size_t nameKeySeed() noexcept
+{
+    static const size_t seed = size_t(QHashSeed::globalSeed());
+    return seed;
+}
+
 // A key keeps the hash of its text, taken when it is made: a table grows
 // without reading its keys' texts again, and keys of other hashes are told
 // apart without reading them. `text` is not to be changed afterwards.
 struct NameKey
 {
     QString text;
-    size_t hash = nameHash(QStringView());
+    size_t hash = nameHash(QStringView(), nameKeySeed());
 
     NameKey() = default;
-    NameKey(const QString &t) : text(t), hash(nameHash(t)) {}          // NOLINT: implicit on purpose
-    NameKey(QString &&t) : text(std::move(t)), hash(nameHash(text)) {} // NOLINT
+    NameKey(const QString &t) : text(t), hash(nameHash(t, nameKeySeed())) {}          // NOLINT: implicit on purpose
+    NameKey(QString &&t) : text(std::move(t)), hash(nameHash(text, nameKeySeed())) {} // NOLINT
 
     friend bool operator==(const NameKey &a, const NameKey &b) noexcept
     {
@@ -65,8 +74,8 @@ inline size_t qHash(const NameKey &key, size_t seed = 0) noexcept
 // A section name of proc_def.cfg as the key of a QHash or QSet: found as the
 // profile functions find a section, without regard to blanks around the
 // name (space, tab, CR, VT, FF) or to ASCII letter case. The text is kept
-// as given; nothing is copied to compare or hash it. The hash is kept, as
-// NameKey keeps it.
+// as given; nothing is copied to compare or hash it. The hash is kept, and
+// seeded, as NameKey keeps it.
 struct SectionKey
 {
     QString text;
@@ -93,7 +102,7 @@ struct SectionKey
     static char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
     // The hash of a trimmed name, A-Z taken as a-z.
-    static size_t hashOf(QStringView v) noexcept
+    static size_t hashOf(QStringView v, size_t seed = nameKeySeed()) noexcept
     {
         const auto mix = [](uint64_t h, uint64_t w) {
             h = (h ^ w) * 0x9e3779b97f4a7c15ull;
@@ -101,7 +110,7 @@ struct SectionKey
         };
         const char16_t *p = v.utf16();
         const qsizetype n = v.size();
-        uint64_t h = 0x243f6a8885a308d3ull ^ uint64_t(n);
+        uint64_t h = 0x243f6a8885a308d3ull ^ uint64_t(seed) ^ uint64_t(n);
         // Four code units at a time, A-Z made lower case in place: a unit
         // below 0x8000 whose low bits lie in 'A'..'Z' gains 0x20.
         const auto lowerWord = [](uint64_t w) {

@@ -37,6 +37,8 @@ public:
 
     QString rule() const { return m_rule; }
     QString group() const { return m_group; }
+    // The record's own text: copy it before passing it to a call that may
+    // delete the record (InputProcesses::insert, erase, remove).
     const QString &name() const { return m_name; }
     int module() const { return m_module; }
     int input() const { return m_input; }

@@ -9,7 +9,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using zelk::ListFileEdit;
 
@@ -59,6 +65,8 @@ private slots:
     void editListFileOnDisk();
     void readAheadOnlyWhileTheFileStands_data();
     void readAheadOnlyWhileTheFileStands();
+    void readAheadWaitsForNoFifoWriter_data();
+    void readAheadWaitsForNoFifoWriter();
 };
 
 void TestListEdit::edits_data()
@@ -262,6 +270,10 @@ void TestListEdit::nonAsciiOnTheBytes_data()
     QTest::newRow("windows-1252") << kHead << QByteArray("caf\xE9 \x80") << cafe;
     QTest::newRow("ISO-8859-1") << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n")
                                 << QByteArray("caf\xE9 \xA4") << QStringLiteral("caf\u00e9 \u00a4");
+    // Kept as every XML reader keeps it: no byte order mark there.
+    QTest::newRow("UTF-8, U+FEFF first in the value")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC")
+        << QStringLiteral("\uFEFF") + cafe;
 }
 
 void TestListEdit::nonAsciiOnTheBytes()
@@ -550,6 +562,72 @@ void TestListEdit::readAheadOnlyWhileTheFileStands()
     QCOMPARE(readAll(path), expected);
     if (settled || !taken)
         QCOMPARE(ahead.wasTaken(), taken);
+}
+
+void TestListEdit::readAheadWaitsForNoFifoWriter_data()
+{
+    QTest::addColumn<bool>("fifoFirst");
+    QTest::newRow("a FIFO in the file's place") << true;
+    QTest::newRow("a FIFO put in place while read ahead") << false;
+}
+
+void TestListEdit::readAheadWaitsForNoFifoWriter()
+{
+    // A FIFO without a writer where the list file should be: the edit
+    // tells it is no file, and neither it nor the read ahead waits for a
+    // writer.
+    QFETCH(bool, fifoFirst);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instances.xml"));
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    if (fifoFirst)
+        QCOMPARE(::rename(fifo.constData(), QFile::encodeName(path).constData()), 0);
+    else
+        QVERIFY(writeAll(path, kHead + "<instances>\n</instances>\n"));
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool edited = true;
+    bool taken = true;
+    QString error;
+    std::thread edit([&] {
+        {
+            zelk::ListFileAhead ahead;
+            ahead.start(path, QStringLiteral("instances"));
+            if (!fifoFirst)
+                ::rename(fifo.constData(), QFile::encodeName(path).constData());
+            edited = zelk::editListFile(path, QStringLiteral("instances"), [](ListFileEdit &) {}, &error,
+                                        nullptr, true, &ahead);
+            taken = ahead.wasTaken();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        finished.notify_one();
+    });
+    bool waited = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        waited = !finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
+    }
+    // A reader held in the open is let go by a writer coming and going.
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (done)
+                break;
+        }
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+        std::this_thread::yield();
+    }
+    edit.join();
+    QVERIFY2(!waited, "the read ahead waited for a writer");
+    QVERIFY(!edited);
+    QVERIFY2(error.endsWith(QLatin1String(" is not a file")), qPrintable(error));
+    QVERIFY(!taken);
 }
 
 QTEST_GUILESS_MAIN(TestListEdit)

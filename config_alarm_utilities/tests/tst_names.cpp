@@ -1,4 +1,5 @@
 #include "config_alarm_utilities/names.h"
+#include "config_alarm_utilities/namekey.h"
 
 #include <QtTest>
 
@@ -140,6 +141,51 @@ private slots:
     void wildcardIgnoringCase()
     {
         QVERIFY(wildcardMatch(QStringLiteral("pump*"), QStringLiteral("PUMP_1"), Qt::CaseInsensitive));
+    }
+
+    void keysHashWithTheProcessSeed_data()
+    {
+        QTest::addColumn<bool>("section");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("name, the same") << false << "S1_OutA_AMP_12" << "S1_OutA_AMP_12" << true;
+        QTest::newRow("name, another") << false << "S1_OutA_AMP_12" << "S1_OutA_AMP_13" << false;
+        QTest::newRow("name, other case") << false << "pump" << "PUMP" << false;
+        QTest::newRow("section, case and blanks") << true << "Proc_Pump_Station" << " proc_PUMP_station\t" << true;
+        QTest::newRow("section, another") << true << "Proc_Pump_Station" << "Proc_Pump_Statio" << false;
+    }
+
+    void keysHashWithTheProcessSeed()
+    {
+        // Equal keys hash alike; the hash a key keeps is seeded with the
+        // process's seed, so colliding names cannot be made up in advance.
+        QFETCH(bool, section);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, equal);
+        const size_t seed = size_t(QHashSeed::globalSeed());
+        size_t kept = 0;
+        if (section) {
+            const SectionKey x(a), y(b);
+            QCOMPARE(x == y, equal);
+            if (equal)
+                QCOMPARE(qHash(x, 7), qHash(y, 7));
+            kept = x.hash;
+            QCOMPARE(kept, SectionKey::hashOf(x.trimmed(), seed));
+            if (seed != 0)
+                QVERIFY(kept != SectionKey::hashOf(x.trimmed(), 0));
+        } else {
+            const NameKey x(a), y(b);
+            QCOMPARE(x == y, equal);
+            if (equal)
+                QCOMPARE(qHash(x, 7), qHash(y, 7));
+            kept = x.hash;
+            QCOMPARE(kept, nameHash(a, seed));
+            if (seed != 0)
+                QVERIFY(kept != nameHash(a));
+        }
+        QCOMPARE(QSet<NameKey>({NameKey(a), NameKey(b)}).size(), a == b ? 1 : 2);
     }
 };
 

@@ -66,6 +66,15 @@ struct ProcessMaker::Group
     std::vector<Target *> direct;
     QHash<int, Target *> otherWorkstations;
     QHash<TargetKey, Target *> withDriver;
+
+    // The pointers above are into targets: a copy's would point into the
+    // original. A move keeps them good (a moved deque keeps its elements
+    // where they are).
+    Group() = default;
+    Group(const Group &) = delete;
+    Group &operator=(const Group &) = delete;
+    Group(Group &&) = default;
+    Group &operator=(Group &&) = default;
 };
 
 namespace {

@@ -9,12 +9,42 @@ namespace logvault {
 
 ProcessListView::ProcessListView(QWidget *parent) : QTreeView(parent) {}
 
+void ProcessListView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    m_layoutPending = true;
+}
+
+void ProcessListView::reset()
+{
+    QTreeView::reset();
+    m_layoutPending = true;
+}
+
+void ProcessListView::doItemsLayout()
+{
+    m_layoutPending = false;
+    QTreeView::doItemsLayout();
+}
+
+void ProcessListView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTreeView::rowsInserted(parent, start, end);
+    m_layoutPending = true;
+}
+
+void ProcessListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+    m_layoutPending = true;
+}
+
 void ProcessListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                   const QList<int> &roles)
 {
     const bool wide = topLeft.isValid() && bottomRight.isValid() && topLeft.row() < bottomRight.row()
                       && !topLeft.parent().isValid() && topLeft.model() == model();
-    if (!wide || !isVisible() || !uniformRowHeights() || QAccessible::isActive()) {
+    if (!wide || m_layoutPending || !isVisible() || !uniformRowHeights() || QAccessible::isActive()) {
         QTreeView::dataChanged(topLeft, bottomRight, roles);
         return;
     }

@@ -12,7 +12,11 @@
 // next painted. The list's cells are not editable, so no editor waits for
 // the rows left out; with accessibility active, for a list with rows of
 // their own heights, or when the rows in sight cannot be told, the whole
-// change goes to the tree view as it came.
+// change goes to the tree view as it came. So does a change that comes
+// while the rows wait to be laid out again (after a reset, rows inserted or
+// removed, a new model): the tree view then takes no measure of them, and
+// finding the rows in sight would lay them out on the spot, once for each
+// change of a burst rather than once after it.
 
 #include <QTreeView>
 
@@ -25,9 +29,18 @@ class ProcessListView : public QTreeView
 public:
     explicit ProcessListView(QWidget *parent = nullptr);
 
+    void setModel(QAbstractItemModel *model) override;
+    void reset() override;
+    void doItemsLayout() override;
+
 protected:
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+
+private:
+    bool m_layoutPending = true;   // the rows are to be laid out again
 };
 
 } // namespace logvault

@@ -16,6 +16,7 @@
 #include "widgets/outputs/outputmodulepage.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace slotcast {
 
@@ -194,9 +195,11 @@ void slotcast::apply()
     const bool saved = !currentFile || saveFile(currentFile);
     // The device-model files take the applied outputs now, just before
     // they go up.
-    instancesAhead = &ahead;
-    runExports(true, false);
-    instancesAhead = nullptr;
+    {
+        instancesAhead = &ahead;
+        const auto clear = qScopeGuard([this] { instancesAhead = nullptr; });
+        runExports(true, false);
+    }
     transfers.applyStarted();
     if (!saved)
         transfers.applyFailed();

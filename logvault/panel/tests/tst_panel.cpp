@@ -142,6 +142,7 @@ private slots:
     void connectionsShownAndStored();
     void processRows();
     void wideChangesRepaintTheRowsInSight();
+    void wideChangesWaitForAPendingLayout();
     void actionsWorkOnTheirTab();
 
 private:
@@ -677,6 +678,47 @@ void TestPanel::actionsWorkOnTheirTab()
 
 namespace {
 
+// count rows P000, P001, ... of group G, their records (device "old") in
+// records.
+QList<zelk::ProcessEntry> makeProcessRows(int count, ProcessMap *records)
+{
+    QList<zelk::ProcessEntry> rows;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+        rows.append({name, QStringLiteral("G")});
+        auto p = std::make_unique<cProcess>(name);
+        p->Device = QStringLiteral("old");
+        records->emplace(name, std::move(p));
+    }
+    return rows;
+}
+
+// The rows in view through model, one height each, shown at 400 x 217.
+bool showProcessList(ProcessListView &view, ProcessRowModel *model, const QList<zelk::ProcessEntry> &rows,
+                     ProcessMap *records)
+{
+    model->setRows(rows);
+    model->setRecords(records);
+    view.setModel(model);
+    view.setUniformRowHeights(true);
+    view.setRootIsDecorated(false);
+    view.resize(400, 217);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
+// A process list that counts the times it lays its rows out.
+class CountingListView : public ProcessListView
+{
+public:
+    int layouts = 0;
+    void doItemsLayout() override
+    {
+        ++layouts;
+        ProcessListView::doItemsLayout();
+    }
+};
+
 // The region of every paint of a widget.
 class PaintedRegion : public QObject
 {
@@ -700,24 +742,10 @@ void TestPanel::wideChangesRepaintTheRowsInSight()
     // shown last one included, and the rows scrolled to later show the new
     // records.
     ProcessMap records;
-    QList<zelk::ProcessEntry> rows;
-    for (int i = 0; i < 400; ++i) {
-        const QString name = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
-        rows.append({name, QStringLiteral("G")});
-        auto p = std::make_unique<cProcess>(name);
-        p->Device = QStringLiteral("old");
-        records.emplace(name, std::move(p));
-    }
+    const QList<zelk::ProcessEntry> rows = makeProcessRows(400, &records);
     ProcessListView view;
     auto *model = new ProcessRowModel(&view);
-    model->setRows(rows);
-    model->setRecords(&records);
-    view.setModel(model);
-    view.setUniformRowHeights(true);
-    view.setRootIsDecorated(false);
-    view.resize(400, 217);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showProcessList(view, model, rows, &records));
     view.scrollTo(model->index(150, 0), QAbstractItemView::PositionAtTop);
     QCoreApplication::processEvents();
 
@@ -743,6 +771,31 @@ void TestPanel::wideChangesRepaintTheRowsInSight()
     view.scrollToBottom();
     QCOMPARE(model->data(model->index(399, 2)).toString(), QStringLiteral("new"));
     QCOMPARE(model->data(model->index(0, 2)).toString(), QStringLiteral("new"));
+}
+
+void TestPanel::wideChangesWaitForAPendingLayout()
+{
+    // Rows set again and refreshed several times in a row: the rows are
+    // laid out once, after the burst, not once for each change, and then
+    // show the last records.
+    ProcessMap records;
+    const QList<zelk::ProcessEntry> rows = makeProcessRows(300, &records);
+    CountingListView view;
+    auto *model = new ProcessRowModel(&view);
+    QVERIFY(showProcessList(view, model, rows, &records));
+    QCoreApplication::processEvents();
+
+    view.layouts = 0;
+    for (int k = 0; k < 4; ++k) {
+        for (auto &entry : records)
+            entry.second->Device = QStringLiteral("new %1").arg(k);
+        model->setRows(rows);
+        model->reloadLogCells();
+    }
+    QCOMPARE(view.layouts, 0);
+    QTRY_COMPARE(view.layouts, 1);
+    QCOMPARE(view.indexAt(QPoint(0, 0)).row(), 0);
+    QCOMPARE(model->data(model->index(0, 2)).toString(), QStringLiteral("new 3"));
 }
 
 QTEST_MAIN(TestPanel)

@@ -167,6 +167,9 @@ private slots:
         QTest::newRow("own id and \"&\" in comments beside elements")
             << head + "  <!-- S1_OutA & -->\n" + other + "\t<instance id=\"S1_OutA\" type=\"S1_OutA\" composite=\"no\" ref=\"device=3,offset=0\"/>\n</instances>\n"
             << head + "  <!-- S1_OutA & -->\n" + other + own + "\n</instances>\n";
+        const QByteArray markFirst = "  <instance id=\"k\" type=\"\xEF\xBB\xBFS1_OutA\" composite=\"no\"/>\n";
+        QTest::newRow("a type with U+FEFF before the own name is another's")
+            << "<instances>\n" + markFirst + "</instances>\n" << "<instances>\n" + markFirst + own + "\n</instances>\n";
         QTest::newRow("not xml") << QByteArray("<instances>\n<instance id=\"a\">\n</instances>\n") << QByteArray();
         QTest::newRow("another root") << QByteArray("<devicetypes>\n</devicetypes>\n") << QByteArray();
     }
