@@ -37,13 +37,15 @@ void StepContext::settle()
         if (host->pendingEvents() == 0)
             break;
     }
-    // Painted once, whole: some of the widgets' updates wait for a timer of
-    // the window, so the paint is forced here rather than left to them.
-    // ZELK_STEPS_PAINT=pending paints only what is still to be painted (the
-    // window's update delivered now); =check does that, then paints whole
-    // and says on stderr when the window then shows anything else.
+    // Painted once: the event loop has painted what changed; what is still
+    // to paint (some widgets' updates wait for a timer of the window) is
+    // painted now by delivering the window's update at once.
+    // ZELK_STEPS_PAINT=whole paints the whole window again instead (every
+    // widget a second time: the measure of earlier passes); =check paints
+    // what is pending, then the whole window, and says on stderr when the
+    // window then shows anything else.
     static const QByteArray paint = qgetenv("ZELK_STEPS_PAINT");
-    if (paint != "pending" && paint != "check") {
+    if (paint == "whole") {
         window->repaint();
         return;
     }
