@@ -1130,88 +1130,72 @@ public:
         const qsizetype tagFrom = p;   // (value() moves p)
         qsizetype q = p;
 #if defined(__SSE2__)
-        if constexpr (sizeof(Unit) == 1) {
-            // The bytes: each segment against the shape's, sixteen at a
-            // time; each value to its first byte that needs a look, found
-            // in a mask of such bytes over sixteen times four. The masks'
-            // loads do not wait for the values before them, so the walk
-            // from value to value is a few register steps.
-            qsizetype base = q;   // the mask's first byte
-            std::uint64_t mask = 0;
-            auto refill = [&](qsizetype at) {
+        // On bytes: each segment against the shape's, sixteen at a time;
+        // each value to its first byte that needs a look, found in a mask
+        // of such bytes over sixteen times four. The masks' loads do not
+        // wait for the values before them, so the walk from value to value
+        // is a few register steps.
+        constexpr bool bytes = sizeof(Unit) == 1;
+        qsizetype base = q;   // the mask's first byte
+        std::uint64_t mask = 0;
+        auto refill = [&](qsizetype at) {
+            if constexpr (bytes) {
                 if (at + 64 > n)
                     return false;
                 base = at;
                 mask = specialBytes(s + at);
                 return true;
-            };
-            bool masked = refill(q);
-            for (int k = 0;; ++k) {
-                const qsizetype size = shape.segmentSize[k];
-                if (q + 16 <= n && shape.wide[k]) {
-                    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q));
-                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + shape.segment[k]));
-                    const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-                    if ((equal & shape.mask[k]) != shape.mask[k]) {
-                        leave();
-                        p = tagFrom;
-                        return false;
-                    }
-                } else if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
-                    leave();
-                    p = tagFrom;
-                    return false;
-                }
-                const qsizetype at = q;
-                q += size;
-                if (k == shape.count)
-                    break;
-                const qsizetype valueFrom = q;
-                const Unit quote = s[q - 1];
-                bool asIs = true;
-                while (masked) {
-                    if (q - base >= 64 && !(masked = refill(q)))
-                        break;
-                    const std::uint64_t bits = mask >> (q - base);
-                    if (!bits) {
-                        q = base + 64;
-                        masked = refill(q);
-                        continue;
-                    }
-                    q += __builtin_ctzll(bits);
-                    // A quote of the other kind is a character of the value.
-                    if (s[q] == quote || (s[q] != '"' && s[q] != '\''))
-                        break;
-                    ++q;
-                }
-                if (!(q < n && s[q] == quote) && !value(q, quote, &asIs)) {
-                    leave();
-                    return false;
-                }
-                table->add(at + shape.nameAt[k], at + shape.nameAt[k] + shape.nameSize[k], valueFrom, q, asIs);
             }
-        } else
+            return false;
+        };
+        bool masked = refill(q);
 #endif
-        {
-            for (int k = 0;; ++k) {
-                const qsizetype size = shape.segmentSize[k];
-                if (q + size > n || !sameUnits(q, shape.segment[k], size)) {
-                    leave();
-                    p = tagFrom;
-                    return false;
-                }
-                const qsizetype at = q;
-                q += size;
-                if (k == shape.count)
-                    break;
-                const qsizetype valueFrom = q;
-                bool asIs = true;
-                if (!value(q, s[q - 1], &asIs)) {
-                    leave();
-                    return false;
-                }
-                table->add(at + shape.nameAt[k], at + shape.nameAt[k] + shape.nameSize[k], valueFrom, q, asIs);
+        for (int k = 0;; ++k) {
+            const qsizetype size = shape.segmentSize[k];
+            bool same;
+#if defined(__SSE2__)
+            if (bytes && q + 16 <= n && shape.wide[k]) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q));
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + shape.segment[k]));
+                const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+                same = (equal & shape.mask[k]) == shape.mask[k];
+            } else
+#endif
+                same = q + size <= n && sameUnits(q, shape.segment[k], size);
+            if (!same) {
+                leave();
+                p = tagFrom;
+                return false;
             }
+            const qsizetype at = q;
+            q += size;
+            if (k == shape.count)
+                break;
+            const qsizetype valueFrom = q;
+            const Unit quote = s[q - 1];
+            bool asIs = true;
+#if defined(__SSE2__)
+            while (masked) {
+                if (q - base >= 64 && !(masked = refill(q)))
+                    break;
+                const std::uint64_t bits = mask >> (q - base);
+                if (!bits) {
+                    q = base + 64;
+                    masked = refill(q);
+                    continue;
+                }
+                q += __builtin_ctzll(bits);
+                // A quote of the other kind is a character of the value.
+                if (s[q] == quote || (s[q] != '"' && s[q] != '\''))
+                    break;
+                ++q;
+            }
+#endif
+            if (!(q < n && s[q] == quote) && !value(q, quote, &asIs)) {
+                leave();
+                return false;
+            }
+            table->add(at + shape.nameAt[k], at + shape.nameAt[k] + shape.nameSize[k], valueFrom, q, asIs);
         }
         // The name as the shape's tag holds it: the same bytes, at the
         // same place (a caller compares names by place first).
