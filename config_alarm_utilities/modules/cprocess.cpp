@@ -176,6 +176,17 @@ void cProcess::addInput(const QString &processName)
     m_inputs.append(processName);
 }
 
+void cProcess::addInputs(const QString *const *processNames, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    const qsizetype at = m_inputs.size();
+    m_inputs.resize(at + count);
+    QString *out = m_inputs.data() + at;
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = *processNames[i];
+}
+
 bool cProcess::write(KeyList &keys) const
 {
     keys.clear();

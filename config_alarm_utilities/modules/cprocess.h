@@ -48,6 +48,8 @@ public:
     bool usesInputs(int module, const QSet<int> &inputs) const;
     // Appends a process name to an OR process's inputs (repeats allowed).
     void addInput(const QString &processName);
+    // The same for many names, appended in this order with room made once.
+    void addInputs(const QString *const *processNames, qsizetype count);
     // The record as the keys of its section in the order Rule, Group,
     // Inputs. False, and the list empty, for a rule it cannot write.
     bool write(KeyList &keys) const;

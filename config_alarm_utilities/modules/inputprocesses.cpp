@@ -569,9 +569,13 @@ InputProcesses::Load InputProcesses::load(const QString &path)
     }
     m_stamp = now;
     clear();
-    // The bytes are read as Latin-1 text where they lie.
-    m_byName.reserve(qsizetype(bytes.size() / 64));
-    m_sections.reserve(qsizetype(bytes.size() / 64));
+    // The bytes are read as Latin-1 text where they lie. The tables get
+    // room for about as many processes again as the file holds (a section
+    // takes some 60 bytes), so that making a process for every input of a
+    // large module does not move every entry to a larger table; room that
+    // is not used costs a byte or two per slot.
+    m_byName.reserve(qsizetype(bytes.size() / 32));
+    m_sections.reserve(qsizetype(bytes.size() / 32));
     forEachSection(QLatin1String(bytes.constData(), bytes.size()),
                    [this](const Latin1Section &section) {
         if (!section.hasKeys)
@@ -776,12 +780,12 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     }
 }
 
-void InputProcesses::addName(const QString &name, const cProcess *record)
+void InputProcesses::addName(const NameKey &name, const cProcess *record)
 {
     const qsizetype before = m_addedNames.size();
     m_addedNames.insert(name);
     if (m_addedNames.size() != before) {
-        m_added.append(name);
+        m_added.append(name.text);
         m_addedRecords.push_back(record);
     }
 }
@@ -827,8 +831,10 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
     }
     auto *process = new cProcess(module, input, group, name);
     m_orderedMade = false;
-    m_byName.emplace(NameKey(name), process);
-    addName(name, process);
+    // The name hashed once for both tables.
+    const NameKey key(std::move(name));
+    m_byName.emplace(key, process);
+    addName(key, process);
     return process;
 }
 

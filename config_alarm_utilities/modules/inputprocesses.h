@@ -220,7 +220,7 @@ private:
     QSet<SectionKey> m_sections;
 
     void noteProblem(const QString &problem);
-    void addName(const QString &name, const cProcess *record);
+    void addName(const NameKey &name, const cProcess *record);
     // Notes that the record of a noted name may go or be replaced.
     void recordMayGo(const QString &name);
     void put(const QString &name, cProcess *process);

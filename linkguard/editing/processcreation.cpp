@@ -33,8 +33,16 @@ struct ProcessMaker::Target
     QString driver;        // the driver name of the key (groups showing one)
     bool joined = false;   // gathered into once: name and group are good
     // The OR process this run made for it, which later inputs join by
-    // being appended (InputProcesses::madeOrProcess).
+    // being appended (InputProcesses::madeOrProcess), and its list of
+    // inputs joining it (m_joining).
     zelk::cProcess *made = nullptr;
+    int joining = -1;
+};
+
+struct ProcessMaker::Joining
+{
+    zelk::cProcess *process = nullptr;
+    std::vector<const QString *> names;   // the records' own names
 };
 
 // The targets of a group with a driver name: a workstation and the text of
@@ -97,14 +105,34 @@ ProcessMaker::ProcessMaker(zelk::InputProcesses &processes, int module, ProcessO
     }
 }
 
-ProcessMaker::~ProcessMaker() = default;
-
-ProcessMaker::Target &ProcessMaker::target(Group &group, int workstation, const cInput &input)
+ProcessMaker::~ProcessMaker()
 {
-    // A driver name counts where a template can show it; an empty one is
-    // no driver name.
-    const QString *driver =
-        group.usesDriver && input.byName && !input.driverName.isEmpty() ? &input.driverName : nullptr;
+    finish();
+}
+
+void ProcessMaker::finish()
+{
+    for (Joining &joining : m_joining) {
+        joining.process->addInputs(joining.names.data(), qsizetype(joining.names.size()));
+        joining.names.clear();
+    }
+}
+
+int ProcessMaker::joiningOf(zelk::cProcess *process)
+{
+    // Targets of other groups can name the same process.
+    const auto found = m_joiningIndex.constFind(process);
+    if (found != m_joiningIndex.cend())
+        return found.value();
+    m_joining.push_back({process, {}});
+    const int index = int(m_joining.size()) - 1;
+    m_joiningIndex.insert(process, index);
+    return index;
+}
+
+ProcessMaker::Target &ProcessMaker::target(Group &group, int workstation, const QString *driver,
+                                           const cInput &input)
+{
     Target **slot = nullptr;
     if (driver) {
         if (Target *found = group.withDriver.value(TargetKey{workstation, driver}))
@@ -136,20 +164,29 @@ void ProcessMaker::gather(Group &group, const zelk::cProcess &inputProcess, cons
 {
     // An input without workstations joins no overall process.
     const QString &name = inputProcess.name();
+    // A driver name counts where a template can show it; an empty one is
+    // no driver name.
+    const QString *driver =
+        group.usesDriver && input.byName && !input.driverName.isEmpty() ? &input.driverName : nullptr;
     for (const int workstation : input.workstations.numbers()) {
-        Target &target = this->target(group, workstation, input);
+        Target &target = this->target(group, workstation, driver, input);
         if (target.made) {
-            target.made->addInput(name);
+            m_joining[size_t(target.joining)].names.push_back(&name);
             continue;
         }
+        // Whatever joins a process now comes after what joined before.
+        finish();
         // Name and group passed their checks before: the input joins at once.
         if (target.joined
             && m_processes.addToOverall(target.name, target.group, name)
                 != zelk::InputProcesses::Overall::NotOr)
             continue;
         target.joined = m_processes.gatherInto(target.name, target.group, name);
-        if (target.joined)
+        if (target.joined) {
             target.made = m_processes.madeOrProcess(target.name);
+            if (target.made)
+                target.joining = joiningOf(target.made);
+        }
     }
 }
 

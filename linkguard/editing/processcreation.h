@@ -14,6 +14,7 @@
 
 #include "config_alarm_utilities/modules/inputprocesses.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -50,7 +51,9 @@ zelk::cProcess *createProcessesForInput(zelk::InputProcesses &processes, int mod
 // the overall names and groups a workstation (and a driver name) gives are
 // expanded and checked once, and later inputs of that workstation join the
 // overall process straight away. What is made, noted and reported is what
-// createProcessesForInput gives input by input. The processes must not
+// createProcessesForInput gives input by input, once the maker has
+// finished: the inputs joining an OR process made in this run are appended
+// to it together at finish() (or the maker's end). The processes must not
 // change otherwise while a maker is in use.
 class ProcessMaker
 {
@@ -61,18 +64,27 @@ public:
     ProcessMaker &operator=(const ProcessMaker &) = delete;
 
     zelk::cProcess *make(const cInput &input);
+    // Gives the OR processes this maker made the inputs that joined them
+    // since (the maker's end does it too).
+    void finish();
 
 private:
     struct Target;
     struct TargetKey;
     struct Group;
+    struct Joining;
     void gather(Group &group, const zelk::cProcess &inputProcess, const cInput &input);
-    Target &target(Group &group, int workstation, const cInput &input);
+    Target &target(Group &group, int workstation, const QString *driver, const cInput &input);
+    int joiningOf(zelk::cProcess *process);
 
     zelk::InputProcesses &m_processes;
     int m_module;
     ProcessOptions m_options;
     std::vector<Group> m_groups;
+    // The inputs joining each OR process made in this run, in the order
+    // they joined: appended together, away from the making.
+    std::vector<Joining> m_joining;
+    QHash<zelk::cProcess *, int> m_joiningIndex;   // into m_joining
 };
 
 } // namespace linkguard

@@ -180,6 +180,7 @@ bool Dialog::createProcessesForInputs(const QList<cInput *> &inputs, newProc *di
         if (const zelk::cProcess *process = maker.make(*input))
             made << process->name();
     }
+    maker.finish();
     // The process list takes the new names in one insertion.
     procsListBox->addItems(made);
     return !made.isEmpty();

@@ -610,6 +610,7 @@ public:
                     chosen.append(input);
             }
         } else {
+            chosen.reserve(this->m_inputs.byName().size());
             for (Input *input : this->m_inputs.byName())
                 chosen.append(input);
         }

@@ -351,6 +351,7 @@ void TestProcessCreation::makerMatchesInputByInput()
         const zelk::cProcess *made = maker.make(input);
         madeMany << (made ? made->name() : QString());
     }
+    maker.finish();
     QCOMPARE(madeMany, madeOne);
     QCOMPARE(many.added(), one.added());
     QCOMPARE(many.appended(), one.appended());
