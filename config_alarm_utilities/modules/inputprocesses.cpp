@@ -204,8 +204,7 @@ size_t sectionRoom(const QString &name, const cProcess &process)
 class RunText
 {
 public:
-    RunText(const MadeSection *sections, size_t count, std::string_view eol)
-        : m_sections(sections), m_count(count), m_eol(eol)
+    RunText(const MadeSection *sections, size_t count) : m_sections(sections), m_count(count)
     {
         size_t room = 0;
         for (size_t i = 0; i < count; ++i)
@@ -227,12 +226,12 @@ public:
     }
 
     int chunks() const { return int(m_texts.size()); }
-    std::string_view eol() const { return m_eol; }
     size_t first(const MadeSection *all) const { return size_t(m_sections - all); }
     size_t count() const { return m_count; }
 
-    // Forms chunk c; chunks may be formed on several threads at once.
-    void form(int c)
+    // Forms chunk c with line ends eol (formed again, it replaces what
+    // was formed); chunks may be formed on several threads at once.
+    void form(int c, std::string_view eol)
     {
         const size_t from = m_from[size_t(c)], to = m_from[size_t(c) + 1];
         if (from == to) {
@@ -245,10 +244,10 @@ public:
             *p++ = '[';
             p = writeLatin1Text(p, *m_sections[i].name);
             *p++ = ']';
-            std::memcpy(p, m_eol.data(), m_eol.size());
-            p = m_sections[i].process->writeKeyLines(p + m_eol.size(), m_eol);
+            std::memcpy(p, eol.data(), eol.size());
+            p = m_sections[i].process->writeKeyLines(p + eol.size(), eol);
         }
-        const bool plain = lineBreaksAndNuls(text.data(), p) == 4 * m_eol.size() * (to - from);
+        const bool plain = lineBreaksAndNuls(text.data(), p) == 4 * eol.size() * (to - from);
         m_plain[size_t(c)] = plain;
         if (plain) {
             text.resize(size_t(p - text.data()));
@@ -273,7 +272,6 @@ public:
 private:
     const MadeSection *m_sections;
     size_t m_count;
-    std::string_view m_eol;
     std::vector<size_t> m_from, m_room;
     std::vector<ProfileSections> m_texts;
     std::vector<char> m_plain;   // not vector<bool>: chunks set theirs at once
@@ -331,12 +329,12 @@ bool writeChanges(const QString &path, const QStringList &made,
     }
     // Their sections are appended as text, formed as setValues forms a new
     // section, many in one step (the file's own text is not looked at
-    // again): runs of them between the processes that go key by key. The
-    // text is formed (on other threads where there are free ones) while the
-    // file is read below, in the line-end style of the file on disk; should
-    // the file's copy have another, it is formed again.
+    // again): runs of them between the processes that go key by key. A text
+    // of several chunks is formed on free threads while the file is read
+    // below, in the line-end style of the file on disk (formed again should
+    // the file's copy end its lines otherwise); a smaller one once the file
+    // is read.
     std::vector<RunText> runs;
-    const std::string_view eolOnDisk = list.empty() ? std::string_view() : lineEndOnDisk(path);
     for (size_t first = 0; first < list.size();) {
         if (list[first].room == 0) {
             ++first;
@@ -345,22 +343,20 @@ bool writeChanges(const QString &path, const QStringList &made,
         size_t end = first;
         while (end < list.size() && list[end].room != 0)
             ++end;
-        runs.emplace_back(list.data() + first, end - first, eolOnDisk);
+        runs.emplace_back(list.data() + first, end - first);
         first = end;
     }
     std::vector<std::pair<size_t, int>> chunks;   // run, chunk of the run
-    const auto planChunks = [&runs, &chunks] {
-        chunks.clear();
-        for (size_t r = 0; r < runs.size(); ++r) {
-            for (int c = 0; c < runs[r].chunks(); ++c)
-                chunks.emplace_back(r, c);
-        }
-        return int(chunks.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        for (int c = 0; c < runs[r].chunks(); ++c)
+            chunks.emplace_back(r, c);
+    }
+    const bool early = chunks.size() > 1;
+    std::string_view eolFormed = early ? lineEndOnDisk(path) : std::string_view();
+    const auto formChunk = [&runs, &chunks, &eolFormed](int k) {
+        runs[chunks[size_t(k)].first].form(chunks[size_t(k)].second, eolFormed);
     };
-    const auto formChunk = [&runs, &chunks](int k) {
-        runs[chunks[size_t(k)].first].form(chunks[size_t(k)].second);
-    };
-    ChunkRun forming(planChunks(), formChunk);
+    ChunkRun forming(early ? int(chunks.size()) : 0, formChunk);
 
     const QByteArray file = QFile::encodeName(path);
     ProfileWriteBatch batch(path);
@@ -452,11 +448,9 @@ bool writeChanges(const QString &path, const QStringList &made,
             }
         }
         forming.wait();
-        const std::string_view eol = edit.lineEnd();
-        if (!runs.empty() && runs.front().eol() != eol) {
-            for (RunText &run : runs)
-                run = RunText(list.data() + run.first(list.data()), run.count(), eol);
-            runChunks(planChunks(), formChunk);
+        if (!early || eolFormed != edit.lineEnd()) {
+            eolFormed = edit.lineEnd();
+            runChunks(int(chunks.size()), formChunk);
         }
         // A process whose name setValues would change goes key by key; so
         // does a whole run when a text in it holds a line break or NUL, or
