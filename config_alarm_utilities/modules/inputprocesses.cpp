@@ -389,15 +389,16 @@ InputProcesses::InputProcesses() = default;
 
 InputProcesses::~InputProcesses()
 {
-    qDeleteAll(m_byName);
+    m_held.deleteAll();
 }
 
 const QMap<QString, cProcess *> &InputProcesses::processes() const
 {
     if (!m_orderedMade) {
         m_ordered.clear();
-        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it)
-            m_ordered.insert(it.key().text, it.value());
+        m_held.forEach([this](const QString &name, cProcess *process) {
+            m_ordered.insert(name, process);
+        });
         m_orderedMade = true;
     }
     return m_ordered;
@@ -405,50 +406,26 @@ const QMap<QString, cProcess *> &InputProcesses::processes() const
 
 QString InputProcesses::sectionOf(const QString &name) const
 {
-    if (m_byName.contains(name))
-        return name;
-    const auto it = m_sections.constFind(name);
-    return it == m_sections.cend() ? QString() : it->text;
+    return m_held.sectionOf(name);
 }
 
 void InputProcesses::put(const QString &name, cProcess *process)
 {
     m_orderedMade = false;
-    // Keys made once and moved in (each copy of a text costs an atomic
-    // count, which is dear between the writes of thousands of inserts).
-    m_byName.emplace(NameKey(name), process);
-    // The first held name of a section answers for it (a set keeps the key
-    // it holds).
-    m_sections.insert(name);
+    m_held.put(name, process);
 }
 
 cProcess *InputProcesses::takeProcess(const QString &name)
 {
-    cProcess *process = m_byName.take(name);
-    if (!process)
-        return nullptr;
-    m_orderedMade = false;
-    const SectionKey key(name);
-    const auto at = m_sections.constFind(key);
-    if (at != m_sections.cend() && at->text == name) {
-        // Another held name of the same section, if any, now answers for
-        // it: the first in name order.
-        m_sections.erase(at);
-        QString first;
-        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-            const QString &held = it.key().text;
-            if ((first.isNull() || held < first) && SectionKey(held) == key)
-                first = held;
-        }
-        if (!first.isNull())
-            m_sections.insert(first);
-    }
+    cProcess *process = m_held.take(name);
+    if (process)
+        m_orderedMade = false;
     return process;
 }
 
 void InputProcesses::insert(const QString &name, cProcess *process)
 {
-    if (cProcess *old = m_byName.value(name); old && old != process) {
+    if (cProcess *old = m_held.value(name); old && old != process) {
         recordMayGo(name);
         delete old;
     }
@@ -471,19 +448,16 @@ void InputProcesses::clear()
 {
     if (!m_added.isEmpty())
         m_addedRecordsKnown = false;
-    qDeleteAll(m_byName);
-    m_byName.clear();
+    m_held.deleteAll();
     m_ordered.clear();
     m_orderedMade = false;
-    m_sections.clear();
 }
 
 void InputProcesses::reserveMore(qsizetype count)
 {
     if (count <= 0)
         return;
-    m_byName.reserve(m_byName.size() + count);
-    m_sections.reserve(m_sections.size() + count);
+    m_held.reserve(m_held.size() + count);
     m_addedNames.reserve(m_addedNames.size() + count);
     m_added.reserve(m_added.size() + count);
     m_addedRecords.reserve(m_addedRecords.size() + size_t(count));
@@ -518,14 +492,13 @@ InputProcesses::Load InputProcesses::load(const QString &path)
     // takes some 60 bytes), so that making a process for every input of a
     // large module does not move every entry to a larger table; room that
     // is not used costs a byte or two per slot.
-    m_byName.reserve(qsizetype(bytes.size() / 32));
-    m_sections.reserve(qsizetype(bytes.size() / 32));
+    m_held.reserve(qsizetype(bytes.size() / 32));
     forEachSection(QLatin1String(bytes.constData(), bytes.size()),
                    [this](const Latin1Section &section) {
         if (!section.hasKeys)
             return;
         const QString name(section.name);
-        if (!m_byName.contains(name))
+        if (!m_held.contains(name))
             put(name, new cProcess(section));
     });
     restoreChanges(std::move(changes));
@@ -536,14 +509,14 @@ InputProcesses::Load InputProcesses::load(const QString &path)
 QStringList InputProcesses::matching(const std::function<bool(const cProcess &)> &uses) const
 {
     QStringList found;
-    if (m_byName.isEmpty()) {
+    if (m_held.isEmpty()) {
         qCDebug(lcUtilities, "ZELK Acq :NO PROCS LOADED!!! - none to find");
         return found;
     }
-    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-        if (uses(*it.value()))
-            found.append(it.key().text);
-    }
+    m_held.forEach([&](const QString &name, const cProcess *process) {
+        if (uses(*process))
+            found.append(name);
+    });
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -561,20 +534,20 @@ QStringList InputProcesses::ofInputs(int module, const QSet<int> &inputs) const
 QSet<int> InputProcesses::inputNumbersNamed(int module) const
 {
     QSet<int> numbers;
-    for (const cProcess *process : m_byName) {
+    m_held.forEach([&](const QString &, const cProcess *process) {
         if (process->rule() == QLatin1String("INPUT") && process->module() == module)
             numbers.insert(process->input());
-    }
+    });
     return numbers;
 }
 
 QSet<int> InputProcesses::modulesNamed() const
 {
     QSet<int> modules;
-    for (const cProcess *process : m_byName) {
+    m_held.forEach([&](const QString &, const cProcess *process) {
         if (process->rule() == QLatin1String("INPUT"))
             modules.insert(process->module());
-    }
+    });
     return modules;
 }
 
@@ -595,15 +568,7 @@ void InputProcesses::remove(const QString &name)
     // The save deletes every section the name reaches (any letter case,
     // blanks around it): what is held or pending under any of those names
     // goes with it, or the save would write the section again.
-    const SectionKey key(name);
-    QStringList same;
-    if (m_sections.contains(key)) {
-        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-            if (it.key().text == name || SectionKey(it.key().text) == key)
-                same << it.key().text;
-        }
-        std::sort(same.begin(), same.end());
-    }
+    QStringList same = m_held.namesOfSection(name);
     if (!same.contains(name))
         same << name;
     for (const QString &held : std::as_const(same)) {
@@ -638,10 +603,10 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
 {
     // A process of that name in another letter case is the same section.
     QString held = name;
-    cProcess *overall = m_byName.value(name);
+    cProcess *overall = m_held.value(name);
     if (!overall) {
         held = sectionOf(name);
-        overall = held.isNull() ? nullptr : m_byName.value(held);
+        overall = held.isNull() ? nullptr : m_held.value(held);
     }
     if (!overall) {
         auto *made = new cProcess(name, group, inputProcess);
@@ -662,7 +627,7 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
 
 cProcess *InputProcesses::madeOrProcess(const QString &name) const
 {
-    cProcess *process = m_byName.value(name);
+    cProcess *process = m_held.value(name);
     return process && process->rule() == QLatin1String("OR") && m_addedNames.contains(name) ? process
                                                                                            : nullptr;
 }
@@ -674,7 +639,7 @@ ProcessChanges InputProcesses::takeChanges()
         if (changes.records.contains(name))
             continue;
         changes.made << name;
-        if (const cProcess *process = m_byName.value(name))
+        if (const cProcess *process = m_held.value(name))
             changes.records.insert(name, new cProcess(*process));
     }
     changes.appended = std::exchange(m_appended, {});
@@ -708,7 +673,7 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     }
     for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
         const QString held = sectionOf(it.key());
-        cProcess *process = held.isNull() ? nullptr : m_byName.value(held);
+        cProcess *process = held.isNull() ? nullptr : m_held.value(held);
         if (!process && !it.value().isEmpty()) {
             process = new cProcess(it.key(), QString(), it.value().first());
             put(it.key(), process);
@@ -758,27 +723,24 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         }
         m_goodGroup = group;
     }
-    if (m_byName.isEmpty())
+    if (m_held.isEmpty())
         qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
     // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section:
     // a name is free when no held name reaches its section.
     // The name is taken for its section as it is tried (one look-up).
     QString name = wanted;
-    qsizetype before = m_sections.size();
-    m_sections.insert(name);
-    if (m_sections.size() == before) {
+    cProcess **slot = m_held.claim(name);
+    if (!slot) {
         const QString after = QLatin1String("_of_") + wanted;
-        for (int n = 1; m_sections.size() == before; ++n) {
+        for (int n = 1; !slot; ++n) {
             name = QLatin1String("Copy") + QString::number(n) + after;
-            m_sections.insert(name);
+            slot = m_held.claim(name);
         }
     }
     auto *process = new cProcess(module, input, group, name);
+    *slot = process;
     m_orderedMade = false;
-    // The name hashed once for both tables.
-    const NameKey key(std::move(name));
-    m_byName.emplace(key, process);
-    addName(key, process);
+    addName(std::move(name), process);
     return process;
 }
 
@@ -826,7 +788,7 @@ bool InputProcesses::save(const QString &path)
             path, m_added,
             [this, known](qsizetype i, const QString &name) -> const cProcess * {
                 const cProcess *record = known ? m_addedRecords[size_t(i)] : nullptr;
-                return record ? record : m_byName.value(name);
+                return record ? record : m_held.value(name);
             },
             m_appended, m_removed, once ? &m_addedNames : nullptr))
         return false;

@@ -11,6 +11,7 @@
 
 #include "cprocess.h"
 #include "filestamp.h"
+#include "processtable.h"
 #include "config_alarm_utilities/namekey.h"
 
 #include <QHash>
@@ -88,8 +89,8 @@ public:
     // change (for callers that walk them in order), so a reference to it
     // holds until the next change.
     const QMap<QString, cProcess *> &processes() const;
-    cProcess *process(const QString &name) const { return m_byName.value(name); }
-    bool isEmpty() const { return m_byName.isEmpty(); }
+    cProcess *process(const QString &name) const { return m_held.value(name); }
+    bool isEmpty() const { return m_held.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
     QString sectionOf(const QString &name) const;
     // Puts a process under name (an earlier one of that name is deleted)
@@ -196,9 +197,9 @@ public:
     bool save(const QString &path);
 
 private:
-    // The processes by exact name (owned): reading a file and making
-    // processes insert into a hash, without searching an ordered map.
-    QHash<NameKey, cProcess *> m_byName;
+    // The processes (owned), by section and exact name: reading a file and
+    // making processes insert into a hash, without searching an ordered map.
+    ProcessTable m_held;
     // The same in name order, made when asked for (processes()).
     mutable QMap<QString, cProcess *> m_ordered;
     mutable bool m_orderedMade = false;
@@ -215,9 +216,6 @@ private:
     bool m_loaded = false;
     QStringList m_problems;
     QString m_goodGroup;   // the INPUT process group that passed its check last
-    // The first held name of each section (sectionOf): a set of names
-    // found without regard to case or blanks around them.
-    QSet<SectionKey> m_sections;
 
     void noteProblem(const QString &problem);
     void addName(const NameKey &name, const cProcess *record);
