@@ -135,7 +135,7 @@ int main(int argc, char **argv)
 
     // --- 2. Processes for all inputs -----------------------------------------
     const QByteArray original = zelk::benchgen::processFile(10000);
-    std::vector<double> made, whole, making;
+    std::vector<double> made, whole, making, saving;
     qint64 size = 0;
     const int processRounds = only.isEmpty() ? std::max(1, rounds / 2 + 1) : rounds;
     for (int r = 0; r < processRounds; ++r) {
@@ -163,6 +163,7 @@ int main(int argc, char **argv)
             die("process save");
         made.push_back(ms(t));
         making.push_back(creating);
+        saving.push_back(made.back() - creating);
         const QByteArray result = zelk::benchgen::readBytes(procs);
         size = result.size();
         t.start();
@@ -176,5 +177,7 @@ int main(int argc, char **argv)
     report("make + save:", "whole write:", made, whole, 3);
     std::printf("%-20s %8.2f  %8.2f ms (making alone, for scale)\n", "of which making:",
                 zelk::bench::median(making), zelk::bench::best(making));
+    std::printf("%-20s %8.2f  %8.2f ms (the save alone)\n", "of which saving:",
+                zelk::bench::median(saving), zelk::bench::best(saving));
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "sections.h"
 
 #include "config_alarm_utilities/names.h"
+#include "chunks.h"
+#include "latin1text.h"
 
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
@@ -165,14 +167,91 @@ size_t lineBreaksAndNuls(const char *p, const char *const end)
 }
 
 // Whether setValues writes a section name as it is given: not when it is
-// empty or has blanks around it, which it trims. (A line break or NUL in
-// a text is looked for in the whole run at once: lineBreaksAndNuls.)
-bool plainSectionName(std::string_view section)
+// empty or has blanks around it, which it trims (a character beyond Latin-1
+// is written as "?", no blank). A line break or NUL in a text is looked
+// for in the whole text at once: lineBreaksAndNuls.
+bool plainSectionName(const QString &name)
 {
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    const auto blank = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
     };
-    return !section.empty() && !blank(section.front()) && !blank(section.back());
+    return !name.isEmpty() && !blank(name.front().unicode()) && !blank(name.back().unicode());
+}
+
+// A made process to write, and the room its section takes at most as text
+// ("[name]" and the key lines, line ends of up to two bytes); 0 when it is
+// written key by key (a name setValues would trim, a rule it cannot write).
+struct MadeSection {
+    const QString *name;
+    const cProcess *process;
+    size_t room;
+};
+
+size_t sectionRoom(const QString &name, const cProcess &process)
+{
+    const qsizetype keys = process.keyLinesRoom(2);
+    if (keys < 0 || !plainSectionName(name))
+        return 0;
+    return size_t(name.size()) + 4 + size_t(keys);
+}
+
+// The sections of `count` processes as text, each formed as setValues forms
+// a new section (eol after each line), so that appendSections gives the
+// file the bytes their setValues calls would; empty when a text holds a
+// line break or NUL (they then go key by key). Large runs are formed in
+// chunks at once, each into its own room, then closed up: the names' texts
+// lie all over memory, and the walk over them is what takes the time.
+std::string sectionsText(const MadeSection *sections, size_t count, std::string_view eol)
+{
+    size_t room = 0;
+    for (size_t i = 0; i < count; ++i)
+        room += sections[i].room;
+    const int chunks = chunkCount(qsizetype(room), 128 * 1024);
+    // Chunk c forms sections [from[c], from[c + 1]) from byte at[c] on.
+    std::vector<size_t> from(size_t(chunks) + 1, count), at(size_t(chunks) + 1, room);
+    from[0] = at[0] = 0;
+    {
+        size_t c = 1, bytes = 0;
+        for (size_t i = 0; i < count && c < size_t(chunks); ++i) {
+            if (bytes >= room / size_t(chunks) * c) {
+                from[c] = i;
+                at[c] = bytes;
+                ++c;
+            }
+            bytes += sections[i].room;
+        }
+        for (; c < size_t(chunks); ++c) {
+            from[c] = count;
+            at[c] = room;
+        }
+    }
+    std::string text(room, '\0');
+    std::vector<size_t> ends(size_t(chunks), 0), breaks(size_t(chunks), 0);
+    runChunks(chunks, [&](int c) {
+        char *const start = text.data() + at[size_t(c)];
+        char *p = start;
+        for (size_t i = from[size_t(c)]; i < from[size_t(c) + 1]; ++i) {
+            *p++ = '[';
+            p = writeLatin1Text(p, *sections[i].name);
+            *p++ = ']';
+            std::memcpy(p, eol.data(), eol.size());
+            p = sections[i].process->writeKeyLines(p + eol.size(), eol);
+        }
+        ends[size_t(c)] = size_t(p - text.data());
+        breaks[size_t(c)] = lineBreaksAndNuls(start, p);
+    });
+    size_t used = ends[0], lineEnds = breaks[0];
+    for (size_t c = 1; c < size_t(chunks); ++c) {
+        const size_t n = ends[c] - at[c];
+        if (n > 0)
+            std::memmove(text.data() + used, text.data() + at[c], n);
+        used += n;
+        lineEnds += breaks[c];
+    }
+    if (lineEnds != 4 * eol.size() * count)
+        return std::string();
+    text.resize(used);
+    return text;
 }
 
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
@@ -278,30 +357,14 @@ bool writeChanges(const QString &path, const QStringList &made,
         // sections (another page made it meanwhile) or one is named twice:
         // the same calls in the same order, so the file gets the same bytes
         // either way.
-        std::string text;   // [0, used) the sections of the run
-        size_t used = 0;
-        std::vector<std::pair<const QString *, const cProcess *>> inText;
-        std::string_view eol;
-        auto flushText = [&] {
-            if (inText.empty())
-                return;
-            text.resize(used);
-            const size_t lineEnds = 4 * eol.size() * inText.size();
-            if (lineBreaksAndNuls(text.data(), text.data() + text.size()) != lineEnds
-                || !edit.appendSections(text)) {
-                for (const auto &[name, process] : inText)
-                    writeProcess(*name, *process);
-            }
-            text.clear();
-            used = 0;
-            inText.clear();
-        };
         // A name may repeat (an overall process gains one input per created
         // process): its keys come from the record as it is now, written once.
         QSet<NameKey> seen;
         if (!madeOnce)
             seen.reserve(made.size());
         const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
+        std::vector<MadeSection> list;
+        list.reserve(size_t(made.size()));
         for (qsizetype i = 0; i < made.size(); ++i) {
             const QString &name = made.at(i);
             if (!madeOnce) {
@@ -311,33 +374,26 @@ bool writeChanges(const QString &path, const QStringList &made,
             }
             if (logging)
                 qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
-            const cProcess *process = recordOf(i, name);
-            if (!process)
-                continue;
-            if (inText.empty())
-                eol = edit.lineEnd();
-            latin1Into(name, section);
-            const qsizetype room = process->keyLinesRoom(qsizetype(eol.size()));
-            if (room < 0 || !plainSectionName(section)) {
-                flushText();
-                writeProcess(name, *process);   // what write refuses is warned there
+            if (const cProcess *process = recordOf(i, name))
+                list.push_back(MadeSection{&name, process, sectionRoom(name, *process)});
+        }
+        // Runs of sections in text, between the processes written key by key.
+        for (size_t first = 0; first < list.size();) {
+            if (list[first].room == 0) {
+                writeProcess(*list[first].name, *list[first].process);   // warned there
+                ++first;
                 continue;
             }
-            // "[name]" and the key lines, written into room made for them.
-            const size_t need = used + section.size() + 2 + eol.size() + size_t(room);
-            if (need > text.size())
-                text.resize(std::max(need, 2 * text.size()));
-            char *p = text.data() + used;
-            *p++ = '[';
-            std::memcpy(p, section.data(), section.size());
-            p += section.size();
-            *p++ = ']';
-            std::memcpy(p, eol.data(), eol.size());
-            p = process->writeKeyLines(p + eol.size(), eol);
-            used = size_t(p - text.data());
-            inText.emplace_back(&name, process);
+            size_t end = first;
+            while (end < list.size() && list[end].room != 0)
+                ++end;
+            std::string text = sectionsText(list.data() + first, end - first, edit.lineEnd());
+            if (text.empty() || !edit.appendSections(text)) {
+                for (size_t i = first; i < end; ++i)
+                    writeProcess(*list[i].name, *list[i].process);
+            }
+            first = end;
         }
-        flushText();
         // Inputs appended to an OR process join the inputs it has in the file
         // now, so inputs another page gave it meanwhile stay.
         for (auto it = appended.cbegin(); it != appended.cend(); ++it) {

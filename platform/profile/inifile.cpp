@@ -94,62 +94,6 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// Four lanes of 8-byte words, so the multiplications of one 32-byte block
-// run side by side.
-void ContentHash::block(const unsigned char *p)
-{
-    for (int k = 0; k < 4; ++k) {
-        uint64_t w;
-        std::memcpy(&w, p + 8 * k, 8);
-        uint64_t h = (m_h[k] ^ w) * 0x9e3779b97f4a7c15ull;
-        m_h[k] = h ^ (h >> 29);
-    }
-}
-
-void ContentHash::add(std::string_view s)
-{
-    m_size += s.size();
-    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
-    size_t i = 0;
-    if (m_tailLen) {
-        const size_t take = std::min(s.size(), sizeof m_tail - m_tailLen);
-        if (take)
-            std::memcpy(m_tail + m_tailLen, p, take);
-        m_tailLen += take;
-        i = take;
-        if (m_tailLen < sizeof m_tail)
-            return;
-        block(m_tail);
-        m_tailLen = 0;
-    }
-    for (; i + 32 <= s.size(); i += 32)
-        block(p + i);
-    if (i < s.size()) {
-        std::memcpy(m_tail, p + i, s.size() - i);
-        m_tailLen = s.size() - i;
-    }
-}
-
-uint64_t ContentHash::result() const
-{
-    uint64_t h = m_size * 0xff51afd7ed558ccdull;
-    for (int k = 0; k < 4; ++k) {
-        h ^= m_h[k];
-        h *= 0x9e3779b97f4a7c15ull;
-        h ^= h >> 31;
-    }
-    for (size_t i = 0; i < m_tailLen; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, m_tail + i, std::min<size_t>(8, m_tailLen - i));
-        h ^= w;
-        h *= 0x9e3779b97f4a7c15ull;
-        h ^= h >> 29;
-    }
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
-}
-
 namespace {
 
 // Eight bytes at once with A-Z made lower case; other bytes stay.
@@ -309,9 +253,6 @@ IniFile::IniFile(std::string bytes)
     m_sections.emplace_back(); // leading lines, no header
     const char *const data = m_source.data();
     const size_t size = std::min(m_source.size(), kMaxFileSize);
-    // Room for a section per 32 bytes, up to 64K sections (the list grows
-    // past that if need be; pages of room never used cost nothing).
-    m_sections.reserve(std::min<size_t>(size / 32, 65536) + 2);
     // Only the headers are looked for.
     forEachHeader(data, size, [&](const char *start, const char *bracket, const char *stop) {
         m_sections.back().end = uint32_t(start - data);
@@ -457,6 +398,12 @@ void IniFile::buildIndex() const
 
 const Section *IniFile::findSection(std::string_view name) const
 {
+    const uint32_t found = sectionIndex(name);
+    return found == 0 ? nullptr : &m_sections[found];
+}
+
+uint32_t IniFile::sectionIndex(std::string_view name) const
+{
     name = trimBlanks(name);
     // Runs of calls name the same section: the last one found is tried
     // first. It stays the first live section of its name while it lives, as
@@ -464,7 +411,7 @@ const Section *IniFile::findSection(std::string_view name) const
     if (m_lastFound != 0) {
         const Section &last = m_sections[m_lastFound];
         if (!last.dead && equalsNoCase(last.name, name))
-            return &last;
+            return m_lastFound;
     }
     if (!m_indexed && m_sections.size() > kIndexFrom)
         buildIndex();
@@ -476,10 +423,9 @@ const Section *IniFile::findSection(std::string_view name) const
             if (!m_sections[i].dead && equalsNoCase(m_sections[i].name, name))
                 found = uint32_t(i);
     }
-    if (found == 0)
-        return nullptr;
-    m_lastFound = found;
-    return &m_sections[found];
+    if (found != 0)
+        m_lastFound = found;
+    return found;
 }
 
 Section *IniFile::mutableSection(std::string_view name)
@@ -591,10 +537,10 @@ void IniFile::endLastLine(Eol eol, size_t before)
 
 bool IniFile::removeSection(std::string_view name)
 {
-    Section *s = mutableSection(name);
-    if (!s)
+    const size_t i = sectionIndex(name);
+    if (i == 0)
         return false;
-    const size_t i = size_t(s - m_sections.data());
+    Section *s = &m_sections[i];
     s->dead = true;
     std::vector<Line>().swap(s->own);
     if (m_indexed) {
@@ -773,7 +719,7 @@ bool IniFile::appendSections(std::string &text)
         return true;
     });
     if (!named || !namesAreNew(first)) {
-        m_sections.resize(first);
+        m_sections.truncate(first);
         text = std::move(*block);
         return false;
     }
@@ -800,21 +746,25 @@ bool IniFile::namesAreNew(size_t first) const
     size_t capacity = 16;
     while (capacity < count * 2)
         capacity *= 2;
-    std::vector<uint32_t> slots(capacity, 0);   // section numbers; 0 is free
+    // Each slot holds a name's tag (high half) and its section's number
+    // (low half; 0 is free), so a probe looks at no other section.
+    std::vector<uint64_t> slots(capacity, 0);
     const size_t mask = capacity - 1;
-    const auto slotOf = [&](const Section &s) -> uint32_t & {
+    const auto slotOf = [&](const Section &s) -> uint64_t & {
         for (size_t i = s.tag & mask;; i = (i + 1) & mask) {
-            uint32_t &slot = slots[i];
+            uint64_t &slot = slots[i];
             if (slot == 0
-                || (m_sections[slot].tag == s.tag && equalsNoCase(m_sections[slot].name, s.name)))
+                || (uint32_t(slot >> 32) == s.tag
+                    && equalsNoCase(m_sections[uint32_t(slot)].name, s.name)))
                 return slot;
         }
     };
     for (size_t i = first; i < m_sections.size(); ++i) {
-        uint32_t &slot = slotOf(m_sections[i]);
+        const Section &s = m_sections[i];
+        uint64_t &slot = slotOf(s);
         if (slot != 0)
             return false;
-        slot = uint32_t(i);
+        slot = uint64_t(s.tag) << 32 | uint32_t(i);
     }
     if (m_indexed) {
         for (size_t i = first; i < m_sections.size(); ++i) {

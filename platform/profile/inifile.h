@@ -51,6 +51,62 @@ struct Section {
     bool dead = false;
 };
 
+// The sections of a file in chunks that never move: adding sections never
+// copies or moves the ones there, and the chunks are small enough for the
+// allocator to hand out memory it has used before.
+class SectionList {
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Section &operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
+    const Section &operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+    Section &back() { return (*this)[m_size - 1]; }
+    const Section &back() const { return (*this)[m_size - 1]; }
+    Section &emplace_back()
+    {
+        if ((m_size & kMask) == 0) {
+            if ((m_size >> kShift) == m_chunks.size()) {
+                m_chunks.emplace_back();
+                m_chunks.back().reserve(kChunk);
+            }
+        }
+        ++m_size;
+        return m_chunks[(m_size - 1) >> kShift].emplace_back();
+    }
+    // Drops the sections from n on.
+    void truncate(size_t n)
+    {
+        for (; m_size > n; --m_size)
+            m_chunks[(m_size - 1) >> kShift].pop_back();
+    }
+
+    template <class Self, class S>
+    class Iter {
+    public:
+        Iter(Self *list, size_t i) : m_list(list), m_i(i) {}
+        S &operator*() const { return (*m_list)[m_i]; }
+        Iter &operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator!=(const Iter &o) const { return m_i != o.m_i; }
+
+    private:
+        Self *m_list;
+        size_t m_i;
+    };
+    Iter<const SectionList, const Section> begin() const { return {this, 0}; }
+    Iter<const SectionList, const Section> end() const { return {this, m_size}; }
+
+private:
+    static constexpr size_t kShift = 10;   // 1024 sections (72 KB) a chunk
+    static constexpr size_t kChunk = size_t(1) << kShift;
+    static constexpr size_t kMask = kChunk - 1;
+    std::vector<std::vector<Section>> m_chunks;   // each reserved to kChunk
+    size_t m_size = 0;
+};
+
 // Texts added by edits, kept in blocks that never move, so lines and names
 // can point at them. Each text is followed by its line end (or two spare
 // bytes), so that a writer may look two bytes past any text.
@@ -75,28 +131,6 @@ private:
 // letter case (A-Z only; other bytes compare as they are).
 std::string_view trimBlanks(std::string_view s);
 bool equalsNoCase(std::string_view a, std::string_view b);
-// A 64-bit content hash fed in pieces; the result does not depend on how
-// the bytes are cut into pieces.
-class ContentHash {
-public:
-    void add(std::string_view s);
-    uint64_t result() const;
-    static uint64_t of(std::string_view s)
-    {
-        ContentHash h;
-        h.add(s);
-        return h.result();
-    }
-
-private:
-    void block(const unsigned char *p);
-    uint64_t m_h[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull,
-                       0x082efa98ec4e6c89ull};
-    uint64_t m_size = 0;
-    unsigned char m_tail[32] = {};
-    size_t m_tailLen = 0;
-};
-
 // A hash of a name that ignores ASCII letter case.
 uint64_t hashNoCase(std::string_view s);
 
@@ -150,6 +184,8 @@ private:
     size_t scanLines(const Section &s, F &&f) const;
     std::vector<Line> &materialize(Section &s);
     Section *mutableSection(std::string_view name);
+    // The number of the first live section of that name; 0 for none.
+    uint32_t sectionIndex(std::string_view name) const;
     bool hasLines(const Section &s) const;
     // The last section holding lines among the first `before` ones.
     const Section *lastWithLines(size_t before = SIZE_MAX) const;
@@ -179,7 +215,7 @@ private:
 
     std::string m_source;
     std::vector<std::unique_ptr<std::string>> m_appended;   // blocks of appended sections
-    std::vector<Section> m_sections;         // [0] is the leading section
+    SectionList m_sections;                  // [0] is the leading section
     TextStore m_texts;                       // edited line texts and new section names
     mutable std::vector<uint64_t> m_slots;
     mutable size_t m_slotsUsed = 0;

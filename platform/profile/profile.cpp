@@ -56,11 +56,11 @@ bool stampsSettled(const Signature &sig, int64_t takenAt)
 
 struct Entry {
     std::unique_ptr<IniFile> doc;
-    // Size and hash of the bytes last written, when doc was edited since it
-    // was read (then doc->source() is no longer the file's content).
+    // Size of the bytes last written, when doc was edited since it was read
+    // (then doc->source() is no longer the file's content: doc->writeTo()
+    // gives it again).
     bool hasWritten = false;
     uint64_t writtenSize = 0;
-    uint64_t writtenHash = 0;
     Signature sig;
     bool onDisk = false;     // sig describes the file the doc was read from / written to
     bool settled = false;
@@ -171,9 +171,26 @@ void takeParsed(Entry &e, std::string bytes, const Signature &sig, int64_t taken
     e.settled = stampsSettled(sig, takenAt);
 }
 
-// Whether the file at path holds what the parsed copy stands for, read
-// piece by piece (the file is not copied whole); sig gets its signature.
-// False also when it cannot be read: the caller then reads it afresh.
+// Reads n bytes into buf; false at the end of the file or on an error.
+bool readFull(int fd, char *buf, size_t n)
+{
+    while (n > 0) {
+        const ssize_t got = ::read(fd, buf, n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        buf += got;
+        n -= size_t(got);
+    }
+    return true;
+}
+
+// Whether the file at path holds what the parsed copy stands for: the bytes
+// read, or after a write the bytes the copy gives (so nothing is kept or
+// computed for this at the write), compared piece by piece (the file is not
+// copied whole); sig gets its signature. False also when it cannot be read:
+// the caller then reads it afresh.
 bool sameContentOnDisk(const std::string &path, const Entry &e, Signature &sig)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -187,30 +204,24 @@ bool sameContentOnDisk(const std::string &path, const Entry &e, Signature &sig)
     }
     sig = signatureOf(st);
     static char piece[64 * 1024]; // used under g_mutex only
-    zelk::profile_detail::ContentHash hash;
-    const char *source = e.doc->source().data();
     uint64_t got = 0;
-    bool same = true;
-    while (same) {
-        const ssize_t n = ::read(fd, piece, sizeof piece);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            same = n == 0;
-            break;
+    const auto sameAs = [&](std::string_view part) {
+        while (!part.empty()) {
+            const size_t n = std::min(part.size(), sizeof piece);
+            if (got + n > expected || !readFull(fd, piece, n)
+                || std::memcmp(piece, part.data(), n) != 0)
+                return false;
+            got += n;
+            part.remove_prefix(n);
         }
-        if (got + uint64_t(n) > expected) {
-            same = false;
-        } else if (e.hasWritten) {
-            hash.add(std::string_view(piece, size_t(n)));
-        } else {
-            same = std::memcmp(source + got, piece, size_t(n)) == 0;
-        }
-        got += uint64_t(n);
-    }
+        return true;
+    };
+    bool same = e.hasWritten ? e.doc->writeTo(sameAs) : sameAs(e.doc->source());
+    // And nothing after it.
+    same = same && got == expected && !readFull(fd, piece, 1);
     ::close(fd);
     ++g_stats.fileReads;
-    return same && got == expected && (!e.hasWritten || hash.result() == e.writtenHash);
+    return same;
 }
 
 // The parsed copy of path, current with the disk (or with the batch's
@@ -267,11 +278,9 @@ bool writeEntry(const std::string &key, Entry &e)
 {
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(key)));
     uint64_t size = 0;
-    zelk::profile_detail::ContentHash hash;
     bool ok = file.open(QIODevice::WriteOnly)
         && e.doc->writeTo([&](std::string_view part) {
                size += part.size();
-               hash.add(part);
                return file.write(part.data(), qint64(part.size())) == qint64(part.size());
            });
     if (!ok && file.isOpen())
@@ -285,7 +294,6 @@ bool writeEntry(const std::string &key, Entry &e)
     ++g_stats.fileWrites;
     g_stats.bytesWritten += size;
     e.writtenSize = size;
-    e.writtenHash = hash.result();
     e.hasWritten = true;
     e.pending = false;
     struct stat st{};
@@ -666,6 +674,7 @@ bool ProfileEdit::appendSections(std::string &text)
     } catch (...) {
         return false;
     }
+    ++g_stats.sectionAppends;
     st.edited = true;
     return true;
 }

@@ -5,10 +5,13 @@
 
 #include "config_alarm_utilities/modules/inputprocesses.h"
 #include "platform/profile/profile.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,33 +250,49 @@ void TestInputProcesses::saveWritesWhatKeysWrite_data()
     QTest::addColumn<QStringList>("made");       // "OR:" + name: an OR process
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("appends");            // runs of sections appended as text
 
     const QStringList made = {"P_New", "OR:All_New", "P_Next"};
     QByteArray crlf = kFile;
     crlf.replace("\n", "\r\n");
-    QTest::newRow("lf") << kFile << QByteArray() << QStringList() << made << "G" << true;
-    QTest::newRow("crlf") << crlf << QByteArray() << QStringList() << made << "G" << true;
+    QTest::newRow("lf") << kFile << QByteArray() << QStringList() << made << "G" << true << 1;
+    QTest::newRow("crlf") << crlf << QByteArray() << QStringList() << made << "G" << true << 1;
     QTest::newRow("no final line end")
         << QByteArray("[A]\nRule=OR\nInputs=x") << QByteArray() << QStringList() << made << ""
-        << true;
+        << true << 1;
     QTest::newRow("no file") << QByteArray() << QByteArray() << QStringList() << made << "G"
-                             << true;
+                             << true << 1;
     QTest::newRow("the only section deleted")
         << QByteArray("[A]\nRule=OR\nInputs=x\n") << QByteArray() << QStringList {"A"} << made
-        << "G" << true;
+        << "G" << true << 1;
     QTest::newRow("blanks around a name")
         << kFile << QByteArray() << QStringList() << QStringList {"P_1", " Pad ", "P_2"} << "G"
-        << true;
+        << true << 2;
     QTest::newRow("one section, two names")
         << kFile << QByteArray() << QStringList() << QStringList {"Dup", "DUP", "P_2"} << "G"
-        << true;
+        << true << 0;
     QTest::newRow("made on disk meanwhile")
-        << kFile << QByteArray("[p_next]\nX=1\n") << QStringList() << made << "G" << true;
+        << kFile << QByteArray("[p_next]\nX=1\n") << QStringList() << made << "G" << true << 0;
     QTest::newRow("line break in the group")
-        << kFile << QByteArray() << QStringList() << made << "G\nH" << false;
+        << kFile << QByteArray() << QStringList() << made << "G\nH" << false << 0;
     QTest::newRow("non-Latin-1 and 8-bit names")
         << kFile << QByteArray() << QStringList() << QStringList {"P_\u00e9", "OR:\u0141_all"}
-        << "\u00c4" << true;
+        << "\u00c4" << true << 1;
+    // Runs of several hundred kilobytes, which the save forms in pieces at
+    // once: two of them around a padded name, an overall process gaining an
+    // input every fourth process; then one whose late name breaks its line.
+    QStringList many;
+    for (int i = 0; i < 2000; ++i) {
+        many << (i == 1000 ? QStringLiteral(" Pad ") : QStringLiteral("P_%1").arg(i));
+        if (i % 4 == 0)
+            many << "OR:All_Big";
+    }
+    const QString longGroup(300, QLatin1Char('g'));
+    QTest::newRow("many, in pieces")
+        << kFile << QByteArray() << QStringList() << many << longGroup << true << 2;
+    many[many.indexOf("P_1900")] = "P_19\n00";
+    QTest::newRow("many, a line break in a late name")
+        << kFile << QByteArray() << QStringList() << many << longGroup << false << 1;
 }
 
 // The processes made are written as if each of their keys were written
@@ -287,6 +306,11 @@ void TestInputProcesses::saveWritesWhatKeysWrite()
     QFETCH(QStringList, made);
     QFETCH(QString, group);
     QFETCH(bool, written);
+    QFETCH(int, appends);
+    // No debug line for each process of the long runs.
+    if (made.size() > 100)
+        QLoggingCategory::setFilterRules(QStringLiteral("zelk.utilities.debug=false"));
+    const auto restoreLogging = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     const QString path = m_dir.filePath("save.cfg"), keys = m_dir.filePath("keys.cfg");
     QFile::remove(path);
     QFile::remove(keys);
@@ -308,22 +332,29 @@ void TestInputProcesses::saveWritesWhatKeysWrite()
             p.addInputProcess(3, ++input, group, name);
     }
     const QByteArray file = QFile::encodeName(keys);
-    bool allKeys = true;
-    for (const QString &name : removed)
-        allKeys &= WritePrivateProfileStringA(name.toLatin1(), nullptr, nullptr, file) != 0;
-    for (const QString &name : p.added()) {
-        cProcess::KeyList list;
-        QVERIFY(p.process(name)->write(list));
-        for (const auto &[key, value] : std::as_const(list))
-            allKeys &= WritePrivateProfileStringA(name.toLatin1(), key.toLatin1(),
-                                                  value.toLatin1(), file)
-                != 0;
+    int refused = 0;
+    {
+        // One write at the end: the same bytes as a write per call.
+        zelk::ProfileWriteBatch batch(keys);
+        for (const QString &name : removed)
+            refused += WritePrivateProfileStringA(name.toLatin1(), nullptr, nullptr, file) == 0;
+        for (const QString &name : p.added()) {
+            cProcess::KeyList list;
+            QVERIFY(p.process(name)->write(list));
+            for (const auto &[key, value] : std::as_const(list))
+                refused += WritePrivateProfileStringA(name.toLatin1(), key.toLatin1(),
+                                                      value.toLatin1(), file)
+                    == 0;
+        }
+        QVERIFY(batch.commit());
     }
-    QCOMPARE(allKeys, written);
-    for (qsizetype i = 0; !written && i < p.added().size(); ++i)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Key not written .*/Group"));
+    QCOMPARE(refused == 0, written);
+    for (int i = 0; i < refused; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Key not written "));
+    zelk::resetProfileStats();
     QCOMPARE(p.save(path), written);
     QCOMPARE(get(path), get(keys));
+    QCOMPARE(zelk::profileStats().sectionAppends, uint64_t(appends));
 }
 
 void TestInputProcesses::changesSurviveAnotherPagesSave()
