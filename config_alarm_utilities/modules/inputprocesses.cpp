@@ -257,8 +257,9 @@ std::string sectionsText(const MadeSection *sections, size_t count, std::string_
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
 // names made in order, each with the keys of the record recordOf gives for
 // its place in `made` and its name (none: nothing written for it), the inputs appended to OR processes the
-// file had, the names removed. madeOnce, when given, holds the names of
-// `made`, each of which `made` lists once.
+// file had, the names removed. madeOnce, when given, says that `made`
+// lists each name once, and holds at least those of its names that
+// `appended` names too (whose inputs are written with the rest).
 bool writeChanges(const QString &path, const QStringList &made,
                   const std::function<const cProcess *(qsizetype, const QString &)> &recordOf,
                   const QMap<QString, QStringList> &appended, const QStringList &removed,
@@ -496,14 +497,18 @@ void InputProcesses::erase(const QString &name)
 
 void InputProcesses::recordMayGo(const QString &name)
 {
-    if (m_addedRecordsKnown && m_addedNames.contains(name))
+    if ((m_addedRecordsKnown || m_addedHeld) && addedNames().contains(name)) {
         m_addedRecordsKnown = false;
+        m_addedHeld = false;
+    }
 }
 
 void InputProcesses::clear()
 {
-    if (!m_added.isEmpty())
+    if (!m_added.isEmpty()) {
         m_addedRecordsKnown = false;
+        m_addedHeld = false;
+    }
     m_held.deleteAll();
     m_ordered.clear();
     m_orderedMade = false;
@@ -514,7 +519,6 @@ void InputProcesses::reserveMore(qsizetype count)
     if (count <= 0)
         return;
     m_held.reserve(m_held.size() + count);
-    m_addedNames.reserve(m_addedNames.size() + count);
     m_added.reserve(m_added.size() + count);
     m_addedRecords.reserve(m_addedRecords.size() + size_t(count));
 }
@@ -607,12 +611,27 @@ QSet<int> InputProcesses::modulesNamed() const
     return modules;
 }
 
-void InputProcesses::forgetChanges()
+void InputProcesses::forgetAdded()
 {
     m_added.clear();
     m_addedNames.clear();
+    m_addedIndexed = 0;
     m_addedRecords.clear();
     m_addedRecordsKnown = true;
+    m_addedHeld = true;
+    m_addedRepeats = false;
+}
+
+const QSet<NameKey> &InputProcesses::addedNames() const
+{
+    for (; m_addedIndexed < m_added.size(); ++m_addedIndexed)
+        m_addedNames.insert(m_added.at(m_addedIndexed));
+    return m_addedNames;
+}
+
+void InputProcesses::forgetChanges()
+{
+    forgetAdded();
     m_removed.clear();
     m_appended.clear();
 }
@@ -627,6 +646,7 @@ void InputProcesses::remove(const QString &name)
     QStringList same = m_held.namesOfSection(name);
     if (!same.contains(name))
         same << name;
+    addedNames();
     for (const QString &held : std::as_const(same)) {
         if (m_addedNames.remove(held)) {
             // The name and its records leave the noted ones together.
@@ -638,6 +658,7 @@ void InputProcesses::remove(const QString &name)
                 m_added[kept++] = m_added.at(i);
             }
             m_added.resize(kept);
+            m_addedIndexed = kept;
             m_addedRecords.resize(size_t(kept));
         }
         m_appended.remove(held);
@@ -667,13 +688,13 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     if (!overall) {
         auto *made = new cProcess(name, group, inputProcess);
         put(name, made);
-        addName(name, made);
+        noteMade(name, made);
         return Overall::Made;
     }
     if (overall->rule() != QLatin1String("OR"))
         return Overall::NotOr;
     overall->addInput(inputProcess);
-    if (!m_addedNames.contains(held)) {
+    if (!addedNames().contains(held)) {
         // A process the file has: the input joins the inputs the file has
         // when the change is saved.
         m_appended[held] << inputProcess;
@@ -684,8 +705,9 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
 cProcess *InputProcesses::madeOrProcess(const QString &name) const
 {
     cProcess *process = m_held.value(name);
-    return process && process->rule() == QLatin1String("OR") && m_addedNames.contains(name) ? process
-                                                                                           : nullptr;
+    return process && process->rule() == QLatin1String("OR") && addedNames().contains(name)
+        ? process
+        : nullptr;
 }
 
 ProcessChanges InputProcesses::takeChanges()
@@ -700,10 +722,7 @@ ProcessChanges InputProcesses::takeChanges()
     }
     changes.appended = std::exchange(m_appended, {});
     changes.removed = std::exchange(m_removed, {});
-    m_added.clear();
-    m_addedNames.clear();
-    m_addedRecords.clear();
-    m_addedRecordsKnown = true;
+    forgetAdded();
     return changes;
 }
 
@@ -747,11 +766,27 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
 
 void InputProcesses::addName(const NameKey &name, const cProcess *record)
 {
+    addedNames();
     const qsizetype before = m_addedNames.size();
     m_addedNames.insert(name);
     if (m_addedNames.size() != before) {
         m_added.append(name.text);
+        m_addedIndexed = m_added.size();
         m_addedRecords.push_back(record);
+        if (!record)
+            m_addedHeld = false;
+    }
+}
+
+void InputProcesses::noteMade(const QString &name, const cProcess *record)
+{
+    // No name noted can be this one while every noted name is held: it
+    // joins the set when the set is asked.
+    if (m_addedHeld) {
+        m_added.append(name);
+        m_addedRecords.push_back(record);
+    } else {
+        addName(name, record);
     }
 }
 
@@ -796,7 +831,7 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
     auto *process = new cProcess(module, input, group, name);
     *slot = process;
     m_orderedMade = false;
-    addName(std::move(name), process);
+    noteMade(name, process);
     return process;
 }
 
@@ -835,8 +870,14 @@ bool InputProcesses::save(const QString &path)
     // Written from the records held (a process made is held until it is
     // deleted, and a deletion forgets that it was made); not written: the
     // changes stay as they are.
-    // The names made are listed once unless noteAdded repeated one.
-    const bool once = m_addedNames.size() == m_added.size();
+    // The names made are listed once unless noteAdded repeated one. The
+    // set of their names is consulted only for the inputs appended to OR
+    // processes the file has (a name made since is written whole): it is
+    // made up to date only then.
+    const bool once = !m_addedRepeats;
+    static const QSet<NameKey> kNone;
+    const QSet<NameKey> *madeOnce =
+        !once ? nullptr : m_appended.isEmpty() ? &kNone : &addedNames();
     // The records noted with the names, in order, while none of them can
     // have gone; else each found by name.
     const bool known = m_addedRecordsKnown && m_addedRecords.size() == size_t(m_added.size());
@@ -846,7 +887,7 @@ bool InputProcesses::save(const QString &path)
                 const cProcess *record = known ? m_addedRecords[size_t(i)] : nullptr;
                 return record ? record : m_held.value(name);
             },
-            m_appended, m_removed, once ? &m_addedNames : nullptr))
+            m_appended, m_removed, madeOnce))
         return false;
     forgetChanges();
     return true;

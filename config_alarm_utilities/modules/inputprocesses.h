@@ -142,8 +142,9 @@ public:
     void noteAdded(const QString &name)
     {
         m_added.append(name);
-        m_addedNames.insert(name);
         m_addedRecords.push_back(nullptr);
+        m_addedHeld = false;
+        m_addedRepeats = true;
     }
     void noteRemoved(const QString &name) { m_removed.append(name); }
     void forgetChanges();
@@ -204,7 +205,16 @@ private:
     mutable QMap<QString, cProcess *> m_ordered;
     mutable bool m_orderedMade = false;
     QStringList m_added;
-    QSet<NameKey> m_addedNames;   // the names of m_added
+    // The names of m_added[0, m_addedIndexed); the others join when the set
+    // is asked (addedNames()), so a run making thousands of processes notes
+    // each with no insertion into a set.
+    mutable QSet<NameKey> m_addedNames;
+    mutable qsizetype m_addedIndexed = 0;
+    // Every name of m_added is held under exactly that name (a name given
+    // a section of its own just now is then not noted yet); m_added may
+    // list a name twice (noteAdded keeps repeats).
+    bool m_addedHeld = true;
+    bool m_addedRepeats = false;
     // The record of each name of m_added when it was noted (null: found by
     // name), so that a save of thousands reads them in order without a
     // look-up each; not used once a record of a name noted may have gone.
@@ -219,6 +229,10 @@ private:
 
     void noteProblem(const QString &problem);
     void addName(const NameKey &name, const cProcess *record);
+    // Notes a name just given a section of its own (not held before).
+    void noteMade(const QString &name, const cProcess *record);
+    const QSet<NameKey> &addedNames() const;
+    void forgetAdded();
     // Notes that the record of a noted name may go or be replaced.
     void recordMayGo(const QString &name);
     void put(const QString &name, cProcess *process);
