@@ -294,8 +294,9 @@ std::string_view lineEndOnDisk(const QString &path)
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
 // names made in order, each with the keys of the record recordOf gives for
 // its place in `made` and its name (none: nothing written for it), the inputs appended to OR processes the
-// file had, the names removed. madeOnce, when given, holds the names of
-// `made`, each of which `made` lists once.
+// file had, the names removed. madeOnce, when given, says that `made`
+// lists each name once, and holds at least those of its names that
+// `appended` names too (whose inputs are written with the rest).
 bool writeChanges(const QString &path, const QStringList &made,
                   const std::function<const cProcess *(qsizetype, const QString &)> &recordOf,
                   const QMap<QString, QStringList> &appended, const QStringList &removed,
@@ -522,15 +523,16 @@ InputProcesses::InputProcesses() = default;
 
 InputProcesses::~InputProcesses()
 {
-    qDeleteAll(m_byName);
+    m_held.deleteAll();
 }
 
 const QMap<QString, cProcess *> &InputProcesses::processes() const
 {
     if (!m_orderedMade) {
         m_ordered.clear();
-        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it)
-            m_ordered.insert(it.key().text, it.value());
+        m_held.forEach([this](const QString &name, cProcess *process) {
+            m_ordered.insert(name, process);
+        });
         m_orderedMade = true;
     }
     return m_ordered;
@@ -538,50 +540,26 @@ const QMap<QString, cProcess *> &InputProcesses::processes() const
 
 QString InputProcesses::sectionOf(const QString &name) const
 {
-    if (m_byName.contains(name))
-        return name;
-    const auto it = m_sections.constFind(name);
-    return it == m_sections.cend() ? QString() : it->text;
+    return m_held.sectionOf(name);
 }
 
 void InputProcesses::put(const QString &name, cProcess *process)
 {
     m_orderedMade = false;
-    // Keys made once and moved in (each copy of a text costs an atomic
-    // count, which is dear between the writes of thousands of inserts).
-    m_byName.emplace(NameKey(name), process);
-    // The first held name of a section answers for it (a set keeps the key
-    // it holds).
-    m_sections.insert(name);
+    m_held.put(name, process);
 }
 
 cProcess *InputProcesses::takeProcess(const QString &name)
 {
-    cProcess *process = m_byName.take(name);
-    if (!process)
-        return nullptr;
-    m_orderedMade = false;
-    const SectionKey key(name);
-    const auto at = m_sections.constFind(key);
-    if (at != m_sections.cend() && at->text == name) {
-        // Another held name of the same section, if any, now answers for
-        // it: the first in name order.
-        m_sections.erase(at);
-        QString first;
-        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-            const QString &held = it.key().text;
-            if ((first.isNull() || held < first) && SectionKey(held) == key)
-                first = held;
-        }
-        if (!first.isNull())
-            m_sections.insert(first);
-    }
+    cProcess *process = m_held.take(name);
+    if (process)
+        m_orderedMade = false;
     return process;
 }
 
 void InputProcesses::insert(const QString &name, cProcess *process)
 {
-    if (cProcess *old = m_byName.value(name); old && old != process) {
+    if (cProcess *old = m_held.value(name); old && old != process) {
         recordMayGo(name);
         delete old;
     }
@@ -596,28 +574,28 @@ void InputProcesses::erase(const QString &name)
 
 void InputProcesses::recordMayGo(const QString &name)
 {
-    if (m_addedRecordsKnown && m_addedNames.contains(name))
+    if ((m_addedRecordsKnown || m_addedHeld) && addedNames().contains(name)) {
         m_addedRecordsKnown = false;
+        m_addedHeld = false;
+    }
 }
 
 void InputProcesses::clear()
 {
-    if (!m_added.isEmpty())
+    if (!m_added.isEmpty()) {
         m_addedRecordsKnown = false;
-    qDeleteAll(m_byName);
-    m_byName.clear();
+        m_addedHeld = false;
+    }
+    m_held.deleteAll();
     m_ordered.clear();
     m_orderedMade = false;
-    m_sections.clear();
 }
 
 void InputProcesses::reserveMore(qsizetype count)
 {
     if (count <= 0)
         return;
-    m_byName.reserve(m_byName.size() + count);
-    m_sections.reserve(m_sections.size() + count);
-    m_addedNames.reserve(m_addedNames.size() + count);
+    m_held.reserve(m_held.size() + count);
     m_added.reserve(m_added.size() + count);
     m_addedRecords.reserve(m_addedRecords.size() + size_t(count));
 }
@@ -651,14 +629,13 @@ InputProcesses::Load InputProcesses::load(const QString &path)
     // takes some 60 bytes), so that making a process for every input of a
     // large module does not move every entry to a larger table; room that
     // is not used costs a byte or two per slot.
-    m_byName.reserve(qsizetype(bytes.size() / 32));
-    m_sections.reserve(qsizetype(bytes.size() / 32));
+    m_held.reserve(qsizetype(bytes.size() / 32));
     forEachSection(QLatin1String(bytes.constData(), bytes.size()),
                    [this](const Latin1Section &section) {
         if (!section.hasKeys)
             return;
         const QString name(section.name);
-        if (!m_byName.contains(name))
+        if (!m_held.contains(name))
             put(name, new cProcess(section));
     });
     restoreChanges(std::move(changes));
@@ -669,14 +646,14 @@ InputProcesses::Load InputProcesses::load(const QString &path)
 QStringList InputProcesses::matching(const std::function<bool(const cProcess &)> &uses) const
 {
     QStringList found;
-    if (m_byName.isEmpty()) {
+    if (m_held.isEmpty()) {
         qCDebug(lcUtilities, "ZELK Acq :NO PROCS LOADED!!! - none to find");
         return found;
     }
-    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-        if (uses(*it.value()))
-            found.append(it.key().text);
-    }
+    m_held.forEach([&](const QString &name, const cProcess *process) {
+        if (uses(*process))
+            found.append(name);
+    });
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -694,29 +671,44 @@ QStringList InputProcesses::ofInputs(int module, const QSet<int> &inputs) const
 QSet<int> InputProcesses::inputNumbersNamed(int module) const
 {
     QSet<int> numbers;
-    for (const cProcess *process : m_byName) {
+    m_held.forEach([&](const QString &, const cProcess *process) {
         if (process->rule() == QLatin1String("INPUT") && process->module() == module)
             numbers.insert(process->input());
-    }
+    });
     return numbers;
 }
 
 QSet<int> InputProcesses::modulesNamed() const
 {
     QSet<int> modules;
-    for (const cProcess *process : m_byName) {
+    m_held.forEach([&](const QString &, const cProcess *process) {
         if (process->rule() == QLatin1String("INPUT"))
             modules.insert(process->module());
-    }
+    });
     return modules;
+}
+
+void InputProcesses::forgetAdded()
+{
+    m_added.clear();
+    m_addedNames.clear();
+    m_addedIndexed = 0;
+    m_addedRecords.clear();
+    m_addedRecordsKnown = true;
+    m_addedHeld = true;
+    m_addedRepeats = false;
+}
+
+const QSet<NameKey> &InputProcesses::addedNames() const
+{
+    for (; m_addedIndexed < m_added.size(); ++m_addedIndexed)
+        m_addedNames.insert(m_added.at(m_addedIndexed));
+    return m_addedNames;
 }
 
 void InputProcesses::forgetChanges()
 {
-    m_added.clear();
-    m_addedNames.clear();
-    m_addedRecords.clear();
-    m_addedRecordsKnown = true;
+    forgetAdded();
     m_removed.clear();
     m_appended.clear();
 }
@@ -728,17 +720,10 @@ void InputProcesses::remove(const QString &name)
     // The save deletes every section the name reaches (any letter case,
     // blanks around it): what is held or pending under any of those names
     // goes with it, or the save would write the section again.
-    const SectionKey key(name);
-    QStringList same;
-    if (m_sections.contains(key)) {
-        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-            if (it.key().text == name || SectionKey(it.key().text) == key)
-                same << it.key().text;
-        }
-        std::sort(same.begin(), same.end());
-    }
+    QStringList same = m_held.namesOfSection(name);
     if (!same.contains(name))
         same << name;
+    addedNames();
     for (const QString &held : std::as_const(same)) {
         if (m_addedNames.remove(held)) {
             // The name and its records leave the noted ones together.
@@ -750,6 +735,7 @@ void InputProcesses::remove(const QString &name)
                 m_added[kept++] = m_added.at(i);
             }
             m_added.resize(kept);
+            m_addedIndexed = kept;
             m_addedRecords.resize(size_t(kept));
         }
         m_appended.remove(held);
@@ -771,21 +757,21 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
 {
     // A process of that name in another letter case is the same section.
     QString held = name;
-    cProcess *overall = m_byName.value(name);
+    cProcess *overall = m_held.value(name);
     if (!overall) {
         held = sectionOf(name);
-        overall = held.isNull() ? nullptr : m_byName.value(held);
+        overall = held.isNull() ? nullptr : m_held.value(held);
     }
     if (!overall) {
         auto *made = new cProcess(name, group, inputProcess);
         put(name, made);
-        addName(name, made);
+        noteMade(name, made);
         return Overall::Made;
     }
     if (overall->rule() != QLatin1String("OR"))
         return Overall::NotOr;
     overall->addInput(inputProcess);
-    if (!m_addedNames.contains(held)) {
+    if (!addedNames().contains(held)) {
         // A process the file has: the input joins the inputs the file has
         // when the change is saved.
         m_appended[held] << inputProcess;
@@ -795,9 +781,10 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
 
 cProcess *InputProcesses::madeOrProcess(const QString &name) const
 {
-    cProcess *process = m_byName.value(name);
-    return process && process->rule() == QLatin1String("OR") && m_addedNames.contains(name) ? process
-                                                                                           : nullptr;
+    cProcess *process = m_held.value(name);
+    return process && process->rule() == QLatin1String("OR") && addedNames().contains(name)
+        ? process
+        : nullptr;
 }
 
 ProcessChanges InputProcesses::takeChanges()
@@ -807,15 +794,12 @@ ProcessChanges InputProcesses::takeChanges()
         if (changes.records.contains(name))
             continue;
         changes.made << name;
-        if (const cProcess *process = m_byName.value(name))
+        if (const cProcess *process = m_held.value(name))
             changes.records.insert(name, new cProcess(*process));
     }
     changes.appended = std::exchange(m_appended, {});
     changes.removed = std::exchange(m_removed, {});
-    m_added.clear();
-    m_addedNames.clear();
-    m_addedRecords.clear();
-    m_addedRecordsKnown = true;
+    forgetAdded();
     return changes;
 }
 
@@ -841,7 +825,7 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
     }
     for (auto it = changes.appended.cbegin(); it != changes.appended.cend(); ++it) {
         const QString held = sectionOf(it.key());
-        cProcess *process = held.isNull() ? nullptr : m_byName.value(held);
+        cProcess *process = held.isNull() ? nullptr : m_held.value(held);
         if (!process && !it.value().isEmpty()) {
             process = new cProcess(it.key(), QString(), it.value().first());
             put(it.key(), process);
@@ -859,11 +843,27 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
 
 void InputProcesses::addName(const NameKey &name, const cProcess *record)
 {
+    addedNames();
     const qsizetype before = m_addedNames.size();
     m_addedNames.insert(name);
     if (m_addedNames.size() != before) {
         m_added.append(name.text);
+        m_addedIndexed = m_added.size();
         m_addedRecords.push_back(record);
+        if (!record)
+            m_addedHeld = false;
+    }
+}
+
+void InputProcesses::noteMade(const QString &name, const cProcess *record)
+{
+    // No name noted can be this one while every noted name is held: it
+    // joins the set when the set is asked.
+    if (m_addedHeld) {
+        m_added.append(name);
+        m_addedRecords.push_back(record);
+    } else {
+        addName(name, record);
     }
 }
 
@@ -891,27 +891,24 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
         }
         m_goodGroup = group;
     }
-    if (m_byName.isEmpty())
+    if (m_held.isEmpty())
         qCDebug(lcUtilities, "ZELK Acq :PROC LIST EMPTY!!!");
     // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section:
     // a name is free when no held name reaches its section.
     // The name is taken for its section as it is tried (one look-up).
     QString name = wanted;
-    qsizetype before = m_sections.size();
-    m_sections.insert(name);
-    if (m_sections.size() == before) {
+    cProcess **slot = m_held.claim(name);
+    if (!slot) {
         const QString after = QLatin1String("_of_") + wanted;
-        for (int n = 1; m_sections.size() == before; ++n) {
+        for (int n = 1; !slot; ++n) {
             name = QLatin1String("Copy") + QString::number(n) + after;
-            m_sections.insert(name);
+            slot = m_held.claim(name);
         }
     }
     auto *process = new cProcess(module, input, group, name);
+    *slot = process;
     m_orderedMade = false;
-    // The name hashed once for both tables.
-    const NameKey key(std::move(name));
-    m_byName.emplace(key, process);
-    addName(key, process);
+    noteMade(name, process);
     return process;
 }
 
@@ -950,8 +947,14 @@ bool InputProcesses::save(const QString &path)
     // Written from the records held (a process made is held until it is
     // deleted, and a deletion forgets that it was made); not written: the
     // changes stay as they are.
-    // The names made are listed once unless noteAdded repeated one.
-    const bool once = m_addedNames.size() == m_added.size();
+    // The names made are listed once unless noteAdded repeated one. The
+    // set of their names is consulted only for the inputs appended to OR
+    // processes the file has (a name made since is written whole): it is
+    // made up to date only then.
+    const bool once = !m_addedRepeats;
+    static const QSet<NameKey> kNone;
+    const QSet<NameKey> *madeOnce =
+        !once ? nullptr : m_appended.isEmpty() ? &kNone : &addedNames();
     // The records noted with the names, in order, while none of them can
     // have gone; else each found by name.
     const bool known = m_addedRecordsKnown && m_addedRecords.size() == size_t(m_added.size());
@@ -959,9 +962,9 @@ bool InputProcesses::save(const QString &path)
             path, m_added,
             [this, known](qsizetype i, const QString &name) -> const cProcess * {
                 const cProcess *record = known ? m_addedRecords[size_t(i)] : nullptr;
-                return record ? record : m_byName.value(name);
+                return record ? record : m_held.value(name);
             },
-            m_appended, m_removed, once ? &m_addedNames : nullptr))
+            m_appended, m_removed, madeOnce))
         return false;
     forgetChanges();
     return true;

@@ -11,6 +11,7 @@
 
 #include "cprocess.h"
 #include "filestamp.h"
+#include "processtable.h"
 #include "config_alarm_utilities/namekey.h"
 
 #include <QHash>
@@ -88,8 +89,8 @@ public:
     // change (for callers that walk them in order), so a reference to it
     // holds until the next change.
     const QMap<QString, cProcess *> &processes() const;
-    cProcess *process(const QString &name) const { return m_byName.value(name); }
-    bool isEmpty() const { return m_byName.isEmpty(); }
+    cProcess *process(const QString &name) const { return m_held.value(name); }
+    bool isEmpty() const { return m_held.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
     QString sectionOf(const QString &name) const;
     // Puts a process under name (an earlier one of that name is deleted)
@@ -141,8 +142,9 @@ public:
     void noteAdded(const QString &name)
     {
         m_added.append(name);
-        m_addedNames.insert(name);
         m_addedRecords.push_back(nullptr);
+        m_addedHeld = false;
+        m_addedRepeats = true;
     }
     void noteRemoved(const QString &name) { m_removed.append(name); }
     void forgetChanges();
@@ -196,14 +198,23 @@ public:
     bool save(const QString &path);
 
 private:
-    // The processes by exact name (owned): reading a file and making
-    // processes insert into a hash, without searching an ordered map.
-    QHash<NameKey, cProcess *> m_byName;
+    // The processes (owned), by section and exact name: reading a file and
+    // making processes insert into a hash, without searching an ordered map.
+    ProcessTable m_held;
     // The same in name order, made when asked for (processes()).
     mutable QMap<QString, cProcess *> m_ordered;
     mutable bool m_orderedMade = false;
     QStringList m_added;
-    QSet<NameKey> m_addedNames;   // the names of m_added
+    // The names of m_added[0, m_addedIndexed); the others join when the set
+    // is asked (addedNames()), so a run making thousands of processes notes
+    // each with no insertion into a set.
+    mutable QSet<NameKey> m_addedNames;
+    mutable qsizetype m_addedIndexed = 0;
+    // Every name of m_added is held under exactly that name (a name given
+    // a section of its own just now is then not noted yet); m_added may
+    // list a name twice (noteAdded keeps repeats).
+    bool m_addedHeld = true;
+    bool m_addedRepeats = false;
     // The record of each name of m_added when it was noted (null: found by
     // name), so that a save of thousands reads them in order without a
     // look-up each; not used once a record of a name noted may have gone.
@@ -215,12 +226,13 @@ private:
     bool m_loaded = false;
     QStringList m_problems;
     QString m_goodGroup;   // the INPUT process group that passed its check last
-    // The first held name of each section (sectionOf): a set of names
-    // found without regard to case or blanks around them.
-    QSet<SectionKey> m_sections;
 
     void noteProblem(const QString &problem);
     void addName(const NameKey &name, const cProcess *record);
+    // Notes a name just given a section of its own (not held before).
+    void noteMade(const QString &name, const cProcess *record);
+    const QSet<NameKey> &addedNames() const;
+    void forgetAdded();
     // Notes that the record of a noted name may go or be replaced.
     void recordMayGo(const QString &name);
     void put(const QString &name, cProcess *process);

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <vector>
 
 namespace zelk {
 
@@ -54,6 +55,48 @@ public:
         }
         m_byName.insert(at, record->name, record);
         return true;
+    }
+    // The inputs of a file being read, in file order (owned from now on):
+    // what take() gives for each in turn (shadowed[i] says whether
+    // records[i] was kept shadowed), the names entered in name order in one
+    // pass, so that the entries lie together in memory and a walk in name
+    // order reads them in order.
+    std::vector<bool> takeAll(const std::vector<Record *> &records)
+    {
+        std::vector<bool> shadowed(records.size(), false);
+        if (!m_byName.isEmpty()) {
+            for (size_t i = 0; i < records.size(); ++i)
+                shadowed[i] = !take(records[i]);
+            return shadowed;
+        }
+        m_numbers.reserve(m_numbers.size() + qsizetype(records.size()));
+        for (const Record *record : records)
+            m_numbers.append(record->number);
+        // Name order, file order among equal names (the first one keeps
+        // the name); modules list their inputs in name order, mostly.
+        std::vector<size_t> order(records.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const auto byName = [&records](size_t a, size_t b) {
+            return records[a]->name < records[b]->name;
+        };
+        if (!std::is_sorted(order.begin(), order.end(), byName))
+            std::stable_sort(order.begin(), order.end(), byName);
+        const QString *last = nullptr;
+        for (const size_t i : order) {
+            Record *record = records[i];
+            if (last && *last == record->name) {
+                shadowed[i] = true;
+                continue;
+            }
+            m_byName.insert(m_byName.cend(), record->name, record);
+            last = &record->name;
+        }
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (shadowed[i])
+                m_shadowed.append(records[i]);
+        }
+        return shadowed;
     }
     // A new input under its name (not taken) and number (owned from now on).
     void add(Record *record)

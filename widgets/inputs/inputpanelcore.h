@@ -167,9 +167,14 @@ public:
         m_deferMessages = true;
         m_pendingMessage.clear();
         panel().prepareRows(records);
-        for (auto &record : records) {
-            Input *input = record.release();
-            const bool shadowed = !m_inputs.take(input);
+        std::vector<Input *> taken;
+        taken.reserve(records.size());
+        for (auto &record : records)
+            taken.push_back(record.release());
+        const std::vector<bool> shadowedAt = m_inputs.takeAll(taken);
+        for (size_t i = 0; i < taken.size(); ++i) {
+            Input *input = taken[i];
+            const bool shadowed = shadowedAt[i];
             QTreeWidgetItem *row = lv_paste->makeRow();
             lv_paste->fillRow(*input, row);
             setCell(row, kName, input->name);

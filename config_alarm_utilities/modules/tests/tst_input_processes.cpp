@@ -217,6 +217,20 @@ void TestInputProcesses::makingAndDeleting()
     QCOMPARE(p.added(), QStringList {"P_New"});
     QCOMPARE(p.removed(), (QStringList {"All", "Pump_Overall"}));
     QCOMPARE(p.processes().keys(), QStringList {"P_New"});
+
+    // A made process deleted without a trace of the deletion (its name
+    // stays noted) and made again is noted once; so is a name noted before
+    // its process is made.
+    InputProcesses q;
+    QCOMPARE(q.load(m_path), InputProcesses::Load::Loaded);
+    QVERIFY(q.makeInputProcess(3, 4, "G", "P_Again"));
+    q.erase("P_Again");
+    QCOMPARE(q.makeInputProcess(3, 4, "G", "P_Again")->name(), QString("P_Again"));
+    q.noteAdded("P_Later");
+    QCOMPARE(q.makeInputProcess(3, 5, "G", "P_Later")->name(), QString("P_Later"));
+    QCOMPARE(q.addToOverall("All", "Plant", "P_Later"), InputProcesses::Overall::Made);
+    QCOMPARE(q.added(), (QStringList {"P_Again", "P_Later", "All"}));
+    QVERIFY(q.madeOrProcess("All"));
 }
 
 void TestInputProcesses::saveUpdatesKeyByKey()

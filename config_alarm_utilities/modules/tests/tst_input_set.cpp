@@ -35,7 +35,45 @@ class TestInputSet : public QObject
 
 private slots:
     void readAddRenameRemove();
+    void takingAllIsTakingEach_data();
+    void takingAllIsTakingEach();
 };
+
+void TestInputSet::takingAllIsTakingEach_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("name order") << QStringList {"A", "B", "C"};
+    QTest::newRow("out of order, twice") << QStringList {"C", "A", "C", "B", "A", "C"};
+    QTest::newRow("text order, not number order")
+        << QStringList {"In_1", "In_2", "In_10", "In_11", "In_3"};
+    QTest::newRow("none") << QStringList {};
+}
+
+// A file's inputs taken at once are what taking them one by one gives:
+// the first of a name keeps it, later ones are shadowed in file order.
+void TestInputSet::takingAllIsTakingEach()
+{
+    QFETCH(QStringList, names);
+    InputSet<Input> each, all;
+    QList<bool> shadowedEach;
+    std::vector<Input *> records;
+    for (int i = 0; i < names.size(); ++i) {
+        shadowedEach << !each.take(new Input(i + 1, names.at(i)));
+        records.push_back(new Input(i + 1, names.at(i)));
+    }
+    const std::vector<bool> shadowedAll = all.takeAll(records);
+    QCOMPARE(QList<bool>(shadowedAll.cbegin(), shadowedAll.cend()), shadowedEach);
+    QCOMPARE(namesOf(all.all()), namesOf(each.all()));
+    QCOMPARE(all.numbers(), each.numbers());
+    QCOMPARE(all.byName().keys(), each.byName().keys());
+
+    // Taken into a set that holds inputs: one by one.
+    std::vector<Input *> more {new Input(90, "B"), new Input(91, "Z")};
+    const std::vector<bool> again = all.takeAll(more);
+    QCOMPARE(again[1], false);
+    QCOMPARE(again[0], names.contains("B"));
+    QCOMPARE(all.value("Z")->number, 91);
+}
 
 void TestInputSet::readAddRenameRemove()
 {
