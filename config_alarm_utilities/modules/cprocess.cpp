@@ -288,6 +288,16 @@ qsizetype cProcess::keyLinesRoom(qsizetype eolSize) const
         + qsizetype(inputsRoom()) + 3 * eolSize;
 }
 
+qsizetype cProcess::keyLinesEstimate(qsizetype eolSize) const
+{
+    const bool input = hasRule(m_rule, inputRuleText());
+    if (!input && !hasRule(m_rule, orRuleText()))
+        return -1;
+    // An input's name of some sixteen characters and its comma.
+    return qsizetype(sizeof "Rule=Group=Inputs=") - 1 + m_rule.size() + m_group.size()
+        + (input ? 23 : 17 * m_inputs.size()) + 3 * eolSize;
+}
+
 char *cProcess::writeKeyLines(char *p, std::string_view eol) const
 {
     const auto put = [&p](std::string_view text) {

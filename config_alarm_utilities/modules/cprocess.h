@@ -66,6 +66,9 @@ public:
     // room they take at most (-1 for a rule write refuses; no warning), and
     // the lines written into such room (the end of what was written).
     qsizetype keyLinesRoom(qsizetype eolSize) const;
+    // About that room without looking at the inputs' names (a share of
+    // work for a writer of many processes); -1 where keyLinesRoom is.
+    qsizetype keyLinesEstimate(qsizetype eolSize) const;
     char *writeKeyLines(char *room, std::string_view eol) const;
 
     // Whether a section's Rule, upper-cased, is INPUT.

@@ -178,18 +178,19 @@ bool plainSectionName(const QString &name)
     return !name.isEmpty() && !blank(name.front().unicode()) && !blank(name.back().unicode());
 }
 
-// A made process to write, and the room its section takes at most as text
-// ("[name]" and the key lines, line ends of up to two bytes); 0 when it is
-// written key by key (a name setValues would trim, a rule it cannot write).
+// A made process to write, and its share of the work of forming the text
+// (about the bytes of its section, its inputs' names not looked at); 0
+// when it is written key by key (a name setValues would trim, a rule it
+// cannot write).
 struct MadeSection {
     const QString *name;
     const cProcess *process;
-    size_t room;
+    size_t weight;
 };
 
-size_t sectionRoom(const QString &name, const cProcess &process)
+size_t sectionWeight(const QString &name, const cProcess &process)
 {
-    const qsizetype keys = process.keyLinesRoom(2);
+    const qsizetype keys = process.keyLinesEstimate(2);
     if (keys < 0 || !plainSectionName(name))
         return 0;
     return size_t(name.size()) + 4 + size_t(keys);
@@ -198,28 +199,27 @@ size_t sectionRoom(const QString &name, const cProcess &process)
 // The sections of a run of processes as text, each formed as setValues
 // forms a new section (eol after each line), so that appendSections gives
 // the file the bytes their setValues calls would. A large run is formed in
-// chunks at once, each a text of its own in room reserved for it from the
-// records' sizes, read there as sections for appendSections: the names'
-// texts lie all over memory, and the walk over them is what takes the time.
+// chunks of about equal shares at once, each a text of its own in room
+// sized there from its records, read there as sections for appendSections:
+// the names' texts lie all over memory, and the walk over them is what
+// takes the time.
 class RunText
 {
 public:
     RunText(const MadeSection *sections, size_t count) : m_sections(sections), m_count(count)
     {
-        size_t room = 0;
+        size_t weight = 0;
         for (size_t i = 0; i < count; ++i)
-            room += sections[i].room;
-        const size_t chunks = size_t(chunkCount(qsizetype(room), 128 * 1024));
+            weight += sections[i].weight;
+        const size_t chunks = size_t(chunkCount(qsizetype(weight), 128 * 1024));
         // Chunk c forms sections [m_from[c], m_from[c + 1]).
         m_from.assign(chunks + 1, count);
         m_from[0] = 0;
-        m_room.assign(chunks, 0);
-        size_t c = 0, bytes = 0;
+        size_t c = 0, share = 0;
         for (size_t i = 0; i < count; ++i) {
-            if (c + 1 < chunks && bytes >= room / chunks * (c + 1))
+            if (c + 1 < chunks && share >= weight / chunks * (c + 1))
                 m_from[++c] = i;
-            bytes += sections[i].room;
-            m_room[c] += sections[i].room;
+            share += sections[i].weight;
         }
         m_texts.resize(chunks);
         m_plain.assign(chunks, 0);
@@ -238,7 +238,12 @@ public:
             m_plain[size_t(c)] = 1;
             return;
         }
-        std::string text(m_room[size_t(c)], '\0');
+        size_t room = 0;
+        for (size_t i = from; i < to; ++i) {
+            const MadeSection &s = m_sections[i];
+            room += size_t(s.name->size()) + 4 + size_t(s.process->keyLinesRoom(2));
+        }
+        std::string text(room, '\0');
         char *p = text.data();
         for (size_t i = from; i < to; ++i) {
             *p++ = '[';
@@ -272,7 +277,7 @@ public:
 private:
     const MadeSection *m_sections;
     size_t m_count;
-    std::vector<size_t> m_from, m_room;
+    std::vector<size_t> m_from;
     std::vector<ProfileSections> m_texts;
     std::vector<char> m_plain;   // not vector<bool>: chunks set theirs at once
 };
@@ -326,7 +331,7 @@ bool writeChanges(const QString &path, const QStringList &made,
             seen.insert(name);
         }
         if (const cProcess *process = recordOf(i, name))
-            list.push_back(MadeSection{&name, process, sectionRoom(name, *process)});
+            list.push_back(MadeSection{&name, process, sectionWeight(name, *process)});
     }
     // Their sections are appended as text, formed as setValues forms a new
     // section, many in one step (the file's own text is not looked at
@@ -337,12 +342,12 @@ bool writeChanges(const QString &path, const QStringList &made,
     // is read.
     std::vector<RunText> runs;
     for (size_t first = 0; first < list.size();) {
-        if (list[first].room == 0) {
+        if (list[first].weight == 0) {
             ++first;
             continue;
         }
         size_t end = first;
-        while (end < list.size() && list[end].room != 0)
+        while (end < list.size() && list[end].weight != 0)
             ++end;
         runs.emplace_back(list.data() + first, end - first);
         first = end;
