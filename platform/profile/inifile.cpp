@@ -271,10 +271,11 @@ template <class F>
 size_t IniFile::scanLines(const Section &s, F &&f) const
 {
     if (s.edited) {
-        for (size_t i = 0; i < s.own.size(); ++i)
-            if (f(s.own[i], i))
+        const std::vector<Line> &own = *s.own;
+        for (size_t i = 0; i < own.size(); ++i)
+            if (f(own[i], i))
                 return i;
-        return s.own.size();
+        return own.size();
     }
     const char *p = bytesOf(s);
     const char *const end = p + (s.end - s.begin);
@@ -296,10 +297,10 @@ std::vector<Line> &IniFile::materialize(Section &s)
             return false;
         });
         lines.reserve(lines.size() + 4);
-        s.own = std::move(lines);
+        s.own = std::make_unique<std::vector<Line>>(std::move(lines));
         s.edited = true;
     }
-    return s.own;
+    return *s.own;
 }
 
 std::string_view IniFile::keyOf(std::string_view text)
@@ -480,7 +481,7 @@ Eol IniFile::style() const
         if (s.dead)
             continue;
         if (s.edited) {
-            for (const Line &l : s.own)
+            for (const Line &l : *s.own)
                 if (l.eol != Eol::None)
                     return l.eol;
             continue;
@@ -510,7 +511,7 @@ Line IniFile::addedLine(std::string_view a, std::string_view b, std::string_view
 
 bool IniFile::hasLines(const Section &s) const
 {
-    return !s.dead && (s.edited ? !s.own.empty() : s.end > s.begin);
+    return !s.dead && (s.edited ? !s.own->empty() : s.end > s.begin);
 }
 
 // The section holding the file's last line; null for an empty file.
@@ -542,7 +543,9 @@ bool IniFile::removeSection(std::string_view name)
         return false;
     Section *s = &m_sections[i];
     s->dead = true;
-    std::vector<Line>().swap(s->own);
+    s->own.reset();
+    s->edited = false;
+    s->end = s->begin;
     if (m_indexed) {
         const size_t slot = indexSlot(s->name, s->tag);
         if (uint32_t(m_slots[slot]) == i) {
@@ -602,11 +605,12 @@ bool IniFile::setValues(std::string_view section, const KeyValue *keys, size_t c
         endLastLine(eolStyle);
         Section &ns = m_sections.emplace_back();
         ns.edited = true;
-        ns.own.reserve(count + 3);
-        ns.own.push_back(addedLine("[", section, "]", eolStyle));
-        ns.name = headerName(ns.own.back().view());
+        ns.own = std::make_unique<std::vector<Line>>();
+        ns.own->reserve(count + 3);
+        ns.own->push_back(addedLine("[", section, "]", eolStyle));
+        ns.name = headerName(ns.own->back().view());
         ns.tag = tagOf(ns.name);
-        ns.own.push_back(addedLine(trimBlanks(keys[0].key), "=", keys[0].value, eolStyle));
+        ns.own->push_back(addedLine(trimBlanks(keys[0].key), "=", keys[0].value, eolStyle));
         m_lastFound = uint32_t(m_sections.size() - 1);
         if (m_indexed)
             indexInsert(ns.tag, m_lastFound);
@@ -657,7 +661,8 @@ bool IniFile::addSection(std::string_view section, const KeyValue *keys, size_t 
     endLastLine(eolStyle);
     Section &ns = m_sections.emplace_back();
     ns.edited = true;
-    ns.own.reserve(n + 3);
+    ns.own = std::make_unique<std::vector<Line>>();
+    ns.own->reserve(n + 3);
     const auto addLine = [&](const char *start) {
         Line l;
         l.text = start;
@@ -665,7 +670,7 @@ bool IniFile::addSection(std::string_view section, const KeyValue *keys, size_t 
         l.eol = eolStyle;
         l.kind = classify(l.view());
         put(eol);
-        ns.own.push_back(l);
+        ns.own->push_back(l);
     };
     const char *start = p;
     put("[");
@@ -680,7 +685,7 @@ bool IniFile::addSection(std::string_view section, const KeyValue *keys, size_t 
         addLine(start);
     }
     m_extra += total + 2;
-    ns.name = headerName(ns.own.front().view());
+    ns.name = headerName(ns.own->front().view());
     ns.tag = tagOf(ns.name);
     m_lastFound = uint32_t(m_sections.size() - 1);
     if (m_indexed)
@@ -748,8 +753,8 @@ bool IniFile::appendSections(SectionsText *texts, size_t count)
     const Eol eolStyle = style();
     const size_t first = m_sections.size();
     for (size_t t = 0; t < count; ++t) {
-        for (const Section &s : texts[t].sections)
-            m_sections.emplace_back() = s;
+        for (Section &s : texts[t].sections)
+            m_sections.emplace_back() = std::move(s);
     }
     if (!namesAreNew(first)) {
         m_sections.truncate(first);
@@ -935,7 +940,7 @@ bool IniFile::writeTo(const std::function<bool(std::string_view)> &sink, size_t 
             out.piece(bytes, bytes + (s.end - s.begin));
             continue;
         }
-        for (const Line &l : s.own) {
+        for (const Line &l : *s.own) {
             // One piece when the bytes after the text are its line end:
             // always so for lines read from disk, and for added ones (stored
             // with theirs), unless the line end was changed.

@@ -39,17 +39,20 @@ struct Line {
     std::string_view view() const { return std::string_view(text, len); }
 };
 
+// Small (48 bytes), as files hold thousands and every pass over them reads
+// them all.
 struct Section {
     std::string_view name;          // as in the header, blanks trimmed
     // Until edited, its bytes: [begin, end) of the bytes read from disk, or
     // of the block of appended sections `block` points at when not null.
     const char *block = nullptr;
+    std::unique_ptr<std::vector<Line>> own;   // its lines once edited
     uint32_t begin = 0, end = 0;
     uint32_t tag = 0;               // hash of the name, for the index
-    std::vector<Line> own;          // its lines once edited
-    bool edited = false;
+    bool edited = false;            // own is set
     bool dead = false;
 };
+static_assert(sizeof(void *) != 8 || sizeof(Section) == 48, "sections stay small");
 
 // The sections of a file in chunks that never move: adding sections never
 // copies or moves the ones there, and the chunks are small enough for the
@@ -100,7 +103,7 @@ public:
     Iter<const SectionList, const Section> end() const { return {this, m_size}; }
 
 private:
-    static constexpr size_t kShift = 10;   // 1024 sections (72 KB) a chunk
+    static constexpr size_t kShift = 10;   // 1024 sections (48 KB) a chunk
     static constexpr size_t kChunk = size_t(1) << kShift;
     static constexpr size_t kMask = kChunk - 1;
     std::vector<std::vector<Section>> m_chunks;   // each reserved to kChunk
