@@ -29,6 +29,51 @@ QThreadPool &chunkPool()
 
 } // namespace
 
+// Every thread, the caller's included, takes the next chunk not taken
+// until none is left.
+struct ChunkRun::State {
+    const std::function<void(int)> *run = nullptr;
+    std::function<void(int)> ownRun;
+    int count = 0;
+    std::atomic<int> next{0};
+    QSemaphore done;
+    int started = 0;
+    bool waited = false;
+
+    void work()
+    {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            (*run)(i);
+    }
+
+    // Up to `helpers` threads that are free now join in: one queued behind
+    // other work would keep the caller waiting for it.
+    void startHelpers(int helpers)
+    {
+        if (QThread::idealThreadCount() < 2)
+            return;
+        QThreadPool &pool = chunkPool();
+        helpers = std::min(helpers, pool.maxThreadCount());
+        for (int h = 0; h < helpers; ++h) {
+            if (!pool.tryStart([this] {
+                    work();
+                    done.release();
+                }))
+                break;
+            ++started;
+        }
+    }
+
+    void finish()
+    {
+        if (waited)
+            return;
+        waited = true;
+        work();
+        done.acquire(started);
+    }
+};
+
 int chunkCount(qsizetype items, qsizetype minPerChunk)
 {
     const int threads = QThread::idealThreadCount();
@@ -44,29 +89,30 @@ void runChunks(int count, const std::function<void(int)> &run)
             run(i);
         return;
     }
-    // Every thread, the caller's included, takes the next chunk not taken
-    // until none is left.
-    std::atomic<int> next{0};
-    const auto work = [&next, count, &run] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            run(i);
-    };
-    QSemaphore done;
-    int started = 0;
-    QThreadPool &pool = chunkPool();
-    const int helpers = std::min(count - 1, pool.maxThreadCount());
-    for (int h = 0; h < helpers; ++h) {
-        // Only a thread free now: one queued behind other work would keep
-        // the caller waiting for it.
-        if (!pool.tryStart([&work, &done] {
-                work();
-                done.release();
-            }))
-            break;
-        ++started;
-    }
-    work();
-    done.acquire(started);
+    ChunkRun::State state;
+    state.run = &run;
+    state.count = count;
+    state.startHelpers(count - 1);
+    state.finish();
+}
+
+ChunkRun::ChunkRun(int count, std::function<void(int)> run) : m_state(std::make_unique<State>())
+{
+    State &st = *m_state;
+    st.ownRun = std::move(run);
+    st.run = &st.ownRun;
+    st.count = std::max(count, 0);
+    st.startHelpers(st.count);
+}
+
+ChunkRun::~ChunkRun()
+{
+    wait();
+}
+
+void ChunkRun::wait()
+{
+    m_state->finish();
 }
 
 } // namespace zelk

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 namespace zelk {
 
@@ -21,5 +22,25 @@ int chunkCount(qsizetype items, qsizetype minPerChunk);
 // touch nothing another chunk touches, save what it only reads. A chunk
 // that throws ends the program (as a thread's exception would).
 void runChunks(int count, const std::function<void(int)> &run);
+
+// runChunks in two steps: the chunks start on threads that are free now,
+// and wait() runs those no thread took (on the caller's thread) and
+// returns when all are done; the destructor waits too. Between the two the
+// caller may do other work, which must touch nothing the chunks touch save
+// what both only read.
+class ChunkRun
+{
+public:
+    ChunkRun(int count, std::function<void(int)> run);
+    ~ChunkRun();
+    ChunkRun(const ChunkRun &) = delete;
+    ChunkRun &operator=(const ChunkRun &) = delete;
+    void wait();
+
+private:
+    struct State;
+    friend void runChunks(int count, const std::function<void(int)> &run);
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace zelk

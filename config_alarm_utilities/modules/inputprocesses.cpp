@@ -195,63 +195,100 @@ size_t sectionRoom(const QString &name, const cProcess &process)
     return size_t(name.size()) + 4 + size_t(keys);
 }
 
-// The sections of `count` processes as text, each formed as setValues forms
-// a new section (eol after each line), so that appendSections gives the
-// file the bytes their setValues calls would; empty when a text holds a
-// line break or NUL (they then go key by key). Large runs are formed in
-// chunks at once, each into its own room, then closed up: the names' texts
-// lie all over memory, and the walk over them is what takes the time.
-std::string sectionsText(const MadeSection *sections, size_t count, std::string_view eol)
+// The sections of a run of processes as text, each formed as setValues
+// forms a new section (eol after each line), so that appendSections gives
+// the file the bytes their setValues calls would. A large run is formed in
+// chunks at once, each a text of its own in room reserved for it from the
+// records' sizes, read there as sections for appendSections: the names'
+// texts lie all over memory, and the walk over them is what takes the time.
+class RunText
 {
-    size_t room = 0;
-    for (size_t i = 0; i < count; ++i)
-        room += sections[i].room;
-    const int chunks = chunkCount(qsizetype(room), 128 * 1024);
-    // Chunk c forms sections [from[c], from[c + 1]) from byte at[c] on.
-    std::vector<size_t> from(size_t(chunks) + 1, count), at(size_t(chunks) + 1, room);
-    from[0] = at[0] = 0;
+public:
+    RunText(const MadeSection *sections, size_t count) : m_sections(sections), m_count(count)
     {
-        size_t c = 1, bytes = 0;
-        for (size_t i = 0; i < count && c < size_t(chunks); ++i) {
-            if (bytes >= room / size_t(chunks) * c) {
-                from[c] = i;
-                at[c] = bytes;
-                ++c;
-            }
+        size_t room = 0;
+        for (size_t i = 0; i < count; ++i)
+            room += sections[i].room;
+        const size_t chunks = size_t(chunkCount(qsizetype(room), 128 * 1024));
+        // Chunk c forms sections [m_from[c], m_from[c + 1]).
+        m_from.assign(chunks + 1, count);
+        m_from[0] = 0;
+        m_room.assign(chunks, 0);
+        size_t c = 0, bytes = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (c + 1 < chunks && bytes >= room / chunks * (c + 1))
+                m_from[++c] = i;
             bytes += sections[i].room;
+            m_room[c] += sections[i].room;
         }
-        for (; c < size_t(chunks); ++c) {
-            from[c] = count;
-            at[c] = room;
-        }
+        m_texts.resize(chunks);
+        m_plain.assign(chunks, 0);
     }
-    std::string text(room, '\0');
-    std::vector<size_t> ends(size_t(chunks), 0), breaks(size_t(chunks), 0);
-    runChunks(chunks, [&](int c) {
-        char *const start = text.data() + at[size_t(c)];
-        char *p = start;
-        for (size_t i = from[size_t(c)]; i < from[size_t(c) + 1]; ++i) {
+
+    int chunks() const { return int(m_texts.size()); }
+    size_t first(const MadeSection *all) const { return size_t(m_sections - all); }
+    size_t count() const { return m_count; }
+
+    // Forms chunk c with line ends eol (formed again, it replaces what
+    // was formed); chunks may be formed on several threads at once.
+    void form(int c, std::string_view eol)
+    {
+        const size_t from = m_from[size_t(c)], to = m_from[size_t(c) + 1];
+        if (from == to) {
+            m_plain[size_t(c)] = 1;
+            return;
+        }
+        std::string text(m_room[size_t(c)], '\0');
+        char *p = text.data();
+        for (size_t i = from; i < to; ++i) {
             *p++ = '[';
-            p = writeLatin1Text(p, *sections[i].name);
+            p = writeLatin1Text(p, *m_sections[i].name);
             *p++ = ']';
             std::memcpy(p, eol.data(), eol.size());
-            p = sections[i].process->writeKeyLines(p + eol.size(), eol);
+            p = m_sections[i].process->writeKeyLines(p + eol.size(), eol);
         }
-        ends[size_t(c)] = size_t(p - text.data());
-        breaks[size_t(c)] = lineBreaksAndNuls(start, p);
-    });
-    size_t used = ends[0], lineEnds = breaks[0];
-    for (size_t c = 1; c < size_t(chunks); ++c) {
-        const size_t n = ends[c] - at[c];
-        if (n > 0)
-            std::memmove(text.data() + used, text.data() + at[c], n);
-        used += n;
-        lineEnds += breaks[c];
+        const bool plain = lineBreaksAndNuls(text.data(), p) == 4 * eol.size() * (to - from);
+        m_plain[size_t(c)] = plain;
+        if (plain) {
+            text.resize(size_t(p - text.data()));
+            m_texts[size_t(c)] = ProfileSections(std::move(text));
+        }
     }
-    if (lineEnds != 4 * eol.size() * count)
-        return std::string();
-    text.resize(used);
-    return text;
+
+    // The chunks' texts once all are formed; none when a text holds a line
+    // break or NUL (the run then goes key by key).
+    std::vector<ProfileSections> take()
+    {
+        std::vector<ProfileSections> out;
+        for (size_t c = 0; c < m_texts.size(); ++c) {
+            if (!m_plain[c])
+                return {};
+            if (m_from[c] < m_from[c + 1])
+                out.push_back(std::move(m_texts[c]));
+        }
+        return out;
+    }
+
+private:
+    const MadeSection *m_sections;
+    size_t m_count;
+    std::vector<size_t> m_from, m_room;
+    std::vector<ProfileSections> m_texts;
+    std::vector<char> m_plain;   // not vector<bool>: chunks set theirs at once
+};
+
+// The line end the file's first line ends with, as the profile functions
+// give new lines ("\r\n" when there is none in its first 4 KB, or no file).
+std::string_view lineEndOnDisk(const QString &path)
+{
+    QFile f(path);
+    char head[4096];
+    const qint64 n = f.open(QIODevice::ReadOnly) ? f.read(head, sizeof head) : 0;
+    const void *nl = n > 0 ? std::memchr(head, '\n', size_t(n)) : nullptr;
+    if (!nl)
+        return "\r\n";
+    const char *at = static_cast<const char *>(nl);
+    return at > head && at[-1] == '\r' ? std::string_view("\r\n") : std::string_view("\n");
 }
 
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
@@ -271,6 +308,56 @@ bool writeChanges(const QString &path, const QStringList &made,
     }
     if (made.isEmpty() && appended.isEmpty() && removed.isEmpty())
         return true;
+
+    // The made processes in order, each once, with their records. A name
+    // may repeat (an overall process gains one input per created process):
+    // its keys come from the record as it is now, written once.
+    QSet<NameKey> seen;
+    if (!madeOnce)
+        seen.reserve(made.size());
+    const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
+    std::vector<MadeSection> list;
+    list.reserve(size_t(made.size()));
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const QString &name = made.at(i);
+        if (!madeOnce) {
+            if (seen.contains(name))
+                continue;
+            seen.insert(name);
+        }
+        if (const cProcess *process = recordOf(i, name))
+            list.push_back(MadeSection{&name, process, sectionRoom(name, *process)});
+    }
+    // Their sections are appended as text, formed as setValues forms a new
+    // section, many in one step (the file's own text is not looked at
+    // again): runs of them between the processes that go key by key. A text
+    // of several chunks is formed on free threads while the file is read
+    // below, in the line-end style of the file on disk (formed again should
+    // the file's copy end its lines otherwise); a smaller one once the file
+    // is read.
+    std::vector<RunText> runs;
+    for (size_t first = 0; first < list.size();) {
+        if (list[first].room == 0) {
+            ++first;
+            continue;
+        }
+        size_t end = first;
+        while (end < list.size() && list[end].room != 0)
+            ++end;
+        runs.emplace_back(list.data() + first, end - first);
+        first = end;
+    }
+    std::vector<std::pair<size_t, int>> chunks;   // run, chunk of the run
+    for (size_t r = 0; r < runs.size(); ++r) {
+        for (int c = 0; c < runs[r].chunks(); ++c)
+            chunks.emplace_back(r, c);
+    }
+    const bool early = chunks.size() > 1;
+    std::string_view eolFormed = early ? lineEndOnDisk(path) : std::string_view();
+    const auto formChunk = [&runs, &chunks, &eolFormed](int k) {
+        runs[chunks[size_t(k)].first].form(chunks[size_t(k)].second, eolFormed);
+    };
+    ChunkRun forming(early ? int(chunks.size()) : 0, formChunk);
 
     const QByteArray file = QFile::encodeName(path);
     ProfileWriteBatch batch(path);
@@ -350,51 +437,41 @@ bool writeChanges(const QString &path, const QStringList &made,
                 allWritten = false;
             }
         };
-        // The made processes are appended as text, their sections formed as
-        // setValues forms a new section, many in one step (the file's own
-        // text is not looked at again). A process whose name setValues would
-        // change goes key by key; so does a whole run of them when a text in
-        // it holds a line break or NUL, or when the file has one of its
-        // sections (another page made it meanwhile) or one is named twice:
-        // the same calls in the same order, so the file gets the same bytes
-        // either way.
-        // A name may repeat (an overall process gains one input per created
-        // process): its keys come from the record as it is now, written once.
-        QSet<NameKey> seen;
-        if (!madeOnce)
-            seen.reserve(made.size());
-        const QSet<NameKey> &written = madeOnce ? *madeOnce : seen;
-        std::vector<MadeSection> list;
-        list.reserve(size_t(made.size()));
-        for (qsizetype i = 0; i < made.size(); ++i) {
-            const QString &name = made.at(i);
-            if (!madeOnce) {
-                if (seen.contains(name))
-                    continue;
-                seen.insert(name);
-            }
-            if (logging)
+        if (logging) {
+            QSet<NameKey> logged;
+            for (const QString &name : made) {
+                if (!madeOnce) {
+                    if (logged.contains(name))
+                        continue;
+                    logged.insert(name);
+                }
                 qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
-            if (const cProcess *process = recordOf(i, name))
-                list.push_back(MadeSection{&name, process, sectionRoom(name, *process)});
-        }
-        // Runs of sections in text, between the processes written key by key.
-        for (size_t first = 0; first < list.size();) {
-            if (list[first].room == 0) {
-                writeProcess(*list[first].name, *list[first].process);   // warned there
-                ++first;
-                continue;
             }
-            size_t end = first;
-            while (end < list.size() && list[end].room != 0)
-                ++end;
-            std::string text = sectionsText(list.data() + first, end - first, edit.lineEnd());
-            if (text.empty() || !edit.appendSections(text)) {
-                for (size_t i = first; i < end; ++i)
+        }
+        forming.wait();
+        if (!early || eolFormed != edit.lineEnd()) {
+            eolFormed = edit.lineEnd();
+            runChunks(int(chunks.size()), formChunk);
+        }
+        // A process whose name setValues would change goes key by key; so
+        // does a whole run when a text in it holds a line break or NUL, or
+        // when the file has one of its sections (another page made it
+        // meanwhile) or one is named twice: the same calls in the same
+        // order, so the file gets the same bytes either way.
+        size_t next = 0;
+        for (RunText &run : runs) {
+            const size_t first = run.first(list.data());
+            for (; next < first; ++next)
+                writeProcess(*list[next].name, *list[next].process);   // warned there
+            std::vector<ProfileSections> texts = run.take();
+            if (texts.empty() || !edit.appendSections(texts)) {
+                for (size_t i = first; i < first + run.count(); ++i)
                     writeProcess(*list[i].name, *list[i].process);
             }
-            first = end;
+            next = first + run.count();
         }
+        for (; next < list.size(); ++next)
+            writeProcess(*list[next].name, *list[next].process);
         // Inputs appended to an OR process join the inputs it has in the file
         // now, so inputs another page gave it meanwhile stay.
         for (auto it = appended.cbegin(); it != appended.cend(); ++it) {

@@ -7,7 +7,8 @@
 //  - a key just written reads back as written (trimmed, one pair of quotes
 //    off), from the parsed copy and from a fresh parse of the file;
 //  - the batched copy ends byte for byte like the one written call by call,
-//    a new section appended to it as text included.
+//    new sections appended to it as text (one text, or one per section)
+//    included.
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
 #include "platform/profile/inifile.h"
@@ -146,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider ops(script.data(), script.size());
     auto batch = std::make_unique<zelk::ProfileWriteBatch>(b.c_str());
     while (ops.remaining_bytes() > 0) {
-        const int op = ops.ConsumeIntegralInRange(0, 7);
+        const int op = ops.ConsumeIntegralInRange(0, 8);
         const std::string section = text(ops), key = text(ops), value = text(ops);
         const DWORD bufSize = ops.ConsumeIntegralInRange<DWORD>(0, 300);
         switch (op) {
@@ -213,6 +214,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!appended)
                 check(WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), b.c_str()) == ra,
                       "batched and direct writes agree");
+            break;
+        }
+        case 8: { // two new sections of one key each: written, or appended as two texts
+            const BOOL ra = WritePrivateProfileStringA(section.c_str(), "K", value.c_str(), a.c_str());
+            const BOOL ra2 = WritePrivateProfileStringA(key.c_str(), "K", value.c_str(), a.c_str());
+            bool appended = false;
+            if (ra && ra2) {
+                zelk::ProfileEdit edit(QString::fromStdString(b));
+                const std::string eol(edit.lineEnd());
+                std::vector<zelk::ProfileSections> texts;
+                for (const std::string *name : {&section, &key}) {
+                    texts.emplace_back("[" + std::string(zelk::profile_detail::trimBlanks(*name)) + "]"
+                                       + eol + "K=" + value + eol);
+                }
+                appended = edit.appendSections(texts);
+            }
+            if (!appended) {
+                check(WritePrivateProfileStringA(section.c_str(), "K", value.c_str(), b.c_str()) == ra,
+                      "batched and direct writes agree");
+                check(WritePrivateProfileStringA(key.c_str(), "K", value.c_str(), b.c_str()) == ra2,
+                      "batched and direct writes agree");
+            }
             break;
         }
         case 6: // commit and start a new batch

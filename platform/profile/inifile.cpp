@@ -693,34 +693,66 @@ std::string_view IniFile::lineEnd() const
     return eolText(style());
 }
 
-bool IniFile::appendSections(std::string &text)
+SectionsText IniFile::readSections(std::string text)
 {
-    if (text.empty() || text.front() != '[' || text.back() != '\n' || text.size() > kMaxFileSize)
-        return false;
-    // The sections are read as the constructor reads a file, into a block
-    // of their own that stays where it is.
-    auto block = std::make_unique<std::string>(std::move(text));
-    const char *const data = block->data();
-    const size_t size = block->size();
-    const Eol eolStyle = style();
-    const size_t first = m_sections.size();
+    SectionsText out;
+    out.text = std::make_unique<std::string>(std::move(text));
+    const char *const data = out.text->data();
+    const size_t size = out.text->size();
+    if (size == 0 || data[0] != '[' || data[size - 1] != '\n' || size > kMaxFileSize)
+        return out;
+    // The sections are read as the constructor reads a file, in a block of
+    // their own that stays where it is.
     bool named = true;
     forEachHeader(data, size, [&](const char *start, const char *bracket, const char *stop) {
         const std::string_view name = headerNameAt(bracket, stop);
         if (name.empty())
             return named = false;
-        if (m_sections.size() > first)
-            m_sections.back().end = uint32_t(start - data);
-        Section &s = m_sections.emplace_back();
+        if (!out.sections.empty())
+            out.sections.back().end = uint32_t(start - data);
+        Section &s = out.sections.emplace_back();
         s.name = name;
         s.tag = tagOf(name);
         s.block = data;
         s.begin = uint32_t(start - data);
         return true;
     });
-    if (!named || !namesAreNew(first)) {
+    if (!named || out.sections.empty()) {
+        out.sections.clear();
+        return out;
+    }
+    out.sections.back().end = uint32_t(size);
+    out.wellFormed = true;
+    return out;
+}
+
+bool IniFile::appendSections(std::string &text)
+{
+    SectionsText one = readSections(std::move(text));
+    if (appendSections(&one, 1))
+        return true;
+    text = std::move(*one.text);
+    return false;
+}
+
+bool IniFile::appendSections(SectionsText *texts, size_t count)
+{
+    size_t sections = 0;
+    for (size_t t = 0; t < count; ++t) {
+        if (!texts[t].wellFormed)
+            return false;
+        sections += texts[t].sections.size();
+    }
+    if (sections == 0)
+        return false;
+    const Eol eolStyle = style();
+    const size_t first = m_sections.size();
+    for (size_t t = 0; t < count; ++t) {
+        for (const Section &s : texts[t].sections)
+            m_sections.emplace_back() = s;
+    }
+    if (!namesAreNew(first)) {
         m_sections.truncate(first);
-        text = std::move(*block);
         return false;
     }
     // An index the file has takes the new names; one it has not yet is
@@ -729,10 +761,12 @@ bool IniFile::appendSections(std::string &text)
         for (size_t i = first; i < m_sections.size(); ++i)
             indexInsert(m_sections[i].tag, uint32_t(i));
     }
-    m_sections.back().end = uint32_t(size);
     endLastLine(eolStyle, first);
-    m_extra += size + 2;
-    m_appended.push_back(std::move(block));
+    for (size_t t = 0; t < count; ++t) {
+        m_extra += texts[t].text->size() + 2;
+        m_appended.push_back(std::move(texts[t].text));
+        texts[t] = SectionsText();
+    }
     return true;
 }
 

@@ -134,6 +134,18 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 // A hash of a name that ignores ASCII letter case.
 uint64_t hashNoCase(std::string_view s);
 
+// Whole sections given as text, read as a file's are (its headers found,
+// nothing else looked at), ready to be appended to a file
+// (IniFile::appendSections). Reading one touches no file, so several may
+// be read at once on other threads.
+struct SectionsText {
+    std::unique_ptr<std::string> text;
+    std::vector<Section> sections;   // their names and bytes in *text
+    // It begins with a header line, ends with a line end and names no
+    // section with an empty name.
+    bool wellFormed = false;
+};
+
 class IniFile {
 public:
     IniFile();
@@ -169,6 +181,11 @@ public:
     // is taken (left empty). A writer that forms each section as setValues
     // would form it (lineEnd()) thus writes the same bytes in one step.
     bool appendSections(std::string &text);
+    static SectionsText readSections(std::string text);
+    // The texts appended in turn, as one step: all of them (each then
+    // taken, left empty), or none when one is not well formed or a name
+    // is not new (then nothing changes).
+    bool appendSections(SectionsText *texts, size_t count);
     // The line end new lines get: that of the file's first line end, CR LF
     // when it has none.
     std::string_view lineEnd() const;

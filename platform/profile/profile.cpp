@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 using zelk::profile_detail::IniFile;
+using zelk::profile_detail::SectionsText;
 using zelk::profile_detail::trimBlanks;
 
 namespace {
@@ -658,18 +659,61 @@ std::string_view ProfileEdit::lineEnd() const
     return st.open && st.entry ? st.entry->doc->lineEnd() : IniFile().lineEnd();
 }
 
+ProfileSections::ProfileSections() = default;
+
+ProfileSections::ProfileSections(std::string text)
+    : m_text(std::make_unique<SectionsText>(IniFile::readSections(std::move(text))))
+{
+}
+
+ProfileSections::ProfileSections(ProfileSections &&other) noexcept = default;
+ProfileSections &ProfileSections::operator=(ProfileSections &&other) noexcept = default;
+ProfileSections::~ProfileSections() = default;
+
+bool ProfileSections::wellFormed() const
+{
+    return m_text && m_text->wellFormed;
+}
+
 bool ProfileEdit::appendSections(std::string &text)
 {
+    std::vector<ProfileSections> one;
+    try {
+        one.emplace_back(std::move(text));
+    } catch (...) {
+        return false;
+    }
+    if (appendSections(one))
+        return true;
+    if (one.front().m_text && one.front().m_text->text)
+        text = std::move(*one.front().m_text->text);
+    return false;
+}
+
+bool ProfileEdit::appendSections(std::vector<ProfileSections> &texts)
+{
     State &st = *m_state;
-    if (!st.open || st.unreadable)
+    if (!st.open || st.unreadable || texts.empty())
         return false;
     try {
+        std::vector<SectionsText> taken;
+        taken.reserve(texts.size());
+        for (const ProfileSections &t : texts) {
+            if (!t.wellFormed())
+                return false;
+        }
         if (!st.entry)
             st.entry = entryToWrite(st.key);
         if (!st.entry)
             return false;
         st.entry->lastUse = ++g_useClock;
-        if (!st.entry->doc->appendSections(text))
+        for (ProfileSections &t : texts)
+            taken.push_back(std::move(*t.m_text));
+        const bool appended = st.entry->doc->appendSections(taken.data(), taken.size());
+        // Given back as they were when refused; emptied when taken.
+        for (size_t i = 0; i < texts.size(); ++i)
+            *texts[i].m_text = std::move(taken[i]);
+        if (!appended)
             return false;
     } catch (...) {
         return false;

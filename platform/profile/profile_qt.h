@@ -8,9 +8,35 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelk {
+
+namespace profile_detail {
+struct SectionsText;
+}
+
+// Whole sections given as text (a header line, then key lines, every line
+// ended), read ahead of ProfileEdit::appendSections: their headers are
+// found as a file's are. Reading them touches no file and takes no lock,
+// so the texts of many sections may be read at once on other threads.
+class ZELK_PROFILE_EXPORT ProfileSections {
+public:
+    ProfileSections();
+    explicit ProfileSections(std::string text);
+    ProfileSections(ProfileSections &&other) noexcept;
+    ProfileSections &operator=(ProfileSections &&other) noexcept;
+    ~ProfileSections();
+    // It begins with a header, ends with a line end and names no section
+    // with an empty name (appendSections refuses it otherwise).
+    bool wellFormed() const;
+
+private:
+    friend class ProfileEdit;
+    std::unique_ptr<profile_detail::SectionsText> m_text;
+};
 
 // While a batch for a file is alive, WritePrivateProfileStringA calls for
 // that file only change the parsed copy held in memory; reads of the file see
@@ -92,6 +118,11 @@ public:
     // twice, or when setValues would fail (the file cannot be read, the
     // edit is over). The text is taken when the sections are appended.
     bool appendSections(std::string &text);
+    // appendSections of each text in turn, as one step: the sections of all
+    // of them are appended (each text then taken), or none (false, nothing
+    // changed) when one of them would be refused or one section is named
+    // twice among them.
+    bool appendSections(std::vector<ProfileSections> &texts);
     // Writes the changes now (when no batch for the file is open) and ends
     // the edit; false when they could not be written. Later calls do
     // nothing and fail.

@@ -578,6 +578,21 @@ void TestModuleFrame::chunksRunOnce()
             QCOMPARE(runs[size_t(i)].load(), 1);
         QCOMPARE(runs[size_t(count)].load(), 0);
     }
+    // Started, then waited for: each chunk once, all done when wait()
+    // returns; the destructor waits when wait() was not called.
+    for (int count : {0, 1, 7, 100}) {
+        std::vector<std::atomic<int>> runs(size_t(count) + 1);
+        ChunkRun run(count, [&runs](int i) { runs[size_t(i)].fetch_add(1); });
+        run.wait();
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(runs[size_t(i)].load(), 1);
+        QCOMPARE(runs[size_t(count)].load(), 0);
+    }
+    std::atomic<int> done{0};
+    {
+        ChunkRun run(50, [&done](int) { done.fetch_add(1); });
+    }
+    QCOMPARE(done.load(), 50);
     // One chunk for a few items or one core; never more than the items.
     QCOMPARE(chunkCount(10, 256), 1);
     QCOMPARE(chunkCount(511, 256), 1);

@@ -926,24 +926,38 @@ void ProfileTest::appendSections_data()
     QTest::addColumn<QByteArray>("before"); // kNull: no file
     QTest::addColumn<QByteArrayList>("keys"); // section, key, value per key, sections in a row
     QTest::addColumn<bool>("appended");
+    QTest::addColumn<bool>("pieces");   // a text of its own for each section
 
     const QByteArrayList two = {"T", "Rule", "OR", "T", "Group", "", "T", "Inputs", "a,b",
                                 "U", "K", " v "};
-    QTest::newRow("lf") << QByteArray("; top\n[S]\nA=1\n") << two << true;
-    QTest::newRow("crlf") << QByteArray("[S]\r\nA=1\r\n") << two << true;
-    QTest::newRow("no final line end") << QByteArray("[S]\nA=1") << two << true;
-    QTest::newRow("comment last, no line end") << QByteArray("[S]\nA=1\n;end") << two << true;
-    QTest::newRow("only lines above any header") << QByteArray(";x\n") << two << true;
-    QTest::newRow("new file") << kNull << two << true;
-    QTest::newRow("empty file") << QByteArray("") << two << true;
+    QTest::newRow("lf") << QByteArray("; top\n[S]\nA=1\n") << two << true << false;
+    QTest::newRow("crlf") << QByteArray("[S]\r\nA=1\r\n") << two << true << false;
+    QTest::newRow("no final line end") << QByteArray("[S]\nA=1") << two << true << false;
+    QTest::newRow("comment last, no line end") << QByteArray("[S]\nA=1\n;end") << two << true
+                                               << false;
+    QTest::newRow("only lines above any header") << QByteArray(";x\n") << two << true << false;
+    QTest::newRow("new file") << kNull << two << true << false;
+    QTest::newRow("empty file") << QByteArray("") << two << true << false;
     QTest::newRow("8-bit bytes") << QByteArray("[S]\n") << QByteArrayList{"\xe4", "\xc4", "\xff"}
-                                 << true;
+                                 << true << false;
     QTest::newRow("brackets in names and values")
-        << QByteArray("[S]\n") << QByteArrayList{"a]b[c", "K", "[x]", "[d", "K", "]"} << true;
+        << QByteArray("[S]\n") << QByteArrayList{"a]b[c", "K", "[x]", "[d", "K", "]"} << true
+        << false;
     QTest::newRow("section of the file")
-        << QByteArray("[S]\nA=1\n[T]\n") << QByteArrayList{"U", "K", "1", "t", "K", "v"} << false;
+        << QByteArray("[S]\nA=1\n[T]\n") << QByteArrayList{"U", "K", "1", "t", "K", "v"} << false
+        << false;
     QTest::newRow("section named twice")
-        << QByteArray("[S]\n") << QByteArrayList{"T", "K", "1", "U", "K", "2", "t", "K", "3"} << false;
+        << QByteArray("[S]\n") << QByteArrayList{"T", "K", "1", "U", "K", "2", "t", "K", "3"} << false
+        << false;
+    QTest::newRow("a text per section") << QByteArray("; top\n[S]\nA=1") << two << true << true;
+    QTest::newRow("a text per section, crlf") << QByteArray("[S]\r\nA=1\r\n") << two << true
+                                              << true;
+    QTest::newRow("section named twice in two texts")
+        << QByteArray("[S]\n") << QByteArrayList{"T", "K", "1", "U", "K", "2", "t", "K", "3"} << false
+        << true;
+    QTest::newRow("section of the file in a later text")
+        << QByteArray("[S]\nA=1\n[T]\n") << QByteArrayList{"U", "K", "1", "t", "K", "v"} << false
+        << true;
 }
 
 // Sections appended as text give the bytes their keys written one by one
@@ -953,6 +967,7 @@ void ProfileTest::appendSections()
     QFETCH(QByteArray, before);
     QFETCH(QByteArrayList, keys);
     QFETCH(bool, appended);
+    QFETCH(bool, pieces);
     const QString byKey = freshPath(), byText = freshPath();
     if (before != kNull) {
         QVERIFY(putFile(byKey, before));
@@ -979,16 +994,29 @@ void ProfileTest::appendSections()
         {
             zelk::ProfileEdit edit(byText);
             const std::string eol(edit.lineEnd());
-            std::string text;
+            std::vector<std::string> texts;
             for (int i = 0; i + 2 < keys.size(); i += 3) {
-                if (i == 0 || keys[i] != keys[i - 3])
-                    text += "[" + keys[i].toStdString() + "]" + eol;
-                text += (keys[i + 1] + "=" + keys[i + 2]).toStdString() + eol;
+                if (i == 0 || keys[i] != keys[i - 3]) {
+                    if (texts.empty() || pieces)
+                        texts.emplace_back();
+                    texts.back() += "[" + keys[i].toStdString() + "]" + eol;
+                }
+                texts.back() += (keys[i + 1] + "=" + keys[i + 2]).toStdString() + eol;
             }
+            std::string &text = texts.front();
             const std::string given = text;
-            QCOMPARE(edit.appendSections(text), appended);
+            if (pieces) {
+                std::vector<zelk::ProfileSections> read;
+                for (std::string &t : texts)
+                    read.emplace_back(std::move(t));
+                QCOMPARE(edit.appendSections(read), appended);
+                text.clear();
+            } else {
+                QCOMPARE(edit.appendSections(text), appended);
+            }
             if (!appended) {
-                QCOMPARE(text, given);
+                if (!pieces)
+                    QCOMPARE(text, given);
                 QVERIFY(edit.finish());
                 QVERIFY(batch.commit());
                 QCOMPARE(fileBytes(byText), before);
@@ -1017,7 +1045,13 @@ void ProfileTest::appendSections()
             std::string text = refused;
             QVERIFY(!edit.appendSections(text));
             QCOMPARE(text, std::string(refused));
+            // Among good ones, one such text stops them all.
+            std::vector<zelk::ProfileSections> read;
+            read.emplace_back("[Good]\nK=v\n");
+            read.emplace_back(std::string(refused));
+            QVERIFY(!edit.appendSections(read));
         }
+        QVERIFY(edit.value("Good", "K").empty());
     }
 }
 
