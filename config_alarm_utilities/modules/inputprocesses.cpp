@@ -533,6 +533,7 @@ InputProcesses::~InputProcesses()
 
 const QMap<QString, cProcess *> &InputProcesses::processes() const
 {
+    flushJoins();
     if (!m_orderedMade) {
         m_ordered.clear();
         m_held.forEach([this](const QString &name, cProcess *process) {
@@ -564,6 +565,7 @@ cProcess *InputProcesses::takeProcess(const QString &name)
 
 void InputProcesses::insert(const QString &name, cProcess *process)
 {
+    flushJoins();
     if (cProcess *old = m_held.value(name); old && old != process) {
         recordMayGo(name);
         delete old;
@@ -573,6 +575,7 @@ void InputProcesses::insert(const QString &name, cProcess *process)
 
 void InputProcesses::erase(const QString &name)
 {
+    flushJoins();
     recordMayGo(name);
     delete takeProcess(name);
 }
@@ -587,6 +590,7 @@ void InputProcesses::recordMayGo(const QString &name)
 
 void InputProcesses::clear()
 {
+    flushJoins();
     if (!m_added.isEmpty()) {
         m_addedRecordsKnown = false;
         m_addedHeld = false;
@@ -607,6 +611,7 @@ void InputProcesses::reserveMore(qsizetype count)
 
 InputProcesses::Load InputProcesses::load(const QString &path)
 {
+    flushJoins();
     const FileStamp now = FileStamp::of(path);
     if (now.isNull())
         return Load::Missing;
@@ -713,6 +718,7 @@ const QSet<NameKey> &InputProcesses::addedNames() const
 
 void InputProcesses::forgetChanges()
 {
+    flushJoins();
     forgetAdded();
     m_removed.clear();
     m_appended.clear();
@@ -720,6 +726,7 @@ void InputProcesses::forgetChanges()
 
 void InputProcesses::remove(const QString &name)
 {
+    flushJoins();
     if (!m_removed.contains(name))
         m_removed.append(name);
     // The save deletes every section the name reaches (any letter case,
@@ -794,6 +801,7 @@ cProcess *InputProcesses::madeOrProcess(const QString &name) const
 
 ProcessChanges InputProcesses::takeChanges()
 {
+    flushJoins();
     ProcessChanges changes;
     for (const QString &name : std::as_const(m_added)) {
         if (changes.records.contains(name))
@@ -810,6 +818,7 @@ ProcessChanges InputProcesses::takeChanges()
 
 void InputProcesses::restoreChanges(ProcessChanges changes)
 {
+    flushJoins();
     for (const QString &name : std::as_const(changes.removed)) {
         const QString held = sectionOf(name);
         if (!held.isNull()) {
@@ -943,6 +952,7 @@ bool InputProcesses::gatherInto(const QString &name, const QString &group,
 
 bool InputProcesses::save(const QString &path)
 {
+    flushJoins();
     if (path.isEmpty()) {
         qCDebug(lcUtilities, "ZELK Acq :no process file to save to");
         return false;

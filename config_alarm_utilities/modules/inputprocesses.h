@@ -187,6 +187,13 @@ public:
     const QStringList &problems() const { return m_problems; }
     QStringList takeProblems() { return std::exchange(m_problems, {}); }
 
+    // Whoever keeps joins of OR processes aside while it makes processes
+    // (linkguard's ProcessMaker) hands them over through flush, which runs
+    // before the model is saved, read, has its changes taken or put back,
+    // or has processes deleted, replaced or cleared, and before the map in
+    // name order is made; an empty function ends it.
+    void setJoinsPending(std::function<void()> flush) { m_flushJoins = std::move(flush); }
+
     // Hands the changes over (they are forgotten here) and puts changes
     // back on top of the processes held (made processes replace those of
     // their name, appended inputs join OR processes, removed ones go).
@@ -226,6 +233,12 @@ private:
     bool m_loaded = false;
     QStringList m_problems;
     QString m_goodGroup;   // the INPUT process group that passed its check last
+    std::function<void()> m_flushJoins;   // setJoinsPending
+    void flushJoins() const
+    {
+        if (m_flushJoins)
+            m_flushJoins();
+    }
 
     void noteProblem(const QString &problem);
     void addName(const NameKey &name, const cProcess *record);

@@ -2,11 +2,13 @@
 // The processes an InputProcesses holds, by name, in one table keyed by
 // section: proc_def.cfg finds a section without regard to ASCII letter case
 // or to blanks around its name, so "Ws 3 Overall" and "WS 3 OVERALL " are
-// one section. The first name held of a section answers for it and is the
-// key of its entry; a later name of the same section (which a file can
-// hold) is kept aside, by exact name. A process is found by its exact name
-// in one look-up, and so is the section a new name would reach: making a
-// process costs one insertion, not one per question.
+// one section. One held name answers for a section and is the key of its
+// entry (the first held; when it goes, the first of the others in name
+// order); another name of the same section (which a file can hold) is kept
+// aside, by exact name. A process is found by its exact name in one
+// look-up (a name kept aside costs a second), and so is the section a new
+// name would reach: making a process costs one insertion, not one per
+// question.
 //
 // The table does not own the processes: its owner deletes them.
 

@@ -92,6 +92,9 @@ constexpr int kDirect = 4096;
 ProcessMaker::ProcessMaker(zelk::InputProcesses &processes, int module, ProcessOptions options)
     : m_processes(processes), m_module(module), m_options(std::move(options))
 {
+    // The joins kept aside reach their processes before the model is
+    // saved, read again or changed by anyone else.
+    m_processes.setJoinsPending([this] { finish(); });
     // The groups in the order their processes are made.
     for (const OverallGroup *group : {&m_options.workstation, &m_options.driver, &m_options.global}) {
         if (!group->ticked)
@@ -108,14 +111,17 @@ ProcessMaker::ProcessMaker(zelk::InputProcesses &processes, int module, ProcessO
 ProcessMaker::~ProcessMaker()
 {
     finish();
+    m_processes.setJoinsPending({});
 }
 
 void ProcessMaker::finish()
 {
-    for (Joining &joining : m_joining) {
+    for (const int index : m_pending) {
+        Joining &joining = m_joining[size_t(index)];
         joining.process->addInputs(joining.names.data(), qsizetype(joining.names.size()));
         joining.names.clear();
     }
+    m_pending.clear();
 }
 
 int ProcessMaker::joiningOf(zelk::cProcess *process)
@@ -171,7 +177,10 @@ void ProcessMaker::gather(Group &group, const zelk::cProcess &inputProcess, cons
     for (const int workstation : input.workstations.numbers()) {
         Target &target = this->target(group, workstation, driver, input);
         if (target.made) {
-            m_joining[size_t(target.joining)].names.push_back(&name);
+            Joining &joining = m_joining[size_t(target.joining)];
+            if (joining.names.empty())
+                m_pending.push_back(target.joining);
+            joining.names.push_back(&name);
             continue;
         }
         // Whatever joins a process now comes after what joined before.

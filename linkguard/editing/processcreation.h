@@ -53,8 +53,12 @@ zelk::cProcess *createProcessesForInput(zelk::InputProcesses &processes, int mod
 // overall process straight away. What is made, noted and reported is what
 // createProcessesForInput gives input by input, once the maker has
 // finished: the inputs joining an OR process made in this run are appended
-// to it together at finish() (or the maker's end). The processes must not
-// change otherwise while a maker is in use.
+// to it together at finish(), at the maker's end, or when the model is
+// saved, read again, has its changes taken or processes deleted or
+// replaced meanwhile (InputProcesses::setJoinsPending); until then those
+// OR processes do not list the run's inputs. The processes must not change
+// otherwise while a maker is in use, and one maker works on a model at a
+// time.
 class ProcessMaker
 {
 public:
@@ -85,6 +89,7 @@ private:
     // they joined: appended together, away from the making.
     std::vector<Joining> m_joining;
     QHash<zelk::cProcess *, int> m_joiningIndex;   // into m_joining
+    std::vector<int> m_pending;                    // entries of m_joining with names waiting
 };
 
 } // namespace linkguard

@@ -66,6 +66,7 @@ private slots:
     void deleteAndSave();
     void makerMatchesInputByInput_data();
     void makerMatchesInputByInput();
+    void joinsReachTheModelFirst();
 
 private:
     QTemporaryDir m_dir;
@@ -367,6 +368,27 @@ void TestProcessCreation::makerMatchesInputByInput()
     QVERIFY(writeAll(m_path, file));
     QVERIFY(many.save(m_path));
     QCOMPARE(readAll(m_path), savedOne);
+}
+
+// The inputs a maker keeps aside reach their OR processes before the
+// model saves them or deletes a process: a save while the maker lives
+// writes them, and a deletion leaves the maker nothing to write into.
+void TestProcessCreation::joinsReachTheModelFirst()
+{
+    InputProcesses p;
+    QVERIFY(load("[Other]\nRule=OR\nInputs=X\n", p));
+    {
+        ProcessMaker maker(p, 2, options(true, false, false));
+        QVERIFY(maker.make(numericInput(1, "A", {3})));
+        QVERIFY(maker.make(numericInput(2, "B", {3})));
+        QVERIFY(p.save(m_path));
+        QVERIFY(readAll(m_path).contains("[Ws 3 Overall]\nRule=OR\nGroup=Ws Overalls\nInputs=P_A,P_B\n"));
+        QVERIFY(maker.make(numericInput(3, "C", {5})));
+        QVERIFY(maker.make(numericInput(4, "D", {5})));
+        p.remove(QStringLiteral("Ws 5 Overall"));
+    }
+    QVERIFY(!p.process(QStringLiteral("Ws 5 Overall")));
+    QCOMPARE(p.process(QStringLiteral("Ws 3 Overall"))->inputs(), (QStringList {"P_A", "P_B"}));
 }
 
 QTEST_GUILESS_MAIN(TestProcessCreation)
