@@ -64,12 +64,19 @@ struct ChunkRun::State {
         }
     }
 
+    // Runs what is left, then waits for the helpers: also when a chunk
+    // run here throws, so that none of them outlives the state.
     void finish()
     {
         if (waited)
             return;
         waited = true;
-        work();
+        try {
+            work();
+        } catch (...) {
+            done.acquire(started);
+            throw;
+        }
         done.acquire(started);
     }
 };

@@ -20,7 +20,9 @@ int chunkCount(qsizetype items, qsizetype minPerChunk);
 // Runs run(0) .. run(count - 1), each once, and returns when all are done.
 // Chunks may run on other threads at the same time as each other: run must
 // touch nothing another chunk touches, save what it only reads. A chunk
-// that throws ends the program (as a thread's exception would).
+// that throws on another thread ends the program (as a thread's exception
+// would); one that throws on the caller's thread leaves runChunks once the
+// other threads are done with theirs.
 void runChunks(int count, const std::function<void(int)> &run);
 
 // runChunks in two steps: the chunks start on threads that are free now,
