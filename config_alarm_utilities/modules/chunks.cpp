@@ -1,11 +1,14 @@
 #include "chunks.h"
 
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <utility>
 
 namespace zelk {
 
@@ -15,69 +18,106 @@ constexpr int kMaxChunksPerThread = 4;
 
 // Threads of their own: Qt's global pool also fills painted spans (and
 // waits for them), and what others queue there must not hold a chunk back.
+// The pool lives as long as the process and is not destroyed at its end:
+// a pool that could not start a thread it accepted would wait for it there
+// for ever.
 QThreadPool &chunkPool()
 {
-    static QThreadPool pool;
-    static const bool once = [] {
-        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-        pool.setExpiryTimeout(30000);
-        return true;
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        made->setExpiryTimeout(30000);
+        return made;
     }();
-    Q_UNUSED(once);
-    return pool;
+    return *pool;
 }
 
 } // namespace
 
 // Every thread, the caller's included, takes the next chunk not taken
-// until none is left.
+// until none is left. The state is shared with the helpers' tasks: a task
+// that starts late (or never: a pool may accept a task it cannot start a
+// thread for) finds the run closed and touches nothing of the caller's.
 struct ChunkRun::State {
-    const std::function<void(int)> *run = nullptr;
-    std::function<void(int)> ownRun;
+    std::function<void(int)> run;
     int count = 0;
     std::atomic<int> next{0};
-    QSemaphore done;
-    int started = 0;
-    bool waited = false;
+    std::mutex mutex;
+    std::condition_variable idle;
+    int active = 0;        // helpers in the run now
+    bool closed = false;   // no helper joins any more
+    bool finished = false;
+    std::exception_ptr error;   // the first a chunk threw
 
     void work()
     {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            (*run)(i);
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
+                run(i);
+            } catch (...) {
+                // The other threads take no further chunk.
+                next.store(count);
+                const std::lock_guard<std::mutex> guard(mutex);
+                if (!error)
+                    error = std::current_exception();
+                return;
+            }
+        }
+    }
+
+    static void help(const std::shared_ptr<State> &state)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(state->mutex);
+            if (state->closed)
+                return;
+            ++state->active;
+        }
+        state->work();
+        const std::lock_guard<std::mutex> guard(state->mutex);
+        if (--state->active == 0)
+            state->idle.notify_all();
     }
 
     // Up to `helpers` threads that are free now join in: one queued behind
     // other work would keep the caller waiting for it.
-    void startHelpers(int helpers)
+    static void startHelpers(const std::shared_ptr<State> &state, int helpers)
     {
         if (QThread::idealThreadCount() < 2)
             return;
         QThreadPool &pool = chunkPool();
         helpers = std::min(helpers, pool.maxThreadCount());
-        for (int h = 0; h < helpers; ++h) {
-            if (!pool.tryStart([this] {
-                    work();
-                    done.release();
-                }))
-                break;
-            ++started;
+        try {
+            for (int h = 0; h < helpers; ++h) {
+                if (!pool.tryStart([state] { help(state); }))
+                    break;
+            }
+        } catch (...) {
+            // No room for a task: the threads started so far and the
+            // caller do the work.
         }
     }
 
-    // Runs what is left, then waits for the helpers: also when a chunk
-    // run here throws, so that none of them outlives the state.
+    // Closes the run: no helper joins any more, and those in it are waited
+    // for (chunks they hold are finished).
+    void close()
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        closed = true;
+        idle.wait(guard, [this] { return active == 0; });
+    }
+
+    // Runs what is left on this thread, then waits for the helpers in the
+    // run; the first exception a chunk threw, on any thread, leaves here.
     void finish()
     {
-        if (waited)
+        if (finished)
             return;
-        waited = true;
-        try {
-            work();
-        } catch (...) {
-            done.acquire(started);
-            throw;
-        }
-        done.acquire(started);
+        finished = true;
+        work();
+        close();
+        if (error)
+            std::rethrow_exception(std::exchange(error, nullptr));
     }
 };
 
@@ -96,25 +136,28 @@ void runChunks(int count, const std::function<void(int)> &run)
             run(i);
         return;
     }
-    ChunkRun::State state;
-    state.run = &run;
-    state.count = count;
-    state.startHelpers(count - 1);
-    state.finish();
+    auto state = std::make_shared<ChunkRun::State>();
+    state->run = run;
+    state->count = count;
+    ChunkRun::State::startHelpers(state, count - 1);
+    state->finish();
 }
 
-ChunkRun::ChunkRun(int count, std::function<void(int)> run) : m_state(std::make_unique<State>())
+ChunkRun::ChunkRun(int count, std::function<void(int)> run) : m_state(std::make_shared<State>())
 {
-    State &st = *m_state;
-    st.ownRun = std::move(run);
-    st.run = &st.ownRun;
-    st.count = std::max(count, 0);
-    st.startHelpers(st.count);
+    m_state->run = std::move(run);
+    m_state->count = std::max(count, 0);
+    State::startHelpers(m_state, m_state->count);
 }
 
 ChunkRun::~ChunkRun()
 {
-    wait();
+    // Waits as wait() does; what a chunk threw is dropped here (the caller
+    // may be leaving on an exception of its own).
+    try {
+        m_state->finish();
+    } catch (...) {
+    }
 }
 
 void ChunkRun::wait()

@@ -19,17 +19,19 @@ int chunkCount(qsizetype items, qsizetype minPerChunk);
 
 // Runs run(0) .. run(count - 1), each once, and returns when all are done.
 // Chunks may run on other threads at the same time as each other: run must
-// touch nothing another chunk touches, save what it only reads. A chunk
-// that throws on another thread ends the program (as a thread's exception
-// would); one that throws on the caller's thread leaves runChunks once the
-// other threads are done with theirs.
+// touch nothing another chunk touches, save what it only reads. When a
+// chunk throws (on any thread) no further chunk starts, and the first
+// exception leaves runChunks once the other threads are done with theirs.
+// A thread the pool accepts but cannot start costs nothing: the caller
+// runs the chunks no thread took.
 void runChunks(int count, const std::function<void(int)> &run);
 
 // runChunks in two steps: the chunks start on threads that are free now,
-// and wait() runs those no thread took (on the caller's thread) and
-// returns when all are done; the destructor waits too. Between the two the
+// and wait() runs those no thread took (on the caller's thread), returns
+// when all are done and throws what a chunk threw. Between the two the
 // caller may do other work, which must touch nothing the chunks touch save
-// what both only read.
+// what both only read. The destructor waits as wait() does, dropping what
+// a chunk threw (the caller may be leaving on an exception of its own).
 class ChunkRun
 {
 public:
@@ -39,10 +41,10 @@ public:
     ChunkRun &operator=(const ChunkRun &) = delete;
     void wait();
 
-private:
     struct State;
-    friend void runChunks(int count, const std::function<void(int)> &run);
-    std::unique_ptr<State> m_state;
+
+private:
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace zelk

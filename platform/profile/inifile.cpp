@@ -752,21 +752,38 @@ bool IniFile::appendSections(SectionsText *texts, size_t count)
         return false;
     const Eol eolStyle = style();
     const size_t first = m_sections.size();
-    for (size_t t = 0; t < count; ++t) {
-        for (Section &s : texts[t].sections)
-            m_sections.emplace_back() = std::move(s);
-    }
-    if (!namesAreNew(first)) {
+    // Room made first: nothing below fails once the sections are in.
+    m_appended.reserve(m_appended.size() + count);
+    try {
+        for (size_t t = 0; t < count; ++t) {
+            for (Section &s : texts[t].sections)
+                m_sections.emplace_back() = std::move(s);
+        }
+        if (!namesAreNew(first)) {
+            m_sections.truncate(first);
+            return false;
+        }
+        // An index the file has takes the new names; one it has not yet is
+        // built with them when first needed.
+        if (m_indexed) {
+            for (size_t i = first; i < m_sections.size(); ++i)
+                indexInsert(m_sections[i].tag, uint32_t(i));
+        }
+        endLastLine(eolStyle, first);
+    } catch (...) {
+        // Out of memory on the way: the copy is as it was (the sections
+        // point into texts it does not own), its index built again when
+        // next needed.
         m_sections.truncate(first);
-        return false;
+        if (m_indexed) {
+            m_indexed = false;
+            m_slots.clear();
+            m_slotsUsed = 0;
+        }
+        if (m_lastFound >= first)
+            m_lastFound = 0;
+        throw;
     }
-    // An index the file has takes the new names; one it has not yet is
-    // built with them when first needed.
-    if (m_indexed) {
-        for (size_t i = first; i < m_sections.size(); ++i)
-            indexInsert(m_sections[i].tag, uint32_t(i));
-    }
-    endLastLine(eolStyle, first);
     for (size_t t = 0; t < count; ++t) {
         m_extra += texts[t].text->size() + 2;
         m_appended.push_back(std::move(texts[t].text));

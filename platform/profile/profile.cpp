@@ -654,8 +654,18 @@ bool ProfileEdit::setValues(std::string_view section, KeyValue *keys, size_t cou
 
 std::string_view ProfileEdit::lineEnd() const
 {
-    const State &st = *m_state;
-    // No file yet: the empty copy setValues starts from.
+    State &st = *m_state;
+    // No file when the edit began: the copy the next write goes to answers
+    // (the file's, when another program has made it meanwhile; else the
+    // empty one setValues starts from), so that text formed in this line
+    // end is what writing its keys would give.
+    if (st.open && !st.entry && !st.unreadable) {
+        try {
+            st.entry = entryToWrite(st.key);
+        } catch (...) {
+            st.entry = nullptr;
+        }
+    }
     return st.open && st.entry ? st.entry->doc->lineEnd() : IniFile().lineEnd();
 }
 

@@ -147,7 +147,7 @@ struct ProfileStats {
     uint64_t parses = 0;       // parsed copies built
     uint64_t fileWrites = 0;   // files replaced on disk
     uint64_t bytesWritten = 0;
-    uint64_t sectionAppends = 0;   // texts ProfileEdit::appendSections took
+    uint64_t sectionAppends = 0;   // append steps of ProfileEdit::appendSections
 };
 ZELK_PROFILE_EXPORT ProfileStats profileStats();
 ZELK_PROFILE_EXPORT void resetProfileStats();

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 #include <QThread>
 
 #include <atomic>
@@ -593,6 +595,19 @@ void TestModuleFrame::chunksRunOnce()
         ChunkRun run(50, [&done](int) { done.fetch_add(1); });
     }
     QCOMPARE(done.load(), 50);
+    // A chunk that throws, on whatever thread runs it: no chunk starts
+    // after it, and the first exception leaves runChunks and wait() once
+    // the other threads are done (a destructor drops it).
+    for (int count : {2, 100}) {
+        const auto failing = [](int i) {
+            if (i == 1)
+                throw std::runtime_error("chunk");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runChunks(count, failing));
+        ChunkRun run(count, failing);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.wait());
+        ChunkRun dropped(count, failing);
+    }
     // One chunk for a few items or one core; never more than the items.
     QCOMPARE(chunkCount(10, 256), 1);
     QCOMPARE(chunkCount(511, 256), 1);

@@ -146,6 +146,7 @@ private slots:
     void appendSections_data();
     void appendSections();
     void appendSectionsToIndexedFile();
+    void appendSectionsToFileMadeMeanwhile();
     void manySections();
     void largeWriteReadBack();
 };
@@ -1053,6 +1054,25 @@ void ProfileTest::appendSections()
         }
         QVERIFY(edit.value("Good", "K").empty());
     }
+}
+
+// No file when the edit begins, one (with LF line ends) made by another
+// program after its line end was asked: the text formed in that line end
+// is what writing the keys gives.
+void ProfileTest::appendSectionsToFileMadeMeanwhile()
+{
+    const QString late = freshPath();
+    {
+        zelk::ProfileEdit edit(late);
+        const std::string eol(edit.lineEnd());
+        QVERIFY(putFile(late, "[Other]\nK=v\n"));
+        std::string text = "[Late]" + eol + "K=v" + eol;
+        QVERIFY(edit.appendSections(text));
+        QVERIFY(edit.setValue("Late2", "K", "v"));
+        QVERIFY(edit.finish());
+    }
+    const QByteArray lateBytes = fileBytes(late);
+    QCOMPARE(lateBytes.count("\r\n"), lateBytes.count('\n'));
 }
 
 // A file large enough for an index of its names, looked up before and
