@@ -150,5 +150,35 @@ int main(int argc, char **argv)
     std::printf("%-40s ours %9.2f ms   baseline %9.2f ms   ratio %5.2f\n",
                 "make processes + save", ours, base, ours / base);
     std::printf("  of which making %.2f ms, saving %.2f ms (best of each)\n", making, saving);
+
+    // 3. A driver name for each of 10,000 inputs, the per-driver overall
+    // ticked too: every input makes an overall process of its own, and the
+    // making stays linear in the inputs (for scale; no baseline).
+    QList<linkguard::cInput> named;
+    for (int i = 1; i <= 10000; ++i) {
+        linkguard::cInput input(i, "Drv" + QString::number(i) + "_Status");
+        input.byName = true;
+        input.driverName = "driver" + QString::number(i);
+        input.workstations.append(10 + i % 20);
+        named << input;
+    }
+    options.driver = {true, QStringLiteral("Driver %2 Overall"), QStringLiteral("Driver Overalls")};
+    double perDriver = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        if (!writeAtomic(procs, original))
+            die("cannot write proc_def.cfg");
+        zelk::InputProcesses processes;
+        if (processes.load(procs) != zelk::InputProcesses::Load::Loaded)
+            die("cannot read proc_def.cfg");
+        perDriver = std::min(perDriver, zelk::benchgen::best(1, [&] {
+            linkguard::ProcessMaker maker(processes, 2, options);
+            for (const linkguard::cInput &input : std::as_const(named)) {
+                if (!maker.make(input))
+                    die("process not made");
+            }
+        }));
+    }
+    std::printf("making for 10000 inputs with a driver name each, three groups: %.2f ms (best of %d)\n",
+                perDriver, rounds);
     return 0;
 }
