@@ -115,22 +115,28 @@ int main(int argc, char **argv)
     options.workstation = {true, QStringLiteral("Ws %1 Overall"), QStringLiteral("Ws Overalls")};
     options.global = {true, QStringLiteral("All Drivers"), QStringLiteral("Global")};
 
+    // Each round starts from the file of 10,000 processes.
+    const auto loadOriginal = [&](zelk::InputProcesses &processes) {
+        if (!writeAtomic(procs, original))
+            die("cannot write proc_def.cfg");
+        if (processes.load(procs) != zelk::InputProcesses::Load::Loaded)
+            die("cannot read proc_def.cfg");
+    };
+    // As the panel makes them: one maker for the run.
+    const auto makeAll = [&](zelk::InputProcesses &processes, const QList<linkguard::cInput> &all) {
+        linkguard::ProcessMaker maker(processes, 2, options);
+        for (const linkguard::cInput &input : all) {
+            if (!maker.make(input))
+                die("process not made");
+        }
+    };
+
     double ours = 1e300, base = 1e300, making = 1e300, saving = 1e300;
     qint64 size = 0;
     for (int r = 0; r < rounds; ++r) {
-        if (!writeAtomic(procs, original))
-            die("cannot write proc_def.cfg");
         zelk::InputProcesses processes;
-        if (processes.load(procs) != zelk::InputProcesses::Load::Loaded)
-            die("cannot read proc_def.cfg");
-        const double made = zelk::benchgen::best(1, [&] {
-            // As the panel makes them: one maker for the run.
-            linkguard::ProcessMaker maker(processes, 2, options);
-            for (const linkguard::cInput &input : std::as_const(inputs)) {
-                if (!maker.make(input))
-                    die("process not made");
-            }
-        });
+        loadOriginal(processes);
+        const double made = zelk::benchgen::best(1, [&] { makeAll(processes, inputs); });
         const double saved = zelk::benchgen::best(1, [&] {
             if (!processes.save(procs))
                 die("process save");
@@ -165,18 +171,10 @@ int main(int argc, char **argv)
     options.driver = {true, QStringLiteral("Driver %2 Overall"), QStringLiteral("Driver Overalls")};
     double perDriver = 1e300;
     for (int r = 0; r < rounds; ++r) {
-        if (!writeAtomic(procs, original))
-            die("cannot write proc_def.cfg");
         zelk::InputProcesses processes;
-        if (processes.load(procs) != zelk::InputProcesses::Load::Loaded)
-            die("cannot read proc_def.cfg");
-        perDriver = std::min(perDriver, zelk::benchgen::best(1, [&] {
-            linkguard::ProcessMaker maker(processes, 2, options);
-            for (const linkguard::cInput &input : std::as_const(named)) {
-                if (!maker.make(input))
-                    die("process not made");
-            }
-        }));
+        loadOriginal(processes);
+        perDriver = std::min(perDriver,
+                             zelk::benchgen::best(1, [&] { makeAll(processes, named); }));
     }
     std::printf("making for 10000 inputs with a driver name each, three groups: %.2f ms (best of %d)\n",
                 perDriver, rounds);
