@@ -112,7 +112,10 @@ void CreateProcessForm::setSharedTexts()
 void CreateProcessForm::finishForm(QSize size)
 {
     languageChange();
-    resize(size.expandedTo(minimumSizeHint()));
+    // A shown window is held at its layout's minimum size, so the form
+    // grows to its minimum size hint when it is shown: a dialog answered
+    // without being shown is neither polished nor laid out.
+    resize(size);
 }
 
 void CreateProcessForm::remember(formparts::RememberedValues *store, QList<QWidget *> widgets)

@@ -59,7 +59,8 @@ protected:
     // Sets the texts every form shares (not the note on templates, the
     // overall boxes' titles, check box texts and templates).
     void setSharedTexts();
-    // languageChange(), then `size` or the minimum size hint where larger.
+    // languageChange(), then `size`, or the minimum size hint where larger
+    // once the form is shown.
     void finishForm(QSize size);
 
     // The dialog class's start: "Selected" checked, then `widgets` put back

@@ -63,8 +63,11 @@ private slots:
         QCOMPARE(base.objectName(), QString("newProcBase"));
         QCOMPARE(base.windowTitle(), QString("newProc"));
         QVERIFY(base.isSizeGripEnabled());
-        QVERIFY(base.width() >= 473 && base.height() >= 611);
+        QCOMPARE(base.size(), QSize(473, 611));
+        // Shown, it is at least as large as its minimum size hint.
+        base.show();
         QCOMPARE(base.size(), QSize(473, 611).expandedTo(base.minimumSizeHint()));
+        base.hide();
         // No choice until newProc makes one.
         QVERIFY(!base.radioAll->isChecked() && !base.radioSelected->isChecked());
 
