@@ -910,19 +910,28 @@ cProcess *InputProcesses::makeInputProcess(int module, int input, const QString 
     // proc_def.cfg knows "Copy1_of_x" and "COPY1_OF_X" as one section:
     // a name is free when no held name reaches its section.
     // The name is taken for its section as it is tried (one look-up).
-    QString name = wanted;
-    cProcess **slot = m_held.claim(name);
+    const QString *name = &wanted;
+    QString copyName;
+    cProcess **slot = m_held.claim(wanted);
     if (!slot) {
         const QString after = QLatin1String("_of_") + wanted;
         for (int n = 1; !slot; ++n) {
-            name = QLatin1String("Copy") + QString::number(n) + after;
-            slot = m_held.claim(name);
+            copyName = QLatin1String("Copy") + QString::number(n) + after;
+            slot = m_held.claim(copyName);
         }
+        name = &copyName;
     }
-    auto *process = new cProcess(module, input, group, name);
+    cProcess *process = nullptr;
+    try {
+        process = new cProcess(module, input, group, *name);
+    } catch (...) {
+        // The section claimed holds no process: it is free again.
+        m_held.take(*name);
+        throw;
+    }
     *slot = process;
     m_orderedMade = false;
-    noteMade(name, process);
+    noteMade(process->name(), process);
     return process;
 }
 
