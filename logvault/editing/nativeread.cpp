@@ -563,6 +563,50 @@ bool isStatic(SQLHSTMT stmt)
            && SQL_SUCCEEDED(SQLGetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, &type, 0, nullptr)) && type == SQL_CURSOR_STATIC;
 }
 
+// Runs a statement of our own to its end, no rows kept; false on failure.
+bool runText(SQLHDBC dbc, const QString &sql)
+{
+    Statement stmt;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt.handle))) {
+        stmt.handle = SQL_NULL_HSTMT;
+        return false;
+    }
+    return SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())));
+}
+
+// The first row of a statement of our own: its first `count` columns as
+// text into `values` (`anyNull`: one was NULL), `parameter` (bytes) bound
+// to its one mark where given. False when it failed or gave no row, with
+// `error` set.
+bool selectRow(SQLHDBC dbc, const QString &sql, QByteArray *values, int count, bool &anyNull, QSqlError &error,
+               const QByteArray *parameter = nullptr)
+{
+    Statement stmt;
+    anyNull = false;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt.handle))) {
+        stmt.handle = SQL_NULL_HSTMT;
+        error = odbcError(SQL_HANDLE_DBC, dbc, "Unable to allocate statement");
+        return false;
+    }
+    // As bytes, as the SQL module binds a name's UTF-8 (the server compares
+    // them in the connection's character set).
+    SQLLEN length = parameter ? SQLLEN(parameter->size()) : 0;
+    bool ok = !parameter
+              || SQL_SUCCEEDED(SQLBindParameter(stmt.handle, 1, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                                SQLULEN(length), 0, const_cast<char *>(parameter->constData()),
+                                                length, &length));
+    ok = ok && SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())))
+         && SQL_SUCCEEDED(SQLFetch(stmt.handle));
+    for (int i = 0; ok && i < count; ++i) {
+        bool isNull = false;
+        ok = getValue(stmt.handle, SQLUSMALLINT(i + 1), SQL_C_CHAR, values[i], isNull);
+        anyNull = anyNull || isNull;
+    }
+    if (!ok)
+        error = odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to execute statement");
+    return ok;
+}
+
 // Rows per range a table is read in, and the most ranges.
 constexpr qint64 kRangeRows = 32768;
 constexpr qint64 kMostRanges = 64;
@@ -572,6 +616,7 @@ constexpr size_t kRangesAhead = kRangeThreads + 1;
 
 std::atomic<int> g_rangesForTests{0};
 std::atomic<int> g_rangedReadsDone{0};
+QStringList g_betweenRanges;   // tests
 
 // A table read as one statement per key range, all in one snapshot (a
 // transaction with a consistent snapshot, so the rows are those a single
@@ -725,6 +770,10 @@ public:
             SQLLEN expected = -1;
             if (!SQL_SUCCEEDED(SQLRowCount(stmt.handle, &expected)))
                 expected = -1;
+            if (next == 0) {
+                for (const QString &statement : std::as_const(g_betweenRanges))
+                    runText(m_dbc, statement);
+            }
             wire.unlock();
             lock.lock();
             m_ranges[next].stmt = stmt.handle;
@@ -876,17 +925,6 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// Runs a statement of our own to its end, no rows kept; false on failure.
-bool runText(SQLHDBC dbc, const QString &sql)
-{
-    Statement stmt;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt.handle))) {
-        stmt.handle = SQL_NULL_HSTMT;
-        return false;
-    }
-    return SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())));
-}
-
 // Where the ranges of a table's key are cut: `count` ranges of about the
 // same span of values between the key's least and greatest value. The
 // values as the key's type holds them (unsigned ones in the same bits).
@@ -915,6 +953,53 @@ std::vector<SQLBIGINT> rangeBounds(const QByteArray &least, const QByteArray &gr
             break;
     }
     return bounds;
+}
+
+// Whether a read in key ranges may go on after its transaction's first
+// statement on the table (from which on the table's metadata lock keeps
+// its engine until the COMMIT): the table is still on InnoDB (another
+// client may have changed its engine since it was checked: then each range
+// would see the rows of its own moment) and the transaction is open. The
+// session's id for stillInSnapshot; nothing (and a line why) when the
+// ranges would not share one snapshot.
+std::optional<QByteArray> snapshotSession(SQLHDBC dbc, const KeyRanges &table)
+{
+    QByteArray row[3];
+    bool anyNull = false;
+    QSqlError error;
+    const QByteArray name = table.name.toUtf8();
+    if (!selectRow(dbc,
+                   QStringLiteral("SELECT ENGINE, CONNECTION_ID(), @@in_transaction FROM INFORMATION_SCHEMA.TABLES "
+                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                   row, 3, anyNull, error, &name)) {
+        qDebug("Table editor: the snapshot of %s could not be confirmed (%s); it is read with one statement",
+               qPrintable(table.table), qPrintable(error.text()));
+        return std::nullopt;
+    }
+    if (anyNull || row[0].compare("InnoDB", Qt::CaseInsensitive) != 0) {
+        qWarning("Table editor: %s is no longer on InnoDB (its engine changed); it is read with one statement",
+                 qPrintable(table.table));
+        return std::nullopt;
+    }
+    if (row[2] != "1") {
+        qWarning("Table editor: the read of %s in key ranges has no snapshot (the connection was made again?); "
+                 "it is read with one statement",
+                 qPrintable(table.table));
+        return std::nullopt;
+    }
+    return row[1];
+}
+
+// Whether every range ran in the transaction that began the read: the same
+// session (a driver that connects again between ranges runs the later ones
+// in a new session, outside the snapshot), its transaction still open.
+bool stillInSnapshot(SQLHDBC dbc, const QByteArray &session)
+{
+    QByteArray row[2];
+    bool anyNull = false;
+    QSqlError error;
+    return selectRow(dbc, QStringLiteral("SELECT CONNECTION_ID(), @@in_transaction"), row, 2, anyNull, error)
+           && !anyNull && row[0] == session && row[1] == "1";
 }
 
 // The ranged read of a table (RangeRead) when it applies: the key is an
@@ -974,25 +1059,13 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
     // The key's least and greatest value as text (NULL: no rows).
     QByteArray ends[2];
     bool empty = false;
-    {
-        Statement stmt;
-        const QString sql = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(table.key, table.table);
-        bool ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt.handle));
-        if (!ok)
-            stmt.handle = SQL_NULL_HSTMT;
-        ok = ok && SQL_SUCCEEDED(SQLExecDirectW(stmt.handle, wide(sql), SQLINTEGER(sql.size())))
-             && SQL_SUCCEEDED(SQLFetch(stmt.handle));
-        for (int i = 0; ok && i < 2; ++i) {
-            bool isNull = false;
-            ok = getValue(stmt.handle, SQLUSMALLINT(i + 1), SQL_C_CHAR, ends[i], isNull);
-            empty = empty || isNull;
-        }
-        if (!ok) {
-            error = stmt.handle != SQL_NULL_HSTMT ? odbcError(SQL_HANDLE_STMT, stmt.handle, "Unable to execute statement")
-                                                  : odbcError(SQL_HANDLE_DBC, dbc, "Unable to allocate statement");
-            return NativeRead::Failed;
-        }
-    }
+    if (!selectRow(dbc, QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(table.key, table.table), ends, 2, empty,
+                   error))
+        return NativeRead::Failed;
+    // The table held from here to the COMMIT, the snapshot's session known.
+    const std::optional<QByteArray> session = snapshotSession(dbc, table);
+    if (!session)
+        return std::nullopt;
     if (empty)
         return NativeRead::Done;
     const bool isUnsigned = keyType == SQL_C_UBIGINT;
@@ -1002,6 +1075,13 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
     const size_t firstRow = data.rows.size();
     RangeRead read(dbc, bound, blockRows, data, cancelled);
     const NativeRead outcome = read.run(table, bounds, isUnsigned, error);
+    if (outcome == NativeRead::Done && !cancelled.load(std::memory_order_relaxed) && !stillInSnapshot(dbc, *session)) {
+        qWarning("Table editor: the read of %s in key ranges left its snapshot (the connection was made again?); "
+                 "it is read with one statement",
+                 qPrintable(table.table));
+        data.rows.resize(firstRow);
+        return std::nullopt;
+    }
     if (outcome == NativeRead::Unavailable)
         data.rows.resize(firstRow);
     if (outcome == NativeRead::Done)
@@ -1167,6 +1247,15 @@ bool readsNatively(const QString &driverName)
 #endif
     Q_UNUSED(driverName)
     return false;
+}
+
+void setBetweenRangesForTests(const QStringList &statements)
+{
+#if ZELK_HAVE_ODBC_CLIENT
+    g_betweenRanges = statements;
+#else
+    Q_UNUSED(statements)
+#endif
 }
 
 void setKeyRangesForTests(int ranges)

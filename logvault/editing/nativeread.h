@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -32,11 +33,13 @@ enum class NativeRead {
 // A table whose rows may be read in ranges of its key: a primary key of
 // one column (`keyColumn` of `data.columns`), on a table of the server's
 // transactional engine (InnoDB), so that every range is read in the same
-// snapshot. Names as they go into a statement.
+// snapshot. Names as they go into a statement; `name` as the server's
+// catalogue holds it (the engine is confirmed again within the read).
 struct KeyRanges
 {
     QString table;
     QString key;
+    QString name;
     qsizetype keyColumn = -1;
     qint64 estimatedRows = 0;   // the server's estimate
 };
@@ -62,6 +65,11 @@ int nativeReadsDone();
 void setKeyRangesForTests(int ranges);
 // How many reads have ended in key ranges in this process.
 int rangedReadsDone();
+// Tests: statements a read in key ranges runs on its own connection right
+// after its first range's statement (empty: none), e.g. "COMMIT", which
+// ends the snapshot there as a driver's reconnect would. Set while no read
+// runs.
+void setBetweenRangesForTests(const QStringList &statements);
 
 // Whether this build reads natively through the driver `driverName`
 // ("QMYSQL", "QODBC").

@@ -156,8 +156,6 @@ void TableJob::runRead(QSqlDatabase &db)
         }
         data->setColumns(shape.record());
         shape.finish();
-        if (g_afterColumns)
-            g_afterColumns();
         // Through ODBC a large table with a key of one integer column may
         // be read in ranges of the key: known before the read.
         KeyRanges ranges;
@@ -167,6 +165,8 @@ void TableJob::runRead(QSqlDatabase &db)
             if (key.size() == 1)
                 ranges = keyRanges(db, *data, key.first());
         }
+        if (g_afterColumns)
+            g_afterColumns();
         QSqlError error;
         switch (readRowsNatively(db, sql, *data, m_cancelled, error, ranges.keyColumn >= 0 ? &ranges : nullptr)) {
         case NativeRead::Done:
@@ -256,6 +256,7 @@ KeyRanges TableJob::keyRanges(QSqlDatabase &db, const TableData &data, const QSt
         return ranges;
     ranges.table = quoted(m_table);
     ranges.key = quoted(key);
+    ranges.name = m_table;
     ranges.keyColumn = column;
     ranges.estimatedRows = q.value(1).toLongLong();
     return ranges;

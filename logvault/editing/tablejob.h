@@ -78,8 +78,9 @@ public:
 
     // A name as it goes into a statement.
     static QString quoteMySql(const QString &name);
-    // Tests: runs on a read's thread once it has taken the table's columns,
-    // before the rows are read (empty: nothing). Set while no job runs.
+    // Tests: runs on a read's thread once it has taken the table's columns
+    // (and, through ODBC, decided whether to read it in key ranges), before
+    // the rows are read (empty: nothing). Set while no job runs.
     static void setAfterColumnsForTests(std::function<void()> hook);
 
 protected:

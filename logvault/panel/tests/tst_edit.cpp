@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace logvault;
@@ -77,6 +78,8 @@ private slots:
     void keyRangesBothWays();
     void columnsMovedBeforeRead_data();
     void columnsMovedBeforeRead();
+    void rangesOutsideTheirSnapshot_data();
+    void rangesOutsideTheirSnapshot();
     void largeClipboard();
     void focusAndTabs();
     void bigTableKeepsTheGuiGoing();
@@ -187,6 +190,7 @@ void TestEdit::cleanup()
     }
     setNativeReadsForTests(true);
     setKeyRangesForTests(0);
+    setBetweenRangesForTests({});
     TableJob::setAfterColumnsForTests({});
     m_side.reset();
 }
@@ -694,6 +698,71 @@ void TestEdit::columnsMovedBeforeRead()
              QStringLiteral("n"));
     QVERIFY2(p->dbReason2->text().contains(QLatin1String("changed while it was read")), qPrintable(p->dbReason2->text()));
     QCOMPARE(p->tableModel()->rowCount(), 0);
+}
+
+void TestEdit::rangesOutsideTheirSnapshot_data()
+{
+    QTest::addColumn<bool>("toMyIsam");
+    QTest::addColumn<QStringList>("betweenRanges");
+    QTest::addColumn<QString>("warning");
+    // Row 1 moved to the last range once the first range was read: outside
+    // one snapshot it would show twice.
+    const QString move = QStringLiteral("UPDATE ranged SET id = 1000 WHERE id = 1");
+    QTest::newRow("engine changed after it was checked")
+        << true << QStringList{move} << QStringLiteral("is no longer on InnoDB");
+    QTest::newRow("snapshot ended between ranges (as by a reconnect)")
+        << false << QStringList{QStringLiteral("COMMIT"), move} << QStringLiteral("left its snapshot");
+}
+
+// A read in key ranges whose ranges would not share one snapshot (the
+// table's engine changed by someone else after the page checked it, or the
+// transaction gone between two ranges) drops what it read and reads the
+// table with one statement: every row once, as the server holds them.
+void TestEdit::rangesOutsideTheirSnapshot()
+{
+    QFETCH(bool, toMyIsam);
+    QFETCH(QStringList, betweenRanges);
+    QFETCH(QString, warning);
+    if (!readsNatively(QStringLiteral("QODBC")))
+        QSKIP("this build reads through ODBC only with the SQL module");
+    setKeyRangesForTests(4);
+    setBetweenRangesForTests(betweenRanges);
+    QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=InnoDB")));
+    QVERIFY(m_side->exec(QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq) FROM seq_1_to_50")));
+    if (toMyIsam) {
+        TableJob::setAfterColumnsForTests([] {
+            // As ALTER TABLE ranged ENGINE=MyISAM would (the test's user
+            // may not alter tables).
+            SideConnection other(QStringLiteral("lvalter"));
+            other.exec(QStringLiteral("DROP TABLE ranged"));
+            other.exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=MyISAM"));
+            other.exec(QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq) FROM seq_1_to_50"));
+        });
+    }
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Table editor: .*") + QRegularExpression::escape(warning)));
+    const int before = nativeReadsDone();
+    const int rangedBefore = rangedReadsDone();
+    auto p = page(Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")});
+    QVERIFY(open(p.get(), QStringLiteral("ranged")));
+    TableJob::setAfterColumnsForTests({});
+    setBetweenRangesForTests({});
+    if (toMyIsam)
+        QCOMPARE(m_side->scalar(QStringLiteral("SELECT ENGINE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = "
+                                               "DATABASE() AND TABLE_NAME = 'ranged'")),
+                 QStringLiteral("MyISAM"));
+    QList<QPair<qint64, QString>> rows;
+    for (int r = 0; r < p->tableModel()->rowCount(); ++r)
+        rows.append({cellText(p.get(), r, 0).toLongLong(), cellText(p.get(), r, 1)});
+    std::sort(rows.begin(), rows.end());
+    QStringList shown;
+    for (const auto &row : std::as_const(rows))
+        shown << QString::number(row.first) + QLatin1Char(':') + row.second;
+    QCOMPARE(shown.size(), 50);
+    QCOMPARE(shown.join(QLatin1Char(',')),
+             m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(id, ':', v ORDER BY id) FROM ranged")));
+    QCOMPARE(nativeReadsDone() - before, 1);   // the one statement
+    QCOMPARE(rangedReadsDone() - rangedBefore, 0);
 }
 
 void TestEdit::largeClipboard()
