@@ -880,7 +880,14 @@ private:
                 if (r == SQL_NO_DATA)
                     break;
                 got += SQLLEN(ring.rowsIn(0));
-                if (!makeRows(ring, 0, m_columns, m_data, rows, cells.data(), text.data())) {
+                // More rows than the driver stored for the statement: one
+                // the driver let go of when it connected again (seen: a row
+                // at a time with "Commands out of sync", never the end).
+                const bool overrun = expected >= 0 && got > expected;
+                if (overrun)
+                    qWarning("Table editor: a range gave more rows than its result holds (the connection was made "
+                             "again?); the table is read with one statement");
+                if (overrun || !makeRows(ring, 0, m_columns, m_data, rows, cells.data(), text.data())) {
                     made = false;
                     lock.lock();
                     m_cut = true;
@@ -920,7 +927,7 @@ private:
     size_t m_nextToFetch = 0;
     size_t m_fetchedCount = 0;
     std::atomic<bool> m_stopped{false};   // set under m_mutex
-    bool m_cut = false;
+    bool m_cut = false;   // rows not to be taken as they came: read with one statement
     QSqlError m_error;
     std::vector<std::thread> m_threads;
 };
@@ -959,10 +966,10 @@ std::vector<SQLBIGINT> rangeBounds(const QByteArray &least, const QByteArray &gr
 // statement on the table (from which on the table's metadata lock keeps
 // its engine until the COMMIT): the table is still on InnoDB (another
 // client may have changed its engine since it was checked: then each range
-// would see the rows of its own moment) and the transaction is open. The
-// session's id for stillInSnapshot; nothing (and a line why) when the
-// ranges would not share one snapshot.
-std::optional<QByteArray> snapshotSession(SQLHDBC dbc, const KeyRanges &table)
+// would see the rows of its own moment) and the transaction is open.
+// `session`: the session's id, for stillInSnapshot.
+enum class SnapshotCheck { Held, Lost, NotRun };
+SnapshotCheck checkSnapshot(SQLHDBC dbc, const KeyRanges &table, QByteArray &session)
 {
     QByteArray row[3];
     bool anyNull = false;
@@ -974,20 +981,21 @@ std::optional<QByteArray> snapshotSession(SQLHDBC dbc, const KeyRanges &table)
                    row, 3, anyNull, error, &name)) {
         qDebug("Table editor: the snapshot of %s could not be confirmed (%s); it is read with one statement",
                qPrintable(table.table), qPrintable(error.text()));
-        return std::nullopt;
+        return SnapshotCheck::NotRun;
     }
     if (anyNull || row[0].compare("InnoDB", Qt::CaseInsensitive) != 0) {
         qWarning("Table editor: %s is no longer on InnoDB (its engine changed); it is read with one statement",
                  qPrintable(table.table));
-        return std::nullopt;
+        return SnapshotCheck::Lost;
     }
     if (row[2] != "1") {
         qWarning("Table editor: the read of %s in key ranges has no snapshot (the connection was made again?); "
                  "it is read with one statement",
                  qPrintable(table.table));
-        return std::nullopt;
+        return SnapshotCheck::Lost;
     }
-    return row[1];
+    session = row[1];
+    return SnapshotCheck::Held;
 }
 
 // Whether every range ran in the transaction that began the read: the same
@@ -1006,7 +1014,8 @@ bool stillInSnapshot(SQLHDBC dbc, const QByteArray &session)
 // integer bound as a number, the connection holds no transaction of its
 // own, it is the MariaDB driver's and gives static cursors, and the table
 // is large (or tests ask). Nothing when it does not apply: the caller
-// reads with one statement.
+// reads with one statement. Unavailable (no rows added) when the ranges
+// would not share one snapshot or their rows could not be taken.
 std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, const std::vector<OdbcColumn> &bound,
                                        SQLULEN blockRows, TableData &data, const std::atomic<bool> &cancelled,
                                        QSqlError &error)
@@ -1063,9 +1072,18 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
                    error))
         return NativeRead::Failed;
     // The table held from here to the COMMIT, the snapshot's session known.
-    const std::optional<QByteArray> session = snapshotSession(dbc, table);
-    if (!session)
+    // Once the ranges may have read outside one snapshot (or the session
+    // changed), their rows are dropped and the SQL module reads the table
+    // with one statement of its own.
+    QByteArray session;
+    switch (checkSnapshot(dbc, table, session)) {
+    case SnapshotCheck::Held:
+        break;
+    case SnapshotCheck::Lost:
+        return NativeRead::Unavailable;
+    case SnapshotCheck::NotRun:
         return std::nullopt;
+    }
     if (empty)
         return NativeRead::Done;
     const bool isUnsigned = keyType == SQL_C_UBIGINT;
@@ -1074,13 +1092,12 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
         return std::nullopt;
     const size_t firstRow = data.rows.size();
     RangeRead read(dbc, bound, blockRows, data, cancelled);
-    const NativeRead outcome = read.run(table, bounds, isUnsigned, error);
-    if (outcome == NativeRead::Done && !cancelled.load(std::memory_order_relaxed) && !stillInSnapshot(dbc, *session)) {
+    NativeRead outcome = read.run(table, bounds, isUnsigned, error);
+    if (outcome == NativeRead::Done && !cancelled.load(std::memory_order_relaxed) && !stillInSnapshot(dbc, session)) {
         qWarning("Table editor: the read of %s in key ranges left its snapshot (the connection was made again?); "
                  "it is read with one statement",
                  qPrintable(table.table));
-        data.rows.resize(firstRow);
-        return std::nullopt;
+        outcome = NativeRead::Unavailable;
     }
     if (outcome == NativeRead::Unavailable)
         data.rows.resize(firstRow);

@@ -21,12 +21,15 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -703,28 +706,62 @@ void TestEdit::columnsMovedBeforeRead()
 void TestEdit::rangesOutsideTheirSnapshot_data()
 {
     QTest::addColumn<bool>("toMyIsam");
+    QTest::addColumn<QString>("dsnOptions");
     QTest::addColumn<QStringList>("betweenRanges");
     QTest::addColumn<QString>("warning");
     // Row 1 moved to the last range once the first range was read: outside
     // one snapshot it would show twice.
     const QString move = QStringLiteral("UPDATE ranged SET id = 1000 WHERE id = 1");
     QTest::newRow("engine changed after it was checked")
-        << true << QStringList{move} << QStringLiteral("is no longer on InnoDB");
-    QTest::newRow("snapshot ended between ranges (as by a reconnect)")
-        << false << QStringList{QStringLiteral("COMMIT"), move} << QStringLiteral("left its snapshot");
+        << true << QString() << QStringList{move} << QStringLiteral("is no longer on InnoDB");
+    QTest::newRow("transaction ended between ranges")
+        << false << QString() << QStringList{QStringLiteral("COMMIT"), move} << QStringLiteral("left its snapshot");
+    // The session killed: the driver reports the next statement's failure,
+    // then connects again on its own; the first range's stored result is
+    // let go of (its fetching would never end) and the later ranges run in
+    // the new session.
+    QTest::newRow("driver connected again between ranges")
+        << false << QStringLiteral("AUTO_RECONNECT=1")
+        << QStringList{QStringLiteral("KILL CONNECTION_ID()"), QStringLiteral("SELECT 1"), QStringLiteral("SELECT 1"),
+                       move}
+        << QStringLiteral("gave more rows than its result holds");
 }
 
 // A read in key ranges whose ranges would not share one snapshot (the
-// table's engine changed by someone else after the page checked it, or the
-// transaction gone between two ranges) drops what it read and reads the
-// table with one statement: every row once, as the server holds them.
+// table's engine changed by someone else after the page checked it, the
+// transaction gone between two ranges, or the ranges after the first read
+// in another session) drops what it read and reads the table with one
+// statement: every row once, as the server holds them.
 void TestEdit::rangesOutsideTheirSnapshot()
 {
     QFETCH(bool, toMyIsam);
+    QFETCH(QString, dsnOptions);
     QFETCH(QStringList, betweenRanges);
     QFETCH(QString, warning);
     if (!readsNatively(QStringLiteral("QODBC")))
         QSKIP("this build reads through ODBC only with the SQL module");
+    // The page takes only a data source's name: one with the options, in a
+    // copy of the test server's data sources for this test.
+    QString dsn = env("ZELK_DB_DSN");
+    QTemporaryDir iniDir;
+    const QByteArray ini = qgetenv("ODBCINI");
+    const auto restoreIni = qScopeGuard([ini] { qputenv("ODBCINI", ini); });
+    if (!dsnOptions.isEmpty()) {
+        QFile from(QString::fromLocal8Bit(ini));
+        QFile to(iniDir.filePath(QStringLiteral("odbc.ini")));
+        QVERIFY(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly));
+        const QByteArray all = from.readAll();
+        const QByteArray head = '[' + dsn.toUtf8() + "]\n";
+        const qsizetype at = all.indexOf(head);
+        QVERIFY(at >= 0);
+        const qsizetype end = all.indexOf("\n\n", at);
+        QVERIFY(end > at);
+        dsn += QStringLiteral("_options");
+        to.write(all + '[' + dsn.toUtf8() + "]\n" + all.mid(at + head.size(), end - at - head.size() + 1)
+                 + dsnOptions.toUtf8() + '\n');
+        to.close();
+        qputenv("ODBCINI", QFile::encodeName(to.fileName()));
+    }
     setKeyRangesForTests(4);
     setBetweenRangesForTests(betweenRanges);
     QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=InnoDB")));
@@ -743,7 +780,7 @@ void TestEdit::rangesOutsideTheirSnapshot()
                          QRegularExpression(QStringLiteral("^Table editor: .*") + QRegularExpression::escape(warning)));
     const int before = nativeReadsDone();
     const int rangedBefore = rangedReadsDone();
-    auto p = page(Target{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")});
+    auto p = page(Target{QStringLiteral("QODBC3"), QString(), dsn});
     QVERIFY(open(p.get(), QStringLiteral("ranged")));
     TableJob::setAfterColumnsForTests({});
     setBetweenRangesForTests({});
@@ -761,7 +798,8 @@ void TestEdit::rangesOutsideTheirSnapshot()
     QCOMPARE(shown.size(), 50);
     QCOMPARE(shown.join(QLatin1Char(',')),
              m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(id, ':', v ORDER BY id) FROM ranged")));
-    QCOMPARE(nativeReadsDone() - before, 1);   // the one statement
+    // Read again with one statement through the SQL module.
+    QCOMPARE(nativeReadsDone() - before, 0);
     QCOMPARE(rangedReadsDone() - rangedBefore, 0);
 }
 
