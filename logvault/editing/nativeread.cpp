@@ -616,7 +616,14 @@ constexpr size_t kRangesAhead = kRangeThreads + 1;
 
 std::atomic<int> g_rangesForTests{0};
 std::atomic<int> g_rangedReadsDone{0};
-QStringList g_betweenRanges;   // tests
+// Tests: statements run after range g_afterRange's statement.
+QStringList g_betweenRanges;
+size_t g_afterRange = 0;
+void runBetweenRanges(SQLHDBC dbc)
+{
+    for (const QString &statement : std::as_const(g_betweenRanges))
+        runText(dbc, statement);
+}
 
 // A table read as one statement per key range, all in one snapshot (a
 // transaction with a consistent snapshot, so the rows are those a single
@@ -770,10 +777,8 @@ public:
             SQLLEN expected = -1;
             if (!SQL_SUCCEEDED(SQLRowCount(stmt.handle, &expected)))
                 expected = -1;
-            if (next == 0) {
-                for (const QString &statement : std::as_const(g_betweenRanges))
-                    runText(m_dbc, statement);
-            }
+            if (next == g_afterRange)
+                runBetweenRanges(m_dbc);
             wire.unlock();
             lock.lock();
             m_ranges[next].stmt = stmt.handle;
@@ -1093,6 +1098,8 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
     const size_t firstRow = data.rows.size();
     RangeRead read(dbc, bound, blockRows, data, cancelled);
     NativeRead outcome = read.run(table, bounds, isUnsigned, error);
+    if (g_afterRange > bounds.size())
+        runBetweenRanges(dbc);
     if (outcome == NativeRead::Done && !cancelled.load(std::memory_order_relaxed) && !stillInSnapshot(dbc, session)) {
         qWarning("Table editor: the read of %s in key ranges left its snapshot (the connection was made again?); "
                  "it is read with one statement",
@@ -1266,12 +1273,14 @@ bool readsNatively(const QString &driverName)
     return false;
 }
 
-void setBetweenRangesForTests(const QStringList &statements)
+void setBetweenRangesForTests(const QStringList &statements, int afterRange)
 {
 #if ZELK_HAVE_ODBC_CLIENT
     g_betweenRanges = statements;
+    g_afterRange = size_t(qMax(0, afterRange));
 #else
     Q_UNUSED(statements)
+    Q_UNUSED(afterRange)
 #endif
 }
 

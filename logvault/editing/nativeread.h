@@ -66,10 +66,11 @@ void setKeyRangesForTests(int ranges);
 // How many reads have ended in key ranges in this process.
 int rangedReadsDone();
 // Tests: statements a read in key ranges runs on its own connection right
-// after its first range's statement (empty: none), e.g. "COMMIT", which
-// ends the snapshot there as a driver's reconnect would. Set while no read
-// runs.
-void setBetweenRangesForTests(const QStringList &statements);
+// after the statement of its range `afterRange` (0: the first; past its
+// last range: once every range was read, before the read checks its
+// snapshot), e.g. "COMMIT", which ends the snapshot there as a driver's
+// reconnect would. Empty: none. Set while no read runs.
+void setBetweenRangesForTests(const QStringList &statements, int afterRange = 0);
 
 // Whether this build reads natively through the driver `driverName`
 // ("QMYSQL", "QODBC").

@@ -708,23 +708,30 @@ void TestEdit::rangesOutsideTheirSnapshot_data()
     QTest::addColumn<bool>("toMyIsam");
     QTest::addColumn<QString>("dsnOptions");
     QTest::addColumn<QStringList>("betweenRanges");
+    QTest::addColumn<int>("afterRange");
     QTest::addColumn<QString>("warning");
     // Row 1 moved to the last range once the first range was read: outside
     // one snapshot it would show twice.
     const QString move = QStringLiteral("UPDATE ranged SET id = 1000 WHERE id = 1");
     QTest::newRow("engine changed after it was checked")
-        << true << QString() << QStringList{move} << QStringLiteral("is no longer on InnoDB");
+        << true << QString() << QStringList{move} << 0 << QStringLiteral("is no longer on InnoDB");
     QTest::newRow("transaction ended between ranges")
-        << false << QString() << QStringList{QStringLiteral("COMMIT"), move} << QStringLiteral("left its snapshot");
+        << false << QString() << QStringList{QStringLiteral("COMMIT"), move} << 0
+        << QStringLiteral("left its snapshot");
     // The session killed: the driver reports the next statement's failure,
     // then connects again on its own; the first range's stored result is
     // let go of (its fetching would never end) and the later ranges run in
     // the new session.
+    const QStringList reconnect{QStringLiteral("KILL CONNECTION_ID()"), QStringLiteral("SELECT 1"),
+                                QStringLiteral("SELECT 1")};
     QTest::newRow("driver connected again between ranges")
-        << false << QStringLiteral("AUTO_RECONNECT=1")
-        << QStringList{QStringLiteral("KILL CONNECTION_ID()"), QStringLiteral("SELECT 1"), QStringLiteral("SELECT 1"),
-                       move}
+        << false << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{move}) << 0
         << QStringLiteral("gave more rows than its result holds");
+    // After the last range, the new session in a transaction of its own
+    // (as one whose server or DSN turns autocommit off): only its id tells.
+    QTest::newRow("driver connected again, into a transaction")
+        << false << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{QStringLiteral("START TRANSACTION")})
+        << 1000 << QStringLiteral("left its snapshot");
 }
 
 // A read in key ranges whose ranges would not share one snapshot (the
@@ -737,6 +744,7 @@ void TestEdit::rangesOutsideTheirSnapshot()
     QFETCH(bool, toMyIsam);
     QFETCH(QString, dsnOptions);
     QFETCH(QStringList, betweenRanges);
+    QFETCH(int, afterRange);
     QFETCH(QString, warning);
     if (!readsNatively(QStringLiteral("QODBC")))
         QSKIP("this build reads through ODBC only with the SQL module");
@@ -763,7 +771,7 @@ void TestEdit::rangesOutsideTheirSnapshot()
         qputenv("ODBCINI", QFile::encodeName(to.fileName()));
     }
     setKeyRangesForTests(4);
-    setBetweenRangesForTests(betweenRanges);
+    setBetweenRangesForTests(betweenRanges, afterRange);
     QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=InnoDB")));
     QVERIFY(m_side->exec(QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq) FROM seq_1_to_50")));
     if (toMyIsam) {
