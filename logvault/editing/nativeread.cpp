@@ -1,5 +1,6 @@
 #include "nativeread.h"
 
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QVarLengthArray>
 #include <QVariant>
@@ -972,7 +973,9 @@ std::vector<SQLBIGINT> rangeBounds(const QByteArray &least, const QByteArray &gr
 // its engine until the COMMIT): the table is still on InnoDB (another
 // client may have changed its engine since it was checked: then each range
 // would see the rows of its own moment) and the transaction is open.
-// `session`: the session's id, for stillInSnapshot.
+// `session`: the session's id and a mark of its own (a user variable set
+// to a random number; a session made again, even under the same id after
+// the server started again, has none), for stillInSnapshot.
 enum class SnapshotCheck { Held, Lost, NotRun };
 SnapshotCheck checkSnapshot(SQLHDBC dbc, const KeyRanges &table, QByteArray &session)
 {
@@ -999,7 +1002,13 @@ SnapshotCheck checkSnapshot(SQLHDBC dbc, const KeyRanges &table, QByteArray &ses
                  qPrintable(table.table));
         return SnapshotCheck::Lost;
     }
-    session = row[1];
+    const QByteArray mark = QByteArray::number(QRandomGenerator::system()->generate64());
+    if (!runText(dbc, QStringLiteral("SET @zelk_ranged_read = ") + QString::fromLatin1(mark))) {
+        qDebug("Table editor: the session of %s could not be marked; it is read with one statement",
+               qPrintable(table.table));
+        return SnapshotCheck::NotRun;
+    }
+    session = row[1] + ' ' + mark;
     return SnapshotCheck::Held;
 }
 
@@ -1008,11 +1017,12 @@ SnapshotCheck checkSnapshot(SQLHDBC dbc, const KeyRanges &table, QByteArray &ses
 // in a new session, outside the snapshot), its transaction still open.
 bool stillInSnapshot(SQLHDBC dbc, const QByteArray &session)
 {
-    QByteArray row[2];
+    QByteArray row[3];
     bool anyNull = false;
     QSqlError error;
-    return selectRow(dbc, QStringLiteral("SELECT CONNECTION_ID(), @@in_transaction"), row, 2, anyNull, error)
-           && !anyNull && row[0] == session && row[1] == "1";
+    return selectRow(dbc, QStringLiteral("SELECT CONNECTION_ID(), CAST(@zelk_ranged_read AS CHAR), @@in_transaction"),
+                     row, 3, anyNull, error)
+           && !anyNull && row[0] + ' ' + row[1] == session && row[2] == "1";
 }
 
 // The ranged read of a table (RangeRead) when it applies: the key is an
@@ -1070,11 +1080,17 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
         }
     } commit{dbc};
 
-    // The key's least and greatest value as text (NULL: no rows).
-    QByteArray ends[2];
+    // The key's least and greatest value as text (NULL: no rows), and
+    // whether a row has no key value: the key was the table's primary key
+    // when the page chose it, but another client may have changed it since,
+    // and no range reaches a row without one (on a key that cannot be null
+    // the server answers that without reading a row).
+    QByteArray ends[3];
     bool empty = false;
-    if (!selectRow(dbc, QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(table.key, table.table), ends, 2, empty,
-                   error))
+    if (!selectRow(dbc,
+                   QStringLiteral("SELECT MIN(%1), MAX(%1), EXISTS(SELECT 1 FROM %2 WHERE %1 IS NULL) FROM %2")
+                       .arg(table.key, table.table),
+                   ends, 3, empty, error))
         return NativeRead::Failed;
     // The table held from here to the COMMIT, the snapshot's session known.
     // Once the ranges may have read outside one snapshot (or the session
@@ -1088,6 +1104,11 @@ std::optional<NativeRead> readInRanges(SQLHDBC dbc, const KeyRanges &table, cons
         return NativeRead::Unavailable;
     case SnapshotCheck::NotRun:
         return std::nullopt;
+    }
+    if (ends[2] != "0") {
+        qWarning("Table editor: %s holds rows without a key value (its key changed); it is read with one statement",
+                 qPrintable(table.table));
+        return NativeRead::Unavailable;
     }
     if (empty)
         return NativeRead::Done;

@@ -705,7 +705,11 @@ void TestEdit::columnsMovedBeforeRead()
 
 void TestEdit::rangesOutsideTheirSnapshot_data()
 {
-    QTest::addColumn<bool>("toMyIsam");
+    // The table as another client makes it again once the page chose to
+    // read it in ranges (the test's user may not alter tables), and the
+    // engine it then has.
+    QTest::addColumn<QStringList>("remake");
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("dsnOptions");
     QTest::addColumn<QStringList>("betweenRanges");
     QTest::addColumn<int>("afterRange");
@@ -713,10 +717,21 @@ void TestEdit::rangesOutsideTheirSnapshot_data()
     // Row 1 moved to the last range once the first range was read: outside
     // one snapshot it would show twice.
     const QString move = QStringLiteral("UPDATE ranged SET id = 1000 WHERE id = 1");
+    const QString fill = QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq) FROM seq_1_to_50");
     QTest::newRow("engine changed after it was checked")
-        << true << QString() << QStringList{move} << 0 << QStringLiteral("is no longer on InnoDB");
+        << QStringList{QStringLiteral("DROP TABLE ranged"),
+                       QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=MyISAM"), fill}
+        << QStringLiteral("MyISAM") << QString() << QStringList{move} << 0 << QStringLiteral("is no longer on InnoDB");
+    // No range reaches a row whose key is null.
+    QTest::newRow("key no longer the primary key")
+        << QStringList{QStringLiteral("DROP TABLE ranged"),
+                       QStringLiteral("CREATE TABLE ranged (id INT NULL, v VARCHAR(20)) ENGINE=InnoDB"),
+                       QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq) FROM seq_1_to_49"),
+                       QStringLiteral("INSERT INTO ranged VALUES (NULL, 'nokey')")}
+        << QStringLiteral("InnoDB") << QString() << QStringList() << 0
+        << QStringLiteral("holds rows without a key value");
     QTest::newRow("transaction ended between ranges")
-        << false << QString() << QStringList{QStringLiteral("COMMIT"), move} << 0
+        << QStringList() << QStringLiteral("InnoDB") << QString() << QStringList{QStringLiteral("COMMIT"), move} << 0
         << QStringLiteral("left its snapshot");
     // The session killed: the driver reports the next statement's failure,
     // then connects again on its own; the first range's stored result is
@@ -725,23 +740,26 @@ void TestEdit::rangesOutsideTheirSnapshot_data()
     const QStringList reconnect{QStringLiteral("KILL CONNECTION_ID()"), QStringLiteral("SELECT 1"),
                                 QStringLiteral("SELECT 1")};
     QTest::newRow("driver connected again between ranges")
-        << false << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{move}) << 0
+        << QStringList() << QStringLiteral("InnoDB") << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{move}) << 0
         << QStringLiteral("gave more rows than its result holds");
     // After the last range, the new session in a transaction of its own
-    // (as one whose server or DSN turns autocommit off): only its id tells.
+    // (as one whose server or DSN turns autocommit off): only the session's
+    // id and the mark the read set in it tell.
     QTest::newRow("driver connected again, into a transaction")
-        << false << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{QStringLiteral("START TRANSACTION")})
+        << QStringList() << QStringLiteral("InnoDB") << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{QStringLiteral("START TRANSACTION")})
         << 1000 << QStringLiteral("left its snapshot");
 }
 
 // A read in key ranges whose ranges would not share one snapshot (the
 // table's engine changed by someone else after the page checked it, the
 // transaction gone between two ranges, or the ranges after the first read
-// in another session) drops what it read and reads the table with one
-// statement: every row once, as the server holds them.
+// in another session) or would not reach every row (the key made nullable
+// meanwhile) drops what it read and reads the table with one statement:
+// every row once, as the server holds them.
 void TestEdit::rangesOutsideTheirSnapshot()
 {
-    QFETCH(bool, toMyIsam);
+    QFETCH(QStringList, remake);
+    QFETCH(QString, engine);
     QFETCH(QString, dsnOptions);
     QFETCH(QStringList, betweenRanges);
     QFETCH(int, afterRange);
@@ -774,14 +792,11 @@ void TestEdit::rangesOutsideTheirSnapshot()
     setBetweenRangesForTests(betweenRanges, afterRange);
     QVERIFY(m_side->exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=InnoDB")));
     QVERIFY(m_side->exec(QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq) FROM seq_1_to_50")));
-    if (toMyIsam) {
-        TableJob::setAfterColumnsForTests([] {
-            // As ALTER TABLE ranged ENGINE=MyISAM would (the test's user
-            // may not alter tables).
+    if (!remake.isEmpty()) {
+        TableJob::setAfterColumnsForTests([remake] {
             SideConnection other(QStringLiteral("lvalter"));
-            other.exec(QStringLiteral("DROP TABLE ranged"));
-            other.exec(QStringLiteral("CREATE TABLE ranged (id INT PRIMARY KEY, v VARCHAR(20)) ENGINE=MyISAM"));
-            other.exec(QStringLiteral("INSERT INTO ranged SELECT seq, CONCAT('v', seq) FROM seq_1_to_50"));
+            for (const QString &statement : remake)
+                other.exec(statement);
         });
     }
     QTest::ignoreMessage(QtWarningMsg,
@@ -792,10 +807,9 @@ void TestEdit::rangesOutsideTheirSnapshot()
     QVERIFY(open(p.get(), QStringLiteral("ranged")));
     TableJob::setAfterColumnsForTests({});
     setBetweenRangesForTests({});
-    if (toMyIsam)
-        QCOMPARE(m_side->scalar(QStringLiteral("SELECT ENGINE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = "
-                                               "DATABASE() AND TABLE_NAME = 'ranged'")),
-                 QStringLiteral("MyISAM"));
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT ENGINE FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = "
+                                           "DATABASE() AND TABLE_NAME = 'ranged'")),
+             engine);
     QList<QPair<qint64, QString>> rows;
     for (int r = 0; r < p->tableModel()->rowCount(); ++r)
         rows.append({cellText(p.get(), r, 0).toLongLong(), cellText(p.get(), r, 1)});
@@ -805,7 +819,7 @@ void TestEdit::rangesOutsideTheirSnapshot()
         shown << QString::number(row.first) + QLatin1Char(':') + row.second;
     QCOMPARE(shown.size(), 50);
     QCOMPARE(shown.join(QLatin1Char(',')),
-             m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(id, ':', v ORDER BY id) FROM ranged")));
+             m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(id, 0), ':', v ORDER BY id) FROM ranged")));
     // Read again with one statement through the SQL module.
     QCOMPARE(nativeReadsDone() - before, 0);
     QCOMPARE(rangedReadsDone() - rangedBefore, 0);
