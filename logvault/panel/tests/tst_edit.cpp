@@ -740,13 +740,15 @@ void TestEdit::rangesOutsideTheirSnapshot_data()
     const QStringList reconnect{QStringLiteral("KILL CONNECTION_ID()"), QStringLiteral("SELECT 1"),
                                 QStringLiteral("SELECT 1")};
     QTest::newRow("driver connected again between ranges")
-        << QStringList() << QStringLiteral("InnoDB") << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{move}) << 0
+        << QStringList() << QStringLiteral("InnoDB") << QStringLiteral("AUTO_RECONNECT=1")
+        << (reconnect + QStringList{move}) << 0
         << QStringLiteral("gave more rows than its result holds");
     // After the last range, the new session in a transaction of its own
     // (as one whose server or DSN turns autocommit off): only the session's
     // id and the mark the read set in it tell.
     QTest::newRow("driver connected again, into a transaction")
-        << QStringList() << QStringLiteral("InnoDB") << QStringLiteral("AUTO_RECONNECT=1") << (reconnect + QStringList{QStringLiteral("START TRANSACTION")})
+        << QStringList() << QStringLiteral("InnoDB") << QStringLiteral("AUTO_RECONNECT=1")
+        << (reconnect + QStringList{QStringLiteral("START TRANSACTION")})
         << 1000 << QStringLiteral("left its snapshot");
 }
 
