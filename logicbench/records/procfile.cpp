@@ -522,18 +522,18 @@ QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, con
     readProcessText(b, base);
     readProcessText(m, mine);
     readProcessText(t, theirs);
-    // The process of `base` each process of `mine` stands for (none: made here).
-    const auto originOf = [&](const QString &name) -> QString {
-        const QString from = renamedFrom.value(name);
-        if (!from.isEmpty() && !b.contains(name) && b.contains(from) && !m.contains(from))
-            return from;
-        return b.contains(name) ? name : QString();
+    // The record of `base` a process of `mine` stands for (null: made here).
+    const auto originOf = [&](const QString &name) -> const cProcess * {
+        const auto from = renamedFrom.constFind(name);
+        if (from != renamedFrom.cend() && !b.contains(name) && b.contains(*from) && !m.contains(*from))
+            return b.find(*from);
+        return b.find(name);
     };
     QSet<QString> renamedAway;
     for (const auto &entry : m.records()) {
-        const QString origin = originOf(entry.first);
-        if (!origin.isEmpty() && origin != entry.first)
-            renamedAway.insert(origin);
+        const cProcess *read = originOf(entry.first);
+        if (read && read->name() != entry.first)
+            renamedAway.insert(read->name());
     }
     for (const QString &name : b.names()) {
         if (!m.contains(name) && !renamedAway.contains(name)) {
@@ -545,11 +545,11 @@ QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, con
     for (const auto &entry : m.records()) {
         const QString &name = entry.first;
         const QStringList now = entry.second->settings();
-        const QString origin = originOf(name);
-        const cProcess *read = origin.isEmpty() ? nullptr : b.find(origin);
-        if (read && origin == name && read->settings() == now)
+        const cProcess *read = originOf(name);
+        const bool renamed = read && read->name() != name;
+        if (read && !renamed && read->settings() == now)
             continue;   // not changed by the page
-        const cProcess *other = read ? t.find(origin) : t.find(name);
+        const cProcess *other = t.find(read ? read->name() : name);
         if (read && !other) {
             out.deletedElsewhere << name;   // deleted there after this page read it
             continue;
@@ -558,15 +558,15 @@ QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, con
             out.madeElsewhere << name;   // made there too: the other page's stays
             continue;
         }
-        if (read && origin != name && t.contains(name)) {
+        if (renamed && t.contains(name)) {
             out.madeElsewhere << name;   // renamed onto a name made there: not renamed
             continue;
         }
         const QStringList lines = read && other ? mergeKeys(read->settings(), now, other->settings()) : now;
         const QStringList kept = other ? other->sourceLines : entry.second->sourceLines;
-        if (read && origin != name) {
-            t.remove(origin);
-            t.removeKeptSections(origin);
+        if (renamed) {
+            t.remove(read->name());
+            t.removeKeptSections(read->name());
         }
         t.remove(name);
         if (cProcess *merged = createProcess(t, name, lines))
