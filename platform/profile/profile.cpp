@@ -603,17 +603,28 @@ ProfileEdit::~ProfileEdit()
         qWarning("Profile: changes of %s were not written", m_state->key.c_str());
 }
 
-std::string_view ProfileEdit::value(std::string_view section, std::string_view key) const
+std::optional<std::string_view> ProfileEdit::keyLine(std::string_view section,
+                                                     std::string_view key) const
 {
     const State &st = *m_state;
     if (!st.open || !st.entry)
-        return {};
+        return std::nullopt;
     const IniFile &doc = *st.entry->doc;
-    if (const auto *s = doc.findSection(cText(section))) {
-        if (const auto line = doc.findKey(*s, cText(key)))
-            return IniFile::valueOf(*line);
-    }
-    return {};
+    if (const auto *s = doc.findSection(cText(section)))
+        return doc.findKey(*s, cText(key));
+    return std::nullopt;
+}
+
+std::string_view ProfileEdit::value(std::string_view section, std::string_view key) const
+{
+    const auto line = keyLine(section, key);
+    return line ? IniFile::valueOf(*line) : std::string_view();
+}
+
+std::string_view ProfileEdit::rawValue(std::string_view section, std::string_view key) const
+{
+    const auto line = keyLine(section, key);
+    return line ? IniFile::rawValueOf(*line) : std::string_view();
 }
 
 bool ProfileEdit::setValue(std::string_view section, std::string_view key, std::string_view value)

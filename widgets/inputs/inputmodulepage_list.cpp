@@ -180,6 +180,22 @@ void InputModulePage::loadFileList()
     // working copy has.
     const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), missingFiles);
 
+    // Files renamed on disk to another letter case: their rows follow them
+    // (the rows find their records by path).
+    if (fileList) {
+        for (int i = 0; i < scan.renamed.size(); ++i) {
+            const QString path = scan.renamed.at(i)->fileName();
+            for (int r = 0; r < fileList->topLevelItemCount(); ++r) {
+                QTreeWidgetItem *row = fileList->topLevelItem(r);
+                if (row->data(0, kFileRole).toString() != scan.renamedFrom.at(i))
+                    continue;
+                const QSignalBlocker blocker(fileList);
+                row->setData(0, kFileRole, path);
+                row->setText(1, path.section(QLatin1Char('/'), -1));
+                break;
+            }
+        }
+    }
     // Records whose file is gone.
     for (cAcqFile *module : scan.vanished) {
         if (module == currentModule) {
