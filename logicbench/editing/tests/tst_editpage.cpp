@@ -319,6 +319,10 @@ private slots:
         QTest::newRow("blank") << " " << QStringList {"warning Process: The name must not begin or "
                                                       "end with a blank."};
         QTest::newRow("empty") << "" << QStringList {"warning Process: The name is empty."};
+        // The process file is Latin-1: two such names could become one section.
+        QTest::newRow("beyond Latin-1") << QStringLiteral("\u041D\u0430\u0441\u043E")
+                                        << QStringList {"warning Process: The name must hold only Latin-1 "
+                                                        "characters."};
     }
 
     void renameRefused()
@@ -440,6 +444,15 @@ private slots:
         p.prompts->answerText(QStringLiteral("A,B"));
         QVERIFY(p.invoke("newGroup"));
         QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 1);
+        // Beyond Latin-1, new or renamed: refused the same way.
+        p.prompts->answerText(QStringLiteral("Gr\u00FCn\u2013Nord"));
+        QVERIFY(p.invoke("newGroup"));
+        p.prompts->answerItem(QStringLiteral("Air"));
+        p.prompts->answerText(QStringLiteral("Luft\u2013Nord"));
+        QVERIFY(p.invoke("renameGroup"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 3);
+        QCOMPARE(p.page()->property("groupList").toStringList(),
+                 (QStringList {"", "Air", "Boiler", "Hall", "Old"}));
 
         // Rename to an existing group: a warning, nothing changes.
         p.prompts->clear();
