@@ -377,6 +377,26 @@ private slots:
         QVERIFY(file.contains("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
     }
 
+    // The rows of deleted processes go in batches (before a question, at
+    // the end): the rows left keep their order, hidden ones included, and
+    // come back when the filter goes.
+    void deleteAmongHiddenRows()
+    {
+        Page p;
+        p.filter()->setText(QStringLiteral("Pump"));
+        p.select({"MainPump", "Pump1_Run", "Pump2_Run"});
+        p.prompts->clear();
+        QVERIFY(p.invoke("deleteProcess"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Choice), 1);   // Pump1_Run: used by Pump1_Alarm
+        QCOMPARE(p.rows(), (QStringList {"(Fan)", "(Hall_Door)", "(Hall_Window)", "Pump1_Alarm", "Pump1_Trip",
+                                         "(Truth)", "(Watch)"}));
+        p.filter()->clear();
+        QCOMPARE(p.rows(), (QStringList {"Fan", "Hall_Door", "Hall_Window", "Pump1_Alarm", "Pump1_Trip",
+                                         "Truth", "Watch"}));
+        p.select({"Pump1_Trip"});
+        QCOMPARE(p.current(), QStringLiteral("Pump1_Trip"));
+    }
+
     // Deleting every process leaves no current process and an empty panel.
     void deleteEverything()
     {
