@@ -47,9 +47,11 @@ public:
     // Opens the rename editor on the row's cell; false when the row is not
     // in this list or the cell may not be renamed.
     bool startRename(QTreeWidgetItem *row, int column = 0);
-    // The same once the event loop comes round again (after a box, while
-    // the editor that asked is still closing); nothing happens when the row
-    // has gone by then.
+    // The same once the event loop comes round again (while the editor
+    // that asked is still closing); nothing happens when the row has gone
+    // by then. The row must be alive at the call: after a box, during which
+    // the list may have been filled again, pass the cell taken before it
+    // (cell()).
     void startRenameLater(QTreeWidgetItem *row, int column = 0);
     void startRenameLater(const QPersistentModelIndex &cell);
     // The model index of a row's cell, to find the cell again after a box

@@ -5,8 +5,9 @@
 //    [System] Name and ConfigTool read, its record kept, its row shown in a
 //    sorted list); against reading each file's bytes once (open, read,
 //    close). Also at M/2, to show the listing grows in step with M.
-// 2. The return to that system after another one was chosen: the rows
-//    refilled from the records; against filling a plain sorted QTreeWidget
+// 2. The return to that system after another one was chosen: both folders
+//    listed again in the working copy (nothing changed, nothing read) and
+//    the rows refilled from the records; against filling a plain sorted QTreeWidget
 //    with the same two texts per row.
 //
 // Usage: bench_hubpanel [modules] [rounds]

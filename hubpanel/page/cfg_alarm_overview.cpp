@@ -188,14 +188,16 @@ void cfg_alarm_overview::fileArrived(const QString &path)
         qCDebug(lcHubpanel, "ALARM OVERALL: ignoring download of %s", qUtf8Printable(path));
         return;
     }
-    const ModuleKeys keys = readModuleKeys(m_rootDir + QLatin1Char('/') + path, module.entry);
+    const QString local = m_rootDir + QLatin1Char('/') + path;
+    const zelk::FileStamp stamp = zelk::FileStamp::of(local);
+    const ModuleKeys keys = readModuleKeys(local, module.entry);
     const bool shown = module.system == currentSystem;
     if (module.kind == ModuleKind::Input) {
-        inputFiles.put(module.folder, path, keys);
+        inputFiles.put(module.folder, path, keys, stamp);
         if (shown)
             showRecord(form->inputsListView, inputRows, path, keys.name, keys.configTool);
     } else {
-        outputFiles.put(module.folder, path, keys);
+        outputFiles.put(module.folder, path, keys, stamp);
         if (shown)
             showRecord(form->outputsListView, outputRows, path, keys.name, keys.configTool);
     }
@@ -430,8 +432,9 @@ void cfg_alarm_overview::selectSystem(const QString &system)
     }
     const bool changed = system != currentSystem;
     currentSystem = system;
-    showFolder(form->inputsListView, inputRows, inputFiles, zelk::inputsDirPath(system), changed);
-    showFolder(form->outputsListView, outputRows, outputFiles, zelk::outputsDirPath(system), changed);
+    showFolder(form->inputsListView, inputRows, inputFiles, ModuleKind::Input, zelk::inputsDirPath(system), changed);
+    showFolder(form->outputsListView, outputRows, outputFiles, ModuleKind::Output, zelk::outputsDirPath(system),
+               changed);
 }
 
 void cfg_alarm_overview::menuNewSystem()
@@ -517,6 +520,9 @@ template <class Record>
 void cfg_alarm_overview::refillList(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows,
                                     const RecordList<Record> &records, const QString &folder)
 {
+    // The row the user chose stays chosen when its file is still listed.
+    const QTreeWidgetItem *chosen = list->currentItem();
+    const QString chosenPath = chosen ? chosen->data(0, Qt::UserRole).toString() : QString();
     clearList(list, rows);
     const std::vector<const Record *> shown = records.inFolder(folder);
     QList<QTreeWidgetItem *> items;
@@ -531,16 +537,21 @@ void cfg_alarm_overview::refillList(QTreeWidget *list, QHash<QString, QTreeWidge
     list->setSortingEnabled(false);
     list->addTopLevelItems(items);
     list->setSortingEnabled(true);
+    if (QTreeWidgetItem *again = rows.value(chosenPath))
+        list->setCurrentItem(again);
 }
 
 template <class Record>
 void cfg_alarm_overview::showFolder(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows,
-                                    const RecordList<Record> &records, const QString &folder,
+                                    RecordList<Record> &records, ModuleKind kind, const QString &folder,
                                     bool changed)
 {
     if (transfers.isDirLoaded(folder)) {
-        // Reported done before: the records are complete, nothing to ask.
-        if (changed)
+        // Reported done before: nothing to ask. Other pages add, change and
+        // delete module files in the working copy meanwhile, so the folder
+        // is read again there (only files whose stamp changed).
+        const bool rescanned = records.rescan(m_rootDir, folder, kind, folderStamps);
+        if (changed || rescanned)
             refillList(list, rows, records, folder);
         return;
     }

@@ -110,10 +110,11 @@ private:
     template <class Record>
     void refillList(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows,
                     const RecordList<Record> &records, const QString &folder);
-    // Shows the folder's rows from the records, or asks the host for it.
+    // Shows the folder's rows from the records (read again from the working
+    // copy), or asks the host for it.
     template <class Record>
-    void showFolder(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows,
-                    const RecordList<Record> &records, const QString &folder, bool changed);
+    void showFolder(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows, RecordList<Record> &records,
+                    ModuleKind kind, const QString &folder, bool changed);
 
     QPointer<QMenu> editMenu;
     QPointer<QToolBar> toolBar;
@@ -127,6 +128,7 @@ private:
     zelk::TransferLedger transfers;
     RecordList<CInputFile> inputFiles;
     RecordList<COutputFile> outputFiles;
+    zelk::FolderStamps folderStamps;        // the folders' last listings
     QString newSystemPath;
 
     QSet<QString> askedDirs;                // folders asked with "syncDirDownload"

@@ -3,9 +3,13 @@
 // which a path the host delivered is a module file of an alarm system, and
 // the records of every system the page asked for, one per path.
 
+#include "config_alarm_utilities/modules/filestamp.h"
+
 #include <QHash>
+#include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -69,23 +73,94 @@ template <class Record>
 class RecordList
 {
 public:
-    // The record of `path` (new or replaced) with these values.
-    Record *put(const QString &folder, const QString &path, const ModuleKeys &keys)
+    // The record of `path` (new or replaced) with these values; `stamp` is
+    // the file's as they were read (null: not known).
+    Record *put(const QString &folder, const QString &path, const ModuleKeys &keys,
+                const zelk::FileStamp &stamp = {})
     {
         Record *record = nullptr;
         const auto it = m_index.constFind(path);
         if (it != m_index.constEnd()) {
-            record = m_records[*it].get();
+            m_records[*it].stamp = stamp;
+            record = m_records[*it].record.get();
         } else {
             m_index.insert(path, m_records.size());
             m_byFolder[folder].push_back(m_records.size());
-            m_records.push_back(std::make_unique<Record>());
-            record = m_records.back().get();
+            m_records.push_back({std::make_unique<Record>(), folder, stamp, 0});
+            record = m_records.back().record.get();
             record->path = path;
         }
         record->configTool = keys.configTool;
         record->name = keys.name;
         return record;
+    }
+
+    // Brings the records of `folder` (relative to `rootDir`) in line with
+    // the folder in the working copy, where other pages add, change and
+    // delete module files: the files of `kind` there (the rule of
+    // modulePathOf) whose stamp differs from the one read are read again or
+    // for the first time, and records whose file is gone are dropped. True
+    // when a record came, changed or went.
+    bool rescan(const QString &rootDir, const QString &folder, ModuleKind kind, zelk::FolderStamps &stamps)
+    {
+        bool changed = false;
+        ++m_scan;
+        const QString prefix = folder + QLatin1Char('/');
+        for (const zelk::FolderStamps::Entry &entry : stamps.list(rootDir + QLatin1Char('/') + folder)) {
+            if (!entry.isFile || entry.stamp.isNull())
+                continue;
+            const QString path = prefix + entry.name;
+            const auto it = m_index.constFind(path);
+            if (it != m_index.constEnd() && m_records[*it].stamp == entry.stamp) {
+                // Known and unchanged (it passed the rule when it came).
+                m_records[*it].scan = m_scan;
+                continue;
+            }
+            if (modulePathOf(path).kind != kind)
+                continue;
+            const Record *before = find(path);
+            const ModuleKeys keys = readModuleKeys(entry.stamp.path, entry.name);
+            if (!before || before->name != keys.name || before->configTool != keys.configTool)
+                changed = true;
+            put(folder, path, keys, entry.stamp);
+            m_records[m_index.value(path)].scan = m_scan;
+        }
+        // Records of the folder the listing did not give: their files went.
+        QSet<QString> kept;
+        bool gone = false;
+        const auto inFolder = m_byFolder.constFind(folder);
+        if (inFolder != m_byFolder.constEnd()) {
+            for (size_t i : *inFolder) {
+                if (m_records[i].scan == m_scan)
+                    kept.insert(m_records[i].record->path);
+                else
+                    gone = true;
+            }
+        }
+        return (gone && dropMissing(folder, kept)) || changed;
+    }
+
+    // Drops the records of `folder` whose path is not in `kept`; true when
+    // one went.
+    bool dropMissing(const QString &folder, const QSet<QString> &kept)
+    {
+        const auto it = m_byFolder.constFind(folder);
+        if (it == m_byFolder.constEnd()
+            || std::all_of(it->cbegin(), it->cend(),
+                           [&](size_t i) { return kept.contains(m_records[i].record->path); }))
+            return false;
+        std::vector<Entry> all;
+        all.swap(m_records);
+        m_index.clear();
+        m_byFolder.clear();
+        for (Entry &entry : all) {
+            if (entry.folder == folder && !kept.contains(entry.record->path))
+                continue;
+            m_index.insert(entry.record->path, m_records.size());
+            m_byFolder[entry.folder].push_back(m_records.size());
+            m_records.push_back(std::move(entry));
+        }
+        return true;
     }
 
     // The records of the files directly in `folder`, in arrival order.
@@ -97,21 +172,29 @@ public:
             return out;
         out.reserve(it->size());
         for (size_t i : *it)
-            out.push_back(m_records[i].get());
+            out.push_back(m_records[i].record.get());
         return out;
     }
 
     const Record *find(const QString &path) const
     {
         const auto it = m_index.constFind(path);
-        return it == m_index.constEnd() ? nullptr : m_records[*it].get();
+        return it == m_index.constEnd() ? nullptr : m_records[*it].record.get();
     }
 
     size_t size() const { return m_records.size(); }
-    const Record &at(size_t i) const { return *m_records[i]; }
+    const Record &at(size_t i) const { return *m_records[i].record; }
 
 private:
-    std::vector<std::unique_ptr<Record>> m_records;
+    struct Entry
+    {
+        std::unique_ptr<Record> record;
+        QString folder;
+        zelk::FileStamp stamp;
+        quint64 scan = 0;  // the last rescan that found its file
+    };
+    std::vector<Entry> m_records;
+    quint64 m_scan = 0;
     QHash<QString, size_t> m_index;
     QHash<QString, std::vector<size_t>> m_byFolder;
 };

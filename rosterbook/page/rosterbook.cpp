@@ -91,6 +91,9 @@ QPopupMenuList rosterbook::popupMenus()
 
 bool rosterbook::isDirty()
 {
+    // The host asks before it closes the page: a cell being typed counts
+    // (and is written) first.
+    panel->commitEditors();
     return panel->dirty;
 }
 

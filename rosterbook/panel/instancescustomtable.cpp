@@ -162,10 +162,12 @@ void instancesCustomTable::commitOpenEditor()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
-    // The delegate's editor is a direct child of the viewport.
+    // The delegate's editor is a direct child of the viewport (closed ones
+    // are hidden until deleted). The page need not be shown: the host may
+    // ask whether it is dirty while another page is.
     const auto children = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *editor : children) {
-        if (!editor->isVisible())
+        if (editor->isHidden())
             continue;
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);

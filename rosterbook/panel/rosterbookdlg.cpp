@@ -773,12 +773,15 @@ void rosterbookDlg::doDeleteInstance()
                 showView(currentView);
         }
     } else if (target == tableViewBottom && !currentView.isEmpty()) {
-        const QSignalBlocker blocker(tableViewBottom);
-        const QList<int> rows = selectedRows(tableViewBottom);
-        for (int r : rows)
-            document->removeGroup(currentView, rowId(tableViewBottom, r));
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-            tableViewBottom->removeRow(*it);
+        {
+            const QSignalBlocker blocker(tableViewBottom);
+            for (int r : selectedRows(tableViewBottom))
+                document->removeGroup(currentView, rowId(tableViewBottom, r));
+        }
+        // A group goes by its id, the first of the id in the view: where the
+        // file repeats an id that need not be the row picked, so the table
+        // is filled again from what the view holds now.
+        showView(currentView);
     }
     markDirty();
 }

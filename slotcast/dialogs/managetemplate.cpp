@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -162,6 +163,12 @@ manage_temp::manage_temp(QWidget *parent, const char *name, bool modal, Qt::Wind
     connect(buttonUnselectAll, &QPushButton::clicked, this, &manage_temp::unselectAllInstances);
     connect(buttonSelectSelected, &QPushButton::clicked, this, &manage_temp::selectSelectedInstances);
     connect(buttonUnselectSelected, &QPushButton::clicked, this, &manage_temp::unselectSelectedInstances);
+    // What counts as the user's edit of the template shown.
+    connect(editPrefix, &QLineEdit::textChanged, this, &manage_temp::noteEdit);
+    connect(spinBase, &QSpinBox::valueChanged, this, &manage_temp::noteEdit);
+    connect(spinOffset, &QSpinBox::valueChanged, this, &manage_temp::noteEdit);
+    connect(listSlots, &QTreeWidget::itemChanged, this, &manage_temp::noteEdit);
+    connect(tableInstance, &QTableWidget::itemChanged, this, &manage_temp::noteEdit);
 }
 
 manage_temp::~manage_temp()
@@ -194,6 +201,12 @@ void manage_temp::setTemplates(const QStringList &processNames, TemplateDict *te
 }
 
 void manage_temp::dummy() {}
+
+void manage_temp::noteEdit()
+{
+    if (m_current && !m_filling)
+        m_edited.insert(m_current->name());
+}
 
 void manage_temp::setInstanceChecks(bool checked, bool selectedOnly)
 {
@@ -268,7 +281,10 @@ void manage_temp::changeTab(QWidget *page)
 
 void manage_temp::saveCurrentTemplate()
 {
-    if (!m_current)
+    // A template only looked at is not stored: its listing need not show
+    // its parameters (a prefix that is no instance's stem), and storing it
+    // would empty them.
+    if (!m_current || !isEdited(m_current->name()))
         return;
     m_current->baseSlot = spinBase->value();
     m_current->slotOffset = spinOffset->value();
@@ -307,6 +323,7 @@ void manage_temp::changePrefix(const QString &prefix)
         return;
     const bool sorting = listSlots->isSortingEnabled();
     listSlots->setSortingEnabled(false);
+    const QScopedValueRollback<bool> filling(m_filling, true);
     listSlots->clear();
     QList<QTreeWidgetItem *> rows;
     for (const QString &process : std::as_const(m_processNames)) {
@@ -358,6 +375,7 @@ void manage_temp::selectTemplate(const QString &name)
 
 void manage_temp::currentTemplate()
 {
+    const QScopedValueRollback<bool> filling(m_filling, true);
     tableInstance->setRowCount(0);
     if (!m_current || m_current->paramSlots.isEmpty()) {
         qCDebug(lcSlotcast, "currentTemplate - not set");
@@ -419,6 +437,7 @@ void manage_temp::autoNumberSlots()
         zelk::prompt::warning(this, tr("No row is selected"), tr("Please select rows for auto numbering"));
         return;
     }
+    noteEdit();
     const bool sorting = listSlots->isSortingEnabled();
     listSlots->setSortingEnabled(false);
     int number = 1;
@@ -434,6 +453,7 @@ void manage_temp::clearSlots()
         zelk::prompt::warning(this, tr("No row is selected"), tr("Please select rows"));
         return;
     }
+    noteEdit();
     for (QTreeWidgetItem *row : rows)
         row->setText(1, QString());
 }

@@ -3,9 +3,9 @@
 // template of the current output (or makes a new one), sets its process-name
 // prefix, base slot and offset, gives each parameter its slot inside the
 // template and chooses its instances. It edits the records of the page's
-// template dictionary in place; the page's manageTemplate() runs it, keeps a
-// copy of the dictionary to put back on Cancel, and applies the templates
-// on OK.
+// template dictionary it is given in place, and stores only the templates
+// the user changed in it; the page's manageTemplate() runs it on a copy of
+// its dictionary, takes the copy back and applies the templates on OK.
 
 #include "slotcast/editing/templates.h"
 
@@ -92,6 +92,10 @@ public:
     void currentTemplate();
     // The template the widgets show; null when none.
     devTemplate *current() const { return m_current; }
+    // Whether the user changed the template named so in this dialog (its
+    // prefix, a number, a slot, an instance check): only such a template
+    // is stored, so one merely looked at stays exactly as it was.
+    bool isEdited(const QString &name) const { return m_edited.contains(name); }
 
 public slots:
     void dummy();
@@ -112,12 +116,17 @@ public slots:
 private:
     void setInstanceChecks(bool checked, bool selectedOnly);
     QList<QTreeWidgetItem *> selectedSlotRows() const;
+    // Notes a change of the widgets as the user's edit of the current
+    // template (not while the dialog fills them).
+    void noteEdit();
 
     devTemplate *m_current = nullptr;
     QStringList m_processNames;
     QSet<QString> m_processSet;
     TemplateDict *m_templates = nullptr;
     NameCheck m_nameCheck;
+    QSet<QString> m_edited;
+    bool m_filling = false;
 };
 
 } // namespace slotcast

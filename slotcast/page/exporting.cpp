@@ -203,9 +203,22 @@ void slotcast::manageTemplate()
 {
     if (!currentFile || !page)
         return;
-    // The manager edits the records in place; Cancel puts back exactly what
-    // was there (templates made in the dialog go, edited ones come back).
-    const std::vector<devTemplate> before = copyOf(templates);
+    if (!processesRead()) {
+        // The prefix listing and the instances come from the process file:
+        // without it, storing would empty every template it showed.
+        qCDebug(lcSlotcast, "slotcast::manageTemplate - the process file has not been read");
+        return;
+    }
+    // The manager edits a copy: replies its event loop delivers may load
+    // the output again or show another one. OK puts the copy in place only
+    // while the same output is open; Cancel just drops it.
+    TemplateDict edited;
+    for (devTemplate &tpl : copyOf(templates)) {
+        const QString name = tpl.name();
+        edited[name] = std::make_unique<devTemplate>(std::move(tpl));
+    }
+    const QString system = currentSystem;
+    const QString path = currentFile->path();
     const QString outputId = outputTypeId(currentFile);
     auto dialog = std::make_unique<manage_temp>(this, "manage_temp", true);
     dialog->setNameCheck([this, outputId](const QString &name) {
@@ -218,20 +231,30 @@ void slotcast::manageTemplate()
         return QStringLiteral("The name would give the device model id \"") + used
             + QStringLiteral("\", which is in use already.");
     });
-    dialog->setTemplates(processNames, &templates);
-    if (zelk::prompt::exec(dialog.get()) == QDialog::Accepted) {
+    dialog->setTemplates(processNames, &edited);
+    const bool accepted = zelk::prompt::exec(dialog.get()) == QDialog::Accepted;
+    if (accepted)
         dialog->saveCurrentTemplate();
-        dialog.reset();
-        for (const auto &entry : templates)
-            lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
-        applyTemplates();
+    dialog.reset();
+    if (!accepted) {
+        qCDebug(lcSlotcast, "slotcast::manageTemplate() canceled");
         return;
     }
-    dialog.reset();
-    qCDebug(lcSlotcast, "slotcast::manageTemplate() canceled");
-    templates.clear();
-    for (const devTemplate &tpl : before)
-        templates[tpl.name()] = std::make_unique<devTemplate>(tpl);
+    if (!currentFile || currentFile->path() != path || currentSystem != system || !processesRead()) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::manageTemplate - ") + path
+                + QStringLiteral(" is no longer open; the templates edited for it are dropped");
+        return;
+    }
+    // A template read while the dialog was open (its description file came
+    // meanwhile) was not in the copy: it stays as read.
+    for (auto &entry : templates) {
+        if (!edited.count(entry.first))
+            edited.emplace(entry.first, std::move(entry.second));
+    }
+    templates = std::move(edited);
+    for (const auto &entry : templates)
+        lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
+    applyTemplates();
 }
 
 // ---------------------------------------------------------------------------

@@ -98,7 +98,7 @@ QTreeWidgetItem *slotcast::itemOf(const cOutputFile *file) const
 void slotcast::removeRecord(cOutputFile *file)
 {
     if (file == currentFile) {
-        currentFile = nullptr;
+        setCurrentFile(nullptr);
         currentRead = false;
     }
     {
@@ -108,9 +108,16 @@ void slotcast::removeRecord(cOutputFile *file)
     modules.remove(file);
 }
 
+void slotcast::setCurrentFile(cOutputFile *file)
+{
+    if (file != currentFile && page)
+        page->contentReplaced();
+    currentFile = file;
+}
+
 void slotcast::clearModules()
 {
-    currentFile = nullptr;
+    setCurrentFile(nullptr);
     currentRead = false;
     if (fileList) {
         const QSignalBlocker blocker(fileList);
@@ -234,12 +241,12 @@ void slotcast::selectFile(QTreeWidgetItem *item)
         return;
     }
     if (!item) {
-        currentFile = nullptr;
+        setCurrentFile(nullptr);
         currentRead = false;
         updateLockState();
         return;
     }
-    currentFile = chosen;
+    setCurrentFile(chosen);
     currentRead = false;
     currentContent = ModuleFile();
     templates.clear();
@@ -417,11 +424,16 @@ void slotcast::menuDeleteFile()
 // ---------------------------------------------------------------------------
 // The module file in the page
 
+bool slotcast::processesRead() const
+{
+    return !processesOf.isEmpty() && processesOf == rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem);
+}
+
 QList<ProcessSlot> slotcast::currentRows(QList<DescriptionParam> *params, bool *fromRows) const
 {
     if (fromRows)
         *fromRows = false;
-    if (processesOf.isEmpty() || processesOf != rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem))
+    if (!processesRead())
         return currentContent.slotRows();
     QList<ProcessSlot> rows;
     const QList<processItem *> shown = page->rows();

@@ -185,12 +185,11 @@ void slotcast::selectSystem(const QString &system)
     if (transfers.takeRefused(od))
         transfers.forgetDir(od);
     if (transfers.isDirLoaded(od)) {
-        currentFile = nullptr;
+        setCurrentFile(nullptr);
         refreshFileList();
         selectFile(fileList->selectedItems().value(0));
     } else {
         clearModules();
-        currentFile = nullptr;
         askDir(QStringLiteral("checkoutDir"), od);
     }
     updateLockState();
@@ -241,6 +240,8 @@ void slotcast::updateLockState()
     deleteAction->setEnabled(editable && currentFile && described);
     renameAction->setEnabled(editable && currentFile && described && readable);
     page->setEnabled(editable && currentFile && described && readable);
+    // The manager lists parameters and instances from the process file.
+    page->manTemp->setEnabled(processesRead());
 }
 
 // ---------------------------------------------------------------------------

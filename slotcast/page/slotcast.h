@@ -177,6 +177,9 @@ private:
     QTreeWidgetItem *addItem(const cOutputFile *file);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void removeRecord(cOutputFile *file);
+    // Makes `file` the open output (null: none); the editor page hears
+    // when that is another than before.
+    void setCurrentFile(cOutputFile *file);
     void clearModules();
     // The page without a system's files: empty lists, empty rows, disabled.
     void clearPage();
@@ -204,6 +207,10 @@ private:
     // Whether the current file was read (a file that could not be read is
     // never written over).
     bool isCurrentReadable() const;
+    // Whether the rows were made from the current system's process file
+    // (until then a save keeps the file's process lines, and the template
+    // manager does not open).
+    bool processesRead() const;
     // Saves the current file before the page lets it go; false when it
     // could not be written (the step must not happen).
     bool saveCurrent();

@@ -4,6 +4,7 @@
 
 #include "sdk/prompt/prompt.h"
 #include "slotcast/dialogs/autonumberdialog.h"
+#include "slotcast/logging.h"
 #include "widgets/buttongroupbox.h"
 #include "widgets/modulelistview.h"
 
@@ -41,12 +42,10 @@ void dialog::autoNumber()
     numbering->spinBase->setValue(lastBase);
     numbering->spinOffset->setValue(lastOffset);
 
-    // 4. The rows in display order, taken before any text changes (a
-    // sorted list may reorder itself when a slot changes).
-    const QList<processItem *> all = rows();
+    // 4.
     QSet<QString> groupSet;
     int selected = 0;
-    for (processItem *row : all) {
+    for (processItem *row : rows()) {
         groupSet.insert(row->text(processItem::ColGroup));
         if (row->isSelected())
             ++selected;
@@ -61,7 +60,9 @@ void dialog::autoNumber()
     if (QTreeWidgetItem *current = procList->currentItem())
         numbering->comboGroup->setCurrentIndex(groups.indexOf(current->text(processItem::ColGroup)));
 
-    // 6.
+    // 6. Replies the dialog's event loop delivers may load the rows again
+    // or show another output: nothing taken before it is used after it.
+    const quint64 content = m_contentGeneration;
     if (zelk::prompt::exec(numbering.get()) == QDialog::Accepted) {
         // 7.1
         const QString chosenGroup = numbering->comboGroup->currentText();
@@ -71,32 +72,39 @@ void dialog::autoNumber()
         lastOffset = offset;
         const int mode = numbering->selectGroup->selectedId();
 
-        // 7.2
-        qint64 next = base;
-        QString previousGroup = all.isEmpty() ? QString() : all.first()->text(processItem::ColGroup);
-        // 7.3 - 7.5
-        {
-            const BulkChange bulk(this);
-            for (processItem *row : all) {
-                if (!row->isSelectable())
-                    continue;
-                const QString group = row->text(processItem::ColGroup);
-                if (group != previousGroup) {
-                    previousGroup = group;
-                    if (offset > 0) {
-                        // The first base + k * offset (k >= 1) not below next.
-                        const qint64 k = std::max<qint64>(1, (next - base + offset - 1) / offset);
-                        next = base + k * offset;
+        if (content != m_contentGeneration) {
+            qCDebug(lcSlotcast, "dialog::autoNumber - the page shows another output now; nothing is numbered");
+        } else {
+            // The rows in display order, taken before any text changes (a
+            // sorted list may reorder itself when a slot changes).
+            const QList<processItem *> all = rows();
+            // 7.2
+            qint64 next = base;
+            QString previousGroup = all.isEmpty() ? QString() : all.first()->text(processItem::ColGroup);
+            // 7.3 - 7.5
+            {
+                const BulkChange bulk(this);
+                for (processItem *row : all) {
+                    if (!row->isSelectable())
+                        continue;
+                    const QString group = row->text(processItem::ColGroup);
+                    if (group != previousGroup) {
+                        previousGroup = group;
+                        if (offset > 0) {
+                            // The first base + k * offset (k >= 1) not below next.
+                            const qint64 k = std::max<qint64>(1, (next - base + offset - 1) / offset);
+                            next = base + k * offset;
+                        }
                     }
+                    const bool number = mode == 0 || (mode == 1 && row->isSelected())
+                        || (mode == 2 && group == chosenGroup);
+                    if (number)
+                        row->setText(processItem::ColSlot, QString::number(next++));
                 }
-                const bool number = mode == 0 || (mode == 1 && row->isSelected())
-                    || (mode == 2 && group == chosenGroup);
-                if (number)
-                    row->setText(processItem::ColSlot, QString::number(next++));
             }
+            // 7.6
+            emit itemsChanged();
         }
-        // 7.6
-        emit itemsChanged();
     }
 
     // 8.

@@ -57,6 +57,9 @@ public:
     static void setTemplateAssigned(processItem *row, bool assigned);
     int infodriver() const;
     void setInfodriver(int number);
+    // The rows now stand for another output (or for none): a numbering
+    // whose dialog is open meanwhile writes nothing when it is accepted.
+    void contentReplaced() { ++m_contentGeneration; }
 
     // The page's ordering state: true while the list is sorted by a
     // column, false after a move by hand.
@@ -101,6 +104,8 @@ private:
     // Counts the times rows came, went or were renamed (not sorts or moves
     // within the list): a change means earlier row pointers may be gone.
     quint64 m_rowsGeneration = 0;
+    // Counts contentReplaced() calls.
+    quint64 m_contentGeneration = 0;
     // True while a bulk change tells the list of the cells it wrote (slots
     // and template cells, never names).
     bool m_announcing = false;

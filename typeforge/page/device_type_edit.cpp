@@ -91,6 +91,9 @@ QPopupMenuList device_type_edit::popupMenus()
 
 bool device_type_edit::isDirty()
 {
+    // The host asks before it closes the page: a state cell being typed
+    // counts (and is written back) first.
+    form->commitStateEdit();
     return modified;
 }
 
@@ -302,8 +305,16 @@ void device_type_edit::selectType(const QString &type)
     currentType = type;
     const QString path = typePath(type);
     if (transfers.hasArrived(path)) {
-        loadCurrentType();
-        return;
+        const QFileInfo file(local(path));
+        if (newTypes.contains(type) || file.exists() || file.isSymLink()) {
+            loadCurrentType();
+            return;
+        }
+        // Its file was removed here (the type was deleted, then listed
+        // again when the list was read again): it is fetched again, never
+        // shown as a new, empty description that apply would upload over
+        // the repository's.
+        transfers.forgetFile(path);
     }
     // Nothing of another type is shown or written while this one comes.
     form->showPending(type);
@@ -424,6 +435,8 @@ void device_type_edit::apply()
 {
     transfers.applyStarted();
     bool saved = saveCurrentType();
+    // A type file that could not be written is not uploaded as it was.
+    const QString unsaved = saved ? QString() : typePath(currentType);
     if (listLocked()) {
         if (saveList()) {
             transfers.uploadSent(kList);
@@ -436,7 +449,7 @@ void device_type_edit::apply()
         transfers.applyFailed();
     for (const QString &file : lockedTypeFiles()) {
         // A deleted type's file is not there: nothing to send.
-        if (!QFileInfo(local(file)).isFile())
+        if (file == unsaved || !QFileInfo(local(file)).isFile())
             continue;
         transfers.uploadSent(file);
         send(QStringLiteral("uploadFile"), file);

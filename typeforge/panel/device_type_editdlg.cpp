@@ -1001,6 +1001,14 @@ void device_type_editDlg::paramDelete()
         // One selection update for all of them, below.
         const QSignalBlocker blocker(lvParams);
         for (QTreeWidgetItem *row : rows) {
+            // A name the file repeats keeps its row for its next element,
+            // which can then be seen, edited and deleted in turn.
+            const QDomElement next = m_paramOfName.value(row->text(0));
+            if (!next.isNull()) {
+                setRowCells(row, next);
+                placeParamRow(row);
+                continue;
+            }
             if (m_rowOfName.value(row->text(0)) == row)
                 m_rowOfName.remove(row->text(0));
             delete row;
@@ -1138,9 +1146,33 @@ bool device_type_editDlg::removeState(const QString &value)
             return true;
         }
     }
+    stateNotFound(value);
+    return false;
+}
+
+void device_type_editDlg::stateNotFound(const QString &value)
+{
     zelk::prompt::warning(this, QStringLiteral("Deleting Enum value"),
                           QLatin1String("Can't find ") + value
                               + QLatin1String(" in file, so not removed!"));
+}
+
+bool device_type_editDlg::removeStateOfRow(const QTreeWidgetItem *row)
+{
+    settleDocument();
+    if (currentParam.isNull())
+        return false;
+    // A value may stand in several states, one row each: the row's own
+    // element goes, not the first of its value.
+    QDomElement own = StateItem::element(row);
+    if (own.isNull())
+        return removeState(row->text(0));
+    if (own.parentNode() == currentParam) {
+        currentParam.removeChild(own);
+        markDirty();
+        return true;
+    }
+    stateNotFound(row->text(0));
     return false;
 }
 
@@ -1153,7 +1185,7 @@ void device_type_editDlg::enumDeleteState()
     QTreeWidgetItem *row = lvStates->currentItem();
     if (!row)
         return;
-    if (removeState(row->text(0))) {
+    if (removeStateOfRow(row)) {
         const QSignalBlocker blocker(lvStates);
         delete row;
     }
@@ -1163,7 +1195,11 @@ void device_type_editDlg::enumDblClick(QTreeWidgetItem *item, int column)
 {
     if (!item || currentParam.isNull() || column < 1 || column > 3)
         return;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    if (!(item->flags() & Qt::ItemIsEditable)) {
+        // Opening a cell editor is no edit: the flag change tells no one.
+        const QSignalBlocker blocker(lvStates);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
     lvStates->editItem(item, column);
 }
 
@@ -1188,7 +1224,7 @@ void device_type_editDlg::enumPaste()
         }
         QTreeWidgetItem *row = stateRowOfValue(value);
         if (row) {
-            removeState(value);
+            removeStateOfRow(row);
         } else {
             row = new StateItem;
             row->setFlags(row->flags() | Qt::ItemIsEditable);

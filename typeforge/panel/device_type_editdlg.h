@@ -92,6 +92,10 @@ public:
     // Removes the current parameter's first state of value; false, with a
     // warning, when it has none (or no parameter is current).
     bool removeState(const QString &value);
+    // Removes the state element of a state row (the first of its value for
+    // a row that has no element yet); false, with the same warning, when
+    // that element is no longer the current parameter's.
+    bool removeStateOfRow(const QTreeWidgetItem *row);
     // Commits a state cell editor that is open, so what the user typed is
     // written before a save, a copy or a change of parameter.
     void commitStateEdit();
@@ -153,6 +157,8 @@ private:
     qsizetype selectedParamCount(QList<QTreeWidgetItem *> *single) const;
     QTreeWidgetItem *stateRowOfValue(const QString &value) const;
     QDomElement appendState(const QTreeWidgetItem *row);
+    // The "Deleting Enum value" warning for a state not in the element.
+    void stateNotFound(const QString &value);
     void setParamHeading(const QString &text);
     void fillStateRows(const QDomElement &element);
     paramLVI *rowOfName(const QString &name) const;

@@ -196,8 +196,11 @@ bool renameOpenModule(QWidget *parent, ModuleListView *list, OutputModuleList &m
     if (!problem.isEmpty() || !allowed) {
         putBack(old);
         if (!problem.isEmpty()) {
+            // The list may be filled again while the box is open (a reply
+            // for the folder): the cell is found again by its index.
+            const QPersistentModelIndex cell(list->cell(item, 0));
             prompt::critical(parent, caption, problem);
-            list->startRenameLater(item, 0);
+            list->startRenameLater(cell);
         }
         return false;
     }

@@ -74,6 +74,8 @@ private slots:
     void listing_data();
     void listing();
     void replyAfterChangeOfSystem();
+    void workingCopyChanges_data();
+    void workingCopyChanges();
     void navigation();
     void navigationOpensPages();
     void lockBookkeeping();
@@ -274,6 +276,52 @@ void TestPage::replyAfterChangeOfSystem()
     QVERIFY(rows(s.inputs()).isEmpty() && rows(s.outputs()).isEmpty());
     QVERIFY(s.commands(m2).isEmpty());
     QCOMPARE(s.prop("currentSystem"), QString());
+}
+
+// Other pages add, rename and delete module files in the working copy of a
+// system whose folders arrived: the overview shows them when the system is
+// chosen again, by way of another, or the page is shown again.
+void TestPage::workingCopyChanges_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("activated") << "activated";
+    QTest::newRow("chosen again") << "chosen again";
+    QTest::newRow("by way of Harbour") << "by way of Harbour";
+}
+
+void TestPage::workingCopyChanges()
+{
+    QFETCH(QString, how);
+    Session s;
+    QVERIFY(s.start(QStringLiteral("North")));
+    QCOMPARE(rows(s.outputs()), northOutputRows());
+    QVERIFY(Session::selectRow(s.outputs(), QStringLiteral("Hall Panel")));
+    const QString device = zelk::menu::kDeviceOutputs;
+    QVERIFY(s.fx.writeWorkingCopy(kNorthOutputs + QStringLiteral("/al_out_0009.cfg"),
+                                  "[System]\nName=Made Here\nConfigTool=" + device.toLatin1() + "\n"));
+    QVERIFY(s.fx.writeWorkingCopy(kNorthOutputs + QStringLiteral("/al_out_00010.cfg"), "[System]\nName=Not listed\n"));
+    const QString pumps = kNorthOutputs + QStringLiteral("/al_out_0004.cfg");
+    QVERIFY(s.fx.writeWorkingCopy(pumps, s.fx.readWorkingCopy(pumps).replace("Name=Pump Alarms", "Name=Pumps")));
+    QVERIFY(QFile::remove(s.fx.workingCopy() + QLatin1Char('/') + kNorthOutputs + QStringLiteral("/al_out_0003.cfg")));
+    const int m = s.mark();
+    if (how == QLatin1String("activated")) {
+        s.page()->activate(true);
+        s.host->pump();
+    } else {
+        if (how == QLatin1String("by way of Harbour"))
+            s.choose(QStringLiteral("Harbour"));
+        s.choose(QStringLiteral("North"));
+    }
+    QCOMPARE(rows(s.outputs()), (QStringList{QStringLiteral("Hall Panel|") + device,
+                                             QStringLiteral("Hall log|") + QString(zelk::menu::kDatabaseOutputs),
+                                             QStringLiteral("Made Here|") + device, QStringLiteral("Pumps|") + device}));
+    QCOMPARE(rows(s.inputs()), northInputRows());
+    QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirDownload ") + kNorthOutputs));
+    if (how != QLatin1String("by way of Harbour"))
+        QCOMPARE(s.outputs()->currentItem()->text(0), QStringLiteral("Hall Panel"));
+    const QString records = s.list("outputFiles").join(QLatin1Char('\n'));
+    QVERIFY(records.contains(QStringLiteral("al_out_0009.cfg|Made Here|")));
+    QVERIFY(!records.contains(QStringLiteral("al_out_0003.cfg")));
 }
 
 void TestPage::navigation()

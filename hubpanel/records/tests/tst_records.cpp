@@ -5,7 +5,10 @@
 #include "hubpanel/records/modulefiles.h"
 #include "hubpanel/records/systemname.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +24,7 @@ private slots:
     void keys_data();
     void keys();
     void recordsOnePerPath();
+    void rescan();
     void newSystemName_data();
     void newSystemName();
 };
@@ -120,6 +124,61 @@ void TestRecords::recordsOnePerPath()
     QCOMPARE(rows[1]->name, QStringLiteral("Two"));
     QCOMPARE(list.inFolder(south).size(), size_t(1));
     QVERIFY(list.inFolder(QStringLiteral("config/alarms/East/inputs")).empty());
+}
+
+// A folder read again from the working copy: files of the kind that came or
+// whose stamp changed are read, others not, and records of files gone are
+// dropped (those of other folders stay).
+void TestRecords::rescan()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = QStringLiteral("config/alarms/North/outputs");
+    const QString south = QStringLiteral("config/alarms/South/outputs");
+    QVERIFY(QDir(root.path()).mkpath(folder));
+    const auto write = [&](const QString &entry, const QByteArray &bytes) {
+        QFile f(root.filePath(folder + QLatin1Char('/') + entry));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(QStringLiteral("al_out_0001.cfg"), "[System]\nName=A\n"));
+    QVERIFY(write(QStringLiteral("al_out_0002.cfg"), "[System]\nName=B\n"));
+    QVERIFY(write(QStringLiteral("al_acq_0003.cfg"), "[System]\nName=Input\n"));
+    RecordList<COutputFile> list;
+    list.put(south, south + QStringLiteral("/al_out_0001.cfg"), {QString(), QStringLiteral("S")});
+    zelk::FolderStamps stamps;
+    const auto names = [&] {
+        QStringList out;
+        for (const COutputFile *r : list.inFolder(folder))
+            out << r->name;
+        return out;
+    };
+    // Delivered and read with its stamp: the listing's stamp is the same,
+    // so the file is not read again.
+    const QString second = folder + QStringLiteral("/al_out_0002.cfg");
+    list.put(folder, second, {QString(), QStringLiteral("Delivered")},
+             zelk::FileStamp::of(root.filePath(second)));
+    QVERIFY(list.rescan(root.path(), folder, ModuleKind::Output, stamps));
+    QCOMPARE(names(), (QStringList{"Delivered", "A"}));
+    QVERIFY(!list.rescan(root.path(), folder, ModuleKind::Output, stamps));
+    // The same size and time: not read again.
+    const QString first = root.filePath(folder + QStringLiteral("/al_out_0001.cfg"));
+    const QDateTime time = QFileInfo(first).lastModified();
+    QVERIFY(write(QStringLiteral("al_out_0001.cfg"), "[System]\nName=X\n"));
+    QFile touched(first);
+    QVERIFY(touched.open(QIODevice::ReadWrite) && touched.setFileTime(time, QFileDevice::FileModificationTime));
+    touched.close();
+    QVERIFY(!list.rescan(root.path(), folder, ModuleKind::Output, stamps));
+    QCOMPARE(names(), (QStringList{"Delivered", "A"}));
+    // Another time: read; a file gone: its record goes.
+    QVERIFY(touched.open(QIODevice::ReadWrite)
+            && touched.setFileTime(time.addSecs(5), QFileDevice::FileModificationTime));
+    touched.close();
+    QVERIFY(QFile::remove(root.filePath(folder + QStringLiteral("/al_out_0002.cfg"))));
+    QVERIFY(list.rescan(root.path(), folder, ModuleKind::Output, stamps));
+    QCOMPARE(names(), QStringList{"X"});
+    QVERIFY(!list.find(second));
+    QCOMPARE(list.size(), size_t(2));
+    QCOMPARE(list.inFolder(south).front()->name, QStringLiteral("S"));
 }
 
 void TestRecords::newSystemName_data()

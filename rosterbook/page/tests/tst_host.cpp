@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -536,6 +537,28 @@ private slots:
         QCOMPARE(devices->item(rowOf(devices, "North_Hall Panel"), 3)->text(), QString("31"));
         QCOMPARE(views->rowCount(), emptied ? 0 : 2);
         QVERIFY(!s.host->isDirty(kPage));
+    }
+
+    // A cell still being typed when the host closes the page counts as a
+    // change: the close asks, and Apply puts it into the repository.
+    void closeWithATypedCell()
+    {
+        Session s;
+        QVERIFY(s.start(QString()));
+        QVERIFY(!s.host->isDirty(kPage));
+        Table devices = s.table("tableDevices");
+        const QModelIndex at = devices.view->model()->index(0, 7);
+        devices.view->setCurrentIndex(at);
+        devices.view->edit(at);
+        auto *editor = devices.view->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText("Typed location");
+        s.prompts->answerChoice(0);   // Apply
+        const int m = s.mark();
+        QVERIFY(s.host->close(kPage, Host::Close::Ask));
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(s.commands(m).contains(cmd("uploadFile", kList)));
+        QVERIFY(s.fx.readRepository(kList).contains("location=\"Typed location\""));
     }
 
     void close()

@@ -135,6 +135,7 @@ private slots:
     void duplicateDevices();
     void duplicateViewsAndGroups();
     void deleteRows();
+    void deleteGroupOfARepeatedId();
 
     void pasteDeviceLines();
     void viewsCopiedPastedOnDevices();
@@ -462,6 +463,26 @@ void TestEditing::deleteRows()
     QCOMPARE(panel.labelViewName->text(), QString());
     QVERIFY(panel.currentView.isEmpty());
     QVERIFY(!ids(panel).contains("hall"));
+}
+
+// A view whose file repeats a group id: a group goes by its id (the first
+// of it), and the table then shows the groups the view holds.
+void TestEditing::deleteGroupOfARepeatedId()
+{
+    QVERIFY(writeAll(path("instances.xml"),
+                     "<instances><instance id=\"hall\" composite=\"yes\">"
+                     "<group id=\"g\" instance=\"A\"/><group id=\"g\" instance=\"B\"/>"
+                     "<group id=\"h\" instance=\"C\"/></instance></instances>"));
+    rosterbookDlg panel(m_dir.path());
+    load(panel);
+    target(panel, panel.tableViewBottom);
+    QCOMPARE(column(panel.tableViewBottom, 1), (QStringList{"A", "B", "C"}));
+    selectRows(panel.tableViewBottom, {1});
+    panel.doDeleteInstance();
+    QCOMPARE(groupIds(first(panel, "hall")), (QStringList{"g=B", "h=C"}));
+    QCOMPARE(column(panel.tableViewBottom, 0), (QStringList{"g", "h"}));
+    QCOMPARE(column(panel.tableViewBottom, 1), (QStringList{"B", "C"}));
+    QCOMPARE(panel.labelViewName->text(), QString("hall"));
 }
 
 void TestEditing::pasteDeviceLines()

@@ -157,13 +157,73 @@ private slots:
         m.clearSlots();
         QCOMPARE(rec.log(), (QStringList{"warning No row is selected: Please select rows for auto numbering",
                                          "warning No row is selected: Please select rows"}));
-        // Out-of-range numbers from the file show clamped and are stored so.
+        // Out-of-range numbers from the file show clamped, and are stored so
+        // once the template is edited (only looked at, it keeps them).
         m.selectTemplate(QStringLiteral("zeta"));
         QCOMPARE(m.spinBase->value(), 4000);
         QCOMPARE(m.spinOffset->value(), 1);
         m.saveCurrentTemplate();
+        QCOMPARE(d.at("zeta")->baseSlot, 99999);
+        m.editPrefix->setText(QStringLiteral("Ot"));
+        m.saveCurrentTemplate();
         QCOMPARE(d.at("zeta")->baseSlot, 4000);
         QCOMPARE(d.at("zeta")->slotOffset, 1);
+    }
+
+    // Only a template the user changed is stored. "amp" here has the
+    // prefix 'AMP' while its parameters are "_fail" and "_warn", so its
+    // listing shows none of them: looked at (tabs, another template and
+    // back) it stays exactly as it was; each kind of edit stores what the
+    // dialog shows.
+    void storesOnlyEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        for (const char *edit : {"none", "prefix", "base", "offset", "slot", "auto number", "clear", "instance"})
+            QTest::newRow(edit) << QString::fromLatin1(edit);
+    }
+    void storesOnlyEdits()
+    {
+        QFETCH(QString, edit);
+        TemplateDict d = sampleDict();
+        d.at("amp")->prefix = QStringLiteral("AMP");
+        const auto state = [&d] {
+            const devTemplate &t = *d.at("amp");
+            QStringList params;
+            for (auto it = t.paramSlots.cbegin(); it != t.paramSlots.cend(); ++it)
+                params << it.key() + QLatin1Char('=') + QString::number(it.value());
+            return t.templateLine() + QLatin1Char('|') + params.join(QLatin1Char(',')) + QLatin1Char('|')
+                + t.instancesText();
+        };
+        const QString before = state();
+        manage_temp m;
+        zelk::prompt::Recorder rec;
+        m.setTemplates(kProcesses, &d);
+        QCOMPARE(slotRows(m), (QStringList{"1_fail=", "1_warn=", "2_fail=", "2_warn=", "3_fail="}));
+        if (edit == QLatin1String("prefix"))
+            m.editPrefix->setText(QStringLiteral("AMP2"));
+        else if (edit == QLatin1String("base"))
+            m.spinBase->setValue(300);
+        else if (edit == QLatin1String("offset"))
+            m.spinOffset->setValue(3);
+        else if (edit == QLatin1String("slot"))
+            m.listSlots->topLevelItem(0)->setText(1, QStringLiteral("4"));
+        selectRows(m, {0});
+        if (edit == QLatin1String("auto number"))
+            m.buttonAutoNumberSlots->click();
+        else if (edit == QLatin1String("clear"))
+            m.buttonClearSlots->click();
+        m.tabWidget->setCurrentIndex(1);
+        if (edit == QLatin1String("instance"))
+            m.tableInstance->item(0, 1)->setCheckState(Qt::Checked);
+        m.tabWidget->setCurrentIndex(0);
+        m.selectTemplate(QStringLiteral("zeta"));
+        m.selectTemplate(QStringLiteral("amp"));
+        m.saveCurrentTemplate();
+        const bool edited = edit != QLatin1String("none");
+        QCOMPARE(m.isEdited(QStringLiteral("amp")), edited);
+        QVERIFY(!m.isEdited(QStringLiteral("zeta")));
+        QCOMPARE(state() == before, !edited);
+        QVERIFY(rec.log().isEmpty());
     }
 
     void newTemplate()

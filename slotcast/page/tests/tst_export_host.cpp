@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -244,6 +245,8 @@ private slots:
         s.host->apply(kPage);
         s.host->pump();
         QVERIFY(s.fx.readRepository("config/devicetypes/T_OutA_pmp.xml").contains("<param name=\"_cold\" slot=\"1\""));
+        // "amp", shown first and left for the new template, keeps its parameters.
+        QVERIFY(s.fx.readRepository(kDescAmp).contains("<param name=\"_warn\" slot=\"2\""));
         QVERIFY(s.fx.readRepository("config/devicetypes.xml").contains("<type id=\"T_OutA_pmp\""));
         const QByteArray instances = s.fx.readRepository("config/instances.xml");
         QVERIFY(instances.contains("id=\"T_OutA_PMP1\" type=\"T_OutA_pmp\" ref=\"device=12,offset=300\""));
@@ -276,6 +279,96 @@ private slots:
         s.prompts->answerDialog([](QDialog *) { return int(QDialog::Rejected); });
         s.child<QPushButton>("manTemp")->click();
         QCOMPARE(s.list("templateNames"), (QStringList{"amp", "pmp"}));
+    }
+
+    // OutA's template "amp" has the prefix 'AMP' while its parameters are
+    // "_fail" and "_warn": the listing shows "1_fail", "1_warn", ... without
+    // slots. Looking at it (OK, tabs) changes nothing; a prefix typed that
+    // no process starts with empties its parameters, as the user saw.
+    void managerStoresOnlyEdits_data()
+    {
+        QTest::addColumn<QString>("prefix");   // null: none typed
+        QTest::addColumn<bool>("tabs");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("OK") << QString() << false << true;
+        QTest::newRow("tabs") << QString() << true << true;
+        QTest::newRow("typed prefix") << QStringLiteral("ZZZ") << false << false;
+    }
+    void managerStoresOnlyEdits()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(bool, tabs);
+        QFETCH(bool, kept);
+        TSession s;
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        QStringList listed;
+        s.prompts->answerDialog([&](QDialog *d) {
+            auto *rows = d->findChild<QTreeWidget *>("listSlots");
+            for (int i = 0; i < rows->topLevelItemCount(); ++i)
+                listed << rows->topLevelItem(i)->text(0) + QLatin1Char('=') + rows->topLevelItem(i)->text(1);
+            if (!prefix.isNull())
+                d->findChild<QLineEdit *>("editPrefix")->setText(prefix);
+            if (tabs) {
+                d->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+                d->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(0);
+            }
+            return int(QDialog::Accepted);
+        });
+        s.child<QPushButton>("manTemp")->click();
+        s.host->pump();
+        QCOMPARE(listed, (QStringList{"1_fail=", "1_warn=", "2_fail=", "2_warn=", "3_fail="}));
+        QStringList rows = kClaimed;
+        if (!kept)
+            rows.replaceInStrings(QRegularExpression(QStringLiteral("=amp/AMP\\d/\\d+\\*$")), QStringLiteral("=//"));
+        QCOMPARE(s.rowTexts(), rows);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray module = s.fx.readRepository(kOutputsT + "/al_out_0001.cfg");
+        QCOMPARE(iniSection(module, "Templates"),
+                 "[Templates]\namp=100,10,'" + (kept ? QByteArray("AMP") : prefix.toLatin1()) + "'\n");
+        QCOMPARE(iniSection(module, "Instances"), QByteArray("[Instances]\namp=AMP1,AMP2,\n"));
+        QCOMPARE(iniSection(module, "Process").contains("AMP1_fail=101\n"), kept);
+        if (kept)
+            QVERIFY(s.fx.readRepository(kDescAmp).contains("<param name=\"_warn\" slot=\"2\""));
+    }
+
+    // The process file did not come: the manager, which lists parameters
+    // and instances from it, does not open, and the templates stay whole;
+    // once the file arrives it opens.
+    void managerWithoutProcessFile()
+    {
+        TSession s;
+        s.host->injectFault(Fault::failDownload(QStringLiteral("config/alarms/T/proc_def.cfg")));
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        QCOMPARE(s.list("templateNames"), QStringList{"amp"});
+        auto *manager = s.child<QPushButton>("manTemp");
+        QVERIFY(!manager->isEnabled());
+        int m = s.mark();
+        s.prompts->answerDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>("editPrefix")->setText(QStringLiteral("AMP1"));
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(s.invoke("manageTemplate"));
+        QVERIFY(s.prompted(m).isEmpty());
+        s.infodriver()->setValue(13);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray module = s.fx.readRepository(kOutputsT + "/al_out_0001.cfg");
+        QCOMPARE(iniSection(module, "Templates"), QByteArray("[Templates]\namp=100,10,'AMP'\n"));
+        QCOMPARE(iniSection(module, "Instances"), QByteArray("[Instances]\namp=AMP1,AMP2,\n"));
+        QVERIFY(s.fx.readRepository(kDescAmp).contains("<param name=\"_fail\" slot=\"1\""));
+        // It arrives: the manager opens, with the listing of the prefix.
+        s.page->activate(true);
+        s.host->pump();
+        QVERIFY(manager->isEnabled());
+        m = s.mark();
+        manager->click();
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("dialog")).size(), 1);
+        QCOMPARE(s.list("templateNames"), QStringList{"amp"});
     }
 
     void deletedOutputNotExported()

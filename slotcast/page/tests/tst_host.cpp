@@ -9,9 +9,11 @@
 #include "sdk/config_plugin_reply.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -512,6 +514,57 @@ private slots:
         }
     }
 
+    // A listing of "config/alarms" without the open system arrives while a
+    // dialog or box of the page is open: the page lets the system go (its
+    // rows, templates and module rows with it), and what the dialog or box
+    // answers then touches nothing of what went.
+    void listingDuringPrompt_data()
+    {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("auto number") << "B" << "Main" << "autoNum";
+        QTest::newRow("manage templates") << "North" << "Pump Alarms" << "manTemp";
+        QTest::newRow("refused rename") << "B" << "Main" << "rename";
+    }
+    void listingDuringPrompt()
+    {
+        QFETCH(QString, system);
+        QFETCH(QString, output);
+        QFETCH(QString, step);
+        Session s;
+        QVERIFY(s.start(system));
+        s.openOutput(output);
+        QVERIFY(s.procList()->topLevelItemCount() > 0);
+        config_plugin_reply listing;
+        listing.op = QStringLiteral("dir");
+        listing.value = QStringLiteral("config/alarms");
+        listing.error = QStringLiteral("<dir><dir name=\"Other\"/></dir>");
+        const int m = s.mark();
+        s.prompts->answerDialog([](QDialog *d) {
+            // Every slot of the numbering, every template of the manager.
+            if (auto *base = d->findChild<QSpinBox *>(QStringLiteral("spinBase")))
+                base->setValue(base->value() + 1);
+            return int(QDialog::Accepted);
+        });
+        if (step == QLatin1String("rename"))
+            s.action("rename")->trigger();
+        {
+            zelk::testsupport::ReplyDuringPrompt during(s.page, listing);
+            if (step == QLatin1String("rename"))
+                QVERIFY(zelk::testsupport::PageSession::finishRename(s.fileList(), QStringLiteral("Copy 1 of Main")));
+            else
+                s.child<QPushButton>(qPrintable(step))->click();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(s.prompted(m).size(), 1);
+        QCOMPARE(s.prop("currentFile"), QString());
+        QVERIFY(s.modules().isEmpty());
+        QCOMPARE(s.procList()->topLevelItemCount(), 0);
+        QVERIFY(s.list("templateNames").isEmpty());
+        QVERIFY(!zelk::testsupport::PageSession::renameEditor(s.fileList()));
+    }
+
     void deleteFile_data() { zelk::testsupport::addReplyOrders(); }
     void deleteFile()
     {
@@ -657,21 +710,38 @@ private slots:
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Pump Alarms"));
         QCOMPARE(s.infodriver()->value(), 20);
         QCOMPARE(s.procList()->currentItem()->text(0), QStringLiteral("Door_Open"));
-        QStringList rows;
         QTreeWidget *l = s.procList();
-        for (int i = 0; i < l->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = l->topLevelItem(i);
-            if (row->text(4).isEmpty())
-                continue;
-            rows << QStringList{row->text(0), row->text(2), row->text(3), row->text(4),
-                                (row->flags() & Qt::ItemIsSelectable) ? "selectable" : "fixed"}
-                        .join(QLatin1Char('|'));
-        }
-        QCOMPARE(rows, (QStringList{"Door_Open|||7|selectable", "PMP1_fail|pmp|PMP1|101|fixed",
-                                    "PMP1_warn|pmp|PMP1|102|fixed", "PMP2_fail|pmp|PMP2|111|fixed",
-                                    "PMP2_warn|pmp|PMP2|112|fixed"}));
+        const auto slotRows = [l] {
+            QStringList rows;
+            for (int i = 0; i < l->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = l->topLevelItem(i);
+                if (row->text(4).isEmpty())
+                    continue;
+                rows << QStringList{row->text(0), row->text(2), row->text(3), row->text(4),
+                                    (row->flags() & Qt::ItemIsSelectable) ? "selectable" : "fixed"}
+                            .join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        const QStringList expected{"Door_Open|||7|selectable", "PMP1_fail|pmp|PMP1|101|fixed",
+                                   "PMP1_warn|pmp|PMP1|102|fixed", "PMP2_fail|pmp|PMP2|111|fixed",
+                                   "PMP2_warn|pmp|PMP2|112|fixed"};
+        QCOMPARE(slotRows(), expected);
         QCOMPARE(l->topLevelItemCount(), 16);   // every process of North
         QVERIFY(s.prompted().isEmpty());
+
+        // The manager lists the template's parameters with their slots (its
+        // prefix is an instance's stem); OK leaves every row as it was.
+        QStringList listed;
+        s.prompts->answerDialog([&listed](QDialog *d) {
+            auto *rows = d->findChild<QTreeWidget *>("listSlots");
+            for (int i = 0; i < rows->topLevelItemCount(); ++i)
+                listed << rows->topLevelItem(i)->text(0) + QLatin1Char('=') + rows->topLevelItem(i)->text(1);
+            return int(QDialog::Accepted);
+        });
+        s.child<QPushButton>("manTemp")->click();
+        QCOMPARE(listed, (QStringList{"_fail=1", "_warn=2"}));
+        QCOMPARE(slotRows(), expected);
     }
 };
 

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(moved, 3);
         QCOMPARE(readFile(repo + QStringLiteral("config/devicetypes.xml")),
                  readFile(site + QStringLiteral("/config/devicetypes.xml")));
-        QVERIFY(readFile(repo + kNorth + QStringLiteral("outputs/al_out_0004.cfg")).contains("[Templates]\npmp=100,10,'PMP'\n"));
+        QVERIFY(readFile(repo + kNorth + QStringLiteral("outputs/al_out_0004.cfg")).contains("[Templates]\npmp=100,10,'PMP1'\n"));
     }
 
     void sampleOutputExportedAsItIs()

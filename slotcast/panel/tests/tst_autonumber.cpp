@@ -231,6 +231,34 @@ private slots:
         QCOMPARE(p.slotTexts(), expected);
     }
 
+    // The plug-in loads the rows again, or shows another output, while the
+    // dialog is open (a reply its event loop delivered): the rows then in
+    // the list are numbered, or, for another output, none.
+    void rowsChangeWhileOpen_data()
+    {
+        QTest::addColumn<bool>("otherOutput");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("rows loaded again") << false << QStringList{"5", "6", "7"};
+        QTest::newRow("another output") << true << QStringList{"", "", ""};
+    }
+    void rowsChangeWhileOpen()
+    {
+        QFETCH(bool, otherOutput);
+        QFETCH(QStringList, expected);
+        Page p(groups({{"A", 4}}));
+        p.recorder.answerDialog([&p, otherOutput](QDialog *d) {
+            p.fill(groups({{"B", 3}}));
+            if (otherOutput)
+                p.page->contentReplaced();
+            qobject_cast<autoNumberDialog *>(d)->spinBase->setValue(5);
+            return int(QDialog::Accepted);
+        });
+        p.page->autoNumber();
+        QCOMPARE(p.order(), (QStringList{"B0000", "B0001", "B0002"}));
+        QCOMPARE(p.slotTexts(), expected);
+        QCOMPARE(p.changed->count(), otherOutput ? 0 : 1);
+    }
+
     void groupCombo()
     {
         Page p({{"P1", "b", "", ""}, {"P2", "B", "", ""}, {"P3", "", "", ""}, {"P4", "B", "", ""},

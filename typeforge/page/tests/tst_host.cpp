@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -78,6 +79,14 @@ QStringList sentSorted(const PageSession &s, int since, const QString &word)
     QStringList out = s.commands(since).filter(QRegularExpression(QLatin1Char('^') + word + QLatin1Char(' ')));
     out.sort();
     return out;
+}
+
+// The bytes without any white space: a file the page wrote again through
+// the writer compares equal to the original when only its layout changed.
+QByteArray squeezed(QByteArray bytes)
+{
+    bytes.removeIf([](char c) { return QChar::isSpace(uchar(c)); });
+    return bytes;
 }
 
 QStringList paramNames(const PageSession &s)
@@ -267,6 +276,111 @@ private slots:
         s.host->pump();
         QCOMPARE(s.commands(m), (QStringList{"uploadFile config/devicetypes.xml", "clean"}));
         QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("PumpCtl"));
+    }
+
+    // A deleted type that the list lists again (the list read again at the
+    // user's "Yes" before apply, or changed by another page after it): its
+    // description is fetched again, never shown empty and uploaded over the
+    // repository's.
+    void deletedTypeListedAgain_data()
+    {
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("read again before apply") << false;
+        QTest::newRow("listed again after apply") << true;
+    }
+    void deletedTypeListedAgain()
+    {
+        QFETCH(bool, applied);
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(showType(s, QStringLiteral("ValveCtl")));
+        const QString wc = s.fx.workingCopy() + QLatin1Char('/');
+        const QByteArray valve = readFile(s.fx.repository() + QLatin1Char('/') + kValve);
+        const QByteArray list = readFile(wc + kList);
+        QVERIFY(valve.contains("<param"));
+        s.dockChild<QPushButton>("btnDeleteType")->click();
+        if (applied) {
+            s.host->apply(s.menuPath());
+            s.host->pump();
+            QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("ValveCtl"));
+        }
+        s.page()->activate(false);
+        QByteArray listed = list;
+        listed.replace("</devicetypes>", "    <type id=\"Mixer\" family=\"alarms\"/>\n</devicetypes>");
+        QVERIFY(writeFile(wc + kList, listed));
+        if (!applied)
+            s.prompts->answerButton(QMessageBox::Yes);
+        int m = s.mark();
+        s.page()->activate(true);
+        s.host->pump();
+        QCOMPARE(s.prompted(m).size(), applied ? 0 : 1);
+        auto *types = s.dockChild<QTreeWidget>("lvTypes");
+        const QList<QTreeWidgetItem *> rows = types->findItems(QStringLiteral("ValveCtl"), Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        m = s.mark();
+        types->setCurrentItem(rows.first());
+        s.host->pump();
+        QVERIFY(s.commands(m).contains("checkoutFile " + kValve));
+        QCOMPARE(paramNames(s).size(), 2);
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(squeezed(readFile(s.fx.repository() + QLatin1Char('/') + kValve)), squeezed(valve));
+        QVERIFY(s.prompted(m).isEmpty());
+    }
+
+    // The current type's file cannot be written: the "Error" box, nothing
+    // of it is uploaded, the page stays dirty.
+    void unwritableTypeIsNotUploaded()
+    {
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        editSlot(s, 55);
+        const QString file = s.fx.workingCopy() + QLatin1Char('/') + kPump;
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        s.prompts->answerButton(QMessageBox::Ok);
+        const int m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(s.prompted(m).first().contains(QStringLiteral("\"Error\"")));
+        QCOMPARE(s.commands(m), QStringList{"uploadFile config/devicetypes.xml"});
+        QVERIFY(s.page()->isDirty());
+        QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("slot=\"55\""));
+    }
+
+    // Opening a state cell editor is no change; a caption still being typed
+    // when the host closes the page is one: the close asks, and Apply puts
+    // it into the repository.
+    void stateCellEditorAndClose()
+    {
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        auto *params = s.child<QTreeWidget>("lvParams");
+        params->setCurrentItem(params->findItems(QStringLiteral("Running"), Qt::MatchExactly).first());
+        auto *states = s.child<QTreeWidget>("lvStates");
+        QVERIFY(states->topLevelItemCount() > 0);
+        // A double click on the first state's caption.
+        const auto openEditor = [&] {
+            return QMetaObject::invokeMethod(states, "itemDoubleClicked", Qt::DirectConnection,
+                                             Q_ARG(QTreeWidgetItem *, states->topLevelItem(0)),
+                                             Q_ARG(int, 1));
+        };
+        QVERIFY(openEditor());
+        QVERIFY(PageSession::renameEditor(states));
+        QVERIFY(!s.host->isDirty(s.menuPath()));
+
+        QVERIFY(openEditor());
+        QLineEdit *editor = PageSession::renameEditor(states);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Typed caption"));
+        s.prompts->answerChoice(0);   // Apply
+        const int m = s.mark();
+        QVERIFY(s.host->close(s.menuPath(), Host::Close::Ask));
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("caption=\"Typed caption\""));
     }
 
     // Files another page wrote while this page was left are read again on

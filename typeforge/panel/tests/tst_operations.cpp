@@ -32,6 +32,17 @@ const QByteArray kPump = R"(<?xml version="1.0"?>
 </device_description>
 )";
 
+// Two states of one value, as a file may hold them.
+const QByteArray kRepeatedValue = R"(<?xml version="1.0"?>
+<device_description name="T">
+    <param name="Mode" slot="1" class="enum">
+        <state value="1" caption="First" style="" msg="" />
+        <state value="1" caption="Second" style="" msg="" />
+        <state value="2" caption="Two" style="" msg="" />
+    </param>
+</device_description>
+)";
+
 QStringList paramNames(const QDomElement &root)
 {
     QStringList out;
@@ -88,6 +99,7 @@ private slots:
     void newParam();
     void renameParam();
     void deleteParams();
+    void deleteARepeatedName();
     void copyPasteParams();
     void pasteAppendsAndSkipsNameless();
     void pasteButtons();
@@ -96,6 +108,7 @@ private slots:
     void pasteStatesRepeatedAndComma();
     void newState();
     void deleteFocusedState();
+    void statesOfARepeatedValue();
     void editStateCells();
     void copyStatesToAnotherParam();
 };
@@ -186,6 +199,36 @@ void TestOperations::deleteParams()
     QCOMPARE(t.param("Gain").attribute("style"), QStringLiteral("knob"));
     QVERIFY(t.save("Pump"));
     QVERIFY(!readFile(t.path("Pump")).contains("Power"));
+}
+
+// A name the file holds twice: Delete removes the first element, and the
+// row stays for the next one, which is shown, edited and deleted in turn.
+void TestOperations::deleteARepeatedName()
+{
+    Panel t;
+    QVERIFY(t.load("T", "<?xml version=\"1.0\"?>\n<device_description name=\"T\">\n"
+                        " <param name=\"P\" slot=\"1\" class=\"range\" />\n"
+                        " <param name=\"P\" slot=\"7\" class=\"range\" />\n"
+                        " <param name=\"Q\" slot=\"3\" class=\"range\" />\n"
+                        "</device_description>\n"));
+    QCOMPARE(t.rowNames(), (QStringList{"P", "Q"}));
+    QVERIFY(t.show("P"));
+    t->paramDelete();
+    QCOMPARE(paramNames(t->typeDocument->root()), (QStringList{"P", "Q"}));
+    QCOMPARE(t.rowNames(), (QStringList{"P", "Q"}));
+    QCOMPARE(t.row("P")->text(1), QStringLiteral("7"));
+    QVERIFY(t.show("P"));
+    QCOMPARE(t->spinSlot->value(), 7);
+    t->spinSlot->setValue(8);
+    QCOMPARE(t.param("P").attribute("slot"), QStringLiteral("8"));
+    t->paramDelete();
+    QCOMPARE(paramNames(t->typeDocument->root()), QStringList{"Q"});
+    QCOMPARE(t.rowNames(), QStringList{"Q"});
+    // The name is free again.
+    t.prompts.answerText("P");
+    t->paramNew();
+    QCOMPARE(t.prompts.log(), QStringList{"text New Parameter Name: Enter a unique parameter name."});
+    QCOMPARE(paramNames(t->typeDocument->root()), (QStringList{"Q", "P"}));
 }
 
 void TestOperations::copyPasteParams()
@@ -381,12 +424,50 @@ void TestOperations::deleteFocusedState()
     QCOMPARE(t->lvStates->topLevelItemCount(), 1);
 }
 
+// A value standing in two states (one row each): Delete and Paste act on
+// the row's own state, and the rows kept still write into theirs.
+void TestOperations::statesOfARepeatedValue()
+{
+    Panel t;
+    QVERIFY(t.load("T", kRepeatedValue));
+    QVERIFY(t.show("Mode"));
+    t->lvStates->setCurrentItem(t->lvStates->findItems("Second", Qt::MatchExactly, 1).first());
+    t->enumDeleteState();
+    QCOMPARE(stateRows(t.panel.get()), (QStringList{"1|First||", "2|Two||"}));
+    QCOMPARE(states(t.param("Mode")), (QStringList{"1|First||", "2|Two||"}));
+    t->lvStates->findItems("First", Qt::MatchExactly, 1).first()->setText(1, "Edited");
+    QVERIFY(t.save("T"));
+    QDomDocument doc;
+    QCOMPARE(states(t.savedParam("T", "Mode", doc)), (QStringList{"1|Edited||", "2|Two||"}));
+
+    // Pasted over the value's first row in the list's order, here the
+    // second state of the file.
+    QVERIFY(t.load("T", kRepeatedValue));
+    QVERIFY(t.show("Mode"));
+    t->lvStates->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(t->lvStates->topLevelItem(0)->text(1), QStringLiteral("Two"));
+    QCOMPARE(t->lvStates->topLevelItem(1)->text(1), QStringLiteral("Second"));
+    QGuiApplication::clipboard()->setText("1\tPasted");
+    t->enumPaste();
+    QCOMPARE(states(t.param("Mode")), (QStringList{"1|First||", "2|Two||", "1|Pasted||"}));
+    QCOMPARE(stateRows(t.panel.get()), (QStringList{"1|First||", "1|Pasted||", "2|Two||"}));
+    QVERIFY(t.save("T"));
+    QCOMPARE(states(t.savedParam("T", "Mode", doc)), (QStringList{"1|First||", "2|Two||", "1|Pasted||"}));
+    QVERIFY(t.prompts.entries().isEmpty());
+}
+
 void TestOperations::editStateCells()
 {
     Panel t;
     QVERIFY(t.load("Pump", kPump));
     QVERIFY(t.show("Power"));
     QTreeWidgetItem *on = t->lvStates->topLevelItem(1);
+    // Opening an editor and leaving it as it was is no change.
+    const int dirtyAtStart = t.dirty->size();
+    t->enumDblClick(on, 1);
+    QVERIFY(editing(t.panel.get()));
+    t->commitStateEdit();
+    QCOMPARE(t.dirty->size(), dirtyAtStart);
     t->enumDblClick(on, 0);
     QVERIFY(!editing(t.panel.get()));
     t->enumDblClick(nullptr, 1);
