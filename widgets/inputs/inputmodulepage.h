@@ -232,8 +232,9 @@ private:
     // Tells the panel what it may change: the open module (its folder
     // locked, its file read) and the processes (proc_def.cfg held).
     void updateWriteAccess();
-    // Writes the module locally (only while the page is dirty and only when
-    // its folder is locked for this page).
+    // Writes the module into the page's own copy, not the working copy's
+    // folder (only while the page is dirty and only when its folder is
+    // locked for this page); Apply puts it into the working copy.
     bool saveCurrentFile(cAcqFile *module);
     // Writes the process changes into the current system's proc_def.cfg,
     // by Apply only (docs/decisions.md). Changes to a file the page does not

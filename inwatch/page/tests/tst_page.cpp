@@ -397,6 +397,39 @@ private slots:
         QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/AL_ACQ_0007.CFG")));
     }
 
+    void moduleFileAppliedMeanwhileWins_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("edited") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void moduleFileAppliedMeanwhileWins()
+    {
+        // The page changed or deleted a module and did not apply it; then
+        // its file in the working copy changed (another page applied it):
+        // the page lists that file, and its Apply neither writes over it nor
+        // removes it.
+        QFETCH(bool, deleted);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        if (deleted)
+            s.action("delete")->trigger();
+        else
+            s.openModule(QStringLiteral("Upper"));
+        const QString boiler = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QByteArray applied = moduleText(QStringLiteral("Boiler Hall"), kTool, kBoilerInputs);
+        s.fx.writeWorkingCopy(boiler, applied);
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QVERIFY(s.modules().contains(QStringLiteral("Boiler Hall|al_acq_0003.cfg")));
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.fx.readWorkingCopy(boiler), applied);
+        QCOMPARE(s.fx.readRepository(boiler), applied);
+    }
+
     void newModuleNumbersStayTakenForTheOtherPage()
     {
         // A new module not applied yet is in no folder the other page
