@@ -48,7 +48,7 @@ bool isValidItemName(const QString &name, QString *why)
         && name.front() != QLatin1Char(';')) {
         bool clean = true;
         for (const QChar c : name) {
-            if (c.unicode() < 0x80 && kRefusedInNames.refused[c.unicode()]) {
+            if (c.unicode() > 0xff || (c.unicode() < 0x80 && kRefusedInNames.refused[c.unicode()])) {
                 clean = false;
                 break;
             }
@@ -73,6 +73,12 @@ bool isValidItemName(const QString &name, QString *why)
         if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char(',')
             || c == QLatin1Char('='))
             return refuse("The name must not hold \"[\", \"]\", \",\" or \"=\".");
+    // The files these names go to are Latin-1: a character it lacks would
+    // be written as "?", and two names differing only there would become
+    // one section.
+    for (QChar c : name)
+        if (c.unicode() > 0xff)
+            return refuse("The name must hold only Latin-1 characters.");
     return true;
 }
 

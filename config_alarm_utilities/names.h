@@ -20,9 +20,12 @@ inline bool isValidSystemName(const QString &name)
 }
 
 // A name that becomes an INI section header or an item of a comma list
-// (process, group and input names). Refuses "[", "]", ",", "=", a leading
-// ";", control characters and leading or trailing blanks. On refusal,
-// `why` (when given) gets a short reason for the user.
+// (process, group and input names) of the Latin-1 alarm files (module
+// files, proc_def.cfg). Refuses "[", "]", ",", "=", a leading ";", control
+// characters, leading or trailing blanks and characters beyond Latin-1
+// (above U+00FF), which those files cannot hold. Names that go only into
+// the UTF-8 XML files (device-model instances and types) are not checked
+// with it. On refusal, `why` (when given) gets a short reason for the user.
 bool isValidItemName(const QString &name, QString *why = nullptr);
 
 // The wildcard filters of the editors: "*" matches any run of characters,

@@ -105,12 +105,24 @@ void TransferLedger::applyStarted()
 
 void TransferLedger::uploadSent(const QString &path)
 {
-    m_pending.insert(path);
+    ++m_pending[path];
+    ++m_pendingCount;
+}
+
+bool TransferLedger::takePending(const QString &path)
+{
+    const auto it = m_pending.find(path);
+    if (it == m_pending.end())
+        return false;
+    if (--it.value() == 0)
+        m_pending.erase(it);
+    --m_pendingCount;
+    return true;
 }
 
 void TransferLedger::uploadDropped(const QString &path)
 {
-    m_pending.remove(path);
+    takePending(path);
     m_uploadFailed = true;
 }
 
@@ -137,14 +149,14 @@ TransferLedger::UploadAnswer TransferLedger::uploadAnswered(const QString &value
         path = value;
     } else {
         QStringList files;
-        for (const QString &pending : std::as_const(m_pending)) {
-            if (!m_lockedDirs.contains(pending))
-                files << pending;
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            if (!m_lockedDirs.contains(it.key()))
+                files << it.key();
         }
         files.sort();
         path = replyFilePath(files, value);
     }
-    if (path.isNull() || !m_pending.remove(path)) {
+    if (path.isNull() || !takePending(path)) {
         qCDebug(lcUtilities).noquote()
             << m_policy.debugPrefix + QStringLiteral("Upload reply for '") + value
                    + QStringLiteral("' that was not asked for");

@@ -18,6 +18,7 @@
 // The page acts on what the ledger answers (sends "unlock", shows boxes,
 // reads the file): the ledger only keeps the books.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,9 @@ public:
     // Something of the apply could not be saved or sent: the page stays
     // dirty.
     void applyFailed() { m_uploadFailed = true; }
+    // Each upload sent waits for an answer of its own: a path applied again
+    // before the host answered the first upload is pending twice, and the
+    // first answer leaves the second pending.
     void uploadSent(const QString &path);
     // An upload that will not be sent after all (and so fails the apply).
     void uploadDropped(const QString &path);
@@ -123,7 +127,8 @@ public:
     // the page is clean now (isClean): the page then marks itself clean.
     bool takeUploadReply(const QString &value, int status, const QString &error,
                          const std::function<void(const QString &path, const QString &error)> &failed);
-    int pendingUploadCount() const { return int(m_pending.size()); }
+    // The uploads sent and not answered yet, each counted.
+    int pendingUploadCount() const { return m_pendingCount; }
     bool isUploadPending(const QString &path) const { return m_pending.contains(path); }
     // Every upload sent was answered with success and nothing changed since
     // the apply.
@@ -137,6 +142,9 @@ public:
     bool firstReadOnlyNotice(const QString &path);
 
 private:
+    // One upload of path answered or dropped; false when none was pending.
+    bool takePending(const QString &path);
+
     TransferPolicy m_policy;
     QStringList m_arrived;       // files that arrived
     QStringList m_held;          // ... and whose lock was granted
@@ -145,7 +153,9 @@ private:
     QSet<QString> m_refused;     // refused locks
     QStringList m_lockedDirs;
     QStringList m_loadedDirs;
-    QSet<QString> m_pending;     // uploads sent, not answered
+    // Uploads sent, not answered: how many of each path (never 0).
+    QHash<QString, int> m_pending;
+    int m_pendingCount = 0;
     bool m_uploadFailed = false;
     quint64 m_changes = 0;
     quint64 m_appliedChanges = 0;

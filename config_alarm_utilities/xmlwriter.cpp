@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "logging.h"
+#include "readonlyfile.h"
 #include "replacedfile.h"
 #include "xmlnamechars.h"
 
@@ -1343,12 +1344,8 @@ bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
     if (info.exists()) {
         if (!info.isFile())
             return refuse(QStringLiteral("%1 is not a file").arg(path));
-        // The permission bits count even for a user whom the system would
-        // let write (root): a copy delivered read-only stays so. (Qt's
-        // "User" bits ask the system, so only the mode bits are looked at.)
-        const QFileDevice::Permissions anyWrite
-            = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        if (!(info.permissions() & anyWrite) || !info.isWritable())
+        // A copy delivered read-only stays so, even for root.
+        if (isReadOnlyFile(info) || !info.isWritable())
             return refuse(QStringLiteral("%1 is read-only").arg(path));
         if (same && info.size() == size) {
             QFile old(path);

@@ -60,6 +60,8 @@ public:
     void setModified() { m_modified = true; }
     void clearModified() { m_modified = false; }
     void setName(const QString &name) { m_name = name; }
+    // The file listed under another letter case (renamed on disk).
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
     void setConfigTool(const QString &configTool) { m_configTool = configTool; }
     // Stores the stamp (last-modified time, size) of the file at path
     // (null when it does not exist).

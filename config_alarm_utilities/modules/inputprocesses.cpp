@@ -484,10 +484,12 @@ bool writeChanges(const QString &path, const QStringList &made,
             if (written.contains(name))
                 continue;
             latin1Into(name, section);
-            const std::string_view ruleBytes = edit.value(section, "Rule");
+            // Read as the file's reader reads them: quotes are part of the
+            // names ("\"Door\"" is a process of that name).
+            const std::string_view ruleBytes = edit.rawValue(section, "Rule");
             const QString rule =
                 QString::fromLatin1(ruleBytes.data(), qsizetype(ruleBytes.size()));
-            const std::string_view held = edit.value(section, "Inputs");
+            const std::string_view held = edit.rawValue(section, "Inputs");
             QStringList inputs = QString::fromLatin1(held.data(), qsizetype(held.size()))
                                      .split(QLatin1Char(','), Qt::SkipEmptyParts);
             if (!rule.isEmpty() && rule.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0) {

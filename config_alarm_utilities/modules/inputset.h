@@ -7,12 +7,14 @@
 // their records here; a record has the fields `name` (QString) and
 // `number` (int).
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace zelk {
@@ -43,6 +45,7 @@ public:
     bool take(Record *record)
     {
         m_numbers.append(record->number);
+        use(record->number);
         // Modules list their inputs in name order, so most names go last.
         if (m_byName.isEmpty() || m_byName.lastKey() < record->name) {
             m_byName.insert(m_byName.cend(), record->name, record);
@@ -70,8 +73,10 @@ public:
             return shadowed;
         }
         m_numbers.reserve(m_numbers.size() + qsizetype(records.size()));
-        for (const Record *record : records)
+        for (const Record *record : records) {
             m_numbers.append(record->number);
+            use(record->number);
+        }
         // Name order, file order among equal names (the first one keeps
         // the name); modules list their inputs in name order, mostly.
         std::vector<size_t> order(records.size());
@@ -103,6 +108,7 @@ public:
     {
         m_byName.insert(record->name, record);
         m_numbers.append(record->number);
+        use(record->number);
     }
     // The input of oldName goes by newName (not taken).
     void rename(const QString &oldName, const QString &newName)
@@ -121,7 +127,8 @@ public:
         Record *record = m_byName.take(name);
         if (!record)
             return nullptr;
-        m_numbers.removeOne(record->number);
+        if (m_numbers.removeOne(record->number))
+            release(record->number);
         m_searchStart = std::min(m_searchStart, record->number);
         delete record;
         for (int i = 0; i < m_shadowed.size(); ++i) {
@@ -149,13 +156,20 @@ public:
     int searchStart() const { return m_searchStart; }
     void setSearchStart(int number) { m_searchStart = number; }
     // The first number from the search start (at least 1) that no input
-    // has and `taken` lacks.
+    // has and `taken` lacks. The numbers in use are counted at the first
+    // call and kept counted from then on: an editor handing out a number
+    // for each of thousands of inputs in turn (each then starting the
+    // search at it) does not gather them for every one.
     int nextNumber(const QSet<int> &taken = {}) const
     {
-        QSet<int> used(m_numbers.cbegin(), m_numbers.cend());
-        used.unite(taken);
+        if (!m_used) {
+            m_used.emplace();
+            m_used->reserve(m_numbers.size());
+            for (const int n : m_numbers)
+                ++(*m_used)[n];
+        }
         int number = std::max(m_searchStart, 1);
-        while (used.contains(number))
+        while (m_used->contains(number) || taken.contains(number))
             ++number;
         return number;
     }
@@ -168,13 +182,31 @@ public:
         qDeleteAll(m_shadowed);
         m_shadowed.clear();
         m_numbers.clear();
+        m_used.reset();
         m_searchStart = 1;
     }
 
 private:
+    // One more input has number, one fewer (once they are counted).
+    void use(int number)
+    {
+        if (m_used)
+            ++(*m_used)[number];
+    }
+    void release(int number)
+    {
+        if (!m_used)
+            return;
+        const auto it = m_used->find(number);
+        if (it != m_used->end() && --it.value() == 0)
+            m_used->erase(it);
+    }
+
     QMap<QString, Record *> m_byName;
     QList<Record *> m_shadowed;
     QList<int> m_numbers;
+    // How many inputs have each number, from the first nextNumber() on.
+    mutable std::optional<QHash<int, int>> m_used;
     int m_searchStart = 1;
 };
 

@@ -181,16 +181,23 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
     const QString prefix = dir + QLatin1Char('/');
     // One listing with each entry's status, for the file check and the stamp.
     const QList<FolderStamps::Entry> &entries = m_folder.list(rootDir + QLatin1Char('/') + dir);
-    QSet<QString> present;
+    QSet<QString> present;       // entry names, case-folded
+    QSet<QString> listedPaths;   // their paths as listed
     present.reserve(entries.size());
+    listedPaths.reserve(entries.size());
     for (const FolderStamps::Entry &entry : entries) {
-        if (Kind::listsEntry(entry))
+        if (Kind::listsEntry(entry)) {
             present.insert(entry.name.toCaseFolded());
+            listedPaths.insert(prefix + entry.name);
+        }
     }
 
     // One look-up per entry, not a walk of the list.
     QHash<QString, Record *> byPath;
     byPath.reserve(qsizetype(m_records.size()));
+    // Records whose file is listed only in another letter case, by their
+    // case-folded path: the entry of that case takes them.
+    QHash<QString, Record *> byOtherCase;
     for (const auto &module : m_records) {
         const QString path = Kind::pathOf(*module);
         if (!byPath.contains(path))
@@ -198,6 +205,8 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
         const QString bare = path.startsWith(prefix, Qt::CaseInsensitive) ? path.mid(prefix.size()) : path;
         if (!present.contains(bare.toCaseFolded()))
             result.vanished << module.get();
+        else if (!listedPaths.contains(path) && !byOtherCase.contains(path.toCaseFolded()))
+            byOtherCase.insert(path.toCaseFolded(), module.get());
     }
 
     for (const FolderStamps::Entry &listed : entries) {
@@ -212,6 +221,14 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             continue;
         const FileStamp &now = listed.stamp;
         Record *module = byPath.value(path);
+        if (!module) {
+            module = byOtherCase.take(path.toCaseFolded());
+            if (module) {
+                result.renamed << module;
+                result.renamedFrom << Kind::pathOf(*module);
+                Kind::setPathOf(*module, path);
+            }
+        }
         if (module && module->stamp() == now)
             continue;
         const QString local = rootDir + QLatin1Char('/') + path;

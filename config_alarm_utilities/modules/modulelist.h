@@ -34,6 +34,7 @@ struct InputModuleKind
     // The number a folder entry is listed under; -1: not a module file.
     static int numberOfEntry(const QString &entry);
     static QString pathOf(const Record &record) { return record.fileName(); }
+    static void setPathOf(Record &record, const QString &path) { record.setFileName(path); }
     // Whether a folder entry is seen: every kind of entry, hidden, broken
     // links and special files too.
     static bool listsEntry(const FolderStamps::Entry &) { return true; }
@@ -56,6 +57,7 @@ struct OutputModuleKind
     using Record = cOutputFile;
     static int numberOfEntry(const QString &entry);
     static QString pathOf(const Record &record) { return record.path(); }
+    static void setPathOf(Record &record, const QString &path) { record.setPath(path); }
     // Files and folders (through links too), hidden ones included; no
     // broken links or special files.
     static bool listsEntry(const FolderStamps::Entry &entry) { return entry.isFile || entry.isDir; }
@@ -129,6 +131,10 @@ public:
                                     // again, modified flag cleared, stamp taken
         QList<Record *> added;      // new files of the plug-in, appended
         QStringList addedEntries;   // their entry names
+        QList<Record *> renamed;    // listed now under the file's new letter
+                                    // case (then read again: in `reread`
+                                    // or `disowned`)
+        QStringList renamedFrom;    // their paths before
     };
     // Compares the records with the local folder rootDir + "/" + dir: a
     // record whose file is gone vanishes; a listed file whose stamp (size or
@@ -136,7 +142,9 @@ public:
     // ConfigTool is configTool is added (listing order: name, letter case
     // ignored). Files in `skip` (paths relative to the root) are neither
     // read nor added. A kind that lists regular files only passes over any
-    // other entry of a module name, listed or not. The keys of a file not
+    // other entry of a module name, listed or not. A record whose file is
+    // listed only in another letter case (renamed on disk) takes the
+    // listed path and is read again: one record per file, never two. The keys of a file not
     // listed are read again only once its stamp changed.
     Rescan rescan(const QString &rootDir, const QString &dir, const QString &configTool,
                   const QSet<QString> &skip = {});

@@ -55,7 +55,11 @@ private slots:
         QTest::newRow("trailing blank") << "a " << false;
         QTest::newRow("tab inside") << "a\tb" << false;
         QTest::newRow("delete inside") << "a\x7f" "b" << false;
-        QTest::newRow("beyond Latin-1") << QString::fromUtf8("P\u00fcmpe \u20ac") << true;
+        QTest::newRow("Latin-1 letters") << QString::fromUtf8("P\u00fcmpe \u00df\u00ff") << true;
+        // The names go into Latin-1 files, which would hold "?" in their place.
+        QTest::newRow("beyond Latin-1") << QString::fromUtf8("P\u00fcmpe \u20ac") << false;
+        QTest::newRow("arrow") << QString::fromUtf8("Pumpe\u2192A") << false;
+        QTest::newRow("beyond the BMP") << QString::fromUtf8("Pumpe \U0001F525") << false;
         QTest::newRow("trailing no-break space") << QString::fromUtf8("a\u00a0") << false;
     }
     void itemNames()

@@ -87,6 +87,8 @@ private slots:
     void cleanOnlyWhenEveryUploadSucceeded();
     void uploadAnswersByOwnSpelling();
     void uploadRepliesAsPagesTakeThem();
+    void secondApplyAwaitsItsOwnAnswer_data();
+    void secondApplyAwaitsItsOwnAnswer();
     void pathsAndNotices();
 };
 
@@ -276,6 +278,57 @@ void TestTransferLedger::uploadRepliesAsPagesTakeThem()
     ledger.uploadSent(kMod);
     QVERIFY(ledger.takeUploadReply(kMod, 0, QString(), failed));
     QCOMPARE(failures.size(), 1);
+}
+
+void TestTransferLedger::secondApplyAwaitsItsOwnAnswer_data()
+{
+    QTest::addColumn<int>("firstStatus");
+    QTest::addColumn<int>("secondStatus");
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("both succeed") << 0 << 0 << true;
+    QTest::newRow("the second fails") << 0 << 1 << false;
+    QTest::newRow("the first fails") << 1 << 0 << false;
+}
+
+// Applied, edited and applied again before the host answered: the same file
+// is uploaded twice, and each upload waits for its own answer. The first
+// answer leaves the page dirty; a failure of either is shown.
+void TestTransferLedger::secondApplyAwaitsItsOwnAnswer()
+{
+    QFETCH(int, firstStatus);
+    QFETCH(int, secondStatus);
+    QFETCH(bool, clean);
+    TransferLedger ledger;
+    ledger.fileArrived(kProc);
+    ledger.fileLockGranted(kProc);
+    for (int apply = 0; apply < 2; ++apply) {
+        ledger.noteChange();
+        ledger.applyStarted();
+        ledger.uploadSent(kProc);
+    }
+    QCOMPARE(ledger.pendingUploadCount(), 2);
+    QStringList failures;
+    const auto failed = [&](const QString &path, const QString &) { failures << path; };
+    QVERIFY(!ledger.takeUploadReply(kProc.toUpper(), firstStatus, QString(), failed));
+    QVERIFY(ledger.isUploadPending(kProc));
+    QCOMPARE(ledger.pendingUploadCount(), 1);
+    QCOMPARE(ledger.takeUploadReply(kProc, secondStatus, QStringLiteral("server down"), failed),
+             clean);
+    QCOMPARE(ledger.isClean(), clean);
+    QCOMPARE(failures, clean ? QStringList() : QStringList {kProc});
+    QVERIFY(!ledger.isUploadPending(kProc));
+    QCOMPARE(ledger.uploadAnswered(kProc, 0).what, TransferLedger::Upload::NotAsked);
+
+    // One of two uploads of a folder dropped: the other still waits.
+    ledger.dirLockGranted(kDir);
+    ledger.applyStarted();
+    ledger.uploadSent(kDir);
+    ledger.uploadSent(kDir);
+    ledger.uploadDropped(kDir);
+    QVERIFY(ledger.isUploadPending(kDir));
+    QCOMPARE(ledger.uploadAnswered(kDir, 3).what, TransferLedger::Upload::Succeeded);
+    QCOMPARE(ledger.pendingUploadCount(), 0);
+    QVERIFY(!ledger.isClean());
 }
 
 void TestTransferLedger::pathsAndNotices()

@@ -45,7 +45,9 @@ bool dbConnection::isPlainDataSourceName(const QString &value)
 {
     if (value.isEmpty() || value.size() > 32)
         return false;
-    if (value.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive))
+    // Qt's ODBC driver takes a value holding ".dsn" anywhere for a file
+    // data source (FILEDSN=).
+    if (value.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
         return false;
     for (const QChar c : value) {
         if (c == QLatin1Char('=') || c == QLatin1Char(';') || c == QLatin1Char('{')

@@ -47,7 +47,8 @@ public:
     static int nextNumber();
 
     // A plain ODBC data source name: not empty, at most 32 characters, none
-    // of "=", ";", "{", "}", no control character, not ending in ".dsn".
+    // of "=", ";", "{", "}", no control character, no ".dsn" (any case)
+    // anywhere in it.
     static bool isPlainDataSourceName(const QString &value);
     // An ODBC user or password as the driver takes it: brace-quoted, "}"
     // doubled.

@@ -13,7 +13,13 @@ QString displayNameProblem(const QString &name)
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("The name may not hold control characters.");
+        if (c.unicode() > 0xff)
+            return QStringLiteral("The name may not hold characters beyond Latin-1: the file cannot keep them.");
     }
+    // One byte a character from here on.
+    if (name.size() > kMaxDisplayNameBytes)
+        return QStringLiteral("The name may not be longer than %1 characters: the module list reads no more.")
+            .arg(kMaxDisplayNameBytes);
     return QString();
 }
 

@@ -66,8 +66,12 @@ bool logvault::saveFile(cOutputFile *file)
         return true;
     page->storeConnections(&content);
     const QString full = rootDir() + QLatin1Char('/') + file->path();
+    // The Name as read goes back unless the file was renamed (Rename and
+    // Copy set it): the list may show it cut at 255 bytes or trimmed. A
+    // file without a Name gets the name it is listed under.
+    const QString name = content.hasName && !content.name.isEmpty() ? content.name : file->name();
     QString error;
-    if (!saveModuleFile(full, content, {currentSystem, file->name(), dbFlag}, &error)) {
+    if (!saveModuleFile(full, content, {currentSystem, name, dbFlag}, &error)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe file ") + file->path()
                                    + QStringLiteral(" could not be written - ") + error

@@ -90,6 +90,9 @@ void logvault::clearFile()
 {
     ++loadDepth;
     loading = true;
+    // The database of a file no longer open is no longer used: its
+    // connection is closed and the tools stop polling it.
+    page->closeConnection();
     currentFile = nullptr;
     currentRead = false;
     readWithProcesses = false;
@@ -265,6 +268,8 @@ void logvault::menuDuplicateFile()
     cOutputFile *record = createFile(copyName, content);
     if (!record)
         return;
+    content.hasName = true;
+    content.name = copyName;
     // Already shown: the copy becomes the open file without a reload.
     currentFile = record;
     {
@@ -293,6 +298,8 @@ void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &te
     if (!zelk::outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
                                             renameAction->isEnabled(), kEditorCaption, displayNameProblem))
         return;
+    content.hasName = true;
+    content.name = text;
     page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + text.toHtmlEscaped()
                             + QStringLiteral("</h1>"));
     markDirty();

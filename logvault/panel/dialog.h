@@ -108,6 +108,9 @@ public:
     // waiting: what has finished is closed and removed at once, what still
     // runs ends on its own and cleans up after itself.
     void stopConnection();
+    // stopConnection, and the status and counts of both database tabs back
+    // to "- - -" with their buttons disabled: for when no file is open.
+    void closeConnection();
     // The tools tab: worker, "Connecting", the polling.
     void startDatabaseTools();
 

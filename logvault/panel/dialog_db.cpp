@@ -115,6 +115,15 @@ void dialog::stopConnection()
     m_lostReason.clear();
 }
 
+void dialog::closeConnection()
+{
+    stopConnection();
+    setConnectionStatus(kNoValue, kNoValue, QString());
+    logCount->setText(kNoValue);
+    procCount->setText(kNoValue);
+    setToolButtonsEnabled(false);
+}
+
 void dialog::workerFinished()
 {
     // Answer at once rather than at the next poll or retry.

@@ -5,6 +5,7 @@
 
 #include "config_alarm_utilities/modules/latin1text.h"
 #include "config_alarm_utilities/modules/moduleframe.h"
+#include "config_alarm_utilities/modules/sections.h"
 
 #include <QFileInfo>
 
@@ -183,31 +184,14 @@ cProcess *addRecord(ProcessMap &map, const QString &name)
     return map.emplace_hint(hint, name, std::make_unique<cProcess>(name))->second.get();
 }
 
-} // namespace
+enum class In { Preamble, System, Process };
 
-void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent *content)
+// The lines of one section's body (no header among them) into content:
+// cut at LF, one CR before the LF dropped, nothing trimmed.
+void readBody(QLatin1String body, In in, cProcess *record, ModuleContent *content)
 {
-    content->clear();
-    enum class In { Preamble, System, Process, Dropped } in = In::Preamble;
-    cProcess *record = nullptr;
-    // Whether a section's name is a known process: the known names are
-    // walked in order beside sections in ascending order (names before
-    // `next` are all below the highest section name met, `highest`); a
-    // section below that one is looked up in the set.
-    const QStringList *ordered = known ? &known->inOrder() : nullptr;
-    qsizetype next = 0;
-    QString highest;
-    const auto isKnown = [&](const QString &name) {
-        if (!highest.isNull() && name < highest)
-            return known->contains(name);
-        highest = name;
-        while (next < ordered->size() && ordered->at(next) < name)
-            ++next;
-        return next < ordered->size() && ordered->at(next) == name;
-    };
-
-    const char *pos = bytes.data();
-    const char *const end = pos + bytes.size();
+    const char *pos = body.data();
+    const char *const end = pos + body.size();
     while (pos < end) {
         const char *lf = static_cast<const char *>(std::memchr(pos, '\n', size_t(end - pos)));
         const char *stop = lf ? lf : end;
@@ -217,23 +201,6 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
         const QLatin1String line(pos, stop - pos);
         pos = next;
 
-        if (line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']')) {
-            const QLatin1String name = line.sliced(1, line.size() - 2);
-            record = nullptr;
-            if (is(name, "System")) {
-                in = In::System;
-                continue;
-            }
-            // A process met for the first time: one proc_def.cfg lists, or,
-            // before it is read, any name.
-            const QString n = name.toString();
-            if (known ? isKnown(n) : !n.isEmpty())
-                record = addRecord(content->processes, n);
-            in = record ? In::Process : In::Dropped;
-            continue;
-        }
-        if (in == In::Dropped)
-            continue;
         if (in == In::Preamble) {
             if (!line.isEmpty())
                 content->preamble.append(line.toString());
@@ -255,6 +222,54 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
                 record->otherLines.append(line.toString());
         }
     }
+}
+
+} // namespace
+
+void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent *content)
+{
+    content->clear();
+    // An editor's UTF-8 byte-order mark is skipped, with the blank lines
+    // around it (the writer writes none). Bytes without one are read as
+    // they are, lines of blanks above the first header kept.
+    const QByteArrayView body = zelk::withoutByteOrderMark(bytes);
+    if (bytes.first(bytes.size() - body.size()).contains('\xef'))
+        bytes = body;
+
+    // Whether a section's name is a known process: the known names are
+    // walked in order beside sections in ascending order (names before
+    // `next` are all below the highest section name met, `highest`); a
+    // section below that one is looked up in the set.
+    const QStringList *ordered = known ? &known->inOrder() : nullptr;
+    qsizetype next = 0;
+    QString highest;
+    const auto isKnown = [&](const QString &name) {
+        if (!highest.isNull() && name < highest)
+            return known->contains(name);
+        highest = name;
+        while (next < ordered->size() && ordered->at(next) < name)
+            ++next;
+        return next < ordered->size() && ordered->at(next) == name;
+    };
+
+    // Headers are found as the profile functions and the process list find
+    // them: blanks around the brackets do not count.
+    zelk::forEachSectionBody(QLatin1String(bytes.data(), bytes.size()), [&](const zelk::Latin1Section &s) {
+        if (!s.hasHeader) {
+            readBody(s.body, In::Preamble, nullptr, content);
+            return;
+        }
+        if (is(s.name, "System")) {
+            readBody(s.body, In::System, nullptr, content);
+            return;
+        }
+        // A process met for the first time: one proc_def.cfg lists, or,
+        // before it is read, any name. Other sections are dropped.
+        const QString n = s.name.toString();
+        cProcess *record = (known ? isKnown(n) : !n.isEmpty()) ? addRecord(content->processes, n) : nullptr;
+        if (record)
+            readBody(s.body, In::Process, record, content);
+    }, zelk::HeaderRule::Enclosed);
 
     // Listed processes without a section get an empty record.
     if (known && content->processes.size() < size_t(known->size())) {

@@ -5,9 +5,11 @@
 // and written to Latin-1 bytes, free of widgets. The page copies this
 // content into its fields and back.
 //
-// Reading: lines are cut at LF, one CR before the LF dropped, nothing
-// trimmed. A line that starts with "[" and ends with "]" is a header; the
-// section named exactly "System" (every time it comes) feeds the connection
+// Reading: a leading UTF-8 byte-order mark is skipped. Lines are cut at LF,
+// one CR before the LF dropped, nothing trimmed. A line that starts with "["
+// and ends with "]", white space at either end set aside, is a header (as
+// the profile functions and the process list read headers), named by the
+// text between its first "[" and its last "]"; the section named exactly "System" (every time it comes) feeds the connection
 // keys, the log driver, Name and Module. A process section counts when its
 // name is a process not yet met: with proc_def.cfg read, a process it lists;
 // before that ("not read"), any name but "System" and the empty one. A

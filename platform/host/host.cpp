@@ -664,6 +664,23 @@ public:
         return e;
     }
 
+    // Removes the working copy's files directly in the folder `dir` that
+    // the repository no longer has (`names`, sorted), unless this user
+    // holds them: a folder upload would bring them back otherwise.
+    void dropFilesNotIn(const QString &page, const QString &dir, const QStringList &names)
+    {
+        for (const QString &name : filesIn(work(dir))) {
+            const QString file = dir + QLatin1Char('/') + name;
+            if (std::binary_search(names.cbegin(), names.cend(), name) || held(file))
+                continue;
+            sameAsRepository.remove(file);
+            if (QFile::remove(work(file)))
+                log(QStringLiteral("WORK %1 remove %2").arg(quote(page), quote(file)));
+            else
+                log(QStringLiteral("WARN %1 %2").arg(quote(page), quote(QStringLiteral("cannot remove ") + file)));
+        }
+    }
+
     QString listing(const QString &dir) const
     {
         QString xml;
@@ -1141,8 +1158,12 @@ bool Host::close(const QString &menuPath, Close how)
             pump();
             if (d->pages.value(key) != p)
                 return true;   // closed meanwhile
-            if (isDirty(key))
+            if (isDirty(key)) {
+                // The apply failed: the page stays open with its locks, so
+                // the edit in the working copy is not lost.
                 d->log(QStringLiteral("WARN %1 %2").arg(quote(key), quote(QStringLiteral("still dirty after apply"))));
+                return false;
+            }
         }
     }
     if (d->current == key && p->widget) {
@@ -1387,10 +1408,13 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("not a directory"));
         } else {
-            for (const QString &name : filesIn(d->repo(path))) {
+            const QStringList names = filesIn(d->repo(path));
+            for (const QString &name : names) {
                 const QString file = path + QLatin1Char('/') + name;
                 out << d->download(pageKey, file, !refused.isEmpty(), wasHeld || d->held(file));
             }
+            if (!wasHeld && isRealDir(d->repo(path)))
+                d->dropFilesNotIn(pageKey, path, names);
             reply(QStringLiteral("download"), 3, arg);
             if (checkout) {
                 if (refused.isEmpty()) {

@@ -309,12 +309,17 @@ std::string_view IniFile::keyOf(std::string_view text)
     return trimBlanks(eq == std::string_view::npos ? text : text.substr(0, eq));
 }
 
-std::string_view IniFile::valueOf(std::string_view text)
+std::string_view IniFile::rawValueOf(std::string_view text)
 {
-    size_t eq = text.find('=');
+    const size_t eq = text.find('=');
     if (eq == std::string_view::npos)
         return {};
-    std::string_view v = trimBlanks(text.substr(eq + 1));
+    return trimBlanks(text.substr(eq + 1));
+}
+
+std::string_view IniFile::valueOf(std::string_view text)
+{
+    std::string_view v = rawValueOf(text);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return v;

@@ -162,6 +162,7 @@ public:
     std::optional<std::string_view> findKey(const Section &section, std::string_view key) const;
     static std::string_view keyOf(std::string_view text);   // trimmed name before "="
     static std::string_view valueOf(std::string_view text); // trimmed, one pair of quotes off
+    static std::string_view rawValueOf(std::string_view text); // trimmed, quotes kept
 
     std::vector<std::string_view> sectionNames() const;
     std::vector<std::string_view> keyNames(const Section &section) const;

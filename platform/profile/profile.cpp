@@ -12,8 +12,10 @@
 #include "inifile.h"
 
 #include "config_alarm_utilities/filesignature.h"
+#include "config_alarm_utilities/readonlyfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
 
@@ -145,12 +147,15 @@ ReadResult readWhole(const std::string &path, std::string &bytes, Signature &sig
     return ReadResult::Ok;
 }
 
-void evictIfNeeded()
+// Lets the least recently used copies go while there are too many; never
+// one with pending changes or an open batch, nor `keep` (the copy a caller
+// has just been given).
+void evictIfNeeded(const std::string *keep = nullptr)
 {
     while (g_cache.size() > kCacheLimit) {
         auto victim = g_cache.end();
         for (auto it = g_cache.begin(); it != g_cache.end(); ++it) {
-            if (it->second.pending || g_batches.count(it->first))
+            if (it->second.pending || g_batches.count(it->first) || (keep && it->first == *keep))
                 continue;
             if (victim == g_cache.end() || it->second.lastUse < victim->second.lastUse)
                 victim = it;
@@ -271,13 +276,18 @@ Entry *acquire(const std::string &key, ReadResult &result)
     Entry &e = g_cache[key];
     takeParsed(e, std::move(bytes), sig, takenAt);
     e.lastUse = ++g_useClock;
-    evictIfNeeded();
-    return &g_cache[key];
+    evictIfNeeded(&key);
+    return &e;
 }
 
 bool writeEntry(const std::string &key, Entry &e)
 {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(key)));
+    const QString path = QFile::decodeName(QByteArray::fromStdString(key));
+    if (zelk::isReadOnlyFile(QFileInfo(path))) {
+        qWarning("Profile: cannot write %s: the file is read-only", key.c_str());
+        return false;
+    }
+    QSaveFile file(path);
     uint64_t size = 0;
     bool ok = file.open(QIODevice::WriteOnly)
         && e.doc->writeTo([&](std::string_view part) {
@@ -396,8 +406,8 @@ Entry *entryToWrite(const std::string &key)
     fresh = Entry();
     fresh.doc = std::make_unique<IniFile>();
     fresh.lastUse = ++g_useClock;
-    evictIfNeeded();
-    return &g_cache[key];
+    evictIfNeeded(&key);
+    return &fresh;
 }
 
 // After a change of e: kept pending while a batch for the file is open,
@@ -593,17 +603,28 @@ ProfileEdit::~ProfileEdit()
         qWarning("Profile: changes of %s were not written", m_state->key.c_str());
 }
 
-std::string_view ProfileEdit::value(std::string_view section, std::string_view key) const
+std::optional<std::string_view> ProfileEdit::keyLine(std::string_view section,
+                                                     std::string_view key) const
 {
     const State &st = *m_state;
     if (!st.open || !st.entry)
-        return {};
+        return std::nullopt;
     const IniFile &doc = *st.entry->doc;
-    if (const auto *s = doc.findSection(cText(section))) {
-        if (const auto line = doc.findKey(*s, cText(key)))
-            return IniFile::valueOf(*line);
-    }
-    return {};
+    if (const auto *s = doc.findSection(cText(section)))
+        return doc.findKey(*s, cText(key));
+    return std::nullopt;
+}
+
+std::string_view ProfileEdit::value(std::string_view section, std::string_view key) const
+{
+    const auto line = keyLine(section, key);
+    return line ? IniFile::valueOf(*line) : std::string_view();
+}
+
+std::string_view ProfileEdit::rawValue(std::string_view section, std::string_view key) const
+{
+    const auto line = keyLine(section, key);
+    return line ? IniFile::rawValueOf(*line) : std::string_view();
 }
 
 bool ProfileEdit::setValue(std::string_view section, std::string_view key, std::string_view value)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,10 @@ public:
     // enough for any value: the value, "" when the file, section or key is
     // missing.
     std::string_view value(std::string_view section, std::string_view key) const;
+    // The value as the line holds it, blanks around it trimmed but quotes
+    // kept: a list whose first and last items are quoted ("\"A\",\"B\"")
+    // keeps them, where value() would take the outer pair off.
+    std::string_view rawValue(std::string_view section, std::string_view key) const;
     // WritePrivateProfileStringA(section, key, value): false when it would
     // refuse (a line break in a text, a key that cannot be read back, a
     // file that cannot be read).
@@ -129,6 +134,10 @@ public:
     bool finish();
 
 private:
+    // The text of the key's line in the parsed copy; none when the file,
+    // section or key is missing.
+    std::optional<std::string_view> keyLine(std::string_view section, std::string_view key) const;
+
     struct State;
     std::unique_ptr<State> m_state;
 };

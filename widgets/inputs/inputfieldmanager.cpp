@@ -11,9 +11,14 @@ InputFieldManager::InputFieldManager(InputListView *list, IGetDocuments *docs)
 
 InputFieldManager::~InputFieldManager() = default;
 
+void InputFieldManager::setEditedRow(std::function<QTreeWidgetItem *()> row)
+{
+    m_editedRow = std::move(row);
+}
+
 QTreeWidgetItem *InputFieldManager::currentRow() const
 {
-    return m_list->currentItem();
+    return m_editedRow ? m_editedRow() : m_list->currentItem();
 }
 
 void InputFieldManager::finishUpdate(QTreeWidgetItem *row)

@@ -1,15 +1,17 @@
 #pragma once
 // What the field managers of both input editors share: each binds a group
-// of the panel's detail widgets to the list's current row. An update slot
-// writes the cells it changes into the current row, revalidates that row
+// of the panel's detail widgets to the row of the input they show. An
+// update slot writes the cells it changes into that row, revalidates it
 // (so a bad value is reported at once) and emits itemChanged(); without a
-// current row it changes nothing. Showing and applying an input is each
-// plug-in's (its record type); walkManagers runs a walk over the managers
-// in their order.
+// row it changes nothing. The panel hands over where its shown input's row
+// is (setEditedRow); managers used without a panel write into the list's
+// current row. Showing and applying an input is each plug-in's (its record
+// type); walkManagers runs a walk over the managers in their order.
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,11 +30,15 @@ public:
     InputFieldManager(InputListView *list, IGetDocuments *documents);
     ~InputFieldManager() override;
 
+    // Where the edits go from now on: the row `row` gives (null: nowhere).
+    void setEditedRow(std::function<QTreeWidgetItem *()> row);
+
 signals:
     void itemChanged();
 
 protected:
-    // The list's current row, or null.
+    // The row the edits go into (the shown input's, or without a panel the
+    // list's current row), or null.
     QTreeWidgetItem *currentRow() const;
     // Revalidates row (when there is one), then emits itemChanged().
     void finishUpdate(QTreeWidgetItem *row);
@@ -41,6 +47,9 @@ protected:
 
     InputListView *m_list;
     IGetDocuments *documents;
+
+private:
+    std::function<QTreeWidgetItem *()> m_editedRow;
 };
 
 // Calls step on every manager in order (ClearFields, ShowInput, ApplyInput

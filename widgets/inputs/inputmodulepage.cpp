@@ -425,6 +425,11 @@ void InputModulePage::apply()
             transfers.applyFailed();
             continue;
         }
+        // A folder still waiting for its missing files (an apply before
+        // this one) has its upload counted already: that one upload, sent
+        // or dropped when they come, takes the folder as it is then.
+        if (refetchingDirs.contains(dir))
+            continue;
         transfers.uploadSent(dir);
         const bool whole = std::none_of(missingFiles.cbegin(), missingFiles.cend(), [&dir](const QString &path) {
             return path.section(QLatin1Char('/'), 0, -2) == dir;

@@ -193,6 +193,25 @@ void InputModulePage::loadFileList()
     }
     const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), skip);
 
+    // Files renamed on disk to another letter case: their rows follow them
+    // (the rows find their records by path). The file changed under the
+    // page's own copy or delete of it, which give way as for any change.
+    for (const QString &from : std::as_const(scan.renamedFrom))
+        staging.forget(from);
+    if (fileList) {
+        for (int i = 0; i < scan.renamed.size(); ++i) {
+            const QString path = scan.renamed.at(i)->fileName();
+            for (int r = 0; r < fileList->topLevelItemCount(); ++r) {
+                QTreeWidgetItem *row = fileList->topLevelItem(r);
+                if (row->data(0, kFileRole).toString() != scan.renamedFrom.at(i))
+                    continue;
+                const QSignalBlocker blocker(fileList);
+                row->setData(0, kFileRole, path);
+                row->setText(1, path.section(QLatin1Char('/'), -1));
+                break;
+            }
+        }
+    }
     // Records whose file is gone (a new module of the page has none yet).
     for (cAcqFile *module : scan.vanished) {
         if (staging.isStaged(module->fileName()) && staging.baseOf(module->fileName()).isNull())

@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -445,13 +446,16 @@ public:
             applyToInput(m_currentInput);
         }
         Input *input = m_inputs.value(name);
+        m_shownRow = nullptr;
         if (!input) {
             qCDebug(lc).noquote() << "ZELK Acq :name not found " + name;
         } else {
-            // The field managers write into the current row: make it this one.
+            // The keyboard goes on from the shown row; the form's edits go
+            // into it whichever row is current later.
             if (lv_paste->currentItem() != row)
                 lv_paste->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
             m_currentInput = input;
+            m_shownRow = row;
             lv_paste->revalidateRow(row);
             showInput(input);
             processesOfInput(currentModuleNumber(), input->number);
@@ -475,6 +479,7 @@ public:
         }
         // No input is shown for none or several rows: the fields take no
         // edit that would reach a row other than the shown input's.
+        m_shownRow = nullptr;
         panel().setDetailEnabled(false);
         m_qGroupDependantInputProcesses->setEnabled(true);
         m_qGroupMain->setEnabled(true);
@@ -507,6 +512,20 @@ public:
                 return row;
         }
         return nullptr;
+    }
+    // The rows by their name column (not the rows of second inputs of a
+    // name), for operations that find many rows.
+    QHash<QString, QTreeWidgetItem *> rowsByName() const
+    {
+        QHash<QString, QTreeWidgetItem *> rows;
+        const int count = lv_paste->topLevelItemCount();
+        rows.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem *row = lv_paste->topLevelItem(i);
+            if (!inputpanel::isShadowedRow(row, kName))
+                rows.insert(row->text(kName), row);
+        }
+        return rows;
     }
     // The module number of the open module (DialogCallbacks::currentFileAcq);
     // -1 when none is open.
@@ -649,6 +668,24 @@ public:
     // Puts an input (owned from now on) into the open module, without a row.
     void addInput(Input *input) { m_inputs.add(input); }
     Input *currentInput() const { return m_currentInput; }
+    // The row the form's edits go into: the shown input's, while one row
+    // is selected and shows it (null otherwise). Not the list's current
+    // row, which the keyboard moves without changing the selection.
+    QTreeWidgetItem *shownRow() const
+    {
+        if (!m_currentInput || !m_shownRow)
+            return nullptr;
+        // The row kept is looked for by address only: it may be gone.
+        if (lv_paste->indexOfTopLevelItem(m_shownRow) < 0
+            || m_shownRow->text(kName) != m_currentInput->name
+            || inputpanel::isShadowedRow(m_shownRow, kName)) {
+            QTreeWidgetItem *row = rowOfName(m_currentInput->name);
+            if (!row)
+                return nullptr;
+            m_shownRow = row;
+        }
+        return m_shownRow;
+    }
     const File &moduleFile() const { return m_moduleFile; }
 
 protected:
@@ -682,9 +719,11 @@ protected:
             Input::setDocuments(m_documents);
 
         Panel *p = &panel();
-        for (const auto &manager : m_fieldManagers)
+        for (const auto &manager : m_fieldManagers) {
             QObject::connect(manager.get(), &FieldManager::itemChanged, p,
                              qOverload<>(&Panel::itemChanged));
+            manager->setEditedRow([this] { return shownRow(); });
+        }
         pushEditSelected->setEnabled(false);
         m_qPushNewNumericInput->setIcon(glyphIcon("filenew"));
         m_qPushDuplicate->setIcon(glyphIcon("duplicate"));
@@ -789,6 +828,9 @@ protected:
     // The processes of the current system and the changes not saved yet.
     InputProcesses m_processes;
     Input *m_currentInput = nullptr;
+    // The row selected to show m_currentInput (see shownRow()); null while
+    // none or several rows are selected.
+    mutable QTreeWidgetItem *m_shownRow = nullptr;
     DialogCallbacks *m_callbacks;
     // The open module changed since it was loaded or last saved.
     bool m_moduleChanged = false;

@@ -300,14 +300,37 @@ public:
         const int offset = form.sbOffset->value();
         const QString instance = form.cbInstance->currentText();
         const int copies = form.copiesWanted();
-        for (int pass = 0; pass < copies; ++pass) {
-            // Found by name: the host's replies handled while the dialog
-            // was open may have changed the list.
-            for (const QString &name : names) {
-                if (QTreeWidgetItem *row = this->rowOfName(name))
-                    duplicateInput(row, offset, instance);
+        // Found by name once: the host's replies handled while the dialog
+        // was open may have changed the list.
+        const QHash<QString, QTreeWidgetItem *> rowOf = this->rowsByName();
+        QList<const Input *> sources;
+        for (const QString &name : names) {
+            if (!rowOf.contains(name))
+                continue;
+            if (const Input *source = this->m_inputs.value(name))
+                sources.append(source);
+            else
+                qCDebug(this->logCategory()).noquote()
+                    << "ZELK Acq :Duplicate - Name not found " + name;
+        }
+        // The copies' rows are made apart from the list and put in
+        // together; the numbers taken are gathered once.
+        NumberBatch numbers(this->m_inputs.numbers(), this->m_processes,
+                            this->currentModuleNumber());
+        QList<QTreeWidgetItem *> made;
+        made.reserve(qsizetype(copies) * sources.size());
+        {
+            const QSignalBlocker quiet(this->lv_paste);
+            for (int pass = 0; pass < copies; ++pass) {
+                for (const Input *source : std::as_const(sources))
+                    made.append(copyRow(*source, offset, instance, numbers));
             }
         }
+        if (made.isEmpty())
+            return;
+        this->addRowsTogether(made);
+        this->updateInputCount();
+        emit this->panel().markDirty();
     }
 
     // A copy of the input of row under the next free number and a free
@@ -316,36 +339,21 @@ public:
     {
         if (!row)
             return false;
-        auto *list = this->lv_paste;
         const QString name = row->text(kName);
-        {
-            const QSignalBlocker blocker(list);
-            const Input *source = this->m_inputs.value(name);
-            if (!source) {
-                qCDebug(this->logCategory()).noquote()
-                    << "ZELK Acq :Duplicate - Name not found " + name;
-                return false;
-            }
-            const int number = this->panel().nextInputNumber();
-            this->m_inputs.setSearchStart(number);
-            // Only a copy of an input with an instance moves to another one.
-            const QString copyInstance = source->instance.isEmpty() ? QString() : instance;
-            const QString copyName = inputediting::copyName(
-                [this](const QString &n) { return this->m_inputs.contains(n); }, source->name,
-                source->instance, copyInstance);
-            Input *copy = this->panel().makeCopy(number, *source, copyInstance, copyName, offset);
-            this->m_inputs.add(copy);
-            this->updateInputCount();
-
-            QTreeWidgetItem *copyRow = newRow();
-            copyRow->setText(kName, copyName);
-            list->addTopLevelItem(copyRow);
-            list->fillRow(*copy, copyRow);
-            list->revalidateRow(copyRow);
-            // A copy moved out of its range (a slot or driver number past
-            // the offset) is kept, and marked as a pasted row would be.
-            list->checkRow(copyRow);
+        const Input *source = this->m_inputs.value(name);
+        if (!source) {
+            qCDebug(this->logCategory()).noquote() << "ZELK Acq :Duplicate - Name not found " + name;
+            return false;
         }
+        NumberBatch numbers(this->m_inputs.numbers(), this->m_processes,
+                            this->currentModuleNumber());
+        QTreeWidgetItem *made = nullptr;
+        {
+            const QSignalBlocker quiet(this->lv_paste);
+            made = copyRow(*source, offset, instance, numbers);
+        }
+        this->addRowsTogether({made});
+        this->updateInputCount();
         emit this->panel().markDirty();
         return true;
     }
@@ -439,13 +447,10 @@ public:
                                this->currentModuleNumber());
         // The rows by name, kept as rows go and come: each line finds its
         // row at once.
-        QHash<QString, QTreeWidgetItem *> rows;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = list->topLevelItem(i);
-            if (!inputpanel::isShadowedRow(row, kName))
-                rows.insert(row->text(kName), row);
-        }
+        QHash<QString, QTreeWidgetItem *> rows = this->rowsByName();
         bool pasted = false;
+        // The shown input replaced: the form then shows its replacement.
+        bool shownReplaced = false;
         QList<QTreeWidgetItem *> made;
         for (const QStringList &pieces : lines) {
             const QString name = pieces.value(0);
@@ -460,11 +465,13 @@ public:
                 if (replaced) {
                     number = replaced->number;
                     m_pasteNumbers->take(number);
+                    if (this->m_currentInput == replaced) {
+                        this->m_currentInput = nullptr;
+                        shownReplaced = true;
+                    }
                 }
                 if (replaced && old->treeWidget() == list && this->m_inputs.shadowed().isEmpty()) {
                     // The row stands where it is and takes the new cells.
-                    if (this->m_currentInput == replaced)
-                        this->m_currentInput = nullptr;
                     this->m_inputs.remove(name);
                     row = old;
                 } else {
@@ -491,6 +498,10 @@ public:
         m_pasteNumbers.reset();
         this->addRowsTogether(made);
         this->updateInputCount();
+        // As a change of selection shows it (the replaced input is gone,
+        // nothing is stored from the form).
+        if (shownReplaced)
+            this->panel().selectInput();
         reportRefusedNames(QStringLiteral("Rows not pasted, their names are not valid:"));
         return pasted;
     }
@@ -629,8 +640,8 @@ public:
 
     // "Edit Selected Inputs" on the current row; accepted, applied to every
     // selected input, each row refilled from its input and checked again,
-    // and the current input shown again. The shown input's fields are
-    // stored first, so showing it again loses nothing.
+    // and the shown input shown again when it was among them. The shown
+    // input's fields are stored first, so showing it again loses nothing.
     void editSelectedInputs()
     {
         if (!this->checkModuleWritable("edit selected inputs"))
@@ -643,6 +654,7 @@ public:
             return;
 
         bool changed = false;
+        bool shownChanged = false;
         QStringList kept;  // inputs the editor could not change whole
         for (QTreeWidgetItem *row : selectedRows()) {
             Input *input = this->m_inputs.value(row->text(kName));
@@ -659,16 +671,14 @@ public:
             list->fillRow(*input, row);
             list->revalidateRow(row);
             changed = true;
+            shownChanged = shownChanged || input == this->m_currentInput;
         }
-        // The shown input's widgets write into the current row: only the
-        // row of that input's name.
-        QTreeWidgetItem *current = list->currentItem();
-        if (current && this->rowOfName(current->text(kName)) == current) {
-            if (Input *input = this->m_inputs.value(current->text(kName))) {
-                this->setShowing(true);
-                this->showInput(input);
-                this->setShowing(false);
-            }
+        // The form shows what the editor made of the shown input, so that
+        // storing it later keeps the change.
+        if (shownChanged) {
+            this->setShowing(true);
+            this->showInput(this->m_currentInput);
+            this->setShowing(false);
         }
         if (changed)
             emit this->panel().markDirty();
@@ -825,6 +835,33 @@ protected:
         int m_cursor = 1;
     };
     std::optional<NumberBatch> m_pasteNumbers;
+
+    // A copy of source (added to the inputs) under the next number of
+    // `numbers` and a free name, and its row, filled and checked, not yet
+    // in the list (the list's reports are the caller's to silence).
+    QTreeWidgetItem *copyRow(const Input &source, int offset, const QString &instance,
+                             NumberBatch &numbers)
+    {
+        auto *list = this->lv_paste;
+        const int number = numbers.next(this->m_inputs.searchStart());
+        this->m_inputs.setSearchStart(number);
+        // Only a copy of an input with an instance moves to another one.
+        const QString copyInstance = source.instance.isEmpty() ? QString() : instance;
+        const QString copyName = inputediting::copyName(
+            [this](const QString &n) { return this->m_inputs.contains(n); }, source.name,
+            source.instance, copyInstance);
+        Input *copy = this->panel().makeCopy(number, source, copyInstance, copyName, offset);
+        this->m_inputs.add(copy);
+
+        QTreeWidgetItem *row = newRow();
+        row->setText(kName, copyName);
+        list->fillRow(*copy, row);
+        list->revalidateRow(row);
+        // A copy moved out of its range (a slot or driver number past the
+        // offset) is kept, and marked as a pasted row would be.
+        list->checkRow(row);
+        return row;
+    }
 };
 
 } // namespace zelk

@@ -52,11 +52,13 @@ private slots:
     void processesOfInputs();
     void makingAndDeleting();
     void makingRules();
+    void namesBeyondLatin1Refused();
     void deletingReachesEveryNameOfTheSection();
     void saveUpdatesKeyByKey();
     void saveWritesWhatKeysWrite_data();
     void saveWritesWhatKeysWrite();
     void changesSurviveAnotherPagesSave();
+    void appendedInputsKeepQuotedNames();
     void failedSaveKeepsChanges();
 
 private:
@@ -157,6 +159,30 @@ void TestInputProcesses::makingRules()
     InputProcesses again;
     QCOMPARE(again.load(m_path), InputProcesses::Load::Loaded);
     QCOMPARE(again.process("Pump_Overall")->inputs(), (QStringList {"P_Pump1", "Fine2", "Fine2"}));
+}
+
+// proc_def.cfg is Latin-1: names that differ only in characters it lacks
+// would become one section ("Pumpe?A"), so such names and groups are not
+// made; Latin-1 letters are kept as they are.
+void TestInputProcesses::namesBeyondLatin1Refused()
+{
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QVERIFY(!p.makeInputProcess(1, 2, "G", QStringLiteral("Pumpe\u2192A")));
+    QVERIFY(!p.makeInputProcess(1, 3, "G", QStringLiteral("Pumpe\u2190A")));
+    QVERIFY(!p.makeInputProcess(1, 4, QStringLiteral("Gruppe \u20ac"), "Fine"));
+    QVERIFY(!p.gatherInto(QStringLiteral("Alle\u2192"), "G", "P_Pump1"));
+    const QString latin1 = QStringLiteral("Pumpe \u00e9\u00df");
+    QVERIFY(p.makeInputProcess(1, 5, QStringLiteral("Gr\u00fcn"), latin1));
+    QCOMPARE(p.problems().size(), 4);
+    for (const QString &problem : p.problems())
+        QVERIFY2(problem.endsWith("The name must hold only Latin-1 characters."), qPrintable(problem));
+    QVERIFY(p.save(m_path));
+    InputProcesses again;
+    QCOMPARE(again.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(again.processes().size(), 5);
+    QVERIFY(again.process(latin1));
+    QCOMPARE(again.process(latin1)->group(), QStringLiteral("Gr\u00fcn"));
 }
 
 void TestInputProcesses::deletingReachesEveryNameOfTheSection()
@@ -386,6 +412,28 @@ void TestInputProcesses::changesSurviveAnotherPagesSave()
     QCOMPARE(p.process("Pump_Overall")->inputs(), (QStringList {"P_Pump1", "P_Other", "P_New"}));
     QVERIFY(p.save(m_path));
     QVERIFY(get(m_path).contains("Inputs=P_Pump1,P_Other,P_New\n"));
+}
+
+// Quotes are part of a process name in the file ("\"Door\"" is read as
+// it stands): inputs appended to an OR process keep the quoted names it had.
+void TestInputProcesses::appendedInputsKeepQuotedNames()
+{
+    QVERIFY(put(m_path, "[\"Door\"]\nRule=INPUT\nGroup=G\nInputs=1,1\n"
+                        "[All]\nRule=OR\nGroup=G\nInputs=\"Door\"\n"
+                        "[Both]\nRule=OR\nGroup=G\nInputs= \"Door\",'Gate',\"Hall\" \n"));
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(p.process("All")->inputs(), QStringList {"\"Door\""});
+    QVERIFY(p.makeInputProcess(1, 2, "G", "Window"));
+    QVERIFY(p.gatherInto("All", "G", "Window"));
+    QVERIFY(p.gatherInto("Both", "G", "Window"));
+    QVERIFY(p.save(m_path));
+    const QByteArray saved = get(m_path);
+    QVERIFY2(saved.contains("Inputs=\"Door\",Window\n"), saved.constData());
+    QVERIFY2(saved.contains("Inputs=\"Door\",'Gate',\"Hall\",Window\n"), saved.constData());
+    InputProcesses again;
+    QCOMPARE(again.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(again.process("All")->inputs(), (QStringList {"\"Door\"", "Window"}));
 }
 
 void TestInputProcesses::failedSaveKeepsChanges()

@@ -3,6 +3,7 @@
 
 #include "config_alarm_utilities/modules/inputset.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace zelk;
@@ -37,6 +38,7 @@ private slots:
     void readAddRenameRemove();
     void takingAllIsTakingEach_data();
     void takingAllIsTakingEach();
+    void nextNumberFollowsEveryChange();
 };
 
 void TestInputSet::takingAllIsTakingEach_data()
@@ -73,6 +75,55 @@ void TestInputSet::takingAllIsTakingEach()
     QCOMPARE(again[1], false);
     QCOMPARE(again[0], names.contains("B"));
     QCOMPARE(all.value("Z")->number, 91);
+}
+
+// The numbers in use are counted once and kept counted: after any run of
+// inputs read, added, deleted (a number two inputs share stays in use while
+// one of them is left), a moved search start and a clear, nextNumber gives
+// what a count made afresh gives.
+void TestInputSet::nextNumberFollowsEveryChange()
+{
+    const auto fresh = [](const InputSet<Input> &set, const QSet<int> &taken) {
+        QSet<int> used(set.numbers().cbegin(), set.numbers().cend());
+        used.unite(taken);
+        int number = std::max(set.searchStart(), 1);
+        while (used.contains(number))
+            ++number;
+        return number;
+    };
+    QRandomGenerator random(7);
+    const auto name = [&random] { return QStringLiteral("N%1").arg(random.bounded(12)); };
+    for (int round = 0; round < 40; ++round) {
+        InputSet<Input> set;
+        const QSet<int> taken {random.bounded(1, 20), random.bounded(1, 20)};
+        for (int step = 0; step < 40; ++step) {
+            switch (random.bounded(6)) {
+            case 0:
+                if (const QString n = name(); !set.contains(n))
+                    set.add(new Input(random.bounded(1, 20), n));
+                break;
+            case 1:
+                set.take(new Input(random.bounded(1, 20), name()));
+                break;
+            case 2:
+                set.takeAll({new Input(random.bounded(1, 20), name()),
+                             new Input(random.bounded(1, 20), name())});
+                break;
+            case 3:
+                if (!set.isEmpty())
+                    set.remove(set.byName().keys().at(random.bounded(int(set.size()))));
+                break;
+            case 4:
+                set.setSearchStart(random.bounded(0, 20));
+                break;
+            default:
+                if (random.bounded(8) == 0)
+                    set.clear();
+                break;
+            }
+            QCOMPARE(set.nextNumber(taken), fresh(set, taken));
+        }
+    }
 }
 
 void TestInputSet::readAddRenameRemove()

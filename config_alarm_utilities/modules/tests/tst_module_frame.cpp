@@ -137,6 +137,7 @@ private slots:
     void bodiesSplitAsLines_data();
     void bodiesSplitAsLines();
     void frameKeepsWhatItDoesNotRead();
+    void saveRefusesReadOnlyFile();
     void sharedTexts();
     void frameEscapesSystemValues();
     void chunkedReading_data();
@@ -412,6 +413,31 @@ void TestModuleFrame::bodiesSplitAsLines()
             rule);
         QCOMPARE(byBodies, byLines);
     }
+}
+
+// A module file delivered read-only (no write bit) is not replaced, even
+// for a user whom the system would let write (root); a writable one is.
+void TestModuleFrame::saveRefusesReadOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("al_acq_0001.cfg"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[System]\nName=One\n");
+    }
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther));
+    QString error;
+    QVERIFY(!ModuleFrame::saveFile(path, "[System]\nName=Two\n", &error));
+    QVERIFY(!error.isEmpty());
+    QByteArray bytes;
+    QVERIFY(ModuleFrame::readFile(path, &bytes));
+    QCOMPARE(bytes, QByteArray("[System]\nName=One\n"));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(ModuleFrame::saveFile(path, "[System]\nName=Two\n", &error));
+    QVERIFY(ModuleFrame::readFile(path, &bytes));
+    QCOMPARE(bytes, QByteArray("[System]\nName=Two\n"));
 }
 
 void TestModuleFrame::sharedTexts()

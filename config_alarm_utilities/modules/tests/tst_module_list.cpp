@@ -65,6 +65,7 @@ class TestModuleList : public QObject
 private slots:
     void deliveredFiles();
     void rescan();
+    void rescanAfterCaseRename();
     void folderStamps();
     void newModuleNumbers();
     void copyRenameDelete();
@@ -163,6 +164,37 @@ void TestModuleList::rescan()
     QVERIFY(tree.write("al_acq_0006.cfg", kMine, "Six, renamed"));
     scan = list.rescan(tree.root(), kDir, kMine);
     QCOMPARE(names(scan.added), (QStringList {"Two, renamed", "Four", "Missing", "Six, renamed"}));
+}
+
+// A listed file renamed on disk to another letter case (the host brought it
+// in the repository's case) stays one record, under the listed path; two
+// files whose names differ only in case keep a record each.
+void TestModuleList::rescanAfterCaseRename()
+{
+    Tree tree;
+    QVERIFY(tree.write("al_acq_0001.cfg", kMine, "One"));
+    QVERIFY(tree.write("al_acq_0002.cfg", kMine, "Two"));
+    ModuleList list;
+    list.rescan(tree.root(), kDir, kMine);
+    cAcqFile *one = list.ofPath(tree.path("al_acq_0001.cfg"));
+    QVERIFY(one);
+    QVERIFY(QFile::rename(tree.root() + QLatin1Char('/') + tree.path("al_acq_0001.cfg"),
+                          tree.root() + QLatin1Char('/') + tree.path("AL_ACQ_0001.CFG")));
+    QVERIFY(tree.write("Al_Acq_0002.cfg", kMine, "Two again"));
+    ModuleList::Rescan scan = list.rescan(tree.root(), kDir, kMine);
+    QCOMPARE(scan.renamed, QList<cAcqFile *> {one});
+    QCOMPARE(scan.renamedFrom, QStringList {tree.path("al_acq_0001.cfg")});
+    QCOMPARE(one->fileName(), tree.path("AL_ACQ_0001.CFG"));
+    QCOMPARE(scan.reread, QList<cAcqFile *> {one});
+    QVERIFY(scan.vanished.isEmpty() && scan.disowned.isEmpty());
+    QCOMPARE(names(scan.added), QStringList {"Two again"});
+    QCOMPARE(list.describe(), (QStringList {"One|AL_ACQ_0001.CFG", "Two|al_acq_0002.cfg",
+                                            "Two again|Al_Acq_0002.cfg"}));
+    // Nothing more to do at the next rescan.
+    scan = list.rescan(tree.root(), kDir, kMine);
+    QVERIFY(scan.renamed.isEmpty() && scan.reread.isEmpty() && scan.added.isEmpty()
+            && scan.vanished.isEmpty());
+    QCOMPARE(list.size(), 3);
 }
 
 // The rescan's listing: every entry with the stamp the reload check would

@@ -456,11 +456,15 @@ private slots:
     {
         QTest::addColumn<int>("order");
         QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("applies");
         for (int order : {int(ReplyOrder::Natural), int(ReplyOrder::LockFirst)}) {
             const QString o = order == int(ReplyOrder::Natural) ? QStringLiteral("natural ") : QStringLiteral("lock-first ");
-            QTest::newRow(qPrintable(o + "arrives when asked again")) << order << 1;
-            QTest::newRow(qPrintable(o + "fails again")) << order << 2;
+            QTest::newRow(qPrintable(o + "arrives when asked again")) << order << 1 << 1;
+            QTest::newRow(qPrintable(o + "fails again")) << order << 2 << 1;
         }
+        // Applied again before the file came: still one upload of the folder.
+        QTest::newRow("applied twice, arrives") << int(ReplyOrder::Natural) << 1 << 2;
+        QTest::newRow("applied twice, fails again") << int(ReplyOrder::Natural) << 2 << 2;
     }
     void partialFolderIsNeverMirroredUp()
     {
@@ -471,6 +475,7 @@ private slots:
         // user is told why and the page stays dirty.
         QFETCH(int, order);
         QFETCH(int, failures);
+        QFETCH(int, applies);
         Session s(orderOf(order));
         const QString upper = kInputsA + QStringLiteral("/AL_ACQ_0007.CFG");
         // (The host keeps a copy of a held file that it has: asked for
@@ -488,7 +493,8 @@ private slots:
         s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
         s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
         const int m = s.mark();
-        s.host->apply(kPage);
+        for (int i = 0; i < applies; ++i)
+            s.host->apply(kPage);
         s.host->pump();
         QCOMPARE(s.commands(m).filter(QStringLiteral("downloadFile")), QStringList{QStringLiteral("downloadFile ") + upper});
         QCOMPARE(s.fx.readRepository(upper), before);
@@ -906,6 +912,32 @@ private slots:
         // The open module's file went: the panel is empty.
         QCOMPARE(s.prop("currentModuleFile"), QString());
         QCOMPARE(s.panel<QTreeWidget>("lv_paste")->topLevelItemCount(), 0);
+    }
+
+    void moduleRenamedToOtherCaseIsListedOnce()
+    {
+        // The open module's file renamed in the working copy to another
+        // letter case: the list shows it once, under its new name, and the
+        // module stays open.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"));
+        const QString folder = s.fx.workingCopy() + QLatin1Char('/') + kInputsA;
+        QVERIFY(QFile::rename(folder + QStringLiteral("/al_acq_0003.cfg"), folder + QStringLiteral("/Al_Acq_0003.cfg")));
+        s.pick(QStringLiteral("A"));
+        QCOMPARE(s.modules(), QStringList({QStringLiteral("Boiler|Al_Acq_0003.cfg"), QStringLiteral("Upper|AL_ACQ_0007.CFG")}));
+        QCOMPARE(s.fileList()->topLevelItemCount(), 2);
+        const QList<QTreeWidgetItem *> rows = s.fileList()->findItems(QStringLiteral("Boiler"), Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->text(1), QStringLiteral("Al_Acq_0003.cfg"));
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/Al_Acq_0003.cfg"));
+        s.fileList()->clearSelection();
+        s.fileList()->findItems(QStringLiteral("Upper"), Qt::MatchExactly).value(0)->setSelected(true);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Upper"));
+        s.fileList()->clearSelection();
+        rows.first()->setSelected(true);
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/Al_Acq_0003.cfg"));
     }
 
     void openModuleTakenOverIsDropped()

@@ -148,6 +148,19 @@ int reject(QDialog *)
     return QDialog::Rejected;
 }
 
+// Ticks Holdoff at `tenths` in "Edit Selected Inputs"; null for another
+// dialog.
+EditSelected *withBulkHoldoff(QDialog *d, int tenths)
+{
+    auto *dialog = qobject_cast<EditSelected *>(d);
+    if (dialog) {
+        dialog->checkHoldoffChange->setChecked(true);
+        dialog->checkHoldoff->setChecked(true);
+        dialog->m_qSpinHoldoff->setValue(tenths);
+    }
+    return dialog;
+}
+
 } // namespace
 
 class TestInwatchEditing : public QObject
@@ -171,9 +184,11 @@ private slots:
     void deleteWithoutSelectionAsksNothing();
     void moduleLetGoDuringAQuestion();
     void duplicateOptions();
+    void duplicateNumbersOrderAndSelection();
     void operationsTakeShownEdits();
     void pasteAppend();
     void pasteReplaceSameName();
+    void pasteReplaceOverTheShownInput();
     void pastedNamesAreChecked();
     void createProcessesFile();
     void overallOnlyExtendsOrProcesses();
@@ -187,6 +202,8 @@ private slots:
     void inputsFromInstances();
     void editSelected();
     void editSelectedSource();
+    void editSelectedShowsTheEditedInputAgain_data();
+    void editSelectedShowsTheEditedInputAgain();
     void contextMenu();
     void newNumberSkipsNumbersOfInputProcesses();
     void pasteAppendSkipsNumbersOfInputProcesses();
@@ -654,6 +671,43 @@ void TestInwatchEditing::duplicateOptions()
     QCOMPARE(dirty.size(), 0);
 }
 
+// Several inputs copied twice into a list sorted by a column where all
+// rows tie: each copy takes the next free number (one an INPUT process
+// names is skipped), copies follow the rows they tie with in the order they
+// were made, and the selection stays as it was.
+void TestInwatchEditing::duplicateNumbersOrderAndSelection()
+{
+    Recorder recorder;
+    Panel panel;
+    QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
+    fill(panel, {"B", "A", "C"});
+    panel->lv_paste->sortByColumn(cInput::ColDevice, Qt::AscendingOrder);
+    QStringList before;
+    for (int i = 0; i < panel->lv_paste->topLevelItemCount(); ++i)
+        before << panel->lv_paste->topLevelItem(i)->text(0);
+    selectRows(panel, {"C", "A"});
+    recorder.answerDialog(::duplicateOptions(2, 0, ""));
+    panel->DuplicateSelectedInputs();
+
+    QStringList order;
+    QStringList numbers;
+    for (int i = 0; i < panel->lv_paste->topLevelItemCount(); ++i) {
+        const QString name = panel->lv_paste->topLevelItem(i)->text(0);
+        order << name;
+        numbers << name + "=" + QString::number(panel->inputs().value(name)->number);
+    }
+    QCOMPARE(order.mid(0, 3), before);
+    QCOMPARE(order.mid(3), QStringList({"copy_1_of_A", "copy_1_of_C", "copy_2_of_A",
+                                        "copy_2_of_C"}));
+    QCOMPARE(numbers.mid(3), QStringList({"copy_1_of_A=5", "copy_1_of_C=6", "copy_2_of_A=7",
+                                          "copy_2_of_C=8"}));
+    QStringList selected;
+    for (QTreeWidgetItem *row : panel->selectedRows())
+        selected << row->text(0);
+    QCOMPARE(selected, QStringList({"A", "C"}));
+    QCOMPARE(panel->labelNumberInputs->text(), QString("7"));
+}
+
 // ---------------------------------------------------------------------------
 
 void TestInwatchEditing::pasteAppend()
@@ -719,6 +773,35 @@ void TestInwatchEditing::pasteReplaceSameName()
     QCOMPARE(panel->lv_paste->topLevelItemCount(), 3);
     QCOMPARE(panel->currentInput(), panel->inputs().value("Other"));
     QVERIFY(!dirty.isEmpty());
+}
+
+// "Replace Same Name" over the input the form shows: the form shows the
+// replacement, and what is typed into it afterwards reaches that input.
+void TestInwatchEditing::pasteReplaceOverTheShownInput()
+{
+    Recorder recorder;
+    Panel panel;
+    fill(panel, {"Other", "Pump"});
+    selectRows(panel, {"Pump"});
+    panel->HoldoffCheck->setChecked(true);
+    panel->m_qSpinHoldoff->setValue(20);
+    QGuiApplication::clipboard()->setText(
+        "Pump\t\t\t\tDiscrete\tOK\t2\t1.5\t\t\t\t\tVALID\tG\t7\t40\n");
+    recorder.answerChoice(1);
+    panel->pasteOptions();
+
+    const cInput *pump = panel->inputs().value("Pump");
+    QCOMPARE(pump->holdoff, 1.5f);
+    QCOMPARE(panel->currentInput(), pump);
+    QCOMPARE(panel->m_qSpinHoldoff->value(), 15);
+    QCOMPARE(panel->SlotSpin->value(), 40);
+    QVERIFY(panel->m_qSpinHoldoff->isEnabled());
+
+    panel->m_qSpinHoldoff->setValue(33);
+    QCOMPARE(panel->rowOfName("Pump")->text(7), QString("3.3"));
+    selectRows(panel, {"Other"});
+    QCOMPARE(pump->holdoff, 3.3f);
+    QCOMPARE(pump->slot, 40);
 }
 
 void TestInwatchEditing::pastedNamesAreChecked()
@@ -1160,12 +1243,9 @@ void TestInwatchEditing::editSelected()
     panel->lv_paste->setCurrentItem(panel->rowOfName("B"), 0, QItemSelectionModel::NoUpdate);
     QSignalSpy dirty(panel.dialog.get(), &Dialog::markDirty);
     recorder.answerDialog([](QDialog *d) {
-        auto *dialog = qobject_cast<EditSelected *>(d);
+        EditSelected *dialog = withBulkHoldoff(d, 25);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->checkHoldoffChange->setChecked(true);
-        dialog->checkHoldoff->setChecked(true);
-        dialog->m_qSpinHoldoff->setValue(25);
         dialog->checkStatesChange->setChecked(true);
         dialog->radioOk->setChecked(true);
         dialog->lineStates->setText("4,5");
@@ -1321,6 +1401,58 @@ void TestInwatchEditing::editSelectedSource()
     QCOMPARE(panel->inputs().value("N1")->instance, QString("RackA"));
     QVERIFY(!r->instanceSource);
     QCOMPARE(r->holdoff, 0.5f);
+}
+
+// The current row moved off the shown input without changing the
+// selection (Ctrl+Up/Down), onto another input or onto the second input of
+// a name: the shown input, changed by the bulk editor, is shown again, and
+// the next selection keeps the change.
+void TestInwatchEditing::editSelectedShowsTheEditedInputAgain_data()
+{
+    QTest::addColumn<bool>("ontoSecondOfAName");
+    QTest::newRow("another input") << false;
+    QTest::newRow("second input of a name") << true;
+}
+
+void TestInwatchEditing::editSelectedShowsTheEditedInputAgain()
+{
+    QFETCH(bool, ontoSecondOfAName);
+    Recorder recorder;
+    const QString file = path("al_acq_0008.cfg");
+    QVERIFY(writeFile(file, "[System]\nModule=inwatch\nName=S\n"
+                            "ConfigTool=Home/Alarms/Inputs/cZELK acquisition\n"
+                            "[Input_0001]\nName=A\nSource=I,12,1\nSourceType=Discrete\nAlarm=1\n"
+                            "[Input_0002]\nName=X\nSource=I,12,2\nSourceType=Discrete\nAlarm=1\n"
+                            "[Input_0003]\nName=X\nSource=I,12,3\nSourceType=Discrete\nAlarm=1\n"));
+    Panel panel;
+    QVERIFY(panel->loadFile(file));
+    auto *list = panel->lv_paste;
+    QTreeWidgetItem *other = panel->rowOfName("X");
+    if (ontoSecondOfAName) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (zelk::inputpanel::isShadowedRow(list->topLevelItem(i)))
+                other = list->topLevelItem(i);
+        }
+    }
+    selectRows(panel, {"A"});
+    QCOMPARE(panel->currentInput(), panel->inputs().value("A"));
+    list->setCurrentItem(other, 0, QItemSelectionModel::NoUpdate);
+
+    recorder.answerDialog([](QDialog *d) {
+        EditSelected *dialog = withBulkHoldoff(d, 25);
+        return dialog && dialog->buttonOk->isEnabled() ? int(QDialog::Accepted)
+                                                       : int(QDialog::Rejected);
+    });
+    panel->editSelectedInputs();
+    const cInput *a = panel->inputs().value("A");
+    QCOMPARE(panel->currentInput(), a);
+    QVERIFY(panel->HoldoffCheck->isChecked());
+    QCOMPARE(panel->m_qSpinHoldoff->value(), 25);
+
+    selectRows(panel, {"X"});
+    QVERIFY(a->holdoffOn);
+    QCOMPARE(a->holdoff, 2.5f);
+    QCOMPARE(panel->rowOfName("A")->text(7), QString("2.5"));
 }
 
 void TestInwatchEditing::contextMenu()

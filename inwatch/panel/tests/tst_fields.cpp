@@ -1,5 +1,5 @@
 // The field managers of the input editor: showing an input and taking it
-// back, the update slots writing the current row's cells and revalidating
+// back, the update slots writing the shown input's row and revalidating
 // it, the driver-type and instance look-ups, and the effects of the order in
 // which the managers store an input.
 
@@ -83,6 +83,7 @@ private slots:
     void updateSlotsWriteTheirCell();
     void updatesRevalidateTheRow();
     void withoutCurrentRowNothingIsWritten();
+    void editsGoIntoTheShownInputsRow();
     void driverTypeChoice();
     void typedInstances_data();
     void typedInstances();
@@ -350,6 +351,32 @@ void TestInwatchFields::withoutCurrentRowNothingIsWritten()
     QCOMPARE(row->text(ColDrvType), QString("I"));
     QVERIFY(panel->radioAnalogue->isEnabledTo(panel->m_qTabDialogMain));
     QCOMPARE(changed.count(), 2);
+}
+
+// Ctrl+Up/Down moves the current row without changing the selection: the
+// form still shows the selected input, and its edits go into that input's
+// row, never into the row the keyboard reached.
+void TestInwatchFields::editsGoIntoTheShownInputsRow()
+{
+    Panel panel;
+    cInput *a = numeric(1, "A");
+    QTreeWidgetItem *rowA = panel.add(a);
+    QTreeWidgetItem *rowB = panel.add(numeric(2, "B"), false);
+    QCOMPARE(panel->currentInput(), a);
+    panel->lv_paste->setCurrentItem(rowB, 0, QItemSelectionModel::NoUpdate);
+    QCOMPARE(panel->lv_paste->selectedItems(), QList<QTreeWidgetItem *>{rowA});
+
+    panel->HoldoffCheck->setChecked(true);
+    panel->m_qSpinHoldoff->setValue(40);
+    panel->DeviceSpin->setValue(44);
+    QCOMPARE(rowA->text(ColHoldoff), QString("4.0"));
+    QCOMPARE(rowA->text(ColDevNo), QString("44"));
+    QCOMPARE(rowB->text(ColHoldoff), QString());
+    QCOMPARE(rowB->text(ColDevNo), QString("12"));
+    QVERIFY(panel->applyCurrentInput());
+    QVERIFY(a->holdoffOn);
+    QCOMPARE(a->device, 44);
+    QVERIFY(!panel->inputs().value("B")->holdoffOn);
 }
 
 void TestInwatchFields::driverTypeChoice()

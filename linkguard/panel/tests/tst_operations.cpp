@@ -135,6 +135,7 @@ private slots:
     void createProcessesAllAndSelected();
     void processButtons();
     void editSelectedInputs();
+    void editsGoIntoTheShownInputsRow();
 
 private:
     // Opens a module of the inputs given (numbered from 1 unless "n=" is
@@ -644,6 +645,23 @@ void TestLinkguardOperations::editSelectedInputs()
     QVERIFY(!d.inputs().value("C")->breakageAlarm);
     QCOMPARE(d.rowOfName("B")->text(ColAlarmType), d.rowOfName("A")->text(ColAlarmType));
     QCOMPARE(d.currentInput(), d.inputs().value("A"));
+}
+
+// Ctrl+Up/Down moves the current row without changing the selection: the
+// form's edits still go into the shown input's row.
+void TestLinkguardOperations::editsGoIntoTheShownInputsRow()
+{
+    open({"A", "B"});
+    Dialog &d = *m_panel;
+    select({"A"});
+    QCOMPARE(d.currentInput(), d.inputs().value("A"));
+    d.lv_paste->setCurrentItem(d.rowOfName("B"), 0, QItemSelectionModel::NoUpdate);
+    d.m_qSpinDrvStatDriverNum->setValue(44);
+    QCOMPARE(d.rowOfName("A")->text(ColSlotNo), QString("44"));
+    QCOMPARE(d.rowOfName("B")->text(ColSlotNo), QString("12"));
+    QVERIFY(d.applyCurrentInput());
+    QCOMPARE(d.inputs().value("A")->driverNumber, 44);
+    QCOMPARE(d.inputs().value("B")->driverNumber, 12);
 }
 
 QTEST_MAIN(TestLinkguardOperations)

@@ -104,6 +104,10 @@ void TestDatabase::dataSourceNames_data()
     QTest::newRow("appended") << "lvtest;DRIVER=/tmp/evil.so" << false;
     QTest::newRow("dsn file") << "x.dsn" << false;
     QTest::newRow("dsn file upper") << "X.DSN" << false;
+    // The driver takes any value holding ".dsn" for a file data source.
+    QTest::newRow("dsn inside") << "lvtest.dsn2" << false;
+    QTest::newRow("dsn inside, mixed case") << "x.DsN.bak" << false;
+    QTest::newRow("dsn without the dot") << "dsnlog" << true;
     QTest::newRow("braces") << "{lvtest}" << false;
     QTest::newRow("control") << QStringLiteral("lv\ttest") << false;
     QTest::newRow("newline") << QStringLiteral("lvtest\n") << false;

@@ -213,6 +213,11 @@ private slots:
         QTest::newRow("trailing blank") << "Hall " << false;
         QTest::newRow("semicolon") << "Hall;log" << false;
         QTest::newRow("control") << "Hall\tlog" << false;
+        // The file holds Latin-1, and the module list reads at most 255 bytes.
+        QTest::newRow("Latin-1") << QStringLiteral("Kessel \u00e9\u00ff") << true;
+        QTest::newRow("beyond Latin-1") << QStringLiteral("Kessel \u03a9") << false;
+        QTest::newRow("255 bytes") << QString(255, QLatin1Char('n')) << true;
+        QTest::newRow("256 bytes") << QString(256, QLatin1Char('n')) << false;
     }
     void displayNames()
     {

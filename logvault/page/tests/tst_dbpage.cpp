@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QDir>
 #include <QTableView>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace logvaulttest;
 using namespace logvault::testing;
@@ -166,6 +168,48 @@ private slots:
         QVERIFY(s.prompted(m).isEmpty());
         QCOMPARE(s.fx.readRepository(kMysqlLog), serverModule("Db mysql", false));
         QCOMPARE(s.fx.readRepository(kOdbcLog), serverModule("Db odbc", true));
+        tabs->setCurrentIndex(0);
+    }
+
+    void connectionEndsWithTheFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("deleted") << "delete";
+        QTest::newRow("another system") << "system";
+        QTest::newRow("a file that cannot be read chosen") << "unreadable";
+    }
+    // Database Tools shows the open file's database: once no file is open,
+    // its connection is gone, the polling has ended and the tab shows no
+    // status or counts.
+    void connectionEndsWithTheFile()
+    {
+        QFETCH(QString, how);
+        Session s;
+        s.fx.writeRepository(kMysqlLog, serverModule("Db mysql", false));
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.page->show();
+        s.openOutput(QStringLiteral("Db mysql"));
+        auto *tabs = s.child<QTabWidget>("tabWidget");
+        tabs->setCurrentWidget(s.child<QWidget>("dbTools"));
+        QTRY_COMPARE(s.child<QLabel>("dbStatus")->text(), QStringLiteral("Connected"));
+        QTRY_COMPARE(s.child<QLabel>("logCount")->text(), QStringLiteral("Invalid"));
+        QVERIFY(s.child<QTimer>("toolsTimer")->isActive());
+        if (how == QLatin1String("delete")) {
+            s.action("delete")->trigger();
+        } else if (how == QLatin1String("system")) {
+            QVERIFY(s.invoke("selectSystem", {QStringLiteral("North")}));
+            s.host->pump();
+        } else {
+            const QString wc = s.fx.workingCopy() + QLatin1Char('/') + kMainLog;
+            QVERIFY(QFile::remove(wc) && QDir().mkpath(wc));
+            s.openOutput(QStringLiteral("Main log"));
+        }
+        QCOMPARE(s.prop("currentFile"), QString());
+        for (const char *timer : {"toolsTimer", "editRetryTimer", "waitTimer"})
+            QVERIFY2(!s.child<QTimer>(timer)->isActive(), timer);
+        for (const char *label : {"dbStatus", "dbStatus2", "logCount", "procCount"})
+            QCOMPARE(s.child<QLabel>(label)->text(), QStringLiteral("- - -"));
+        QCOMPARE(s.child<QLabel>("dbReason")->text(), QString());
         tabs->setCurrentIndex(0);
     }
 

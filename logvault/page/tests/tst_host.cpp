@@ -532,6 +532,29 @@ private slots:
         s.action("duplicate")->trigger();
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Copy 1 off Copy 2 off Main log"));
         QCOMPARE(s.fileList()->findItems(QStringLiteral("Copy 1 off Copy 2 off Main log"), Qt::MatchExactly).size(), 1);
+        // Saved again on leaving it, a copy keeps its own name.
+        const QString lastCopy = s.prop("currentFile");
+        s.openOutput(QStringLiteral("Main log"));
+        QVERIFY(s.fx.readWorkingCopy(lastCopy).contains("\r\nName=Copy 1 off Copy 2 off Main log\r\n"));
+    }
+
+    // A Name longer than the module list reads (255 bytes) is listed cut;
+    // a save that did not rename the file writes it back whole.
+    void longNameStays()
+    {
+        const QString path = kOutputsB + QStringLiteral("/al_out_0007.cfg");
+        const QByteArray name(300, 'n');
+        Session s;
+        s.fx.writeRepository(path, ownedText(QString::fromLatin1(name), "[PUMP1_FLOW]\nOK=flow ok\n"));
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(QString(255, QLatin1Char('n')) + QStringLiteral(";PUMP1_FLOW"));
+        QCOMPARE(s.prop("currentFile"), path);
+        s.edit("okText")->setText(QStringLiteral("flow fine"));
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray after = s.fx.readRepository(path);
+        QVERIFY(after.contains("\r\nName=" + name + "\r\n"));
+        QVERIFY(section(after, "PUMP1_FLOW").contains("OK=flow fine\n"));
     }
 
     void rename()
@@ -555,10 +578,11 @@ private slots:
             const char *why;
         } refused[] = {{"al_out_0003.cfg", "New name already exist."},
                        {"Main;log", "The name may not hold \";\": a process is named after it."},
-                       {" Main", "The name may not begin or end with a blank."}};
+                       {" Main", "The name may not begin or end with a blank."},
+                       {"Kessel \xce\xa9", "The name may not hold characters beyond Latin-1: the file cannot keep them."}};
         for (const auto &r : refused) {
             const int m = s.mark();
-            renameTo(QLatin1String(r.name));
+            renameTo(QString::fromUtf8(r.name));
             QCOMPARE(boxes(s.prompted(m)),
                      QStringList{prompt("critical", "Database editor",
                                         QString::fromLatin1(r.why).replace(QLatin1Char('"'), QStringLiteral("\\\"")))});

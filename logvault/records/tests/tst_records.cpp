@@ -253,9 +253,16 @@ void TestRecords::badInputIsReadByTheRules_data()
         << "b" << 5 << "x";
     QTest::newRow("a CR alone inside a line") << QByteArray("[System]\r\ndbHost=a\rb\r\r\n") << "a\rb\r"
                                               << 0 << QString();
-    QTest::newRow("a header with blanks is no header")
+    // Headers are read as the profile functions read them, so that the
+    // page and the alarm run time see the same sections.
+    QTest::newRow("headers with blanks around them")
         << QByteArray("[System]\n [PUMP1_FLOW]\nOK=sys\n[PUMP1_FLOW] \nOK=x\n") << QString() << 0
-        << QString();
+        << "sys";
+    QTest::newRow("a header ending in a blank and a tab")
+        << QByteArray("[System] \t\r\ndbHost=h\r\n[PUMP1_FLOW] \r\nOK=x\r\n") << "h" << 0 << "x";
+    QTest::newRow("a UTF-8 byte-order mark")
+        << QByteArray("\xef\xbb\xbf[System]\r\ndbHost=h\r\nzelk_log_driver=4\r\n[PUMP1_FLOW]\r\nOK=x\r\n")
+        << "h" << 4 << "x";
     QTest::newRow("= inside a text") << QByteArray("[PUMP1_FLOW]\nOK=a=b==\n") << QString() << 0
                                      << "a=b==";
     QTest::newRow("keys are exact") << QByteArray("[System]\ndbhost=a\ndbHost =b\n dbHost=c\n")
@@ -280,6 +287,8 @@ void TestRecords::badInputIsReadByTheRules()
     QCOMPARE(findProcess(c.processes, QStringLiteral("PUMP1_FLOW"))->OK, ok);
     // Whatever was read is written and read back the same way.
     const QByteArray once = moduleBytes(c, contextFor(c));
+    QCOMPARE(once.count("[System]"), 1);
+    QVERIFY(!once.startsWith("\xef\xbb\xbf"));
     ModuleContent again = readWithProcDef(once);
     QCOMPARE(moduleBytes(again, contextFor(again)), once);
 }

@@ -223,6 +223,50 @@ private slots:
             QCOMPARE(host.lockOwner(F), QString());
     }
 
+    // The user chose to apply, the apply failed (the upload was refused):
+    // the page stays open, dirty, with its locks, and so does the window;
+    // the working copy keeps the edit, and the next apply brings it in.
+    void failedApplyKeepsThePage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("asked") << QStringLiteral("ask");
+        QTest::newRow("apply") << QStringLiteral("apply");
+        QTest::newRow("window") << QStringLiteral("window");
+    }
+
+    void failedApplyKeepsThePage()
+    {
+        QFETCH(QString, how);
+        Fixture fx(Fixture::sampleTree());
+        Host host(fx.options());
+        zelk::prompt::Recorder *rec = host.recordPrompts();
+        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        HostWindow window(&host);
+        host.activate(kProbe);
+        host.pump();
+        const QString F = QStringLiteral("config/alarms/North/proc_def.cfg");
+        const QByteArray edit("[Changed]\nRule=INPUT\n");
+        host.invoke(kProbe, QStringLiteral("markDirty"));
+        QVERIFY(fx.writeWorkingCopy(F, edit));
+        host.injectFault(Fault::failUpload(F, QStringLiteral("server down")));
+        rec->answerChoice(0);   // Apply
+        const int mark = host.transcriptSize();
+        if (how == QLatin1String("window"))
+            QVERIFY(!window.close());
+        else
+            QVERIFY(!host.close(kProbe, how == QLatin1String("ask") ? Host::Close::Ask : Host::Close::Apply));
+        const QStringList lines = host.transcriptSince(mark);
+        QVERIFY(lines.contains(QStringLiteral("WARN %1 %2").arg(Host::quote(kProbe), Host::quote(QStringLiteral("still dirty after apply")))));
+        QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^(CLOSE|RELEASE) "))).isEmpty());
+        QVERIFY(host.page(kProbe));
+        QVERIFY(host.isDirty(kProbe));
+        QCOMPARE(host.lockOwner(F), QStringLiteral("me"));
+        QCOMPARE(fx.readWorkingCopy(F), edit);
+        // With the upload accepted again, the close brings the edit in.
+        QVERIFY(host.close(kProbe, Host::Close::Apply));
+        QCOMPARE(fx.readRepository(F), edit);
+    }
+
     void cleanPagesCloseWithoutAsking()
     {
         Fixture fx(Fixture::sampleTree());

@@ -327,6 +327,58 @@ private slots:
         QCOMPARE(s.fx.readWorkingCopy(G), QByteArray("<launch/>\n"));   // not held: replaced
     }
 
+    // A file the repository dropped since the working copy last had it
+    // leaves the working copy when a folder this user does not hold is
+    // fetched, so a later folder upload cannot bring it back; files of a
+    // held folder, of a held file and of subfolders stay.
+    void filesTheRepositoryDroppedLeaveTheWorkingCopy()
+    {
+        Session s;
+        s.quietPage();
+        const QString A = QStringLiteral("config/alarms/A");
+        const QString D = A + QStringLiteral("/inputs");
+        const QString dropped = D + QStringLiteral("/al_acq_0005.cfg");
+        const QString below = D + QStringLiteral("/sub/kept.cfg");
+        const QString heldFile = A + QStringLiteral("/mine.cfg");
+        const QString stale = A + QStringLiteral("/old.cfg");
+        QVERIFY(s.fx.writeWorkingCopy(dropped, "[System]\nName=five\n"));
+        QVERIFY(s.fx.writeWorkingCopy(below, "x\n"));
+        int mark = s.host->transcriptSize();
+        s.send(QStringLiteral("checkoutDir"), D);
+        QVERIFY(s.host->transcriptSince(mark).contains(
+            QStringLiteral("WORK %1 remove %2").arg(Host::quote(kProbe), Host::quote(dropped))));
+        QCOMPARE(s.fx.workingFiles(D), QStringList({D + QStringLiteral("/al_acq_0001.cfg"),
+                                                     D + QStringLiteral("/al_acq_0002.cfg"), below}));
+        QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
+        QVERIFY(!QFile::exists(s.fx.repository() + QLatin1Char('/') + dropped));
+
+        // The folder is held now: a new file of this user's stays.
+        QVERIFY(s.fx.writeWorkingCopy(dropped, "[System]\nName=new\n"));
+        s.send(QStringLiteral("syncDirDownload"), D);
+        QCOMPARE(s.fx.readWorkingCopy(dropped), QByteArray("[System]\nName=new\n"));
+
+        // The folder above is not held: only a file held by itself stays.
+        s.send(QStringLiteral("lock"), heldFile);
+        QVERIFY(s.fx.writeWorkingCopy(heldFile, "mine\n"));
+        QVERIFY(s.fx.writeWorkingCopy(stale, "old\n"));
+        s.send(QStringLiteral("syncDirDownload"), A);
+        QVERIFY(!QFile::exists(s.fx.workingCopy() + QLatin1Char('/') + stale));
+        QCOMPARE(s.fx.readWorkingCopy(heldFile), QByteArray("mine\n"));
+        QCOMPARE(s.fx.readWorkingCopy(dropped), QByteArray("[System]\nName=new\n"));
+
+        // A checkout refused by another user's lock cleans up as well; a
+        // folder the repository does not have is left alone.
+        s.host->seedLock(QStringLiteral("config/alarms/B"));
+        const QString inB = QStringLiteral("config/alarms/B/gone.cfg");
+        const QString inNew = QStringLiteral("config/alarms/New/draft.cfg");
+        QVERIFY(s.fx.writeWorkingCopy(inB, "gone\n"));
+        QVERIFY(s.fx.writeWorkingCopy(inNew, "draft\n"));
+        s.send(QStringLiteral("checkoutDir"), QStringLiteral("config/alarms/B"));
+        s.send(QStringLiteral("checkoutDir"), QStringLiteral("config/alarms/New"));
+        QVERIFY(!QFile::exists(s.fx.workingCopy() + QLatin1Char('/') + inB));
+        QCOMPARE(s.fx.readWorkingCopy(inNew), QByteArray("draft\n"));
+    }
+
     void syncDirUploadMirrorsTheFolder()
     {
         Session s;

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <memory>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +127,8 @@ private slots:
     void write_data();
     void write();
     void writeFailures();
+    void readOnlyFileIsNotWritten_data();
+    void readOnlyFileIsNotWritten();
     void refusedWrites_data();
     void refusedWrites();
     void editWrites_data() { write_data(); }
@@ -139,6 +144,7 @@ private slots:
     void cacheSeesSameSizeRewriteInSameTick();
     void cacheSeesReplacedFile();
     void cacheForgetsDeletedFile();
+    void batchesOnEveryCachedFile();
     void systemKey_data();
     void systemKey();
     void headerLines_data();
@@ -486,6 +492,48 @@ void ProfileTest::writeFailures()
                                                     | QFileDevice::ExeOwner));
     if (!dirLocked)
         qInfo("running with rights that ignore permissions: the locked-folder case was not checked");
+}
+
+void ProfileTest::readOnlyFileIsNotWritten_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("set") << QStringLiteral("set");
+    QTest::newRow("delete key") << QStringLiteral("delete");
+    QTest::newRow("batch") << QStringLiteral("batch");
+    QTest::newRow("edit") << QStringLiteral("edit");
+}
+
+// A file without any write bit (a copy delivered read-only) is refused
+// whoever asks, root included; the old bytes stay and reads see them.
+void ProfileTest::readOnlyFileIsNotWritten()
+{
+    QFETCH(QString, writer);
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray before = "[P]\nRule=INPUT\n";
+    QVERIFY(putFile(path, before));
+    QCOMPARE(readString(name, "P", "Rule"), QByteArray("INPUT"));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther));
+    if (writer == QLatin1String("set")) {
+        QCOMPARE(WritePrivateProfileStringA("P", "Rule", "OR", name), 0);
+    } else if (writer == QLatin1String("delete")) {
+        QCOMPARE(WritePrivateProfileStringA("P", "Rule", nullptr, name), 0);
+    } else if (writer == QLatin1String("batch")) {
+        zelk::ProfileWriteBatch batch(path);
+        QCOMPARE(WritePrivateProfileStringA("P", "Rule", "OR", name), 1);
+        QVERIFY(!batch.commit());
+    } else {
+        zelk::ProfileEdit edit(path);
+        QVERIFY(edit.setValue("P", "Rule", "OR"));
+        QVERIFY(!edit.finish());
+    }
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(readString(name, "P", "Rule"), QByteArray("INPUT"));
+    // With its write bit back the file takes writes again.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(WritePrivateProfileStringA("P", "Rule", "OR", name), 1);
+    QCOMPARE(readString(name, "P", "Rule"), QByteArray("OR"));
 }
 
 void ProfileTest::refusedWrites_data()
@@ -851,6 +899,30 @@ void ProfileTest::cacheForgetsDeletedFile()
     QCOMPARE(readString(name, "S", "K", "d"), QByteArray("d"));
     QCOMPARE(WritePrivateProfileStringA("S", "L", "2", name), 1);
     QCOMPARE(fileBytes(path), QByteArray("[S]\r\nL=2\r\n"));
+}
+
+// Every cached file held by an open batch: a further file is still read
+// and written (the copy just taken is never the one let go).
+void ProfileTest::batchesOnEveryCachedFile()
+{
+    zelk::clearProfileCache();
+    std::vector<std::unique_ptr<zelk::ProfileWriteBatch>> batches;
+    for (int i = 0; i < 16; ++i) {
+        const QString held = freshPath();
+        batches.push_back(std::make_unique<zelk::ProfileWriteBatch>(held));
+        QCOMPARE(WritePrivateProfileStringA("S", "K", "v", QFile::encodeName(held).constData()), 1);
+    }
+    const QString other = freshPath();
+    const QByteArray name = QFile::encodeName(other);
+    QVERIFY(putFile(other, "[S]\nK=here\n"));
+    QCOMPARE(readString(name, "S", "K", "default"), QByteArray("here"));
+    QCOMPARE(WritePrivateProfileStringA("S", "K2", "x", name), 1);
+    QCOMPARE(fileBytes(other), QByteArray("[S]\nK=here\nK2=x\n"));
+    const QString fresh = freshPath();
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "new", QFile::encodeName(fresh).constData()), 1);
+    QCOMPARE(fileBytes(fresh), QByteArray("[S]\r\nK=new\r\n"));
+    for (auto &b : batches)
+        QVERIFY(b->commit());
 }
 
 void ProfileTest::systemKey_data()

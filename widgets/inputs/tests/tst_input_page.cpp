@@ -458,8 +458,13 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, expected);
         Session s;
-        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/al_acq_0009.cfg"), moduleText(QStringLiteral("Nine"), kTool));
-        s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/al_acq_0008.cfg"), w.otherModuleText);
+        // The checked-out folder's modules are in the repository too: its
+        // checkout drops working-copy files the repository does not have.
+        for (const auto &[entry, text] : {std::pair(QStringLiteral("/al_acq_0009.cfg"), moduleText(QStringLiteral("Nine"), kTool)),
+                                          std::pair(QStringLiteral("/al_acq_0008.cfg"), w.otherModuleText)}) {
+            s.fx.writeRepository(kInputsA + entry, text);
+            s.fx.writeWorkingCopy(kInputsA + entry, text);
+        }
         s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/inputsOld/al_acq_0009.cfg"), moduleText(QStringLiteral("Old"), kTool));
         s.fx.writeWorkingCopy(kInputsA + QStringLiteral("/sub/al_acq_0009.cfg"), moduleText(QStringLiteral("Sub"), kTool));
         s.fx.writeWorkingCopy(QStringLiteral("config/alarms/A/al_acq_0009.cfg"), moduleText(QStringLiteral("Up"), kTool));
