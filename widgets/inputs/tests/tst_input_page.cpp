@@ -593,6 +593,7 @@ private slots:
         QTest::newRow("comma") << QStringLiteral("Hall,A");
         QTest::newRow("equals sign") << QStringLiteral("Hall=A");
         QTest::newRow("line break") << QStringLiteral("Hall\nA");
+        QTest::newRow("beyond Latin-1") << QStringLiteral("Hall \u20ac");
     }
     void renameRefusesNamesTheFileCannotHold()
     {
