@@ -41,6 +41,15 @@ QString cfg_Table::cellText(int row, int column) const
     return it ? it->text() : QString();
 }
 
+void cfg_Table::commitOpenEditor()
+{
+    const QModelIndex current = currentIndex();
+    if (state() != QAbstractItemView::EditingState || !current.isValid())
+        return;
+    if (QWidget *editor = indexWidget(current))
+        commitData(editor);
+}
+
 void cfg_Table::setCellText(int row, int column, const QString &text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())

@@ -48,6 +48,10 @@ public:
     QString cellText(int row, int column) const;
     // Sets the text of a cell, making its item when it has none.
     void setCellText(int row, int column, const QString &text);
+    // Writes what the editor of the current cell holds into the cell, when
+    // one is open (it stays open): text still being typed counts before the
+    // cells are read.
+    void commitOpenEditor();
 
     bool canUndoPaste() const { return m_undo.has_value(); }
 

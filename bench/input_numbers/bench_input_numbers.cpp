@@ -1,7 +1,7 @@
-// Hands out the numbers of N new inputs one at a time, as a duplicate of N
-// selected inputs does (InputSet::nextNumber from the last number handed
-// out, the INPUT processes' numbers taken, the copy added), over a module of
-// N inputs; against gathering every number in use into one set and looking
+// Hands out the numbers of N new inputs one call at a time
+// (InputSet::nextNumber from the last number handed out, the INPUT
+// processes' numbers taken, the new input added), over a module of N
+// inputs; against gathering every number in use into one set and looking
 // each new number up in it. Printed for N/2 and N, so a cost per call that
 // grows with the inputs shows.
 //

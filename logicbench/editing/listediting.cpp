@@ -4,6 +4,7 @@
 #include "config_alarm_utilities/names.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
 
@@ -139,29 +140,50 @@ cProcess *addDuplicate(ProcessRegistry &registry, const QString &source, QString
 
 // ------------------------------------------------------------------ rename
 
+namespace {
+
+// Calls use(name) for each use a record makes of a name (see usersOf).
+template <typename Use> void forEachUse(const cProcess &p, Use &&use)
+{
+    switch (p.rule) {
+    case cProcess::RuleAnd:
+    case cProcess::RuleOr:
+    case cProcess::RuleTruth:
+        for (const QString &input : p.inputs)
+            use(input);
+        break;
+    case cProcess::RuleNot:
+    case cProcess::RuleHoldoff:
+        if (!p.inputs.isEmpty())
+            use(p.inputs.first());
+        break;
+    default:
+        break;
+    }
+    if (!p.mask.isEmpty())
+        use(p.mask);
+}
+
+// How many uses the registry's records make of each name.
+QHash<QString, int> useCounts(const ProcessRegistry &registry)
+{
+    QHash<QString, int> counts;
+    for (const auto &entry : registry.records())
+        forEachUse(*entry.second, [&counts](const QString &name) { ++counts[name]; });
+    return counts;
+}
+
+} // namespace
+
 QStringList usersOf(const ProcessRegistry &registry, const QString &name)
 {
     QStringList users;
     for (const auto &entry : registry.records()) {
         const cProcess &p = *entry.second;
-        switch (p.rule) {
-        case cProcess::RuleAnd:
-        case cProcess::RuleOr:
-        case cProcess::RuleTruth:
-            for (const QString &input : p.inputs)
-                if (input == name)
-                    users << p.name();
-            break;
-        case cProcess::RuleNot:
-        case cProcess::RuleHoldoff:
-            if (!p.inputs.isEmpty() && p.inputs.first() == name)
+        forEachUse(p, [&](const QString &used) {
+            if (used == name)
                 users << p.name();
-            break;
-        default:
-            break;
-        }
-        if (!p.mask.isEmpty() && p.mask == name)
-            users << p.name();
+        });
     }
     return users;
 }
@@ -223,13 +245,17 @@ std::vector<std::unique_ptr<cProcess>> deleteProcesses(ProcessRegistry &registry
 {
     std::vector<std::unique_ptr<cProcess>> taken;
     bool all = false;
+    // The uses of each name by the records left, counted once and kept up
+    // to date as records go (usersOf per name would walk every record).
+    QHash<QString, int> uses = useCounts(registry);
     for (const QString &name : names) {
         if (steps.show)
             steps.show(name);
         if (!registry.contains(name))
             continue;
-        if (!all && !usersOf(registry, name).isEmpty()) {
+        if (!all && uses.value(name) > 0) {
             const int answer = steps.ask ? steps.ask(name) : DeleteCancel;
+            uses = useCounts(registry);   // the registry may have been read again meanwhile
             if (answer == DeleteCancel)
                 break;
             if (answer == DeleteNo)
@@ -249,6 +275,7 @@ std::vector<std::unique_ptr<cProcess>> deleteProcesses(ProcessRegistry &registry
         if (const int more = registry.removeKeptSections(name))
             qCDebug(lcLogicbench).noquote() << QStringLiteral("Process '%1' had %2 sections; all are deleted")
                                       .arg(name).arg(more + 1);
+        forEachUse(*record, [&uses](const QString &used) { --uses[used]; });
         taken.push_back(std::move(record));
         if (steps.removed)
             steps.removed(taken.back().get());

@@ -85,10 +85,10 @@ enum DeleteAnswer { DeleteYes = 0, DeleteYesToAll = 1, DeleteNo = 2, DeleteCance
 // What the page does around each step of the delete loop.
 struct DeleteSteps
 {
-    // Called before each name is looked at (the page shows its row).
+    // Called before each name is looked at.
     std::function<void(const QString &)> show;
-    // Asked for a used process unless "Yes to All" was answered; returns a
-    // DeleteAnswer.
+    // Asked for a used process unless "Yes to All" was answered (the page
+    // shows its row); returns a DeleteAnswer.
     std::function<int(const QString &)> ask;
     // Called after a record left the registry, still alive (the page drops
     // its row and stops showing it).

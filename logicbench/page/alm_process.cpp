@@ -13,6 +13,7 @@
 #include "logicbench/panel/singleinput.h"
 
 #include "widgets/cfg_listview.h"
+#include "widgets/cfg_table.h"
 #include "widgets/control_settings.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
@@ -101,6 +102,8 @@ const char *const checkXpm[] = {
     "................",
     "................",
 };
+
+const QString kProcessCaption = QStringLiteral("Process");
 
 // The page's own spelling of the file a reply names (zelk::replyFilePath),
 // else the reply's path as it stands.
@@ -324,6 +327,8 @@ QPopupMenuList alm_process::popupMenus()
 
 bool alm_process::isDirty()
 {
+    // A truth-table cell still being typed into is a change too.
+    m_panel->truth->commitOpenEditor();
     return !m_uploadList.isEmpty() || m_changed;
 }
 
@@ -387,11 +392,13 @@ void alm_process::commandReply(config_plugin_reply *reply)
             const QString inputs = zelk::inputsDirPath(m_system);
             const QString outputs = zelk::outputsDirPath(m_system);
             if (zelk::replyNamesDirectory(inputs, value)) {
-                m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
+                if (inAlarmsTree(inputs, QStringLiteral("scanned"), false))
+                    m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
                 if (!m_syncedInputs.contains(inputs))
                     m_syncedInputs << inputs;
             } else if (zelk::replyNamesDirectory(outputs, value)) {
-                m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
+                if (inAlarmsTree(outputs, QStringLiteral("scanned"), false))
+                    m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
                 if (!m_syncedOutputs.contains(outputs))
                     m_syncedOutputs << outputs;
             }
@@ -470,7 +477,7 @@ void alm_process::apply()
     // The changes kept for systems left go into their files now.
     for (auto it = m_kept.begin(); it != m_kept.end();) {
         const QString path = it->first;
-        if (m_transfers.isHeld(path) && writeMerged(path, it->second.base, it->second.mine, nullptr)) {
+        if (m_transfers.isHeld(path) && writeMerged(path, it->second, nullptr)) {
             if (!m_uploadList.contains(path))
                 m_uploadList << path;
             it = m_kept.erase(it);
@@ -592,8 +599,10 @@ void alm_process::selectSystem(const QString &system)
         // The changes of the system left are kept, not written: Apply writes
         // them, and they come back on top of its file when it is chosen again.
         m_panel->storeProcess();
-        m_kept[processFile()] = KeptChanges { m_base, processFileBytes(processRegistry()) };
+        m_kept[processFile()] = KeptChanges { m_base, processFileBytes(processRegistry()), m_renamedFrom };
     }
+    if (next != m_system)
+        m_renamedFrom.clear();
 
     if (next != m_system) {
         // A process that navigation asked for stays pending: it is selected
@@ -632,13 +641,14 @@ void alm_process::selectSystem(const QString &system)
 
         if (listing.valid()) {
             InputFolderListing listed = listing.get();
-            m_panel->loadInputModules(inputsPath, &listed);
+            if (inAlarmsTree(inputs, QStringLiteral("scanned"), false))
+                m_panel->loadInputModules(inputsPath, &listed);
         } else {
             send(QStringLiteral("syncDirDownload"), inputs);
         }
 
         const QString outputs = zelk::outputsDirPath(m_system);
-        if (m_syncedOutputs.contains(outputs))
+        if (m_syncedOutputs.contains(outputs) && inAlarmsTree(outputs, QStringLiteral("scanned"), false))
             m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
         else
             send(QStringLiteral("syncDirDownload"), outputs);
@@ -692,9 +702,10 @@ bool alm_process::saveProcesses(const QString &relPath)
     m_panel->storeProcess();
     const QByteArray mine = processFileBytes(processRegistry());
     QByteArray written;
-    if (!writeMerged(relPath, m_base, mine, &written))
+    if (!writeMerged(relPath, KeptChanges { m_base, mine, m_renamedFrom }, &written))
         return false;
     m_base = written;
+    m_renamedFrom.clear();
     m_stamp = FileStamp::of(rootDir() + QLatin1Char('/') + relPath);
     m_lastRead = m_stamp.modified;
     if (!m_uploadList.contains(relPath))
@@ -714,6 +725,21 @@ bool alm_process::saveProcesses(const QString &relPath)
     return true;
 }
 
+bool alm_process::inAlarmsTree(const QString &relPath, const QString &doing, bool tell)
+{
+    // A link in the working copy must not lead the page's reads and writes
+    // out of the tree.
+    if (resolvesUnder(rootDir() + QLatin1Char('/') + relPath, rootDir() + QLatin1Char('/') + zelk::kAlarmsDir))
+        return true;
+    qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process - not %1 %2: it leads out of %3")
+                                             .arg(doing, relPath, zelk::kAlarmsDir);
+    if (tell)
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\n%1 is not %2: it leads out of the folder %3 of the working copy.")
+                                   .arg(relPath, doing, zelk::kAlarmsDir));
+    return false;
+}
+
 QByteArray alm_process::readFileBytes(const QString &relPath, bool *ok) const
 {
     QFile file(rootDir() + QLatin1Char('/') + relPath);
@@ -724,14 +750,18 @@ QByteArray alm_process::readFileBytes(const QString &relPath, bool *ok) const
     return bytes;
 }
 
-bool alm_process::writeMerged(const QString &relPath, const QByteArray &base, const QByteArray &mine,
-                              QByteArray *written)
+bool alm_process::writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written)
 {
+    if (!inAlarmsTree(relPath, QStringLiteral("saved")))
+        return false;
     // The file as it is now: another page may have applied its changes since
     // this page read it; they stay, and this page's go on top.
     bool ok = false;
     const QByteArray theirs = readFileBytes(relPath, &ok);
-    const QByteArray bytes = !ok || theirs == base ? mine : mergeProcessFiles(base, mine, theirs);
+    MergeOutcome outcome;
+    const QByteArray bytes = !ok || theirs == changes.base
+                                 ? changes.mine
+                                 : mergeProcessFiles(changes.base, changes.mine, theirs, changes.renamedFrom, &outcome);
     QString error;
     if (!saveProcessBytes(bytes, rootDir() + QLatin1Char('/') + relPath, &error)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
@@ -741,7 +771,32 @@ bool alm_process::writeMerged(const QString &relPath, const QByteArray &base, co
     }
     if (written)
         *written = bytes;
+    reportMerge(relPath, outcome);
     return true;
+}
+
+void alm_process::reportMerge(const QString &relPath, const MergeOutcome &outcome)
+{
+    if (outcome.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString &name : outcome.deletedElsewhere) {
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - the changes to process %1 in %2 were not saved: it was deleted on another page")
+                                               .arg(name, relPath);
+        m_renamedFrom.remove(name);
+    }
+    for (const QString &name : outcome.madeElsewhere) {
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - process %1 in %2 was not saved: another page made a process of that name")
+                                               .arg(name, relPath);
+        m_renamedFrom.remove(name);
+    }
+    if (!outcome.deletedElsewhere.isEmpty())
+        lines << QStringLiteral("The changes to these processes were not saved, they were deleted on another page:\n")
+                     + outcome.deletedElsewhere.join(QLatin1Char('\n'));
+    if (!outcome.madeElsewhere.isEmpty())
+        lines << QStringLiteral("These processes were not saved, another page made processes of the same names (kept):\n")
+                     + outcome.madeElsewhere.join(QLatin1Char('\n'));
+    zelk::prompt::warning(this, kProcessCaption, lines.join(QStringLiteral("\n\n")));
 }
 
 void alm_process::loadProcesses(const QString &relPath)
@@ -791,15 +846,16 @@ void alm_process::loadProcesses(const QString &relPath)
     KeptChanges shown;
     if (m_unsaved && m_shownSystem == m_system) {
         m_panel->storeProcess();
-        shown = KeptChanges { m_base, processFileBytes(processRegistry()) };
+        shown = KeptChanges { m_base, processFileBytes(processRegistry()), m_renamedFrom };
         kept = &shown;
     } else if (auto it = m_kept.find(relPath); it != m_kept.end()) {
         shown = it->second;
         kept = &shown;
     }
     bool read = false;
+    MergeOutcome merged;   // what of the page's changes the merge refused
     std::optional<RereadChanges> readAgain;   // the rows shown are of the records read again
-    const QByteArray bytes = readFileBytes(relPath, &read);
+    const QByteArray bytes = inAlarmsTree(relPath, QStringLiteral("read")) ? readFileBytes(relPath, &read) : QByteArray();
     if (read) {
         const bool asRead = m_recordsAsRead && m_shownSystem == m_system;
         const auto aside = std::find_if(m_setAside.begin(), m_setAside.end(),
@@ -811,7 +867,8 @@ void alm_process::loadProcesses(const QString &relPath)
             m_shownSinceRead = (*aside)->shownSinceRead;
             rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
         } else if (kept) {
-            readProcessText(processRegistry(), mergeProcessFiles(kept->base, kept->mine, bytes), entered);
+            readProcessText(processRegistry(),
+                            mergeProcessFiles(kept->base, kept->mine, bytes, kept->renamedFrom, &merged), entered);
         } else if (asRead) {
             readAgain = rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
         } else {
@@ -823,6 +880,7 @@ void alm_process::loadProcesses(const QString &relPath)
         m_shownSinceRead.clear();
         m_stamp = now;
         m_base = bytes;
+        m_renamedFrom = kept ? kept->renamedFrom : QHash<QString, QString>();
         m_kept.erase(relPath);
         m_groups = groups;
         m_shownSystem = m_system;
@@ -865,6 +923,8 @@ void alm_process::loadProcesses(const QString &relPath)
         // asked for it.
         selectProcess(remembered);
     }
+
+    reportMerge(relPath, merged);
 
     const qint64 ms = timer.elapsed();
     qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
@@ -999,13 +1059,50 @@ QStringList alm_process::selectedNames() const
     return names;
 }
 
+QHash<QString, ProcessListViewItem *> alm_process::rowIndex() const
+{
+    QHash<QString, ProcessListViewItem *> rows;
+    const int count = m_list->topLevelItemCount();
+    rows.reserve(count);
+    for (int i = count - 1; i >= 0; --i) {   // the first row of a name wins, as in rowOf
+        ProcessListViewItem *item = m_list->topLevelItem(i);
+        rows.insert(item->text(0), item);
+    }
+    return rows;
+}
+
 QList<ProcessListViewItem *> alm_process::rowsNamed(const QStringList &names) const
 {
+    const QHash<QString, ProcessListViewItem *> index = rowIndex();
     QList<ProcessListViewItem *> rows;
+    rows.reserve(names.size());
     for (const QString &name : names)
-        if (ProcessListViewItem *row = rowOf(name))
+        if (ProcessListViewItem *row = index.value(name))
             rows << row;
     return rows;
+}
+
+void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
+                                const std::function<void(cProcess &, ProcessListViewItem *)> &change)
+{
+    // The panel's edits go into the record it shows first; then the records
+    // change, and the panel shows them as they are now (a store of fields
+    // shown before would put old values back). The last row's process ends
+    // up shown and current, as showing each row in turn left it.
+    m_panel->storeProcess();
+    ProcessListViewItem *last = nullptr;
+    for (ProcessListViewItem *row : rows) {
+        cProcess *process = processRegistry().find(row->text(0));
+        if (!process)
+            continue;
+        m_shownSinceRead.insert(process->name());   // changed since the last read
+        change(*process, row);
+        last = row;
+    }
+    if (cProcess *shown = m_panel->shownProcess())
+        m_panel->showProcess(shown, false);
+    if (last)
+        selectProcess(last);
 }
 
 QList<ProcessListViewItem *> alm_process::selectedRows() const
@@ -1271,18 +1368,10 @@ void alm_process::setLatchAck()
     }
     if (!isEditable())
         return;
-    for (ProcessListViewItem *row : rowsNamed(names)) {
-        selectProcess(row);
-        cProcess *process = processRegistry().find(row->text(0));
-        if (!process)
-            continue;
-        process->latch = latch;
-        process->ackOnce = ackOnce;
-        // The panel shows the new values, so that showing the next row does
-        // not store the old ones back.
-        if (process == m_panel->shownProcess())
-            m_panel->showLatchAck(latch, ackOnce);
-    }
+    changeRecords(rowsNamed(names), [latch, ackOnce](cProcess &process, ProcessListViewItem *) {
+        process.latch = latch;
+        process.ackOnce = ackOnce;
+    });
     markDirty();
 }
 

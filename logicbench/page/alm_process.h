@@ -9,11 +9,13 @@
 #include "config_alarm_utilities/transferledger.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -107,6 +109,13 @@ public:
     // (a host reply handled while a box was open may have read the list
     // again, or emptied it).
     QList<ProcessListViewItem *> rowsNamed(const QStringList &names) const;
+    // Every row by its name (the first row of a name).
+    QHash<QString, ProcessListViewItem *> rowIndex() const;
+    // Changes the records of the rows (each one's record and row given to
+    // `change`), stores the panel once before and shows the last row's
+    // process after.
+    void changeRecords(const QList<ProcessListViewItem *> &rows,
+                       const std::function<void(cProcess &, ProcessListViewItem *)> &change);
     // A new row for a record.
     ProcessListViewItem *addRow(cProcess *process);
     // Shows the process of a row in the panel (it becomes current).
@@ -264,13 +273,22 @@ private:
     {
         QByteArray base;
         QByteArray mine;
+        QHash<QString, QString> renamedFrom;
     };
     std::map<QString, KeptChanges> m_kept;
+    // The file or folder (relative path) lies under the working copy's
+    // alarms folder, links followed; otherwise false, a warning line and,
+    // with `tell`, an "Error" box saying it is not `doing` ("read" ...).
+    bool inAlarmsTree(const QString &relPath, const QString &doing, bool tell = true);
     // The file's bytes now (empty when it cannot be read).
     QByteArray readFileBytes(const QString &relPath, bool *ok = nullptr) const;
+    // The processes renamed since the file was read (m_base): new name ->
+    // the name in m_base (see mergeProcessFiles).
+    QHash<QString, QString> m_renamedFrom;
     // The page's changes put onto the file as it is now, and written.
-    bool writeMerged(const QString &relPath, const QByteArray &base, const QByteArray &mine,
-                     QByteArray *written);
+    bool writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written);
+    // Tells of the page's changes a merge could not put onto the file.
+    void reportMerge(const QString &relPath, const MergeOutcome &outcome);
 };
 
 } // namespace logicbench

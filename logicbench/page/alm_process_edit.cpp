@@ -184,23 +184,40 @@ void alm_process::deleteProcess()
     for (ProcessListViewItem *row : rows)
         names << row->text(0);
 
-    DeleteSteps steps;
-    steps.show = [this](const QString &name) {
-        if (ProcessListViewItem *row = rowOf(name))
-            selectProcess(row);
+    // The rows by name, looked up once per process (a box's event loop may
+    // fill the list again: they are looked up again after each). The rows
+    // of deleted processes go together, before each box and at the end.
+    QHash<QString, ProcessListViewItem *> rowsByName = rowIndex();
+    std::vector<ProcessListViewItem *> gone;
+    const auto dropRows = [this, &gone] {
+        if (gone.empty())
+            return;
+        const QSignalBlocker block(m_list);
+        m_list->deleteRows(gone);
+        gone.clear();
     };
-    steps.ask = [](const QString &name) {
+    DeleteSteps steps;
+    steps.ask = [this, &rowsByName, &dropRows](const QString &name) {
+        dropRows();
+        // The process asked about is shown.
+        if (ProcessListViewItem *row = rowsByName.value(name))
+            selectProcess(row);
         config_mb4 box(4, nullptr);
         box.setWindowTitle(QStringLiteral("delete Process"));
         box.setText(QStringLiteral("Process ") + name
                     + QStringLiteral(" is used by other processes, these will not be altered\n\n"
                                      "Do you wish to continue?"));
-        return box.exec();
+        const int answer = box.exec();
+        rowsByName = rowIndex();
+        return answer;
     };
-    steps.removed = [this](cProcess *record) {
-        letGo(record, m_panel, m_current, m_list, rowOf(record->name()));
+    steps.removed = [this, &rowsByName, &gone](cProcess *record) {
+        letGo(record, m_panel, m_current, m_list, nullptr);
+        if (ProcessListViewItem *row = rowsByName.take(record->name()))
+            gone.push_back(row);
     };
     std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
+    dropRows();
 
     ProcessListViewItem *next = m_list->currentItem();
     if (!next)
@@ -211,8 +228,10 @@ void alm_process::deleteProcess()
         m_current = nullptr;
         m_panel->clearPanel(true, false);
     }
-    for (const auto &record : taken)
+    for (const auto &record : taken) {
+        m_renamedFrom.remove(record->name());
         letGo(record.get(), m_panel, m_current, m_list, nullptr);
+    }
     taken.clear();
 
     m_panel->setProcessCount(registry.size());
@@ -263,6 +282,10 @@ void alm_process::renameProcess(ProcessListViewItem *row, int column, const QStr
             zelk::prompt::warning(this, kProcessCaption, why);
         return;
     }
+    // The process stands for the one the file read holds (the merge at
+    // Apply needs it: a deletion applied elsewhere meanwhile wins).
+    const QString origin = m_renamedFrom.take(oldName);
+    m_renamedFrom.insert(text, origin.isEmpty() ? oldName : origin);
     markDirty();
     if (!usersOf(registry, oldName).isEmpty()) {
         const auto answer = zelk::prompt::question(
@@ -375,18 +398,10 @@ void alm_process::setProcessGroup()
                                    m_current);
     if (group.isEmpty() || !isEditable())
         return;
-    for (ProcessListViewItem *row : rowsNamed(names)) {
-        selectProcess(row);
-        cProcess *process = processRegistry().find(row->text(0));
-        if (!process)
-            continue;
-        process->group = group;
+    changeRecords(rowsNamed(names), [&group](cProcess &process, ProcessListViewItem *row) {
+        process.group = group;
         row->setText(1, group);
-        // The panel shows the new group, so that showing the next row does
-        // not store the old one back.
-        if (process == m_panel->shownProcess())
-            m_panel->showGroup(group);
-    }
+    });
     markDirty();
 }
 
@@ -398,22 +413,23 @@ void alm_process::setMask()
     if (names.isEmpty() || !isEditable())
         return;
     {
-        singleInput picker(processRegistry(), m_panel->shownProcess(), singleInput::MaskMode, this);
+        // With several rows the panel shows none: the current process is
+        // the one not offered (and no row below takes itself as mask).
+        singleInput picker(processRegistry(), m_current, singleInput::MaskMode, this);
         if (zelk::prompt::exec(&picker) == QDialog::Accepted && isEditable()) {
             const QList<QTreeWidgetItem *> chosen = picker.unusedProcs->selectedItems();
             if (chosen.isEmpty()) {
                 qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
             } else {
                 const QString mask = chosen.first()->text(0);
-                for (ProcessListViewItem *row : rowsNamed(names)) {
-                    selectProcess(row);
-                    cProcess *process = processRegistry().find(row->text(0));
-                    if (!process)
-                        continue;
-                    process->mask = mask;
-                    if (process == m_panel->shownProcess())
-                        m_panel->setMask(mask);
-                }
+                changeRecords(rowsNamed(names), [&mask](cProcess &process, ProcessListViewItem *) {
+                    if (process.name() == mask) {
+                        qCDebug(lcLogicbench).noquote()
+                            << QStringLiteral("alm_process::setMask - %1 is not masked by itself").arg(mask);
+                        return;
+                    }
+                    process.mask = mask;
+                });
             }
             markDirty();
         }
@@ -441,15 +457,7 @@ void alm_process::clearMask()
     const QList<ProcessListViewItem *> rows = selectedRows();
     if (rows.isEmpty() || !isEditable())
         return;
-    for (ProcessListViewItem *row : rows) {
-        selectProcess(row);
-        cProcess *process = processRegistry().find(row->text(0));
-        if (!process)
-            continue;
-        process->mask.clear();
-        if (process == m_panel->shownProcess())
-            m_panel->setMask(QString());
-    }
+    changeRecords(rows, [](cProcess &process, ProcessListViewItem *) { process.mask.clear(); });
     markDirty();
     updateValidity();
 }

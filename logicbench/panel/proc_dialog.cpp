@@ -8,6 +8,7 @@
 #include "widgets/cfg_listview.h"
 #include "widgets/cfg_table.h"
 #include "widgets/control_settings.h"
+#include "sdk/prompt/prompt.h"
 #include "logicbench/records/modules.h"
 #include "logicbench/records/process.h"
 
@@ -26,8 +27,11 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QTime>
 #include <QTimeEdit>
+
+#include <algorithm>
 
 namespace logicbench {
 
@@ -163,7 +167,7 @@ cProc_dialog::cProc_dialog(QStringList *groups, QWidget *parent, const char *nam
                                   static_cast<QAbstractButton *>(IgnoreIntermediate),
                                   static_cast<QAbstractButton *>(RetriggerOr) })
         connect(box, &QAbstractButton::clicked, this, qOverload<>(&cProc_dialog::itemChanged));
-    connect(textNotes, &QPlainTextEdit::textChanged, this, qOverload<>(&cProc_dialog::itemChanged));
+    connect(textNotes, &QPlainTextEdit::textChanged, this, &cProc_dialog::notesChanged);
     connect(truth, &QTableWidget::cellChanged, this, qOverload<int, int>(&cProc_dialog::itemChanged));
     connect(dayButtons, &QButtonGroup::idClicked, this, qOverload<int>(&cProc_dialog::itemChanged));
     connect(timeStart, &QTimeEdit::timeChanged, this, &cProc_dialog::startTimeChanged);
@@ -199,7 +203,7 @@ void cProc_dialog::showGroup(const QString &group)
 void cProc_dialog::showLatchAck(bool latchOn, bool ackOnceOn)
 {
     setCheckedQuietly(latch, latchOn);
-    ackOnce->setEnabled(latchOn);
+    ackOnce->setEnabled(latchOn && !m_readOnly);
     setCheckedQuietly(ackOnce, ackOnceOn);
 }
 
@@ -457,6 +461,8 @@ bool cProc_dialog::storeProcess()
 {
     if (!m_process)
         return false;
+    // A truth-table cell still being typed into holds the user's value.
+    truth->commitOpenEditor();
     cProcess *p = m_process;
     p->group = comboGroup->currentText();
     p->mask = m_pqLabelMask->text();
@@ -561,6 +567,15 @@ void cProc_dialog::changeFunction(const QString &text)
         p->rule = rule;
         p->ruleText = word;
     }
+    if (p->rule == cProcess::RuleTime) {
+        // The times the panel shows for a process without them (00:00) are
+        // its times from now on: picking 00:00 again changes nothing the
+        // panel could see. (A TIME process read without them and only shown
+        // stays without them.)
+        for (QString *time : { &p->start, &p->end })
+            if (time->isEmpty())
+                *time = QTime(0, 0).toString(QLatin1String(kTimeFormat));
+    }
     // The Contributes To list does not depend on the rule: keep it.
     QList<QTreeWidgetItem *> contributors;
     while (listOutputs->topLevelItemCount() > 0)
@@ -655,6 +670,34 @@ void cProc_dialog::endTimeChanged(const QTime &time)
         markChanged();
 }
 
+void cProc_dialog::notesChanged()
+{
+    // The process file is Latin-1: a character beyond it would be saved as
+    // "?". Such characters are not taken (the user is told), so the notes
+    // saved are the notes shown.
+    const QString text = textNotes->toPlainText();
+    const bool beyond = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xff; });
+    if (beyond) {
+        {
+            const QSignalBlocker block(textNotes);
+            QTextCursor cursor(textNotes->document());
+            cursor.beginEditBlock();
+            for (qsizetype i = text.size() - 1; i >= 0; --i) {
+                if (text.at(i).unicode() <= 0xff)
+                    continue;
+                cursor.setPosition(int(i));
+                cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
+            cursor.endEditBlock();
+        }
+        zelk::prompt::warning(this, QStringLiteral("Process"),
+                              QStringLiteral("The notes are saved as Latin-1 text: characters beyond it "
+                                             "cannot be saved and were left out."));
+    }
+    markChanged();
+}
+
 void cProc_dialog::itemChanged()
 {
     markChanged();
@@ -702,6 +745,9 @@ void cProc_dialog::enableTruthDeleteCol(int, int)
 
 void cProc_dialog::setReadOnly(bool readOnly)
 {
+    // "Ack Once Only" sits beside the Latch box, outside the frames below.
+    m_readOnly = readOnly;
+    ackOnce->setEnabled(!readOnly && m_process && latch->isChecked());
     for (QWidget *w : { static_cast<QWidget *>(groupFrame), static_cast<QWidget *>(actionFrame),
                         static_cast<QWidget *>(maskFrame), static_cast<QWidget *>(latch),
                         static_cast<QWidget *>(stack) })

@@ -90,6 +90,8 @@ public slots:
     void endTimeChanged(const QTime &time);
     void itemChanged();
     void itemChanged(int);
+    // The notes changed: characters the file cannot hold are taken out.
+    void notesChanged();
     void itemChanged(int, int);
     void addTruthColumn();
 
@@ -117,6 +119,7 @@ private:
     QString m_inputsDir;   // the inputs folder scanned last
     cProcess *m_process = nullptr;
     bool m_changed = false;
+    bool m_readOnly = false;   // setReadOnly: nothing of the record can be edited
     // The shown record's start (end) text is no valid time and the editor
     // has not been changed since: storing keeps the record's text.
     bool m_startUnset = false;

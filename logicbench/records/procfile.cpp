@@ -515,32 +515,84 @@ QStringList mergeKeys(const QStringList &base, const QStringList &mine, const QS
 
 } // namespace
 
-QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, const QByteArray &theirs)
+QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, const QByteArray &theirs,
+                             const QHash<QString, QString> &renamedFrom, MergeOutcome *outcome)
 {
     ProcessRegistry b, m, t;
     readProcessText(b, base);
     readProcessText(m, mine);
     readProcessText(t, theirs);
+    // The record of `base` a process of `mine` stands for (null: made here).
+    const auto originOf = [&](const QString &name) -> const cProcess * {
+        const auto from = renamedFrom.constFind(name);
+        if (from != renamedFrom.cend() && !b.contains(name) && b.contains(*from) && !m.contains(*from))
+            return b.find(*from);
+        return b.find(name);
+    };
+    QSet<QString> renamedAway;
+    for (const auto &entry : m.records()) {
+        const cProcess *read = originOf(entry.first);
+        if (read && read->name() != entry.first)
+            renamedAway.insert(read->name());
+    }
     for (const QString &name : b.names()) {
-        if (!m.contains(name)) {
+        if (!m.contains(name) && !renamedAway.contains(name)) {
             t.remove(name);
             t.removeKeptSections(name);
         }
     }
+    MergeOutcome out;
     for (const auto &entry : m.records()) {
         const QString &name = entry.first;
         const QStringList now = entry.second->settings();
-        const cProcess *read = b.find(name);
-        if (read && read->settings() == now)
+        const cProcess *read = originOf(name);
+        const bool renamed = read && read->name() != name;
+        if (read && !renamed && read->settings() == now)
             continue;   // not changed by the page
-        const cProcess *other = t.find(name);
+        const cProcess *other = t.find(read ? read->name() : name);
+        if (read && !other) {
+            out.deletedElsewhere << name;   // deleted there after this page read it
+            continue;
+        }
+        if (!read && other) {
+            out.madeElsewhere << name;   // made there too: the other page's stays
+            continue;
+        }
+        if (renamed && t.contains(name)) {
+            out.madeElsewhere << name;   // renamed onto a name made there: not renamed
+            continue;
+        }
         const QStringList lines = read && other ? mergeKeys(read->settings(), now, other->settings()) : now;
         const QStringList kept = other ? other->sourceLines : entry.second->sourceLines;
+        if (renamed) {
+            t.remove(read->name());
+            t.removeKeptSections(read->name());
+        }
         t.remove(name);
         if (cProcess *merged = createProcess(t, name, lines))
             merged->sourceLines = kept;
     }
+    if (outcome)
+        *outcome = std::move(out);
     return processFileBytes(t);
+}
+
+bool resolvesUnder(const QString &path, const QString &dir)
+{
+    const QString root = QFileInfo(dir).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    QString resolved = file.canonicalFilePath();
+    if (resolved.isEmpty()) {
+        if (file.isSymLink())
+            return false;   // pointing at nothing: where a write would go is not known
+        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+        if (folder.isEmpty())
+            return false;
+        resolved = folder + QLatin1Char('/') + file.fileName();
+    }
+    return resolved.startsWith(root + QLatin1Char('/'));
 }
 
 bool saveProcesses(const ProcessRegistry &registry, const QString &fullPath, QString *error,

@@ -8,6 +8,7 @@
 #include "config_alarm_utilities/modules/filestamp.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -86,7 +87,28 @@ void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written);
 // inputs and the truth table count as one key) while every other key, and
 // every process the page did not change, is as in `theirs`. Keys both
 // changed take the page's value.
-QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, const QByteArray &theirs);
+// A deletion applied elsewhere wins: a process the page changed (or
+// renamed) that `theirs` no longer has stays deleted, and the page's
+// changes to it are dropped. A process the page made under a name another
+// page made meanwhile leaves the other page's process as it is. Both are
+// listed in `outcome`.
+// `renamedFrom`: the page's renames, name in `mine` -> name in `base`; a
+// renamed process counts as a change of the one it was (its keys merge the
+// same way).
+struct MergeOutcome
+{
+    QStringList deletedElsewhere;   // names in `mine` the merge dropped
+    QStringList madeElsewhere;      // names in `mine` whose other page's process stays
+    bool isEmpty() const { return deletedElsewhere.isEmpty() && madeElsewhere.isEmpty(); }
+};
+QByteArray mergeProcessFiles(const QByteArray &base, const QByteArray &mine, const QByteArray &theirs,
+                             const QHash<QString, QString> &renamedFrom = {}, MergeOutcome *outcome = nullptr);
+
+// Whether the file or folder `path` (which need not exist) lies under the
+// folder `dir`, links followed: its canonical path (a missing one's: its
+// folder's and its name) begins with dir's and "/". A dangling link, or a
+// `dir` that is not there, does not.
+bool resolvesUnder(const QString &path, const QString &dir);
 
 // Writes bytes into the file, replacing it atomically; as saveProcesses.
 bool saveProcessBytes(const QByteArray &bytes, const QString &fullPath, QString *error = nullptr,

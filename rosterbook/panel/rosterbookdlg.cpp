@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDomDocument>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -741,37 +742,20 @@ void rosterbookDlg::doDeleteInstance()
 {
     if (!canEdit())
         return;
-    if (tabWidget2->currentIndex() == 0) {
-        const QSignalBlocker blocker(tableDevices);
-        const QList<int> rows = selectedRows(tableDevices);
-        for (int r : rows)
-            document->removeInstance(rowId(tableDevices, r));
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-            tableDevices->removeRow(*it);
-        markDirty();
-        return;
-    }
-    instancesCustomTable *target = viewsTarget();
-    if (target == tableViewTop) {
-        bool shownRemoved = false;
+    instancesCustomTable *target = tabWidget2->currentIndex() == 0 ? tableDevices : viewsTarget();
+    if (target == tableDevices || target == tableViewTop) {
+        QStringList names;
         {
-            const QSignalBlocker blocker(tableViewTop);
-            const QList<int> rows = selectedRows(tableViewTop);
+            const QSignalBlocker blocker(target);
+            const QList<int> rows = selectedRows(target);
             for (int r : rows) {
-                const QString id = rowId(tableViewTop, r);
-                document->removeInstance(id);
-                shownRemoved = shownRemoved || id == currentView;
+                names.append(rowId(target, r));
+                document->removeInstance(names.last());
             }
             for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-                tableViewTop->removeRow(*it);
+                target->removeRow(*it);
         }
-        if (shownRemoved) {
-            // The groups shown belonged to the view deleted.
-            if (document->instanceNameIsUnique(currentView))
-                forgetView();
-            else
-                showView(currentView);
-        }
+        showRemainsOf(names);
     } else if (target == tableViewBottom && !currentView.isEmpty()) {
         {
             const QSignalBlocker blocker(tableViewBottom);
@@ -784,6 +768,91 @@ void rosterbookDlg::doDeleteInstance()
         showView(currentView);
     }
     markDirty();
+}
+
+void rosterbookDlg::showRemainsOf(const QStringList &names)
+{
+    // An instance goes by its id, the first element of it: where the file
+    // repeats an id that need not be the row picked (nor even a row of the
+    // same table), so the rows of an id the list still holds are made
+    // again from its elements. Most ids stand once: nothing to do then.
+    QStringList left;
+    QSet<QString> leftSet;
+    for (const QString &name : names) {
+        if (!leftSet.contains(name) && !document->instanceNameIsUnique(name)) {
+            left.append(name);
+            leftSet.insert(name);
+        }
+    }
+    bool shownLeft = false;
+    if (!left.isEmpty()) {
+        // The rows of those ids, in table order.
+        const auto rowsOf = [&leftSet](const instancesCustomTable *table) {
+            QHash<QString, QList<int>> at;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString id = rowId(table, r);
+                if (leftSet.contains(id))
+                    at[id].append(r);
+            }
+            return at;
+        };
+        const QHash<QString, QList<int>> deviceRows = rowsOf(tableDevices);
+        const QHash<QString, QList<int>> viewRows = rowsOf(tableViewTop);
+        QList<int> dropDevices;
+        QList<int> dropViews;
+        // The elements' cells over the id's rows in table order; a row
+        // appended for each element more, the rows left over dropped.
+        const auto refill = [this](instancesCustomTable *table, const QList<int> &rows,
+                                   const QList<QStringList> &cells, QList<int> &drop) {
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                const QStringList &row = cells.at(i);
+                if (i >= rows.size()) {
+                    if (table == tableDevices)
+                        appendDeviceRow(row, row.value(0));
+                    else
+                        appendViewRow(row, row.value(0));
+                    continue;
+                }
+                const QSignalBlocker blocker(table);
+                for (int c = 0; c < row.size(); ++c)
+                    table->setCellText(rows.at(i), c, row.at(c));
+                if (table == tableDevices)
+                    setTypeIcon(rows.at(i));
+            }
+            for (qsizetype i = cells.size(); i < rows.size(); ++i)
+                drop.append(rows.at(i));
+        };
+        for (const QString &name : std::as_const(left)) {
+            QList<DeviceEntry> devices;
+            QList<ViewEntry> views;
+            document->rowsNamed(name, devices, views);
+            QList<QStringList> cells;
+            for (const DeviceEntry &d : std::as_const(devices))
+                cells.append(d.cells());
+            refill(tableDevices, deviceRows.value(name), cells, dropDevices);
+            cells.clear();
+            for (const ViewEntry &v : std::as_const(views))
+                cells.append(v.cells());
+            refill(tableViewTop, viewRows.value(name), cells, dropViews);
+            shownLeft = shownLeft || (name == currentView && !views.isEmpty());
+        }
+        // Rows appended come after every row dropped.
+        const auto dropRows = [](instancesCustomTable *table, QList<int> &drop) {
+            const QSignalBlocker blocker(table);
+            std::sort(drop.begin(), drop.end());
+            for (auto it = drop.crbegin(); it != drop.crend(); ++it)
+                table->removeRow(*it);
+        };
+        dropRows(tableDevices, dropDevices);
+        dropRows(tableViewTop, dropViews);
+    }
+    if (!currentView.isEmpty() && names.contains(currentView)) {
+        // The groups shown may have belonged to an element deleted.
+        if (shownLeft)
+            showView(currentView);
+        else
+            forgetView();
+    }
 }
 
 void rosterbookDlg::doDuplicateInstance()

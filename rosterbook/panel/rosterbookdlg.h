@@ -139,6 +139,10 @@ private:
     void showView(const QString &name);
     // Empties the group table and the view's label.
     void forgetView();
+    // After a delete of the instances names (a row's id each): the rows of
+    // the names the list still holds show its elements of them, and the
+    // group table the view shown when it was one of them.
+    void showRemainsOf(const QStringList &names);
     // Puts the cell's old text back and opens its editor again once the
     // edit that was refused has closed.
     void refuseEdit(instancesCustomTable *table, int row, int column, const QString &old);

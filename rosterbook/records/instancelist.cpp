@@ -514,6 +514,21 @@ QList<ViewEntry> InstanceList::views() const
     return v;
 }
 
+void InstanceList::addSlotRow(const Slot &slot, QList<DeviceEntry> &devices,
+                              QList<ViewEntry> &views) const
+{
+    const QDomElement &e = slot.element;
+    if (!e.isNull()) {
+        addRow(devices, views, slot.id, isView(e),
+               [&e](const QString &key) { return e.attribute(key); });
+        return;
+    }
+    const zelk::ListFileEdit::Element &f = m_file->element(slot.file);
+    QString decoded;
+    addRow(devices, views, slot.id, isView(f, &decoded),
+           [&f](const QString &key) { return f.attribute(key); });
+}
+
 void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) const
 {
     devices.clear();
@@ -522,18 +537,8 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
         settleIndex();
         devices.reserve(qsizetype(m_slots.size()));
         for (const Slot &slot : m_slots) {
-            if (slot.removed || !slot.instance)
-                continue;
-            const QDomElement &e = slot.element;
-            if (!e.isNull()) {
-                addRow(devices, views, slot.id, isView(e),
-                       [&e](const QString &key) { return e.attribute(key); });
-                continue;
-            }
-            const zelk::ListFileEdit::Element &f = m_file->element(slot.file);
-            QString decoded;
-            addRow(devices, views, slot.id, isView(f, &decoded),
-                   [&f](const QString &key) { return f.attribute(key); });
+            if (!slot.removed && slot.instance)
+                addSlotRow(slot, devices, views);
         }
         return;
     }
@@ -551,6 +556,22 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
     });
     if (index)
         indexDone();
+}
+
+void InstanceList::rowsNamed(const QString &name, QList<DeviceEntry> &devices,
+                             QList<ViewEntry> &views) const
+{
+    devices.clear();
+    views.clear();
+    if (!m_loaded)
+        return;
+    if (m_file) {
+        for (int slot : slotsNamed(name))
+            addSlotRow(m_slots[size_t(slot)], devices, views);
+        return;
+    }
+    for (const QDomElement &e : instancesNamed(name))
+        addRow(devices, views, name, isView(e), [&e](const QString &key) { return e.attribute(key); });
 }
 
 void InstanceList::listRows(ListedRows &devices, ListedRows &views) const

@@ -149,6 +149,10 @@ public:
     void rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) const;
     // The same rows, each read when first asked for (the tables' fill).
     void listRows(ListedRows &devices, ListedRows &views) const;
+    // The rows of the `instance` elements whose id is name exactly, in
+    // document order (the rows of a repeated id made again after a delete).
+    void rowsNamed(const QString &name, QList<DeviceEntry> &devices,
+                   QList<ViewEntry> &views) const;
     // The groups of every view element named view (case-sensitive), in
     // document order.
     QList<GroupEntry> groupsOf(const QString &view) const;
@@ -264,6 +268,8 @@ private:
     // The slot's element, made when first needed; null when it cannot be
     // (then only the whole document can serve).
     QDomElement slotElement(int slot) const;
+    // The row of the slot's `instance` (a device or a view).
+    void addSlotRow(const Slot &slot, QList<DeviceEntry> &devices, QList<ViewEntry> &views) const;
     // The slots of the `instance` elements of the name, in document order.
     QList<int> slotsNamed(const QString &name) const;
     // Whether the file held line by line is laid out exactly as the writer

@@ -35,7 +35,8 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     : config_plugin_base(rootDir, name, reservedText),
       setup(pageSetup),
       documentLoaders(pageSetup.complexSpecs),
-      transfers(TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE, QStringLiteral("ZELK Acq :")})
+      transfers(TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE, QStringLiteral("ZELK Acq :")}),
+      staging(name)
 {
     Q_ASSERT_X(setup.category && setup.makePanel && setup.setInputDocuments && setup.inputDocuments,
                "InputModulePage", "a page brings its category, panel and input documents");
@@ -201,6 +202,8 @@ void InputModulePage::activate(bool shown)
         complexLoader = documentLoaders.complexLoader();
     } else {
         qCDebug(lc(), "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
+        // Into the page's own copy: the working copy's folder gets it with
+        // the next Apply only.
         if (currentModule)
             saveCurrentFile(currentModule);
         // proc_def.cfg is another page's file too: changes to it are written
@@ -415,6 +418,13 @@ void InputModulePage::apply()
     for (const QString &dir : transfers.lockedDirs()) {
         if (dir == unsavedDir)
             continue;
+        // The page's module files and deletes go into the working copy now,
+        // just before the folder is mirrored up; a folder that did not take
+        // them all is not uploaded.
+        if (!applyModuleFiles(dir)) {
+            transfers.applyFailed();
+            continue;
+        }
         // A folder still waiting for its missing files (an apply before
         // this one) has its upload counted already: that one upload, sent
         // or dropped when they come, takes the folder as it is then.
@@ -474,8 +484,10 @@ QString InputModulePage::about()
 
 void InputModulePage::closeEvent(QCloseEvent *event)
 {
-    if (currentModule)
-        saveCurrentFile(currentModule);
+    // What was not applied goes with the page (Close with Apply applied it
+    // before): nothing of it is left in the working copy for another page
+    // to upload.
+    staging.clear();
     for (const QString &dir : transfers.lockedDirs())
         sendCommand(QStringLiteral("unlock"), dir);
     for (const QString &file : transfers.heldFiles())

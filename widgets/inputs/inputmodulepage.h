@@ -16,6 +16,7 @@
 #include "config_alarm_utilities/transferledger.h"
 #include "sdk/config_plugin_reply.h"
 #include "widgets/inputs/inputpanel.h"
+#include "widgets/inputs/modulestaging.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -231,8 +232,9 @@ private:
     // Tells the panel what it may change: the open module (its folder
     // locked, its file read) and the processes (proc_def.cfg held).
     void updateWriteAccess();
-    // Writes the module locally (only while the page is dirty and only when
-    // its folder is locked for this page).
+    // Writes the module into the page's own copy, not the working copy's
+    // folder (only while the page is dirty and only when its folder is
+    // locked for this page); Apply puts it into the working copy.
     bool saveCurrentFile(cAcqFile *module);
     // Writes the process changes into the current system's proc_def.cfg,
     // by Apply only (docs/decisions.md). Changes to a file the page does not
@@ -249,10 +251,24 @@ private:
     bool isProcFileWritable() const;
     // Tells the user once per path that changes to it cannot be saved.
     void reportReadOnly(const QString &path);
+    // The file the page reads for a module: its own unapplied copy, else
+    // the working copy's.
+    QString modulePath(const QString &fileName) const;
+    // The "Error" box of a module file that could not be written.
+    void reportUnwritten(const QString &path);
+    // Apply: the page's unapplied module files and deletes of dir go into
+    // the working copy; false (an "Error" box says which) when one could
+    // not be written or removed.
+    bool applyModuleFiles(const QString &dir);
 
     // --- Module list ------------------------------------------------------------
     void moduleFileArrived(const QString &path);
     void loadFileList();
+    // The page's unapplied module files of the current folder on top of
+    // the records read from the working copy: a copy whose working-copy
+    // file changed since (another page applied it) is dropped, the others
+    // give their names, and new ones are listed.
+    void showStagedModules();
     bool createModuleDirectory(const QString &dir);
     void reportNoFreeName();
     // AllocateCfgFileName, with a box when no number is left.
@@ -314,6 +330,9 @@ private:
     // Files of the inputs folder that did not arrive: the folder is not
     // mirrored up while any is missing, and they are not listed.
     QSet<QString> missingFiles;
+    // Module files written and deleted and not applied yet: private to the
+    // page until its Apply (docs/widgets-inputs-page.md).
+    ModuleStaging staging;
     // Process changes of systems left, by proc_def.cfg path, not applied yet.
     std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
     // Folders whose upload waits for their missing files to arrive again,

@@ -7,6 +7,7 @@
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/modulenames.h"
+#include "config_alarm_utilities/names.h"
 #include "widgets/inputs/input_loaders.h"
 #include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
@@ -98,7 +99,7 @@ void InputModulePage::removeModule(cAcqFile *module)
 
 bool InputModulePage::isModuleUnread(const cAcqFile *module) const
 {
-    return module && m_panel->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName();
+    return module && m_panel->unreadablePath() == modulePath(module->fileName());
 }
 
 void InputModulePage::showModuleTitle()
@@ -146,6 +147,10 @@ void InputModulePage::moduleFileArrived(const QString &path)
     QString bare = path;
     bare.remove(dir + QLatin1Char('/'));
     qCDebug(lc(), "File is '%s'", qUtf8Printable(bare));
+    // A module this page deleted stays unlisted until its Apply; one it
+    // keeps a copy of is shown as that copy once the folder is complete.
+    if (staging.isDeleted(path))
+        return;
     const zelk::ModuleList::Delivered delivered = moduleRecords.deliver(rootDir(), path, name());
     cAcqFile *const module = delivered.module;
     switch (delivered.what) {
@@ -177,11 +182,22 @@ void InputModulePage::loadFileList()
     if (dir.isEmpty())
         return;
     // A file that did not arrive is not listed, whatever copy of it the
-    // working copy has.
-    const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), missingFiles);
+    // working copy has; nor is one the page deleted, or a working copy's
+    // file where the page keeps a new module of its own.
+    QSet<QString> skip = missingFiles;
+    for (const QString &path : staging.deletedIn(dir))
+        skip.insert(path);
+    for (const QString &path : staging.stagedIn(dir)) {
+        if (staging.baseOf(path).isNull())
+            skip.insert(path);
+    }
+    const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), skip);
 
     // Files renamed on disk to another letter case: their rows follow them
-    // (the rows find their records by path).
+    // (the rows find their records by path). The file changed under the
+    // page's own copy or delete of it, which give way as for any change.
+    for (const QString &from : std::as_const(scan.renamedFrom))
+        staging.forget(from);
     if (fileList) {
         for (int i = 0; i < scan.renamed.size(); ++i) {
             const QString path = scan.renamed.at(i)->fileName();
@@ -196,8 +212,10 @@ void InputModulePage::loadFileList()
             }
         }
     }
-    // Records whose file is gone.
+    // Records whose file is gone (a new module of the page has none yet).
     for (cAcqFile *module : scan.vanished) {
+        if (staging.isStaged(module->fileName()) && staging.baseOf(module->fileName()).isNull())
+            continue;
         if (module == currentModule) {
             // (Process changes stay with the panel until Apply.)
             m_panel->clearModule();
@@ -231,6 +249,58 @@ void InputModulePage::loadFileList()
     // New files of this plug-in.
     for (int i = 0; i < scan.added.size(); ++i)
         addFile(scan.added.at(i), scan.addedEntries.at(i));
+    showStagedModules();
+}
+
+void InputModulePage::showStagedModules()
+{
+    const QString dir = inputsDirPath();
+    const QStringList written = staging.stagedIn(dir);
+    if (dir.isEmpty() || (written.isEmpty() && staging.deletedIn(dir).isEmpty()))
+        return;
+    // A working-copy file another page changed since this page deleted it
+    // is listed again when it is still this page's.
+    bool undeleted = false;
+    for (const QString &path : staging.deletedIn(dir)) {
+        if (FileStamp::of(rootDir() + QLatin1Char('/') + path) != staging.baseOf(path)) {
+            staging.forget(path);
+            undeleted = true;
+        }
+    }
+    const QString root = written.isEmpty() ? QString() : staging.root();
+    for (const QString &path : written) {
+        const FileStamp base = staging.baseOf(path);
+        cAcqFile *listed = moduleRecords.ofPath(path);
+        // The working copy's file changed since the page first wrote its
+        // own copy: the other page applied it, and that is what is listed
+        // (read again above).
+        if (!base.isNull() && FileStamp::of(rootDir() + QLatin1Char('/') + path) != base) {
+            staging.forget(path);
+            continue;
+        }
+        const zelk::ModuleList::Delivered delivered = moduleRecords.deliver(root, path, name());
+        cAcqFile *const module = delivered.module;
+        if (!module || delivered.what == zelk::ModuleList::Delivery::NotOwned) {
+            staging.forget(path);
+            if (listed && listed != currentModule)
+                removeModule(listed);
+            continue;
+        }
+        module->setStamp(base);
+        module->setModified();
+        if (delivered.what == zelk::ModuleList::Delivery::Added) {
+            addFile(module, path.section(QLatin1Char('/'), -1));
+            continue;
+        }
+        if (module == currentModule)
+            showModuleTitle();
+        if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
+            const QSignalBlocker blocker(fileList);
+            row->setText(0, module->name());
+        }
+    }
+    if (undeleted)
+        loadFileList();
 }
 
 // ---------------------------------------------------------------------------
@@ -254,6 +324,9 @@ void InputModulePage::AllocateCfgFileName(QString &sName, QString &sFullName, in
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.
     taken.unite(m_panel->modulesNamedByProcesses());
+    // New modules of this page and of the other input page that are not
+    // applied yet (so not in the working copy) keep their numbers.
+    taken.unite(ModuleStaging::reservedNumbers(dir));
     const int n = moduleRecords.allocateNumber(rootDir(), dir, taken);
     if (n <= 0)
         return;
@@ -406,7 +479,12 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
                                               "not renamed."));
         return;
     }
-    if (!moduleRecords.nameClashes(currentModule, text) && !text.isEmpty()) {
+    // The name goes into the module file's [System] section: it passes the
+    // item-name rule of the alarm files like the input names.
+    QString why;
+    const bool clashes = moduleRecords.nameClashes(currentModule, text);
+    const bool invalid = !clashes && !text.isEmpty() && !zelk::isValidItemName(text, &why);
+    if (!clashes && !invalid && !text.isEmpty()) {
         currentModule->setName(text);
         showModuleTitle();
         // The new name reaches the file with the next save.
@@ -425,7 +503,8 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
     QPointer<ModuleListView> list = fileList;
     const QString file = currentModule->fileName();
     zelk::prompt::critical(this, setup.moduleCaption,
-                           QStringLiteral("New name clashes with another module."));
+                           clashes ? QStringLiteral("New name clashes with another module.")
+                                   : QStringLiteral("New name is not valid.\n") + why);
     QTimer::singleShot(0, this, [this, list, file] {
         if (!list || !currentModule || currentModule->fileName() != file)
             return;
@@ -441,14 +520,22 @@ void InputModulePage::menuDeleteFile()
     if (!currentModule || !isModuleWritable(currentModule->fileName()))
         return;
     // (Process changes made for the module stay with the panel until
-    // Apply.)
-    if (!zelk::ModuleList::removeFile(rootDir(), currentModule)) {
+    // Apply.) Its file leaves the working copy with the next Apply; a file
+    // that could not go then is reported now.
+    const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
+    const bool inWorkingCopy = QFileInfo::exists(local);
+    if (inWorkingCopy && !QFileInfo(QFileInfo(local).absolutePath()).isWritable()) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe module file ") + currentModule->fileName()
                                    + QStringLiteral(" could not be removed."));
         return;
     }
     cAcqFile *module = currentModule;
+    // Removed at Apply only while the working copy's file is as the page
+    // last saw it (not where it keeps a new module: that file is not its).
+    const QString path = module->fileName();
+    const FileStamp seen = staging.isStaged(path) ? staging.baseOf(path) : module->stamp();
+    staging.noteDeleted(path, inWorkingCopy ? seen : FileStamp());
     const bool listed = moduleRecords.ofPath(module->fileName()) == module;
     if (listed)
         removeModule(module);
@@ -500,7 +587,7 @@ void InputModulePage::selectFile(QTreeWidgetItem *lvi)
     if (module) {
         m_panel->setEnableLevel(2);
         enableModuleActions(true);
-        if (!m_panel->loadFile(rootDir() + QLatin1Char('/') + module->fileName()))
+        if (!m_panel->loadFile(modulePath(module->fileName())))
             enableModuleActions(true);   // as far as an unread module allows
     } else {
         qCDebug(lc(), "ZELK Acq :No file found");

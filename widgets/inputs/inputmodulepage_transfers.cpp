@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
 namespace zelk {
@@ -346,27 +347,67 @@ bool InputModulePage::saveCurrentFile(cAcqFile *module)
         }
         return false;
     }
+    const QString path = module->fileName();
     const bool writes = dirty
-        && (m_panel->isModuleChanged() || module->isModified()
-            || !QFileInfo::exists(rootDir() + QLatin1Char('/') + module->fileName()));
-    // The panel takes the file's stamp whether it wrote or not: a file that
-    // another page changed meanwhile (took it over, say) would then look
-    // unchanged to the next rescan. Only a write takes the stamp.
-    const FileStamp before = module->stamp();
-    const bool saved = m_panel->saveFile(module, rootDir(), name(), dirty);
-    if (!writes)
-        module->setStamp(before);
-    if (!saved) {
-        if (m_panel->unreadablePath() == rootDir() + QLatin1Char('/') + module->fileName())
-            return false;   // never read, so never saved over
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe module file ") + module->fileName()
-                                   + QStringLiteral(" could not be written."));
+        && (m_panel->isModuleChanged() || module->isModified() || !QFileInfo::exists(modulePath(path)));
+    if (writes && isModuleUnread(module))
+        return false;   // never read, so never saved over
+    // The page writes into its own copy (the working copy's folder is
+    // mirrored up by the other input page's Apply too); the working copy's
+    // file must take it at Apply, so one that could not is reported now.
+    const QString ownRoot = writes ? staging.root() : QString();
+    if (writes && (ownRoot.isEmpty() || !ModuleStaging::canReplace(rootDir(), path)
+                   || !QDir().mkpath(ownRoot + QLatin1Char('/') + path.section(QLatin1Char('/'), 0, -2)))) {
+        reportUnwritten(path);
         return false;
     }
-    if (writes)
+    // The record keeps the stamp of the working copy's file: the panel
+    // takes the stamp of what it wrote (or read), and a file that another
+    // page changed meanwhile (took it over, say) would then look unchanged
+    // to the next rescan.
+    const FileStamp before = module->stamp();
+    const QString root = writes || staging.isStaged(path) ? staging.root() : rootDir();
+    const bool saved = m_panel->saveFile(module, root, name(), dirty);
+    module->setStamp(before);
+    if (!saved) {
+        if (isModuleUnread(module))
+            return false;   // never read, so never saved over
+        reportUnwritten(path);
+        return false;
+    }
+    if (writes) {
+        staging.noteWritten(path, before);
         module->setModified();
+    }
     return true;
+}
+
+void InputModulePage::reportUnwritten(const QString &path)
+{
+    zelk::prompt::critical(this, QStringLiteral("Error"),
+                           QStringLiteral("Error:\nThe module file ") + path + QStringLiteral(" could not be written."));
+}
+
+QString InputModulePage::modulePath(const QString &fileName) const
+{
+    return staging.localPath(rootDir(), fileName);
+}
+
+bool InputModulePage::applyModuleFiles(const QString &dir)
+{
+    const ModuleStaging::Applied applied = staging.commit(rootDir(), dir);
+    // The records of the files written take the working copy's stamps.
+    for (const QString &path : applied.written) {
+        if (cAcqFile *module = moduleRecords.ofPath(path))
+            module->setLastModified(rootDir() + QLatin1Char('/') + path);
+    }
+    for (const QString &path : applied.unwritten)
+        reportUnwritten(path);
+    for (const QString &path : applied.unremoved)
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nThe module file ") + path
+                                   + QStringLiteral(" could not be removed."));
+    return applied.complete();
 }
 
 bool InputModulePage::saveOpenModule()

@@ -7,6 +7,7 @@
 // module list's numbers, copies, renames and rescans.
 
 #include "inwatch_session.h"
+#include "linkguard/constants.h"
 #include "platform/host/testsupport/other_user.h"
 
 #include "sdk/config_plugin_reply.h"
@@ -271,7 +272,184 @@ private slots:
         QVERIFY(QDir(local).removeRecursively());
         act();
         QVERIFY(s.prop("currentModuleFile") != module);
-        QVERIFY(s.fx.readWorkingCopy(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+        // The page keeps the edit until Apply, which writes it.
+        QVERIFY(!QFileInfo::exists(local));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
+    // The driver-status page shares the inputs folder (same user, same
+    // lock) and mirrors the whole folder up at its Apply: what this page
+    // changed and did not apply must never go up with it, nor stay in the
+    // working copy once this page is closed without Apply.
+    void unappliedModuleChangesStayOutOfTheSharedFolder_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("leaveFirst");   // the other page applies while this one is open
+        for (const char *change : {"edit", "rename", "delete", "new", "duplicate"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, leave the page").arg(QLatin1String(change))))
+                << QString::fromLatin1(change) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, close discarding").arg(QLatin1String(change))))
+                << QString::fromLatin1(change) << false;
+        }
+    }
+    void unappliedModuleChangesStayOutOfTheSharedFolder()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, leaveFirst);
+        Session s;
+        QVERIFY(s.host->loadPlugin(Host::pluginFile(QStringLiteral("linkguard"))));
+        const QString other = linkguard::kMenuPath;
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.host->activate(other));
+        s.host->pump();
+        const auto folder = [](const QString &root) {
+            QMap<QString, QByteArray> files;
+            const QDir dir(root + QLatin1Char('/') + kInputsA);
+            for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(dir.filePath(entry));
+                if (f.open(QIODevice::ReadOnly))
+                    files.insert(entry, f.readAll());
+            }
+            return files;
+        };
+        const auto repository = folder(s.fx.repository());
+        const auto workingCopy = folder(s.fx.workingCopy());
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        if (change == QLatin1String("edit")) {
+            s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(77);
+        } else if (change == QLatin1String("rename")) {
+            QVERIFY(s.rename(QStringLiteral("Boiler Room")));
+        } else if (change == QLatin1String("delete")) {
+            s.action("delete")->trigger();
+        } else {
+            s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(77);
+            s.action(qPrintable(change))->trigger();
+            QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+            if (QLineEdit *editor = s.renameEditor())
+                QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        s.host->pump();
+        QVERIFY(s.host->isDirty(kPage));
+        QCOMPARE(folder(s.fx.workingCopy()), workingCopy);
+
+        if (leaveFirst) {
+            QVERIFY(s.host->activate(other));
+            s.host->pump();
+            QCOMPARE(folder(s.fx.workingCopy()), workingCopy);
+            const int m = s.mark();
+            s.host->apply(other);
+            s.host->pump();
+            QVERIFY(s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+            QCOMPARE(folder(s.fx.repository()), repository);
+            QVERIFY(s.host->activate(kPage));
+            s.host->pump();
+        }
+        QVERIFY(s.host->close(kPage, Host::Close::Discard));
+        s.host->pump();
+        QCOMPARE(folder(s.fx.workingCopy()), workingCopy);
+        QVERIFY(s.host->activate(other));
+        s.host->pump();
+        s.host->apply(other);
+        s.host->pump();
+        QCOMPARE(folder(s.fx.repository()), repository);
+    }
+
+    void unappliedModulesComeBackWithTheirSystem()
+    {
+        // Changes not applied stay with the page across systems: listed and
+        // opened as the page left them, and written by Apply.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        QVERIFY(s.rename(QStringLiteral("Boiler Room")));
+        s.action("new")->trigger();
+        QVERIFY(s.rename(QStringLiteral("Fresh")));
+        s.openModule(QStringLiteral("Upper"));
+        s.action("delete")->trigger();
+        const QStringList listed{QStringLiteral("Boiler Room|al_acq_0003.cfg"), QStringLiteral("Fresh|al_acq_0002.cfg")};
+        QCOMPARE(s.modules(), listed);
+        s.pick(QStringLiteral("B"));
+        s.host->pump();
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QCOMPARE(s.modules(), listed);
+        s.openModule(QStringLiteral("Boiler Room"), QStringLiteral("Pump1"));
+        QCOMPARE(s.panel<QSpinBox>("m_qSpinHoldoff")->value(), 45);
+        // A new module of the page keeps its number from the next one.
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        const QByteArray boiler = s.fx.readWorkingCopy(kInputsA + QStringLiteral("/al_acq_0003.cfg"));
+        QVERIFY(boiler.contains("Name=Boiler\n"));
+
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(kPage));
+        const QByteArray applied = s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0003.cfg"));
+        QVERIFY(applied.contains("Name=Boiler Room\n"));
+        QVERIFY(applied.contains("Holdoff=4.5\n"));
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0002.cfg")).contains("Name=Fresh\n"));
+        QVERIFY(!QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QStringLiteral("/AL_ACQ_0007.CFG")));
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/AL_ACQ_0007.CFG")));
+    }
+
+    void moduleFileAppliedMeanwhileWins_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("edited") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void moduleFileAppliedMeanwhileWins()
+    {
+        // The page changed or deleted a module and did not apply it; then
+        // its file in the working copy changed (another page applied it):
+        // the page lists that file, and its Apply neither writes over it nor
+        // removes it.
+        QFETCH(bool, deleted);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        if (deleted)
+            s.action("delete")->trigger();
+        else
+            s.openModule(QStringLiteral("Upper"));
+        const QString boiler = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QByteArray applied = moduleText(QStringLiteral("Boiler Hall"), kTool, kBoilerInputs);
+        s.fx.writeWorkingCopy(boiler, applied);
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QVERIFY(s.modules().contains(QStringLiteral("Boiler Hall|al_acq_0003.cfg")));
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.fx.readWorkingCopy(boiler), applied);
+        QCOMPARE(s.fx.readRepository(boiler), applied);
+    }
+
+    void newModuleNumbersStayTakenForTheOtherPage()
+    {
+        // A new module not applied yet is in no folder the other page
+        // reads: its number is still not given to a new module there.
+        Session s;
+        QVERIFY(s.host->loadPlugin(Host::pluginFile(QStringLiteral("linkguard"))));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        s.action("new")->trigger();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        const QString other = linkguard::kMenuPath;
+        config_plugin_base *driver = s.host->activate(other);
+        QVERIFY(driver);
+        s.host->pump();
+        QAction *add = driver->findChild<QAction *>(QStringLiteral("new"), Qt::FindDirectChildrenOnly);
+        QVERIFY(add && add->isEnabled());
+        add->trigger();
+        QCOMPARE(driver->property("currentModuleFile").toString(), kInputsA + QStringLiteral("/al_acq_0004.cfg"));
     }
 
     void partialFolderIsNeverMirroredUp_data()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -316,6 +319,10 @@ private slots:
         QTest::newRow("blank") << " " << QStringList {"warning Process: The name must not begin or "
                                                       "end with a blank."};
         QTest::newRow("empty") << "" << QStringList {"warning Process: The name is empty."};
+        // The process file is Latin-1: two such names could become one section.
+        QTest::newRow("beyond Latin-1") << QStringLiteral("\u041D\u0430\u0441\u043E")
+                                        << QStringList {"warning Process: The name must hold only Latin-1 "
+                                                        "characters."};
     }
 
     void renameRefused()
@@ -368,6 +375,26 @@ private slots:
         }
         // References are not touched.
         QVERIFY(file.contains("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
+    }
+
+    // The rows of deleted processes go in batches (before a question, at
+    // the end): the rows left keep their order, hidden ones included, and
+    // come back when the filter goes.
+    void deleteAmongHiddenRows()
+    {
+        Page p;
+        p.filter()->setText(QStringLiteral("Pump"));
+        p.select({"MainPump", "Pump1_Run", "Pump2_Run"});
+        p.prompts->clear();
+        QVERIFY(p.invoke("deleteProcess"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Choice), 1);   // Pump1_Run: used by Pump1_Alarm
+        QCOMPARE(p.rows(), (QStringList {"(Fan)", "(Hall_Door)", "(Hall_Window)", "Pump1_Alarm", "Pump1_Trip",
+                                         "(Truth)", "(Watch)"}));
+        p.filter()->clear();
+        QCOMPARE(p.rows(), (QStringList {"Fan", "Hall_Door", "Hall_Window", "Pump1_Alarm", "Pump1_Trip",
+                                         "Truth", "Watch"}));
+        p.select({"Pump1_Trip"});
+        QCOMPARE(p.current(), QStringLiteral("Pump1_Trip"));
     }
 
     // Deleting every process leaves no current process and an empty panel.
@@ -437,6 +464,15 @@ private slots:
         p.prompts->answerText(QStringLiteral("A,B"));
         QVERIFY(p.invoke("newGroup"));
         QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 1);
+        // Beyond Latin-1, new or renamed: refused the same way.
+        p.prompts->answerText(QStringLiteral("Gr\u00FCn\u2013Nord"));
+        QVERIFY(p.invoke("newGroup"));
+        p.prompts->answerItem(QStringLiteral("Air"));
+        p.prompts->answerText(QStringLiteral("Luft\u2013Nord"));
+        QVERIFY(p.invoke("renameGroup"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 3);
+        QCOMPARE(p.page()->property("groupList").toStringList(),
+                 (QStringList {"", "Air", "Boiler", "Hall", "Old"}));
 
         // Rename to an existing group: a warning, nothing changes.
         p.prompts->clear();
@@ -521,6 +557,43 @@ private slots:
                                                 "Hall_Window,Fan\nTable_0001=101\n"));
     }
 
+    // "Set Mask" over several rows never masks a row by itself: the current
+    // process is not offered, and a selected row chosen as the mask keeps
+    // its own mask.
+    void maskOfSeveralRowsNeverItself_data()
+    {
+        // The row selected first is the current process.
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("Fan current") << QStringList {"Fan", "MainPump"} << false;
+        QTest::newRow("MainPump current") << QStringList {"MainPump", "Fan"} << true;
+    }
+    void maskOfSeveralRowsNeverItself()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(bool, offered);
+        Page p;
+        p.select(rows);
+        QCOMPARE(p.current(), rows.first());
+        bool fanOffered = false;
+        p.prompts->answerDialog([&fanOffered](QDialog *d) {
+            auto *list = child<QTreeWidget>(d, "unusedProcs");
+            if (list)
+                list->clearSelection();   // the current process's mask is preselected
+            for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == QLatin1String("Fan")) {
+                    list->topLevelItem(i)->setSelected(true);
+                    fanOffered = true;
+                }
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(p.invoke("setMask"));
+        QCOMPARE(fanOffered, offered);
+        p.written();
+        QVERIFY(!p.section("Fan").contains("Mask="));
+        QCOMPARE(p.section("MainPump").contains("Mask=Fan\n"), offered);
+    }
+
     // The listing that the page asked for on activation arrives while a box
     // is open and no longer holds the system: the page empties itself, and
     // the operation that opened the box changes nothing when it goes on.
@@ -595,6 +668,124 @@ private slots:
                  QByteArray("[Watch]\nRule=OR\nMask=Hall_X\nInputs=Hall_Door,Fan,Hall_X\n"));
         QVERIFY(p.section("Truth").contains("Inputs=Hall_Door,Hall_X,Fan\n"));
         QVERIFY(p.section("Spare").startsWith("[Spare]"));
+    }
+
+    // Another page deleted a process and applied; this page had changed it
+    // (its notes, or its name) and not applied. The deletion stays, whether
+    // this page applies at once or reads the file again first, and the user
+    // is told that the changes to it were not saved.
+    void changesToAProcessDeletedElsewhere_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("notes, applied") << false << false;
+        QTest::newRow("notes, read again") << false << true;
+        QTest::newRow("renamed, applied") << true << false;
+        QTest::newRow("renamed, read again") << true << true;
+    }
+    void changesToAProcessDeletedElsewhere()
+    {
+        QFETCH(bool, rename);
+        QFETCH(bool, readAgain);
+        Page p;
+        if (rename) {
+            QVERIFY(p.renameRow("MainPump", "Pump0"));
+        } else {
+            p.select({"MainPump"});
+            p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("checked"));
+        }
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("mine"));
+        QByteArray now = p.fx.readWorkingCopy(kFile);
+        const QByteArray section = zelk::testsupport::iniSection(now, QStringLiteral("MainPump"));
+        QVERIFY(!section.isEmpty());
+        now.replace(section, QByteArray());
+        QVERIFY(p.fx.writeWorkingCopy(kFile, now));
+        p.prompts->clear();
+        if (readAgain) {
+            QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Plant")}));
+            p.host->pump();
+            QVERIFY(!p.row("MainPump") && !p.row("Pump0") && p.row("Fan"));
+        }
+        const QByteArray file = p.written();
+        QVERIFY(!file.contains("[MainPump]"));
+        QVERIFY(!file.contains("[Pump0]"));
+        QVERIFY(p.section("Fan").contains("Notes=mine\n"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 1);
+        QVERIFY(p.prompts->log().join(QLatin1Char(' ')).contains(rename ? "Pump0" : "MainPump"));
+        QVERIFY(!p.host->isDirty(kPage));
+    }
+
+    // A truth-table cell still being typed into: the page counts it as a
+    // change, and Apply and Close save the typed value.
+    void truthCellBeingTyped()
+    {
+        Page p;
+        p.select({"Truth"});
+        auto *truth = p.panelWidget<QTableWidget>("truth");
+        QVERIFY(truth && truth->item(0, 0));
+        QCOMPARE(truth->item(0, 0)->text(), QStringLiteral("1"));
+        truth->setCurrentCell(0, 0);
+        truth->editItem(truth->item(0, 0));
+        auto *editor = truth->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("0"));
+        QVERIFY(p.host->isDirty(kPage));
+        QVERIFY(p.host->close(kPage, Host::Close::Apply));
+        QVERIFY(p.section("Truth").contains("Table_0001=001\n"));
+    }
+
+    // The working copy's process file becomes a link to a file out of the
+    // tree: the page neither reads it nor writes through it, and says so.
+    void linkOutOfTheTree()
+    {
+        Page p;
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("elsewhere.cfg"));
+        const QString path = p.fx.workingCopy() + QLatin1Char('/') + kFile;
+        const QByteArray before = p.fx.readWorkingCopy(kFile) + "[Outside]\nRule=OR\n";
+        {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write(before);
+        }
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("outside"));
+        p.prompts->clear();
+        p.host->apply(kPage);
+        p.host->pump();
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Critical), 1);
+        QVERIFY(p.prompts->log().join(QLatin1Char(' ')).contains("Error"));
+        QVERIFY(p.host->isDirty(kPage));
+        // Read again (another page's Apply, say): not read.
+        QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Plant")}));
+        p.host->pump();
+        QVERIFY(!p.row("Outside"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Critical), 2);
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), before);
+        QVERIFY(QFileInfo(path).isSymLink());
+    }
+
+    // The process file is Latin-1: characters of the notes beyond it are
+    // not taken (the user is told), so the notes saved are those shown.
+    void notesBeyondLatin1()
+    {
+        Page p;
+        p.select({"Fan"});
+        auto *notes = p.panelWidget<QPlainTextEdit>("textNotes");
+        p.prompts->clear();
+        notes->setPlainText(QStringLiteral("Cost 5\u20AC,\nn\u00E9e \U0001F600ok"));
+        QCOMPARE(notes->toPlainText(), QStringLiteral("Cost 5,\nn\u00E9e ok"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 1);
+        notes->setPlainText(QStringLiteral("plain"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 1);
+        notes->setPlainText(QStringLiteral("Cost 5\u20AC,\nn\u00E9e \U0001F600ok"));
+        p.written();
+        QVERIFY(p.section("Fan").contains("Notes=Cost 5,|n\xE9" "e ok\n"));
     }
 
     // Another system is chosen with an edit not applied: the edit is kept;

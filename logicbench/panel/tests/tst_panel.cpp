@@ -267,6 +267,13 @@ void TestProcPanel::ruleChanges()
         QCOMPARE(m_panel->orInputs->count(), 2);
     if (rule == cProcess::RuleTruth)
         QCOMPARE(rowLabels(m_panel->truth), (QStringList { "Hall_Door", "Pump_Trip" }));
+    // A new TIME process is saved with the times it shows, 00:00 to 00:00.
+    if (rule == cProcess::RuleTime) {
+        m_panel->timeStart->setTime(QTime(0, 0));
+        QVERIFY(m_panel->storeProcess());
+        QVERIFY(record->settings().contains(QStringLiteral("Start=00:00")));
+        QVERIFY(record->settings().contains(QStringLiteral("End=00:00")));
+    }
 }
 
 void TestProcPanel::inputPage()
@@ -392,17 +399,21 @@ void TestProcPanel::truthTableFollowsInputs()
 
 void TestProcPanel::readOnly()
 {
-    cProcess *record = addProcess(QStringLiteral("Subject"), { "Rule=OR", "Inputs=Hall_Door" });
+    cProcess *record = addProcess(QStringLiteral("Subject"), { "Rule=OR", "Latch=1", "Inputs=Hall_Door" });
     m_panel->showProcess(record, true);
+    QVERIFY(m_panel->ackOnce->isEnabled());
     m_panel->setReadOnly(true);
     const QList<QWidget *> locked { m_panel->groupFrame, m_panel->actionFrame, m_panel->maskFrame,
-                                    m_panel->latch, m_panel->stack };
+                                    m_panel->latch, m_panel->stack, m_panel->ackOnce };
     for (QWidget *w : locked)
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     for (QWidget *w : { static_cast<QWidget *>(m_panel->textNotes),
                         static_cast<QWidget *>(m_panel->listOutputs),
                         static_cast<QWidget *>(m_panel->listOutputModules) })
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    // A latched process shown while read only: "Ack Once Only" takes no click.
+    m_panel->showProcess(record, false);
+    QVERIFY(!m_panel->ackOnce->isEnabled());
     m_panel->setReadOnly(false);
     for (QWidget *w : locked)
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));

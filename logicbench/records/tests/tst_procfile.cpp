@@ -92,6 +92,7 @@ private slots:
     void writerLines();
     void nameBookkeeping();
     void registryRenameAndAdd();
+    void namesBeyondLatin1Refused();
     void inputProblemsAndContributors();
     void reloadTest();
     void missingAndUnreadableFiles();
@@ -99,6 +100,8 @@ private slots:
     void createProcessKeepsRefusedSection();
     void changedSectionKeepsItsOtherLines();
     void mergeOfTwoPagesChanges();
+    void mergeKeepsTheOtherPagesDeletesAndNames_data();
+    void mergeKeepsTheOtherPagesDeletesAndNames();
     void readAgainKeepsUnchangedRecords_data();
     void readAgainKeepsUnchangedRecords();
     void writtenSectionsCountAsRead();
@@ -430,6 +433,22 @@ void TestProcFile::registryRenameAndAdd()
     QCOMPARE(&processRegistry(), &processRegistry());
 }
 
+void TestProcFile::namesBeyondLatin1Refused()
+{
+    // Section names of a Latin-1 file: a name it cannot hold is refused by
+    // every way a record gets one, Latin-1 letters are taken.
+    const QString cyrillic = QStringLiteral("\u041D\u0430\u0441\u043E\u0441");
+    ProcessRegistry registry;
+    QString why;
+    QVERIFY(!registry.add(std::make_unique<cProcess>(cyrillic), &why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(registry.add(std::make_unique<cProcess>(QStringLiteral("Pump"))));
+    QVERIFY(!registry.rename(QStringLiteral("Pump"), cyrillic));
+    QCOMPARE(registry.names(), QStringList {QStringLiteral("Pump")});
+    QVERIFY(registry.rename(QStringLiteral("Pump"), QStringLiteral("Pumpe_S\u00FCd")));
+    QVERIFY(processFileBytes(registry).startsWith("[Pumpe_S\xFC" "d]\n"));
+}
+
 void TestProcFile::inputProblemsAndContributors()
 {
     ProcessRegistry registry;
@@ -622,6 +641,57 @@ void TestProcFile::mergeOfTwoPagesChanges()
     // A key both changed: the page's value.
     QCOMPARE(mergeProcessFiles("[A]\nRule=OR\nInputs=x\n", "[A]\nRule=OR\nInputs=m\n", "[A]\nRule=OR\nInputs=t\n"),
              QByteArray("[A]\nRule=OR\nInputs=m\n"));
+}
+
+void TestProcFile::mergeKeepsTheOtherPagesDeletesAndNames_data()
+{
+    // base: Door and Keep. The other page's file (theirs) and the page's
+    // (mine, with its renames: name in mine -> name in base).
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<QByteArray>("mine");
+    QTest::addColumn<QStringList>("renamed");
+    QTest::addColumn<QByteArray>("merged");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<QStringList>("made");
+    const QByteArray keep = "[Keep]\nRule=OR\nInputs=Door\n";
+    const QByteArray door = "[Door]\nRule=INPUT\nInputs=1,1\n";
+    QTest::newRow("changed here, deleted there") << keep << door + "Notes=checked\n" + keep << QStringList()
+                                                 << keep << QStringList {"Door"} << QStringList();
+    QTest::newRow("renamed here, deleted there")
+        << keep << "[Gate]\nRule=INPUT\nInputs=1,1\n" + keep << QStringList {"Gate", "Door"} << keep
+        << QStringList {"Gate"} << QStringList();
+    QTest::newRow("renamed here, changed there")
+        << "[Door]\nRule=INPUT\nGroup=G\nInputs=1,1\n" + keep << "[Gate]\nRule=INPUT\nInputs=1,1\n" + keep
+        << QStringList {"Gate", "Door"} << "[Gate]\nRule=INPUT\nGroup=G\nInputs=1,1\n" + keep << QStringList()
+        << QStringList();
+    QTest::newRow("made on both pages")
+        << door + "[Fan]\nRule=OR\nInputs=Door\n" + keep << door + "[Fan]\nRule=NOT\nInputs=Keep\n" + keep
+        << QStringList() << door + "[Fan]\nRule=OR\nInputs=Door\n" + keep << QStringList() << QStringList {"Fan"};
+    QTest::newRow("renamed onto a name made there")
+        << door + "[Fan]\nRule=OR\n" + keep << "[Fan]\nRule=INPUT\nInputs=1,1\n" + keep
+        << QStringList {"Fan", "Door"} << door + "[Fan]\nRule=OR\n" + keep << QStringList()
+        << QStringList {"Fan"};
+    QTest::newRow("deleted here, changed there")
+        << "[Door]\nRule=INPUT\nGroup=G\nInputs=1,1\n" + keep << keep << QStringList() << keep << QStringList()
+        << QStringList();
+}
+
+void TestProcFile::mergeKeepsTheOtherPagesDeletesAndNames()
+{
+    QFETCH(QByteArray, theirs);
+    QFETCH(QByteArray, mine);
+    QFETCH(QStringList, renamed);
+    QFETCH(QByteArray, merged);
+    QFETCH(QStringList, deleted);
+    QFETCH(QStringList, made);
+    const QByteArray base = "[Door]\nRule=INPUT\nInputs=1,1\n[Keep]\nRule=OR\nInputs=Door\n";
+    QHash<QString, QString> renamedFrom;
+    for (int i = 0; i + 1 < renamed.size(); i += 2)
+        renamedFrom.insert(renamed.at(i), renamed.at(i + 1));
+    MergeOutcome outcome;
+    QCOMPARE(mergeProcessFiles(base, mine, theirs, renamedFrom, &outcome), merged);
+    QCOMPARE(outcome.deletedElsewhere, deleted);
+    QCOMPARE(outcome.madeElsewhere, made);
 }
 
 namespace {

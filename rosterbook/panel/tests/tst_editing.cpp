@@ -97,6 +97,19 @@ void target(rosterbookDlg &panel, instancesCustomTable *table)
     emit table->contextMenuRequested(0, 0, QPoint());
 }
 
+// Each row's cells joined by "|", top to bottom.
+QStringList rowLines(const instancesCustomTable *table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells << table->cellText(r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
 QImage iconOf(const instancesCustomTable *t, int row)
 {
     return t->item(row, 2)->icon().pixmap(16, 16).toImage();
@@ -136,6 +149,8 @@ private slots:
     void duplicateViewsAndGroups();
     void deleteRows();
     void deleteGroupOfARepeatedId();
+    void deleteRowOfARepeatedId_data();
+    void deleteRowOfARepeatedId();
 
     void pasteDeviceLines();
     void viewsCopiedPastedOnDevices();
@@ -483,6 +498,74 @@ void TestEditing::deleteGroupOfARepeatedId()
     QCOMPARE(column(panel.tableViewBottom, 0), (QStringList{"g", "h"}));
     QCOMPARE(column(panel.tableViewBottom, 1), (QStringList{"B", "C"}));
     QCOMPARE(panel.labelViewName->text(), QString("hall"));
+}
+
+// A file that repeats an instance id: deleting a row of it removes the
+// first element of the id, which need not be the row picked; the tables
+// then show the elements the list still holds.
+void TestEditing::deleteRowOfARepeatedId_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("views");   // the views table, else the devices
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left");   // the ids in the list
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QStringList>("viewRows");
+    QTest::addColumn<QStringList>("groups");
+
+    QTest::newRow("second device of the id")
+        << kList << false << 3 << QStringList{"Cam1", "hall", "Mix", "yard", "Twice"}
+        << QStringList{"Cam1|Front|Camera|12|100|||A|no", "Mix||Mixer|4|16|quad|||no",
+                       "Twice||Mixer|2|2||||no"}
+        << QStringList{"hall|H|View|L|yes", "yard||View||yes"}
+        << QStringList{"g1|Cam1", "g2|Mix"};
+    QTest::newRow("device after a view of the id")
+        << QByteArray("<instances><instance id=\"X\" composite=\"yes\">"
+                      "<group id=\"g\" instance=\"D\"/></instance>"
+                      "<instance id=\"D\" type=\"Camera\" composite=\"no\"/>"
+                      "<instance id=\"X\" type=\"Mixer\" ref=\"device=5,offset=6\" composite=\"no\"/>"
+                      "</instances>")
+        << false << 1 << QStringList{"D", "X"}
+        << QStringList{"D||Camera||||||no", "X||Mixer|5|6||||no"} << QStringList{}
+        << QStringList{};
+    QTest::newRow("second view of the id")
+        << QByteArray("<instances><instance id=\"V\" alt_id=\"one\" composite=\"yes\">"
+                      "<group id=\"g1\" instance=\"A\"/></instance>"
+                      "<instance id=\"W\" composite=\"yes\"/>"
+                      "<instance id=\"V\" alt_id=\"two\" composite=\"yes\">"
+                      "<group id=\"g2\" instance=\"B\"/></instance></instances>")
+        << true << 2 << QStringList{"W", "V"} << QStringList{}
+        << QStringList{"V|two|||yes", "W||||yes"} << QStringList{"g2|B"};
+}
+
+void TestEditing::deleteRowOfARepeatedId()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, views);
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, devices);
+    QFETCH(QStringList, viewRows);
+    QFETCH(QStringList, groups);
+    QVERIFY(writeAll(path("instances.xml"), file));
+    rosterbookDlg panel(m_dir.path());
+    load(panel);
+    instancesCustomTable *table = panel.tableDevices;
+    if (views) {
+        table = panel.tableViewTop;
+        target(panel, table);
+    }
+    selectRows(table, {row});
+    panel.doDeleteInstance();
+    QCOMPARE(ids(panel), left);
+    QCOMPARE(rowLines(panel.tableDevices), devices);
+    QCOMPARE(rowLines(panel.tableViewTop), viewRows);
+    QCOMPARE(rowLines(panel.tableViewBottom), groups);
+    QCOMPARE(panel.labelViewName->text(), groups.isEmpty() ? QString() : panel.currentView);
+    QCOMPARE(panel.currentView.isEmpty(), groups.isEmpty());
+    // Every device row marks its type by the type list.
+    for (int r = 0; r < panel.tableDevices->rowCount(); ++r)
+        QCOMPARE(iconOf(panel.tableDevices, r), validTypeIcon().pixmap(16, 16).toImage());
 }
 
 void TestEditing::pasteDeviceLines()

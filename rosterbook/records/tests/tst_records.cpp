@@ -179,6 +179,30 @@ void TestRecords::rowsAndGroups()
     QVERIFY(!list.instanceNameIsUnique("V"));
     QVERIFY(list.instanceNameIsUnique("a"));
     QCOMPARE(list.instancesNamed("A").size(), 2);
+
+    // The rows of one id, in document order: the same held line by line
+    // and as the whole document.
+    const auto cellsOf = [](const auto &entries) {
+        QList<QStringList> cells;
+        for (const auto &e : entries)
+            cells << e.cells();
+        return cells;
+    };
+    for (bool whole : {false, true}) {
+        if (whole)
+            QVERIFY(!list.root().isNull());
+        QCOMPARE(list.wholeDocumentParsed(), whole);
+        QList<DeviceEntry> d;
+        QList<ViewEntry> v;
+        list.rowsNamed("A", d, v);
+        QCOMPARE(cellsOf(d), cellsOf(list.devices()));
+        QVERIFY(v.isEmpty());
+        list.rowsNamed("V", d, v);
+        QVERIFY(d.isEmpty());
+        QCOMPARE(cellsOf(v), cellsOf(list.views()));
+        list.rowsNamed("a", d, v);
+        QVERIFY(d.isEmpty() && v.isEmpty());
+    }
 }
 
 void TestRecords::missingCompositeKeptAbsent()

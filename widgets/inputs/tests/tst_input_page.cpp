@@ -585,6 +585,40 @@ private slots:
                     .startsWith("[System]\nModule=" + w.moduleWord + "\nName=UPPER\n"));
     }
 
+    void renameRefusesNamesTheFileCannotHold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("brackets") << QStringLiteral("Hall [A]");
+        QTest::newRow("trailing blank") << QStringLiteral("Hall ");
+        QTest::newRow("comma") << QStringLiteral("Hall,A");
+        QTest::newRow("equals sign") << QStringLiteral("Hall=A");
+        QTest::newRow("line break") << QStringLiteral("Hall\nA");
+        QTest::newRow("beyond Latin-1") << QStringLiteral("Hall \u20ac");
+    }
+    void renameRefusesNamesTheFileCannotHold()
+    {
+        // The module's name is written into its file's [System] section:
+        // a name the file would not give back as typed is refused with a
+        // box, and the module keeps its name.
+        QFETCH(QString, name);
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module);
+        s.prompts->clear();
+        QVERIFY(s.rename(name));
+        const QStringList boxes = s.prompts->log();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("critical ") + w.title + QStringLiteral(": New name is not valid.")),
+                 qPrintable(boxes.first()));
+        QCOMPARE(s.prop("currentModuleName"), w.module);
+        QCOMPARE(s.fileList()->findItems(w.module, Qt::MatchExactly).size(), 1);
+        QVERIFY(!s.host->isDirty(w.page));
+        QCoreApplication::processEvents();   // renaming starts again
+        QLineEdit *editor = s.renameEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
     void deleteModule_data() { addOrders(); }
     void deleteModule()
     {
@@ -597,7 +631,8 @@ private slots:
         s.action("delete")->trigger();
         QCOMPARE(s.prompts->log(), QStringList());   // no question
         const QString file = kInputsA + QLatin1Char('/') + w.moduleFile;
-        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + file));
+        // The file leaves the working copy with the Apply only.
+        QVERIFY(QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + file));
         QStringList left = w.modulesA;
         left.removeAll(w.module + QLatin1Char('|') + w.moduleFile);
         QCOMPARE(s.modules(), left);
@@ -610,6 +645,7 @@ private slots:
         s.host->apply(w.page);
         s.host->pump();
         // The module's file goes; the other page's module stays.
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + file));
         QVERIFY(!QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + file));
         QVERIFY(QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QLatin1Char('/') + w.otherModuleFile));
     }
