@@ -257,6 +257,14 @@ void logvault::menuDuplicateFile()
 {
     if (!currentFile || !currentRead || !duplicateAction->isEnabled())
         return;
+    // The copy's name passes the checks a rename passes: "Copy N off " and a
+    // long name may exceed what the module list reads.
+    const QString copyName = modules.copyName(currentFile->name(), QStringLiteral("Copy %1 off %2"));
+    const QString problem = displayNameProblem(copyName);
+    if (!problem.isEmpty()) {
+        zelk::prompt::critical(this, kEditorCaption, QStringLiteral("No copy was made. ") + problem);
+        return;
+    }
     if (!saveCurrent())
         return;
     // The copy holds what the page holds: the connections, the log driver
@@ -264,7 +272,6 @@ void logvault::menuDuplicateFile()
     if (currentProcess)
         page->storeProcessDetails(currentProcess);
     page->storeConnections(&content);
-    const QString copyName = modules.copyName(currentFile->name(), QStringLiteral("Copy %1 off %2"));
     cOutputFile *record = createFile(copyName, content);
     if (!record)
         return;

@@ -538,6 +538,43 @@ private slots:
         QVERIFY(s.fx.readWorkingCopy(lastCopy).contains("\r\nName=Copy 1 off Copy 2 off Main log\r\n"));
     }
 
+    // "Copy 1 off " and the name must fit the 255 characters the module
+    // list reads: a longer copy is refused and nothing changes.
+    void copyOfLongName_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("fits") << 244 << true;
+        QTest::newRow("one over") << 245 << false;
+    }
+    void copyOfLongName()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, copied);
+        const QString path = kOutputsB + QStringLiteral("/al_out_0007.cfg");
+        const QString name(length, QLatin1Char('n'));
+        Session s;
+        s.fx.writeRepository(path, ownedText(name, "[PUMP1_FLOW]\nOK=flow ok\n"));
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(name + QStringLiteral(";PUMP1_FLOW"));
+        const int rows = s.fileList()->topLevelItemCount();
+        const int m = s.mark();
+        s.action("duplicate")->trigger();
+        const QString copyName = QStringLiteral("Copy 1 off ") + name;
+        if (copied) {
+            QVERIFY(s.prompted(m).isEmpty());
+            QCOMPARE(s.prop("currentFileName"), copyName);
+            QVERIFY(s.fx.readWorkingCopy(s.prop("currentFile")).contains("\r\nName=" + copyName.toLatin1() + "\r\n"));
+        } else {
+            QCOMPARE(boxes(s.prompted(m)),
+                     QStringList{prompt("critical", "Database editor",
+                                        QStringLiteral("No copy was made. The name may not be longer than 255 "
+                                                       "characters: the module list reads no more."))});
+            QCOMPARE(s.prop("currentFile"), path);
+        }
+        QCOMPARE(s.fileList()->topLevelItemCount(), rows + (copied ? 1 : 0));
+    }
+
     // A Name longer than the module list reads (255 bytes) is listed cut;
     // a save that did not rename the file writes it back whole.
     void longNameStays()
