@@ -185,10 +185,20 @@ void alm_process::deleteProcess()
         names << row->text(0);
 
     // The rows by name, looked up once per process (a box's event loop may
-    // fill the list again: they are looked up again after each).
+    // fill the list again: they are looked up again after each). The rows
+    // of deleted processes go together, before each box and at the end.
     QHash<QString, ProcessListViewItem *> rowsByName = rowIndex();
+    std::vector<ProcessListViewItem *> gone;
+    const auto dropRows = [this, &gone] {
+        if (gone.empty())
+            return;
+        const QSignalBlocker block(m_list);
+        m_list->deleteRows(gone);
+        gone.clear();
+    };
     DeleteSteps steps;
-    steps.ask = [this, &rowsByName](const QString &name) {
+    steps.ask = [this, &rowsByName, &dropRows](const QString &name) {
+        dropRows();
         // The process asked about is shown.
         if (ProcessListViewItem *row = rowsByName.value(name))
             selectProcess(row);
@@ -201,10 +211,13 @@ void alm_process::deleteProcess()
         rowsByName = rowIndex();
         return answer;
     };
-    steps.removed = [this, &rowsByName](cProcess *record) {
-        letGo(record, m_panel, m_current, m_list, rowsByName.take(record->name()));
+    steps.removed = [this, &rowsByName, &gone](cProcess *record) {
+        letGo(record, m_panel, m_current, m_list, nullptr);
+        if (ProcessListViewItem *row = rowsByName.take(record->name()))
+            gone.push_back(row);
     };
     std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
+    dropRows();
 
     ProcessListViewItem *next = m_list->currentItem();
     if (!next)

@@ -419,6 +419,45 @@ void ProcessListModel::takeRow(ProcessListViewItem *item)
         endRemoveRows();
 }
 
+void ProcessListModel::takeRows(const std::vector<ProcessListViewItem *> &items)
+{
+    std::vector<int> shown;
+    bool any = false;
+    for (ProcessListViewItem *item : items) {
+        if (!item || item->m_model != this)
+            continue;
+        any = true;
+        item->m_row = -1;   // marks it for the pass over every row below
+        if (item->m_shown >= 0)
+            shown.push_back(item->m_shown);
+    }
+    if (!any)
+        return;
+    // The shown rows, a run at a time from the last, each run one removal.
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    for (std::size_t end = shown.size(); end > 0;) {
+        std::size_t first = end - 1;
+        while (first > 0 && shown[first - 1] + 1 == shown[first])
+            --first;
+        const int from = shown[first], to = shown[end - 1];
+        beginRemoveRows(QModelIndex(), from, to);
+        for (int i = from; i <= to; ++i)
+            m_shown[std::size_t(i)]->m_shown = -1;
+        m_shown.erase(m_shown.begin() + from, m_shown.begin() + to + 1);
+        renumber(m_rows.size(), std::size_t(from));
+        endRemoveRows();
+        end = first;
+    }
+    for (ProcessListViewItem *item : items)
+        if (item && item->m_model == this)
+            item->m_model = nullptr;
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                [](const ProcessListViewItem *item) { return item->m_row < 0; }),
+                 m_rows.end());
+    renumber(0, m_shown.size());
+}
+
 void ProcessListModel::clear()
 {
     beginResetModel();
@@ -628,6 +667,14 @@ void ProcessListView::addTopLevelItems(const QList<ProcessListViewItem *> &items
 void ProcessListView::appendRows(const QList<ProcessListViewItem *> &rows)
 {
     m_model->appendRows(rows);
+}
+
+void ProcessListView::deleteRows(const std::vector<ProcessListViewItem *> &rows)
+{
+    m_model->takeRows(rows);
+    for (ProcessListViewItem *item : rows)
+        if (item && !item->m_model)
+            delete item;
 }
 
 void ProcessListView::clear()

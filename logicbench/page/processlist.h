@@ -126,6 +126,9 @@ public:
     void insertRow(ProcessListViewItem *item);
     // Takes a row out (not deleted).
     void takeRow(ProcessListViewItem *item);
+    // Takes the rows out (not deleted), each run of shown rows in one
+    // removal: taking thousands one by one renumbered the rows after each.
+    void takeRows(const std::vector<ProcessListViewItem *> &items);
     // Deletes every row.
     void clear();
     // Shows the rows `shown` passes and hides the others, in one change;
@@ -198,6 +201,8 @@ public:
     // Puts rows made apart from the list in at its end in the order given
     // (the list must not sort, or they must be in its order).
     void appendRows(const QList<ProcessListViewItem *> &rows);
+    // Deletes the rows (of this list), as deleting each would.
+    void deleteRows(const std::vector<ProcessListViewItem *> &rows);
     // Shows the rows `shown` passes, hides the others (not selectable); the
     // selection is cleared first.
     void showRows(const std::function<bool(const ProcessListViewItem *)> &shown);

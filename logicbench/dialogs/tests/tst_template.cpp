@@ -226,8 +226,9 @@ private slots:
     }
 
     // A generated name the name check refuses stops the run before anything
-    // is made: the letter after "Z" is "[", and a letter field of a control
-    // character makes control characters.
+    // is made: the letter after "Z" is "[", a letter field of a control
+    // character makes control characters, and one beyond Latin-1 a name the
+    // process file cannot hold.
     void invalidNamesRefused_data()
     {
         QTest::addColumn<QString>("letter");
@@ -235,6 +236,7 @@ private slots:
         QTest::newRow("after Z") << "Y" << 3;
         QTest::newRow("control") << QString(QChar(9)) << 1;
         QTest::newRow("comma") << "+" << 2;
+        QTest::newRow("beyond Latin-1") << QStringLiteral("\u0416") << 1;
     }
 
     void invalidNamesRefused()

@@ -319,6 +319,10 @@ private slots:
         QTest::newRow("blank") << " " << QStringList {"warning Process: The name must not begin or "
                                                       "end with a blank."};
         QTest::newRow("empty") << "" << QStringList {"warning Process: The name is empty."};
+        // The process file is Latin-1: two such names could become one section.
+        QTest::newRow("beyond Latin-1") << QStringLiteral("\u041D\u0430\u0441\u043E")
+                                        << QStringList {"warning Process: The name must hold only Latin-1 "
+                                                        "characters."};
     }
 
     void renameRefused()
@@ -371,6 +375,26 @@ private slots:
         }
         // References are not touched.
         QVERIFY(file.contains("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
+    }
+
+    // The rows of deleted processes go in batches (before a question, at
+    // the end): the rows left keep their order, hidden ones included, and
+    // come back when the filter goes.
+    void deleteAmongHiddenRows()
+    {
+        Page p;
+        p.filter()->setText(QStringLiteral("Pump"));
+        p.select({"MainPump", "Pump1_Run", "Pump2_Run"});
+        p.prompts->clear();
+        QVERIFY(p.invoke("deleteProcess"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Choice), 1);   // Pump1_Run: used by Pump1_Alarm
+        QCOMPARE(p.rows(), (QStringList {"(Fan)", "(Hall_Door)", "(Hall_Window)", "Pump1_Alarm", "Pump1_Trip",
+                                         "(Truth)", "(Watch)"}));
+        p.filter()->clear();
+        QCOMPARE(p.rows(), (QStringList {"Fan", "Hall_Door", "Hall_Window", "Pump1_Alarm", "Pump1_Trip",
+                                         "Truth", "Watch"}));
+        p.select({"Pump1_Trip"});
+        QCOMPARE(p.current(), QStringLiteral("Pump1_Trip"));
     }
 
     // Deleting every process leaves no current process and an empty panel.
@@ -440,6 +464,15 @@ private slots:
         p.prompts->answerText(QStringLiteral("A,B"));
         QVERIFY(p.invoke("newGroup"));
         QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 1);
+        // Beyond Latin-1, new or renamed: refused the same way.
+        p.prompts->answerText(QStringLiteral("Gr\u00FCn\u2013Nord"));
+        QVERIFY(p.invoke("newGroup"));
+        p.prompts->answerItem(QStringLiteral("Air"));
+        p.prompts->answerText(QStringLiteral("Luft\u2013Nord"));
+        QVERIFY(p.invoke("renameGroup"));
+        QCOMPARE(p.prompts->count(zelk::prompt::Kind::Warning), 3);
+        QCOMPARE(p.page()->property("groupList").toStringList(),
+                 (QStringList {"", "Air", "Boiler", "Hall", "Old"}));
 
         // Rename to an existing group: a warning, nothing changes.
         p.prompts->clear();

@@ -92,6 +92,7 @@ private slots:
     void writerLines();
     void nameBookkeeping();
     void registryRenameAndAdd();
+    void namesBeyondLatin1Refused();
     void inputProblemsAndContributors();
     void reloadTest();
     void missingAndUnreadableFiles();
@@ -430,6 +431,22 @@ void TestProcFile::registryRenameAndAdd()
 
     // The library-wide registry is one object.
     QCOMPARE(&processRegistry(), &processRegistry());
+}
+
+void TestProcFile::namesBeyondLatin1Refused()
+{
+    // Section names of a Latin-1 file: a name it cannot hold is refused by
+    // every way a record gets one, Latin-1 letters are taken.
+    const QString cyrillic = QStringLiteral("\u041D\u0430\u0441\u043E\u0441");
+    ProcessRegistry registry;
+    QString why;
+    QVERIFY(!registry.add(std::make_unique<cProcess>(cyrillic), &why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(registry.add(std::make_unique<cProcess>(QStringLiteral("Pump"))));
+    QVERIFY(!registry.rename(QStringLiteral("Pump"), cyrillic));
+    QCOMPARE(registry.names(), QStringList {QStringLiteral("Pump")});
+    QVERIFY(registry.rename(QStringLiteral("Pump"), QStringLiteral("Pumpe_S\u00FCd")));
+    QVERIFY(processFileBytes(registry).startsWith("[Pumpe_S\xFC" "d]\n"));
 }
 
 void TestProcFile::inputProblemsAndContributors()
