@@ -62,7 +62,28 @@ public:
             const QSignalBlocker blocker(m_list);
             model->setData(index, text, Qt::EditRole);
         }
+        // A box the rename shows runs an event loop, in which the list may
+        // be filled again: the view then lets go of this editor, which the
+        // view that commits it still uses once this returns. It is deleted
+        // after that.
+        m_committing = editor;
+        m_destroyLater = false;
         emit m_list->itemRenamed(row, index.column(), text);
+        m_committing = nullptr;
+        if (m_destroyLater) {
+            m_destroyLater = false;
+            editor->deleteLater();
+        }
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor && editor == m_committing) {
+            m_destroyLater = true;
+            editor->hide();
+            return;
+        }
+        zelk::PlainTextDelegate::destroyEditor(editor, index);
     }
 
 protected:
@@ -88,6 +109,8 @@ protected:
 private:
     ModuleListView *m_list;
     mutable QSet<const QObject *> m_editors;
+    mutable QWidget *m_committing = nullptr;
+    mutable bool m_destroyLater = false;
 };
 
 ModuleListView::ModuleListView(QWidget *parent) : QTreeWidget(parent)

@@ -164,10 +164,11 @@ manage_temp::manage_temp(QWidget *parent, const char *name, bool modal, Qt::Wind
     connect(buttonSelectSelected, &QPushButton::clicked, this, &manage_temp::selectSelectedInstances);
     connect(buttonUnselectSelected, &QPushButton::clicked, this, &manage_temp::unselectSelectedInstances);
     // What counts as the user's edit of the template shown.
-    connect(editPrefix, &QLineEdit::textChanged, this, &manage_temp::noteEdit);
+    connect(editPrefix, &QLineEdit::textChanged, this, &manage_temp::noteListingEdit);
     connect(spinBase, &QSpinBox::valueChanged, this, &manage_temp::noteEdit);
     connect(spinOffset, &QSpinBox::valueChanged, this, &manage_temp::noteEdit);
-    connect(listSlots, &QTreeWidget::itemChanged, this, &manage_temp::noteEdit);
+    connect(listSlots, &QTreeWidget::itemChanged, this, &manage_temp::noteListingEdit);
+    connect(listSlots, &zelk::ModuleListView::itemRenamed, this, &manage_temp::noteListingEdit);
     connect(tableInstance, &QTableWidget::itemChanged, this, &manage_temp::noteEdit);
 }
 
@@ -206,6 +207,14 @@ void manage_temp::noteEdit()
 {
     if (m_current && !m_filling)
         m_edited.insert(m_current->name());
+}
+
+void manage_temp::noteListingEdit()
+{
+    if (m_current && !m_filling) {
+        m_edited.insert(m_current->name());
+        m_listingEdited.insert(m_current->name());
+    }
 }
 
 void manage_temp::setInstanceChecks(bool checked, bool selectedOnly)
@@ -289,8 +298,12 @@ void manage_temp::saveCurrentTemplate()
     m_current->baseSlot = spinBase->value();
     m_current->slotOffset = spinOffset->value();
     m_current->prefix = editPrefix->text();
-    m_current->paramSlots.clear();
-    for (int i = 0; i < listSlots->topLevelItemCount(); ++i) {
+    // The parameters as listed only when the listing was edited: a listing
+    // that does not show them (a prefix that is no instance's stem) keeps them.
+    const bool listing = m_listingEdited.contains(m_current->name());
+    if (listing)
+        m_current->paramSlots.clear();
+    for (int i = 0; listing && i < listSlots->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = listSlots->topLevelItem(i);
         bool isNumber = false;
         const int slot = row->text(1).trimmed().toInt(&isNumber, 10);
@@ -437,7 +450,7 @@ void manage_temp::autoNumberSlots()
         zelk::prompt::warning(this, tr("No row is selected"), tr("Please select rows for auto numbering"));
         return;
     }
-    noteEdit();
+    noteListingEdit();
     const bool sorting = listSlots->isSortingEnabled();
     listSlots->setSortingEnabled(false);
     int number = 1;
@@ -453,7 +466,7 @@ void manage_temp::clearSlots()
         zelk::prompt::warning(this, tr("No row is selected"), tr("Please select rows"));
         return;
     }
-    noteEdit();
+    noteListingEdit();
     for (QTreeWidgetItem *row : rows)
         row->setText(1, QString());
 }

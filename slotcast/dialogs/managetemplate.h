@@ -119,6 +119,8 @@ private:
     // Notes a change of the widgets as the user's edit of the current
     // template (not while the dialog fills them).
     void noteEdit();
+    // The same for an edit of the parameter listing (prefix, slots).
+    void noteListingEdit();
 
     devTemplate *m_current = nullptr;
     QStringList m_processNames;
@@ -126,6 +128,7 @@ private:
     TemplateDict *m_templates = nullptr;
     NameCheck m_nameCheck;
     QSet<QString> m_edited;
+    QSet<QString> m_listingEdited;
     bool m_filling = false;
 };
 

@@ -3,9 +3,12 @@
 #include "widgets/modulelistview.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using zelk::ModuleListView;
 
@@ -120,6 +123,40 @@ private slots:
         // Text set in code is no rename.
         l.b->setText(1, QStringLiteral("code"));
         QCOMPARE(l.renamed.count(), taken ? 1 : 0);
+    }
+
+    // A rename handler that shows a box runs an event loop, in which the
+    // list may be filled again (a folder listing arriving): the editor being
+    // committed outlives the handler, is not reported as a stranger, and is
+    // deleted afterwards.
+    void refillWhileRenameIsHandled()
+    {
+        List l;
+        QVERIFY(QTest::qWaitForWindowExposed(&l.window));
+        ModuleListView::setRenameEnabled(l.a, 0, true);
+        QVERIFY(l.view->startRename(l.a, 0));
+        QPointer<QLineEdit> editor = l.editor();
+        QVERIFY(editor);
+        bool aliveAfterBox = false;
+        connect(l.view, &ModuleListView::itemRenamed, this, [&] {
+            QEventLoop box;
+            QTimer::singleShot(0, &box, [&] {
+                l.view->clear();
+                QTimer::singleShot(0, &box, &QEventLoop::quit);
+            });
+            box.exec();
+            aliveAfterBox = !editor.isNull();
+        });
+        l.type(QStringLiteral("new"), Qt::Key_Return);
+        QCOMPARE(l.renamed.count(), 1);
+        QVERIFY(aliveAfterBox);
+        QVERIFY(!l.view->isRenaming());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editor.isNull());
+        // The list still renames.
+        auto *c = new QTreeWidgetItem(l.view, QStringList{"c0"});
+        ModuleListView::setRenameEnabled(c, 0, true);
+        QVERIFY(l.view->startRename(c, 0));
     }
 
     void renameLater()

@@ -54,6 +54,21 @@ QStringList instanceRows(const manage_temp &m)
     return out;
 }
 
+// Types a slot into the listing as the user does: double click, the text,
+// Return.
+void typeSlot(manage_temp &m, int row, const QString &text)
+{
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    m.itemDoubleClicked(m.listSlots->topLevelItem(row));
+    QLineEdit *editor = m.listSlots->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(m.listSlots->topLevelItem(row)->text(1), text);
+}
+
 void selectRows(manage_temp &m, const QList<int> &rows)
 {
     m.listSlots->clearSelection();
@@ -177,22 +192,37 @@ private slots:
     // dialog shows.
     void storesOnlyEdits_data()
     {
+        // The prefix is no instance's stem: the listing does not show the
+        // parameters, so only an edit of the listing may replace them.
         QTest::addColumn<QString>("edit");
-        for (const char *edit : {"none", "prefix", "base", "offset", "slot", "auto number", "clear", "instance"})
-            QTest::newRow(edit) << QString::fromLatin1(edit);
+        QTest::addColumn<QString>("params");
+        const QString kept = QStringLiteral("_fail=1,_warn=2");
+        QTest::newRow("none") << "none" << kept;
+        QTest::newRow("prefix") << "prefix" << "_fail=1,_warn=2";
+        QTest::newRow("base") << "base" << kept;
+        QTest::newRow("offset") << "offset" << kept;
+        QTest::newRow("instance") << "instance" << kept;
+        QTest::newRow("slot set") << "slot" << "1_fail=4";
+        QTest::newRow("slot typed") << "typed" << "1_fail=4";
+        QTest::newRow("auto number") << "auto number" << "1_fail=1";
+        QTest::newRow("clear") << "clear" << "";
     }
     void storesOnlyEdits()
     {
         QFETCH(QString, edit);
+        QFETCH(QString, params);
         TemplateDict d = sampleDict();
         d.at("amp")->prefix = QStringLiteral("AMP");
-        const auto state = [&d] {
+        const auto paramsOf = [&d] {
             const devTemplate &t = *d.at("amp");
             QStringList params;
             for (auto it = t.paramSlots.cbegin(); it != t.paramSlots.cend(); ++it)
                 params << it.key() + QLatin1Char('=') + QString::number(it.value());
-            return t.templateLine() + QLatin1Char('|') + params.join(QLatin1Char(',')) + QLatin1Char('|')
-                + t.instancesText();
+            return params.join(QLatin1Char(','));
+        };
+        const auto state = [&d, &paramsOf] {
+            const devTemplate &t = *d.at("amp");
+            return t.templateLine() + QLatin1Char('|') + paramsOf() + QLatin1Char('|') + t.instancesText();
         };
         const QString before = state();
         manage_temp m;
@@ -207,6 +237,8 @@ private slots:
             m.spinOffset->setValue(3);
         else if (edit == QLatin1String("slot"))
             m.listSlots->topLevelItem(0)->setText(1, QStringLiteral("4"));
+        else if (edit == QLatin1String("typed"))
+            typeSlot(m, 0, QStringLiteral("4"));
         selectRows(m, {0});
         if (edit == QLatin1String("auto number"))
             m.buttonAutoNumberSlots->click();
@@ -223,6 +255,7 @@ private slots:
         QCOMPARE(m.isEdited(QStringLiteral("amp")), edited);
         QVERIFY(!m.isEdited(QStringLiteral("zeta")));
         QCOMPARE(state() == before, !edited);
+        QCOMPARE(paramsOf(), params);
         QVERIFY(rec.log().isEmpty());
     }
 

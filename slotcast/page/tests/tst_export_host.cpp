@@ -283,21 +283,25 @@ private slots:
 
     // OutA's template "amp" has the prefix 'AMP' while its parameters are
     // "_fail" and "_warn": the listing shows "1_fail", "1_warn", ... without
-    // slots. Looking at it (OK, tabs) changes nothing; a prefix typed that
-    // no process starts with empties its parameters, as the user saw.
+    // slots. Looking at it (OK, tabs) changes nothing; a new base keeps the
+    // parameters and moves their slots; a prefix typed that no process
+    // starts with empties its parameters, as the user saw.
     void managerStoresOnlyEdits_data()
     {
         QTest::addColumn<QString>("prefix");   // null: none typed
         QTest::addColumn<bool>("tabs");
+        QTest::addColumn<int>("base");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("OK") << QString() << false << true;
-        QTest::newRow("tabs") << QString() << true << true;
-        QTest::newRow("typed prefix") << QStringLiteral("ZZZ") << false << false;
+        QTest::newRow("OK") << QString() << false << 100 << true;
+        QTest::newRow("tabs") << QString() << true << 100 << true;
+        QTest::newRow("base") << QString() << false << 200 << true;
+        QTest::newRow("typed prefix") << QStringLiteral("ZZZ") << false << 100 << false;
     }
     void managerStoresOnlyEdits()
     {
         QFETCH(QString, prefix);
         QFETCH(bool, tabs);
+        QFETCH(int, base);
         QFETCH(bool, kept);
         TSession s;
         QVERIFY(s.start(QStringLiteral("T")));
@@ -310,6 +314,7 @@ private slots:
                 listed << rows->topLevelItem(i)->text(0) + QLatin1Char('=') + rows->topLevelItem(i)->text(1);
             if (!prefix.isNull())
                 d->findChild<QLineEdit *>("editPrefix")->setText(prefix);
+            d->findChild<QSpinBox *>("spinBase")->setValue(base);
             if (tabs) {
                 d->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
                 d->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(0);
@@ -322,14 +327,15 @@ private slots:
         QStringList rows = kClaimed;
         if (!kept)
             rows.replaceInStrings(QRegularExpression(QStringLiteral("=amp/AMP\\d/\\d+\\*$")), QStringLiteral("=//"));
+        rows.replaceInStrings(QRegularExpression(QStringLiteral("/1(\\d\\d\\*)$")), QStringLiteral("/%1\\1").arg(base / 100));
         QCOMPARE(s.rowTexts(), rows);
         s.host->apply(kPage);
         s.host->pump();
         const QByteArray module = s.fx.readRepository(kOutputsT + "/al_out_0001.cfg");
-        QCOMPARE(iniSection(module, "Templates"),
-                 "[Templates]\namp=100,10,'" + (kept ? QByteArray("AMP") : prefix.toLatin1()) + "'\n");
+        QCOMPARE(iniSection(module, "Templates"), "[Templates]\namp=" + QByteArray::number(base) + ",10,'"
+                                                      + (kept ? QByteArray("AMP") : prefix.toLatin1()) + "'\n");
         QCOMPARE(iniSection(module, "Instances"), QByteArray("[Instances]\namp=AMP1,AMP2,\n"));
-        QCOMPARE(iniSection(module, "Process").contains("AMP1_fail=101\n"), kept);
+        QCOMPARE(iniSection(module, "Process").contains("AMP1_fail=" + QByteArray::number(base + 1) + "\n"), kept);
         if (kept)
             QVERIFY(s.fx.readRepository(kDescAmp).contains("<param name=\"_warn\" slot=\"2\""));
     }
