@@ -474,17 +474,28 @@ void alm_process::apply()
     QSet<QString> unsaved;
     if (m_unsaved && isEditable() && !saveProcesses(processFile()))
         unsaved.insert(processFile());
-    // The changes kept for systems left go into their files now.
-    for (auto it = m_kept.begin(); it != m_kept.end();) {
-        const QString path = it->first;
-        if (m_transfers.isHeld(path) && writeMerged(path, it->second, nullptr)) {
+    // The changes kept for systems left go into their files now. A box (a
+    // failed save) runs an event loop that may read a file again: the kept
+    // changes are looked up by path each time, and what the merges refused
+    // is told once every file is written.
+    std::vector<std::pair<QString, MergeOutcome>> refused;
+    QStringList keptPaths;
+    for (const auto &entry : m_kept)
+        keptPaths << entry.first;
+    for (const QString &path : std::as_const(keptPaths)) {
+        const auto it = m_kept.find(path);
+        if (it == m_kept.end())
+            continue;
+        const KeptChanges changes = it->second;
+        MergeOutcome outcome;
+        if (m_transfers.isHeld(path) && writeMerged(path, changes, nullptr, &outcome)) {
             if (!m_uploadList.contains(path))
                 m_uploadList << path;
-            it = m_kept.erase(it);
+            m_kept.erase(path);
+            refused.emplace_back(path, std::move(outcome));
             continue;
         }
         unsaved.insert(path);
-        ++it;
     }
     if (!unsaved.isEmpty())
         m_transfers.applyFailed();
@@ -496,6 +507,8 @@ void alm_process::apply()
         m_transfers.uploadSent(path);
         send(QStringLiteral("uploadFile"), path);
     }
+    for (const auto &[path, outcome] : refused)
+        reportMerge(path, outcome);
 }
 
 QString alm_process::about()
@@ -702,7 +715,8 @@ bool alm_process::saveProcesses(const QString &relPath)
     m_panel->storeProcess();
     const QByteArray mine = processFileBytes(processRegistry());
     QByteArray written;
-    if (!writeMerged(relPath, KeptChanges { m_base, mine, m_renamedFrom }, &written))
+    MergeOutcome refused;
+    if (!writeMerged(relPath, KeptChanges { m_base, mine, m_renamedFrom }, &written, &refused))
         return false;
     m_base = written;
     m_renamedFrom.clear();
@@ -722,6 +736,7 @@ bool alm_process::saveProcesses(const QString &relPath)
         // count as read (the others, changed, are read again next time).
         takeWrittenAsRead(processRegistry(), written);
     }
+    reportMerge(relPath, refused);   // last: the box runs an event loop
     return true;
 }
 
@@ -750,7 +765,8 @@ QByteArray alm_process::readFileBytes(const QString &relPath, bool *ok) const
     return bytes;
 }
 
-bool alm_process::writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written)
+bool alm_process::writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written,
+                              MergeOutcome *refused)
 {
     if (!inAlarmsTree(relPath, QStringLiteral("saved")))
         return false;
@@ -771,7 +787,8 @@ bool alm_process::writeMerged(const QString &relPath, const KeptChanges &changes
     }
     if (written)
         *written = bytes;
-    reportMerge(relPath, outcome);
+    if (refused)
+        *refused = std::move(outcome);
     return true;
 }
 
@@ -780,16 +797,12 @@ void alm_process::reportMerge(const QString &relPath, const MergeOutcome &outcom
     if (outcome.isEmpty())
         return;
     QStringList lines;
-    for (const QString &name : outcome.deletedElsewhere) {
+    for (const QString &name : outcome.deletedElsewhere)
         qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - the changes to process %1 in %2 were not saved: it was deleted on another page")
                                                .arg(name, relPath);
-        m_renamedFrom.remove(name);
-    }
-    for (const QString &name : outcome.madeElsewhere) {
+    for (const QString &name : outcome.madeElsewhere)
         qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - process %1 in %2 was not saved: another page made a process of that name")
                                                .arg(name, relPath);
-        m_renamedFrom.remove(name);
-    }
     if (!outcome.deletedElsewhere.isEmpty())
         lines << QStringLiteral("The changes to these processes were not saved, they were deleted on another page:\n")
                      + outcome.deletedElsewhere.join(QLatin1Char('\n'));
@@ -881,6 +894,11 @@ void alm_process::loadProcesses(const QString &relPath)
         m_stamp = now;
         m_base = bytes;
         m_renamedFrom = kept ? kept->renamedFrom : QHash<QString, QString>();
+        // The processes the merge dropped or left as the other page's are no
+        // renames of the page's any more.
+        for (const QStringList *names : { &merged.deletedElsewhere, &merged.madeElsewhere })
+            for (const QString &name : *names)
+                m_renamedFrom.remove(name);
         m_kept.erase(relPath);
         m_groups = groups;
         m_shownSystem = m_system;

@@ -286,8 +286,11 @@ private:
     // the name in m_base (see mergeProcessFiles).
     QHash<QString, QString> m_renamedFrom;
     // The page's changes put onto the file as it is now, and written.
-    bool writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written);
-    // Tells of the page's changes a merge could not put onto the file.
+    // What of them the merge refused goes to `refused` (see reportMerge).
+    bool writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written,
+                     MergeOutcome *refused);
+    // Tells of the page's changes a merge could not put onto the file (a
+    // debug line per process and one "Process" warning).
     void reportMerge(const QString &relPath, const MergeOutcome &outcome);
 };
 

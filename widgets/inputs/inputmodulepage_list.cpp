@@ -194,10 +194,8 @@ void InputModulePage::loadFileList()
     const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), skip);
 
     // Files renamed on disk to another letter case: their rows follow them
-    // (the rows find their records by path). The file changed under the
-    // page's own copy or delete of it, which give way as for any change.
-    for (const QString &from : std::as_const(scan.renamedFrom))
-        staging.forget(from);
+    // (the rows find their records by path). The page's own copy or delete
+    // of the old name gives way below, as for any change of its file.
     if (fileList) {
         for (int i = 0; i < scan.renamed.size(); ++i) {
             const QString path = scan.renamed.at(i)->fileName();

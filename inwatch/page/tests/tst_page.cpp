@@ -430,6 +430,27 @@ private slots:
         QCOMPARE(s.fx.readRepository(boiler), applied);
     }
 
+    void moduleFileRenamedInOtherLettersMeanwhile()
+    {
+        // The page edited Upper and did not apply it; then its file was
+        // renamed in the working copy to other letters: the page follows the
+        // file, and its Apply does not bring the old name back beside it.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Upper"));
+        QVERIFY(s.rename(QStringLiteral("Upper Deck")));
+        s.openModule(QStringLiteral("Boiler"));
+        const QString wc = s.fx.workingCopy() + QLatin1Char('/') + kInputsA;
+        QVERIFY(QFile::rename(wc + QStringLiteral("/AL_ACQ_0007.CFG"), wc + QStringLiteral("/al_acq_0007.cfg")));
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QVERIFY(s.modules().contains(QStringLiteral("Upper|al_acq_0007.cfg")));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(!QFileInfo::exists(wc + QStringLiteral("/AL_ACQ_0007.CFG")));
+        QVERIFY(QFileInfo::exists(wc + QStringLiteral("/al_acq_0007.cfg")));
+    }
+
     void newModuleNumbersStayTakenForTheOtherPage()
     {
         // A new module not applied yet is in no folder the other page

@@ -672,21 +672,25 @@ private slots:
 
     // Another page deleted a process and applied; this page had changed it
     // (its notes, or its name) and not applied. The deletion stays, whether
-    // this page applies at once or reads the file again first, and the user
-    // is told that the changes to it were not saved.
+    // this page applies at once, reads the file again first or applies the
+    // changes kept for a system left, and the user is told that the changes
+    // to it were not saved.
     void changesToAProcessDeletedElsewhere_data()
     {
         QTest::addColumn<bool>("rename");
         QTest::addColumn<bool>("readAgain");
-        QTest::newRow("notes, applied") << false << false;
-        QTest::newRow("notes, read again") << false << true;
-        QTest::newRow("renamed, applied") << true << false;
-        QTest::newRow("renamed, read again") << true << true;
+        QTest::addColumn<bool>("systemLeft");
+        QTest::newRow("notes, applied") << false << false << false;
+        QTest::newRow("notes, read again") << false << true << false;
+        QTest::newRow("renamed, applied") << true << false << false;
+        QTest::newRow("renamed, read again") << true << true << false;
+        QTest::newRow("renamed, system left") << true << false << true;
     }
     void changesToAProcessDeletedElsewhere()
     {
         QFETCH(bool, rename);
         QFETCH(bool, readAgain);
+        QFETCH(bool, systemLeft);
         Page p;
         if (rename) {
             QVERIFY(p.renameRow("MainPump", "Pump0"));
@@ -696,6 +700,11 @@ private slots:
         }
         p.select({"Fan"});
         p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("mine"));
+        if (systemLeft) {
+            QVERIFY(p.fx.writeRepository(QStringLiteral("config/alarms/Other/proc_def.cfg"), "[Q]\nRule=OR\n"));
+            QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Other")}));
+            p.host->pump();
+        }
         QByteArray now = p.fx.readWorkingCopy(kFile);
         const QByteArray section = zelk::testsupport::iniSection(now, QStringLiteral("MainPump"));
         QVERIFY(!section.isEmpty());
