@@ -137,6 +137,24 @@ void forEachSectionBody(QLatin1String text,
 // Fills section.lines from its body, as forEachSection gives them.
 void splitBody(Latin1Section &section);
 
+// Whether one line (its LF and CRs at its end dropped, or not) is a header
+// by the enclosed rule, for a reader that cuts its lines itself: trimmed of
+// white space at both ends it begins with "[" and ends with "]"; *name is
+// then the text between them. What forEachSection finds by that rule.
+inline bool isEnclosedHeader(QLatin1String line, QLatin1String *name)
+{
+    const char *first = line.data();
+    const char *last = first + line.size();
+    while (first < last && QChar(uchar(*first)).isSpace())
+        ++first;
+    while (last > first && QChar(uchar(last[-1])).isSpace())
+        --last;
+    if (last - first < 2 || *first != '[' || last[-1] != ']')
+        return false;
+    *name = QLatin1String(first + 1, last - first - 2);
+    return true;
+}
+
 // Calls f(const Latin1Line &) with each comment and key line of a section's
 // body, in order, cut and split as forEachSection cuts and splits them (a
 // body holds no header).

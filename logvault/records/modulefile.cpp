@@ -184,43 +184,30 @@ cProcess *addRecord(ProcessMap &map, const QString &name)
     return map.emplace_hint(hint, name, std::make_unique<cProcess>(name))->second.get();
 }
 
-enum class In { Preamble, System, Process };
+enum class In { Preamble, System, Process, Dropped };
 
-// The lines of one section's body (no header among them) into content:
-// cut at LF, one CR before the LF dropped, nothing trimmed.
-void readBody(QLatin1String body, In in, cProcess *record, ModuleContent *content)
+// One line of a section's body (not a header) into content: nothing trimmed.
+void readLine(QLatin1String line, In in, cProcess *record, ModuleContent *content)
 {
-    const char *pos = body.data();
-    const char *const end = pos + body.size();
-    while (pos < end) {
-        const char *lf = static_cast<const char *>(std::memchr(pos, '\n', size_t(end - pos)));
-        const char *stop = lf ? lf : end;
-        const char *next = lf ? lf + 1 : end;
-        if (lf && stop > pos && stop[-1] == '\r')
-            --stop;
-        const QLatin1String line(pos, stop - pos);
-        pos = next;
-
-        if (in == In::Preamble) {
-            if (!line.isEmpty())
-                content->preamble.append(line.toString());
-            continue;
-        }
-        const char *const eqAt = static_cast<const char *>(std::memchr(line.data(), '=', size_t(line.size())));
-        const qsizetype eq = eqAt ? eqAt - line.data() : -1;
-        bool taken = false;
-        if (eq >= 0) {
-            const QLatin1String key = line.first(eq);
-            const QLatin1String value = line.sliced(eq + 1);
-            taken = in == In::System ? takeSystemLine(key, value, content)
-                                     : takeProcessLine(key, value, record);
-        }
-        if (!taken && !line.isEmpty()) {
-            if (in == In::System)
-                content->systemLines.append(line.toString());
-            else
-                record->otherLines.append(line.toString());
-        }
+    if (in == In::Preamble) {
+        if (!line.isEmpty())
+            content->preamble.append(line.toString());
+        return;
+    }
+    const char *const eqAt = static_cast<const char *>(std::memchr(line.data(), '=', size_t(line.size())));
+    const qsizetype eq = eqAt ? eqAt - line.data() : -1;
+    bool taken = false;
+    if (eq >= 0) {
+        const QLatin1String key = line.first(eq);
+        const QLatin1String value = line.sliced(eq + 1);
+        taken = in == In::System ? takeSystemLine(key, value, content)
+                                 : takeProcessLine(key, value, record);
+    }
+    if (!taken && !line.isEmpty()) {
+        if (in == In::System)
+            content->systemLines.append(line.toString());
+        else
+            record->otherLines.append(line.toString());
     }
 }
 
@@ -252,24 +239,40 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
         return next < ordered->size() && ordered->at(next) == name;
     };
 
+    // One pass over the lines: cut at LF, one CR before the LF dropped.
     // Headers are found as the profile functions and the process list find
     // them: blanks around the brackets do not count.
-    zelk::forEachSectionBody(QLatin1String(bytes.data(), bytes.size()), [&](const zelk::Latin1Section &s) {
-        if (!s.hasHeader) {
-            readBody(s.body, In::Preamble, nullptr, content);
-            return;
+    In in = In::Preamble;
+    cProcess *record = nullptr;
+    const char *pos = bytes.data();
+    const char *const end = pos + bytes.size();
+    while (pos < end) {
+        const char *lf = static_cast<const char *>(std::memchr(pos, '\n', size_t(end - pos)));
+        const char *stop = lf ? lf : end;
+        const char *following = lf ? lf + 1 : end;
+        if (lf && stop > pos && stop[-1] == '\r')
+            --stop;
+        const QLatin1String line(pos, stop - pos);
+        pos = following;
+
+        QLatin1String name;
+        if (zelk::isEnclosedHeader(line, &name)) {
+            record = nullptr;
+            if (is(name, "System")) {
+                in = In::System;
+                continue;
+            }
+            // A process met for the first time: one proc_def.cfg lists, or,
+            // before it is read, any name. Other sections are dropped.
+            const QString n = name.toString();
+            if (known ? isKnown(n) : !n.isEmpty())
+                record = addRecord(content->processes, n);
+            in = record ? In::Process : In::Dropped;
+            continue;
         }
-        if (is(s.name, "System")) {
-            readBody(s.body, In::System, nullptr, content);
-            return;
-        }
-        // A process met for the first time: one proc_def.cfg lists, or,
-        // before it is read, any name. Other sections are dropped.
-        const QString n = s.name.toString();
-        cProcess *record = (known ? isKnown(n) : !n.isEmpty()) ? addRecord(content->processes, n) : nullptr;
-        if (record)
-            readBody(s.body, In::Process, record, content);
-    }, zelk::HeaderRule::Enclosed);
+        if (in != In::Dropped)
+            readLine(line, in, record, content);
+    }
 
     // Listed processes without a section get an empty record.
     if (known && content->processes.size() < size_t(known->size())) {
