@@ -22,11 +22,11 @@ bool isPlainPathSegment(const QString &name)
 
 namespace {
 
-// The characters an item name must not hold anywhere: control characters
-// and the marks of a header, a comma list and a key line.
+// The Latin-1 characters an item name must not hold anywhere: control
+// characters and the marks of a header, a comma list and a key line.
 struct RefusedInNames
 {
-    bool refused[0x80] = {};
+    bool refused[0x100] = {};
     constexpr RefusedInNames()
     {
         for (int c = 0; c < 0x20; ++c)
@@ -46,14 +46,13 @@ bool isValidItemName(const QString &name, QString *why)
     // fails is checked rule by rule below for the reason.
     if (!name.isEmpty() && !name.front().isSpace() && !name.back().isSpace()
         && name.front() != QLatin1Char(';')) {
-        bool clean = true;
+        // No early way out: the loop has no branch to mispredict.
+        bool refused = false;
         for (const QChar c : name) {
-            if (c.unicode() > 0xff || (c.unicode() < 0x80 && kRefusedInNames.refused[c.unicode()])) {
-                clean = false;
-                break;
-            }
+            const char16_t u = c.unicode();
+            refused |= (u > 0xff) | kRefusedInNames.refused[u & 0xff];
         }
-        if (clean)
+        if (!refused)
             return true;
     }
     auto refuse = [why](const char *reason) {
