@@ -419,8 +419,8 @@ void InputModulePage::apply()
         if (dir == unsavedDir)
             continue;
         // The page's module files and deletes go into the working copy now,
-        // just before the folder is mirrored up; a folder that did not take
-        // them all is not uploaded.
+        // just before the folder is mirrored up, all of them or none; a
+        // folder that did not take them is not uploaded.
         if (!applyModuleFiles(dir)) {
             transfers.applyFailed();
             continue;

@@ -157,31 +157,129 @@ void ModuleStaging::publish() const
 ModuleStaging::Applied ModuleStaging::commit(const QString &rootDir, const QString &dir)
 {
     Applied applied;
+    QStringList removes;
     for (const QString &path : deletedIn(dir)) {
-        const QString local = rootDir + QLatin1Char('/') + path;
-        if (FileStamp::of(local) != m_deleted.value(path)) {
+        if (FileStamp::of(rootDir + QLatin1Char('/') + path) != m_deleted.value(path)) {
             // Changed since the delete (another page applied it), or gone
             // already: left as it is.
             qDebug().noquote() << "ZELK Acq :Not removed, changed since it was deleted -" << path;
-        } else if (!QFile::remove(local)) {
-            applied.unremoved << path;
+            m_deleted.remove(path);
             continue;
         }
-        m_deleted.remove(path);
+        removes << path;
     }
-    for (const QString &path : stagedIn(dir)) {
+    const QStringList writes = stagedIn(dir);
+    if (removes.isEmpty() && writes.isEmpty())
+        return applied;
+
+    // The folder takes all of the page's changes or none: the other input
+    // page mirrors it up as it is, and a Discard after a half-done Apply
+    // would leave the rest there for that page to upload. So everything is
+    // checked first, and the working copy's files the commit replaces or
+    // removes are kept (below the private folder) to be put back when a
+    // step still fails.
+    const QString own = root();
+    const QString kept = own + QStringLiteral("/.before/");
+    QHash<QString, QByteArray> bytesOf;
+    QList<Original> originals;
+    const auto fail = [&](QStringList &list, const QString &path, const QString &error) {
+        qWarning().noquote() << "ZELK Acq :Cannot apply" << path << "-" << error;
+        list << path;
+    };
+    for (const QString &path : writes) {
         QByteArray bytes;
         QString error;
-        if (!m_dir || !ModuleFrame::readFile(m_dir->path() + QLatin1Char('/') + path, &bytes, &error)
-            || !ModuleFrame::saveFile(rootDir + QLatin1Char('/') + path, bytes, &error)) {
-            qWarning().noquote() << "ZELK Acq :Cannot apply" << path << "-" << error;
-            applied.unwritten << path;
+        if (own.isEmpty() || !ModuleFrame::readFile(own + QLatin1Char('/') + path, &bytes, &error)) {
+            fail(applied.unwritten, path, error);
+        } else if (!canReplace(rootDir, path)) {
+            fail(applied.unwritten, path, QStringLiteral("the file cannot be replaced"));
+        } else {
+            bytesOf.insert(path, bytes);
+        }
+    }
+    for (const QString &path : removes) {
+        const QFileInfo file(rootDir + QLatin1Char('/') + path);
+        if (own.isEmpty() || file.isDir() || !QFileInfo(file.absolutePath()).isWritable())
+            fail(applied.unremoved, path, QStringLiteral("the file cannot be removed"));
+    }
+    if (!applied.complete())
+        return applied;
+    for (const QString &path : removes + writes) {
+        Original original{path, FileStamp::of(rootDir + QLatin1Char('/') + path), {}};
+        if (!original.stamp.isNull()) {
+            original.permissions = QFile::permissions(original.stamp.path);
+            QByteArray bytes;
+            QString error;
+            if (!QDir().mkpath(QFileInfo(kept + path).absolutePath())
+                || !ModuleFrame::readFile(original.stamp.path, &bytes, &error)
+                || !ModuleFrame::saveFile(kept + path, bytes, &error)) {
+                fail(removes.contains(path) ? applied.unremoved : applied.unwritten, path, error);
+                QDir(kept).removeRecursively();
+                return applied;
+            }
+        }
+        originals << original;
+    }
+
+    int done = 0;
+    for (; done < originals.size(); ++done) {
+        const QString &path = originals.at(done).path;
+        const QString local = rootDir + QLatin1Char('/') + path;
+        if (done < removes.size()) {
+            if (!QFile::remove(local)) {
+                fail(applied.unremoved, path, QStringLiteral("the file cannot be removed"));
+                break;
+            }
             continue;
         }
-        forget(path);
-        applied.written << path;
+        QString error;
+        if (!ModuleFrame::saveFile(local, bytesOf.value(path), &error)) {
+            fail(applied.unwritten, path, error);
+            break;
+        }
     }
+    if (done < originals.size()) {
+        // Put back what was changed; everything stays the page's own.
+        for (int i = done; i-- > 0;)
+            restore(rootDir, kept, originals.at(i));
+    } else {
+        for (const QString &path : removes)
+            m_deleted.remove(path);
+        for (const QString &path : writes)
+            forget(path);
+        applied.written = writes;
+    }
+    QDir(kept).removeRecursively();
     return applied;
+}
+
+void ModuleStaging::restore(const QString &rootDir, const QString &kept, const Original &original)
+{
+    const QString local = rootDir + QLatin1Char('/') + original.path;
+    QByteArray bytes;
+    QString error;
+    bool back = false;
+    if (original.stamp.isNull()) {
+        back = !QFileInfo::exists(local) || QFile::remove(local);
+    } else if (ModuleFrame::readFile(kept + original.path, &bytes, &error)
+               && ModuleFrame::saveFile(local, bytes, &error)) {
+        QFile file(local);
+        back = file.open(QIODevice::ReadWrite)
+            && file.setFileTime(original.stamp.modified, QFileDevice::FileModificationTime);
+        file.close();
+        QFile::setPermissions(local, original.permissions);
+    }
+    if (!back)
+        qWarning().noquote() << "ZELK Acq :Cannot put back" << original.path << "-" << error;
+    // The page's copy or delete stood over the file as it was: it stands
+    // over the file put back (its time may not have come back exactly).
+    const FileStamp now = FileStamp::of(local);
+    if (const auto it = m_staged.find(original.path); it != m_staged.end()) {
+        if (*it == original.stamp)
+            *it = now;
+    } else if (m_deleted.value(original.path) == original.stamp && !now.isNull()) {
+        m_deleted.insert(original.path, now);
+    }
 }
 
 void ModuleStaging::clear()

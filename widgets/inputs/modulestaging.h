@@ -10,6 +10,7 @@
 
 #include "config_alarm_utilities/modules/filestamp.h"
 
+#include <QFileDevice>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -69,7 +70,9 @@ public:
     // Puts the page's module files of dir into the working copy (each
     // written atomically) and removes the files it deleted there, unless
     // the working copy's file changed since (another page applied it).
-    // What was done is forgotten; what could not be done stays.
+    // All or nothing: when one file cannot be written or removed, what was
+    // changed is put back and everything stays the page's own; once all
+    // is done it is forgotten.
     struct Applied
     {
         QStringList written;     // into the working copy
@@ -83,6 +86,15 @@ public:
     void clear();
 
 private:
+    struct Original
+    {
+        QString path;                       // relative to the root
+        FileStamp stamp;                    // null: there was no file
+        QFileDevice::Permissions permissions;
+    };
+    // Puts the working copy's file back as it was before the commit (its
+    // bytes kept below `kept`).
+    void restore(const QString &rootDir, const QString &kept, const Original &original);
     void publish() const;
 
     const QString m_owner;

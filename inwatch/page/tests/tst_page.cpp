@@ -28,6 +28,18 @@ namespace {
 
 using zelk::testsupport::deliverReply;
 
+// The driver-status page, open on system A beside the page under test (it
+// shares A's inputs folder and mirrors it up on its own Apply).
+bool openOtherInputPageOnA(Session &s)
+{
+    if (!s.host->loadPlugin(Host::pluginFile(QStringLiteral("linkguard"))))
+        return false;
+    setCurrentSystem(QStringLiteral("A"));
+    const bool opened = s.host->activate(linkguard::kMenuPath);
+    s.host->pump();
+    return opened;
+}
+
 } // namespace
 
 class TestInwatchPage : public QObject
@@ -299,11 +311,8 @@ private slots:
         QFETCH(QString, change);
         QFETCH(bool, leaveFirst);
         Session s;
-        QVERIFY(s.host->loadPlugin(Host::pluginFile(QStringLiteral("linkguard"))));
+        QVERIFY(openOtherInputPageOnA(s));
         const QString other = linkguard::kMenuPath;
-        setCurrentSystem(QStringLiteral("A"));
-        QVERIFY(s.host->activate(other));
-        s.host->pump();
         const auto folder = [](const QString &root) {
             QMap<QString, QByteArray> files;
             const QDir dir(root + QLatin1Char('/') + kInputsA);
@@ -1056,6 +1065,45 @@ private slots:
                                              QStringLiteral("clean")}));
         QVERIFY(!s.host->isDirty(kPage));
         QVERIFY(!QFileInfo::exists(s.fx.repository() + QStringLiteral("/config/alarms/B/proc_def.cfg")));
+    }
+
+    void applyThatCannotWriteEveryModulePutsNoneThenDiscardKeepsThemOut()
+    {
+        // One module file of the folder cannot be replaced at Apply: none
+        // of the page's changes go into the working copy, the page stays
+        // dirty, and after a Discard the other input page's Apply mirrors
+        // the folder up without them.
+        Session s;
+        QVERIFY(openOtherInputPageOnA(s));
+        const QString other = linkguard::kMenuPath;
+        QVERIFY(s.openA());
+        const QString boiler = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QByteArray repoBoiler = s.fx.readRepository(boiler);
+        const QByteArray wcBoiler = s.fx.readWorkingCopy(boiler);
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(77);
+        s.openModule(QStringLiteral("Upper"));
+        QVERIFY(s.rename(QStringLiteral("Upper Deck")));
+        s.openModule(QStringLiteral("Boiler"));
+        const QString upper = s.fx.workingCopy() + QLatin1Char('/') + kInputsA + QStringLiteral("/AL_ACQ_0007.CFG");
+        QVERIFY(QFile::remove(upper));
+        QVERIFY(QDir().mkpath(upper));
+        const int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+        QVERIFY(s.host->isDirty(kPage));
+        QCOMPARE(s.fx.readWorkingCopy(boiler), wcBoiler);
+
+        QVERIFY(QDir().rmdir(upper));
+        QVERIFY(s.host->close(kPage, Host::Close::Discard));
+        s.host->pump();
+        QVERIFY(s.host->activate(other));
+        s.host->pump();
+        s.host->apply(other);
+        s.host->pump();
+        QCOMPARE(s.fx.readRepository(boiler), repoBoiler);
     }
 };
 
