@@ -436,16 +436,23 @@ void alm_process::commandReply(config_plugin_reply *reply)
             || (answer.what == zelk::TransferLedger::Upload::NotAsked
                 && reply->status == config_plugin_reply::FAIL)) {
             // Not a silent failure: the user applied and must know the file
-            // is not in the repository.
+            // is not in the repository. The page stays dirty even when an
+            // answer taken for this upload already emptied its list.
             zelk::reportUploadFailed(this, path, reply->error);
+            if (!isDirty()) {
+                m_changed = true;
+                send(QStringLiteral("dirty"));
+            }
         }
         if (reply->status != config_plugin_reply::OK)
             return;
         // A file changed again since it was saved stays queued: only its
         // next save and upload make it clean.
+        // So does a file with another upload still unanswered: that one may
+        // fail yet.
         const bool changedSince = m_unsaved && path == processFile();
         bool removed = false;
-        if (!changedSince && m_uploadList.contains(path)) {
+        if (!changedSince && !m_transfers.isUploadPending(path) && m_uploadList.contains(path)) {
             m_uploadList.removeAll(path);
             removed = true;
         }
@@ -472,13 +479,21 @@ void alm_process::apply()
 {
     m_transfers.applyStarted();
     QSet<QString> unsaved;
-    if (m_unsaved && isEditable() && !saveProcesses(processFile()))
-        unsaved.insert(processFile());
+    // What the merges refused is told once every file is written and its
+    // upload sent: the box runs an event loop in which upload answers
+    // arrive.
+    std::vector<std::pair<QString, MergeOutcome>> refused;
+    if (m_unsaved && isEditable()) {
+        const QString shown = processFile();
+        MergeOutcome outcome;
+        if (saveProcesses(shown, &outcome))
+            refused.emplace_back(shown, std::move(outcome));
+        else
+            unsaved.insert(shown);
+    }
     // The changes kept for systems left go into their files now. A box (a
     // failed save) runs an event loop that may read a file again: the kept
-    // changes are looked up by path each time, and what the merges refused
-    // is told once every file is written.
-    std::vector<std::pair<QString, MergeOutcome>> refused;
+    // changes are looked up by path each time.
     QStringList keptPaths;
     for (const auto &entry : m_kept)
         keptPaths << entry.first;
@@ -705,7 +720,7 @@ void alm_process::clearProcesses(bool storeFirst)
 
 // --- the process file ----------------------------------------------------------
 
-bool alm_process::saveProcesses(const QString &relPath)
+bool alm_process::saveProcesses(const QString &relPath, MergeOutcome *refusedOut)
 {
     if (relPath.isEmpty() || relPath != processFile() || !isEditable()) {
         qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::saveProcesses - not saved, the page does not hold ")
@@ -728,15 +743,22 @@ bool alm_process::saveProcesses(const QString &relPath)
     if (written != mine) {
         // Another page's changes joined the page's: the list shows the file,
         // every section read.
+        // The re-read leaves the page's changed state alone: the file is
+        // not uploaded yet.
         m_recordsAsRead = false;
         m_stamp = FileStamp();
+        const bool changed = m_changed;
         loadProcesses(relPath);
+        m_changed = changed;
     } else {
         // The records whose sections were written as they were read still
         // count as read (the others, changed, are read again next time).
         takeWrittenAsRead(processRegistry(), written);
     }
-    reportMerge(relPath, refused);   // last: the box runs an event loop
+    if (refusedOut)
+        *refusedOut = std::move(refused);
+    else
+        reportMerge(relPath, refused);   // last: the box runs an event loop
     return true;
 }
 

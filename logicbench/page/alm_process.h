@@ -88,7 +88,9 @@ public:
     // --- page side of the process file -------------------------------------
     // Writes the registry into a process file (relative path). Refused (false)
     // unless the page holds the current system's file and that is the path.
-    bool saveProcesses(const QString &relPath);
+    // What the merge refused is told in a box, or handed to `refused` for
+    // the caller to tell (Apply tells it once its uploads are sent).
+    bool saveProcesses(const QString &relPath, MergeOutcome *refused = nullptr);
     // Reads a process file (relative path) into the list, the registry and
     // the panel; see docs/logicbench-page.md for what a failed read leaves.
     void loadProcesses(const QString &relPath);

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <optional>
+
 #include "logicbench/page/tests/processrows.h"
 
 using namespace zelk::host;
@@ -960,6 +962,80 @@ private slots:
         });
         QVERIFY(p.invoke("copyProcessUsingTemplate"));
         QCOMPARE(parts, QStringLiteral("Pump|_|0"));
+    }
+    // Apply twice, the first upload not answered yet, while another page
+    // changes the file; the second upload fails. An answer handed in before
+    // that (in the merge box's event loop, or after the re-read of a merged
+    // file) must not mark the page clean: it stays dirty, so closing asks to
+    // apply again.
+    void failedUploadAfterEarlierApplyLeavesPageDirty_data()
+    {
+        QTest::addColumn<bool>("deletedElsewhere");   // the merge refuses an edit: a box
+        QTest::addColumn<bool>("addedElsewhere");     // the merge joins: the file is read again
+        QTest::addColumn<bool>("strayAnswer");        // the first upload answered before; a
+                                                      // second answer arrives in the box
+        QTest::newRow("box, first answer arrives in it") << true << false << false;
+        QTest::newRow("box, a stray answer arrives in it") << true << false << true;
+        QTest::newRow("merged file read again") << false << true << false;
+        QTest::newRow("nothing changed elsewhere") << false << false << false;
+    }
+    void failedUploadAfterEarlierApplyLeavesPageDirty()
+    {
+        QFETCH(bool, deletedElsewhere);
+        QFETCH(bool, addedElsewhere);
+        QFETCH(bool, strayAnswer);
+        // The box's event loop: the replies queued at the host arrive.
+        struct PumpDuringPrompt : zelk::prompt::Handler
+        {
+            Host *host;
+            zelk::prompt::Handler *previous;
+            bool done = false;
+            explicit PumpDuringPrompt(Host *h) : host(h), previous(zelk::prompt::setHandler(this)) {}
+            ~PumpDuringPrompt() override { zelk::prompt::setHandler(previous); }
+            zelk::prompt::Answer ask(const zelk::prompt::Request &r) override
+            {
+                if (!done) {
+                    done = true;
+                    host->pump();
+                }
+                return previous->ask(r);
+            }
+        };
+        Page p;
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("one"));
+        p.host->apply(kPage);
+        if (strayAnswer)
+            p.host->pump();
+        p.select({"MainPump"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("two"));
+        p.select({"Fan"});
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("three"));
+        QByteArray now = p.fx.readWorkingCopy(kFile);
+        if (deletedElsewhere)
+            now.replace(zelk::testsupport::iniSection(now, QStringLiteral("MainPump")), QByteArray());
+        if (addedElsewhere)
+            now += "[Spare]\nRule=OR\n";
+        QVERIFY(p.fx.writeWorkingCopy(kFile, now));
+        p.host->injectFault(Fault::failUpload(kFile, QStringLiteral("server gone")));
+        p.prompts->clear();
+        config_plugin_reply answer;
+        answer.op = QStringLiteral("upload");
+        answer.value = kFile;
+        answer.status = config_plugin_reply::OK;
+        {
+            std::optional<PumpDuringPrompt> pumping;
+            std::optional<ReplyDuringPrompt> replying;
+            if (strayAnswer)
+                replying.emplace(p.page(), answer);
+            else
+                pumping.emplace(p.host.get());
+            p.host->apply(kPage);
+        }
+        p.host->pump();
+        QVERIFY(p.section("Fan").contains("Notes=three\n"));
+        QVERIFY(!p.fx.readRepository(kFile).contains("Notes=three\n"));
+        QVERIFY2(p.host->isDirty(kPage), qPrintable(p.prompts->log().join(QLatin1Char('|'))));
     }
 };
 
