@@ -2,6 +2,7 @@
 
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
+#include "config_alarm_utilities/readonlyfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -68,7 +69,10 @@ FileStamp ModuleStaging::baseOf(const QString &path) const
 bool ModuleStaging::canReplace(const QString &rootDir, const QString &path)
 {
     const QFileInfo file(rootDir + QLatin1Char('/') + path);
-    if ((file.exists() || file.isSymLink()) && !(file.isFile() && file.isWritable()))
+    // A read-only copy is refused whoever asks, as the module saver refuses
+    // it (isReadOnlyFile): root's access() would say it can be written.
+    if ((file.exists() || file.isSymLink())
+        && !(file.isFile() && file.isWritable() && !isReadOnlyFile(file)))
         return false;
     const QFileInfo folder(file.absolutePath());
     return folder.isDir() && folder.isWritable();
