@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -45,6 +46,13 @@ public:
 {
     std::fprintf(stderr, "bench_linkguard_operations: %s\n", what);
     std::exit(1);
+}
+
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 
 double ms(const QElapsedTimer &t)
@@ -135,7 +143,7 @@ int main(int argc, char **argv)
 
     // --- 2. Processes for all inputs -----------------------------------------
     const QByteArray original = zelk::benchgen::processFile(10000);
-    std::vector<double> made, whole, making, saving;
+    std::vector<double> made, whole, making, saving, faultsMaking, faultsSaving;
     qint64 size = 0;
     const int processRounds = only.isEmpty() ? std::max(1, rounds / 2 + 1) : rounds;
     for (int r = 0; r < processRounds; ++r) {
@@ -155,13 +163,17 @@ int main(int argc, char **argv)
             dialog->m_pqCheckAddGlobalOverall->setChecked(true);
             return 1;
         });
+        const long f0 = minorFaults();
         QElapsedTimer t;
         t.start();
         panel->CreateProcsForSelectedInputs();
         const double creating = ms(t);
+        const long f1 = minorFaults();
         if (!panel->saveProcesses(procs))
             die("process save");
         made.push_back(ms(t));
+        faultsMaking.push_back(double(f1 - f0));
+        faultsSaving.push_back(double(minorFaults() - f1));
         making.push_back(creating);
         saving.push_back(made.back() - creating);
         const QByteArray result = zelk::benchgen::readBytes(procs);
@@ -179,5 +191,7 @@ int main(int argc, char **argv)
                 zelk::bench::median(making), zelk::bench::best(making));
     std::printf("%-20s %8.2f  %8.2f ms (the save alone)\n", "of which saving:",
                 zelk::bench::median(saving), zelk::bench::best(saving));
+    std::printf("%-20s %8.0f  %8.0f (median, fewest; making, saving)\n", "page faults:",
+                zelk::bench::median(faultsMaking), zelk::bench::median(faultsSaving));
     return 0;
 }
