@@ -4,7 +4,6 @@
 #include "sections.h"
 
 #include "config_alarm_utilities/names.h"
-#include "chunks.h"
 #include "latin1text.h"
 
 #include "platform/profile/profile.h"
@@ -199,10 +198,12 @@ size_t sectionWeight(const QString &name, const cProcess &process)
 // The sections of a run of processes as text, each formed as setValues
 // forms a new section (eol after each line), so that appendSections gives
 // the file the bytes their setValues calls would. A large run is formed in
-// chunks of about equal shares at once, each a text of its own in room
-// sized there from its records, read there as sections for appendSections:
-// the names' texts lie all over memory, and the walk over them is what
-// takes the time.
+// chunks of about 128 KB, each a text of its own in room sized from its
+// records and read as sections for appendSections: texts of that size come
+// from memory the allocator has used before, where one text of megabytes
+// would be fresh pages each save. (Formed on helper threads they were
+// slower: the threads' own memory and waking them cost more than the
+// forming, and a helper the system put aside held the save up.)
 class RunText
 {
 public:
@@ -211,7 +212,7 @@ public:
         size_t weight = 0;
         for (size_t i = 0; i < count; ++i)
             weight += sections[i].weight;
-        const size_t chunks = size_t(chunkCount(qsizetype(weight), 128 * 1024));
+        const size_t chunks = std::max<size_t>(1, weight / (128 * 1024));
         // Chunk c forms sections [m_from[c], m_from[c + 1]).
         m_from.assign(chunks + 1, count);
         m_from[0] = 0;
@@ -229,8 +230,7 @@ public:
     size_t first(const MadeSection *all) const { return size_t(m_sections - all); }
     size_t count() const { return m_count; }
 
-    // Forms chunk c with line ends eol (formed again, it replaces what
-    // was formed); chunks may be formed on several threads at once.
+    // Forms chunk c with line ends eol.
     void form(int c, std::string_view eol)
     {
         const size_t from = m_from[size_t(c)], to = m_from[size_t(c) + 1];
@@ -279,22 +279,8 @@ private:
     size_t m_count;
     std::vector<size_t> m_from;
     std::vector<ProfileSections> m_texts;
-    std::vector<char> m_plain;   // not vector<bool>: chunks set theirs at once
+    std::vector<char> m_plain;   // per chunk: no line break or NUL inside a text
 };
-
-// The line end the file's first line ends with, as the profile functions
-// give new lines ("\r\n" when there is none in its first 4 KB, or no file).
-std::string_view lineEndOnDisk(const QString &path)
-{
-    QFile f(path);
-    char head[4096];
-    const qint64 n = f.open(QIODevice::ReadOnly) ? f.read(head, sizeof head) : 0;
-    const void *nl = n > 0 ? std::memchr(head, '\n', size_t(n)) : nullptr;
-    if (!nl)
-        return "\r\n";
-    const char *at = static_cast<const char *>(nl);
-    return at > head && at[-1] == '\r' ? std::string_view("\r\n") : std::string_view("\n");
-}
 
 // Writes changes into proc_def.cfg at path (ProcessChanges::write): the
 // names made in order, each with the keys of the record recordOf gives for
@@ -335,11 +321,8 @@ bool writeChanges(const QString &path, const QStringList &made,
     }
     // Their sections are appended as text, formed as setValues forms a new
     // section, many in one step (the file's own text is not looked at
-    // again): runs of them between the processes that go key by key. A text
-    // of several chunks is formed on free threads while the file is read
-    // below, in the line-end style of the file on disk (formed again should
-    // the file's copy end its lines otherwise); a smaller one once the file
-    // is read.
+    // again): runs of them between the processes that go key by key,
+    // formed once the file is read, in its line-end style.
     std::vector<RunText> runs;
     for (size_t first = 0; first < list.size();) {
         if (list[first].weight == 0) {
@@ -352,17 +335,6 @@ bool writeChanges(const QString &path, const QStringList &made,
         runs.emplace_back(list.data() + first, end - first);
         first = end;
     }
-    std::vector<std::pair<size_t, int>> chunks;   // run, chunk of the run
-    for (size_t r = 0; r < runs.size(); ++r) {
-        for (int c = 0; c < runs[r].chunks(); ++c)
-            chunks.emplace_back(r, c);
-    }
-    const bool early = chunks.size() > 1;
-    std::string_view eolFormed = early ? lineEndOnDisk(path) : std::string_view();
-    const auto formChunk = [&runs, &chunks, &eolFormed](int k) {
-        runs[chunks[size_t(k)].first].form(chunks[size_t(k)].second, eolFormed);
-    };
-    ChunkRun forming(early ? int(chunks.size()) : 0, formChunk);
 
     const QByteArray file = QFile::encodeName(path);
     ProfileWriteBatch batch(path);
@@ -453,10 +425,10 @@ bool writeChanges(const QString &path, const QStringList &made,
                 qCDebug(lcUtilities).noquote() << "ZELK Acq :Section to add is " + name;
             }
         }
-        forming.wait();
-        if (!early || eolFormed != edit.lineEnd()) {
-            eolFormed = edit.lineEnd();
-            runChunks(int(chunks.size()), formChunk);
+        const std::string_view eol = edit.lineEnd();
+        for (RunText &run : runs) {
+            for (int c = 0; c < run.chunks(); ++c)
+                run.form(c, eol);
         }
         // A process whose name setValues would change goes key by key; so
         // does a whole run when a text in it holds a line break or NUL, or
