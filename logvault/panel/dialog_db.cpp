@@ -473,8 +473,58 @@ void dialog::whereOf(int row, RowWrite *write) const
 
 void dialog::editCell(int row, int column, const QString &text)
 {
-    m_edits.append(PendingEdit{row, column, text});
+    PendingEdit e{row, column, text, {}, {}, {}};
+    const TableData *t = m_tableModel->table();
+    if (t && row >= 0 && row < t->rowCount() && column >= 0 && column < t->columnCount()) {
+        // What names the row now: a table read again before the edit is
+        // written finds it by that (rebaseEdits).
+        RowWrite w;
+        whereOf(row, &w);
+        e.columnName = t->columns.at(column).name;
+        e.whereColumns = w.whereColumns;
+        e.whereValues = w.whereValues;
+    }
+    m_edits.append(e);
     startNextEdit();
+}
+
+void dialog::rebaseEdits(const TableData &now)
+{
+    for (PendingEdit &e : m_edits) {
+        e.row = -1;
+        e.column = -1;
+        for (int c = 0; c < now.columnCount(); ++c) {
+            if (now.columns.at(c).name == e.columnName)
+                e.column = c;
+        }
+        QList<int> columns;
+        for (const QString &name : std::as_const(e.whereColumns)) {
+            int at = -1;
+            for (int c = 0; c < now.columnCount() && at < 0; ++c) {
+                if (now.columns.at(c).name == name)
+                    at = c;
+            }
+            if (at < 0)
+                break;
+            columns << at;
+        }
+        if (columns.isEmpty() || columns.size() != e.whereColumns.size())
+            continue;
+        int found = -1;
+        for (int r = 0; r < now.rowCount(); ++r) {
+            bool same = true;
+            for (int i = 0; i < columns.size() && same; ++i)
+                same = now.cell(r, columns.at(i)).bound() == e.whereValues.at(i);
+            if (!same)
+                continue;
+            if (found >= 0) {
+                found = -1;   // not one row: the write names it as it was
+                break;
+            }
+            found = r;
+        }
+        e.row = found;
+    }
 }
 
 void dialog::startNextEdit()
@@ -483,18 +533,28 @@ void dialog::startNextEdit()
     if (m_tableJob || m_job || !m_connection || m_edits.isEmpty() || !t)
         return;
     const PendingEdit e = m_edits.takeFirst();
-    if (e.row < 0 || e.row >= t->rowCount() || e.column < 0 || e.column >= t->columnCount()
-        || t->columns.at(e.column).binary)
+    if (e.column < 0 || e.column >= t->columnCount() || t->columns.at(e.column).binary)
         return;
     RowWrite w;
     w.row = e.row;
     w.setColumns << t->columns.at(e.column).name;
     w.setValues << e.text;
-    whereOf(e.row, &w);
+    if (e.row >= 0 && e.row < t->rowCount()) {
+        whereOf(e.row, &w);
+    } else if (!e.whereColumns.isEmpty()) {
+        // The table read again holds no such row once: the write names it
+        // as it was when edited (and changes nothing unless it names one
+        // row); the table is read again after it.
+        w.row = -1;
+        w.whereColumns = e.whereColumns;
+        w.whereValues = e.whereValues;
+    } else {
+        return;
+    }
     auto *job = new TableJob(m_connection->connectionName(), TableJob::Write, m_connection->serverIsMySql());
     job->setWrites(m_tableName, t->columns, {w});
     m_pasting = false;
-    m_editRow = e.row;
+    m_editRow = w.row;
     startTableJob(job);
 }
 
@@ -545,6 +605,9 @@ void dialog::tableJobFinished()
             m_tableName.clear();
             return;
         }
+        // Edits made while it was read (or written before) find their rows
+        // in it by what named them, not by where they stood.
+        rebaseEdits(*data);
         m_tableModel->setTable(std::move(data));
         if (m_pasteRow >= 0) {
             // After a paste: the last cell reached current, (B, R) selected.
@@ -585,7 +648,7 @@ void dialog::tableJobFinished()
         connectionLost(firstReason.isEmpty() ? reason : firstReason);
         return;
     }
-    if (m_pasting || (!writes.isEmpty() && writes.first().ok && !writes.first().hasAfter)) {
+    if (m_pasting || (!writes.isEmpty() && writes.first().ok && (!writes.first().hasAfter || m_editRow < 0))) {
         m_pasting = false;
         readTable(m_tableName);
         return;

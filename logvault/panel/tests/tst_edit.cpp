@@ -67,6 +67,8 @@ private slots:
     void copyCells();
     void pasteQuestionAndInserts_data();
     void pasteQuestionAndInserts();
+    void editWhileAPasteIsWritten_data();
+    void editWhileAPasteIsWritten();
     void rowsWithoutKey_data();
     void rowsWithoutKey();
     void oddNamesAndBinary_data();
@@ -349,6 +351,39 @@ void TestEdit::pasteQuestionAndInserts()
     QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id ORDER BY process_id) FROM process_data")),
              QStringLiteral("n5,p1,q2,x3"));
     QTRY_COMPARE(p->tableModel()->rowCount(), 4);
+}
+
+void TestEdit::editWhileAPasteIsWritten_data() { addRows(); }
+
+// A cell edited while a paste is being written waits for it; the table is
+// read again after the paste, with a row inserted above the edited one:
+// the edit goes to the row the user edited, not to the row now in its
+// place.
+void TestEdit::editWhileAPasteIsWritten()
+{
+    QFETCH(Target, target);
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
+    QTRY_VERIFY(!p->runningTableJob());
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    const int p2 = rowOf(p.get(), QStringLiteral("p2"));
+    QCOMPARE(p2, 1);
+    // From p3's process_id on: p3 unchanged, "a0" inserted (sorted first).
+    QApplication::clipboard()->setText(QStringLiteral("p3\na0"));
+    select(p.get(), 2, 0, 2, 0);
+    p->pasteData();
+    QVERIFY(p->runningTableJob());
+    p->tableModel()->setData(p->tableModel()->index(p2, 4), QStringLiteral("edited p2"));
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE current_text = 'edited p2'")),
+                 QStringLiteral("1"));
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id, '=', IFNULL(current_text, '') "
+                                           "ORDER BY process_id) FROM process_data")),
+             QStringLiteral("a0=,p1=,p2=edited p2,p3=three"));
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 0);
+    QTRY_COMPARE(cellText(p.get(), rowOf(p.get(), QStringLiteral("p2")), 4), QStringLiteral("edited p2"));
 }
 
 void TestEdit::rowsWithoutKey_data() { addRows(); }
