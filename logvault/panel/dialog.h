@@ -35,6 +35,7 @@ class StatementJob;
 class TableJob;
 class TableModel;
 struct RowWrite;
+struct RowWriteResult;
 struct Statement;
 struct StatementResult;
 struct TableData;
@@ -169,6 +170,9 @@ private:
     void setToolButtonsEnabled(bool enabled);
     void setConnectionStatus(const QString &tools, const QString &edit, const QString &reason);
     void connectionLost(const QString &reason);
+    // The warning for the writes the server refused, if any; the first
+    // one's reason (empty when none gave one).
+    QString warnFailedWrites(const QList<RowWriteResult> &writes);
     // The table editor's jobs: one at a time; edits wait in a queue.
     bool startTableJob(TableJob *job);
     // Reads `table` on a job, in the order last chosen by a header.

@@ -418,18 +418,19 @@ void dialog::fillDataTable(const QString &table)
             m_tableJob->cancel();
         return;
     }
-    if (!m_connection)
-        dbStartConnect();
-    if (!m_connection || m_connection->isRunning() || !m_connection->openedDatabase().isValid())
-        return;
     if (m_tableJob) {
-        // The job holds the connection: the read starts when it has ended
-        // (a read of the table chosen before stops at its next row).
+        // The job holds the connection (the GUI thread cannot look at it
+        // meanwhile): the read starts when it has ended (a read of the
+        // table chosen before stops at its next row).
         m_tableJob->cancel();
         m_pendingRead = table;
         m_tableName = table;
         return;
     }
+    if (!m_connection)
+        dbStartConnect();
+    if (!m_connection || m_connection->isRunning() || !m_connection->openedDatabase().isValid())
+        return;
     readTable(table);
 }
 
@@ -585,12 +586,14 @@ void dialog::tableJobFinished()
         return;
     }
     if (!m_pendingRead.isEmpty() && !lost) {
-        // Another table was chosen meanwhile: read it now.
+        // Another table was chosen meanwhile: read it now. A write the
+        // server refused is told all the same.
         const QString next = m_pendingRead;
         m_pendingRead.clear();
         m_pasting = false;
         m_pasteRow = -1;
         readTable(next);
+        warnFailedWrites(writes);
         return;
     }
     if (kind == TableJob::Read) {
@@ -624,6 +627,26 @@ void dialog::tableJobFinished()
     }
 
     // Writes: what the database holds is shown again.
+    if (!m_pasting && writes.size() == 1 && writes.first().ok && writes.first().hasAfter && m_tableModel->table()) {
+        // The edited row as the server holds it now; a failed edit keeps
+        // the stored value (the cell never took the typed one).
+        m_tableModel->replaceRow(m_editRow, writes.first().after);
+    }
+    const QString firstReason = warnFailedWrites(writes);
+    if (lost) {
+        connectionLost(firstReason.isEmpty() ? reason : firstReason);
+        return;
+    }
+    if (m_pasting || (!writes.isEmpty() && writes.first().ok && (!writes.first().hasAfter || m_editRow < 0))) {
+        m_pasting = false;
+        readTable(m_tableName);
+        return;
+    }
+    startNextEdit();
+}
+
+QString dialog::warnFailedWrites(const QList<RowWriteResult> &writes)
+{
     bool failed = false;
     QString firstReason;
     for (const RowWriteResult &r : writes) {
@@ -635,25 +658,11 @@ void dialog::tableJobFinished()
         if (firstReason.isEmpty())
             firstReason = r.reason;
     }
-    if (!m_pasting && writes.size() == 1 && writes.first().ok && writes.first().hasAfter && m_tableModel->table()) {
-        // The edited row as the server holds it now; a failed edit keeps
-        // the stored value (the cell never took the typed one).
-        m_tableModel->replaceRow(m_editRow, writes.first().after);
-    }
     if (failed)
         zelk::prompt::warning(this, kBoxCaption,
                               QStringLiteral("Unable to update all records.\nCheck for duplicates, write permission\nand data type.")
                                   + (firstReason.isEmpty() ? QString() : QStringLiteral("\n\n") + firstReason));
-    if (lost) {
-        connectionLost(firstReason.isEmpty() ? reason : firstReason);
-        return;
-    }
-    if (m_pasting || (!writes.isEmpty() && writes.first().ok && (!writes.first().hasAfter || m_editRow < 0))) {
-        m_pasting = false;
-        readTable(m_tableName);
-        return;
-    }
-    startNextEdit();
+    return firstReason;
 }
 
 void dialog::copyData()

@@ -69,6 +69,8 @@ private slots:
     void pasteQuestionAndInserts();
     void editWhileAPasteIsWritten_data();
     void editWhileAPasteIsWritten();
+    void anotherTableWhileAJobRuns_data();
+    void anotherTableWhileAJobRuns();
     void rowsWithoutKey_data();
     void rowsWithoutKey();
     void oddNamesAndBinary_data();
@@ -384,6 +386,56 @@ void TestEdit::editWhileAPasteIsWritten()
              QStringLiteral("a0=,p1=,p2=edited p2,p3=three"));
     QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 0);
     QTRY_COMPARE(cellText(p.get(), rowOf(p.get(), QStringLiteral("p2")), 4), QStringLiteral("edited p2"));
+}
+
+void TestEdit::anotherTableWhileAJobRuns_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("reading");   // else a refused edit is being written
+    const Target mysql{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")};
+    const Target odbc{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
+    QTest::newRow("mysql, reading") << mysql << true;
+    QTest::newRow("odbc, reading") << odbc << true;
+    QTest::newRow("mysql, writing") << mysql << false;
+    QTest::newRow("odbc, writing") << odbc << false;
+}
+
+// Another table chosen while a job runs on the connection: that table is
+// read once the job has ended (a read stops at its next row), never the
+// one chosen before; an edit the server refused meanwhile still gives its
+// warning.
+void TestEdit::anotherTableWhileAJobRuns()
+{
+    QFETCH(Target, target);
+    QFETCH(bool, reading);
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO historical_log (date_time, text, device_name) SELECT '2017-10-01 00:00:00' + INTERVAL seq SECOND, "
+        "'State OK', CONCAT('DEV', seq MOD 100) FROM seq_1_to_100000")));
+    auto p = page(target);
+    if (reading) {
+        p->tabWidget->setCurrentWidget(p->dbEdit);
+        QTRY_VERIFY(p->tableCombo->findText(QStringLiteral("historical_log")) > 0);
+        emit p->tableCombo->textActivated(QStringLiteral("historical_log"));
+    } else {
+        QVERIFY(open(p.get(), QStringLiteral("process_data")));
+        p->tableModel()->setData(p->tableModel()->index(rowOf(p.get(), QStringLiteral("p2")), 0),
+                                 QStringLiteral("p3"));
+    }
+    QVERIFY(p->runningTableJob());
+    p->tableCombo->setCurrentIndex(p->tableCombo->findText(QString::fromLatin1(reading ? "process_data" : "historical_log")));
+    emit p->tableCombo->textActivated(p->tableCombo->currentText());
+    QTRY_VERIFY_WITH_TIMEOUT(!p->runningTableJob() && p->tableModel()->table(), 20000);
+    QCOMPARE(p->tableModel()->headerData(0, Qt::Horizontal).toString(),
+             QString::fromLatin1(reading ? "process_id" : "index_number"));
+    QCOMPARE(p->tableModel()->rowCount(), reading ? 3 : 100000);
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("Connected"));
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), reading ? 0 : 1);
+    if (!reading) {
+        QVERIFY2(m_prompts->entries().at(0).text.contains(QLatin1String("Duplicate entry")),
+                 qPrintable(m_prompts->entries().at(0).text));
+    }
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE process_id = 'p2'")),
+             QStringLiteral("1"));
 }
 
 void TestEdit::rowsWithoutKey_data() { addRows(); }
