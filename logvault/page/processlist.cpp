@@ -240,6 +240,9 @@ void logvault::setSelectedProcs()
     // the dialog starts from it and showing the record again keeps it.
     if (currentProcess)
         page->storeProcessDetails(currentProcess);
+    // The processes selected now: a reply the dialog's event loop delivers
+    // may read the file again, which clears the selection.
+    const QStringList names = selectedNames();
     auto dialog = std::make_unique<setDefaults>();
     if (currentProcess) {
         dialog->deviceEdit->setText(currentProcess->Device);
@@ -251,7 +254,7 @@ void logvault::setSelectedProcs()
     // The selected rows' records, found along the rows, in name order.
     std::vector<cProcess *> records;
     RecordWalk recordOf(content.processes);
-    for (const QString &name : selectedNames()) {
+    for (const QString &name : names) {
         if (cProcess *p = recordOf(name))
             records.push_back(p);
     }
