@@ -906,6 +906,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("set selected") << "setManyButton";
         QTest::newRow("templates") << "templateButton";
+        QTest::newRow("paste into selected") << "paste";
     }
     void bulkDialogDuringAReload()
     {
@@ -934,12 +935,18 @@ private slots:
             }
             return int(QDialog::Accepted);
         });
+        QApplication::clipboard()->setText(QStringLiteral("PUMP1_FLOW\tD1\tShift\nPUMP1_TEMP\tD1\tShift\n"
+                                                          "PUMP2_FLOW\tD2\tShift\n"));
+        s.prompts->answerChoice(1);   // Selected
         {
             zelk::testsupport::ReplyDuringPrompt during(s.page, download);
-            s.button(qPrintable(button))->click();
+            if (button == QLatin1String("paste"))
+                QVERIFY(QMetaObject::invokeMethod(s.page, "pasteOptions"));
+            else
+                s.button(qPrintable(button))->click();
         }
         QVERIFY(!s.record("NEWP").isEmpty());
-        if (button == QLatin1String("setManyButton")) {
+        if (button != QLatin1String("templateButton")) {
             QCOMPARE(s.record("PUMP1_FLOW").section(QLatin1Char('|'), 2, 2), QStringLiteral("Shift"));
             QCOMPARE(s.record("PUMP1_TEMP").section(QLatin1Char('|'), 2, 2), QStringLiteral("Shift"));
             QCOMPARE(s.record("PUMP2_FLOW").section(QLatin1Char('|'), 2, 2), QString());
