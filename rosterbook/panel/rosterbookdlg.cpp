@@ -772,8 +772,7 @@ void rosterbookDlg::doDeleteInstance()
                 names.append(rowId(target, r));
                 document->removeInstance(names.last());
             }
-            for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-                target->removeRow(*it);
+            target->removeRows(rows);
         }
         showRemainsOf(names);
     } else if (target == tableViewBottom && !currentView.isEmpty()) {
