@@ -3,7 +3,8 @@
 // parts, every 50th a view with two groups) opened with loadFile (both
 // tables filled, the first view's groups shown), edited, and saved with
 // saveFile. The edits, as a user makes them: an id edit, a type edit, New,
-// Duplicate of 1,000 selected device rows, a paste of 1,000 device lines
+// Duplicate of 1,000 selected device rows, Delete of 500 selected device
+// rows (a block of 250 and 250 picked one by one), a paste of 1,000 device lines
 // (half of them new names, half updating existing ones) and a views paste
 // of 100 views (half new, half replacing). Against QDomDocument parsing the
 // same bytes, and writing them (toByteArray(4), one file write), in the
@@ -54,6 +55,12 @@ void edit(rosterbook::rosterbookDlg &panel, int n)
     devices->clearSelection();
     devices->setRangeSelected(QTableWidgetSelectionRange(100, 0, 1099, 8), true);
     panel.doDuplicateInstance();
+    // Delete of 500 rows: a block of 250 and 250 rows picked one by one.
+    devices->clearSelection();
+    devices->setRangeSelected(QTableWidgetSelectionRange(2000, 0, 2249, 8), true);
+    for (int r = 3000; r < 3500; r += 2)
+        devices->setRangeSelected(QTableWidgetSelectionRange(r, 0, r, 8), true);
+    panel.doDeleteInstance();
 
     QString lines;
     for (int i = 0; i < 1000; ++i) {
@@ -142,7 +149,7 @@ void run(const QString &dir, int instances, int rounds)
     std::printf("  both: ours %9.2f ms   baseline       %9.2f ms   ratio %5.2f (goal <= 2)\n",
                 openOurs + saveOurs, parseBase + writeBase,
                 (openOurs + saveOurs) / (parseBase + writeBase));
-    std::printf("  edit: ours %9.2f ms (id, type, New, Duplicate 1000, paste 1000 lines, "
+    std::printf("  edit: ours %9.2f ms (id, type, New, Duplicate 1000, Delete 500, paste 1000 lines, "
                 "paste 100 views)\n", editOurs);
     std::printf("  open+edit+save: ours %9.2f ms   baseline %9.2f ms   ratio %5.2f (goal <= 3)\n",
                 openOurs + editOurs + editedSave, parseBase + writeBase,

@@ -119,7 +119,8 @@ QByteArray baselineRound(const QByteArray &bytes, const QString &path)
     return out;
 }
 
-// Load, New 500, Copy 500 rows, Paste 500 new parameters, save.
+// Load, New 500, Copy 500 rows, Paste 500 new parameters, Delete 500 rows,
+// save.
 bool operationsRound(typeforge::device_type_editDlg &panel, zelk::prompt::Recorder &prompts,
                      const QString &dir, const QString &pasteText, int round)
 {
@@ -139,6 +140,14 @@ bool operationsRound(typeforge::device_type_editDlg &panel, zelk::prompt::Record
     panel.paramPaste();
     if (panel.lvParams->topLevelItemCount() < 2 * kOps)
         return false;
+    // Delete of 500 rows picked one by one.
+    panel.lvParams->clearSelection();
+    for (int i = 0; i < 2 * kOps; i += 2)
+        panel.lvParams->topLevelItem(i)->setSelected(true);
+    const int before = panel.lvParams->topLevelItemCount();
+    panel.paramDelete();
+    if (panel.lvParams->topLevelItemCount() != before - kOps)
+        return false;
     return panel.saveTypeFile(dir, QStringLiteral("Big"));
 }
 
@@ -154,7 +163,7 @@ void runOperations(typeforge::device_type_editDlg &panel, zelk::prompt::Recorder
     paste += QStringLiteral("</device_description>\n");
     int round = 0;
     bool ok = true;
-    const QString name = QStringLiteral("New, Copy, Paste of %1 in %2").arg(kOps).arg(parameters);
+    const QString name = QStringLiteral("New, Copy, Paste, Delete of %1 in %2").arg(kOps).arg(parameters);
     zelk::benchgen::compare(
         qPrintable(name), rounds,
         [&] {

@@ -700,33 +700,50 @@ void InputProcesses::forgetChanges()
 
 void InputProcesses::remove(const QString &name)
 {
+    remove(QStringList {name});
+}
+
+void InputProcesses::remove(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
     flushJoins();
-    if (!m_removed.contains(name))
-        m_removed.append(name);
-    // The save deletes every section the name reaches (any letter case,
-    // blanks around it): what is held or pending under any of those names
-    // goes with it, or the save would write the section again.
-    QStringList same = m_held.namesOfSection(name);
-    if (!same.contains(name))
-        same << name;
+    // Each name joins the deleted ones once.
+    QSet<QString> noted(m_removed.cbegin(), m_removed.cend());
     addedNames();
-    for (const QString &held : std::as_const(same)) {
-        if (m_addedNames.remove(held)) {
-            // The name and its records leave the noted ones together.
-            qsizetype kept = 0;
-            for (qsizetype i = 0; i < m_added.size(); ++i) {
-                if (m_added.at(i) == held)
-                    continue;
-                m_addedRecords[size_t(kept)] = m_addedRecords[size_t(i)];
-                m_added[kept++] = m_added.at(i);
-            }
-            m_added.resize(kept);
-            m_addedIndexed = kept;
-            m_addedRecords.resize(size_t(kept));
+    QSet<QString> unnoted;   // made names that go
+    for (const QString &name : names) {
+        if (!noted.contains(name)) {
+            noted.insert(name);
+            m_removed.append(name);
         }
-        m_appended.remove(held);
-        delete takeProcess(held);
+        // The save deletes every section the name reaches (any letter
+        // case, blanks around it): what is held or pending under any of
+        // those names goes with it, or the save would write the section
+        // again.
+        QStringList same = m_held.namesOfSection(name);
+        if (!same.contains(name))
+            same << name;
+        for (const QString &held : std::as_const(same)) {
+            if (m_addedNames.remove(held))
+                unnoted.insert(held);
+            m_appended.remove(held);
+            delete takeProcess(held);
+        }
     }
+    if (unnoted.isEmpty())
+        return;
+    // The names and their records leave the noted ones together.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_added.size(); ++i) {
+        if (unnoted.contains(m_added.at(i)))
+            continue;
+        m_addedRecords[size_t(kept)] = m_addedRecords[size_t(i)];
+        m_added[kept++] = m_added.at(i);
+    }
+    m_added.resize(kept);
+    m_addedIndexed = kept;
+    m_addedRecords.resize(size_t(kept));
 }
 
 cProcess *InputProcesses::addInputProcess(int module, int input, const QString &group,

@@ -153,6 +153,10 @@ public:
     // held or pending under any name of its section (another letter case,
     // blanks around it) is no longer made or appended to, and goes.
     void remove(const QString &name);
+    // The same for many names, in their order: what deleting them one by
+    // one leaves, in one pass over the changes noted (the processes of
+    // thousands of inputs deleted together).
+    void remove(const QStringList &names);
     // Makes the INPUT process `name` of input `input` of module `module`.
     cProcess *addInputProcess(int module, int input, const QString &group, const QString &name);
     // Adds the process inputProcess to the OR process `name` (in any

@@ -58,7 +58,8 @@ QString gateName(const ProcessRegistry &registry, const QStringList &selected)
     base += QLatin1String("Overall");
     if (!isNameTaken(registry, base))
         return base;
-    const auto pattern = [&base](int n) { return QStringLiteral("%1_%2").arg(base).arg(n); };
+    // The name is joined, not put through arg(): a "%1" in it is no marker.
+    const auto pattern = [&base](int n) { return base + QLatin1Char('_') + QString::number(n); };
     return pattern(firstFreeNumber(registry, pattern));
 }
 
@@ -274,7 +275,7 @@ std::vector<std::unique_ptr<cProcess>> deleteProcesses(ProcessRegistry &registry
         // one of them would otherwise become the process.
         if (const int more = registry.removeKeptSections(name))
             qCDebug(lcLogicbench).noquote() << QStringLiteral("Process '%1' had %2 sections; all are deleted")
-                                      .arg(name).arg(more + 1);
+                                      .arg(name, QString::number(more + 1));
         forEachUse(*record, [&uses](const QString &used) { --uses[used]; });
         taken.push_back(std::move(record));
         if (steps.removed)

@@ -421,41 +421,48 @@ void ProcessListModel::takeRow(ProcessListViewItem *item)
 
 void ProcessListModel::takeRows(const std::vector<ProcessListViewItem *> &items)
 {
-    std::vector<int> shown;
     bool any = false;
     for (ProcessListViewItem *item : items) {
         if (!item || item->m_model != this)
             continue;
         any = true;
         item->m_row = -1;   // marks it for the pass over every row below
-        if (item->m_shown >= 0)
-            shown.push_back(item->m_shown);
     }
     if (!any)
         return;
-    // The shown rows, a run at a time from the last, each run one removal.
-    std::sort(shown.begin(), shown.end());
-    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-    for (std::size_t end = shown.size(); end > 0;) {
-        std::size_t first = end - 1;
-        while (first > 0 && shown[first - 1] + 1 == shown[first])
-            --first;
-        const int from = shown[first], to = shown[end - 1];
-        beginRemoveRows(QModelIndex(), from, to);
-        for (int i = from; i <= to; ++i)
-            m_shown[std::size_t(i)]->m_shown = -1;
-        m_shown.erase(m_shown.begin() + from, m_shown.begin() + to + 1);
-        renumber(m_rows.size(), std::size_t(from));
-        endRemoveRows();
-        end = first;
+    // The current row, when it goes, moves as a removal moves it: to the
+    // nearest row kept above it, else below it, else to none.
+    QItemSelectionModel *selection = m_view ? m_view->selectionModel() : nullptr;
+    const QModelIndex current = selection ? selection->currentIndex() : QModelIndex();
+    const ProcessListViewItem *currentRow = current.model() == this ? shownRow(current.row()) : nullptr;
+    const ProcessListViewItem *nextCurrent = nullptr;
+    if (currentRow && currentRow->m_row < 0) {
+        const std::size_t at = std::size_t(currentRow->m_shown);
+        for (std::size_t i = at; i > 0 && !nextCurrent; --i)
+            if (m_shown[i - 1]->m_row >= 0)
+                nextCurrent = m_shown[i - 1];
+        for (std::size_t i = at + 1; i < m_shown.size() && !nextCurrent; ++i)
+            if (m_shown[i]->m_row >= 0)
+                nextCurrent = m_shown[i];
     }
-    for (ProcessListViewItem *item : items)
-        if (item && item->m_model == this)
+    // Every row leaves in one layout change, the persistent indexes of the
+    // rows gone becoming invalid. A removal per run of rows renumbered the
+    // rows after it and moved every persistent index (a row selected holds
+    // two) each time: deleting every other of 10,000 selected rows took
+    // 5,000 removals and grew with the square of the runs.
+    std::vector<ProcessListViewItem *> kept;
+    kept.reserve(m_rows.size());
+    for (ProcessListViewItem *item : m_rows) {
+        if (item->m_row >= 0) {
+            kept.push_back(item);
+        } else {
             item->m_model = nullptr;
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                [](const ProcessListViewItem *item) { return item->m_row < 0; }),
-                 m_rows.end());
-    renumber(0, m_shown.size());
+            item->m_shown = -1;
+        }
+    }
+    relayout(std::move(kept));
+    if (nextCurrent)
+        selection->setCurrentIndex(indexOf(nextCurrent, current.column()), QItemSelectionModel::NoUpdate);
 }
 
 void ProcessListModel::clear()

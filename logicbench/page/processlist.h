@@ -126,8 +126,10 @@ public:
     void insertRow(ProcessListViewItem *item);
     // Takes a row out (not deleted).
     void takeRow(ProcessListViewItem *item);
-    // Takes the rows out (not deleted), each run of shown rows in one
-    // removal: taking thousands one by one renumbered the rows after each.
+    // Takes the rows out (not deleted) in one layout change, leaving the
+    // rows, the selection and the current row as taking each out would:
+    // a removal per row (or per run of rows) renumbered the rows after it
+    // and moved every persistent index each time.
     void takeRows(const std::vector<ProcessListViewItem *> &items);
     // Deletes every row.
     void clear();

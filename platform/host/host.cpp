@@ -737,7 +737,7 @@ public:
         for (Event &e : replies) {
             Fault f;
             if (e.type == Event::Reply && takeFault(Fault::ForceStatus, e.value, &f, e.op)) {
-                log(QStringLiteral("FAULT status %1 %2 %3").arg(word(e.op), quote(e.value)).arg(f.status));
+                log(QStringLiteral("FAULT status %1 %2 %3").arg(word(e.op), quote(e.value), QString::number(f.status)));
                 e.status = f.status;
             }
             if (e.type == Event::Reply && takeFault(Fault::AlterCase, e.value, &f)) {

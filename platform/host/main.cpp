@@ -289,7 +289,7 @@ int main(int argc, char **argv)
                     }
                     host.pump();
                 }
-                const QString file = QStringLiteral("%1/%2-%3.png").arg(dir).arg(++n, 2, 10, QLatin1Char('0')).arg(fileNameFor(path));
+                const QString file = QStringLiteral("%1/%2-%3.png").arg(dir, QStringLiteral("%1").arg(++n, 2, 10, QLatin1Char('0')), fileNameFor(path));
                 QString why;
                 if (runner.runLine(QStringLiteral("screenshot %1 %2").arg(Host::quote(file), Host::quote(path)), &why))
                     lines << file;

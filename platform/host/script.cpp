@@ -135,7 +135,7 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
             *why = text;
         return false;
     };
-    const QString step = QStringLiteral("%1[%2,%3]").arg(view->objectName(), rowText).arg(column);
+    const QString step = QStringLiteral("%1[%2,%3]").arg(view->objectName(), rowText, QString::number(column));
     if (auto *table = qobject_cast<QTableWidget *>(view)) {
         const int row = tableRow(table, rowText);
         if (row < 0 || column < 0 || column >= table->columnCount())
@@ -737,7 +737,7 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
             return fail(QStringLiteral("bad folder ") + dir);
         for (const QString &file : listFiles(root, dir)) {
             const qint64 size = QFileInfo(root + QLatin1Char('/') + file).size();
-            m_host->record(QStringLiteral("TREE %1 %2 %3").arg(w.at(1), Host::quote(file)).arg(size));
+            m_host->record(QStringLiteral("TREE %1 %2 %3").arg(w.at(1), Host::quote(file), QString::number(size)));
         }
         return true;
     }

@@ -133,6 +133,10 @@ void rosterbook::activate(bool shown)
         if (!askedFiles.contains(QString(kTypesFile)))
             askedFiles << QString(kTypesFile);
         send(QStringLiteral("downloadFile"), kTypesFile);
+    } else if (zelk::FileStamp::of(localPath(kTypesFile)) != typesTime) {
+        // The device type page (or the device-output export) changed the
+        // list since it was read here: its types are known from now on.
+        loadTypes();
     }
     if (!instancesHeld) {
         if (!askedFiles.contains(instancesPath))
@@ -185,6 +189,18 @@ void rosterbook::loadInstances()
     updateEditable();
 }
 
+bool rosterbook::loadTypes()
+{
+    const QString path = localPath(kTypesFile);
+    typesTime = zelk::FileStamp::of(path);
+    QString error;
+    // A list that does not read leaves the types known before.
+    if (panel->loadFile(path, &error))
+        return true;
+    qCDebug(lcRosterbook, "rosterbook: %s", qUtf8Printable(error));
+    return false;
+}
+
 void rosterbook::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
@@ -218,10 +234,7 @@ void rosterbook::downloadReply(const config_plugin_reply &reply, const QString &
     if (reply.status != config_plugin_reply::OK && reply.status != config_plugin_reply::READONLY)
         return;
     if (file == QLatin1String(kTypesFile)) {
-        QString error;
-        typesLoaded = panel->loadFile(localPath(kTypesFile), &error);
-        if (!typesLoaded)
-            qCDebug(lcRosterbook, "rosterbook: %s", qUtf8Printable(error));
+        typesLoaded = loadTypes();
         return;
     }
     // A held list is not read again: the host never overwrites it, and a

@@ -72,6 +72,8 @@ private:
     // Loads the local instance list into the panel; an "Error" box when it
     // does not load.
     void loadInstances();
+    // Reads the local device type list; false when it does not read.
+    bool loadTypes();
     void updateEditable();
     // When the local list's stamp differs from the one recorded (another
     // page wrote it), reads it again under the panel's unapplied edits.
@@ -95,6 +97,8 @@ private:
 
     // --- Our own bookkeeping ---------------------------------------------------
     bool instancesLoaded = false;   // the last load of the list succeeded
+    // The local device type list as last read here.
+    zelk::FileStamp typesTime;
     QStringList askedFiles;
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("rosterbook: ")}};
 };

@@ -148,6 +148,15 @@ void instancesCustomTable::copyToClipboard()
         currentSelectionRange(), [this](int r, int c) { return cellText(r, c); }));
 }
 
+void instancesCustomTable::removeRows(const QList<int> &rows)
+{
+    // The selection goes first: each selected range is kept up to date by
+    // the model on every removal, which made removing rows picked one by
+    // one quadratic.
+    clearSelection();
+    m_model->removeRowsAt(rows);
+}
+
 void instancesCustomTable::sortItems(int column, Qt::SortOrder order)
 {
     m_model->sort(column, order);

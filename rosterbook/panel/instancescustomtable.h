@@ -63,6 +63,8 @@ public:
     void setHorizontalHeaderLabels(const QStringList &labels) { m_model->setColumnLabels(labels); }
     void setRowCount(int count) { m_model->setRowTotal(count); }
     void removeRow(int row) { m_model->removeRowAt(row); }
+    // Removes the rows (ascending, each once) with their selection.
+    void removeRows(const QList<int> &rows);
     // The cell, valid while the row is there.
     Cell item(int row, int column) const;
     // The text of a cell; empty past the rows or columns.

@@ -126,6 +126,23 @@ void InstanceTableModel::removeRowAt(int row)
     endRemoveRows();
 }
 
+void InstanceTableModel::removeRowsAt(const QList<int> &rows)
+{
+    // From the last run up, so the rows of the runs above keep their places.
+    qsizetype i = rows.size();
+    while (i > 0) {
+        const int last = rows.at(--i);
+        int first = last;
+        while (i > 0 && rows.at(i - 1) == first - 1)
+            first = rows.at(--i);
+        if (first < 0 || last >= int(m_rows.size()))
+            continue;
+        beginRemoveRows(QModelIndex(), first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+    }
+}
+
 QString InstanceTableModel::text(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()))

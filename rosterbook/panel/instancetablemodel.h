@@ -56,6 +56,10 @@ public:
     void setListedRows(std::shared_ptr<const ListedRows> listed);
     int appendRow(Row row);
     void removeRowAt(int row);
+    // Removes the rows (ascending, each once), each run of neighbouring
+    // rows in one step: removing many rows one by one moved every row
+    // after each of them again.
+    void removeRowsAt(const QList<int> &rows);
 
     QString text(int row, int column) const;
     // Sets the text; false when it was the same (nothing is signalled then).

@@ -273,6 +273,7 @@ void rosterbookDlg::fillTables()
 {
     // The groups shown always belong to the list now held.
     forgetView();
+    m_refusedTypes.clear();
 
     // The rows are read from the listing as they are shown.
     auto devices = std::make_shared<ListedRows>();
@@ -311,6 +312,20 @@ bool rosterbookDlg::loadTypes(const QString &path, QString *error)
         return false;
     validTypes = ids;
     m_typesKnown = true;
+    if (!m_refusedTypes.isEmpty()) {
+        // A type typed before the list knew it was not stored: the cell
+        // shows the element's type again, so no tick stands for a type the
+        // file does not hold.
+        const QSignalBlocker blocker(tableDevices);
+        for (int r = 0; r < tableDevices->rowCount(); ++r) {
+            const QString id = rowId(tableDevices, r);
+            if (m_refusedTypes.contains(id) && document)
+                tableDevices->setCellText(r, kTypeColumn,
+                                          document->instancesNamed(id).value(0).attribute(
+                                              QStringLiteral("type")));
+        }
+        m_refusedTypes.clear();
+    }
     refreshTypeIcons();
     return true;
 }
@@ -612,8 +627,11 @@ void rosterbookDlg::valueDevicesChanged(int row, int column)
             const QSignalBlocker blocker(tableDevices);
             setTypeIcon(row);
         }
-        if (!typeIsValid(text))
+        if (!typeIsValid(text)) {
+            m_refusedTypes.insert(id);
             return;   // shown with the cross, not stored
+        }
+        m_refusedTypes.remove(id);
         key = QStringLiteral("type");
         break;
     }
@@ -638,6 +656,8 @@ void rosterbookDlg::valueDevicesChanged(int row, int column)
             setRowId(tableDevices, row, text);
             if (currentDevice == id)
                 currentDevice = text;
+            if (m_refusedTypes.remove(id))
+                m_refusedTypes.insert(text);
         }
     }
     markDirty();
@@ -752,8 +772,7 @@ void rosterbookDlg::doDeleteInstance()
                 names.append(rowId(target, r));
                 document->removeInstance(names.last());
             }
-            for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-                target->removeRow(*it);
+            target->removeRows(rows);
         }
         showRemainsOf(names);
     } else if (target == tableViewBottom && !currentView.isEmpty()) {

@@ -166,6 +166,9 @@ private:
     QIcon m_validIcon;
     QIcon m_invalidIcon;
     bool m_typesKnown = false;
+    // Device rows (by id) whose type cell shows a type that was refused
+    // (not in the type list) and so not stored.
+    QSet<QString> m_refusedTypes;
     bool m_editable = false;
     bool m_inDeviceEdit = false;
     QPointer<instancesCustomTable> m_lastViewsTable;

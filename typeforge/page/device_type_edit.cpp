@@ -259,6 +259,16 @@ bool device_type_edit::readAgainIfChanged(const QString &path, zelk::FileStamp &
     return true;
 }
 
+void device_type_edit::readChangedFiles()
+{
+    if (listLocked() && readAgainIfChanged(kList, listTime, listTouched))
+        loadList();
+    if (!currentType.isEmpty() && form->loadedType() == currentType
+        && isHeld(typePath(currentType))
+        && readAgainIfChanged(typePath(currentType), typeTime, typeTouched))
+        loadCurrentType();
+}
+
 // --- host operations -------------------------------------------------------------
 
 void device_type_edit::activate(bool shown)
@@ -267,16 +277,9 @@ void device_type_edit::activate(bool shown)
         return;
     // What another page wrote while this one was left is read again (this
     // page writes nothing when it is left: unapplied changes stay here).
-    if (listLocked()) {
-        if (readAgainIfChanged(kList, listTime, listTouched))
-            loadList();
-    } else {
+    if (!listLocked())
         askFile(QStringLiteral("checkoutFile"), kList);
-    }
-    if (!currentType.isEmpty() && form->loadedType() == currentType
-        && isHeld(typePath(currentType))
-        && readAgainIfChanged(typePath(currentType), typeTime, typeTouched))
-        loadCurrentType();
+    readChangedFiles();
     if (!askedDirs.contains(kTemplates))
         askedDirs << kTemplates;
     send(QStringLiteral("syncDirDownload"), kTemplates);
@@ -433,6 +436,10 @@ void device_type_edit::deleteType(const QString &type)
 
 void device_type_edit::apply()
 {
+    // Applied while another page is shown (the host closing its pages),
+    // what another page wrote since is read first, as when shown: the
+    // page's older copy is not written over it.
+    readChangedFiles();
     transfers.applyStarted();
     bool saved = saveCurrentType();
     // A type file that could not be written is not uploaded as it was.

@@ -81,6 +81,9 @@ private:
     // last read or write): read it again, unless this page changed it since
     // and the user keeps those changes. True when it was read again.
     bool readAgainIfChanged(const QString &path, zelk::FileStamp &stamp, bool touched);
+    // The held list and the held, shown current type read again when
+    // another page wrote them (readAgainIfChanged).
+    void readChangedFiles();
 
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("device_type_edit: ")}};
     QStringList askedFiles;

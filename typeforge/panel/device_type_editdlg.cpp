@@ -994,7 +994,13 @@ void device_type_editDlg::paramDelete()
         const QDomElement first = m_paramOfName.value(name);
         if (!first.isNull()) {
             root.removeChild(first);
-            findFirstParam(name);   // a later one of that name, if any
+            // A later one of that name, if any: only a loaded file repeats
+            // names (New, Rename and Paste never make a second), and looking
+            // for one walks the whole description.
+            if (m_repeatedNames)
+                findFirstParam(name);
+            else
+                m_paramOfName.remove(name);
         }
     }
     {

@@ -199,7 +199,9 @@ public:
             return false;
         }
 
-        this->m_inputs.rename(oldName, text);
+        // A second input of the old name (its row said "delete or rename
+        // it") is the input of that name now.
+        this->releaseShadowedRow(this->m_inputs.rename(oldName, text));
         if (input == this->m_currentInput)
             this->m_qLabelInput->setText(this->texts().inputHeading.arg(input->name.toHtmlEscaped()));
         list->revalidateRow(row);
@@ -230,23 +232,45 @@ public:
             return true;
 
         const int module = this->currentModuleNumber();
+        // The rows by name, found once: a name is deleted once (a row of a
+        // second input of a name is not selected).
+        const QHash<QString, QTreeWidgetItem *> rowOf = this->rowsByName();
+        // The processes of the inputs that go, found in one walk over the
+        // processes (not one walk per input), each input's in name order.
+        QHash<int, QStringList> processesOf;
+        if (answer == 0) {
+            QSet<int> numbers;
+            for (const QString &name : names) {
+                const Input *input = rowOf.contains(name) ? this->m_inputs.value(name) : nullptr;
+                if (input)
+                    numbers.insert(input->number);
+            }
+            for (const QString &process : this->m_processes.ofInputs(module, numbers)) {
+                if (const cProcess *record = this->m_processes.process(process))
+                    processesOf[record->input()].append(process);
+            }
+        }
         bool changed = false;
         {
             // The rows go with the list quiet; the selection left is shown
             // once at the end.
             const QSignalBlocker quiet(this->lv_paste);
+            QStringList going;
             for (const QString &name : names) {
-                QTreeWidgetItem *row = this->rowOfName(name);
+                QTreeWidgetItem *row = rowOf.value(name);
                 if (!row)
                     continue;
                 if (answer == 0) {
-                    if (const Input *input = this->m_inputs.value(name)) {
-                        for (const QString &process :
-                             this->processesOfInput(module, input->number))
-                            changed = deleteProcess(process) || changed;
-                    }
+                    if (const Input *input = this->m_inputs.value(name))
+                        going += processesOf.take(input->number);
                 }
                 changed = deleteInputItem(row) || changed;
+            }
+            if (!going.isEmpty()) {
+                this->m_processes.remove(going);
+                this->procsListBox->clear();
+                emit this->panel().setProcsChanged();
+                changed = true;
             }
         }
         if (changed) {

@@ -54,6 +54,7 @@ private slots:
     void makingRules();
     void namesBeyondLatin1Refused();
     void deletingReachesEveryNameOfTheSection();
+    void deletingManyIsDeletingEach();
     void saveUpdatesKeyByKey();
     void saveWritesWhatKeysWrite_data();
     void saveWritesWhatKeysWrite();
@@ -202,6 +203,52 @@ void TestInputProcesses::deletingReachesEveryNameOfTheSection()
     QCOMPARE(again.load(m_path), InputProcesses::Load::Loaded);
     QVERIFY(again.sectionOf("PUMP_OVERALL").isNull());
     QVERIFY(again.process("P_Pump1"));
+}
+
+void TestInputProcesses::deletingManyIsDeletingEach()
+{
+    // Deleting the processes of many inputs at once (the input editors'
+    // delete with "Yes") leaves what deleting them one by one leaves: the
+    // deleted names once each in order, the processes made and appended
+    // to that remain, the processes held and the file saved.
+    QVERIFY(put(m_path, kFile + "[pump_overall]\nRule=OR\nInputs=Z\n"));
+    const QStringList names {"P_Made2", "pump_overall", "P_Old", "Nowhere", "P_Made2",
+                             "All", "P_Old", "P_Made4"};
+    auto prepare = [this](InputProcesses &p) {
+        QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+        p.remove("P_Gone");
+        for (int i = 1; i <= 5; ++i) {
+            const QString name = QStringLiteral("P_Made") + QString::number(i);
+            QVERIFY(p.makeInputProcess(3, 10 + i, "G", name));
+            p.addToOverall("All", "Plant", name);
+            p.addToOverall("Pump_Overall", "", name);
+        }
+        p.noteAdded("P_Made4");
+    };
+    InputProcesses each;
+    prepare(each);
+    for (const QString &name : names)
+        each.remove(name);
+    InputProcesses many;
+    prepare(many);
+    many.remove(names);
+
+    QCOMPARE(many.removed(), each.removed());
+    QCOMPARE(many.removed(),
+             (QStringList {"P_Gone", "P_Made2", "pump_overall", "P_Old", "Nowhere", "All", "P_Made4"}));
+    QCOMPARE(many.added(), each.added());
+    QCOMPARE(many.added(), (QStringList {"P_Made1", "P_Made3", "P_Made5"}));
+    QCOMPARE(many.appended(), each.appended());
+    QCOMPARE(many.processes().keys(), each.processes().keys());
+
+    const QString other = m_dir.filePath("many.cfg");
+    QFile::remove(other);
+    QVERIFY(QFile::copy(m_path, other));
+    QVERIFY(each.save(m_path));
+    QVERIFY(many.save(other));
+    QCOMPARE(get(other), get(m_path));
+    QVERIFY(!get(m_path).contains("P_Made2"));
+    QVERIFY(get(m_path).contains("[P_Made5]"));
 }
 
 void TestInputProcesses::makingAndDeleting()

@@ -58,6 +58,15 @@ private slots:
         QTest::newRow("gate no prefix") << QStringList {"X", "Y", "New_Proc_1"} << "gate"
                                         << QStringList {"X", "Y"} << "New_Proc_2";
         QTest::newRow("gate of nothing") << none << "gate" << none << "New_Proc_1";
+        // A "%1" in a name is part of the name, not a place for the number.
+        const QStringList percent {"Tank%1_A", "Tank%1_B", "Tank%1_Overall"};
+        QTest::newRow("gate taken, %1 in the names") << percent << "gate" << QStringList {"Tank%1_A", "Tank%1_B"}
+                                                    << "Tank%1_Overall_1";
+        QTest::newRow("gate taken, %2 in the names")
+            << QStringList {"V%2_A", "V%2_B", "V%2_Overall"} << "gate" << QStringList {"V%2_A", "V%2_B"}
+            << "V%2_Overall_1";
+        QTest::newRow("duplicate, %1 in the name") << QStringList {"Fan%1", "copy_1_of_Fan%1"} << "dup"
+                                                   << QStringList {"Fan%1"} << "copy_2_of_Fan%1";
         QTest::newRow("duplicate") << QStringList {"Fan"} << "dup" << QStringList {"Fan"}
                                    << "copy_1_of_Fan";
         QTest::newRow("duplicate again") << QStringList {"Fan", "copy_1_of_Fan"} << "dup"

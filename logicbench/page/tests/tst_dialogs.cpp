@@ -76,6 +76,8 @@ private slots:
     void changedRowPlacedAsQtPlacesIt_data();
     void changedRowPlacedAsQtPlacesIt();
     void hiddenRowsKeepTheirPlace();
+    void deleteRowsAsEachDeleted_data();
+    void deleteRowsAsEachDeleted();
     void paintedAsTheStyle();
     void renameNeedsEnter();
     void rowColours();
@@ -583,6 +585,101 @@ void TestProcDialogs::hiddenRowsKeepTheirPlace()
     rows.at(0)->setHidden(true);
     QCOMPARE(shownNames(), (QStringList { "bb", "c", "d", "f" }));
     QCOMPARE(view.currentItem(), rows.at(2));
+}
+
+void TestProcDialogs::deleteRowsAsEachDeleted_data()
+{
+    // Rows a..j; the hidden, selected and deleted ones by letter, and the
+    // current row (none: "").
+    QTest::addColumn<QString>("hidden");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("every other, current in the middle") << "" << "acegi" << "acegi" << "e";
+    QTest::newRow("every other, current first") << "" << "acegi" << "acegi" << "a";
+    QTest::newRow("runs, current in the first") << "" << "abcfgj" << "abcfgj" << "b";
+    QTest::newRow("runs, current in the last") << "" << "abdij" << "abdij" << "j";
+    QTest::newRow("current kept, others selected") << "" << "bdfh" << "bdf" << "c";
+    QTest::newRow("hidden rows among them") << "bch" << "adegij" << "abcdegi" << "d";
+    QTest::newRow("hidden current's neighbours") << "cg" << "bdf" << "bcdfg" << "d";
+    QTest::newRow("all of them") << "" << "abcdefghij" << "abcdefghij" << "f";
+    QTest::newRow("all shown ones, hidden ones kept") << "ae" << "bcdfghij" << "bcdfghij" << "h";
+    QTest::newRow("no current") << "" << "bcfh" << "bcfh" << "";
+    QTest::newRow("only hidden ones") << "ch" << "ab" << "ch" << "b";
+}
+
+void TestProcDialogs::deleteRowsAsEachDeleted()
+{
+    // The rows of deleted processes leave the list together: the rows left,
+    // the selection and the current row are those deleting each row on its
+    // own (from the last) leaves.
+    QFETCH(QString, hidden);
+    QFETCH(QString, selected);
+    QFETCH(QString, deleted);
+    QFETCH(QString, current);
+    const QString letters = QStringLiteral("abcdefghij");
+    struct List
+    {
+        logicbench::ProcessListView view;
+        QList<logicbench::ProcessListViewItem *> rows;
+    };
+    const auto make = [&](List &l) {
+        l.view.setColumnCount(4);
+        l.view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l.view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        l.view.setSortingEnabled(true);
+        l.view.sortByColumn(0, Qt::AscendingOrder);
+        for (const QChar c : letters) {
+            l.rows << new logicbench::ProcessListViewItem(&l.view, nullptr);
+            l.rows.last()->setText(0, QString(c));
+            l.rows.last()->setText(1, QStringLiteral("G"));
+        }
+        l.view.showRows([&hidden](const logicbench::ProcessListViewItem *row) { return !hidden.contains(row->text(0)); });
+        for (logicbench::ProcessListViewItem *row : std::as_const(l.rows))
+            if (selected.contains(row->text(0)))
+                row->setSelected(true);
+        if (!current.isEmpty())
+            l.view.setCurrentItem(l.rows.at(letters.indexOf(current)), 0, QItemSelectionModel::NoUpdate);
+        else
+            l.view.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    };
+    const auto state = [](const List &l) {
+        QStringList all, shown, chosen;
+        for (int i = 0; i < l.view.topLevelItemCount(); ++i) {
+            const logicbench::ProcessListViewItem *row = l.view.topLevelItem(i);
+            all << row->text(0) + (row->isHidden() ? QStringLiteral("(hidden)") : QString());
+            if (l.view.indexOfTopLevelItem(row) != i)
+                all << QStringLiteral("<numbered %1>").arg(l.view.indexOfTopLevelItem(row));
+        }
+        for (int r = 0; r < l.view.model()->rowCount(); ++r) {
+            shown << l.view.model()->index(r, 0).data().toString();
+            if (l.view.indexFromItem(l.view.itemFromIndex(l.view.model()->index(r, 0))).row() != r)
+                shown << QStringLiteral("<numbered>");
+        }
+        for (const logicbench::ProcessListViewItem *row : l.view.selectedItems())
+            chosen << row->text(0);
+        chosen.sort();
+        const logicbench::ProcessListViewItem *now = l.view.currentItem();
+        return QStringList { all.join(','), shown.join(','), chosen.join(','),
+                             now ? now->text(0) : QStringLiteral("<none>"),
+                             QString::number(l.view.selectionModel()->currentIndex().column()) };
+    };
+
+    List eachOnItsOwn;
+    make(eachOnItsOwn);
+    for (qsizetype i = eachOnItsOwn.rows.size() - 1; i >= 0; --i)
+        if (deleted.contains(eachOnItsOwn.rows.at(i)->text(0)))
+            delete eachOnItsOwn.rows.at(i);
+
+    List together;
+    make(together);
+    std::vector<logicbench::ProcessListViewItem *> gone;
+    for (logicbench::ProcessListViewItem *row : std::as_const(together.rows))
+        if (deleted.contains(row->text(0)))
+            gone.push_back(row);
+    together.view.deleteRows(gone);
+
+    QCOMPARE(state(together), state(eachOnItsOwn));
 }
 
 void TestProcDialogs::paintedAsTheStyle()

@@ -396,6 +396,32 @@ private slots:
         QCOMPARE(why, QStringLiteral("no list or table probeLog on Home/Test/Probe"));
     }
 
+    // Names holding "%" and a digit (a file, a row, a path) reach the
+    // transcript and the messages as they are: no number is put into them.
+    void percentTextsKeptInLines()
+    {
+        Fixture fx;
+        QVERIFY(fx.writeRepository(QStringLiteral("config/a%3.cfg"), "12345"));
+        Host host(fx.options());
+        ScriptRunner runner(&host);
+        QString why;
+        QVERIFY2(runner.run(QStringLiteral("load zelkprobe\n"
+                                           "open \"Home/Test/Probe\"\n"
+                                           "tree repo config\n"), &why),
+                 qPrintable(why));
+        QVERIFY2(host.transcript().contains(QStringLiteral("TREE repo \"config/a%3.cfg\" 5")),
+                 qPrintable(host.transcript().filter(QStringLiteral("TREE")).join(QLatin1Char('\n'))));
+        QVERIFY(!runner.runLine(QStringLiteral("cell \"Home/Test/Probe\" probeCells \"g%3\" 1 x"), &why));
+        QCOMPARE(why, QStringLiteral("no cell probeCells[g%3,1]"));
+
+        const QString file = QStringLiteral("config/a%3.cfg");
+        host.injectFault(Fault::forceStatus(QStringLiteral("lock"), file, 7));
+        QVERIFY(host.invoke(kProbe, QStringLiteral("send"), {QStringLiteral("lock"), file}));
+        host.pump();
+        QVERIFY2(host.transcript().contains(QStringLiteral("FAULT status lock \"config/a%3.cfg\" 7")),
+                 qPrintable(host.transcript().filter(QStringLiteral("FAULT")).join(QLatin1Char('\n'))));
+    }
+
     void scriptShowsSetsTabsAndWaits()
     {
         Fixture fx;
@@ -503,10 +529,11 @@ private slots:
     {
         QTemporaryDir temp;
         QProcess proc;
+        // The pictures' folder is named with "%2": it is taken as given.
         proc.setProgram(qEnvironmentVariable("ZELK_BIN_DIR") + QStringLiteral("/zelk-config"));
         proc.setArguments({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
                            QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                           QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots")),
+                           QStringLiteral("--screenshots"), temp.filePath(QStringLiteral("shots%2")),
                            QStringLiteral("--set"), QStringLiteral("Home/Test/Probe,probeCells,beta")});
         proc.start();
         QVERIFY(proc.waitForFinished(120000));
@@ -514,15 +541,15 @@ private slots:
         QCOMPARE(proc.exitCode(), 0);
         // Pictures are numbered in load order; other plug-ins of the build
         // may come before the probe.
-        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots"))).entryList({QStringLiteral("*.png")});
+        const QStringList shots = QDir(temp.filePath(QStringLiteral("shots%2"))).entryList({QStringLiteral("*.png")});
         const QStringList probe = shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Probe\\.png$")));
         QVERIFY2(probe.size() == 1, qPrintable(err));
         QCOMPARE(shots.filter(QRegularExpression(QStringLiteral("^\\d\\d-Home_Test_Second_Probe\\.png$"))).size(), 1);
-        QVERIFY(err.contains(temp.filePath(QStringLiteral("shots/") + probe.first())));
+        QVERIFY(err.contains(temp.filePath(QStringLiteral("shots%2/") + probe.first())));
         // The --set step ran before the pictures.
         QVERIFY(QString::fromUtf8(proc.readAllStandardOutput())
                     .contains(QStringLiteral("SET \"Home/Test/Probe\" \"probeCells\" \"beta\"")));
-        QVERIFY(!QImage(temp.filePath(QStringLiteral("shots/") + probe.first())).isNull());
+        QVERIFY(!QImage(temp.filePath(QStringLiteral("shots%2/") + probe.first())).isNull());
         // The working copy was filled by the pages' checkouts.
         QVERIFY(QFileInfo::exists(temp.filePath(QStringLiteral("state/work/config/alarms/North/proc_def.cfg"))));
         // The sample's ".keep" markers become empty folders.

@@ -539,6 +539,50 @@ private slots:
         QVERIFY(!s.host->isDirty(kPage));
     }
 
+    // A type made on the device type page and applied there is known here
+    // when this page is shown again: typed into a device's type cell it is
+    // stored (not refused with the cross), and apply puts it into the
+    // repository. The same type typed before it was made was refused and
+    // not stored: the cell shows the stored type again, not a tick.
+    void typeMadeOnTheTypePage()
+    {
+        const QString typePage = QStringLiteral("Home/System/Object/Device Type Edit");
+        Session s;
+        QVERIFY(s.start(QString()));
+        Table devices = s.table("tableDevices");
+        const int row = rowOf(devices, "pump_a");
+        QVERIFY(row >= 0);
+        int m = s.mark();
+        devices->item(row, 2)->setText(QStringLiteral("Mixer"));
+        QCOMPARE(s.commands(m), QStringList{});   // refused: the cross, nothing stored
+
+        QString error;
+        QVERIFY2(s.host->loadPlugin(Host::pluginFile(QStringLiteral("typeforge")), &error),
+                 qPrintable(error));
+        s.host->activate(typePage);
+        s.host->pump();
+        s.prompts->answerText(QStringLiteral("Mixer"));
+        s.prompts->answerItem(QStringLiteral("alarms"));
+        QAction *newType = s.host->page(typePage)->findChild<QAction *>(QStringLiteral("new"));
+        QVERIFY(newType && newType->isEnabled());
+        newType->trigger();
+        s.host->pump();
+        s.host->apply(typePage);
+        s.host->pump();
+        QVERIFY(s.fx.readWorkingCopy(kTypes).contains("id=\"Mixer\""));
+
+        s.host->activate(kPage);
+        s.host->pump();
+        QCOMPARE(devices->item(row, 2)->text(), QStringLiteral("PumpCtl"));
+        m = s.mark();
+        devices->item(row, 2)->setText(QStringLiteral("Mixer"));
+        QCOMPARE(s.commands(m), QStringList{QStringLiteral("dirty")});
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY2(s.fx.readRepository(kList).contains("<instance id=\"pump_a\" type=\"Mixer\""),
+                 s.fx.readRepository(kList).constData());
+    }
+
     // A cell still being typed when the host closes the page counts as a
     // change: the close asks, and Apply puts it into the repository.
     void closeWithATypedCell()

@@ -148,6 +148,7 @@ private slots:
     void duplicateDevices();
     void duplicateViewsAndGroups();
     void deleteRows();
+    void deleteRunsOfRows();
     void deleteGroupOfARepeatedId();
     void deleteRowOfARepeatedId_data();
     void deleteRowOfARepeatedId();
@@ -478,6 +479,47 @@ void TestEditing::deleteRows()
     QCOMPARE(panel.labelViewName->text(), QString());
     QVERIFY(panel.currentView.isEmpty());
     QVERIFY(!ids(panel).contains("hall"));
+}
+
+// Rows picked in runs and one by one, on a sorted table: the rows picked go
+// with their elements, every other row stays with its own cells and
+// element, nothing stays selected, and the current row is one left.
+void TestEditing::deleteRunsOfRows()
+{
+    QByteArray list = "<instances>\n";
+    for (int i = 0; i < 30; ++i)
+        list += "    <instance id=\"D" + QByteArray::number(100 + i) + "\" type=\"Camera\" ref=\"device="
+                + QByteArray::number(i) + ",offset=0\" composite=\"no\" />\n";
+    QVERIFY(writeAll(path("instances.xml"), list + "</instances>\n"));
+    rosterbookDlg panel(m_dir.path());
+    load(panel);
+    instancesCustomTable *devices = panel.tableDevices;
+    devices->sortColumn(0);
+    devices->sortColumn(0);   // descending: D129 first
+    QCOMPARE(devices->cellText(0, 0), QString("D129"));
+    const QList<int> picked{0, 1, 2, 5, 7, 8, 20, 29};
+    QStringList gone;
+    for (int r : picked)
+        gone << devices->cellText(r, 0);
+    devices->setCurrentCell(8, 0);
+    selectRows(devices, picked);
+    panel.doDeleteInstance();
+
+    QCOMPARE(devices->rowCount(), 30 - int(picked.size()));
+    QVERIFY(devices->selectionModel()->selection().isEmpty());
+    QStringList expected;
+    for (int i = 129; i >= 100; --i) {
+        const QString id = "D" + QString::number(i);
+        if (!gone.contains(id))
+            expected << id + "||Camera|" + QString::number(i - 100) + "|0||||no";
+    }
+    QCOMPARE(rowLines(devices), expected);
+    for (const QString &id : std::as_const(gone))
+        QVERIFY2(panel.document->instancesNamed(id).isEmpty(), qPrintable(id));
+    QCOMPARE(ids(panel).size(), 30 - int(picked.size()));
+    for (int r = 0; r < devices->rowCount(); ++r)
+        QCOMPARE(devices->rows()->rowId(r), devices->cellText(r, 0));
+    QVERIFY(devices->currentIndex().isValid());
 }
 
 // A view whose file repeats a group id: a group goes by its id (the first

@@ -445,6 +445,61 @@ private slots:
         QCOMPARE(applied.contains("Extra"), readAgain);
         QCOMPARE(applied.contains("slot=\"66\""), edited && !readAgain);
     }
+
+    // The page applied while another is shown (the host closing every page
+    // with Apply) after another page changed the list or the current type's
+    // file, which this page did not change: apply writes the other page's
+    // change, not the page's older copy over it.
+    void appliedUnshownAfterAnotherPage_data()
+    {
+        QTest::addColumn<bool>("typeFile");   // else the list
+        QTest::newRow("list") << false;
+        QTest::newRow("current type's file") << true;
+    }
+    void appliedUnshownAfterAnotherPage()
+    {
+        QFETCH(bool, typeFile);
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        const QString wc = s.fx.workingCopy() + QLatin1Char('/');
+        if (typeFile) {
+            // The list changed here: a type deleted.
+            auto *types = s.dockChild<QTreeWidget>("lvTypes");
+            types->setCurrentItem(types->findItems(QStringLiteral("Encoder"), Qt::MatchExactly).first());
+            s.host->pump();
+            s.dockChild<QPushButton>("btnDeleteType")->click();
+            types->setCurrentItem(types->findItems(QStringLiteral("PumpCtl"), Qt::MatchExactly).first());
+            s.host->pump();
+            QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        } else {
+            editSlot(s, 66);
+        }
+        QVERIFY(s.page()->isDirty());
+        s.page()->activate(false);
+        if (typeFile) {
+            QByteArray pump = readFile(wc + kPump);
+            pump.replace("</device_description>",
+                         "    <param name=\"Extra\" slot=\"9\" class=\"analog\"/>\n</device_description>");
+            QVERIFY(writeFile(wc + kPump, pump));
+        } else {
+            QByteArray list = readFile(wc + kList);
+            list.replace("</devicetypes>", "    <type id=\"Mixer\" family=\"alarms\"/>\n</devicetypes>");
+            QVERIFY(writeFile(wc + kList, list));
+        }
+        const int m = s.mark();
+        QVERIFY(s.host->close(s.menuPath(), Host::Close::Apply));
+        QVERIFY(s.prompted(m).isEmpty());
+        if (typeFile) {
+            const QByteArray pump = readFile(s.fx.repository() + QLatin1Char('/') + kPump);
+            QVERIFY2(pump.contains("name=\"Extra\""), pump.constData());
+            QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("Encoder"));
+        } else {
+            const QByteArray list = readFile(s.fx.repository() + QLatin1Char('/') + kList);
+            QVERIFY2(list.contains("id=\"Mixer\""), list.constData());
+            QVERIFY(readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("slot=\"66\""));
+        }
+    }
 };
 
 QTEST_MAIN(TestTypeforgeHost)

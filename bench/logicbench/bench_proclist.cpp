@@ -1,0 +1,77 @@
+// The rows of deleted processes leaving the process list: every other row of
+// N selected and deleted (N/2 runs of one row), against every row selected
+// and deleted (one run), at N and 2N rows so a step worse than linear shows.
+//   bench_proclist [rows=10000] [rounds=7]
+#include "logicbench/page/processlist.h"
+
+#include "bench/bench_report.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QItemSelection>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace logicbench;
+using namespace zelk::bench;
+
+namespace {
+
+// Milliseconds deleteRows takes over `rows` rows with every `step`-th row
+// selected, current and deleted.
+double deleteTime(int rows, int step)
+{
+    ProcessListView view;
+    view.setColumnCount(4);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    QList<ProcessListViewItem *> made;
+    made.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        auto *row = new ProcessListViewItem(nullptr, nullptr);
+        row->setText(0, QStringLiteral("Proc_%1").arg(i, 6, 10, QLatin1Char('0')));
+        row->setText(1, QStringLiteral("Group_%1").arg(i % 50));
+        row->setText(2, QStringLiteral("OR"));
+        made << row;
+    }
+    view.appendRows(made);
+    view.setSortedAscending(0);
+    view.resize(600, 800);
+    view.show();
+    QApplication::processEvents();
+    QItemSelection selection;
+    std::vector<ProcessListViewItem *> gone;
+    for (int i = 0; i < rows; i += step) {
+        selection.select(view.model()->index(i, 0), view.model()->index(i, 3));
+        gone.push_back(made.at(i));
+    }
+    view.selectionModel()->select(selection, QItemSelectionModel::Select);
+    view.setCurrentItem(gone[gone.size() / 2], 0, QItemSelectionModel::NoUpdate);
+    QElapsedTimer timer;
+    timer.start();
+    view.deleteRows(gone);
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    widgetsWithoutDisplay();
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+    for (const int n : {rows, 2 * rows}) {
+        std::vector<double> scattered, together;
+        for (int r = 0; r < rounds; ++r) {
+            scattered.push_back(deleteTime(n, 2));
+            together.push_back(deleteTime(n, 1));
+        }
+        std::printf("\n%d rows, every other row deleted against every row\n", n);
+        report("every other row", "every row", scattered, together, 2);
+    }
+    return 0;
+}
