@@ -66,14 +66,27 @@ void slotcast::claimRows(const devTemplate &tpl)
     }
 }
 
+QStringList slotcast::earlierOutputIds(const QString &modulePath) const
+{
+    QStringList ids;
+    for (const ExportJob &job : exportJobs) {
+        if (job.modulePath != modulePath)
+            continue;
+        for (auto it = job.renames.crbegin(); it != job.renames.crend(); ++it)
+            ids << it->first;
+    }
+    return ids;
+}
+
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
     templates.clear();
     keptTemplates.clear();
     const QString outputId = outputTypeId(currentFile);
+    const QStringList earlierIds = currentFile ? earlierOutputIds(currentFile->path()) : QStringList();
     for (const TemplateLines &lines : pairTemplateLines(templateLines, instanceLines)) {
         devTemplate tpl;
-        switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl)) {
+        switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds)) {
         case TemplateLoad::Drop:
             break;
         case TemplateLoad::Keep:
@@ -97,11 +110,12 @@ void slotcast::resolveKeptTemplates()
     const QList<TemplateLines> kept = keptTemplates;
     keptTemplates.clear();
     const QString outputId = outputTypeId(currentFile);
+    const QStringList earlierIds = earlierOutputIds(currentFile->path());
     const bool sorting = page->procList->isSortingEnabled();
     page->procList->setSortingEnabled(false);
     for (const TemplateLines &lines : kept) {
         devTemplate tpl;
-        if (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl) != TemplateLoad::Loaded
+        if (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds) != TemplateLoad::Loaded
             || templates.count(tpl.name())) {
             keptTemplates.append(lines);
             continue;
@@ -383,9 +397,12 @@ bool slotcast::runExport(ExportJob &job, bool report)
             return false;
         }
         const QString outputId = ::slotcast::outputTypeId(job.source.system, job.source.outputName);
+        QStringList earlierIds;
+        for (auto it = job.renames.crbegin(); it != job.renames.crend(); ++it)
+            earlierIds << it->first;
         for (const TemplateLines &lines : std::as_const(job.unresolved)) {
             devTemplate tpl;
-            if (loadTemplate(lines, rootDir(), outputId, true, &tpl) == TemplateLoad::Loaded)
+            if (loadTemplate(lines, rootDir(), outputId, true, &tpl, earlierIds) == TemplateLoad::Loaded)
                 job.source.templates.push_back(tpl);
         }
         std::sort(job.source.templates.begin(), job.source.templates.end(),

@@ -232,6 +232,10 @@ private:
     void claimRows(const devTemplate &tpl);
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
+    // The output type ids the module file at modulePath had before renames
+    // not yet exported, the latest first: its descriptions are still
+    // under them.
+    QStringList earlierOutputIds(const QString &modulePath) const;
     // Why the current output cannot take the name (its device type ids are
     // in use); empty when it can.
     QString deviceIdClash(const QString &newName) const;
