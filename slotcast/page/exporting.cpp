@@ -74,6 +74,7 @@ QStringList slotcast::earlierOutputIds(const QString &modulePath) const
             continue;
         for (auto it = job.renames.crbegin(); it != job.renames.crend(); ++it)
             ids << it->first;
+        ids << job.descriptionsFrom;
     }
     return ids;
 }
@@ -397,9 +398,7 @@ bool slotcast::runExport(ExportJob &job, bool report)
             return false;
         }
         const QString outputId = ::slotcast::outputTypeId(job.source.system, job.source.outputName);
-        QStringList earlierIds;
-        for (auto it = job.renames.crbegin(); it != job.renames.crend(); ++it)
-            earlierIds << it->first;
+        const QStringList earlierIds = earlierOutputIds(job.modulePath);
         for (const TemplateLines &lines : std::as_const(job.unresolved)) {
             devTemplate tpl;
             if (loadTemplate(lines, rootDir(), outputId, true, &tpl, earlierIds) == TemplateLoad::Loaded)

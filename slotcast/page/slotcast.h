@@ -233,8 +233,8 @@ private:
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
     // The output type ids the module file at modulePath had before renames
-    // not yet exported, the latest first: its descriptions are still
-    // under them.
+    // not yet exported, the latest first, then those of the output it was
+    // copied from: its template descriptions are still under them.
     QStringList earlierOutputIds(const QString &modulePath) const;
     // Why the current output cannot take the name (its device type ids are
     // in use); empty when it can.
@@ -281,6 +281,10 @@ private:
         QList<TemplateLines> unresolved;
         // Old output type id -> the template names it had.
         QList<QPair<QString, QStringList>> renames;
+        // Output type ids whose template descriptions stand for this
+        // output's until it is exported (a copy's source, and its earlier
+        // ids).
+        QStringList descriptionsFrom;
         bool applied = false;
     };
     std::vector<ExportJob> exportJobs;

@@ -206,34 +206,48 @@ private slots:
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("OutB"));
     }
 
-    // A rename not yet applied, another output opened and the renamed one
-    // opened again: its templates keep their parameters (their description
-    // files are still under the old name until the export), the rows stay
-    // claimed, and apply writes the descriptions under the new name.
+    // A rename or a copy not yet applied, another output opened and the
+    // renamed output or the copy opened again: its templates keep their
+    // parameters (their description files are still under the old name
+    // until the export), the rows stay claimed, and apply writes the
+    // descriptions under the new name.
+    void renamedThenOpenedAgain_data()
+    {
+        QTest::addColumn<bool>("copy");   // else a rename
+        QTest::newRow("renamed") << false;
+        QTest::newRow("copied") << true;
+    }
     void renamedThenOpenedAgain()
     {
+        QFETCH(bool, copy);
+        const QString name = copy ? QStringLiteral("Copy 1 of OutA") : QStringLiteral("OutB");
         TSession s;
         QVERIFY(s.start(QStringLiteral("T")));
         s.openOutput(QStringLiteral("OutA"));
         s.host->pump();
-        s.action("rename")->trigger();
-        QVERIFY(zelk::testsupport::PageSession::finishRename(s.fileList(), QStringLiteral("OutB")));
+        if (copy) {
+            s.action("duplicate")->trigger();
+        } else {
+            s.action("rename")->trigger();
+            QVERIFY(zelk::testsupport::PageSession::finishRename(s.fileList(), name));
+        }
         s.host->pump();
         s.openOutput(QStringLiteral("OutC"));
         s.host->pump();
-        s.openOutput(QStringLiteral("OutB"));
+        s.openOutput(name);
         s.host->pump();
-        QCOMPARE(s.prop("currentFileName"), QStringLiteral("OutB"));
+        QCOMPARE(s.prop("currentFileName"), name);
         QCOMPARE(s.list("templateNames"), QStringList{"amp"});
         const QStringList rowsShown = s.rowTexts();
         s.infodriver()->setValue(13);
         s.host->apply(kPage);
         s.host->pump();
-        const QByteArray amp = s.fx.readRepository("config/devicetypes/T_OutB_amp.xml");
+        const QByteArray amp = s.fx.readRepository("config/devicetypes/T_" + name + "_amp.xml");
         QCOMPARE(rowsShown, kClaimed);
         QVERIFY2(amp.contains("<param name=\"_fail\" slot=\"1\"") && amp.contains("<param name=\"_warn\" slot=\"2\""),
                  amp.constData());
-        QVERIFY(s.fx.readRepository("config/instances.xml").contains("id=\"T_OutB_AMP2\" type=\"T_OutB_amp\""));
+        QVERIFY(s.fx.readRepository("config/instances.xml")
+                    .contains("id=\"T_" + name.toLatin1() + "_AMP2\" type=\"T_" + name.toLatin1() + "_amp\""));
     }
 
     void manager_data() { zelk::testsupport::addReplyOrders({}); }
