@@ -79,12 +79,22 @@ QStringList slotcast::earlierOutputIds(const QString &modulePath) const
     return ids;
 }
 
+const std::vector<devTemplate> *slotcast::savedTemplates(const QString &modulePath) const
+{
+    for (const ExportJob &job : exportJobs) {
+        if (job.modulePath == modulePath && job.saved)
+            return &job.source.templates;
+    }
+    return nullptr;
+}
+
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
     templates.clear();
     keptTemplates.clear();
     const QString outputId = outputTypeId(currentFile);
     const QStringList earlierIds = currentFile ? earlierOutputIds(currentFile->path()) : QStringList();
+    const std::vector<devTemplate> *saved = currentFile ? savedTemplates(currentFile->path()) : nullptr;
     for (const TemplateLines &lines : pairTemplateLines(templateLines, instanceLines)) {
         devTemplate tpl;
         switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds)) {
@@ -94,6 +104,14 @@ void slotcast::loadTemplates(const QStringList &templateLines, const QStringList
             keptTemplates.append(lines);
             break;
         case TemplateLoad::Loaded: {
+            // Saved since the last export: its parameters are the ones the
+            // save gave the export, not the description file's yet.
+            if (saved) {
+                for (const devTemplate &earlier : *saved) {
+                    if (earlier.name() == tpl.name())
+                        tpl.paramSlots = earlier.paramSlots;
+                }
+            }
             claimRows(tpl);
             const QString name = tpl.name();
             templates[name] = std::make_unique<devTemplate>(std::move(tpl));
@@ -347,6 +365,7 @@ void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *para
         job->modulePath = file->path();
     }
     job->source = std::move(source);
+    job->saved = true;
     job->applied = false;
     job->unresolved.clear();
     for (const TemplateLines &lines : keptTemplates) {

@@ -236,6 +236,10 @@ private:
     // not yet exported, the latest first, then those of the output it was
     // copied from: its template descriptions are still under them.
     QStringList earlierOutputIds(const QString &modulePath) const;
+    // The templates the last save of the module file at modulePath gave
+    // its export, while that export is due (null otherwise): the
+    // description files hold their parameters only once it ran.
+    const std::vector<devTemplate> *savedTemplates(const QString &modulePath) const;
     // Why the current output cannot take the name (its device type ids are
     // in use); empty when it can.
     QString deviceIdClash(const QString &newName) const;
@@ -285,6 +289,9 @@ private:
         // output's until it is exported (a copy's source, and its earlier
         // ids).
         QStringList descriptionsFrom;
+        // The source is the one a save gave (not only the names a rename
+        // or a copy noted).
+        bool saved = false;
         bool applied = false;
     };
     std::vector<ExportJob> exportJobs;

@@ -250,6 +250,46 @@ private slots:
                     .contains("id=\"T_" + name.toLatin1() + "_AMP2\" type=\"T_" + name.toLatin1() + "_amp\""));
     }
 
+    // A template's slots changed in the manager, another output opened and
+    // this one opened again before apply: the template keeps the slots the
+    // page saved (its description file changes only at the export), and a
+    // later edit and apply write them.
+    void managerEditThenOpenedAgain()
+    {
+        TSession s;
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        s.prompts->answerDialog([](QDialog *d) {
+            // The parameters as "AMP1" + parameter names them.
+            d->findChild<QLineEdit *>("editPrefix")->setText(QStringLiteral("AMP1"));
+            auto *rows = d->findChild<QTreeWidget *>("listSlots");
+            for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+                if (rows->topLevelItem(i)->text(0) != QLatin1String("_fail"))
+                    continue;
+                // A confirmed edit of the slot cell, as the list reports it.
+                rows->topLevelItem(i)->setText(1, QStringLiteral("5"));
+                QMetaObject::invokeMethod(rows, "itemRenamed", Q_ARG(QTreeWidgetItem *, rows->topLevelItem(i)),
+                                          Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("5")));
+            }
+            return int(QDialog::Accepted);
+        });
+        s.child<QPushButton>("manTemp")->click();
+        s.host->pump();
+        QVERIFY(s.rowTexts().contains("AMP1_fail=amp/AMP1/105*"));
+        s.openOutput(QStringLiteral("OutC"));
+        s.host->pump();
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        QVERIFY2(s.rowTexts().contains("AMP1_fail=amp/AMP1/105*"), qPrintable(s.rowTexts().join(QLatin1Char(' '))));
+        s.infodriver()->setValue(13);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray amp = s.fx.readRepository(kDescAmp);
+        QVERIFY2(amp.contains("<param name=\"_fail\" slot=\"5\"") && amp.contains("<param name=\"_warn\" slot=\"2\""),
+                 amp.constData());
+    }
+
     void manager_data() { zelk::testsupport::addReplyOrders({}); }
     void manager()
     {
