@@ -111,13 +111,16 @@ public:
         use(record->number);
     }
     // The input of oldName goes by newName (not taken).
-    void rename(const QString &oldName, const QString &newName)
+    // Renames the input of oldName; the first shadowed input of oldName
+    // then takes that name and is returned (null when none).
+    Record *rename(const QString &oldName, const QString &newName)
     {
         Record *record = m_byName.take(oldName);
         if (!record)
-            return;
+            return nullptr;
         record->name = newName;
         m_byName.insert(newName, record);
+        return takeShadowed(oldName);
     }
     // Deletes the input of name: its number is free again (the search for
     // a free number starts no later than it), and the first shadowed input
@@ -131,14 +134,7 @@ public:
             release(record->number);
         m_searchStart = std::min(m_searchStart, record->number);
         delete record;
-        for (int i = 0; i < m_shadowed.size(); ++i) {
-            if (m_shadowed.at(i)->name == name) {
-                Record *next = m_shadowed.takeAt(i);
-                m_byName.insert(name, next);
-                return next;
-            }
-        }
-        return nullptr;
+        return takeShadowed(name);
     }
     // Every input: the edited ones by name, then the shadowed ones (what a
     // save writes).
@@ -187,6 +183,19 @@ public:
     }
 
 private:
+    // The first shadowed input of name becomes the input of that name (no
+    // input holds it now); null when there is none.
+    Record *takeShadowed(const QString &name)
+    {
+        for (int i = 0; i < m_shadowed.size(); ++i) {
+            if (m_shadowed.at(i)->name == name) {
+                Record *next = m_shadowed.takeAt(i);
+                m_byName.insert(name, next);
+                return next;
+            }
+        }
+        return nullptr;
+    }
     // One more input has number, one fewer (once they are counted).
     void use(int number)
     {

@@ -98,4 +98,19 @@ int firstFreeOutputNumber(const QString &localDir)
     return firstFreeNumber(localDir, {}, outputNumberOfEntry);
 }
 
+QString writtenNameProblem(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("The name may not hold control characters.");
+        if (c.unicode() > 0xff)
+            return QStringLiteral("The name may not hold characters beyond Latin-1: the file cannot keep them.");
+    }
+    // One byte a character from here on.
+    if (name.size() > kMaxModuleNameBytes)
+        return QStringLiteral("The name may not be longer than %1 characters: the module list reads no more.")
+            .arg(kMaxModuleNameBytes);
+    return QString();
+}
+
 } // namespace zelk

@@ -61,4 +61,15 @@ QString outputFilePath(const QString &system, int number);
 // there is no free name (a five-digit one would be listed by no page).
 int firstFreeOutputNumber(const QString &localDir);
 
+// --- Display names ---------------------------------------------------------
+
+// The most bytes of a module's [System] Name the module lists read (the
+// profile functions' limit).
+inline constexpr int kMaxModuleNameBytes = 255;
+// Why a display name would not be listed as it is written into the Latin-1
+// module file: a control character, a character beyond Latin-1 (written
+// as "?") or more than kMaxModuleNameBytes characters (listed cut); empty
+// when it would. The output pages check their names with it.
+QString writtenNameProblem(const QString &name);
+
 } // namespace zelk

@@ -8,13 +8,9 @@
 
 namespace logvault {
 
-// The most bytes of a Name the module list reads (the profile functions'
-// limit).
-constexpr int kMaxDisplayNameBytes = 255;
-
 // Why `name` cannot be a display name; empty when it can: not empty, no
-// blank at either end, no ";", no control character, nothing beyond
-// Latin-1 (the file's bytes) and at most kMaxDisplayNameBytes characters,
+// blank at either end, no ";", and what zelk::writtenNameProblem allows
+// (no control character, nothing beyond Latin-1, at most 255 characters),
 // so that the name written is the name listed.
 QString displayNameProblem(const QString &name);
 

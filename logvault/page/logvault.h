@@ -170,6 +170,9 @@ private:
     QStringList selectedNames() const;
     // Shows the current process again (its record changed).
     void showCurrentProcess();
+    // Pastes the clipboard's lines into the records of these processes
+    // (null: into every process).
+    void pasteInto(const QStringList *selected);
 
     // --- Members (the design's, in its order) ----------------------------------
     QString currentSystem;

@@ -199,20 +199,26 @@ void logvault::pasteAllProcs()
 
 void logvault::pasteSelectedProcs(bool selectedOnly)
 {
+    const QStringList selected = selectedOnly ? selectedNames() : QStringList();
+    pasteInto(selectedOnly ? &selected : nullptr);
+}
+
+void logvault::pasteInto(const QStringList *selected)
+{
     if (!currentFile || !currentRead)
         return;
     // What was typed into the shown process goes into its record first.
     if (currentProcess)
         page->storeProcessDetails(currentProcess);
     QSet<QString> names;
-    if (selectedOnly) {
-        for (const QString &name : selectedNames())
+    if (selected) {
+        for (const QString &name : *selected)
             names.insert(name);
     }
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    pasteProcessRows(text, content.processes, selectedOnly ? &names : nullptr);
+    pasteProcessRows(text, content.processes, selected ? &names : nullptr);
     // The fields show the pasted record before the rows are refreshed, so
     // nothing stores the old fields over it.
     showCurrentProcess();
@@ -223,13 +229,16 @@ void logvault::pasteSelectedProcs(bool selectedOnly)
 
 void logvault::pasteOptions()
 {
+    // The processes selected now: a reply the question's event loop
+    // delivers may read the file again, which clears the selection.
+    const QStringList selected = selectedNames();
     const int answer = zelk::prompt::choice(
         this, QStringLiteral("Alarms Database Output"), QStringLiteral("Do you want to Paste All procs or Selected?\n"),
         {QStringLiteral("&All"), QStringLiteral("&Selected"), QStringLiteral("&Cancel")}, 0, 2);
     if (answer == 0)
         pasteAllProcs();
     else if (answer == 1)
-        pasteSelectedProcs();
+        pasteInto(&selected);
 }
 
 void logvault::setSelectedProcs()
@@ -240,6 +249,9 @@ void logvault::setSelectedProcs()
     // the dialog starts from it and showing the record again keeps it.
     if (currentProcess)
         page->storeProcessDetails(currentProcess);
+    // The processes selected now: a reply the dialog's event loop delivers
+    // may read the file again, which clears the selection.
+    const QStringList names = selectedNames();
     auto dialog = std::make_unique<setDefaults>();
     if (currentProcess) {
         dialog->deviceEdit->setText(currentProcess->Device);
@@ -251,7 +263,7 @@ void logvault::setSelectedProcs()
     // The selected rows' records, found along the rows, in name order.
     std::vector<cProcess *> records;
     RecordWalk recordOf(content.processes);
-    for (const QString &name : selectedNames()) {
+    for (const QString &name : names) {
         if (cProcess *p = recordOf(name))
             records.push_back(p);
     }

@@ -379,18 +379,22 @@ void dialog::itemChanged()
 
 void dialog::itemChanged(const QString &)
 {
-    const int row = currentRow();
-    if (row >= 0) {
+    // The current row is held by its persistent index: a cell of the
+    // column the list is sorted on moves the row, and the later cells
+    // follow it.
+    const QPersistentModelIndex current(procListBox->currentIndex());
+    if (current.isValid()) {
         ProcessRowModel *rows = processRows();
-        rows->setText(row, 2, deviceEdit->text());
-        rows->setText(row, 3, groupEdit->text());
-        rows->setText(row, 4, QString::number(levelCombo->currentIndex()));
-        rows->setText(row, 5, okText->text());
-        rows->setText(row, 6, failText->text());
-        rows->setText(row, 7, ackText->text());
-        rows->setText(row, 8, ignoreText->text());
-        rows->setText(row, 9, unknownText->text());
-        rows->setText(row, 10, latchedText->text());
+        const QString texts[] = {deviceEdit->text(), groupEdit->text(),
+                                 QString::number(levelCombo->currentIndex()), okText->text(),
+                                 failText->text(), ackText->text(), ignoreText->text(),
+                                 unknownText->text(), latchedText->text()};
+        int column = ProcessRowModel::kFirstLogColumn;
+        for (const QString &text : texts) {
+            if (!current.isValid())
+                break;
+            rows->setText(current.row(), column++, text);
+        }
     }
     emit itemsChanged();
 }

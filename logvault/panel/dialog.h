@@ -20,6 +20,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class QAction;
 class QTimer;
@@ -33,8 +35,10 @@ class StatementJob;
 class TableJob;
 class TableModel;
 struct RowWrite;
+struct RowWriteResult;
 struct Statement;
 struct StatementResult;
+struct TableData;
 
 class dialog : public dialogBase
 {
@@ -166,11 +170,18 @@ private:
     void setToolButtonsEnabled(bool enabled);
     void setConnectionStatus(const QString &tools, const QString &edit, const QString &reason);
     void connectionLost(const QString &reason);
+    // The warning for the writes the server refused, if any; the first
+    // one's reason (empty when none gave one).
+    QString warnFailedWrites(const QList<RowWriteResult> &writes);
     // The table editor's jobs: one at a time; edits wait in a queue.
     bool startTableJob(TableJob *job);
     // Reads `table` on a job, in the order last chosen by a header.
     void readTable(const QString &table);
     void startNextEdit();
+    // The pending edits' rows and columns in `now`, the table read again:
+    // the one row named as when the edit was made (-1 when there is not
+    // exactly one), the column of the same name.
+    void rebaseEdits(const TableData &now);
     // The row `row` of the shown table found again: by its key, else by
     // every original value.
     void whereOf(int row, RowWrite *write) const;
@@ -197,7 +208,18 @@ private:
     QString m_sortColumn;                         // the column it is ordered by, if any
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_pendingRead;                        // chosen while a job ran: read next
-    struct PendingEdit { int row; int column; QString text; };
+    // An edit waiting for the running job: its cell, and what named its
+    // row when it was made (the key, or every value of a table without
+    // one), by which a table read again meanwhile finds the row.
+    struct PendingEdit
+    {
+        int row;
+        int column;
+        QString text;
+        QString columnName;
+        QStringList whereColumns;
+        QVariantList whereValues;
+    };
     QList<PendingEdit> m_edits;                   // edits waiting for the running job
     bool m_pasting = false;                       // the running write job is a paste
     int m_editRow = -1;                           // the row of the running edit

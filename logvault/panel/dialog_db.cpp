@@ -418,18 +418,19 @@ void dialog::fillDataTable(const QString &table)
             m_tableJob->cancel();
         return;
     }
-    if (!m_connection)
-        dbStartConnect();
-    if (!m_connection || m_connection->isRunning() || !m_connection->openedDatabase().isValid())
-        return;
     if (m_tableJob) {
-        // The job holds the connection: the read starts when it has ended
-        // (a read of the table chosen before stops at its next row).
+        // The job holds the connection (the GUI thread cannot look at it
+        // meanwhile): the read starts when it has ended (a read of the
+        // table chosen before stops at its next row).
         m_tableJob->cancel();
         m_pendingRead = table;
         m_tableName = table;
         return;
     }
+    if (!m_connection)
+        dbStartConnect();
+    if (!m_connection || m_connection->isRunning() || !m_connection->openedDatabase().isValid())
+        return;
     readTable(table);
 }
 
@@ -473,8 +474,58 @@ void dialog::whereOf(int row, RowWrite *write) const
 
 void dialog::editCell(int row, int column, const QString &text)
 {
-    m_edits.append(PendingEdit{row, column, text});
+    PendingEdit e{row, column, text, {}, {}, {}};
+    const TableData *t = m_tableModel->table();
+    if (t && row >= 0 && row < t->rowCount() && column >= 0 && column < t->columnCount()) {
+        // What names the row now: a table read again before the edit is
+        // written finds it by that (rebaseEdits).
+        RowWrite w;
+        whereOf(row, &w);
+        e.columnName = t->columns.at(column).name;
+        e.whereColumns = w.whereColumns;
+        e.whereValues = w.whereValues;
+    }
+    m_edits.append(e);
     startNextEdit();
+}
+
+void dialog::rebaseEdits(const TableData &now)
+{
+    for (PendingEdit &e : m_edits) {
+        e.row = -1;
+        e.column = -1;
+        for (int c = 0; c < now.columnCount(); ++c) {
+            if (now.columns.at(c).name == e.columnName)
+                e.column = c;
+        }
+        QList<int> columns;
+        for (const QString &name : std::as_const(e.whereColumns)) {
+            int at = -1;
+            for (int c = 0; c < now.columnCount() && at < 0; ++c) {
+                if (now.columns.at(c).name == name)
+                    at = c;
+            }
+            if (at < 0)
+                break;
+            columns << at;
+        }
+        if (columns.isEmpty() || columns.size() != e.whereColumns.size())
+            continue;
+        int found = -1;
+        for (int r = 0; r < now.rowCount(); ++r) {
+            bool same = true;
+            for (int i = 0; i < columns.size() && same; ++i)
+                same = now.cell(r, columns.at(i)).bound() == e.whereValues.at(i);
+            if (!same)
+                continue;
+            if (found >= 0) {
+                found = -1;   // not one row: the write names it as it was
+                break;
+            }
+            found = r;
+        }
+        e.row = found;
+    }
 }
 
 void dialog::startNextEdit()
@@ -483,18 +534,28 @@ void dialog::startNextEdit()
     if (m_tableJob || m_job || !m_connection || m_edits.isEmpty() || !t)
         return;
     const PendingEdit e = m_edits.takeFirst();
-    if (e.row < 0 || e.row >= t->rowCount() || e.column < 0 || e.column >= t->columnCount()
-        || t->columns.at(e.column).binary)
+    if (e.column < 0 || e.column >= t->columnCount() || t->columns.at(e.column).binary)
         return;
     RowWrite w;
     w.row = e.row;
     w.setColumns << t->columns.at(e.column).name;
     w.setValues << e.text;
-    whereOf(e.row, &w);
+    if (e.row >= 0 && e.row < t->rowCount()) {
+        whereOf(e.row, &w);
+    } else if (!e.whereColumns.isEmpty()) {
+        // The table read again holds no such row once: the write names it
+        // as it was when edited (and changes nothing unless it names one
+        // row); the table is read again after it.
+        w.row = -1;
+        w.whereColumns = e.whereColumns;
+        w.whereValues = e.whereValues;
+    } else {
+        return;
+    }
     auto *job = new TableJob(m_connection->connectionName(), TableJob::Write, m_connection->serverIsMySql());
     job->setWrites(m_tableName, t->columns, {w});
     m_pasting = false;
-    m_editRow = e.row;
+    m_editRow = w.row;
     startTableJob(job);
 }
 
@@ -525,12 +586,14 @@ void dialog::tableJobFinished()
         return;
     }
     if (!m_pendingRead.isEmpty() && !lost) {
-        // Another table was chosen meanwhile: read it now.
+        // Another table was chosen meanwhile: read it now. A write the
+        // server refused is told all the same.
         const QString next = m_pendingRead;
         m_pendingRead.clear();
         m_pasting = false;
         m_pasteRow = -1;
         readTable(next);
+        warnFailedWrites(writes);
         return;
     }
     if (kind == TableJob::Read) {
@@ -545,6 +608,9 @@ void dialog::tableJobFinished()
             m_tableName.clear();
             return;
         }
+        // Edits made while it was read (or written before) find their rows
+        // in it by what named them, not by where they stood.
+        rebaseEdits(*data);
         m_tableModel->setTable(std::move(data));
         if (m_pasteRow >= 0) {
             // After a paste: the last cell reached current, (B, R) selected.
@@ -561,6 +627,26 @@ void dialog::tableJobFinished()
     }
 
     // Writes: what the database holds is shown again.
+    if (!m_pasting && writes.size() == 1 && writes.first().ok && writes.first().hasAfter && m_tableModel->table()) {
+        // The edited row as the server holds it now; a failed edit keeps
+        // the stored value (the cell never took the typed one).
+        m_tableModel->replaceRow(m_editRow, writes.first().after);
+    }
+    const QString firstReason = warnFailedWrites(writes);
+    if (lost) {
+        connectionLost(firstReason.isEmpty() ? reason : firstReason);
+        return;
+    }
+    if (m_pasting || (!writes.isEmpty() && writes.first().ok && (!writes.first().hasAfter || m_editRow < 0))) {
+        m_pasting = false;
+        readTable(m_tableName);
+        return;
+    }
+    startNextEdit();
+}
+
+QString dialog::warnFailedWrites(const QList<RowWriteResult> &writes)
+{
     bool failed = false;
     QString firstReason;
     for (const RowWriteResult &r : writes) {
@@ -572,25 +658,11 @@ void dialog::tableJobFinished()
         if (firstReason.isEmpty())
             firstReason = r.reason;
     }
-    if (!m_pasting && writes.size() == 1 && writes.first().ok && writes.first().hasAfter && m_tableModel->table()) {
-        // The edited row as the server holds it now; a failed edit keeps
-        // the stored value (the cell never took the typed one).
-        m_tableModel->replaceRow(m_editRow, writes.first().after);
-    }
     if (failed)
         zelk::prompt::warning(this, kBoxCaption,
                               QStringLiteral("Unable to update all records.\nCheck for duplicates, write permission\nand data type.")
                                   + (firstReason.isEmpty() ? QString() : QStringLiteral("\n\n") + firstReason));
-    if (lost) {
-        connectionLost(firstReason.isEmpty() ? reason : firstReason);
-        return;
-    }
-    if (m_pasting || (!writes.isEmpty() && writes.first().ok && !writes.first().hasAfter)) {
-        m_pasting = false;
-        readTable(m_tableName);
-        return;
-    }
-    startNextEdit();
+    return firstReason;
 }
 
 void dialog::copyData()

@@ -42,7 +42,8 @@ QString displayNameProblem(const QString &name)
                               "or control characters.");
     if (name.contains(QLatin1Char(';')))
         return QStringLiteral("The name may not hold \";\".");
-    return QString();
+    // The name written into the module file is the name listed.
+    return zelk::writtenNameProblem(name);
 }
 
 int elapsedSeconds(const QElapsedTimer &timer)
@@ -340,10 +341,16 @@ void slotcast::menuDuplicateFile()
 {
     if (!currentFile || !currentRead || !duplicateAction->isEnabled())
         return;
+    // The copy's name passes the checks a rename passes: a long name may
+    // exceed what the module list reads.
+    const QString copyName = modules.copyName(currentFile->name());
+    const QString problem = displayNameProblem(copyName);
+    if (!problem.isEmpty()) {
+        zelk::prompt::critical(this, kEditorCaption, QStringLiteral("No copy was made. ") + problem);
+        return;
+    }
     if (!saveCurrent())
         return;
-    const QString source = currentFile->name();
-    const QString copyName = modules.copyName(source);
     ModuleFile content = currentContent;
     content.driver = page->infodriver();
     content.templateLines.clear();

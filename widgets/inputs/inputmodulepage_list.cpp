@@ -383,6 +383,12 @@ void InputModulePage::newFile(QString sFile)
     currentModule = module;
     showModuleTitle();
     enableModuleActions(true);
+    // The page is dirty from here on, so the new module is written at once
+    // (into the page's own copy): a module without a file would go from
+    // the list when the folder is read again (its checkout completing
+    // after its lock came, say).
+    loadingModule = false;
+    markDirty();
     saveCurrentFile(module);
 
     QTreeWidgetItem *row = rowOfModule(fileList, module);
@@ -394,9 +400,6 @@ void InputModulePage::newFile(QString sFile)
     m_panel->setEnableLevel(1);
     updateWriteAccess();
     fileList->startRename(row);
-
-    loadingModule = false;
-    markDirty();
 }
 
 void InputModulePage::menuDuplicateFile()
@@ -419,7 +422,10 @@ void InputModulePage::menuDuplicateFile()
     addFile(copy, entry);
     currentModule = copy;
     showModuleTitle();
-    // The panel's inputs (those of the module copied) go into the copy.
+    // The panel's inputs (those of the module copied) go into the copy at
+    // once: the page is dirty from here on, and a copy without a file would
+    // go from the list when the folder is read again.
+    markDirty();
     saveCurrentFile(copy);
 
     if (QTreeWidgetItem *row = rowOfModule(fileList, copy)) {
@@ -430,7 +436,6 @@ void InputModulePage::menuDuplicateFile()
     }
     enableModuleActions(true);
     updateWriteAccess();
-    markDirty();
 }
 
 // ---------------------------------------------------------------------------

@@ -560,24 +560,30 @@ public:
             applyToInput(m_currentInput);
         else
             m_currentInput = nullptr;
-        if (Input *next = m_inputs.remove(name)) {
-            const QVariant mark = QVariant::fromValue(quintptr(next));
-            for (int r = 0; r < lv_paste->topLevelItemCount(); ++r) {
-                QTreeWidgetItem *other = lv_paste->topLevelItem(r);
-                if (other->data(kName, inputpanel::kShadowedRole) != mark)
-                    continue;
-                other->setData(kName, inputpanel::kShadowedRole, QVariant());
-                other->setData(kName, Qt::ToolTipRole, QVariant());
-                if (!other->isHidden())
-                    other->setFlags(other->flags() | Qt::ItemIsSelectable);
-                if (InputRow *item = InputRow::from(other))
-                    item->setRenameEnabled(kName, true);
-                break;
-            }
-        }
+        releaseShadowedRow(m_inputs.remove(name));
         updateInputCount();
         delete row;
         return true;
+    }
+    // The row of a second input of a name, which has just become the input
+    // of that name (the first one went or was renamed), is one as any.
+    void releaseShadowedRow(const Input *input)
+    {
+        if (!input)
+            return;
+        const QVariant mark = QVariant::fromValue(quintptr(input));
+        for (int r = 0; r < lv_paste->topLevelItemCount(); ++r) {
+            QTreeWidgetItem *other = lv_paste->topLevelItem(r);
+            if (other->data(kName, inputpanel::kShadowedRole) != mark)
+                continue;
+            other->setData(kName, inputpanel::kShadowedRole, QVariant());
+            other->setData(kName, Qt::ToolTipRole, QVariant());
+            if (!other->isHidden())
+                other->setFlags(other->flags() | Qt::ItemIsSelectable);
+            if (InputRow *item = InputRow::from(other))
+                item->setRenameEnabled(kName, true);
+            break;
+        }
     }
 
     // --- What the slots do -----------------------------------------------------

@@ -199,7 +199,9 @@ public:
             return false;
         }
 
-        this->m_inputs.rename(oldName, text);
+        // A second input of the old name (its row said "delete or rename
+        // it") is the input of that name now.
+        this->releaseShadowedRow(this->m_inputs.rename(oldName, text));
         if (input == this->m_currentInput)
             this->m_qLabelInput->setText(this->texts().inputHeading.arg(input->name.toHtmlEscaped()));
         list->revalidateRow(row);

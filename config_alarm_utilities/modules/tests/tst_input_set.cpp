@@ -149,7 +149,7 @@ void TestInputSet::readAddRenameRemove()
         set.setSearchStart(3);
         QCOMPARE(set.nextNumber(), 4);
 
-        set.rename("New_Input_1", "D");
+        QVERIFY(!set.rename("New_Input_1", "D"));
         QVERIFY(!set.contains("New_Input_1"));
         QCOMPARE(set.value("D")->name, QStringLiteral("D"));
 
@@ -174,6 +174,19 @@ void TestInputSet::readAddRenameRemove()
         set.take(new Input(1, "Z"));
     }
     QCOMPARE(g_alive, 0);   // the set deletes what it holds
+    {
+        // Renaming the first input of a name: the shadowed one takes it.
+        InputSet<Input> set;
+        QVERIFY(set.take(new Input(1, "A")));
+        QVERIFY(!set.take(new Input(2, "A")));
+        Input *next = set.rename("A", "B");
+        QVERIFY(next);
+        QCOMPARE(next->number, 2);
+        QCOMPARE(set.value("A"), next);
+        QCOMPARE(set.value("B")->number, 1);
+        QVERIFY(set.shadowed().isEmpty());
+        QVERIFY(!set.rename("B", "C"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInputSet)

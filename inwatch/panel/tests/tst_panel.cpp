@@ -51,6 +51,14 @@ void touch(const QString &path, const QDateTime &time)
     QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
+// A module whose two inputs are named "Seven" (slots 1 and 2).
+QByteArray twoInputsOfOneName()
+{
+    return "[System]\nModule=inwatch\nName=Odd\nConfigTool=" + kTool.toLatin1() + "\n"
+           "[Input_7]\nName=Seven\nSource=I,1,1\nSourceType=Discrete\nAlarm=1\n"
+           "[Input_0008]\nName=Seven\nSource=I,1,2\nSourceType=Discrete\nAlarm=2\n";
+}
+
 } // namespace
 
 class TestInwatchPanel : public QObject
@@ -67,6 +75,7 @@ private slots:
     void missingFileChangesNothing();
     void inputSectionsOddities();
     void secondInputOfANameIsNotEdited();
+    void secondInputOfANameComesAliveOnRename();
     void saveByteForByte();
     void saveWithoutChangesWritesNothing();
     void saveStoresShownEditsFirst();
@@ -237,10 +246,7 @@ void TestInwatchPanel::secondInputOfANameIsNotEdited()
     // The panel edits the first input of a name; the second one's row is
     // shown but neither selected nor deleted in its place, until the first
     // one goes.
-    QVERIFY(writeFile(path("al_acq_0004.cfg"),
-                      "[System]\nModule=inwatch\nName=Odd\nConfigTool=" + kTool.toLatin1() + "\n"
-                      "[Input_7]\nName=Seven\nSource=I,1,1\nSourceType=Discrete\nAlarm=1\n"
-                      "[Input_0008]\nName=Seven\nSource=I,1,2\nSourceType=Discrete\nAlarm=2\n"));
+    QVERIFY(writeFile(path("al_acq_0004.cfg"), twoInputsOfOneName()));
     Panel panel;
     open(panel, "al_acq_0004.cfg");
     QTreeWidgetItem *first = panel->rowOfName("Seven");
@@ -288,6 +294,49 @@ void TestInwatchPanel::secondInputOfANameIsNotEdited()
     QCOMPARE(panel->currentInput(), panel->inputs().value("Seven"));
     QCOMPARE(list->topLevelItem(0)->text(15), QString("2"));
     list->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void TestInwatchPanel::secondInputOfANameComesAliveOnRename()
+{
+    // Its row says "delete or rename it": the first input renamed, the
+    // second one is the input of its name and its row is edited as any.
+    QVERIFY(writeFile(path("al_acq_0004.cfg"), twoInputsOfOneName()));
+    Panel panel;
+    open(panel, "al_acq_0004.cfg");
+    QTreeWidget *list = panel->lv_paste;
+    QTreeWidgetItem *first = panel->rowOfName("Seven");
+    QVERIFY(first);
+    QTreeWidgetItem *second = list->topLevelItem(list->indexOfTopLevelItem(first) == 0 ? 1 : 0);
+    QCOMPARE(panel->currentInput(), panel->inputs().value("Seven"));
+
+    first->setText(0, "Eight");
+    panel->applyInputRename(first, 0, "Eight");
+    QVERIFY(panel->inputs().value("Eight"));
+    QCOMPARE(panel->inputs().value("Eight")->slot, 1);
+    QVERIFY(panel->shadowedInputs().isEmpty());
+    QCOMPARE(panel->rowOfName("Seven"), second);
+    QCOMPARE(panel->inputs().value("Seven")->slot, 2);
+    QVERIFY(second->flags() & Qt::ItemIsSelectable);
+    QVERIFY(!second->data(0, Qt::ToolTipRole).isValid());
+    list->clearSelection();
+    second->setSelected(true);
+    QCOMPARE(panel->currentInput(), panel->inputs().value("Seven"));
+    QCOMPARE(panel->SlotSpin->value(), 2);
+    // Its name taken again is a clash.
+    list->clearSelection();
+    first->setSelected(true);
+    QCOMPARE(panel->currentInput(), panel->inputs().value("Eight"));
+    zelk::prompt::Recorder recorder;
+    panel->applyInputRename(first, 0, "Seven");
+    QCOMPARE(recorder.count(zelk::prompt::Kind::Critical), 1);
+    QCOMPARE(panel->inputs().keys(), (QStringList {"Eight", "Seven"}));
+
+    cAcqFile module("al_acq_0005.cfg", "Odd", 5, kTool, false);
+    module.setModified();
+    QVERIFY(panel->saveFile(&module, m_root.path(), kTool, true));
+    const QByteArray saved = readFile(path("al_acq_0005.cfg"));
+    QVERIFY(saved.contains("[Input_7]\nName=Eight\nSource=I,1,1\n"));
+    QVERIFY(saved.contains("[Input_0008]\nName=Seven\nSource=I,1,2\n"));
 }
 
 void TestInwatchPanel::saveByteForByte()

@@ -897,6 +897,65 @@ private slots:
         QCOMPARE(s.fx.readRepository(kMainLog), expected);
     }
 
+    // The process file changes while a bulk dialog is open (its download
+    // reply comes meanwhile): the file is read again with the new list, and
+    // the dialog's settings still go to the processes selected when it
+    // opened.
+    void bulkDialogDuringAReload_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("set selected") << "setManyButton";
+        QTest::newRow("templates") << "templateButton";
+        QTest::newRow("paste into selected") << "paste";
+    }
+    void bulkDialogDuringAReload()
+    {
+        QFETCH(QString, button);
+        Session s;
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(QStringLiteral("Main log"));
+        s.selectRows({"PUMP1_FLOW", "PUMP1_TEMP"});
+        QTest::qWait(1100);
+        s.fx.writeWorkingCopy(kProcDefB, s.fx.readWorkingCopy(kProcDefB) + "[NEWP]\nRule=INPUT\nGroup=New\n");
+        config_plugin_reply download;
+        download.status = 0;
+        download.op = QStringLiteral("download");
+        download.value = kProcDefB;
+        s.prompts->answerDialog([](QDialog *d) {
+            if (auto *set = d->findChild<QCheckBox *>(QStringLiteral("checkSetGroup"))) {
+                set->click();
+                d->findChild<QLineEdit *>(QStringLiteral("groupEdit"))->setText(QStringLiteral("Shift"));
+            } else {
+                // PUMP1's rows for PUMP2.
+                auto *table = d->findChild<QTableWidget *>(QStringLiteral("tableInstance"));
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    if (table->item(r, 0)->text() == QLatin1String("PUMP2"))
+                        table->item(r, 1)->setCheckState(Qt::Checked);
+                }
+            }
+            return int(QDialog::Accepted);
+        });
+        QApplication::clipboard()->setText(QStringLiteral("PUMP1_FLOW\tD1\tShift\nPUMP1_TEMP\tD1\tShift\n"
+                                                          "PUMP2_FLOW\tD2\tShift\n"));
+        s.prompts->answerChoice(1);   // Selected
+        {
+            zelk::testsupport::ReplyDuringPrompt during(s.page, download);
+            if (button == QLatin1String("paste"))
+                QVERIFY(QMetaObject::invokeMethod(s.page, "pasteOptions"));
+            else
+                s.button(qPrintable(button))->click();
+        }
+        QVERIFY(!s.record("NEWP").isEmpty());
+        if (button != QLatin1String("templateButton")) {
+            QCOMPARE(s.record("PUMP1_FLOW").section(QLatin1Char('|'), 2, 2), QStringLiteral("Shift"));
+            QCOMPARE(s.record("PUMP1_TEMP").section(QLatin1Char('|'), 2, 2), QStringLiteral("Shift"));
+            QCOMPARE(s.record("PUMP2_FLOW").section(QLatin1Char('|'), 2, 2), QString());
+        } else {
+            QCOMPARE(s.record("PUMP2_FLOW").section(QLatin1Char('|'), 1, 1), QStringLiteral("PUMP2"));
+        }
+        QVERIFY(s.host->isDirty(kPage));
+    }
+
     // F7: an Ok text typed into the page and not yet stored survives both
     // dialogs; a cancelled dialog changes no record.
     void dialogsKeepTyping()

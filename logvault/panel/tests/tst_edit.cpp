@@ -67,6 +67,10 @@ private slots:
     void copyCells();
     void pasteQuestionAndInserts_data();
     void pasteQuestionAndInserts();
+    void editWhileAPasteIsWritten_data();
+    void editWhileAPasteIsWritten();
+    void anotherTableWhileAJobRuns_data();
+    void anotherTableWhileAJobRuns();
     void rowsWithoutKey_data();
     void rowsWithoutKey();
     void oddNamesAndBinary_data();
@@ -349,6 +353,89 @@ void TestEdit::pasteQuestionAndInserts()
     QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id ORDER BY process_id) FROM process_data")),
              QStringLiteral("n5,p1,q2,x3"));
     QTRY_COMPARE(p->tableModel()->rowCount(), 4);
+}
+
+void TestEdit::editWhileAPasteIsWritten_data() { addRows(); }
+
+// A cell edited while a paste is being written waits for it; the table is
+// read again after the paste, with a row inserted above the edited one:
+// the edit goes to the row the user edited, not to the row now in its
+// place.
+void TestEdit::editWhileAPasteIsWritten()
+{
+    QFETCH(Target, target);
+    auto p = page(target);
+    QVERIFY(open(p.get(), QStringLiteral("process_data")));
+    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
+    QTRY_VERIFY(!p->runningTableJob());
+    focusTable(p.get());
+    QTRY_VERIFY(p->dataTable->hasFocus());
+    const int p2 = rowOf(p.get(), QStringLiteral("p2"));
+    QCOMPARE(p2, 1);
+    // From p3's process_id on: p3 unchanged, "a0" inserted (sorted first).
+    QApplication::clipboard()->setText(QStringLiteral("p3\na0"));
+    select(p.get(), 2, 0, 2, 0);
+    p->pasteData();
+    QVERIFY(p->runningTableJob());
+    p->tableModel()->setData(p->tableModel()->index(p2, 4), QStringLiteral("edited p2"));
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE current_text = 'edited p2'")),
+                 QStringLiteral("1"));
+    QTRY_VERIFY(!p->runningTableJob());
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id, '=', IFNULL(current_text, '') "
+                                           "ORDER BY process_id) FROM process_data")),
+             QStringLiteral("a0=,p1=,p2=edited p2,p3=three"));
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 0);
+    QTRY_COMPARE(cellText(p.get(), rowOf(p.get(), QStringLiteral("p2")), 4), QStringLiteral("edited p2"));
+}
+
+void TestEdit::anotherTableWhileAJobRuns_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("reading");   // else a refused edit is being written
+    const Target mysql{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")};
+    const Target odbc{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
+    QTest::newRow("mysql, reading") << mysql << true;
+    QTest::newRow("odbc, reading") << odbc << true;
+    QTest::newRow("mysql, writing") << mysql << false;
+    QTest::newRow("odbc, writing") << odbc << false;
+}
+
+// Another table chosen while a job runs on the connection: that table is
+// read once the job has ended (a read stops at its next row), never the
+// one chosen before; an edit the server refused meanwhile still gives its
+// warning.
+void TestEdit::anotherTableWhileAJobRuns()
+{
+    QFETCH(Target, target);
+    QFETCH(bool, reading);
+    QVERIFY(m_side->exec(QStringLiteral(
+        "INSERT INTO historical_log (date_time, text, device_name) SELECT '2017-10-01 00:00:00' + INTERVAL seq SECOND, "
+        "'State OK', CONCAT('DEV', seq MOD 100) FROM seq_1_to_100000")));
+    auto p = page(target);
+    if (reading) {
+        p->tabWidget->setCurrentWidget(p->dbEdit);
+        QTRY_VERIFY(p->tableCombo->findText(QStringLiteral("historical_log")) > 0);
+        emit p->tableCombo->textActivated(QStringLiteral("historical_log"));
+    } else {
+        QVERIFY(open(p.get(), QStringLiteral("process_data")));
+        p->tableModel()->setData(p->tableModel()->index(rowOf(p.get(), QStringLiteral("p2")), 0),
+                                 QStringLiteral("p3"));
+    }
+    QVERIFY(p->runningTableJob());
+    p->tableCombo->setCurrentIndex(p->tableCombo->findText(QString::fromLatin1(reading ? "process_data" : "historical_log")));
+    emit p->tableCombo->textActivated(p->tableCombo->currentText());
+    QTRY_VERIFY_WITH_TIMEOUT(!p->runningTableJob() && p->tableModel()->table(), 20000);
+    QCOMPARE(p->tableModel()->headerData(0, Qt::Horizontal).toString(),
+             QString::fromLatin1(reading ? "process_id" : "index_number"));
+    QCOMPARE(p->tableModel()->rowCount(), reading ? 3 : 100000);
+    QCOMPARE(p->dbStatus2->text(), QStringLiteral("Connected"));
+    QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), reading ? 0 : 1);
+    if (!reading) {
+        QVERIFY2(m_prompts->entries().at(0).text.contains(QLatin1String("Duplicate entry")),
+                 qPrintable(m_prompts->entries().at(0).text));
+    }
+    QCOMPARE(m_side->scalar(QStringLiteral("SELECT COUNT(*) FROM process_data WHERE process_id = 'p2'")),
+             QStringLiteral("1"));
 }
 
 void TestEdit::rowsWithoutKey_data() { addRows(); }

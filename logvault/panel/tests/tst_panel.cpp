@@ -141,6 +141,8 @@ private slots:
     void driversOffered();
     void connectionsShownAndStored();
     void processRows();
+    void mirrorFollowsItsRow_data();
+    void mirrorFollowsItsRow();
     void wideChangesRepaintTheRowsInSight();
     void wideChangesWaitForAPendingLayout();
     void actionsWorkOnTheirTab();
@@ -634,6 +636,45 @@ void TestPanel::processRows()
     QCOMPARE(cell(page->procListBox, 0, 0), QStringLiteral("b"));
     page->setProcessRows({});
     QCOMPARE(page->procListBox->model()->rowCount(), 0);
+}
+
+// The current row mirrors the detail fields also when the list is sorted on
+// a column they change: the row moves at the first changed cell, and the
+// later cells follow it, not the row that took its place.
+void TestPanel::mirrorFollowsItsRow_data()
+{
+    QTest::addColumn<int>("sortColumn");   // also the field typed into
+    QTest::newRow("Device") << 2;
+    QTest::newRow("Ok") << 5;
+}
+
+void TestPanel::mirrorFollowsItsRow()
+{
+    QFETCH(int, sortColumn);
+    QLineEdit *typedInto = sortColumn == 2 ? page->deviceEdit : page->okText;
+    page->setProcessRows({{QStringLiteral("a"), QString()}, {QStringLiteral("b"), QString()},
+                          {QStringLiteral("c"), QString()}});
+    page->procListBox->sortByColumn(sortColumn, Qt::AscendingOrder);
+    setCurrentRow(page->procListBox, 0);
+    QCOMPARE(cell(page->procListBox, 0, 0), QStringLiteral("a"));
+    cProcess p(QStringLiteral("a"));
+    p.Level = 1;
+    p.Fail = QStringLiteral("a fails");
+    p.Latched = QStringLiteral("a latched");
+    page->showProcessDetails(&p);
+    QTest::keyClicks(typedInto, QStringLiteral("zz"));
+
+    QCOMPARE(page->procListBox->currentIndex().data().toString(), QStringLiteral("a"));
+    const QAbstractItemModel *rows = page->procListBox->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QString name = cell(page->procListBox, row, 0);
+        const bool a = name == QLatin1String("a");
+        QCOMPARE(cell(page->procListBox, row, sortColumn), a ? QStringLiteral("zz") : QString());
+        QCOMPARE(cell(page->procListBox, row, 4), a ? QStringLiteral("1") : QString());
+        QCOMPARE(cell(page->procListBox, row, 6), a ? QStringLiteral("a fails") : QString());
+        QCOMPARE(cell(page->procListBox, row, 10), a ? QStringLiteral("a latched") : QString());
+    }
+    QCOMPARE(cell(page->procListBox, 2, 0), QStringLiteral("a"));   // sorted after the empty ones
 }
 
 void TestPanel::actionsWorkOnTheirTab()

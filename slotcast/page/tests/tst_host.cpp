@@ -470,6 +470,45 @@ private slots:
         QVERIFY(s.fx.readWorkingCopy(kOutputsB + "/al_out_0008.cfg").contains("Module=alm_zelk_opdb\n"));
     }
 
+    // "Copy 1 of " and the name must fit the 255 characters the module list
+    // reads: a longer copy is refused and nothing is written.
+    void copyOfLongName_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("fits") << 245 << true;
+        QTest::newRow("one over") << 246 << false;
+    }
+    void copyOfLongName()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, copied);
+        const QString path = kOutputsB + QStringLiteral("/al_out_0007.cfg");
+        const QString name(length, QLatin1Char('n'));
+        Session s;
+        s.fx.writeRepository(path, outputText(name, kPage, "[ZELK_CONFIG]\nDriver=3\n[Process]\nP1=4\n"));
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(name);
+        QCOMPARE(s.prop("currentFile"), path);
+        const int rows = s.fileList()->topLevelItemCount();
+        const int m = s.mark();
+        s.action("duplicate")->trigger();
+        const QString copyName = QStringLiteral("Copy 1 of ") + name;
+        if (copied) {
+            QVERIFY(s.prompted(m).isEmpty());
+            QCOMPARE(s.prop("currentFileName"), copyName);
+            QVERIFY(s.fx.readWorkingCopy(s.prop("currentFile")).contains("\nName=" + copyName.toLatin1() + "\n"));
+        } else {
+            QCOMPARE(s.prompted(m).size(), 1);
+            QVERIFY2(s.prompted(m).at(0).contains("critical \"cZELK Output Editor\" \"No copy was made. The name "
+                                                  "may not be longer than 255 characters"),
+                     qPrintable(s.prompted(m).at(0)));
+            QCOMPARE(s.prop("currentFile"), path);
+            QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + "/" + kOutputsB + "/al_out_0008.cfg"));
+        }
+        QCOMPARE(s.fileList()->topLevelItemCount(), rows + (copied ? 1 : 0));
+    }
+
     void rename_data()
     {
         QTest::addColumn<QString>("text");
@@ -480,6 +519,13 @@ private slots:
         QTest::newRow("slash") << "a/b" << "The name may not be";
         QTest::newRow("dot dot") << ".." << "The name may not be";
         QTest::newRow("semicolon") << "a;b" << "The name may not hold \\\";\\\".";
+        // The module file holds Latin-1 and the module list reads at most
+        // 255 bytes of its Name: the name written is the name listed.
+        QTest::newRow("beyond Latin-1") << QStringLiteral("Kessel \u03a9")
+                                        << "The name may not hold characters beyond Latin-1";
+        QTest::newRow("Latin-1") << QStringLiteral("Kessel \u00e9") << "";
+        QTest::newRow("256 characters") << QString(256, QLatin1Char('n'))
+                                        << "The name may not be longer than 255 characters";
         QTest::newRow("unchanged") << "Main" << "";
         QTest::newRow("good") << "Main <b>2" << "";
     }
@@ -509,8 +555,11 @@ private slots:
         QCOMPARE(s.host->isDirty(kPage), changed);
         if (changed) {
             QCOMPARE(s.topLabel()->text(),
-                     QStringLiteral("<h1>Alarms ZELK Output - Main &lt;b&gt;2</h1>"));
-            QVERIFY(s.commands(m).contains(cmd("lock", "config/devicetypes/B_Main <b>2.xml")));
+                     QStringLiteral("<h1>Alarms ZELK Output - ") + text.toHtmlEscaped() + QStringLiteral("</h1>"));
+            QVERIFY(s.commands(m).contains(cmd("lock", "config/devicetypes/B_" + text + ".xml")));
+            // Written as it is listed.
+            s.page->activate(false);
+            QVERIFY(s.fx.readWorkingCopy(kOutputsB + "/al_out_0001.cfg").contains("\nName=" + text.toLatin1() + "\n"));
         }
     }
 

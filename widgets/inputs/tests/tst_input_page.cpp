@@ -552,6 +552,58 @@ private slots:
         QCOMPARE(s.fx.readRepository(kInputsA + QLatin1Char('/') + w.otherModuleFile), other);
     }
 
+    // The folder's lock may come before its files (the host answers in any
+    // order): a module made or copied then is written at once into the
+    // page's own copy, so it is still listed and open when the folder
+    // completes and is read again, and Apply uploads it.
+    void moduleMadeBeforeTheFolderCompletes_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("new") << QStringLiteral("new");
+        QTest::newRow("duplicate") << QStringLiteral("duplicate");
+    }
+    void moduleMadeBeforeTheFolderCompletes()
+    {
+        QFETCH(QString, step);
+        Session s(ReplyOrder::LockFirst);
+        setCurrentSystem(QStringLiteral("A"));
+        s.page = s.open();
+        QVERIFY(s.page);
+        const QString moduleFile = kInputsA + QLatin1Char('/') + w.moduleFile;
+        const auto ready = [&] {
+            return s.action("new")->isEnabled()
+                && (step == QLatin1String("new") || s.list("modules").contains(w.module + QLatin1Char('|') + w.moduleFile));
+        };
+        for (int i = 0; i < 1000 && !ready(); ++i)
+            QVERIFY(s.host->pump(1) == 1);
+        QVERIFY(ready());
+        QVERIFY(!s.list("loadedDirs").contains(kInputsA));
+        if (step == QLatin1String("new")) {
+            s.action("new")->trigger();
+            QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        } else {
+            // Opened in the list (a navigation would wait for the folder).
+            const QList<QTreeWidgetItem *> rows = s.fileList()->findItems(w.module, Qt::MatchExactly);
+            QCOMPARE(rows.size(), 1);
+            s.fileList()->setCurrentItem(rows.first());
+            QCOMPARE(s.prop("currentModuleFile"), moduleFile);
+            s.action("duplicate")->trigger();
+        }
+        const QString made = kInputsA + QStringLiteral("/al_acq_0002.cfg");
+        QCOMPARE(s.prop("currentModuleFile"), made);
+        s.host->pump();
+        QVERIFY(s.list("loadedDirs").contains(kInputsA));
+        QCOMPARE(s.prop("currentModuleFile"), made);
+        const QString name = step == QLatin1String("new") ? QStringLiteral("al_acq_0002.cfg")
+                                                          : QStringLiteral("Copy 1 of ") + w.module;
+        QVERIFY2(s.list("modules").contains(name + QStringLiteral("|al_acq_0002.cfg")),
+                 qPrintable(s.list("modules").join(QLatin1Char(','))));
+        s.host->apply(w.page);
+        s.host->pump();
+        QVERIFY(s.fx.readRepository(made).contains("Name=" + name.toLatin1() + "\n"));
+        QVERIFY(!s.host->isDirty(w.page));
+    }
+
     void renameClash_data() { addOrders(); }
     void renameClash()
     {
