@@ -1199,13 +1199,30 @@ void alm_process::updateProcList(cProcess *process)
 {
     if (!process)
         return;
-    if (ProcessListViewItem *row = rowOf(process->name())) {
-        row->setText(2, process->ruleText);
-        row->setText(1, process->group);
-        // A rule change can make the inputs usable or not (an AND without
-        // inputs); other rows do not depend on this one's rule.
-        row->setValid(!process->hasInputProblem(true, true, processRegistry()));
+    if (ProcessListViewItem *row = rowOf(process->name()))
+        updateRow(row, *process);
+}
+
+void alm_process::updateProcRows(const QStringList &names)
+{
+    // One name index for all of them: looking each row up by walking the
+    // list made a group of 10,000 processes take seconds.
+    const QHash<QString, ProcessListViewItem *> rows = rowIndex();
+    for (const QString &name : names) {
+        const cProcess *process = processRegistry().find(name);
+        ProcessListViewItem *row = rows.value(name);
+        if (process && row)
+            updateRow(row, *process);
     }
+}
+
+void alm_process::updateRow(ProcessListViewItem *row, const cProcess &process)
+{
+    row->setText(2, process.ruleText);
+    row->setText(1, process.group);
+    // A rule change can make the inputs usable or not (an AND without
+    // inputs); other rows do not depend on this one's rule.
+    row->setValid(!process.hasInputProblem(true, true, processRegistry()));
 }
 
 void alm_process::listContextMenuAt(const QPoint &pos)

@@ -120,6 +120,10 @@ public:
                        const std::function<void(cProcess &, ProcessListViewItem *)> &change);
     // A new row for a record.
     ProcessListViewItem *addRow(cProcess *process);
+    // The rows of these processes show their group, rule and validity as
+    // the records have them now.
+    void updateProcRows(const QStringList &names);
+    void updateRow(ProcessListViewItem *row, const cProcess &process);
     // Shows the process of a row in the panel (it becomes current).
     void selectProcess(ProcessListViewItem *row);
 

@@ -151,13 +151,21 @@ void alm_process::duplicateProcess()
         return;
     ProcessRegistry &registry = processRegistry();
     QStringList refused;
+    // The panel's edits go into the record it shows first; each process is
+    // then copied as it is, and the last one ends up shown, as showing each
+    // in turn left it (each showing walked every process for its
+    // Contributes To list: duplicating 10,000 rows took most of a minute).
+    if (m_panel->isChanged())
+        markDirty();
+    m_panel->storeProcess();
+    ProcessListViewItem *last = nullptr;
     {
         SortingPause pause(m_list);
         for (ProcessListViewItem *row : rows) {
-            selectProcess(row);
             const QString name = row->text(0);
             if (!registry.contains(name))
                 continue;
+            last = row;
             QString why;
             if (cProcess *copy = addDuplicate(registry, name, &why))
                 addRow(copy);
@@ -165,6 +173,8 @@ void alm_process::duplicateProcess()
                 refused << why;
         }
     }
+    if (last)
+        selectProcess(last);
     m_panel->setProcessCount(registry.size());
     markDirty();
     updateValidity();
@@ -357,8 +367,7 @@ void alm_process::renameGroup()
     QStringList changed;
     logicbench::renameGroup(m_groups, processRegistry(), oldName, newName, &changed);
     m_panel->refillGroups();
-    for (const QString &name : std::as_const(changed))
-        updateProcList(processRegistry().find(name));
+    updateProcRows(changed);
     if (const cProcess *shown = m_panel->shownProcess())
         if (shown->group == newName)
             m_panel->showGroup(newName);
@@ -381,8 +390,7 @@ void alm_process::deleteGroup()
     QStringList changed;
     logicbench::deleteGroup(m_groups, processRegistry(), name, &changed);
     m_panel->refillGroups();
-    for (const QString &member : std::as_const(changed))
-        updateProcList(processRegistry().find(member));
+    updateProcRows(changed);
     if (shownHadIt)
         m_panel->showGroup(QString());
     markDirty();

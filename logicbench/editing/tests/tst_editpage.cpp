@@ -197,6 +197,39 @@ private slots:
         QVERIFY(p.rows().contains("copy_3_of_Fan"));
     }
 
+    // Several rows duplicated at once: what the panel shows unstored goes
+    // into the copy of its process, every other copy is its source as it
+    // is, and the last source ends up shown.
+    void duplicatesSeveral()
+    {
+        Page p;
+        // One row shown, its notes typed and not yet stored.
+        p.select({"MainPump"});
+        QCOMPARE(p.current(), QStringLiteral("MainPump"));
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("unstored"));
+        QVERIFY(p.invoke("duplicateProcess"));
+        QCOMPARE(p.current(), QStringLiteral("MainPump"));
+        // Several rows (the selection change stored the panel).
+        p.select({"Hall_Door"});
+        QCOMPARE(p.current(), QStringLiteral("Hall_Door"));
+        p.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("typed"));
+        p.select({"Fan", "Hall_Door", "Pump1_Alarm"});
+        p.setCurrent("Hall_Door");
+        QVERIFY(p.invoke("duplicateProcess"));
+        QCOMPARE(p.current(), QStringLiteral("Pump1_Alarm"));
+        QCOMPARE(p.panelWidget<QLabel>("labelNumberProcesses")->text(), QStringLiteral("14"));
+        QVERIFY(p.host->markedDirty(kPage));
+        p.written();
+        QCOMPARE(p.section("copy_1_of_Fan"), QByteArray("[copy_1_of_Fan]\nRule=INPUT\nGroup=Air\nInputs=1,1\n"));
+        QCOMPARE(p.section("copy_1_of_Hall_Door"),
+                 QByteArray("[copy_1_of_Hall_Door]\nRule=INPUT\nGroup=Hall\nInputs=1,2\nNotes=typed\n"));
+        QCOMPARE(p.section("Hall_Door"), QByteArray("[Hall_Door]\nRule=INPUT\nGroup=Hall\nInputs=1,2\nNotes=typed\n"));
+        QCOMPARE(p.section("copy_1_of_MainPump"),
+                 QByteArray("[copy_1_of_MainPump]\nRule=INPUT\nInputs=1,4\nNotes=unstored\n"));
+        QCOMPARE(p.section("copy_1_of_Pump1_Alarm"),
+                 QByteArray("[copy_1_of_Pump1_Alarm]\nRule=OR\nInputs=Pump1_Run,Pump1_Trip\n"));
+    }
+
     void renames_data()
     {
         QTest::addColumn<int>("answer");
