@@ -154,7 +154,25 @@ void instancesCustomTable::removeRows(const QList<int> &rows)
     // the model on every removal, which made removing rows picked one by
     // one quadratic.
     clearSelection();
+    // A current row that goes moves as a removal moves it: to the nearest
+    // row kept above it, else below it, else to none.
+    const auto gone = [&rows](int r) { return std::binary_search(rows.cbegin(), rows.cend(), r); };
+    const QModelIndex current = currentIndex();
+    int next = -1;
+    if (current.isValid() && gone(current.row())) {
+        for (int r = current.row() - 1; r >= 0 && next < 0; --r)
+            if (!gone(r))
+                next = r;
+        for (int r = current.row() + 1; r < rowCount() && next < 0; ++r)
+            if (!gone(r))
+                next = r;
+        if (next >= 0)   // its place once the rows above it are gone
+            next -= int(std::lower_bound(rows.cbegin(), rows.cend(), next) - rows.cbegin());
+    }
     m_model->removeRowsAt(rows);
+    if (next >= 0 && !currentIndex().isValid())
+        selectionModel()->setCurrentIndex(m_model->index(next, current.column()),
+                                          QItemSelectionModel::NoUpdate);
 }
 
 void instancesCustomTable::sortItems(int column, Qt::SortOrder order)

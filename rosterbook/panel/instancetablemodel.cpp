@@ -128,19 +128,49 @@ void InstanceTableModel::removeRowAt(int row)
 
 void InstanceTableModel::removeRowsAt(const QList<int> &rows)
 {
-    // From the last run up, so the rows of the runs above keep their places.
-    qsizetype i = rows.size();
-    while (i > 0) {
-        const int last = rows.at(--i);
-        int first = last;
-        while (i > 0 && rows.at(i - 1) == first - 1)
-            first = rows.at(--i);
-        if (first < 0 || last >= int(m_rows.size()))
-            continue;
-        beginRemoveRows(QModelIndex(), first, last);
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    QList<int> gone;
+    gone.reserve(rows.size());
+    for (int r : rows)
+        if (r >= 0 && r < int(m_rows.size()))
+            gone.append(r);
+    if (gone.isEmpty())
+        return;
+    if (gone.last() - gone.first() + 1 == gone.size()) {
+        // One run of neighbouring rows: one removal.
+        beginRemoveRows(QModelIndex(), gone.first(), gone.last());
+        m_rows.erase(m_rows.begin() + gone.first(), m_rows.begin() + gone.last() + 1);
         endRemoveRows();
+        return;
     }
+    // Several runs leave in one layout change, the rows kept moving up in
+    // one pass. A removal per run moved every later row, and every
+    // persistent index after it, once per run: deleting every other of
+    // 10,000 selected rows of 50,000 took seconds.
+    emit layoutAboutToBeChanged();
+    std::vector<int> to(m_rows.size());
+    size_t kept = 0;
+    qsizetype next = 0;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (next < gone.size() && gone.at(next) == int(r)) {
+            ++next;
+            to[r] = -1;
+            continue;
+        }
+        to[r] = int(kept);
+        if (kept != r)
+            m_rows[kept] = std::move(m_rows[r]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        const int row = i.row() >= 0 && i.row() < int(to.size()) ? to[size_t(i.row())] : -1;
+        after.append(row < 0 ? QModelIndex() : index(row, i.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 QString InstanceTableModel::text(int row, int column) const

@@ -56,9 +56,10 @@ public:
     void setListedRows(std::shared_ptr<const ListedRows> listed);
     int appendRow(Row row);
     void removeRowAt(int row);
-    // Removes the rows (ascending, each once), each run of neighbouring
-    // rows in one step: removing many rows one by one moved every row
-    // after each of them again.
+    // Removes the rows (ascending, each once) in one step: one removal for
+    // a run of neighbouring rows, one layout change for several runs (the
+    // persistent indexes of the rows gone become invalid). Removing many
+    // rows one by one moved every row after each of them again.
     void removeRowsAt(const QList<int> &rows);
 
     QString text(int row, int column) const;

@@ -141,17 +141,27 @@ QString applyWarningText(const QStringList &clashes, const QStringList &missing)
 namespace slotcast {
 
 TemplateLoad loadTemplate(const TemplateLines &lines, const QString &rootDir, const QString &outputTypeId,
-                          bool folderComplete, devTemplate *out)
+                          bool folderComplete, devTemplate *out, const QStringList &earlierOutputIds)
 {
     if (!lines.hasInstances)
         return TemplateLoad::Drop;
     devTemplate tpl(lines.templateLine);
-    const QString id = templateTypeId(outputTypeId, tpl.name());
+    QString id = templateTypeId(outputTypeId, tpl.name());
     const QString relative = descriptionRelativePath(id);
     if (tpl.name().isEmpty() || relative.isEmpty() || !folderComplete)
         return TemplateLoad::Keep;
     tpl.setInstancesText(templateLineValue(lines.instancesLine));
-    const QString path = rootDir + QLatin1Char('/') + relative;
+    QString path = rootDir + QLatin1Char('/') + relative;
+    // Not exported under the name it has now: the description is still
+    // under an id the output had.
+    for (qsizetype i = 0; i < earlierOutputIds.size() && !QFileInfo::exists(path); ++i) {
+        const QString earlierId = templateTypeId(earlierOutputIds.at(i), tpl.name());
+        const QString earlier = descriptionRelativePath(earlierId);
+        if (!earlier.isEmpty() && QFileInfo::exists(rootDir + QLatin1Char('/') + earlier)) {
+            id = earlierId;
+            path = rootDir + QLatin1Char('/') + earlier;
+        }
+    }
     if (QFileInfo::exists(path) && !tpl.loadDevDesc(path, id)) {
         qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::loadTemplates - ") + relative
                 + QStringLiteral(" is not the description of ") + id + QStringLiteral(": template kept as its lines");

@@ -98,9 +98,13 @@ enum class TemplateLoad {
     Drop,     // no [Instances] line: dropped, as the file format says
 };
 // Reads a template from its lines and its description file
-// rootDir/config/devicetypes/<outputTypeId>_<name>.xml into out.
+// rootDir/config/devicetypes/<outputTypeId>_<name>.xml into out. An output
+// renamed since its last export has its descriptions still under the ids
+// it had (earlierOutputIds, the latest first): when the file under the id
+// now is missing, the first of those that is there is read.
 TemplateLoad loadTemplate(const TemplateLines &lines, const QString &rootDir,
-                          const QString &outputTypeId, bool folderComplete, devTemplate *out);
+                          const QString &outputTypeId, bool folderComplete, devTemplate *out,
+                          const QStringList &earlierOutputIds = {});
 
 // The first id of the device model's lists under rootDir that one of the
 // given ids would repeat: a `type` whose id is in types, or an `instance`

@@ -66,20 +66,52 @@ void slotcast::claimRows(const devTemplate &tpl)
     }
 }
 
+QStringList slotcast::earlierOutputIds(const QString &modulePath) const
+{
+    QStringList ids;
+    for (const ExportJob &job : exportJobs) {
+        if (job.modulePath != modulePath)
+            continue;
+        for (auto it = job.renames.crbegin(); it != job.renames.crend(); ++it)
+            ids << it->first;
+        ids << job.descriptionsFrom;
+    }
+    return ids;
+}
+
+const std::vector<devTemplate> *slotcast::savedTemplates(const QString &modulePath) const
+{
+    for (const ExportJob &job : exportJobs) {
+        if (job.modulePath == modulePath && job.saved)
+            return &job.source.templates;
+    }
+    return nullptr;
+}
+
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
     templates.clear();
     keptTemplates.clear();
     const QString outputId = outputTypeId(currentFile);
+    const QStringList earlierIds = currentFile ? earlierOutputIds(currentFile->path()) : QStringList();
+    const std::vector<devTemplate> *saved = currentFile ? savedTemplates(currentFile->path()) : nullptr;
     for (const TemplateLines &lines : pairTemplateLines(templateLines, instanceLines)) {
         devTemplate tpl;
-        switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl)) {
+        switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds)) {
         case TemplateLoad::Drop:
             break;
         case TemplateLoad::Keep:
             keptTemplates.append(lines);
             break;
         case TemplateLoad::Loaded: {
+            // Saved since the last export: its parameters are the ones the
+            // save gave the export, not the description file's yet.
+            if (saved) {
+                for (const devTemplate &earlier : *saved) {
+                    if (earlier.name() == tpl.name())
+                        tpl.paramSlots = earlier.paramSlots;
+                }
+            }
             claimRows(tpl);
             const QString name = tpl.name();
             templates[name] = std::make_unique<devTemplate>(std::move(tpl));
@@ -97,11 +129,12 @@ void slotcast::resolveKeptTemplates()
     const QList<TemplateLines> kept = keptTemplates;
     keptTemplates.clear();
     const QString outputId = outputTypeId(currentFile);
+    const QStringList earlierIds = earlierOutputIds(currentFile->path());
     const bool sorting = page->procList->isSortingEnabled();
     page->procList->setSortingEnabled(false);
     for (const TemplateLines &lines : kept) {
         devTemplate tpl;
-        if (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl) != TemplateLoad::Loaded
+        if (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds) != TemplateLoad::Loaded
             || templates.count(tpl.name())) {
             keptTemplates.append(lines);
             continue;
@@ -332,6 +365,7 @@ void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *para
         job->modulePath = file->path();
     }
     job->source = std::move(source);
+    job->saved = true;
     job->applied = false;
     job->unresolved.clear();
     for (const TemplateLines &lines : keptTemplates) {
@@ -383,9 +417,10 @@ bool slotcast::runExport(ExportJob &job, bool report)
             return false;
         }
         const QString outputId = ::slotcast::outputTypeId(job.source.system, job.source.outputName);
+        const QStringList earlierIds = earlierOutputIds(job.modulePath);
         for (const TemplateLines &lines : std::as_const(job.unresolved)) {
             devTemplate tpl;
-            if (loadTemplate(lines, rootDir(), outputId, true, &tpl) == TemplateLoad::Loaded)
+            if (loadTemplate(lines, rootDir(), outputId, true, &tpl, earlierIds) == TemplateLoad::Loaded)
                 job.source.templates.push_back(tpl);
         }
         std::sort(job.source.templates.begin(), job.source.templates.end(),

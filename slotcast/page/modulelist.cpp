@@ -358,9 +358,21 @@ void slotcast::menuDuplicateFile()
     templateSections(content.templateLines, content.instanceLines);
     std::vector<devTemplate> copies;
     copyTemplates(copies);
+    const QStringList sourceIds = QStringList{outputTypeId(currentFile)} + earlierOutputIds(currentFile->path());
     cOutputFile *record = createFile(copyName, std::move(content), currentRows());
     if (!record)
         return;
+    {
+        // Until the copy is exported its templates' descriptions are the
+        // source's: read again before that, it reads them there. What it
+        // writes comes with the save that follows.
+        ExportJob job;
+        job.modulePath = record->path();
+        job.source.system = currentSystem;
+        job.source.outputName = copyName;
+        job.descriptionsFrom = sourceIds;
+        exportJobs.push_back(std::move(job));
+    }
     QTreeWidgetItem *item = itemOf(record);
     fileList->clearSelection();
     item->setSelected(true);

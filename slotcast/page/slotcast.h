@@ -232,6 +232,14 @@ private:
     void claimRows(const devTemplate &tpl);
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
+    // The output type ids the module file at modulePath had before renames
+    // not yet exported, the latest first, then those of the output it was
+    // copied from: its template descriptions are still under them.
+    QStringList earlierOutputIds(const QString &modulePath) const;
+    // The templates the last save of the module file at modulePath gave
+    // its export, while that export is due (null otherwise): the
+    // description files hold their parameters only once it ran.
+    const std::vector<devTemplate> *savedTemplates(const QString &modulePath) const;
     // Why the current output cannot take the name (its device type ids are
     // in use); empty when it can.
     QString deviceIdClash(const QString &newName) const;
@@ -277,6 +285,13 @@ private:
         QList<TemplateLines> unresolved;
         // Old output type id -> the template names it had.
         QList<QPair<QString, QStringList>> renames;
+        // Output type ids whose template descriptions stand for this
+        // output's until it is exported (a copy's source, and its earlier
+        // ids).
+        QStringList descriptionsFrom;
+        // The source is the one a save gave (not only the names a rename
+        // or a copy noted).
+        bool saved = false;
         bool applied = false;
     };
     std::vector<ExportJob> exportJobs;

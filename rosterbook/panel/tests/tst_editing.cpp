@@ -15,8 +15,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -493,6 +495,7 @@ void TestEditing::deleteRunsOfRows()
     QVERIFY(writeAll(path("instances.xml"), list + "</instances>\n"));
     rosterbookDlg panel(m_dir.path());
     load(panel);
+    panel.show();   // the view follows the rows as on the screen
     instancesCustomTable *devices = panel.tableDevices;
     devices->sortColumn(0);
     devices->sortColumn(0);   // descending: D129 first
@@ -504,6 +507,7 @@ void TestEditing::deleteRunsOfRows()
     devices->setCurrentCell(8, 0);
     selectRows(devices, picked);
     panel.doDeleteInstance();
+    QCoreApplication::processEvents();
 
     QCOMPARE(devices->rowCount(), 30 - int(picked.size()));
     QVERIFY(devices->selectionModel()->selection().isEmpty());
@@ -519,7 +523,17 @@ void TestEditing::deleteRunsOfRows()
     QCOMPARE(ids(panel).size(), 30 - int(picked.size()));
     for (int r = 0; r < devices->rowCount(); ++r)
         QCOMPARE(devices->rows()->rowId(r), devices->cellText(r, 0));
+    QCOMPARE(devices->verticalHeader()->count(), devices->rowCount());
+    QVERIFY(devices->visualRect(devices->rows()->index(devices->rowCount() - 1, 0)).isValid());
+    // The current row (D121, gone with D122) moved to the nearest row kept
+    // above it, as a removal moves it.
     QVERIFY(devices->currentIndex().isValid());
+    QCOMPARE(devices->cellText(devices->currentIndex().row(), 0), QString("D123"));
+
+    // The rows left take edits as before.
+    const int row = rowOf(devices, "D110");
+    devices->item(row, 7).setText("Shed");
+    QCOMPARE(first(panel, "D110").attribute("location"), QString("Shed"));
 }
 
 // A view whose file repeats a group id: a group goes by its id (the first

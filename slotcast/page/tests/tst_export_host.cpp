@@ -206,6 +206,90 @@ private slots:
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("OutB"));
     }
 
+    // A rename or a copy not yet applied, another output opened and the
+    // renamed output or the copy opened again: its templates keep their
+    // parameters (their description files are still under the old name
+    // until the export), the rows stay claimed, and apply writes the
+    // descriptions under the new name.
+    void renamedThenOpenedAgain_data()
+    {
+        QTest::addColumn<bool>("copy");   // else a rename
+        QTest::newRow("renamed") << false;
+        QTest::newRow("copied") << true;
+    }
+    void renamedThenOpenedAgain()
+    {
+        QFETCH(bool, copy);
+        const QString name = copy ? QStringLiteral("Copy 1 of OutA") : QStringLiteral("OutB");
+        TSession s;
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        if (copy) {
+            s.action("duplicate")->trigger();
+        } else {
+            s.action("rename")->trigger();
+            QVERIFY(zelk::testsupport::PageSession::finishRename(s.fileList(), name));
+        }
+        s.host->pump();
+        s.openOutput(QStringLiteral("OutC"));
+        s.host->pump();
+        s.openOutput(name);
+        s.host->pump();
+        QCOMPARE(s.prop("currentFileName"), name);
+        QCOMPARE(s.list("templateNames"), QStringList{"amp"});
+        const QStringList rowsShown = s.rowTexts();
+        s.infodriver()->setValue(13);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray amp = s.fx.readRepository("config/devicetypes/T_" + name + "_amp.xml");
+        QCOMPARE(rowsShown, kClaimed);
+        QVERIFY2(amp.contains("<param name=\"_fail\" slot=\"1\"") && amp.contains("<param name=\"_warn\" slot=\"2\""),
+                 amp.constData());
+        QVERIFY(s.fx.readRepository("config/instances.xml")
+                    .contains("id=\"T_" + name.toLatin1() + "_AMP2\" type=\"T_" + name.toLatin1() + "_amp\""));
+    }
+
+    // A template's slots changed in the manager, another output opened and
+    // this one opened again before apply: the template keeps the slots the
+    // page saved (its description file changes only at the export), and a
+    // later edit and apply write them.
+    void managerEditThenOpenedAgain()
+    {
+        TSession s;
+        QVERIFY(s.start(QStringLiteral("T")));
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        s.prompts->answerDialog([](QDialog *d) {
+            // The parameters as "AMP1" + parameter names them.
+            d->findChild<QLineEdit *>("editPrefix")->setText(QStringLiteral("AMP1"));
+            auto *rows = d->findChild<QTreeWidget *>("listSlots");
+            for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+                if (rows->topLevelItem(i)->text(0) != QLatin1String("_fail"))
+                    continue;
+                // A confirmed edit of the slot cell, as the list reports it.
+                rows->topLevelItem(i)->setText(1, QStringLiteral("5"));
+                QMetaObject::invokeMethod(rows, "itemRenamed", Q_ARG(QTreeWidgetItem *, rows->topLevelItem(i)),
+                                          Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("5")));
+            }
+            return int(QDialog::Accepted);
+        });
+        s.child<QPushButton>("manTemp")->click();
+        s.host->pump();
+        QVERIFY(s.rowTexts().contains("AMP1_fail=amp/AMP1/105*"));
+        s.openOutput(QStringLiteral("OutC"));
+        s.host->pump();
+        s.openOutput(QStringLiteral("OutA"));
+        s.host->pump();
+        QVERIFY2(s.rowTexts().contains("AMP1_fail=amp/AMP1/105*"), qPrintable(s.rowTexts().join(QLatin1Char(' '))));
+        s.infodriver()->setValue(13);
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray amp = s.fx.readRepository(kDescAmp);
+        QVERIFY2(amp.contains("<param name=\"_fail\" slot=\"5\"") && amp.contains("<param name=\"_warn\" slot=\"2\""),
+                 amp.constData());
+    }
+
     void manager_data() { zelk::testsupport::addReplyOrders({}); }
     void manager()
     {
