@@ -882,13 +882,16 @@ namespace {
 
 // Gathers the file's bytes for a sink: pieces that follow each other in
 // memory are joined into one run; long runs go to the sink as they are,
-// short ones and line ends are copied into a buffer.
+// short ones and line ends are copied into a buffer (kept in *keep once
+// handed over, when given, so that every part stays where it is).
 class Writer {
 public:
-    Writer(const std::function<bool(std::string_view)> &sink, size_t chunk, size_t total)
-        : m_sink(sink), m_chunk(std::max<size_t>(chunk, 1))
+    Writer(const std::function<bool(std::string_view)> &sink, size_t chunk, size_t total,
+           std::deque<std::string> *keep)
+        : m_sink(sink), m_chunk(std::max<size_t>(chunk, 1)), m_keep(keep),
+          m_room(std::min(m_chunk, total) + 1024)
     {
-        m_buffer.reserve(std::min(m_chunk, total) + 1024);
+        m_buffer.reserve(m_room);
     }
 
     void piece(const char *begin, const char *end)
@@ -906,7 +909,7 @@ public:
     {
         flushRun();
         if (m_ok && !m_buffer.empty())
-            m_ok = m_sink(m_buffer);
+            flushBuffer();
         return m_ok;
     }
 
@@ -914,6 +917,19 @@ public:
 
 private:
     static constexpr size_t kCopyBelow = 4096;
+
+    void flushBuffer()
+    {
+        if (!m_keep) {
+            m_ok = m_sink(m_buffer);
+            m_buffer.clear();
+            return;
+        }
+        m_keep->push_back(std::move(m_buffer));
+        m_buffer = std::string();
+        m_buffer.reserve(m_room);
+        m_ok = m_sink(m_keep->back());
+    }
 
     void flushRun()
     {
@@ -925,10 +941,8 @@ private:
         if (size < kCopyBelow && m_buffer.size() + size <= m_chunk) {
             m_buffer.append(m_begin, size);
         } else {
-            if (!m_buffer.empty()) {
-                m_ok = m_sink(m_buffer);
-                m_buffer.clear();
-            }
+            if (!m_buffer.empty())
+                flushBuffer();
             for (const char *p = m_begin; m_ok && p < m_end;) {
                 const size_t n = std::min(m_chunk, size_t(m_end - p));
                 m_ok = m_sink(std::string_view(p, n));
@@ -940,6 +954,8 @@ private:
 
     const std::function<bool(std::string_view)> &m_sink;
     const size_t m_chunk;
+    std::deque<std::string> *const m_keep;
+    const size_t m_room;
     std::string m_buffer;
     const char *m_begin = nullptr;
     const char *m_end = nullptr;
@@ -948,9 +964,10 @@ private:
 
 } // namespace
 
-bool IniFile::writeTo(const std::function<bool(std::string_view)> &sink, size_t chunk) const
+bool IniFile::writeTo(const std::function<bool(std::string_view)> &sink, size_t chunk,
+                      std::deque<std::string> *keep) const
 {
-    Writer out(sink, chunk, m_source.size() + m_extra);
+    Writer out(sink, chunk, m_source.size() + m_extra, keep);
     const char *const sourceBegin = m_source.data();
     const char *const sourceEnd = sourceBegin + m_source.size();
     for (const Section &s : m_sections) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -196,8 +197,11 @@ public:
 
     std::string serialize() const;
     // Hands the file's bytes to sink in chunks of about chunk bytes; stops
-    // and returns false when sink does.
-    bool writeTo(const std::function<bool(std::string_view)> &sink, size_t chunk = 256 * 1024) const;
+    // and returns false when sink does. With keep, every part handed over
+    // stays valid while this file is unchanged and *keep lives (short
+    // pieces are copied there), so they can be written in one go.
+    bool writeTo(const std::function<bool(std::string_view)> &sink, size_t chunk = 256 * 1024,
+                 std::deque<std::string> *keep = nullptr) const;
     const std::string &source() const { return m_source; }
 
 private:

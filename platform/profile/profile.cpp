@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +32,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 using zelk::profile_detail::IniFile;
@@ -280,6 +282,34 @@ Entry *acquire(const std::string &key, ReadResult &result)
     return &e;
 }
 
+// Writes parts to fd, in order, with as few calls as the system allows;
+// 0, or the error.
+int writeGathered(int fd, std::vector<iovec> &parts)
+{
+    const size_t most = size_t(std::max(1L, std::min(::sysconf(_SC_IOV_MAX), 1024L)));
+    size_t next = 0;
+    while (next < parts.size()) {
+        const int count = int(std::min(most, parts.size() - next));
+        const ssize_t n = ::writev(fd, parts.data() + next, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        // Past what was written; a part written in part is cut.
+        size_t done = size_t(n);
+        while (next < parts.size() && done >= parts[next].iov_len)
+            done -= parts[next++].iov_len;
+        if (done > 0) {
+            parts[next].iov_base = static_cast<char *>(parts[next].iov_base) + done;
+            parts[next].iov_len -= done;
+        }
+    }
+    return 0;
+}
+
 bool writeEntry(const std::string &key, Entry &e)
 {
     const QString path = QFile::decodeName(QByteArray::fromStdString(key));
@@ -289,17 +319,32 @@ bool writeEntry(const std::string &key, Entry &e)
     }
     QSaveFile file(path);
     uint64_t size = 0;
+    // The parts in order, written in one gathered write: the file system
+    // takes one write of the whole text markedly faster than a write per
+    // part (the sync after it too).
+    std::deque<std::string> kept;
+    std::vector<iovec> parts;
+    int writeError = 0;
     bool ok = file.open(QIODevice::WriteOnly)
-        && e.doc->writeTo([&](std::string_view part) {
-               size += part.size();
-               return file.write(part.data(), qint64(part.size())) == qint64(part.size());
-           });
+        && e.doc->writeTo(
+               [&](std::string_view part) {
+                   size += part.size();
+                   if (!part.empty())
+                       parts.push_back({const_cast<char *>(part.data()), part.size()});
+                   return true;
+               },
+               256 * 1024, &kept);
+    if (ok) {
+        writeError = writeGathered(file.handle(), parts);
+        ok = writeError == 0;
+    }
     if (!ok && file.isOpen())
         file.cancelWriting();
     if (ok)
         ok = file.commit();
     if (!ok) {
-        qWarning("Profile: cannot write %s: %s", key.c_str(), qPrintable(file.errorString()));
+        qWarning("Profile: cannot write %s: %s", key.c_str(),
+                 writeError ? std::strerror(writeError) : qPrintable(file.errorString()));
         return false;
     }
     ++g_stats.fileWrites;
