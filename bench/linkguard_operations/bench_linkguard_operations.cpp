@@ -89,6 +89,8 @@ int main(int argc, char **argv)
         die("cannot write the module");
     Host host;
     zelk::prompt::Recorder recorder;
+    // Started as the create-process dialog is answered (its OK).
+    QElapsedTimer answered;
     auto openPanel = [&] {
         auto panel = std::make_unique<linkguard::Dialog>(&host, nullptr, nullptr, nullptr,
                                                          Qt::WindowFlags(), QProcessEnvironment());
@@ -107,7 +109,7 @@ int main(int argc, char **argv)
         if (!panel->loadProcesses(procs))
             die("cannot read proc_def.cfg");
         linkguard::newProc::forgetRemembered();
-        recorder.answerDialog([overall](QDialog *d) {
+        recorder.answerDialog([overall, &answered](QDialog *d) {
             auto *dialog = qobject_cast<linkguard::newProc *>(d);
             dialog->radioAll->setChecked(true);
             dialog->m_pqEditProcessPrefix->setText(QStringLiteral("P_"));
@@ -117,6 +119,7 @@ int main(int argc, char **argv)
                 dialog->m_pqCheckAddDriverOverall->setChecked(true);
                 dialog->m_pqCheckAddGlobalOverall->setChecked(true);
             }
+            answered.start();
             return 1;
         });
         return panel;
@@ -173,7 +176,7 @@ int main(int argc, char **argv)
     if (only.isEmpty() || only == "processes") {
         // --- 2. Processes for all inputs -----------------------------------------
         const QByteArray original = zelk::benchgen::processFile(10000);
-        std::vector<double> made, whole, making, saving, faultsMaking, faultsSaving;
+        std::vector<double> made, afterOk, whole, making, saving, faultsMaking, faultsSaving;
         qint64 size = 0;
         const int processRounds = only.isEmpty() ? std::max(1, rounds / 2 + 1) : rounds;
         for (int r = 0; r < processRounds; ++r) {
@@ -189,6 +192,7 @@ int main(int argc, char **argv)
             if (!panel->saveProcesses(procs))
                 die("process save");
             made.push_back(ms(t));
+            afterOk.push_back(ms(answered));
             faultsMaking.push_back(double(f1 - f0));
             faultsSaving.push_back(double(minorFaults() - f1));
             making.push_back(creating);
@@ -204,6 +208,9 @@ int main(int argc, char **argv)
                     "10000 processes (%lld bytes after), %d rounds\n",
                     static_cast<long long>(size), processRounds);
         report("make + save:", "whole write:", made, whole, 3);
+        // What a person waits for: from the dialog's OK to the end of the
+        // save (the dialog was built and shown before it).
+        report("after OK + save:", "whole write:", afterOk, whole, 3);
         std::printf("%-20s %8.2f  %8.2f ms (making alone, for scale)\n", "of which making:",
                     zelk::bench::median(making), zelk::bench::best(making));
         std::printf("%-20s %8.2f  %8.2f ms (the save alone)\n", "of which saving:",
