@@ -30,8 +30,8 @@ public:
 
     static void release(ConnectionThread *thread, bool closeConnection = true);
     // A running thread its page handed on to another owner (not abandoned:
-    // its connection is given back as usual): still waited for when the
-    // library is unloaded or the process ends.
+    // its connection is given back as usual): waited for at the end as an
+    // abandoned one is.
     static void waitAtUnload(ConnectionThread *thread);
 
     // For a job: hands the connection, open on the calling thread, to this
