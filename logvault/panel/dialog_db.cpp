@@ -241,6 +241,12 @@ void dialog::stopConnection()
     m_toolsTimer->stop();
     m_editRetryTimer->stop();
     m_waitTimer->stop();
+    // Text still in an open cell editor (the page closed, another file
+    // opened without the table losing focus) is taken as if the cell had
+    // been left: a current cell that changes commits its editor. (The
+    // table is emptied below in any case.)
+    if (m_tableModel->table())
+        dataTable->setCurrentIndex(QModelIndex());
     // Edits still waiting (for the table shown, or for one the user left)
     // are written on the connection before it goes: never dropped.
     QList<QPair<QString, QList<RowWrite>>> left = std::move(m_left);

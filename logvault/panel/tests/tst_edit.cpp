@@ -71,6 +71,8 @@ private slots:
     void editWhileAPasteIsWritten();
     void editsWaitingWhenTheTableIsLeft_data();
     void editsWaitingWhenTheTableIsLeft();
+    void openEditorWhenLeaving_data();
+    void openEditorWhenLeaving();
     void anotherTableWhileAJobRuns_data();
     void anotherTableWhileAJobRuns();
     void rowsWithoutKey_data();
@@ -454,6 +456,35 @@ void TestEdit::editsWaitingWhenTheTableIsLeft()
         QTRY_COMPARE(m_side->otherSessions(), 0);
     }
     QCOMPARE(m_prompts->log(), QStringList());
+}
+
+void TestEdit::openEditorWhenLeaving_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("another tab") << QStringLiteral("another tab");
+    QTest::newRow("the page closed") << QStringLiteral("the page closed");
+}
+
+// Text typed into a cell whose editor is still open when the user leaves:
+// it is written as if the cell had been left first.
+void TestEdit::openEditorWhenLeaving()
+{
+    QFETCH(QString, leave);
+    auto p = page(Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")});
+    QVERIFY(openSortedWithFocus(p.get()));
+    const QModelIndex cell = p->tableModel()->index(rowOf(p.get(), QStringLiteral("p2")), 4);
+    p->dataTable->setCurrentIndex(cell);
+    p->dataTable->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("typed"));
+    if (leave == QLatin1String("another tab"))
+        p->tabWidget->setCurrentWidget(p->system);
+    else
+        p.reset();
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT current_text FROM process_data WHERE process_id = 'p2'")),
+                 QStringLiteral("typed"));
+    QTRY_COMPARE(m_side->otherSessions(), 0);
 }
 
 void TestEdit::anotherTableWhileAJobRuns_data()
