@@ -1,5 +1,6 @@
 #include "connectionthread.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QSqlDriver>
@@ -8,25 +9,54 @@ namespace logvault {
 
 namespace {
 
-// Threads abandoned by a page, waited for when the library is unloaded or
-// the process ends (bounded by the timeouts). GUI thread.
+// Threads abandoned by a page, waited for when the application object
+// goes (while Qt's table of connections, which they still use, lives),
+// else when the library is unloaded or the process ends (bounded by the
+// timeouts). GUI thread.
 struct AbandonedThreads
 {
     QList<QPointer<QThread>> threads;
-    ~AbandonedThreads()
+    bool waitsAtAppEnd = false;   // a routine of the application's end is added
+
+    void waitAll()
     {
         for (const QPointer<QThread> &t : std::as_const(threads)) {
             if (t)
                 t->wait();
         }
     }
+    ~AbandonedThreads();
 };
+
+AbandonedThreads &abandonedThreads()
+{
+    static AbandonedThreads list;
+    return list;
+}
+
+void waitAtAppEnd()
+{
+    AbandonedThreads &list = abandonedThreads();
+    list.waitsAtAppEnd = false;
+    list.waitAll();
+}
+
+AbandonedThreads::~AbandonedThreads()
+{
+    if (waitsAtAppEnd)
+        qRemovePostRoutine(waitAtAppEnd);
+    waitAll();
+}
 
 void keepUntilFinished(QThread *thread)
 {
-    static AbandonedThreads list;
+    AbandonedThreads &list = abandonedThreads();
     list.threads.removeAll(QPointer<QThread>());
     list.threads.append(thread);
+    if (!list.waitsAtAppEnd && QCoreApplication::instance()) {
+        qAddPostRoutine(waitAtAppEnd);
+        list.waitsAtAppEnd = true;
+    }
 }
 
 } // namespace

@@ -31,6 +31,7 @@ private slots:
     void lostOrTimedOut();
     void refusedOdbcValueRegistersNothing();
     void connectionNamesCount();
+    void abandonedAttemptAtTheEnd();
 };
 
 void TestDatabase::statements()
@@ -254,5 +255,66 @@ void TestDatabase::connectionNamesCount()
     QCOMPARE(c.connectionName(), QStringLiteral("Database%1").arg(first + 2));
 }
 
-QTEST_GUILESS_MAIN(TestDatabase)
+namespace {
+
+// An attempt that registers its connection after a while, as a connect to
+// a slow server does.
+class SlowAttempt : public ConnectionThread
+{
+public:
+    SlowAttempt(const QString &name, int delay) : ConnectionThread(name), m_delay(delay) {}
+
+protected:
+    void run() override
+    {
+        QThread::msleep(m_delay);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), connectionName());
+        handBack(db);
+    }
+
+private:
+    int m_delay;
+};
+
+// The program the test below runs: attempts abandoned by their pages,
+// one still running when the application ends.
+int abandonAndEnd(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    auto *first = new SlowAttempt(QStringLiteral("first"), 0);
+    first->start();
+    ConnectionThread::release(first);
+    QSqlDatabase::contains(QStringLiteral("none"));   // Qt's table of connections made
+    auto *slow = new SlowAttempt(QStringLiteral("slow"), 300);
+    slow->start();
+    ConnectionThread::release(slow);
+    return 0;
+}
+
+} // namespace
+
+// A connection attempt the page abandoned that is still running when the
+// application ends finishes before the application and Qt's table of
+// connections go (it used to reach that table after it was gone).
+void TestDatabase::abandonedAttemptAtTheEnd()
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELK_ABANDON_AND_END"), QStringLiteral("1"));
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("ZELK_ABANDON_AND_END"))
+        return abandonAndEnd(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestDatabase test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_database.moc"

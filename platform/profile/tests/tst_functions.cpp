@@ -157,6 +157,7 @@ private slots:
     void appendSectionsToFileMadeMeanwhile();
     void manySections();
     void largeWriteReadBack();
+    void writeOfManyPieces();
 };
 
 void ProfileTest::read_data()
@@ -1268,6 +1269,34 @@ void ProfileTest::largeWriteReadBack()
     changed[at + 7] = '2';
     rewriteInPlace(path, changed, true);
     QCOMPARE(readString(name, "S_4000", "Inputs"), QByteArray("2,4000"));
+}
+
+// A file whose unchanged sections lie between edited ones is written as
+// many pieces; more than the system takes in one gathered write (1,024)
+// must still come out whole and in order.
+void ProfileTest::writeOfManyPieces()
+{
+    const QString path = freshPath();
+    const QByteArray name = QFile::encodeName(path);
+    auto text = [](bool edited) {
+        QByteArray file;
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            file += "[S_" + n + "]\nRule=" + (edited && i % 2 == 0 ? "OR" : "INPUT")
+                + "\nNote=" + QByteArray(4200, char('a' + i % 26)) + n + "\n";
+        }
+        return file;
+    };
+    QVERIFY(putFile(path, text(false)));
+    {
+        zelk::ProfileWriteBatch batch(path);
+        for (int i = 0; i < 3000; i += 2)
+            QCOMPARE(WritePrivateProfileStringA(("S_" + QByteArray::number(i)).constData(), "Rule",
+                                                "OR", name),
+                     1);
+        QVERIFY(batch.commit());
+    }
+    QVERIFY(fileBytes(path) == text(true));
 }
 
 QTEST_GUILESS_MAIN(ProfileTest)
