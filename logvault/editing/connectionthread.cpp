@@ -115,6 +115,12 @@ void ConnectionThread::handBack(QSqlDatabase &db)
         db.driver()->moveToThread(m_home);
 }
 
+void ConnectionThread::waitAtUnload(ConnectionThread *thread)
+{
+    if (thread && thread->isRunning())
+        keepUntilFinished(thread);
+}
+
 void ConnectionThread::release(ConnectionThread *thread, bool closeConnection)
 {
     if (!thread)

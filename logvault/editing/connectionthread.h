@@ -29,6 +29,10 @@ public:
     QString connectionName() const { return m_connectionName; }
 
     static void release(ConnectionThread *thread, bool closeConnection = true);
+    // A running thread its page handed on to another owner (not abandoned:
+    // its connection is given back as usual): waited for at the end as an
+    // abandoned one is.
+    static void waitAtUnload(ConnectionThread *thread);
 
     // For a job: hands the connection, open on the calling thread, to this
     // thread and starts it; false (nothing started) when it is not.

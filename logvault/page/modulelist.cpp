@@ -145,21 +145,47 @@ void logvault::scanOutputDirs()
     if (od.isEmpty())
         return;
     const QString openName = currentFile ? currentFile->name() : QString();
+    const bool openEdited = currentFile && currentFile->isModified();
     const zelk::OutputModuleList::Rescan scan = modules.rescan(rootDir(), od, name());
     // Gone, or passed to another plug-in: the open one becomes none.
     for (cOutputFile *record : scan.vanished + scan.disowned)
         removeRecord(record);
-    const QSignalBlocker blocker(fileList);
-    for (cOutputFile *record : scan.reread) {
-        // Changed on disk by someone else: the page keeps what it shows,
-        // a rename not yet written included.
-        if (record == currentFile)
-            record->setName(openName);
-        if (QTreeWidgetItem *item = itemOf(record))
-            item->setText(0, record->name());
+    bool readOpenAgain = false;
+    {
+        const QSignalBlocker blocker(fileList);
+        for (cOutputFile *record : scan.reread) {
+            if (record == currentFile) {
+                if (openEdited) {
+                    // Changed on disk by someone else while edited here: the
+                    // page keeps what it shows, a rename not yet written
+                    // included, and still has it to write.
+                    record->setName(openName);
+                    record->setModified(1);
+                } else {
+                    // Nothing of it is edited here: it is read again, so
+                    // that a later edit is made on what the file now holds.
+                    readOpenAgain = currentRead;
+                }
+            }
+            if (QTreeWidgetItem *item = itemOf(record))
+                item->setText(0, record->name());
+        }
+        for (const cOutputFile *record : scan.added)
+            fileList->addModuleRow(record->name(), record->path());
     }
-    for (const cOutputFile *record : scan.added)
-        fileList->addModuleRow(record->name(), record->path());
+    if (!readOpenAgain)
+        return;
+    ++loadDepth;
+    loading = true;
+    if (loadFile(rootDir() + QLatin1Char('/') + currentFile->path())) {
+        page->showingWidget(page->tabWidget->currentWidget());
+    } else {
+        currentFile = nullptr;
+        clearFile();
+    }
+    --loadDepth;
+    loading = loadDepth > 0;
+    updateLockState();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "logvault/records/cprocess.h"
 #include "logvault/records/drivernames.h"
 #include "logvault/editing/processrows.h"
+#include "logvault/editing/tablejob.h"
 #include "logvault/editing/tablemodel.h"
 
 #include "platform/glyphbank/glyphbank.h"

@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 class QAction;
 class QTimer;
 class QWidget;
@@ -178,6 +180,11 @@ private:
     // Reads `table` on a job, in the order last chosen by a header.
     void readTable(const QString &table);
     void startNextEdit();
+    // The queued edits as writes that name their rows as when they were
+    // made (they need no row of the table shown); the queue is emptied.
+    QList<RowWrite> takeQueuedWrites();
+    // Starts the writes of m_left's first table; false when none started.
+    bool startLeftWrites();
     // The pending edits' rows and columns in `now`, the table read again:
     // the one row named as when the edit was made (-1 when there is not
     // exactly one), the column of the same name.
@@ -221,6 +228,11 @@ private:
         QVariantList whereValues;
     };
     QList<PendingEdit> m_edits;                   // edits waiting for the running job
+    // Edits queued for a table the user left for another one while a job
+    // ran (table, writes): written before the next table is read.
+    QList<QPair<QString, QList<RowWrite>>> m_left;
+    bool m_writingLeft = false;                   // the running job writes them
+    std::unique_ptr<RowWrite> m_editWrite;        // the running edit's write
     bool m_pasting = false;                       // the running write job is a paste
     int m_editRow = -1;                           // the row of the running edit
     int m_pasteRow = -1, m_pasteColumn = -1;      // where a paste ended

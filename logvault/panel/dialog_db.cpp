@@ -21,15 +21,172 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace logvault {
 
 namespace {
 const QString kNoValue = QStringLiteral("- - -");
 const QString kBoxCaption = QStringLiteral("Database editor");
+
+// Later writes that name a row by values an earlier write of the same row
+// changed (a key typed over) name it by the new values.
+void followEarlierWrite(const RowWrite &done, QList<RowWrite> &later)
+{
+    for (RowWrite &w : later) {
+        if (w.insert || w.whereColumns != done.whereColumns || w.whereValues != done.whereValues)
+            continue;
+        for (int i = 0; i < w.whereColumns.size(); ++i) {
+            const int set = done.setColumns.indexOf(w.whereColumns.at(i));
+            if (set >= 0)
+                w.whereValues[i] = done.setValues.at(set);
+        }
+    }
+}
+
+// The edits still queued when the page lets go of its connection (another
+// tab, another file, the page closed): written on that connection once the
+// running job has given it back, then the connection is closed and removed.
+// It lives on its own, as the page may be gone before the server answers;
+// a write the server refused is told while the page still exists.
+class LeftEditsWriter : public QObject
+{
+public:
+    using Warn = std::function<void(const QList<RowWriteResult> &)>;
+
+    LeftEditsWriter(const QString &connectionName, bool mysqlQuoting, QList<QPair<QString, QList<RowWrite>>> groups,
+                    Warn warn)
+        : m_connectionName(connectionName)
+        , m_mysqlQuoting(mysqlQuoting)
+        , m_groups(std::move(groups))
+        , m_warn(std::move(warn))
+    {
+    }
+
+    // Starts after `running` (the job that holds the connection now, which
+    // this takes over; `edit`: the one row it writes, if it is an edit), or
+    // at once without one.
+    void start(TableJob *running, const RowWrite *edit)
+    {
+        if (edit)
+            m_runningEdit = *edit;
+        m_followEdit = edit != nullptr;
+        if (!running) {
+            next();
+            return;
+        }
+        ConnectionThread::waitAtUnload(running);
+        const std::shared_ptr<bool> told = follow(running);
+        if (running->isFinished() && !*told) {
+            // It ended before this listened.
+            *told = true;
+            ended(running);
+        }
+    }
+
+private:
+    // Calls ended(job) once when the job has finished; the flag says
+    // whether that has happened (a finish told twice counts once).
+    std::shared_ptr<bool> follow(TableJob *job)
+    {
+        auto told = std::make_shared<bool>(false);
+        connect(job, &QThread::finished, this, [this, job, told] {
+            if (*told)
+                return;
+            *told = true;
+            ended(job);
+        });
+        return told;
+    }
+
+    void ended(TableJob *job)
+    {
+        job->wait();
+        const bool lost = job->connectionLost();
+        const QString reason = job->reason();
+        const QList<RowWriteResult> done = job->writeResults();
+        if (job->kind() == TableJob::Write)
+            m_results << done;
+        if (m_followEdit && done.size() == 1 && done.first().ok) {
+            for (auto &group : m_groups)
+                followEarlierWrite(m_runningEdit, group.second);
+        }
+        m_followEdit = false;
+        ConnectionThread::release(job, false);
+        if (lost) {
+            unwritten(reason);
+            finish();
+            return;
+        }
+        next();
+    }
+
+    void next()
+    {
+        if (m_groups.isEmpty()) {
+            finish();
+            return;
+        }
+        const auto group = m_groups.takeFirst();
+        auto *job = new TableJob(m_connectionName, TableJob::Write, m_mysqlQuoting);
+        job->setWrites(group.first, {}, group.second);
+        const std::shared_ptr<bool> told = follow(job);
+        if (!job->startOn()) {
+            *told = true;
+            delete job;
+            m_groups.prepend(group);
+            unwritten(QString());
+            finish();
+            return;
+        }
+        ConnectionThread::waitAtUnload(job);
+    }
+
+    // The writes that could not be tried count as refused.
+    void unwritten(const QString &reason)
+    {
+        for (const auto &group : std::as_const(m_groups)) {
+            for (int i = 0; i < group.second.size(); ++i) {
+                RowWriteResult r;
+                r.failure = DbFailure::StatementFailed;
+                r.reason = reason;
+                m_results << r;
+            }
+        }
+        m_groups.clear();
+    }
+
+    // The connection goes; the refused writes are told from the event loop
+    // (never from inside the page's own operations, its destructor among
+    // them).
+    void finish()
+    {
+        closeAndRemoveConnection(m_connectionName);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_warn)
+                    m_warn(m_results);
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QString m_connectionName;
+    bool m_mysqlQuoting;
+    QList<QPair<QString, QList<RowWrite>>> m_groups;
+    Warn m_warn;
+    QList<RowWriteResult> m_results;
+    RowWrite m_runningEdit;
+    bool m_followEdit = false;
+};
+
 } // namespace
 
 // --- the worker ----------------------------------------------------------
@@ -84,7 +241,42 @@ void dialog::stopConnection()
     m_toolsTimer->stop();
     m_editRetryTimer->stop();
     m_waitTimer->stop();
-    const bool borrowed = m_job != nullptr || m_tableJob != nullptr;
+    // Text still in an open cell editor (the page closed, another file
+    // opened without the table losing focus) is taken as if the cell had
+    // been left: a current cell that changes commits its editor. (The
+    // table is emptied below in any case.)
+    if (m_tableModel->table())
+        dataTable->setCurrentIndex(QModelIndex());
+    // Edits still waiting (for the table shown, or for one the user left)
+    // are written on the connection before it goes: never dropped.
+    QList<QPair<QString, QList<RowWrite>>> left = std::move(m_left);
+    m_left.clear();
+    const QList<RowWrite> queued = takeQueuedWrites();
+    if (!queued.isEmpty())
+        left.append({m_tableName, queued});
+    const bool writeLeft = !left.isEmpty() && m_connection && m_lostReason.isEmpty() && !m_job
+                           && !m_connection->isRunning()
+                           && (m_tableJob || m_connection->openedDatabase().isValid());
+    if (!left.isEmpty() && !writeLeft)
+        qCDebug(lcLogvault) << "Edits not written: no connection";
+    const bool borrowed = m_job != nullptr || m_tableJob != nullptr || writeLeft;
+    if (writeLeft) {
+        QPointer<dialog> page(this);
+        auto *writer = new LeftEditsWriter(m_connection->connectionName(), m_connection->serverIsMySql(),
+                                           std::move(left), [page](const QList<RowWriteResult> &results) {
+                                               if (page)
+                                                   page->warnFailedWrites(results);
+                                           });
+        TableJob *running = m_tableJob;
+        m_tableJob = nullptr;
+        if (running) {
+            disconnect(running, nullptr, this, nullptr);
+            running->cancel();   // a read stops; writes go on
+        }
+        writer->start(running, running && m_editWrite ? m_editWrite.get() : nullptr);
+    }
+    m_editWrite.reset();
+    m_writingLeft = false;
     if (m_tableJob) {
         disconnect(m_tableJob, nullptr, this, nullptr);
         m_tableJob->cancel();
@@ -408,10 +600,13 @@ bool dialog::startTableJob(TableJob *job)
 
 void dialog::fillDataTable(const QString &table)
 {
+    // Edits queued for the table left are written before another is read.
+    const QList<RowWrite> queued = takeQueuedWrites();
+    if (!queued.isEmpty())
+        m_left.append({m_tableName, queued});
     m_tableModel->setTable(nullptr);
     m_tableName.clear();
     m_sortColumn.clear();
-    m_edits.clear();
     m_pendingRead.clear();
     if (table.isEmpty()) {
         if (m_tableJob)
@@ -556,7 +751,51 @@ void dialog::startNextEdit()
     job->setWrites(m_tableName, t->columns, {w});
     m_pasting = false;
     m_editRow = w.row;
-    startTableJob(job);
+    if (startTableJob(job))
+        m_editWrite = std::make_unique<RowWrite>(w);
+}
+
+QList<RowWrite> dialog::takeQueuedWrites()
+{
+    QList<RowWrite> writes;
+    const TableData *t = m_tableModel->table();
+    for (const PendingEdit &e : std::as_const(m_edits)) {
+        if (e.columnName.isEmpty() || e.whereColumns.isEmpty())
+            continue;   // made with no table shown: it names nothing
+        if (t && e.column >= 0 && e.column < t->columnCount() && t->columns.at(e.column).binary)
+            continue;
+        RowWrite w;
+        w.setColumns << e.columnName;
+        w.setValues << e.text;
+        w.whereColumns = e.whereColumns;
+        w.whereValues = e.whereValues;
+        writes << w;
+    }
+    m_edits.clear();
+    for (int i = 0; i + 1 < writes.size(); ++i) {
+        QList<RowWrite> later = writes.mid(i + 1);
+        followEarlierWrite(writes.at(i), later);
+        for (int j = 0; j < later.size(); ++j)
+            writes[i + 1 + j] = later.at(j);
+    }
+    return writes;
+}
+
+bool dialog::startLeftWrites()
+{
+    if (m_left.isEmpty() || !m_connection)
+        return false;
+    const auto group = m_left.takeFirst();
+    auto *job = new TableJob(m_connection->connectionName(), TableJob::Write, m_connection->serverIsMySql());
+    job->setWrites(group.first, {}, group.second);
+    m_pasting = false;
+    m_editWrite.reset();
+    if (!startTableJob(job)) {
+        m_left.prepend(group);
+        return false;
+    }
+    m_writingLeft = true;
+    return true;
 }
 
 void dialog::tableJobFinished()
@@ -583,6 +822,25 @@ void dialog::tableJobFinished()
         tableCombo->addItem(QString());
         tableCombo->addItems(tables);
         dbReason2->setText(reason);
+        return;
+    }
+    const bool wroteLeft = m_writingLeft;
+    m_writingLeft = false;
+    std::unique_ptr<RowWrite> edit = std::move(m_editWrite);
+    if (edit && writes.size() == 1 && writes.first().ok) {
+        for (auto &group : m_left)
+            followEarlierWrite(*edit, group.second);
+    }
+    if (!lost && startLeftWrites()) {
+        // Edits of a table the user left go first.
+        m_pasteRow = -1;
+        warnFailedWrites(writes);
+        return;
+    }
+    if (wroteLeft && m_pendingRead.isEmpty()) {
+        const QString firstReason = warnFailedWrites(writes);
+        if (lost)
+            connectionLost(firstReason.isEmpty() ? reason : firstReason);
         return;
     }
     if (!m_pendingRead.isEmpty() && !lost) {

@@ -77,96 +77,126 @@ bool is(QLatin1String text, const char (&literal)[N])
     return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
 }
 
+// Keys are read as the profile functions (and so the alarm run time and the
+// module lists) read them: the first line of a key counts, and a later line
+// of a key already met is passed over (the run time never reads it, and it
+// is not written back).
+class KeysMet
+{
+public:
+    // Whether the key numbered `bit` is met for the first time.
+    bool first(int bit)
+    {
+        const quint32 mask = quint32(1) << bit;
+        const bool was = m_met & mask;
+        m_met |= mask;
+        return !was;
+    }
+    void clear() { m_met = 0; }
+
+private:
+    quint32 m_met = 0;
+};
+
 // One line of a [System] section into content; false when the reader does
 // not take it.
-bool takeSystemLine(QLatin1String key, QLatin1String value, ModuleContent *c)
+bool takeSystemLine(QLatin1String key, QLatin1String value, ModuleContent *c, KeysMet &met)
 {
     QString *field = nullptr;
+    bool *has = nullptr;
+    int bit = 0;
     if (is(key, "dbHost"))
-        field = &c->main.host;
+        field = &c->main.host, bit = 0;
     else if (is(key, "dbDatabase"))
-        field = &c->main.database;
+        field = &c->main.database, bit = 1;
     else if (is(key, "dbUser"))
-        field = &c->main.user;
+        field = &c->main.user, bit = 2;
     else if (is(key, "dbPassword"))
-        field = &c->main.password;
+        field = &c->main.password, bit = 3;
     else if (is(key, "dbDriver"))
-        field = &c->main.driver;
+        field = &c->main.driver, bit = 4;
     else if (is(key, "dbHost2"))
-        field = &c->reserve.host;
+        field = &c->reserve.host, bit = 5;
     else if (is(key, "dbDatabase2"))
-        field = &c->reserve.database;
+        field = &c->reserve.database, bit = 6;
     else if (is(key, "dbUser2"))
-        field = &c->reserve.user;
+        field = &c->reserve.user, bit = 7;
     else if (is(key, "dbPassword2"))
-        field = &c->reserve.password;
+        field = &c->reserve.password, bit = 8;
     else if (is(key, "dbDriver2"))
-        field = &c->reserve.driver;
-    else if (is(key, "Name")) {
-        c->hasName = true;
-        field = &c->name;
-    } else if (is(key, "Module")) {
-        c->hasModule = true;
-        field = &c->module;
-    } else if (is(key, "zelk_log_driver")) {
-        c->logDriver = std::clamp(zelk::parseInteger(value), 0, kMaxLogDriver);
+        field = &c->reserve.driver, bit = 9;
+    else if (is(key, "Name"))
+        field = &c->name, has = &c->hasName, bit = 10;
+    else if (is(key, "Module"))
+        field = &c->module, has = &c->hasModule, bit = 11;
+    else if (is(key, "zelk_log_driver")) {
+        if (met.first(12))
+            c->logDriver = std::clamp(zelk::parseInteger(value), 0, kMaxLogDriver);
         return true;
     } else if (is(key, "ConfigTool") || is(key, "AlmSystem")) {
         return true;   // written anew from the page's own name and system
     } else {
         return false;
     }
-    *field = value.toString();
+    if (met.first(bit)) {
+        *field = value.toString();
+        if (has)
+            *has = true;
+    }
     return true;
 }
 
 // One line of a process section into p; false when the reader does not
 // take it.
-bool takeProcessLine(QLatin1String key, QLatin1String value, cProcess *p)
+bool takeProcessLine(QLatin1String key, QLatin1String value, cProcess *p, KeysMet &met)
 {
     QString *field = nullptr;
+    int bit = 0;
     switch (key.size()) {
     case 2:
         if (is(key, "OK"))
-            field = &p->OK;
+            field = &p->OK, bit = 0;
         break;
     case 3:
         if (is(key, "Ack"))
-            field = &p->Ack;
+            field = &p->Ack, bit = 1;
         break;
     case 4:
         if (is(key, "Fail"))
-            field = &p->Fail;
+            field = &p->Fail, bit = 2;
         break;
     case 5:
         if (is(key, "Level")) {
-            const int level = zelk::parseInteger(value);
-            p->Level = isLevel(level) ? level : 0;
+            if (met.first(3)) {
+                const int level = zelk::parseInteger(value);
+                p->Level = isLevel(level) ? level : 0;
+            }
             return true;
         }
         break;
     case 6:
         if (is(key, "Ignore"))
-            field = &p->Ignore;
+            field = &p->Ignore, bit = 4;
         else if (is(key, "Device"))
-            field = &p->Device;
+            field = &p->Device, bit = 5;
         break;
     case 7:
         if (is(key, "Unknown"))
-            field = &p->Unknown;
+            field = &p->Unknown, bit = 6;
         else if (is(key, "Latched"))
-            field = &p->Latched;
+            field = &p->Latched, bit = 7;
         break;
     case 9:
         if (is(key, "UserGroup"))
-            field = &p->UserGroup;
+            field = &p->UserGroup, bit = 8;
         break;
     default:
         break;
     }
     if (!field)
         return false;
-    *field = value.toString();
+    if (met.first(bit))
+        *field = value.toString();
     return true;
 }
 
@@ -187,7 +217,7 @@ cProcess *addRecord(ProcessMap &map, const QString &name)
 enum class In { Preamble, System, Process, Dropped };
 
 // One line of a section's body (not a header) into content: nothing trimmed.
-void readLine(QLatin1String line, In in, cProcess *record, ModuleContent *content)
+void readLine(QLatin1String line, In in, cProcess *record, ModuleContent *content, KeysMet &met)
 {
     if (in == In::Preamble) {
         if (!line.isEmpty())
@@ -200,8 +230,8 @@ void readLine(QLatin1String line, In in, cProcess *record, ModuleContent *conten
     if (eq >= 0) {
         const QLatin1String key = line.first(eq);
         const QLatin1String value = line.sliced(eq + 1);
-        taken = in == In::System ? takeSystemLine(key, value, content)
-                                 : takeProcessLine(key, value, record);
+        taken = in == In::System ? takeSystemLine(key, value, content, met)
+                                 : takeProcessLine(key, value, record, met);
     }
     if (!taken && !line.isEmpty()) {
         if (in == In::System)
@@ -244,6 +274,9 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
     // them: blanks around the brackets do not count.
     In in = In::Preamble;
     cProcess *record = nullptr;
+    // The keys met in [System] (every section of that name, as one) and in
+    // the process section being read.
+    KeysMet systemKeys, processKeys;
     const char *pos = bytes.data();
     const char *const end = pos + bytes.size();
     while (pos < end) {
@@ -268,10 +301,11 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
             if (known ? isKnown(n) : !n.isEmpty())
                 record = addRecord(content->processes, n);
             in = record ? In::Process : In::Dropped;
+            processKeys.clear();
             continue;
         }
         if (in != In::Dropped)
-            readLine(line, in, record, content);
+            readLine(line, in, record, content, in == In::System ? systemKeys : processKeys);
     }
 
     // Listed processes without a section get an empty record.

@@ -478,6 +478,39 @@ private slots:
         QVERIFY(s.list("records").isEmpty());
     }
 
+    // The open file changed on disk by another program: while the page has
+    // no edits of it, showing the page again reads it again, so an edit
+    // and apply afterwards keep the other change.
+    void openFileChangedElsewhere()
+    {
+        Session s;
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(QStringLiteral("Main log;PUMP1_FLOW"));
+        QByteArray other = mainLogText();
+        other.replace("OK=PUMP1_FLOW OK", "OK=Flow changed elsewhere");
+        other.replace("Name=Main log", "Name=Main log 2");
+        s.fx.writeWorkingCopy(kMainLog, other);
+        QVERIFY(s.invoke("selectSystem", {QStringLiteral("B")}));
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main log 2"));
+        QCOMPARE(s.edit("okText")->text(), QStringLiteral("Flow changed elsewhere"));
+        QCOMPARE(s.modules(), (QStringList{"Main log 2|al_out_0002.cfg", "al_out_0003.cfg|al_out_0003.cfg"}));
+        s.edit("password")->setText(QStringLiteral("n3w"));
+        s.host->apply(kPage);
+        s.host->pump();
+        const QByteArray saved = s.fx.readWorkingCopy(kMainLog);
+        QVERIFY(saved.contains("\r\nOK=Flow changed elsewhere\r\n"));
+        QVERIFY(saved.contains("\r\nName=Main log 2\r\n"));
+        QVERIFY(saved.contains("\r\ndbPassword=n3w\r\n"));
+
+        // Edited here, then changed elsewhere: the page's edits are written
+        // when it is shown again, and stay shown.
+        s.edit("okText")->setText(QStringLiteral("Mine"));
+        s.fx.writeWorkingCopy(kMainLog, mainLogText());
+        QVERIFY(s.invoke("selectSystem", {QStringLiteral("B")}));
+        QCOMPARE(s.edit("okText")->text(), QStringLiteral("Mine"));
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main log 2"));
+    }
+
     void newFile_data()
     {
         QTest::addColumn<bool>("edited");

@@ -69,6 +69,10 @@ private slots:
     void pasteQuestionAndInserts();
     void editWhileAPasteIsWritten_data();
     void editWhileAPasteIsWritten();
+    void editsWaitingWhenTheTableIsLeft_data();
+    void editsWaitingWhenTheTableIsLeft();
+    void openEditorWhenLeaving_data();
+    void openEditorWhenLeaving();
     void anotherTableWhileAJobRuns_data();
     void anotherTableWhileAJobRuns();
     void rowsWithoutKey_data();
@@ -117,6 +121,17 @@ private:
     {
         p->activateWindow();
         p->dataTable->setFocus();
+    }
+    // process_data shown in key order, the table focused.
+    bool openSortedWithFocus(dialog *p)
+    {
+        if (!open(p, QStringLiteral("process_data")))
+            return false;
+        p->dataTable->sortByColumn(0, Qt::AscendingOrder);
+        if (!QTest::qWaitFor([p] { return !p->runningTableJob(); }, 8000))
+            return false;
+        focusTable(p);
+        return QTest::qWaitFor([p] { return p->dataTable->hasFocus(); }, 5000);
     }
     static void select(dialog *p, int top, int left, int bottom, int right)
     {
@@ -316,11 +331,7 @@ void TestEdit::pasteQuestionAndInserts()
 {
     QFETCH(Target, target);
     auto p = page(target);
-    QVERIFY(open(p.get(), QStringLiteral("process_data")));
-    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
-    QTRY_VERIFY(!p->runningTableJob());
-    focusTable(p.get());
-    QTRY_VERIFY(p->dataTable->hasFocus());
+    QVERIFY(openSortedWithFocus(p.get()));
     const QString text = QStringLiteral("a1\t11\nb1\t12\nc1\t13\nd1\t14\n");
     QApplication::clipboard()->setText(text);
 
@@ -365,11 +376,7 @@ void TestEdit::editWhileAPasteIsWritten()
 {
     QFETCH(Target, target);
     auto p = page(target);
-    QVERIFY(open(p.get(), QStringLiteral("process_data")));
-    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
-    QTRY_VERIFY(!p->runningTableJob());
-    focusTable(p.get());
-    QTRY_VERIFY(p->dataTable->hasFocus());
+    QVERIFY(openSortedWithFocus(p.get()));
     const int p2 = rowOf(p.get(), QStringLiteral("p2"));
     QCOMPARE(p2, 1);
     // From p3's process_id on: p3 unchanged, "a0" inserted (sorted first).
@@ -386,6 +393,98 @@ void TestEdit::editWhileAPasteIsWritten()
              QStringLiteral("a0=,p1=,p2=edited p2,p3=three"));
     QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 0);
     QTRY_COMPARE(cellText(p.get(), rowOf(p.get(), QStringLiteral("p2")), 4), QStringLiteral("edited p2"));
+}
+
+void TestEdit::editsWaitingWhenTheTableIsLeft_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("keyEdited");   // the running job writes p1's new key, not a paste
+    const Target mysql{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")};
+    const Target odbc{QStringLiteral("QODBC3"), QString(), env("ZELK_DB_DSN")};
+    for (const char *leave : {"another tab", "another table", "the page closed"}) {
+        QTest::addRow("mysql, %s", leave) << mysql << QString::fromLatin1(leave) << false;
+        QTest::addRow("odbc, %s", leave) << odbc << QString::fromLatin1(leave) << false;
+    }
+    QTest::newRow("mysql, another tab, a key being written") << mysql << QStringLiteral("another tab") << true;
+    QTest::newRow("odbc, another table, a key being written") << odbc << QStringLiteral("another table") << true;
+}
+
+// Cells edited while a paste (or an edit) is being written wait for it; the
+// user then leaves the table before they are written (another tab, another
+// table, the page closed): they are written all the same, a key typed over
+// followed by a later edit of the same row, and the connection is let go
+// afterwards.
+void TestEdit::editsWaitingWhenTheTableIsLeft()
+{
+    QFETCH(Target, target);
+    QFETCH(QString, leave);
+    QFETCH(bool, keyEdited);
+    auto p = page(target);
+    QVERIFY(openSortedWithFocus(p.get()));
+    const int p1 = rowOf(p.get(), QStringLiteral("p1"));
+    const int p2 = rowOf(p.get(), QStringLiteral("p2"));
+    if (keyEdited) {
+        QVERIFY(m_side->exec(QStringLiteral("INSERT INTO process_data (process_id) VALUES ('a0')")));
+        p->tableModel()->setData(p->tableModel()->index(p1, 0), QStringLiteral("p0"));
+    } else {
+        QApplication::clipboard()->setText(QStringLiteral("p3\na0"));
+        select(p.get(), 2, 0, 2, 0);
+        p->pasteData();
+    }
+    QVERIFY(p->runningTableJob());
+    p->tableModel()->setData(p->tableModel()->index(p2, 4), QStringLiteral("edited p2"));
+    if (!keyEdited)
+        p->tableModel()->setData(p->tableModel()->index(p1, 0), QStringLiteral("p0"));
+    p->tableModel()->setData(p->tableModel()->index(p1, 4), QStringLiteral("edited p1"));
+    if (leave == QLatin1String("another tab")) {
+        p->tabWidget->setCurrentWidget(p->system);
+    } else if (leave == QLatin1String("another table")) {
+        p->tableCombo->setCurrentIndex(p->tableCombo->findText(QStringLiteral("historical_log")));
+        emit p->tableCombo->textActivated(QStringLiteral("historical_log"));
+    } else {
+        p.reset();
+    }
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT GROUP_CONCAT(process_id, '=', IFNULL(current_text, '') "
+                                               "ORDER BY process_id) FROM process_data")),
+                 QStringLiteral("a0=,p0=edited p1,p2=edited p2,p3=three"));
+    if (leave == QLatin1String("another table")) {
+        QTRY_VERIFY(!p->runningTableJob() && p->tableModel()->table());
+        QCOMPARE(p->tableModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("index_number"));
+        QCOMPARE(p->dbStatus2->text(), QStringLiteral("Connected"));
+    } else {
+        QTRY_COMPARE(m_side->otherSessions(), 0);
+    }
+    QCOMPARE(m_prompts->log(), QStringList());
+}
+
+void TestEdit::openEditorWhenLeaving_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("another tab") << QStringLiteral("another tab");
+    QTest::newRow("the page closed") << QStringLiteral("the page closed");
+}
+
+// Text typed into a cell whose editor is still open when the user leaves:
+// it is written as if the cell had been left first.
+void TestEdit::openEditorWhenLeaving()
+{
+    QFETCH(QString, leave);
+    auto p = page(Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")});
+    QVERIFY(openSortedWithFocus(p.get()));
+    const QModelIndex cell = p->tableModel()->index(rowOf(p.get(), QStringLiteral("p2")), 4);
+    p->dataTable->setCurrentIndex(cell);
+    p->dataTable->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("typed"));
+    if (leave == QLatin1String("another tab"))
+        p->tabWidget->setCurrentWidget(p->system);
+    else
+        p.reset();
+    QTRY_COMPARE(m_side->scalar(QStringLiteral("SELECT current_text FROM process_data WHERE process_id = 'p2'")),
+                 QStringLiteral("typed"));
+    QTRY_COMPARE(m_side->otherSessions(), 0);
 }
 
 void TestEdit::anotherTableWhileAJobRuns_data()
@@ -917,11 +1016,7 @@ void TestEdit::rangesOutsideTheirSnapshot()
 void TestEdit::largeClipboard()
 {
     auto p = page(Target{QStringLiteral("QMYSQL3"), QStringLiteral("127.0.0.1"), env("ZELK_DB_NAME")});
-    QVERIFY(open(p.get(), QStringLiteral("process_data")));
-    p->dataTable->sortByColumn(0, Qt::AscendingOrder);
-    QTRY_VERIFY(!p->runningTableJob());
-    focusTable(p.get());
-    QTRY_VERIFY(p->dataTable->hasFocus());
+    QVERIFY(openSortedWithFocus(p.get()));
     QString text;
     text.reserve(100000 * 12);
     for (int i = 0; i < 100000; ++i)

@@ -7,6 +7,8 @@
 #include "logvault/records/processcatalog.h"
 #include "logvault/records/textdefaults.h"
 
+#include "config_alarm_utilities/modules/cacqfile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -72,6 +74,7 @@ private slots:
     void latin1RoundTrip();
     void title_data();
     void title();
+    void repeatedKeysReadAsTheModuleListReadsThem();
     void loadRefusesWhatIsNotAFile();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
@@ -248,9 +251,17 @@ void TestRecords::badInputIsReadByTheRules_data()
                                        << 0 << QString();
     QTest::newRow("lone brackets and =")
         << QByteArray("[\n]\n=\n[]\n[System]\n=\n[\n]\ndbHost=h\n") << "h" << 0 << QString();
-    QTest::newRow("[System] twice, the later key winning")
+    // A key met again counts as the profile functions count it: the first.
+    QTest::newRow("[System] twice, the first key winning")
         << QByteArray("[System]\ndbHost=a\nzelk_log_driver=5\n[PUMP1_FLOW]\nOK=x\n[System]\ndbHost=b\n")
-        << "b" << 5 << "x";
+        << "a" << 5 << "x";
+    QTest::newRow("keys repeated in a section")
+        << QByteArray("[System]\ndbHost=a\nzelk_log_driver=5\ndbHost=b\nzelk_log_driver=7\n"
+                      "[PUMP1_FLOW]\nOK=x\nOK=y\n")
+        << "a" << 5 << "x";
+    QTest::newRow("a repeated key empty the first time")
+        << QByteArray("[System]\ndbHost=\ndbHost=b\n[PUMP1_FLOW]\nOK=\nOK=y\n") << QString() << 0
+        << QString();
     QTest::newRow("a CR alone inside a line") << QByteArray("[System]\r\ndbHost=a\rb\r\r\n") << "a\rb\r"
                                               << 0 << QString();
     // Headers are read as the profile functions read them, so that the
@@ -340,6 +351,44 @@ void TestRecords::title()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, title);
     QCOMPARE(titleOf(readWithProcDef(bytes)), title);
+}
+
+// A file with a key given twice: the page shows what the module list and
+// the alarm run time read (the first), and a save writes that one back,
+// once, rather than turning the second into the file's value.
+void TestRecords::repeatedKeysReadAsTheModuleListReadsThem()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("al_out_0007.cfg"));
+    QVERIFY(put(path, "[System]\r\nModule=logvault\r\nName=Hall log\r\nConfigTool=Home/Alarms/Outputs/Database\r\n"
+                      "dbHost=h1\r\nName=Old log\r\nModule=logvaultdb\r\ndbHost=h2\r\n"
+                      "[PUMP1_FLOW]\r\nOK=on\r\nDevice=P1\r\nLevel=2\r\nOK=off\r\nLevel=4\r\nDevice=P9\r\n"));
+    ProcessCatalog catalog;
+    catalog.read(bytesOf(data("proc_def.cfg")));
+    ModuleContent c;
+    QString error;
+    QVERIFY(loadModuleFile(path, catalog.knownForReading(), &c, &error));
+    const zelk::ModuleSystemKeys listed = zelk::ModuleSystemKeys::read(path);
+    QCOMPARE(listed.name, QStringLiteral("Hall log"));
+    QCOMPARE(c.name, listed.name);
+    QCOMPARE(c.module, listed.module);
+    QCOMPARE(titleOf(c), QStringLiteral("<h1>Alarms Database Output - Hall log</h1>"));
+    QCOMPARE(c.main.host, QStringLiteral("h1"));
+    const cProcess *p = findProcess(c.processes, QStringLiteral("PUMP1_FLOW"));
+    QCOMPARE(p->OK, QStringLiteral("on"));
+    QCOMPARE(p->Device, QStringLiteral("P1"));
+    QCOMPARE(p->Level, 2);
+    QVERIFY(p->otherLines.isEmpty());
+
+    QVERIFY(saveModuleFile(path, c, contextFor(c), &error));
+    const QByteArray saved = bytesOf(path);
+    QCOMPARE(saved.count("Name="), 1);
+    QVERIFY(saved.contains("\r\nName=Hall log\r\n"));
+    QVERIFY(saved.contains("\r\nModule=logvault\r\n"));
+    QCOMPARE(saved.count("OK="), 1);
+    QVERIFY(saved.contains("\r\nOK=on\r\n"));
+    QVERIFY(saved.contains("\r\nLevel=2\r\n"));
+    QCOMPARE(zelk::ModuleSystemKeys::read(path).name, QStringLiteral("Hall log"));
 }
 
 void TestRecords::loadRefusesWhatIsNotAFile()
