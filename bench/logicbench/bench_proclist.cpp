@@ -1,6 +1,10 @@
 // The rows of deleted processes leaving the process list: every other row of
 // N selected and deleted (N/2 runs of one row), against every row selected
 // and deleted (one run), at N and 2N rows so a step worse than linear shows.
+// Then a group renamed while the list is sorted by its Group column: every
+// row of one group given the new name as the page updates the rows of the
+// processes it changed, each row moved to its place as its text changes,
+// against the sorting paused and the list sorted once at the end.
 //   bench_proclist [rows=10000] [rounds=7]
 #include "logicbench/page/processlist.h"
 
@@ -12,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 using namespace logicbench;
@@ -19,28 +24,36 @@ using namespace zelk::bench;
 
 namespace {
 
-// Milliseconds deleteRows takes over `rows` rows with every `step`-th row
-// selected, current and deleted.
-double deleteTime(int rows, int step)
+// Fills the view with `rows` rows in `groups` groups, in the order of
+// `sortColumn` (sorted by it), and shows it.
+QList<ProcessListViewItem *> fill(ProcessListView &view, int rows, int groups, int sortColumn)
 {
-    ProcessListView view;
     view.setColumnCount(4);
-    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view.setSelectionBehavior(QAbstractItemView::SelectRows);
     QList<ProcessListViewItem *> made;
     made.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         auto *row = new ProcessListViewItem(nullptr, nullptr);
         row->setText(0, QStringLiteral("Proc_%1").arg(i, 6, 10, QLatin1Char('0')));
-        row->setText(1, QStringLiteral("Group_%1").arg(i % 50));
+        row->setText(1, QStringLiteral("Group_%1").arg(i % groups));
         row->setText(2, QStringLiteral("OR"));
         made << row;
     }
     view.appendRows(made);
-    view.setSortedAscending(0);
+    view.setSortedAscending(sortColumn);
     view.resize(600, 800);
     view.show();
     QApplication::processEvents();
+    return made;
+}
+
+// Milliseconds deleteRows takes over `rows` rows with every `step`-th row
+// selected, current and deleted.
+double deleteTime(int rows, int step)
+{
+    ProcessListView view;
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QList<ProcessListViewItem *> made = fill(view, rows, 50, 0);
     QItemSelection selection;
     std::vector<ProcessListViewItem *> gone;
     for (int i = 0; i < rows; i += step) {
@@ -52,6 +65,29 @@ double deleteTime(int rows, int step)
     QElapsedTimer timer;
     timer.start();
     view.deleteRows(gone);
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds the update of the rows of a renamed group takes when all
+// `rows` rows are in that group and the list is sorted by Group: each row
+// placed as it changes, or (`paused`) the sorting paused meanwhile.
+double groupRenameTime(int rows, bool paused)
+{
+    ProcessListView view;
+    const QList<ProcessListViewItem *> made = fill(view, rows, 1, 1);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        std::optional<SortingPause> pause;
+        if (paused)
+            pause.emplace(&view);
+        for (ProcessListViewItem *row : made) {
+            row->setText(2, QStringLiteral("OR"));
+            row->setText(1, QStringLiteral("Plant"));
+            row->setValid(true);
+        }
+    }
     QApplication::processEvents();
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -72,6 +108,15 @@ int main(int argc, char **argv)
         }
         std::printf("\n%d rows, every other row deleted against every row\n", n);
         report("every other row", "every row", scattered, together, 2);
+    }
+    for (const int n : {rows, 2 * rows}) {
+        std::vector<double> paused, rowByRow;
+        for (int r = 0; r < rounds; ++r) {
+            paused.push_back(groupRenameTime(n, true));
+            rowByRow.push_back(groupRenameTime(n, false));
+        }
+        std::printf("\n%d rows of one group renamed in a list sorted by Group, sorting paused against row by row\n", n);
+        report("sorting paused", "row by row", paused, rowByRow, 1);
     }
     return 0;
 }

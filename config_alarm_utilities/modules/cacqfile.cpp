@@ -10,9 +10,10 @@ ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
 {
     ModuleSystemKeys keys;
     if (startsWithByteOrderMark(localPath)) {
-        // An editor's UTF-8 byte-order mark keeps the profile functions from
-        // seeing the [System] header on the first line: the module file's
-        // own reader, which skips the mark, reads the keys.
+        // An editor's UTF-8 byte-order mark: the profile functions skip one
+        // only at the very start of the file, the module file's own reader
+        // also after blank lines; the keys are read as that reader reads
+        // them.
         ModuleFrame file;
         QByteArray bytes;
         if (ModuleFrame::readFile(localPath, &bytes)) {

@@ -1190,8 +1190,15 @@ void alm_process::setRowValidity(ProcessListViewItem *row) const
 
 void alm_process::updateValidity()
 {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        setRowValidity(m_list->topLevelItem(i));
+    {
+        // A list sorted by the Valid column (3) would move rows while they
+        // are walked: it is sorted once they all are.
+        std::optional<SortingPause> pause;
+        if (m_list->isSortingEnabled() && m_list->header()->sortIndicatorSection() == 3)
+            pause.emplace(m_list);
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+            setRowValidity(m_list->topLevelItem(i));
+    }
     m_list->viewport()->update();
 }
 

@@ -32,35 +32,6 @@ namespace {
 
 const QString kProcessCaption = QStringLiteral("Process");
 
-// Suspends the list's sorting while rows are added, and puts back the sort
-// column and order in force before.
-class SortingPause
-{
-public:
-    explicit SortingPause(ProcessListView *list)
-        : m_list(list)
-        , m_enabled(list->isSortingEnabled())
-        , m_column(list->header()->sortIndicatorSection())
-        , m_order(list->header()->sortIndicatorOrder())
-    {
-        m_list->setSortingEnabled(false);
-    }
-    ~SortingPause()
-    {
-        m_list->setSortingEnabled(m_enabled);
-        if (m_enabled)
-            m_list->sortByColumn(m_column, m_order);
-    }
-    SortingPause(const SortingPause &) = delete;
-    SortingPause &operator=(const SortingPause &) = delete;
-
-private:
-    ProcessListView *m_list;
-    bool m_enabled;
-    int m_column;
-    Qt::SortOrder m_order;
-};
-
 // A group chosen from the group list (not editable), the current process's
 // group preselected (else the first); empty when cancelled.
 QString askGroup(QWidget *parent, const QString &caption, const QString &label,
@@ -367,7 +338,10 @@ void alm_process::renameGroup()
     QStringList changed;
     logicbench::renameGroup(m_groups, processRegistry(), oldName, newName, &changed);
     m_panel->refillGroups();
-    updateProcRows(changed);
+    {
+        SortingPause pause(m_list);
+        updateProcRows(changed);
+    }
     if (const cProcess *shown = m_panel->shownProcess())
         if (shown->group == newName)
             m_panel->showGroup(newName);
@@ -390,7 +364,10 @@ void alm_process::deleteGroup()
     QStringList changed;
     logicbench::deleteGroup(m_groups, processRegistry(), name, &changed);
     m_panel->refillGroups();
-    updateProcRows(changed);
+    {
+        SortingPause pause(m_list);
+        updateProcRows(changed);
+    }
     if (shownHadIt)
         m_panel->showGroup(QString());
     markDirty();
@@ -406,10 +383,16 @@ void alm_process::setProcessGroup()
                                    m_current);
     if (group.isEmpty() || !isEditable())
         return;
-    changeRecords(rowsNamed(names), [&group](cProcess &process, ProcessListViewItem *row) {
-        process.group = group;
-        row->setText(1, group);
-    });
+    {
+        SortingPause pause(m_list);
+        changeRecords(rowsNamed(names), [&group](cProcess &process, ProcessListViewItem *row) {
+            process.group = group;
+            row->setText(1, group);
+        });
+    }
+    // The process shown last stays in view where the sort put it.
+    if (ProcessListViewItem *current = m_list->currentItem())
+        m_list->scrollToItem(current);
     markDirty();
 }
 

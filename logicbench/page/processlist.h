@@ -14,6 +14,7 @@
 #include "logicbench/panel/rowcolours.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QStringList>
@@ -267,6 +268,38 @@ protected:
 
 private:
     bool m_confirmed = false;
+};
+
+// Suspends the list's sorting while rows are added or many rows change, and
+// puts back the sort column and order in force before: the rows are then
+// sorted once. A sorted list moves each changed row to its place at once,
+// which relays the whole list per row, and a walk over the rows by their
+// places would meet a row moved down again and miss the one after it.
+class SortingPause
+{
+public:
+    explicit SortingPause(ProcessListView *list)
+        : m_list(list)
+        , m_enabled(list->isSortingEnabled())
+        , m_column(list->header()->sortIndicatorSection())
+        , m_order(list->header()->sortIndicatorOrder())
+    {
+        m_list->setSortingEnabled(false);
+    }
+    ~SortingPause()
+    {
+        m_list->setSortingEnabled(m_enabled);
+        if (m_enabled)
+            m_list->sortByColumn(m_column, m_order);
+    }
+    SortingPause(const SortingPause &) = delete;
+    SortingPause &operator=(const SortingPause &) = delete;
+
+private:
+    ProcessListView *m_list;
+    bool m_enabled;
+    int m_column;
+    Qt::SortOrder m_order;
 };
 
 // Rows made apart from the list, in the order the list's sort by the name

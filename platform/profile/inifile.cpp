@@ -216,22 +216,31 @@ IniFile::IniFile()
 
 namespace {
 
+// The length of the UTF-8 byte-order mark an editor may put at the start
+// of a file: 3 when the bytes begin with one, else 0.
+size_t byteOrderMarkLength(const char *data, size_t size)
+{
+    return size >= 3 && std::memcmp(data, "\xef\xbb\xbf", 3) == 0 ? 3 : 0;
+}
+
 // Calls f(start, bracket, stop) for each header line of the bytes: a "["
 // (at bracket) with nothing but blanks before it on its line; [start,
-// stop) is the line without its line end. Stops when f returns false.
+// stop) is the line without its line end. The first line begins at first
+// (after a byte-order mark). Stops when f returns false.
 template <class F>
-void forEachHeader(const char *const data, size_t size, F &&f)
+void forEachHeader(const char *const data, size_t size, F &&f, size_t first = 0)
 {
     const char *const end = data + size;
-    const char *p = data;
+    const char *const from = data + first;
+    const char *p = from;
     while (const void *hit = std::memchr(p, '[', size_t(end - p))) {
         const char *bracket = static_cast<const char *>(hit);
         const char *start = bracket;
-        while (start > data && start[-1] != '\n' && isBlank(start[-1]))
+        while (start > from && start[-1] != '\n' && isBlank(start[-1]))
             --start;
         const void *nl = std::memchr(bracket, '\n', size_t(end - bracket));
         const char *next = nl ? static_cast<const char *>(nl) + 1 : end;
-        if (start == data || start[-1] == '\n') {
+        if (start == from || start[-1] == '\n') {
             const char *stop = next;
             if (nl) {
                 --stop;
@@ -253,7 +262,10 @@ IniFile::IniFile(std::string bytes)
     m_sections.emplace_back(); // leading lines, no header
     const char *const data = m_source.data();
     const size_t size = std::min(m_source.size(), kMaxFileSize);
-    // Only the headers are looked for.
+    // Only the headers are looked for. A byte-order mark an editor put at
+    // the start is no part of the first line (it would hide a header
+    // there): it stays with the lines before the first header, and is
+    // written back as read.
     forEachHeader(data, size, [&](const char *start, const char *bracket, const char *stop) {
         m_sections.back().end = uint32_t(start - data);
         Section &s = m_sections.emplace_back();
@@ -261,7 +273,7 @@ IniFile::IniFile(std::string bytes)
         s.tag = tagOf(s.name);
         s.begin = uint32_t(start - data);
         return true;
-    });
+    }, byteOrderMarkLength(data, size));
     m_sections.back().end = uint32_t(size);
 }
 

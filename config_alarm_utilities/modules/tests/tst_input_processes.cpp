@@ -56,6 +56,7 @@ private slots:
     void deletingReachesEveryNameOfTheSection();
     void deletingManyIsDeletingEach();
     void saveUpdatesKeyByKey();
+    void byteOrderMarkBeforeFirstProcess();
     void saveWritesWhatKeysWrite_data();
     void saveWritesWhatKeysWrite();
     void changesSurviveAnotherPagesSave();
@@ -327,6 +328,33 @@ void TestInputProcesses::saveUpdatesKeyByKey()
     const QDateTime before = QFileInfo(m_path).lastModified();
     QVERIFY(p.save(m_path));
     QCOMPARE(QFileInfo(m_path).lastModified(), before);
+}
+
+// An editor's UTF-8 byte-order mark before the first section: the save
+// finds that process as the page read it (its inputs joined, its deletion
+// carried out), and the mark stays.
+void TestInputProcesses::byteOrderMarkBeforeFirstProcess()
+{
+    const QByteArray bom = "\xef\xbb\xbf";
+    QVERIFY(put(m_path, bom + kFile.mid(kFile.indexOf('['))));
+    InputProcesses p;
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    QVERIFY(p.process("Pump_Overall"));
+    p.addInputProcess(3, 2, "G", "P_New");
+    QCOMPARE(p.addToOverall("Pump_Overall", "", "P_New"), InputProcesses::Overall::Joined);
+    QVERIFY(p.save(m_path));
+    QCOMPARE(get(m_path), bom + "[Pump_Overall]\nRule=OR\nGroup=Pumps\nInputs=P_Pump1,P_New\nNotes=weekly\n"
+                                "[P_Pump1]\nRule=Input\nGroup=G\nInputs=3,1\n"
+                                "[P_Old]\nRule=INPUT\nInputs=3,4\n"
+                                "[Both]\nRule=AND\nInputs=P_Pump1,P_Old\n"
+                                "[P_New]\nRule=INPUT\nGroup=G\nInputs=3,2\n");
+    QCOMPARE(p.load(m_path), InputProcesses::Load::Loaded);
+    p.remove("Pump_Overall");
+    QVERIFY(p.save(m_path));
+    QCOMPARE(get(m_path), bom + "[P_Pump1]\nRule=Input\nGroup=G\nInputs=3,1\n"
+                                "[P_Old]\nRule=INPUT\nInputs=3,4\n"
+                                "[Both]\nRule=AND\nInputs=P_Pump1,P_Old\n"
+                                "[P_New]\nRule=INPUT\nGroup=G\nInputs=3,2\n");
 }
 
 void TestInputProcesses::saveWritesWhatKeysWrite_data()

@@ -84,6 +84,9 @@ void TestRecords::keys_data()
     QTest::newRow("binary") << QByteArray("\0\xff\x01[Sys\0tem]\n", 12) << "" << entry;
     QTest::newRow("long name") << QByteArray("[System]\nName=" + QByteArray(400, 'x') + "\n") << ""
                                << QString(255, QLatin1Char('x'));
+    // An editor's UTF-8 byte-order mark before the first header.
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[System]\r\nName=Hall\r\nConfigTool=Home/T\r\n")
+                                     << "Home/T" << "Hall";
 }
 
 void TestRecords::keys()

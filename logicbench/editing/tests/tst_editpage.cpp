@@ -412,6 +412,35 @@ private slots:
         QVERIFY(file.contains("[Watch]\nRule=OR\nMask=Hall_Window\nInputs=Hall_Door,Hall_Window,Fan\n"));
     }
 
+    // Every row's validity is brought up to date whatever order the list
+    // shows: Fan deleted, Truth and Watch (which use it) are not valid.
+    void validityInSortedList_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::newRow("by name") << 0 << int(Qt::AscendingOrder);
+        QTest::newRow("by Valid, ascending") << 3 << int(Qt::AscendingOrder);
+        QTest::newRow("by Valid, descending") << 3 << int(Qt::DescendingOrder);
+    }
+
+    void validityInSortedList()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        Page p;
+        p.list()->sortByColumn(column, Qt::SortOrder(order));
+        p.prompts->answerChoice(0);
+        p.select({"Fan"});
+        QVERIFY(p.invoke("deleteProcess"));
+        QVERIFY(!p.row("Fan"));
+        QStringList notValid;
+        for (const QString &name : p.rows())
+            if (p.row(name)->text(3) != QLatin1String("Valid"))
+                notValid << name;
+        notValid.sort();
+        QCOMPARE(notValid, (QStringList {"Truth", "Watch"}));
+    }
+
     // The rows of deleted processes go in batches (before a question, at
     // the end): the rows left keep their order, hidden ones included, and
     // come back when the filter goes.

@@ -88,7 +88,9 @@ QByteArrayList namesLineByLine(const QByteArray &file)
         return t;
     };
     QByteArrayList names;
-    QByteArrayList lines = file.split('\n');
+    // A UTF-8 byte-order mark at the start of the file is no part of its
+    // first line.
+    QByteArrayList lines = (file.startsWith("\xef\xbb\xbf") ? file.mid(3) : file).split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -438,6 +440,15 @@ void ProfileTest::write_data()
                                           << QByteArray("[S]\r\nA=9\nB=2\r\nC=3\r\n");
     QTest::newRow("lines above first header kept") << QByteArray("top=1\n;x\n[S]\n") << QByteArrayList{"S", "K", "v"}
                                                    << QByteArray("top=1\n;x\n[S]\nK=v\n");
+    // An editor's byte-order mark: the first section is found, and the
+    // mark stays where it was.
+    QTest::newRow("byte-order mark, key replaced")
+        << QByteArray("\xef\xbb\xbf[Pump1]\r\nRule=OR\r\nInputs=A\r\n[B]\r\nK=1\r\n")
+        << QByteArrayList{"Pump1", "Inputs", "A,C"}
+        << QByteArray("\xef\xbb\xbf[Pump1]\r\nRule=OR\r\nInputs=A,C\r\n[B]\r\nK=1\r\n");
+    QTest::newRow("byte-order mark, first section deleted")
+        << QByteArray("\xef\xbb\xbf[Pump1]\nRule=INPUT\n[B]\nK=1\n") << QByteArrayList{"pump1", kNull, kNull}
+        << QByteArray("\xef\xbb\xbf[B]\nK=1\n");
     QTest::newRow("8-bit bytes pass through") << QByteArray("[S]\n;\xa7 \xe4\xf6\n\xc4=\xff\n")
                                               << QByteArrayList{"S", "N\xe9", "\x80\xfe", "S", "\xc4", "\xe0"}
                                               << QByteArray("[S]\n;\xa7 \xe4\xf6\n\xc4=\xe0\nN\xe9=\x80\xfe\n");
@@ -940,6 +951,8 @@ void ProfileTest::systemKey_data()
                                        << QString(255, QLatin1Char('x'));
     QTest::newRow("latin-1") << QByteArray("[system]\nname=Stra\xdf" "e\n") << "Name"
                              << QString::fromUtf8("Stra\xc3\x9f" "e");
+    QTest::newRow("byte-order mark before the header")
+        << QByteArray("\xef\xbb\xbf[System]\r\nName=Pump house\r\n") << "Name" << "Pump house";
 }
 
 void ProfileTest::systemKey()
@@ -969,6 +982,9 @@ void ProfileTest::headerLines_data()
     QTest::newRow("two crs before the line end") << QByteArray("x\n\t[A]\r\r\n[B]\r\r");
     QTest::newRow("bracket first in the file") << QByteArray("[A]");
     QTest::newRow("keys only") << QByteArray("K=1\nL=[2]\n");
+    QTest::newRow("byte-order mark before the first header") << QByteArray("\xef\xbb\xbf[A]\nK=1\n[B]\n");
+    QTest::newRow("byte-order mark, blanks, header") << QByteArray("\xef\xbb\xbf \t[A]\r\nK=1\r\n");
+    QTest::newRow("byte-order mark not at the start") << QByteArray("\n\xef\xbb\xbf[A]\nK=2\n[B]\n");
 }
 
 // The headers a file's parse finds are those a line-by-line reading finds,
