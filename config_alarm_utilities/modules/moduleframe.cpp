@@ -73,14 +73,14 @@ int inputNumberOfSection(QLatin1String name)
     }
 }
 
-namespace {
-
-bool isSystem(QLatin1String name)
+bool isSystemSection(QLatin1String name)
 {
     if (name.size() < 6)
         return false;
     return name.trimmed().compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
 }
+
+namespace {
 
 void appendLines(QByteArray &out, const QStringList &lines)
 {
@@ -123,7 +123,7 @@ void ModuleFrame::parseFrame(QByteArrayView bytes, HeaderRule rule,
             preamble = withLines(s).rawLines();
             return;
         }
-        if (isSystem(s.name)) {
+        if (isSystemSection(s.name)) {
             for (const Latin1Line &l : withLines(s).lines) {
                 const QLatin1String key = l.key.trimmed();
                 auto take = [&](QLatin1String k, bool &have, QString &field) {

@@ -65,6 +65,10 @@ bool startsWithByteOrderMark(const QString &path);
 // the value become "?" under both.
 void appendKeyValue(QByteArray &out, QStringView value, HeaderRule rule);
 
+// Whether a section name names [System] as the profile functions find it:
+// blanks around it and letter case do not count.
+bool isSystemSection(QLatin1String sectionName);
+
 // The input number of a section name holding "Input_" and digits; -1 when
 // it holds none (the device-input plug-in's rule, which also serves readers
 // that want only each input's number and Name).

@@ -291,7 +291,9 @@ void readModule(QByteArrayView bytes, const KnownProcesses *known, ModuleContent
         QLatin1String name;
         if (zelk::isEnclosedHeader(line, &name)) {
             record = nullptr;
-            if (is(name, "System")) {
+            // [System] as the profile functions (and the module list) find
+            // it: "[system]" and "[ System ]" too.
+            if (zelk::isSystemSection(name)) {
                 in = In::System;
                 continue;
             }
@@ -380,7 +382,8 @@ qsizetype roomOf(const cProcess &p)
 
 bool hasSection(const cProcess &p)
 {
-    return (p.hasText() || !p.otherLines.isEmpty()) && !p.name.isEmpty() && p.name != kSystem;
+    return (p.hasText() || !p.otherLines.isEmpty()) && !p.name.isEmpty()
+        && QStringView(p.name).trimmed().compare(kSystem, Qt::CaseInsensitive) != 0;
 }
 
 QByteArray moduleBytes(ModuleContent &content, const WriteContext &context)

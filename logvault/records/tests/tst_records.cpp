@@ -271,6 +271,9 @@ void TestRecords::badInputIsReadByTheRules_data()
         << "sys";
     QTest::newRow("a header ending in a blank and a tab")
         << QByteArray("[System] \t\r\ndbHost=h\r\n[PUMP1_FLOW] \r\nOK=x\r\n") << "h" << 0 << "x";
+    QTest::newRow("[System] in another letter case, blanks inside the brackets")
+        << QByteArray("[system]\ndbHost=h\nzelk_log_driver=4\n[PUMP1_FLOW]\nOK=x\n[ SYSTEM ]\ndbHost=i\n")
+        << "h" << 4 << "x";
     QTest::newRow("a UTF-8 byte-order mark")
         << QByteArray("\xef\xbb\xbf[System]\r\ndbHost=h\r\nzelk_log_driver=4\r\n[PUMP1_FLOW]\r\nOK=x\r\n")
         << "h" << 4 << "x";
@@ -339,6 +342,8 @@ void TestRecords::title_data()
     QTest::newRow("Name") << QByteArray("[System]\nName=Main log\n")
                           << "<h1>Alarms Database Output - Main log</h1>";
     QTest::newRow("empty Name") << QByteArray("[System]\nName=\n") << "<h1>Alarms Database Output - </h1>";
+    QTest::newRow("[SYSTEM]") << QByteArray("[SYSTEM]\nName=Main log\n")
+                              << "<h1>Alarms Database Output - Main log</h1>";
     QTest::newRow("escaped") << QByteArray("[System]\nName=<b>A&B</b>\n")
                              << "<h1>Alarms Database Output - &lt;b&gt;A&amp;B&lt;/b&gt;</h1>";
     // Exact and untrimmed here (the module list reads it trimmed).
