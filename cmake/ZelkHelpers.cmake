@@ -108,6 +108,13 @@ function(zelk_add_export_tests)
             -DC_EXPORTS=load_zelk_config_plugin_desc,zelk_config_plugin_debug
             -DCLASS_EXPORTS=NoSuchClass
             -P ${CMAKE_SOURCE_DIR}/cmake/check_exports.cmake)
+  # Addresses ending in "b" or "d" are addresses, not local symbols' types.
+  add_test(NAME exports_check_reads_addresses
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=${CMAKE_SOURCE_DIR}/cmake/tests/fake_nm.sh
+            -DNM=${CMAKE_SOURCE_DIR}/cmake/tests/fake_nm.sh
+            -DC_EXPORTS=load_zelk_config_plugin_desc,zelk_config_plugin_debug
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_exports.cmake)
+  set_tests_properties(exports_check_reads_addresses PROPERTIES LABELS "exports")
   set_tests_properties(exports_check_finds_extra PROPERTIES LABELS "exports"
     PASS_REGULAR_EXPRESSION "exports what it may not:[ \n]*load_zelk_config_plugin_desc")
   set_tests_properties(exports_check_finds_missing PROPERTIES LABELS "exports"

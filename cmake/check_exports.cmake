@@ -39,10 +39,12 @@ foreach(line IN LISTS lines)
   # (lower-case b, d, r, s, t) binds nothing outside the library: the linker
   # may still list one for a relocation of its own (with the sanitizers'
   # global metadata, an inline variable such as std::piecewise_construct).
-  if(line MATCHES "^[0-9a-fA-F]* *[bdrst] ")
+  # The blank after the address is required: an address ending in b or d
+  # must not be read as the type.
+  if(line MATCHES "^[0-9a-fA-F]* +[bdrst] ")
     continue()
   endif()
-  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] (.+)$")
+  if(line MATCHES "^[0-9a-fA-F]* +[A-Za-z] (.+)$")
     list(APPEND exported "${CMAKE_MATCH_1}")
   endif()
 endforeach()
