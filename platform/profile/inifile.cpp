@@ -900,10 +900,9 @@ class Writer {
 public:
     Writer(const std::function<bool(std::string_view)> &sink, size_t chunk, size_t total,
            std::deque<std::string> *keep)
-        : m_sink(sink), m_chunk(std::max<size_t>(chunk, 1)), m_keep(keep),
-          m_room(std::min(m_chunk, total) + 1024)
+        : m_sink(sink), m_chunk(std::max<size_t>(chunk, 1)), m_keep(keep)
     {
-        m_buffer.reserve(m_room);
+        m_buffer.reserve(std::min(m_chunk, total) + 1024);
     }
 
     void piece(const char *begin, const char *end)
@@ -937,9 +936,10 @@ private:
             m_buffer.clear();
             return;
         }
-        m_keep->push_back(std::move(m_buffer));
-        m_buffer = std::string();
-        m_buffer.reserve(m_room);
+        // A copy of its own size: the buffer's room is used again (kept
+        // whole, many short runs would hold many times the file).
+        m_keep->emplace_back(m_buffer);
+        m_buffer.clear();
         m_ok = m_sink(m_keep->back());
     }
 
@@ -967,7 +967,6 @@ private:
     const std::function<bool(std::string_view)> &m_sink;
     const size_t m_chunk;
     std::deque<std::string> *const m_keep;
-    const size_t m_room;
     std::string m_buffer;
     const char *m_begin = nullptr;
     const char *m_end = nullptr;
