@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace zelk {
 
 namespace {
@@ -222,9 +224,12 @@ void InputModulePage::loadFileList()
         removeModule(module);
     }
     // Files changed on disk, read again.
+    bool openChanged = false;
     for (cAcqFile *module : scan.reread) {
-        if (module == currentModule)
+        if (module == currentModule) {
             showModuleTitle();
+            openChanged = true;
+        }
         if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
             const QSignalBlocker blocker(fileList);
             row->setText(0, module->name());
@@ -248,6 +253,24 @@ void InputModulePage::loadFileList()
     for (int i = 0; i < scan.added.size(); ++i)
         addFile(scan.added.at(i), scan.addedEntries.at(i));
     showStagedModules();
+    // The open module's file changed on disk (another program, the other
+    // page's Apply): while the panel holds no unsaved edits of it, the
+    // panel reads it again, so an edit made afterwards is made on what the
+    // file holds and the next save does not write the older copy back.
+    if (openChanged && currentModule && !m_panel->isModuleChanged())
+        readOpenModuleAgain();
+}
+
+void InputModulePage::readOpenModuleAgain()
+{
+    const bool wasLoading = std::exchange(loadingModule, true);
+    m_panel->clearModule();
+    m_panel->setEnableLevel(2);
+    m_panel->loadFile(modulePath(currentModule->fileName()));
+    showModuleTitle();
+    enableModuleActions(true);
+    updateWriteAccess();
+    loadingModule = wasLoading;
 }
 
 void InputModulePage::showStagedModules()

@@ -357,6 +357,39 @@ private slots:
                                              QStringLiteral("unlock ") + kProcDefA}));
     }
 
+    void openModuleChangedElsewhereIsReadAgain()
+    {
+        // The open module's file changed in the working copy (another
+        // program, or the other page's Apply) while the page holds no edits
+        // of it: the folder read again reads it into the panel too, so an
+        // edit made afterwards is made on what the file holds, and the
+        // Apply keeps the other change.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module, w.inputs.first());
+        const QString file = kInputsA + QLatin1Char('/') + w.moduleFile;
+        const QByteArray oldName = "Name=" + w.inputs.at(1).toLatin1() + "\n";
+        const QByteArray newName = "Name=" + w.inputs.at(1).toLatin1() + "_Elsewhere\n";
+        QByteArray other = s.fx.readWorkingCopy(file);
+        QVERIFY(other.contains(oldName));
+        other.replace(oldName, newName);
+        s.fx.writeWorkingCopy(file, other);
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QCOMPARE(s.prop("currentModuleFile"), file);
+        auto *inputs = s.panel<QTreeWidget>("lv_paste");
+        QCOMPARE(inputs->findItems(w.inputs.at(1) + QStringLiteral("_Elsewhere"), Qt::MatchExactly).size(), 1);
+        QVERIFY(inputs->findItems(w.inputs.at(1), Qt::MatchExactly).isEmpty());
+        s.openModule(w.module, w.inputs.first());
+        s.changeAField();
+        s.host->apply(w.page);
+        s.host->pump();
+        QByteArray expected = Session::editedModule();
+        expected.replace(oldName, newName);
+        QCOMPARE(s.fx.readWorkingCopy(file), expected);
+        QCOMPARE(s.fx.readRepository(file), expected);
+    }
+
     void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
     void refusedLocksAreNotSavedUploadedOrUnlocked()
     {
