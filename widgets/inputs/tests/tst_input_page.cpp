@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 using namespace ZELK_INPUT_PAGE_NAMESPACE;
@@ -388,6 +389,36 @@ private slots:
         expected.replace(oldName, newName);
         QCOMPARE(s.fx.readWorkingCopy(file), expected);
         QCOMPARE(s.fx.readRepository(file), expected);
+    }
+
+    void processListFollowsTheProcessFileReadAgain()
+    {
+        // proc_def.cfg changed in the working copy (the process page's
+        // Apply): read again when the page is shown again, it fills the
+        // shown input's process list again, with the process made there
+        // for that input.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module, w.inputs.first());
+        auto *procs = s.panel<QListWidget>("procsListBox");
+        const auto listed = [procs] {
+            QStringList names;
+            for (int i = 0; i < procs->count(); ++i)
+                names << procs->item(i)->text();
+            return names;
+        };
+        const QStringList before = listed();
+        QVERIFY(!before.isEmpty());
+        // The first input of the fixture's module is its input 1.
+        const QByteArray module = QByteArray::number(w.moduleFile.mid(7, 4).toInt());
+        s.fx.writeWorkingCopy(kProcDefA, kProcA + "[Elsewhere]\nRule=INPUT\nGroup=G\nInputs=" + module + ",1\n");
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QLatin1Char('/') + w.moduleFile);
+        QStringList expected = before;
+        expected << QStringLiteral("Elsewhere");
+        expected.sort();
+        QCOMPARE(listed(), expected);
     }
 
     void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
