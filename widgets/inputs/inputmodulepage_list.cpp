@@ -439,6 +439,13 @@ void InputModulePage::menuDuplicateFile()
         return;
 
     const QString copyName = moduleRecords.copyName(currentModule->name());
+    // The copy's name passes what a rename passes: from a long name it may
+    // be more than the module lists read.
+    const QString problem = zelk::writtenNameProblem(copyName);
+    if (!problem.isEmpty()) {
+        zelk::prompt::critical(this, setup.moduleCaption, QStringLiteral("No copy was made. ") + problem);
+        return;
+    }
 
     auto *copy = new cAcqFile(path, copyName, number, name(), currentModule->isDb());
     copy->setModified();
@@ -507,9 +514,11 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
     }
     // The name goes into the module file's [System] section: it passes the
     // item-name rule of the alarm files like the input names.
+    // The module lists read it back whole only up to their length.
     QString why;
     const bool clashes = moduleRecords.nameClashes(currentModule, text);
-    const bool invalid = !clashes && !text.isEmpty() && !zelk::isValidItemName(text, &why);
+    const bool invalid = !clashes && !text.isEmpty()
+        && (!zelk::isValidItemName(text, &why) || !(why = zelk::writtenNameProblem(text)).isEmpty());
     if (!clashes && !invalid && !text.isEmpty()) {
         currentModule->setName(text);
         showModuleTitle();

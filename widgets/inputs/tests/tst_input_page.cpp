@@ -710,6 +710,8 @@ private slots:
         QTest::newRow("equals sign") << QStringLiteral("Hall=A");
         QTest::newRow("line break") << QStringLiteral("Hall\nA");
         QTest::newRow("beyond Latin-1") << QStringLiteral("Hall \u20ac");
+        // The module lists read at most 255 characters of it.
+        QTest::newRow("longer than the module list reads") << QString(256, QLatin1Char('x'));
     }
     void renameRefusesNamesTheFileCannotHold()
     {
@@ -733,6 +735,29 @@ private slots:
         QLineEdit *editor = s.renameEditor();
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    void duplicateWhoseNameTheListWouldCut()
+    {
+        // A copy is named "Copy 1 of " and the module's name: from a long
+        // name that is more than the module lists read, so no copy is made
+        // and a box says why.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module);
+        const QString longName(250, QLatin1Char('x'));
+        QVERIFY(s.rename(longName));
+        QCOMPARE(s.prop("currentModuleName"), longName);
+        const QStringList before = s.modules();
+        s.prompts->clear();
+        s.action("duplicate")->trigger();
+        const QStringList boxes = s.prompts->log();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("critical ") + w.title + QStringLiteral(": No copy was made.")),
+                 qPrintable(boxes.first()));
+        QCOMPARE(s.modules(), before);
+        QCOMPARE(s.prop("currentModuleName"), longName);
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QLatin1Char('/') + w.moduleFile);
     }
 
     void deleteModule_data() { addOrders(); }
