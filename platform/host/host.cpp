@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <exception>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -214,13 +215,20 @@ static bool byName(const ListedFile &a, const ListedFile &b)
 
 // The regular files directly in `dir` (no links, hidden ones included) with
 // their status, in code-unit order of their names unless `sorted` is false:
-// one pass over the folder, one status read per entry.
-static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true)
+// one pass over the folder, one status read per entry. A folder that is not
+// there has no files; `read`, when given, is false when the folder is there
+// but cannot be read (its files are unknown, not none).
+static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, bool *read = nullptr)
 {
     QList<ListedFile> files;
+    if (read)
+        *read = true;
     DIR *folder = ::opendir(QFile::encodeName(dir).constData());
-    if (!folder)
+    if (!folder) {
+        if (read)
+            *read = errno == ENOENT || errno == ENOTDIR;
         return files;
+    }
     const int fd = ::dirfd(folder);
     while (const dirent *entry = ::readdir(folder)) {
         const char *name = entry->d_name;
@@ -246,11 +254,12 @@ static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true)
     return files;
 }
 
-// Names of the regular files directly in `dir`, in code-unit order.
-static QStringList filesIn(const QString &dir)
+// Names of the regular files directly in `dir`, in code-unit order (`read`
+// as regularFilesIn gives it).
+static QStringList filesIn(const QString &dir, bool *read = nullptr)
 {
     QStringList names;
-    const QList<ListedFile> files = regularFilesIn(dir);
+    const QList<ListedFile> files = regularFilesIn(dir, true, read);
     names.reserve(files.size());
     for (const ListedFile &f : files)
         names << f.name;
@@ -1385,7 +1394,12 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         } else if (!isRealDir(d->repo(path))) {
             reply(QStringLiteral("dir"), 1, arg, QStringLiteral("no such directory"));
         } else {
-            reply(QStringLiteral("dir"), 0, arg, d->listing(path));
+            bool read = true;
+            filesIn(d->repo(path), &read);
+            if (read)
+                reply(QStringLiteral("dir"), 0, arg, d->listing(path));
+            else
+                reply(QStringLiteral("dir"), 1, arg, QStringLiteral("cannot read directory"));
         }
     } else if (w == QLatin1String("checkoutFile")) {
         const bool wasHeld = d->held(path);
@@ -1407,6 +1421,10 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("download"), 1, arg, f.text);
         } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("not a directory"));
+        } else if (bool read = true; filesIn(d->repo(path), &read), !read) {
+            // Its files are unknown: none is fetched, none of the working
+            // copy's is dropped.
+            reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot read directory"));
         } else {
             const QStringList names = filesIn(d->repo(path));
             for (const QString &name : names) {
@@ -1437,8 +1455,16 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             d->log(QStringLiteral("FAULT fail-upload %1").arg(quote(path)));
             reply(QStringLiteral("upload"), 1, arg, f.text);
         } else {
-            const QList<ListedFile> local = regularFilesIn(d->work(path));
-            QList<ListedFile> there = regularFilesIn(d->repo(path), false);
+            // A folder that cannot be read has unknown files, not none: the
+            // upload would remove every file of the repository's folder.
+            bool localRead = true, thereRead = true;
+            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead);
+            QList<ListedFile> there = regularFilesIn(d->repo(path), false, &thereRead);
+            if (!localRead || !thereRead) {
+                reply(QStringLiteral("upload"), 1, arg, QStringLiteral("cannot read directory"));
+                d->enqueue(out);
+                return;
+            }
             QHash<QString, FileStatus> inRepository;
             inRepository.reserve(there.size());
             for (const ListedFile &f : there)

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 using namespace zelk::host;
 
@@ -28,6 +30,24 @@ static void fillRepository(const Fixture &fx)
     fx.writeRepository(QStringLiteral("config/alarms/readme.txt"), "notes\n");
     fx.writeRepository(QStringLiteral("config/devicetypes.xml"), "<devicetypes/>\n");
     fx.writeRepository(QStringLiteral("config/launch.xml"), "<launch/>\n");
+}
+
+// Runs f while the process can open no more files, so that a folder cannot
+// be read, as one without read permission cannot (the tests may run as
+// root, who reads every folder). Only the host's own work goes under it:
+// the sanitizers open files for their checks.
+template <typename F>
+static void withoutFreeFiles(F f)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    const int lowest = ::dup(0);   // the lowest number free
+    ::close(lowest);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(lowest);
+    setrlimit(RLIMIT_NOFILE, &tight);
+    f();
+    setrlimit(RLIMIT_NOFILE, &old);
 }
 
 static QStringList replyLines(const QStringList &lines)
@@ -331,6 +351,42 @@ private slots:
     // leaves the working copy when a folder this user does not hold is
     // fetched, so a later folder upload cannot bring it back; files of a
     // held folder, of a held file and of subfolders stay.
+    // A folder that is there but cannot be read has files nobody knows:
+    // its listing, fetch and upload fail, and none of them takes it for an
+    // empty folder (an upload would remove every file of the repository's
+    // folder, a fetch every file of the working copy's).
+    void foldersThatCannotBeReadAreNotTakenAsEmpty()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString old = QStringLiteral("config/alarms/A/inputsOld");
+        const QString draft = old + QStringLiteral("/draft.cfg");
+        s.send(QStringLiteral("checkoutDir"), D);
+        QVERIFY(s.fx.writeWorkingCopy(draft, "draft\n"));
+        const QString cannot = QStringLiteral("cannot read directory");
+
+        // The request is handled while no file can be opened; its reply
+        // reaches the page afterwards.
+        const auto unreadable = [&](const QString &word, const QString &arg) {
+            const int mark = s.host->transcriptSize();
+            withoutFreeFiles([&] { s.host->invoke(kProbe, QStringLiteral("send"), {word, arg}); });
+            s.host->pump();
+            return replyLines(s.host->transcriptSince(mark));
+        };
+        QCOMPARE(unreadable(QStringLiteral("syncDirUpload"), D),
+                 QStringList{reply(kProbe, "upload", 1, D, cannot)});
+        QCOMPARE(unreadable(QStringLiteral("syncDirDownload"), old),
+                 QStringList{reply(kProbe, "download", 1, old, cannot)});
+        QCOMPARE(unreadable(QStringLiteral("dir"), D), QStringList{reply(kProbe, "dir", 1, D, cannot)});
+        QCOMPARE(s.fx.readRepository(D + QStringLiteral("/al_acq_0001.cfg")), QByteArray("[System]\nName=one\n"));
+        QCOMPARE(s.fx.readRepository(D + QStringLiteral("/al_acq_0002.cfg")), QByteArray("[System]\nName=two\n"));
+        QCOMPARE(s.fx.readWorkingCopy(draft), QByteArray("draft\n"));
+
+        // Readable again, the same requests do their work.
+        QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
+    }
+
     void filesTheRepositoryDroppedLeaveTheWorkingCopy()
     {
         Session s;
