@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -59,19 +60,31 @@ bool isInvalidRow(const QTreeWidgetItem *item)
 }
 
 // Moves the selected rows (the invalid ones excepted) into the other list.
+// The list they leave tells of its new selection once, after the move: told
+// at each row taken out, its handler walked every row still selected, and
+// adding or removing 10,000 selected rows took half a minute.
 void moveSelected(QTreeWidget *from, QTreeWidget *to)
 {
     QList<QTreeWidgetItem *> moving;
+    QList<int> places;
     for (int i = 0; i < from->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = from->topLevelItem(i);
-        if (item->isSelected() && !isInvalidRow(item))
+        if (item->isSelected() && !isInvalidRow(item)) {
             moving << item;
+            places << i;
+        }
     }
-    for (QTreeWidgetItem *item : std::as_const(moving)) {
-        from->takeTopLevelItem(from->indexOfTopLevelItem(item));
-        item->setSelected(false);
-        to->addTopLevelItem(item);
+    if (moving.isEmpty())
+        return;
+    {
+        const QSignalBlocker quietFrom(from);
+        const QSignalBlocker quietTo(to);
+        // Taken out from the last, so the rows after each need not close up.
+        for (auto place = places.crbegin(); place != places.crend(); ++place)
+            from->takeTopLevelItem(*place);
+        to->addTopLevelItems(moving);
     }
+    emit from->itemSelectionChanged();
 }
 
 } // namespace
