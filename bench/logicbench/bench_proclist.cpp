@@ -7,7 +7,9 @@
 // against the sorting paused and the list sorted once at the end.
 // Last, the input picker (multiInput) of a process: every one of 2N and of N
 // processes selected and added to its inputs, then every input selected and
-// removed (a time that grows with the rows, not with their square).
+// removed; and the picker opened for a process of 2N and of N inputs listed
+// against their name order (times that grow with the rows, not with their
+// square).
 //   bench_proclist [rows=10000] [rounds=7]
 #include "logicbench/page/processlist.h"
 #include "logicbench/panel/multiinput.h"
@@ -99,6 +101,28 @@ double groupRenameTime(int rows, bool paused)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Milliseconds the input picker takes to open for a process whose inputs
+// are `rows` processes, listed in the reverse of their name order.
+double pickerOpenTime(int rows)
+{
+    ProcessRegistry registry;
+    QStringList names;
+    for (int i = 0; i < rows; ++i) {
+        names.prepend(QStringLiteral("In_%1").arg(i, 6, 10, QLatin1Char('0')));
+        registry.add(std::make_unique<cProcess>(names.first()));
+    }
+    auto overall = std::make_unique<cProcess>(QStringLiteral("Overall"));
+    overall->LoadSettings(QStringList {QStringLiteral("Rule=OR"), QStringLiteral("Inputs=") + names.join(QLatin1Char(','))});
+    cProcess *shown = registry.add(std::move(overall));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        multiInput picker(registry, shown);
+        QApplication::processEvents();
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // Milliseconds the input picker takes to add every one of `rows`
 // processes, selected, to a process's inputs, and to remove them again.
 double pickerMoveTime(int rows)
@@ -153,6 +177,16 @@ int main(int argc, char **argv)
         std::printf("\nEvery process added to the inputs in the input picker and removed again, %d against %d processes\n",
                     2 * rows, rows);
         report("twice the rows", "the rows", twice, once, 2.5);
+    }
+    {
+        std::vector<double> twice, once;
+        for (int r = 0; r < rounds; ++r) {
+            twice.push_back(pickerOpenTime(2 * rows));
+            once.push_back(pickerOpenTime(rows));
+        }
+        std::printf("\nThe input picker opened for a process of %d against %d inputs, not in name order\n",
+                    2 * rows, rows);
+        report("twice the inputs", "the inputs", twice, once, 2.5);
     }
     return 0;
 }
