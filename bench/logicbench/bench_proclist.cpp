@@ -142,6 +142,18 @@ double pickerMoveTime(int rows)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The times of `measure` at 2N rows against N rows, each in `rounds`
+// rounds; a time that grows with the rows gives a ratio near 2.
+void reportTwiceAgainstOnce(double (*measure)(int), int rows, int rounds)
+{
+    std::vector<double> twice, once;
+    for (int r = 0; r < rounds; ++r) {
+        twice.push_back(measure(2 * rows));
+        once.push_back(measure(rows));
+    }
+    report("twice the rows", "the rows", twice, once, 2.5);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,25 +180,11 @@ int main(int argc, char **argv)
         std::printf("\n%d rows of one group renamed in a list sorted by Group, sorting paused against row by row\n", n);
         report("sorting paused", "row by row", paused, rowByRow, 1);
     }
-    {
-        std::vector<double> twice, once;
-        for (int r = 0; r < rounds; ++r) {
-            twice.push_back(pickerMoveTime(2 * rows));
-            once.push_back(pickerMoveTime(rows));
-        }
-        std::printf("\nEvery process added to the inputs in the input picker and removed again, %d against %d processes\n",
-                    2 * rows, rows);
-        report("twice the rows", "the rows", twice, once, 2.5);
-    }
-    {
-        std::vector<double> twice, once;
-        for (int r = 0; r < rounds; ++r) {
-            twice.push_back(pickerOpenTime(2 * rows));
-            once.push_back(pickerOpenTime(rows));
-        }
-        std::printf("\nThe input picker opened for a process of %d against %d inputs, not in name order\n",
-                    2 * rows, rows);
-        report("twice the inputs", "the inputs", twice, once, 2.5);
-    }
+    std::printf("\nEvery process added to the inputs in the input picker and removed again, %d against %d processes\n",
+                2 * rows, rows);
+    reportTwiceAgainstOnce(pickerMoveTime, rows, rounds);
+    std::printf("\nThe input picker opened for a process of %d against %d inputs, not in name order\n",
+                2 * rows, rows);
+    reportTwiceAgainstOnce(pickerOpenTime, rows, rounds);
     return 0;
 }
