@@ -405,6 +405,14 @@ bool ScriptRunner::run(const QString &script, QString *error)
     return true;
 }
 
+// Whether a script word is a whole number (a choice, a status).
+static bool isNumber(const QString &word)
+{
+    bool number = false;
+    word.toInt(&number);
+    return number;
+}
+
 static QMessageBox::StandardButton buttonNamed(const QString &name)
 {
     static const QMap<QString, QMessageBox::StandardButton> buttons = {
@@ -629,7 +637,10 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
     }
     if (action == QLatin1String("order") && need(1, 2)) {
         const QString o = w.at(1);
-        const quint32 seed = w.value(2).toUInt();
+        bool number = true;
+        const quint32 seed = n > 1 ? w.at(2).toUInt(&number) : 0;
+        if (!number)
+            return fail(QStringLiteral("bad seed ") + w.at(2));
         if (o == QLatin1String("natural"))
             m_host->setReplyOrder(ReplyOrder::Natural);
         else if (o == QLatin1String("lock-first"))
@@ -657,7 +668,7 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
             m_host->injectFault(n > 2 ? Fault::refuseLock(path, w.at(3)) : Fault::refuseLock(path));
         else if (kind == QLatin1String("upload") && need(2, 3))
             m_host->injectFault(n > 2 ? Fault::failUpload(path, w.at(3)) : Fault::failUpload(path));
-        else if (kind == QLatin1String("status") && need(4, 4))
+        else if (kind == QLatin1String("status") && need(4, 4) && isNumber(w.at(4)))
             m_host->injectFault(Fault::forceStatus(w.at(2), w.at(3), w.at(4).toInt()));
         else if (kind == QLatin1String("case") && need(2, 2))
             m_host->injectFault(Fault::alterCase(path));
@@ -672,16 +683,19 @@ bool ScriptRunner::runLine(const QString &line, QString *error)
         prompt::Recorder *r = m_host->recordPrompts();
         const QString kind = w.at(1);
         const bool cancel = n > 2 && w.at(3) == QLatin1String("cancel");
+        // "answer item|text <text> [cancel]": any other last word is a typo,
+        // not an answer.
+        const bool endsWell = n < 3 || cancel;
         if (kind == QLatin1String("button") && need(2, 2)) {
             const auto b = buttonNamed(w.at(2));
             if (b == QMessageBox::NoButton)
                 return fail(QStringLiteral("unknown button ") + w.at(2));
             r->answerButton(b);
-        } else if (kind == QLatin1String("choice") && need(2, 2)) {
+        } else if (kind == QLatin1String("choice") && need(2, 2) && isNumber(w.at(2))) {
             r->answerChoice(w.at(2).toInt());
-        } else if (kind == QLatin1String("item") && need(2, 3)) {
+        } else if (kind == QLatin1String("item") && need(2, 3) && endsWell) {
             r->answerItem(w.at(2), !cancel);
-        } else if (kind == QLatin1String("text") && need(2, 3)) {
+        } else if (kind == QLatin1String("text") && need(2, 3) && endsWell) {
             r->answerText(w.at(2), !cancel);
         } else if (kind == QLatin1String("dialog") && n % 2 == 0) {
             // Steps (a widget and its value, a cell, a button pressed, a

@@ -308,6 +308,17 @@ QString slotcast::deviceIdClash(const QString &newName) const
         for (const QString &instance : entry.second->instanceNames)
             instances.insert(newId + QLatin1Char('_') + instance);
     }
+    // Renames not yet exported: the lines under the earlier ids are this
+    // output's too (the export renames them), so a name taken back is free.
+    for (const ExportJob &job : exportJobs) {
+        if (job.modulePath != currentFile->path())
+            continue;
+        for (const auto &rename : job.renames) {
+            own.insert(rename.first);
+            for (const QString &name : rename.second)
+                own.insert(templateTypeId(rename.first, name));
+        }
+    }
     // Another output of the system under that id.
     for (const QString &row : modules.describe()) {
         const QString other = row.section(QLatin1Char('|'), 0, 0);

@@ -269,6 +269,9 @@ private:
     // file changed since (another page applied it) is dropped, the others
     // give their names, and new ones are listed.
     void showStagedModules();
+    // Reads the open module's file into the panel again (it changed on
+    // disk while the panel held no unsaved edits of it).
+    void readOpenModuleAgain();
     bool createModuleDirectory(const QString &dir);
     void reportNoFreeName();
     // AllocateCfgFileName, with a box when no number is left.

@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace zelk {
 
 namespace {
@@ -222,9 +224,12 @@ void InputModulePage::loadFileList()
         removeModule(module);
     }
     // Files changed on disk, read again.
+    bool openChanged = false;
     for (cAcqFile *module : scan.reread) {
-        if (module == currentModule)
+        if (module == currentModule) {
             showModuleTitle();
+            openChanged = true;
+        }
         if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
             const QSignalBlocker blocker(fileList);
             row->setText(0, module->name());
@@ -248,6 +253,24 @@ void InputModulePage::loadFileList()
     for (int i = 0; i < scan.added.size(); ++i)
         addFile(scan.added.at(i), scan.addedEntries.at(i));
     showStagedModules();
+    // The open module's file changed on disk (another program, the other
+    // page's Apply): while the panel holds no unsaved edits of it, the
+    // panel reads it again, so an edit made afterwards is made on what the
+    // file holds and the next save does not write the older copy back.
+    if (openChanged && currentModule && !m_panel->isModuleChanged())
+        readOpenModuleAgain();
+}
+
+void InputModulePage::readOpenModuleAgain()
+{
+    const bool wasLoading = std::exchange(loadingModule, true);
+    m_panel->clearModule();
+    m_panel->setEnableLevel(2);
+    m_panel->loadFile(modulePath(currentModule->fileName()));
+    showModuleTitle();
+    enableModuleActions(true);
+    updateWriteAccess();
+    loadingModule = wasLoading;
 }
 
 void InputModulePage::showStagedModules()
@@ -416,6 +439,13 @@ void InputModulePage::menuDuplicateFile()
         return;
 
     const QString copyName = moduleRecords.copyName(currentModule->name());
+    // The copy's name passes what a rename passes: from a long name it may
+    // be more than the module lists read.
+    const QString problem = zelk::writtenNameProblem(copyName);
+    if (!problem.isEmpty()) {
+        zelk::prompt::critical(this, setup.moduleCaption, QStringLiteral("No copy was made. ") + problem);
+        return;
+    }
 
     auto *copy = new cAcqFile(path, copyName, number, name(), currentModule->isDb());
     copy->setModified();
@@ -484,9 +514,11 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
     }
     // The name goes into the module file's [System] section: it passes the
     // item-name rule of the alarm files like the input names.
+    // The module lists read it back whole only up to their length.
     QString why;
     const bool clashes = moduleRecords.nameClashes(currentModule, text);
-    const bool invalid = !clashes && !text.isEmpty() && !zelk::isValidItemName(text, &why);
+    const bool invalid = !clashes && !text.isEmpty()
+        && (!zelk::isValidItemName(text, &why) || !(why = zelk::writtenNameProblem(text)).isEmpty());
     if (!clashes && !invalid && !text.isEmpty()) {
         currentModule->setName(text);
         showModuleTitle();

@@ -277,7 +277,8 @@ public:
         case InputProcesses::Load::Loaded:
             break;
         }
-        procsListBox->clear();
+        // The processes of the inputs shown, as the file has them now.
+        listProcessesOfSelection();
         if (m_processes.isEmpty())
             qCDebug(lc, "ZELK ACQ :NO procs in list");
         const qint64 ms = timer.elapsed();
@@ -472,11 +473,7 @@ public:
             panel().selectInput(selected.first());
             return;
         }
-        QSet<int> numbers;
-        for (QTreeWidgetItem *row : selected) {
-            if (const Input *input = m_inputs.value(row->text(kName)))
-                numbers.insert(input->number);
-        }
+        const QSet<int> numbers = numbersOf(selected);
         // No input is shown for none or several rows: the fields take no
         // edit that would reach a row other than the shown input's.
         m_shownRow = nullptr;
@@ -490,6 +487,27 @@ public:
         procsListBox->clear();
         processesOfInputs(currentModuleNumber(), numbers);
         applyWriteAccess();
+    }
+    // The process list as the selection fills it: the processes of the
+    // shown input, or of the inputs of several selected rows.
+    void listProcessesOfSelection()
+    {
+        procsListBox->clear();
+        const QList<QTreeWidgetItem *> selected = lv_paste->selectedItems();
+        if (selected.size() != 1)
+            processesOfInputs(currentModuleNumber(), numbersOf(selected));
+        else if (m_currentInput && shownRow())
+            processesOfInput(currentModuleNumber(), m_currentInput->number);
+        procEditControls(nullptr);
+    }
+    QSet<int> numbersOf(const QList<QTreeWidgetItem *> &rows) const
+    {
+        QSet<int> numbers;
+        for (QTreeWidgetItem *row : rows) {
+            if (const Input *input = m_inputs.value(row->text(kName)))
+                numbers.insert(input->number);
+        }
+        return numbers;
     }
     QStringList processesOfInput(int module, int input)
     {

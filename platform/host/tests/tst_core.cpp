@@ -324,6 +324,14 @@ private slots:
                                          << "line 1: type ends with confirm or cancel, not maybe";
         QTest::newRow("dialog answer without its end") << "answer dialog field value"
                                                        << "line 1: bad answer: answer dialog field value";
+        // A word that should be a number or "cancel" and is not: no answer
+        // or setting is made up from it.
+        QTest::newRow("choice not a number") << "answer choice two" << "line 1: bad answer: answer choice two";
+        QTest::newRow("item ends badly") << "answer item North ok" << "line 1: bad answer: answer item North ok";
+        QTest::newRow("text ends badly") << "answer text Quarry yes" << "line 1: bad answer: answer text Quarry yes";
+        QTest::newRow("seed not a number") << "order shuffle x" << "line 1: bad seed x";
+        QTest::newRow("status not a number")
+            << "fault status download config/a.cfg two" << "line 1: bad fault: fault status download config/a.cfg two";
     }
 
     void scriptErrorsNameTheLine()

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -204,6 +205,39 @@ private slots:
         QCOMPARE(s.prompted(m).size(), 1);
         QVERIFY2(s.prompted(m).at(0).contains("\\\"T_OutC_amp\\\", which is in use"), qPrintable(s.prompted(m).at(0)));
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("OutB"));
+    }
+
+    // A rename taken back before apply: the lines the device model holds
+    // under the first name are still the output's own (the export renames
+    // them), so the first name is accepted again, and apply leaves the
+    // device model as it was.
+    void renameTakenBack()
+    {
+        Session s;
+        QVERIFY(s.start(QStringLiteral("North")));
+        s.openOutput(QStringLiteral("Pump Alarms"));
+        s.host->pump();
+        const QStringList files{QStringLiteral("config/devicetypes.xml"), QStringLiteral("config/instances.xml"),
+                                QStringLiteral("config/devicetypes/North_Pump Alarms.xml"),
+                                QStringLiteral("config/devicetypes/North_Pump Alarms_pmp.xml")};
+        QList<QByteArray> before;
+        for (const QString &file : files)
+            before << s.fx.readRepository(file);
+        const int m = s.mark();
+        for (const QString &name : {QStringLiteral("Pumps"), QStringLiteral("Pump Alarms")}) {
+            s.action("rename")->trigger();
+            QVERIFY(zelk::testsupport::PageSession::finishRename(s.fileList(), name));
+            s.host->pump();
+        }
+        QVERIFY2(s.prompted(m).isEmpty(), qPrintable(s.prompted(m).join(QLatin1Char('\n'))));
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Pump Alarms"));
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY2(s.prompted(m).isEmpty(), qPrintable(s.prompted(m).join(QLatin1Char('\n'))));
+        for (int i = 0; i < files.size(); ++i)
+            QVERIFY2(s.fx.readRepository(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/devicetypes/North_Pumps.xml")));
+        QVERIFY(!s.host->isDirty(kPage));
     }
 
     // A rename or a copy not yet applied, another output opened and the

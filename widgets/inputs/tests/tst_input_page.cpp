@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 using namespace ZELK_INPUT_PAGE_NAMESPACE;
@@ -357,6 +358,69 @@ private slots:
                                              QStringLiteral("unlock ") + kProcDefA}));
     }
 
+    void openModuleChangedElsewhereIsReadAgain()
+    {
+        // The open module's file changed in the working copy (another
+        // program, or the other page's Apply) while the page holds no edits
+        // of it: the folder read again reads it into the panel too, so an
+        // edit made afterwards is made on what the file holds, and the
+        // Apply keeps the other change.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module, w.inputs.first());
+        const QString file = kInputsA + QLatin1Char('/') + w.moduleFile;
+        const QByteArray oldName = "Name=" + w.inputs.at(1).toLatin1() + "\n";
+        const QByteArray newName = "Name=" + w.inputs.at(1).toLatin1() + "_Elsewhere\n";
+        QByteArray other = s.fx.readWorkingCopy(file);
+        QVERIFY(other.contains(oldName));
+        other.replace(oldName, newName);
+        s.fx.writeWorkingCopy(file, other);
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QCOMPARE(s.prop("currentModuleFile"), file);
+        auto *inputs = s.panel<QTreeWidget>("lv_paste");
+        QCOMPARE(inputs->findItems(w.inputs.at(1) + QStringLiteral("_Elsewhere"), Qt::MatchExactly).size(), 1);
+        QVERIFY(inputs->findItems(w.inputs.at(1), Qt::MatchExactly).isEmpty());
+        s.openModule(w.module, w.inputs.first());
+        s.changeAField();
+        s.host->apply(w.page);
+        s.host->pump();
+        QByteArray expected = Session::editedModule();
+        expected.replace(oldName, newName);
+        QCOMPARE(s.fx.readWorkingCopy(file), expected);
+        QCOMPARE(s.fx.readRepository(file), expected);
+    }
+
+    void processListFollowsTheProcessFileReadAgain()
+    {
+        // proc_def.cfg changed in the working copy (the process page's
+        // Apply): read again when the page is shown again, it fills the
+        // shown input's process list again, with the process made there
+        // for that input.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module, w.inputs.first());
+        auto *procs = s.panel<QListWidget>("procsListBox");
+        const auto listed = [procs] {
+            QStringList names;
+            for (int i = 0; i < procs->count(); ++i)
+                names << procs->item(i)->text();
+            return names;
+        };
+        const QStringList before = listed();
+        QVERIFY(!before.isEmpty());
+        // The first input of the fixture's module is its input 1.
+        const QByteArray module = QByteArray::number(w.moduleFile.mid(7, 4).toInt());
+        s.fx.writeWorkingCopy(kProcDefA, kProcA + "[Elsewhere]\nRule=INPUT\nGroup=G\nInputs=" + module + ",1\n");
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QLatin1Char('/') + w.moduleFile);
+        QStringList expected = before;
+        expected << QStringLiteral("Elsewhere");
+        expected.sort();
+        QCOMPARE(listed(), expected);
+    }
+
     void refusedLocksAreNotSavedUploadedOrUnlocked_data() { addOrders(false); }
     void refusedLocksAreNotSavedUploadedOrUnlocked()
     {
@@ -646,6 +710,8 @@ private slots:
         QTest::newRow("equals sign") << QStringLiteral("Hall=A");
         QTest::newRow("line break") << QStringLiteral("Hall\nA");
         QTest::newRow("beyond Latin-1") << QStringLiteral("Hall \u20ac");
+        // The module lists read at most 255 characters of it.
+        QTest::newRow("longer than the module list reads") << QString(256, QLatin1Char('x'));
     }
     void renameRefusesNamesTheFileCannotHold()
     {
@@ -669,6 +735,29 @@ private slots:
         QLineEdit *editor = s.renameEditor();
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    void duplicateWhoseNameTheListWouldCut()
+    {
+        // A copy is named "Copy 1 of " and the module's name: from a long
+        // name that is more than the module lists read, so no copy is made
+        // and a box says why.
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module);
+        const QString longName(250, QLatin1Char('x'));
+        QVERIFY(s.rename(longName));
+        QCOMPARE(s.prop("currentModuleName"), longName);
+        const QStringList before = s.modules();
+        s.prompts->clear();
+        s.action("duplicate")->trigger();
+        const QStringList boxes = s.prompts->log();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("critical ") + w.title + QStringLiteral(": No copy was made.")),
+                 qPrintable(boxes.first()));
+        QCOMPARE(s.modules(), before);
+        QCOMPARE(s.prop("currentModuleName"), longName);
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QLatin1Char('/') + w.moduleFile);
     }
 
     void deleteModule_data() { addOrders(); }
