@@ -5,14 +5,23 @@
 // row of one group given the new name as the page updates the rows of the
 // processes it changed, each row moved to its place as its text changes,
 // against the sorting paused and the list sorted once at the end.
+// Last, the input picker (multiInput) of a process: every one of 2N and of N
+// processes selected and added to its inputs, then every input selected and
+// removed; and the picker opened for a process of 2N and of N inputs listed
+// against their name order (times that grow with the rows, not with their
+// square).
 //   bench_proclist [rows=10000] [rounds=7]
 #include "logicbench/page/processlist.h"
+#include "logicbench/panel/multiinput.h"
+#include "widgets/cfg_listview.h"
+#include "logicbench/records/process.h"
 
 #include "bench/bench_report.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelection>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +101,59 @@ double groupRenameTime(int rows, bool paused)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Milliseconds the input picker takes to open for a process whose inputs
+// are `rows` processes, listed in the reverse of their name order.
+double pickerOpenTime(int rows)
+{
+    ProcessRegistry registry;
+    QStringList names;
+    for (int i = 0; i < rows; ++i) {
+        names.prepend(QStringLiteral("In_%1").arg(i, 6, 10, QLatin1Char('0')));
+        registry.add(std::make_unique<cProcess>(names.first()));
+    }
+    auto overall = std::make_unique<cProcess>(QStringLiteral("Overall"));
+    overall->LoadSettings(QStringList {QStringLiteral("Rule=OR"), QStringLiteral("Inputs=") + names.join(QLatin1Char(','))});
+    cProcess *shown = registry.add(std::move(overall));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        multiInput picker(registry, shown);
+        QApplication::processEvents();
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds the input picker takes to add every one of `rows`
+// processes, selected, to a process's inputs, and to remove them again.
+double pickerMoveTime(int rows)
+{
+    ProcessRegistry registry;
+    for (int i = 0; i < rows; ++i)
+        registry.add(std::make_unique<cProcess>(QStringLiteral("In_%1").arg(i, 6, 10, QLatin1Char('0'))));
+    cProcess *shown = registry.add(std::make_unique<cProcess>(QStringLiteral("Overall")));
+    multiInput picker(registry, shown);
+    QElapsedTimer timer;
+    timer.start();
+    picker.unusedProcs->selectAll();
+    picker.addProcesses();
+    picker.inputList->selectAll();
+    picker.removeProcesses();
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The times of `measure` at 2N rows against N rows, each in `rounds`
+// rounds; a time that grows with the rows gives a ratio near 2.
+void reportTwiceAgainstOnce(double (*measure)(int), int rows, int rounds)
+{
+    std::vector<double> twice, once;
+    for (int r = 0; r < rounds; ++r) {
+        twice.push_back(measure(2 * rows));
+        once.push_back(measure(rows));
+    }
+    report("twice the rows", "the rows", twice, once, 2.5);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -118,5 +180,11 @@ int main(int argc, char **argv)
         std::printf("\n%d rows of one group renamed in a list sorted by Group, sorting paused against row by row\n", n);
         report("sorting paused", "row by row", paused, rowByRow, 1);
     }
+    std::printf("\nEvery process added to the inputs in the input picker and removed again, %d against %d processes\n",
+                2 * rows, rows);
+    reportTwiceAgainstOnce(pickerMoveTime, rows, rounds);
+    std::printf("\nThe input picker opened for a process of %d against %d inputs, not in name order\n",
+                2 * rows, rows);
+    reportTwiceAgainstOnce(pickerOpenTime, rows, rounds);
     return 0;
 }

@@ -500,12 +500,25 @@ void alm_process::copyProcessUsingTemplate()
         return;
     {
         SortingPause pause(m_list);
+        // The rows of the replaced processes are looked up through one name
+        // index and leave together at the end (a row holds only its texts):
+        // looked up by walking the list and removed one by one, each moving
+        // every persistent index of the selection, 5,000 replaced copies
+        // took 25 s.
+        const QHash<QString, ProcessListViewItem *> rowsByName = rowIndex();
+        std::vector<ProcessListViewItem *> gone;
         TemplateSteps steps;
-        steps.replacing = [this](cProcess *record) {
-            letGo(record, m_panel, m_current, m_list, rowOf(record->name()));
+        steps.replacing = [this, &rowsByName, &gone](cProcess *record) {
+            letGo(record, m_panel, m_current, m_list, nullptr);
+            if (ProcessListViewItem *row = rowsByName.value(record->name()))
+                gone.push_back(row);
         };
         steps.created = [this](cProcess *record) { addRow(record); };
         dialog.createCopies(names, registry, steps);
+        if (!gone.empty()) {
+            const QSignalBlocker block(m_list);
+            m_list->deleteRows(gone);
+        }
     }
     m_panel->setProcessCount(registry.size());
     markDirty();

@@ -501,8 +501,18 @@ bool rosterbookDlg::reloadKeepingEdits(const QString &path, QString *error)
     if (!document->reapplyOnto(path, error))
         return false;
     fillTables();
-    if (!shown.isEmpty() && !document->instanceNameIsUnique(shown))
+    if (!shown.isEmpty() && !document->instanceNameIsUnique(shown)) {
         showView(shown);
+        // Its row is the views table's current row again, as before the
+        // reload: a click on another view's row then shows that view.
+        for (int r = 0; r < tableViewTop->rowCount(); ++r) {
+            if (rowId(tableViewTop, r) == shown) {
+                const QSignalBlocker blocker(tableViewTop);
+                tableViewTop->setCurrentCell(r, 0);
+                break;
+            }
+        }
+    }
     return true;
 }
 

@@ -253,8 +253,12 @@ void toolWindow::deleteFile()
     removeFirstType(typesDocument->root(), id);
     emit dirty();
     {
+        // The list moves its current row on to a neighbour and may select
+        // it; the page shows no type after a delete, so no row stands
+        // chosen (a click on that row then opens its type).
         const QSignalBlocker blocker(lvTypes);
         delete row;
+        lvTypes->clearSelection();
     }
     emit typeDeleted(id);
 }

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -1025,6 +1027,49 @@ private slots:
         QVERIFY(p.invoke("copyProcessUsingTemplate"));
         QCOMPARE(parts, QStringLiteral("Pump|_|0"));
     }
+    // Copies by template made again over the copies of a run before, which
+    // they replace: the rows of the replaced processes leave the list in one
+    // change, not one removal each (each moved every persistent index of
+    // the list: 5,000 replaced copies took 25 s), and every process keeps
+    // exactly one row.
+    void templateCopiesReplacingMany()
+    {
+        Page p;
+        QByteArray file = p.fx.readWorkingCopy(kFile);
+        QStringList tanks;
+        for (int i = 0; i < 40; ++i) {
+            tanks << QStringLiteral("Tank%1_A").arg(i);
+            file += "[" + tanks.last().toLatin1() + "]\nRule=INPUT\nInputs=3," + QByteArray::number(i + 1) + "\n";
+        }
+        QVERIFY(p.fx.writeWorkingCopy(kFile, file));
+        QVERIFY(p.host->invoke(kPage, QStringLiteral("selectSystem"), {QStringLiteral("Plant")}));
+        p.host->pump();
+        const auto copyTanks = [&p, &tanks] {
+            p.select(tanks);
+            p.prompts->answerDialog([](QDialog *d) {
+                child<QCheckBox>(d, "checkOverwrite")->setChecked(true);
+                child<QLineEdit>(d, "editNewPrefix")->setText("Vat");
+                child<QLineEdit>(d, "editNewSuffix")->setText(QString());
+                child<QRadioButton>(d, "radioNo")->setChecked(true);
+                child<QSpinBox>(d, "spinCopies")->setValue(1);
+                return int(QDialog::Accepted);
+            });
+            return p.invoke("copyProcessUsingTemplate");
+        };
+        QVERIFY(copyTanks());
+        QVERIFY(p.rows().contains("Vat39_A"));
+        QSignalSpy removed(p.list()->model(), &QAbstractItemModel::rowsAboutToBeRemoved);
+        QVERIFY(copyTanks());
+        QCOMPARE(removed.size(), 0);
+        const QStringList rows = p.rows();
+        QCOMPARE(rows.size(), 10 + 40 + 40);
+        QCOMPARE(QSet<QString>(rows.cbegin(), rows.cend()).size(), rows.size());
+        QCOMPARE(processrows::selected(p.list()).size(), 40);
+        const QByteArray written = p.written();
+        QCOMPARE(written.count("[Vat"), 40);
+        QCOMPARE(p.section("Vat7_A"), QByteArray("[Vat7_A]\nRule=INPUT\nInputs=3,8\n"));
+    }
+
     // Apply twice, the first upload not answered yet, while another page
     // changes the file; the second upload fails. An answer handed in before
     // that (in the merge box's event loop, or after the re-read of a merged

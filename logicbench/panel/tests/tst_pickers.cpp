@@ -64,6 +64,7 @@ private slots:
 
     void multiDropsInvalidAndDuplicateInputs();
     void multiMovesRowsInListOrder();
+    void multiMovesManyRowsTellingOnce();
     void multiFilter_data();
     void multiFilter();
     void multiCancelKeepsRecordButSavesLayout();
@@ -134,6 +135,51 @@ void TestProcPickers::multiMovesRowsInListOrder()
     // Added in the order Bravo, Alpha: written in the order shown.
     picker.applyInputs(shown);
     QCOMPARE(shown->inputs, (QStringList { "Alpha", "Bravo" }));
+}
+
+// Many selected rows moved at once (an overall process given most of a
+// large site's processes): the list they leave tells of its selection once,
+// not once per row taken out (its handler walks every row still selected:
+// 10,000 rows took half a minute), and the picker ends as it does for one
+// row. The invalid rows selected stay where they are, selected.
+void TestProcPickers::multiMovesManyRowsTellingOnce()
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i) {
+        many << QStringLiteral("In_%1").arg(i, 3, 10, QLatin1Char('0'));
+        addProcess(many.last(), { "Rule=INPUT" });
+    }
+    cProcess *shown = addProcess(QStringLiteral("Overall"), { "Rule=OR", "Inputs=Ghost,Alpha" });
+    multiInput picker(processRegistry(), shown);
+    QSignalSpy unusedTold(picker.unusedProcs, &QTreeWidget::itemSelectionChanged);
+    QSignalSpy usedTold(picker.inputList, &QTreeWidget::itemSelectionChanged);
+
+    picker.editFilter->setText(QStringLiteral("In_"));
+    unusedTold.clear();
+    usedTold.clear();
+    picker.unusedProcs->selectAll();
+    QCOMPARE(unusedTold.size(), 1);
+    picker.addProcesses();
+    QCOMPARE(unusedTold.size(), 2);
+    QCOMPARE(usedTold.size(), 0);
+    QVERIFY(!picker.addButton->isEnabled());
+    QVERIFY(picker.buttonOk->isEnabled());
+    QCOMPARE(names(picker.unusedProcs), (QStringList { "AxB", "Bravo", "Charlie", "axb" }));
+    QCOMPARE(names(picker.inputList).size(), 302);
+    QVERIFY(picker.inputList->selectedItems().isEmpty());
+
+    picker.editFilter->clear();
+    picker.inputList->selectAll();
+    usedTold.clear();
+    picker.removeProcesses();
+    QCOMPARE(usedTold.size(), 1);
+    QVERIFY(!picker.removeButton->isEnabled());
+    QCOMPARE(names(picker.inputList), QStringList { "Ghost" });
+    QVERIFY(row(picker.inputList, "Ghost")->isSelected());
+    QCOMPARE(names(picker.unusedProcs).size(), 305);
+
+    picker.applyInputs(shown);
+    QCOMPARE(shown->inputs, QStringList());
 }
 
 void TestProcPickers::multiFilter_data()

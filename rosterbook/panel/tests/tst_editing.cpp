@@ -167,6 +167,7 @@ private slots:
     void readOnlyChangesNothing();
 
     void reloadKeepsEdits();
+    void reloadKeepsTheViewShown();
 
 private:
     void load(rosterbookDlg &panel);
@@ -960,6 +961,36 @@ void TestEditing::reloadKeepsEdits()
     QVERIFY(!panel.reloadKeepingEdits(path("instances.xml"), &error));
     QVERIFY(error.contains("instances.xml"));
     QCOMPARE(panel.tableDevices->rowCount(), 5);
+}
+
+// The view shown before a reload is shown after it, and its row is the
+// views table's current row: a click on another view's row shows that
+// view's groups (the label, the group table and the group edits follow the
+// current row, as before the reload).
+void TestEditing::reloadKeepsTheViewShown()
+{
+    rosterbookDlg panel(m_dir.path());
+    load(panel);
+    panel.tabWidget2->setCurrentIndex(1);
+    panel.show();
+    panel.tableViewTop->setCurrentCell(rowOf(panel.tableViewTop, "yard"), 0);
+    QCOMPARE(panel.labelViewName->text(), QString("yard"));
+    panel.tableViewBottom->item(0, 1)->setText("Cam1");
+
+    QByteArray other = kList;
+    other.replace("location=\"L\"", "location=\"Lobby\"");
+    QVERIFY(writeAll(path("instances.xml"), other));
+    QVERIFY(panel.reloadKeepingEdits(path("instances.xml")));
+    QCOMPARE(panel.labelViewName->text(), QString("yard"));
+    QCOMPARE(panel.tableViewTop->currentRow(), rowOf(panel.tableViewTop, "yard"));
+
+    panel.tableViewTop->setCurrentCell(rowOf(panel.tableViewTop, "hall"), 0);
+    QCOMPARE(panel.labelViewName->text(), QString("hall"));
+    QCOMPARE(column(panel.tableViewBottom, 0), (QStringList{"g1", "g2"}));
+    // A group edit now lands in the view the user picked.
+    panel.tableViewBottom->item(1, 1)->setText("Twice");
+    QCOMPARE(groupIds(first(panel, "hall")), (QStringList{"g1=Cam1", "g2=Twice"}));
+    QCOMPARE(groupIds(first(panel, "yard")), QStringList{"y1=Cam1"});
 }
 
 QTEST_MAIN(TestEditing)

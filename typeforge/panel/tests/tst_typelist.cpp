@@ -247,6 +247,7 @@ void TestTypeList::newTypeNeedsHeldList()
 void TestTypeList::deleteType()
 {
     Window t;
+    t.w.show();
     QVERIFY(t.load());
     // No selected row: nothing.
     t.w.deleteFile();
@@ -265,6 +266,15 @@ void TestTypeList::deleteType()
     QCOMPARE(left.size(), 3);
     QCOMPARE(left.last().family, QStringLiteral("second"));
     QVERIFY(t.prompts.entries().isEmpty());   // no question
+
+    // No row stands chosen after the delete (the page shows no type then),
+    // so a click on the row the list moved to opens that type.
+    QVERIFY(t.w.lvTypes->selectedItems().isEmpty());
+    QTreeWidgetItem *next = t.w.lvTypes->currentItem();
+    QVERIFY(next);
+    t.seen.lines.clear();
+    t.w.lvTypes->setCurrentItem(next);
+    QCOMPARE(t.seen.lines, QStringList{"selected " + next->text(0)});
 }
 
 void TestTypeList::selectRow()
