@@ -30,7 +30,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLoggingCategory>
 #include <QPixmap>
 #include <QPushButton>
@@ -76,7 +75,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
 
     m_qGroupNumeric->setEnabled(false);
     m_qGroupInstance->setEnabled(false);
-    connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::enableProcEditControls);
+    connect(procsListBox, &QAbstractItemView::pressed, this, &Dialog::enableProcEditControls);
 
     // The rename, paste and copy actions, then the list and the buttons.
     connectEditing();

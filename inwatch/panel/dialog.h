@@ -35,7 +35,7 @@
 class DialogCallbacks;
 class IGetDocuments;
 class QAction;
-class QListWidgetItem;
+class QModelIndex;
 class QMenu;
 class QPoint;
 class QTreeWidgetItem;
@@ -135,7 +135,7 @@ public slots:
     void clipboardDataChange() { Core::clipboardDataChange(); }
     void dummy() {}
     void showMessage(const QString &text) { Core::showMessage(text); }
-    void enableProcEditControls(QListWidgetItem *item) { procEditControls(item); }
+    void enableProcEditControls(const QModelIndex &item) { procEditControls(item); }
     void disablecontrols() { Core::disablecontrols(); }
     void itemChanged() { Core::itemChanged(); }
     void itemChanged(const QString &) { Core::itemChanged(); }

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace linkguard {
 
@@ -64,7 +63,7 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
                 QStringLiteral("Alarm Type"), QStringLiteral("Dev No."),
                 QStringLiteral("Slot No."), QStringLiteral("Valid")},
                settings::kInputList, Calm_ListView::Accept);
-    connect(procsListBox, &QListWidget::itemPressed, this, &Dialog::disableProcs);
+    connect(procsListBox, &QAbstractItemView::pressed, this, &Dialog::disableProcs);
 
     // The rename, paste and copy actions, then the list and the buttons.
     connectEditing();

@@ -20,7 +20,7 @@
 class DialogCallbacks;
 class IGetDocuments;
 class QAction;
-class QListWidgetItem;
+class QModelIndex;
 
 namespace linkguard {
 
@@ -104,7 +104,7 @@ public slots:
     void clipboardDataChange() { Core::clipboardDataChange(); }
     void dummy() {}
     void showMessage(const QString &text) { Core::showMessage(text); }
-    void disableProcs(QListWidgetItem *item) { procEditControls(item); }
+    void disableProcs(const QModelIndex &item) { procEditControls(item); }
     void disablecontrols() { Core::disablecontrols(); }
     void itemChanged() { Core::itemChanged(); }
     void itemChanged(const QString &) { Core::itemChanged(); }

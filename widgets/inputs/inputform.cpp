@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -145,7 +144,7 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
         policy(QSizePolicy::Expanding, QSizePolicy::Expanding));
     m_qGroupDependantInputProcessesLayout = groupLayout<QVBoxLayout>(
         m_qGroupDependantInputProcesses, "m_qGroupDependantInputProcessesLayout");
-    procsListBox = make<QListWidget>(m_qGroupDependantInputProcesses, "procsListBox");
+    procsListBox = make<ProcessListBox>(m_qGroupDependantInputProcesses, "procsListBox");
     procsListBox->setSizePolicy(policy(QSizePolicy::Expanding, QSizePolicy::Expanding));
     m_qGroupDependantInputProcessesLayout->addWidget(procsListBox, 1);
     m_qPushCreateSelectedInputProcs =

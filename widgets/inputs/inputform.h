@@ -9,6 +9,8 @@
 // front (and any button of its own into layout12); every widget is a public
 // member under its object name.
 
+#include "processlistbox.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +20,6 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QVBoxLayout;
 
@@ -58,7 +59,7 @@ public:
     ButtonGroupBox *m_qGroupMain;
     // Processes that depend on the selected inputs.
     ButtonGroupBox *m_qGroupDependantInputProcesses;
-    QListWidget *procsListBox;
+    ProcessListBox *procsListBox;
     QPushButton *m_qPushCreateSelectedInputProcs;
     QPushButton *m_qPushDeleteProc;
     QPushButton *m_qPushEditProc;

@@ -43,7 +43,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -363,7 +362,7 @@ public:
             m_qPushCreateSelectedInputProcs->setEnabled(processes);
         }
         if (processes)
-            procEditControls(nullptr);
+            procEditControls(QModelIndex());
     }
     bool mayEditModule() const { return m_moduleWritable; }
     bool mayEditProcesses() const { return m_processesWritable; }
@@ -498,7 +497,7 @@ public:
             processesOfInputs(currentModuleNumber(), numbersOf(selected));
         else if (m_currentInput && shownRow())
             processesOfInput(currentModuleNumber(), m_currentInput->number);
-        procEditControls(nullptr);
+        procEditControls(QModelIndex());
     }
     QSet<int> numbersOf(const QList<QTreeWidgetItem *> &rows) const
     {
@@ -659,9 +658,9 @@ public:
     }
     // The process buttons follow a pressed process entry or a selection
     // (not a press on the list's empty area).
-    void procEditControls(QListWidgetItem *item)
+    void procEditControls(const QModelIndex &pressed)
     {
-        const bool on = item || !procsListBox->selectedItems().isEmpty();
+        const bool on = pressed.isValid() || !procsListBox->selectedRows().isEmpty();
         m_qPushDeleteProc->setEnabled(on);
         m_qPushEditProc->setEnabled(on);
         applyWriteAccess();

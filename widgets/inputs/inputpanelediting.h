@@ -575,13 +575,13 @@ public:
             qCDebug(this->logCategory(), "ZELK Acq :delete process - the process file is read only");
             return;
         }
-        const QList<QListWidgetItem *> selected = this->procsListBox->selectedItems();
+        const QList<int> selected = this->procsListBox->selectedRows();
         if (selected.isEmpty())
             return;
-        QListWidgetItem *item = selected.first();
-        this->m_processes.remove(item->text());
-        delete item;
-        this->procEditControls(nullptr);
+        const int row = selected.first();
+        this->m_processes.remove(this->procsListBox->text(row));
+        this->procsListBox->removeRow(row);
+        this->procEditControls(QModelIndex());
         emit this->panel().setProcsChanged();
         emit this->panel().markDirty();
     }
@@ -598,9 +598,9 @@ public:
     // Asks for the selected process to be opened in the process page.
     void EditProc()
     {
-        const QList<QListWidgetItem *> selected = this->procsListBox->selectedItems();
+        const QList<int> selected = this->procsListBox->selectedRows();
         if (!selected.isEmpty())
-            emit this->panel().navigateProc(selected.first()->text());
+            emit this->panel().navigateProc(this->procsListBox->text(selected.first()));
     }
 
     // Runs "Create Process for Selected Inputs" and makes the processes of

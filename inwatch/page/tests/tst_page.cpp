@@ -16,7 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -1010,13 +1011,15 @@ private slots:
         QCOMPARE(pump1.size(), 1);
         inputs->clearSelection();
         pump1.first()->setSelected(true);
-        auto *procs = s.panel<QListWidget>("procsListBox");
-        const QList<QListWidgetItem *> found = procs->findItems(QStringLiteral("P_Pump1"), Qt::MatchExactly);
+        // The plug-in's own list class: reached through the view's model.
+        auto *procs = s.panel<QAbstractItemView>("procsListBox");
+        const QModelIndexList found = procs->model()->match(
+            procs->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("P_Pump1"), 1, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
-        found.first()->setSelected(true);
-        emit procs->itemPressed(found.first());
+        procs->selectionModel()->select(found.first(), QItemSelectionModel::Select);
+        emit procs->pressed(found.first());
         s.panel<QPushButton>("m_qPushDeleteProc")->click();
-        QCOMPARE(procs->count(), 0);
+        QCOMPARE(procs->model()->rowCount(), 0);
 
         s.pick(QStringLiteral("A"));
         s.host->pump();
@@ -1041,8 +1044,8 @@ private slots:
         s.host->pump();
         s.openModule(QStringLiteral("Boiler B"), QStringLiteral("Pump1"));
         QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler B"));
-        auto *procs = s.panel<QListWidget>("procsListBox");
-        QCOMPARE(procs->count(), 0);
+        auto *procs = s.panel<QAbstractItemView>("procsListBox");
+        QCOMPARE(procs->model()->rowCount(), 0);
 
         s.prompts->answerDialog([](QDialog *d) {
             d->findChild<QLineEdit *>(QStringLiteral("m_pqEditProcessPrefix"))->setText(QStringLiteral("P_"));
@@ -1053,7 +1056,7 @@ private slots:
         });
         QVERIFY(!s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->isEnabled());
         s.panel<QPushButton>("m_qPushCreateSelectedInputProcs")->click();
-        QCOMPARE(procs->count(), 0);
+        QCOMPARE(procs->model()->rowCount(), 0);
         s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
         const int m = s.mark();
         s.host->apply(kPage);

@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
+#include "widgets/inputs/processlistbox.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,12 +110,9 @@ inline const QByteArray kProcDef = "[Pump_Overall]\n"
                                    "Inputs=3,4\n";
 
 // The texts of a list box's items, in order.
-inline QStringList listed(QListWidget *list)
+inline QStringList listed(const zelk::ProcessListBox *list)
 {
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
+    return list->texts();
 }
 
 // A panel on a fresh device model, enabled as for an opened module.

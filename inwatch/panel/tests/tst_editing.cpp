@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1062,16 +1061,16 @@ void TestInwatchEditing::dependentProcessButtons()
 {
     Panel panel;
     panel->procsListBox->addItems({"P1", "P2"});
-    panel->enableProcEditControls(nullptr);
+    panel->enableProcEditControls(QModelIndex());
     QVERIFY(!panel->m_qPushDeleteProc->isEnabled());
     QVERIFY(!panel->m_qPushEditProc->isEnabled());
-    panel->enableProcEditControls(panel->procsListBox->item(0));
+    panel->enableProcEditControls(panel->procsListBox->indexOfRow(0));
     QVERIFY(panel->m_qPushDeleteProc->isEnabled());
     QVERIFY(panel->m_qPushEditProc->isEnabled());
-    panel->enableProcEditControls(nullptr);
+    panel->enableProcEditControls(QModelIndex());
     QVERIFY(!panel->m_qPushEditProc->isEnabled());
-    panel->procsListBox->item(1)->setSelected(true);
-    panel->enableProcEditControls(nullptr);
+    panel->procsListBox->setSelected(1, true);
+    panel->enableProcEditControls(QModelIndex());
     QVERIFY(panel->m_qPushEditProc->isEnabled());
 }
 
@@ -1090,7 +1089,7 @@ void TestInwatchEditing::deleteSelProc()
     QCOMPARE(procs.size(), 0);
     QVERIFY(panel->inputProcesses().removed().isEmpty());
 
-    panel->procsListBox->item(0)->setSelected(true);
+    panel->procsListBox->setSelected(0, true);
     panel->DeleteSelProc();
     QCOMPARE(panel->inputProcesses().removed(), QStringList{"P_Pump1"});
     QVERIFY(!panel->inputProcesses().processes().contains("P_Pump1"));
@@ -1111,7 +1110,7 @@ void TestInwatchEditing::editProcNavigates()
     QSignalSpy navigate(panel.dialog.get(), &Dialog::navigateProc);
     panel->EditProc();
     QCOMPARE(navigate.size(), 0);
-    panel->procsListBox->item(0)->setSelected(true);
+    panel->procsListBox->setSelected(0, true);
     panel->m_qPushEditProc->setEnabled(true);
     panel->m_qPushEditProc->click();
     QCOMPARE(navigate.size(), 1);

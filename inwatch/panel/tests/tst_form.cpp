@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -129,7 +128,7 @@ void TestInwatchForm::widgetsExist_data()
         {"m_qSpinPulsePeriod", "QSpinBox", "m_qGroupPulseControls"},
         {"pulseCombo", "QComboBox", "m_qGroupPulseControls"},
         {"m_qGroupDependantInputProcesses", "zelk::ButtonGroupBox", "m_qGroupMain"},
-        {"procsListBox", "QListWidget", "m_qGroupDependantInputProcesses"},
+        {"procsListBox", "zelk::ProcessListBox", "m_qGroupDependantInputProcesses"},
         {"m_qPushCreateSelectedInputProcs", "QPushButton", "m_qGroupDependantInputProcesses"},
         {"m_qPushDeleteProc", "QPushButton", "m_qGroupDependantInputProcesses"},
         {"m_qPushEditProc", "QPushButton", "m_qGroupDependantInputProcesses"},

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QListWidget>
+#include "widgets/inputs/processlistbox.h"
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +24,9 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline QStringList listed(QListWidget *list)
+inline QStringList listed(const zelk::ProcessListBox *list)
 {
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
+    return list->texts();
 }
 
 class Host final : public DialogCallbacks

@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -139,7 +138,7 @@ void TestLinkguardForm::widgets_data()
         {"m_qCheckAlarmTypeBreakage", "QCheckBox", "m_qGroupDrvStatAlarmType", "Breakage", ""},
         {"m_qGroupDependantInputProcesses", "zelk::ButtonGroupBox", "m_qGroupMain",
          "Dependant Input Processes", ""},
-        {"procsListBox", "QListWidget", "m_qGroupDependantInputProcesses", "", ""},
+        {"procsListBox", "zelk::ProcessListBox", "m_qGroupDependantInputProcesses", "", ""},
         {"m_qPushCreateSelectedInputProcs", "QPushButton", "m_qGroupDependantInputProcesses",
          "Create Input Process",
          "To create an input process from the selected inputs in the above list ."},

@@ -24,7 +24,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -614,7 +613,7 @@ void TestLinkguardOperations::processButtons()
     d.EditProc();
     d.DeleteSelProc();
     QVERIFY(navigate.isEmpty() && procs.isEmpty());
-    d.procsListBox->item(1)->setSelected(true);
+    d.procsListBox->setSelected(1, true);
     d.EditProc();
     QCOMPARE(navigate.value(0).value(0).toString(), QString("Q_A"));
     d.DeleteSelProc();

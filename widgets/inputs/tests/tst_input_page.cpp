@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QTreeWidget>
 
 using namespace ZELK_INPUT_PAGE_NAMESPACE;
@@ -400,11 +400,12 @@ private slots:
         Session s;
         QVERIFY(s.openA());
         s.openModule(w.module, w.inputs.first());
-        auto *procs = s.panel<QListWidget>("procsListBox");
+        // The plug-in's own list class: read through the view's model.
+        auto *procs = s.panel<QAbstractItemView>("procsListBox");
         const auto listed = [procs] {
             QStringList names;
-            for (int i = 0; i < procs->count(); ++i)
-                names << procs->item(i)->text();
+            for (int i = 0; i < procs->model()->rowCount(); ++i)
+                names << procs->model()->index(i, 0).data().toString();
             return names;
         };
         const QStringList before = listed();
