@@ -34,7 +34,11 @@ public:
     // in file order.
     const QList<Record *> &shadowed() const { return m_shadowed; }
     // The numbers of the inputs, in the order they came.
-    const QList<int> &numbers() const { return m_numbers; }
+    const QList<int> &numbers() const
+    {
+        dropNumbers();
+        return m_numbers;
+    }
     int size() const { return int(m_byName.size()); }
     bool isEmpty() const { return m_byName.isEmpty(); }
     Record *value(const QString &name) const { return m_byName.value(name); }
@@ -130,8 +134,7 @@ public:
         Record *record = m_byName.take(name);
         if (!record)
             return nullptr;
-        if (m_numbers.removeOne(record->number))
-            release(record->number);
+        dropNumber(record->number);
         m_searchStart = std::min(m_searchStart, record->number);
         delete record;
         return takeShadowed(name);
@@ -159,6 +162,7 @@ public:
     int nextNumber(const QSet<int> &taken = {}) const
     {
         if (!m_used) {
+            dropNumbers();
             m_used.emplace();
             m_used->reserve(m_numbers.size());
             for (const int n : m_numbers)
@@ -178,6 +182,7 @@ public:
         qDeleteAll(m_shadowed);
         m_shadowed.clear();
         m_numbers.clear();
+        m_dropped.clear();
         m_used.reset();
         m_searchStart = 1;
     }
@@ -196,6 +201,38 @@ private:
         }
         return nullptr;
     }
+    // The first occurrence of number in the numbers goes (none: nothing
+    // changes). Taken out when the numbers are next asked for: a paste that
+    // replaces thousands of inputs does not shift the list for each. Each
+    // number counted once (m_used), a number goes only while one is in use,
+    // so the first occurrences left for a drop are the ones it meant.
+    void dropNumber(int number)
+    {
+        nextNumber();   // the numbers in use counted
+        if (!m_used->contains(number))
+            return;
+        release(number);
+        ++m_dropped[number];
+    }
+    void dropNumbers() const
+    {
+        if (m_dropped.isEmpty())
+            return;
+        // In order: the first occurrences go.
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < m_numbers.size(); ++i) {
+            const int number = m_numbers.at(i);
+            const auto it = m_dropped.find(number);
+            if (it != m_dropped.end()) {
+                if (--it.value() == 0)
+                    m_dropped.erase(it);
+                continue;
+            }
+            m_numbers[kept++] = number;
+        }
+        m_numbers.resize(kept);
+        m_dropped.clear();
+    }
     // One more input has number, one fewer (once they are counted).
     void use(int number)
     {
@@ -213,7 +250,9 @@ private:
 
     QMap<QString, Record *> m_byName;
     QList<Record *> m_shadowed;
-    QList<int> m_numbers;
+    // With the numbers dropped and not yet taken out (dropNumbers).
+    mutable QList<int> m_numbers;
+    mutable QHash<int, int> m_dropped;
     // How many inputs have each number, from the first nextNumber() on.
     mutable std::optional<QHash<int, int>> m_used;
     int m_searchStart = 1;

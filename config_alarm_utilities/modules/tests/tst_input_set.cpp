@@ -39,6 +39,7 @@ private slots:
     void takingAllIsTakingEach_data();
     void takingAllIsTakingEach();
     void nextNumberFollowsEveryChange();
+    void numbersFollowDeletesInOrder();
 };
 
 void TestInputSet::takingAllIsTakingEach_data()
@@ -123,6 +124,48 @@ void TestInputSet::nextNumberFollowsEveryChange()
             }
             QCOMPARE(set.nextNumber(taken), fresh(set, taken));
         }
+    }
+}
+
+// A delete takes the first occurrence of its input's number out of the
+// numbers, as the numbers stand in order, also when many deletes and adds
+// (numbers shared, numbers given back) come before the numbers are asked
+// for again.
+void TestInputSet::numbersFollowDeletesInOrder()
+{
+    QRandomGenerator random(11);
+    for (int round = 0; round < 60; ++round) {
+        InputSet<Input> set;
+        QList<int> expected;
+        int made = 0;
+        const auto fresh = [&made] { return QStringLiteral("I%1").arg(++made); };
+        for (int i = 0; i < 12; ++i) {
+            const int number = random.bounded(1, 6);
+            set.take(new Input(number, fresh()));
+            expected.append(number);
+        }
+        for (int step = 0; step < 50; ++step) {
+            if (random.bounded(2) == 0 && !set.isEmpty()) {
+                const QString name = set.byName().keys().at(random.bounded(int(set.size())));
+                expected.removeOne(set.value(name)->number);
+                set.remove(name);
+            } else {
+                const int number = random.bounded(1, 6);
+                set.add(new Input(number, fresh()));
+                expected.append(number);
+            }
+            if (random.bounded(5) == 0)
+                QCOMPARE(set.numbers(), expected);
+            if (random.bounded(7) == 0) {
+                // What nextNumber counts follows the deletes too.
+                QSet<int> used(expected.cbegin(), expected.cend());
+                int next = std::max(set.searchStart(), 1);
+                while (used.contains(next))
+                    ++next;
+                QCOMPARE(set.nextNumber(), next);
+            }
+        }
+        QCOMPARE(set.numbers(), expected);
     }
 }
 
