@@ -49,6 +49,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -164,8 +166,7 @@ public:
         m_moduleFile = std::move(file);
         QList<QTreeWidgetItem *> rows;
         rows.reserve(qsizetype(records.size()));
-        m_deferMessages = true;
-        m_pendingMessage.clear();
+        MessageBatch messages(*this);
         panel().prepareRows(records);
         std::vector<Input *> taken;
         taken.reserve(records.size());
@@ -191,9 +192,10 @@ public:
             rows.append(row);
         }
         panel().endPreparedRows();
-        m_deferMessages = false;
+        const std::optional<QString> lastMessage = messages.take();
         addRowsTogether(rows);
-        labelErrors->setText(m_pendingMessage);
+        // The label shows what the last row check said, or nothing.
+        labelErrors->setText(lastMessage.value_or(QString()));
 
         // Columns are at least as wide as what the rows in sight show.
         QHeaderView *header = lv_paste->header();
@@ -866,10 +868,42 @@ protected:
     QAction *m_renameAction = nullptr;
     QAction *m_pasteAction = nullptr;
     QAction *m_copyAction = nullptr;
-    // While a module loads, the row checks' messages are kept and only the
-    // last one is shown at the end.
+    // While a module loads or rows are pasted, the row checks' messages are
+    // kept and only the last one is shown at the end (MessageBatch).
     bool m_deferMessages = false;
-    QString m_pendingMessage;
+    std::optional<QString> m_pendingMessage;
+    class MessageBatch
+    {
+    public:
+        explicit MessageBatch(InputPanelCore &core) : m_core(core), m_outer(!core.m_deferMessages)
+        {
+            if (m_outer) {
+                m_core.m_deferMessages = true;
+                m_core.m_pendingMessage.reset();
+            }
+        }
+        // Shows the last message kept (none: the label stays as it is).
+        ~MessageBatch()
+        {
+            if (const std::optional<QString> last = take())
+                m_core.labelErrors->setText(*last);
+        }
+        // Ends the batch without showing anything: the last message kept.
+        std::optional<QString> take()
+        {
+            if (!m_outer)
+                return std::nullopt;
+            m_outer = false;
+            m_core.m_deferMessages = false;
+            return std::exchange(m_core.m_pendingMessage, std::nullopt);
+        }
+        MessageBatch(const MessageBatch &) = delete;
+        MessageBatch &operator=(const MessageBatch &) = delete;
+
+    private:
+        InputPanelCore &m_core;
+        bool m_outer;
+    };
 
 private:
     std::vector<QWidget *> moduleButtons() const

@@ -413,9 +413,13 @@ public:
             // The numbers taken are gathered once for the whole paste.
             m_pasteNumbers.emplace(this->m_inputs.numbers(), this->m_processes,
                                    this->currentModuleNumber());
-            list->insertData();
+            {
+                typename Core::MessageBatch messages(*this);
+                list->insertData();
+            }
             m_pasteNumbers.reset();
             list->acceptPastedRow = nullptr;
+            this->updateInputCount();
             if (this->m_inputs.size() != before)
                 emit this->panel().markDirty();
             reportRefusedNames(QStringLiteral("Rows not pasted, their names are not valid:"));
@@ -451,7 +455,9 @@ public:
         if (InputRow *item = InputRow::from(row))
             item->setRenameEnabled(kName, true);
         this->m_inputs.add(input);
-        this->updateInputCount();
+        // A paste of many rows counts them once at its end.
+        if (!m_pasteNumbers)
+            this->updateInputCount();
     }
 
     // Each clipboard row replaces the input of its name (which keeps its
@@ -476,6 +482,7 @@ public:
         // The shown input replaced: the form then shows its replacement.
         bool shownReplaced = false;
         QList<QTreeWidgetItem *> made;
+        typename Core::MessageBatch messages(*this);
         for (const QStringList &pieces : lines) {
             const QString name = pieces.value(0);
             if (!isValidItemName(name)) {
@@ -520,6 +527,8 @@ public:
             pasted = true;
         }
         m_pasteNumbers.reset();
+        if (const std::optional<QString> last = messages.take())
+            this->labelErrors->setText(*last);
         this->addRowsTogether(made);
         this->updateInputCount();
         // As a change of selection shows it (the replaced input is gone,

@@ -772,6 +772,16 @@ void TestInwatchEditing::pasteReplaceSameName()
     QCOMPARE(panel->lv_paste->topLevelItemCount(), 3);
     QCOMPARE(panel->currentInput(), panel->inputs().value("Other"));
     QVERIFY(!dirty.isEmpty());
+    // The message line shows what the check of the last row said.
+    QCOMPARE(panel->labelErrors->text(), QString("Source Slot No. NOT VALID"));
+
+    // The last row valid: the line is cleared.
+    QGuiApplication::clipboard()->setText(
+        "Fresh\t\t\t\tDiscrete\tAlarm\t1\n"
+        "Pump\t\t\t\tDiscrete\tOK\t2\t1.5\t\t\t\t\tVALID\tG\t7\t40\n");
+    recorder.answerChoice(1);
+    panel->pasteOptions();
+    QCOMPARE(panel->labelErrors->text(), QString());
 }
 
 // "Replace Same Name" over the input the form shows: the form shows the
