@@ -1,6 +1,7 @@
 #include "modulefiles.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "platform/profile/profile_qt.h"
 
@@ -48,6 +49,15 @@ ModuleKeys readModuleKeys(const QString &localPath, const QString &entry)
     ModuleKeys keys;
     keys.configTool = zelk::readSystemKey(localPath, QStringLiteral("ConfigTool"));
     keys.name = zelk::readSystemKey(localPath, QStringLiteral("Name"));
+    if (keys.configTool.isEmpty()) {
+        // The profile functions find no owner: a byte-order mark after blank
+        // lines hides the header from them, and the module pages read such a
+        // file all the same. Read it as they do, so the row names the module
+        // and its page as that page lists it.
+        const zelk::ModuleSystemKeys read = zelk::ModuleSystemKeys::read(localPath);
+        keys.configTool = read.configTool;
+        keys.name = read.name;
+    }
     if (keys.name.isEmpty())
         keys.name = entry;
     return keys;

@@ -58,7 +58,8 @@ ModulePath modulePathOf(const QString &path);
 
 // The [System] keys the overview shows of a module file, read once each
 // through the profile functions (values cut to 255 characters, missing keys
-// empty); the name is `entry` when the file gives none.
+// empty), or as the module pages read them when that gives no ConfigTool;
+// the name is `entry` when the file gives none.
 struct ModuleKeys
 {
     QString configTool;

@@ -87,6 +87,10 @@ void TestRecords::keys_data()
     // An editor's UTF-8 byte-order mark before the first header.
     QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[System]\r\nName=Hall\r\nConfigTool=Home/T\r\n")
                                      << "Home/T" << "Hall";
+    // The mark after blank lines: the module pages read the keys all the
+    // same, and the overview shows what they list.
+    QTest::newRow("byte-order mark after a blank line")
+        << QByteArray("\r\n\xef\xbb\xbf[System]\r\nName=Hall\r\nConfigTool=Home/T\r\n") << "Home/T" << "Hall";
 }
 
 void TestRecords::keys()
