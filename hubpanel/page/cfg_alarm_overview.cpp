@@ -394,8 +394,14 @@ void cfg_alarm_overview::createNewSystem()
     const QString name = zelk::prompt::getText(this, kNameCaption, kNameLabel, QString(), &ok);
     if (!ok || name.isEmpty())
         return;
+    // The systems this page made and has not uploaded yet are taken too: a
+    // check-out of one would find its folder and give back the lock its
+    // upload needs.
+    QStringList taken = form->sSystemSelect->systemNames();
+    for (const QString &path : std::as_const(heldDirs))
+        taken << path.section(QLatin1Char('/'), 2);
     QString why;
-    if (!checkNewSystemName(name, form->sSystemSelect->systemNames(), &why)) {
+    if (!checkNewSystemName(name, taken, &why)) {
         zelk::prompt::warning(this, kNameCaption, why);
         return;
     }

@@ -564,6 +564,15 @@ void TestPage::failedUpload()
     QCOMPARE(s.list("lockedPaths"), QStringList{kQuarry});
     QVERIFY(s.host->markedDirty(kPage));
     QVERIFY(s.fx.repositoryFiles(kQuarry).isEmpty());
+    // Asking for the same name again is refused: its folder is this page's,
+    // waiting for the upload, and its lock stays.
+    m = s.mark();
+    s.newSystem(QStringLiteral("Quarry"));
+    s.host->pump();
+    QVERIFY(s.commands(m).isEmpty());
+    QCOMPARE(s.prompts->entries().last().kind, Kind::Warning);
+    QCOMPARE(s.prompts->entries().last().caption, QStringLiteral("Alarms Config"));
+    QCOMPARE(s.list("lockedPaths"), QStringList{kQuarry});
     // Apply uploads it again; now it goes through.
     m = s.mark();
     s.host->apply(kPage);
