@@ -4,6 +4,10 @@
 // inputs; against gathering every number in use into one set and looking
 // each new number up in it. Printed for N/2 and N, so a cost per call that
 // grows with the inputs shows.
+// Then every input of a module of N inputs deleted and made again under its
+// number, one after the other (what "Replace Same Name" does for a clipboard
+// of all the module's rows), then the numbers read; against the same on a
+// map of names and a count of the numbers in use.
 //
 // Usage: bench_input_numbers [inputs=10000] [rounds=5]
 
@@ -12,9 +16,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
 #include <QSet>
+#include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -75,6 +83,52 @@ double gatherOnce(int n)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+double replaceEach(int n)
+{
+    zelk::InputSet<Input> set;
+    for (int i = 1; i <= n; ++i)
+        set.add(new Input {i, QStringLiteral("In_%1").arg(i)});
+    QStringList names = set.byName().keys();
+    (void)set.nextNumber();
+    QElapsedTimer t;
+    t.start();
+    for (const QString &name : std::as_const(names)) {
+        const int number = set.value(name)->number;
+        set.remove(name);
+        set.add(new Input {number, name});
+    }
+    if (set.numbers().size() != n)
+        std::abort();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double replaceCounted(int n)
+{
+    QMap<QString, Input *> byName;
+    QHash<int, int> used;
+    for (int i = 1; i <= n; ++i) {
+        byName.insert(QStringLiteral("In_%1").arg(i), new Input {i, QStringLiteral("In_%1").arg(i)});
+        ++used[i];
+    }
+    const QStringList names = byName.keys();
+    QElapsedTimer t;
+    t.start();
+    for (const QString &name : names) {
+        Input *old = byName.take(name);
+        const int number = old->number;
+        if (--used[number] == 0)
+            used.remove(number);
+        delete old;
+        byName.insert(name, new Input {number, name});
+        ++used[number];
+    }
+    if (used.size() != n)
+        std::abort();
+    const double elapsed = double(t.nsecsElapsed()) / 1e6;
+    qDeleteAll(byName);
+    return elapsed;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,6 +144,15 @@ int main(int argc, char **argv)
         }
         std::printf("%d inputs, %d numbers handed out\n", n, n);
         zelk::bench::report("nextNumber", "one set", ours, base, 4);
+    }
+    for (const int n : {inputs / 2, inputs}) {
+        std::vector<double> ours, base;
+        for (int r = 0; r < rounds; ++r) {
+            ours.push_back(replaceEach(n));
+            base.push_back(replaceCounted(n));
+        }
+        std::printf("%d inputs, each deleted and made again\n", n);
+        zelk::bench::report("remove + add", "map and count", ours, base, 4);
     }
     return 0;
 }

@@ -161,13 +161,7 @@ public:
     // search at it) does not gather them for every one.
     int nextNumber(const QSet<int> &taken = {}) const
     {
-        if (!m_used) {
-            dropNumbers();
-            m_used.emplace();
-            m_used->reserve(m_numbers.size());
-            for (const int n : m_numbers)
-                ++(*m_used)[n];
-        }
+        countNumbers();
         int number = std::max(m_searchStart, 1);
         while (m_used->contains(number) || taken.contains(number))
             ++number;
@@ -208,11 +202,24 @@ private:
     // so the first occurrences left for a drop are the ones it meant.
     void dropNumber(int number)
     {
-        nextNumber();   // the numbers in use counted
+        // Counted, not searched: a search for a free number from the start
+        // walks every number in use, for each input a paste replaces.
+        countNumbers();
         if (!m_used->contains(number))
             return;
         release(number);
         ++m_dropped[number];
+    }
+    // How many inputs have each number, counted once (then kept counted).
+    void countNumbers() const
+    {
+        if (m_used)
+            return;
+        dropNumbers();
+        m_used.emplace();
+        m_used->reserve(m_numbers.size());
+        for (const int n : m_numbers)
+            ++(*m_used)[n];
     }
     void dropNumbers() const
     {

@@ -79,11 +79,6 @@ QStringList ProcessListBox::texts() const
     return m_names->names;
 }
 
-int ProcessListBox::findText(const QString &name) const
-{
-    return int(m_names->names.indexOf(name));
-}
-
 void ProcessListBox::addItems(const QStringList &names)
 {
     m_names->append(names);

@@ -21,8 +21,6 @@ public:
     // The name of a row; null outside the list.
     QString text(int row) const;
     QStringList texts() const;
-    // The row showing exactly `name` first; -1 when none does.
-    int findText(const QString &name) const;
 
     // Appends names, in their order.
     void addItems(const QStringList &names);
