@@ -1,6 +1,13 @@
 #include "documentloaders.h"
 
+#include "config_alarm_utilities/logging.h"
+
 namespace zelk {
+
+void reportAbsentDocument(const QString &fileName, const char *why)
+{
+    qCDebug(lcUtilities).noquote() << "Document:" << fileName << why << "- it counts as absent";
+}
 
 FileLoad_DevTypes::FileLoad_DevTypes() : DocumentFileLoad(QStringLiteral("config/devicetypes.xml")) {}
 
@@ -52,17 +59,17 @@ DocumentSet_DeviceDescription *DocumentLoaders::deviceDescriptions()
 
 Document_Instances *DocumentLoaders::instances()
 {
-    return m_instances ? m_instances->document() : nullptr;
+    return m_instances ? m_instances->loadedDocument() : nullptr;
 }
 
 Document_Launch *DocumentLoaders::launch()
 {
-    return m_launch ? m_launch->document() : nullptr;
+    return m_launch ? m_launch->loadedDocument() : nullptr;
 }
 
 Document_Devicetypes *DocumentLoaders::deviceTypes()
 {
-    return m_devTypes ? m_devTypes->document() : nullptr;
+    return m_devTypes ? m_devTypes->loadedDocument() : nullptr;
 }
 
 DocumentSet_ComplexSpec *DocumentLoaders::complexSpecs()

@@ -10,11 +10,20 @@
 #include "sdk/interfaces.h"
 
 #include <memory>
+#include <utility>
 
 namespace zelk {
 
+// The debug line of a device-model file that did not arrive or could not
+// be read, and so counts as absent: "Document: <file> <why> - it counts as
+// absent".
+void reportAbsentDocument(const QString &fileName, const char *why);
+
 // A device-model file the host delivers: its document, parsed when it
-// arrives (the loader counts as loaded once it parsed).
+// arrives (the loader counts as loaded once it parsed). A file that arrived
+// and could not be read (broken, wrong root), or did not arrive, counts as
+// absent, not as an empty list: a debug line names it once, and
+// loadedDocument() stays null.
 template<class Doc>
 class DocumentFileLoad : public FileLoad
 {
@@ -28,11 +37,31 @@ public:
         setLocalPath(path);
         if (m_document->load())
             setLoaded();
+        else
+            reportOnce("could not be read");
+    }
+    // The host could not deliver the file (a failed download).
+    void fileFailed()
+    {
+        if (!isLoaded())
+            reportOnce("did not arrive");
     }
     Doc *document() { return m_document.get(); }
+    // The document once it loaded; null before (not arrived, missing,
+    // unreadable).
+    Doc *loadedDocument() { return isLoaded() ? m_document.get() : nullptr; }
 
 private:
+    // Said once per loader, however often the file is asked for again.
+    void reportOnce(const char *why)
+    {
+        if (std::exchange(m_reported, true))
+            return;
+        reportAbsentDocument(fileName(), why);
+    }
+
     std::unique_ptr<Doc> m_document;
+    bool m_reported = false;
 };
 
 // A device-model folder: its documents, each read when first asked for (the
@@ -88,9 +117,13 @@ public:
     DirLoad_Complex();
 };
 
-// The bundle. Each getter of IGetDocuments is null until the first
-// request() made its loader (and always for the complex specifications of a
-// bundle without them).
+// The bundle. The getters of the three lists (device types, instances,
+// launch) are null until their file arrived and was read: a list that is
+// missing or unreadable is no list, so what an input's file holds stays as
+// it is rather than being looked up in an empty one. The getters of the two
+// description sets (read file by file when asked) are null until the first
+// request() made their loader (and always for the complex specifications of
+// a bundle without them).
 class DocumentLoaders : public IGetDocuments
 {
 public:

@@ -2,6 +2,9 @@
 #include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/loaders.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zelk;
@@ -15,6 +18,12 @@ struct Sent : ISendCommand
 };
 
 int g_alive = 0;
+
+QStringList g_debugLines;
+void keepDebugLine(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_debugLines << text;
+}
 
 struct TestFile : FileLoad
 {
@@ -188,6 +197,96 @@ private slots:
         // The registry deleted its loaders: the bundle forgets them.
         bundle.forget();
         QVERIFY(!bundle.instances() && !bundle.instancesLoader());
+        Document::setRootDirectory(QString());
+    }
+
+    // A list that did not arrive, or arrived and cannot be read, is no
+    // list: the bundle hands over none (an empty document would make an
+    // input lose what its file holds), says so once per loader, and hands
+    // the list over once a readable copy arrives.
+    void listMissingOrUnreadable_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bad");     // null: the file is missing
+        QTest::addColumn<QByteArray>("good");
+        const QByteArray launch = "<launch><workstation id=\"3\"><application name=\"drv\" arguments=\"4\"/>"
+                                  "</workstation></launch>";
+        const QByteArray instances = "<instances><instance id=\"pump_a\" type=\"PumpCtl\" ref=\"device=4,offset=0\"/>"
+                                     "</instances>";
+        const QByteArray types = "<devicetypes><devicetype id=\"PumpCtl\"/></devicetypes>";
+        QTest::newRow("launch missing") << "launch" << QByteArray() << launch;
+        QTest::newRow("launch broken") << "launch" << QByteArray("<launch><workstation") << launch;
+        QTest::newRow("launch wrong root") << "launch" << QByteArray("<instances/>") << launch;
+        QTest::newRow("instances missing") << "instances" << QByteArray() << instances;
+        QTest::newRow("instances broken") << "instances" << QByteArray("<instances><") << instances;
+        QTest::newRow("device types broken") << "devicetypes" << QByteArray("\xff\xfe<") << types;
+    }
+    void listMissingOrUnreadable()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bad);
+        QFETCH(QByteArray, good);
+        QTemporaryDir site;
+        QVERIFY(site.isValid());
+        QVERIFY(QDir(site.path()).mkpath(QStringLiteral("config")));
+        const QString path = site.path() + QStringLiteral("/config/") + file + QStringLiteral(".xml");
+        auto write = [&](const QByteArray &bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        if (!bad.isNull())
+            write(bad);
+        Document::setRootDirectory(site.path());
+        DocumentLoaders bundle(DocumentLoaders::ComplexSpecs::Without);
+        Loaders registry;
+        Sent sent;
+        bundle.request(registry, &sent);
+        FileLoad *loader = file == QLatin1String("launch") ? static_cast<FileLoad *>(bundle.launchLoader())
+            : file == QLatin1String("instances")           ? static_cast<FileLoad *>(bundle.instancesLoader())
+                                                           : static_cast<FileLoad *>(bundle.devTypesLoader());
+        auto failed = [&] {
+            if (file == QLatin1String("launch"))
+                bundle.launchLoader()->fileFailed();
+            else if (file == QLatin1String("instances"))
+                bundle.instancesLoader()->fileFailed();
+            else
+                bundle.devTypesLoader()->fileFailed();
+        };
+        auto handedOver = [&]() -> bool {
+            return file == QLatin1String("launch") ? bundle.launch() != nullptr
+                : file == QLatin1String("instances") ? bundle.instances() != nullptr
+                                                     : bundle.deviceTypes() != nullptr;
+        };
+        // Asked for, not arrived yet: none.
+        QVERIFY(!handedOver());
+        const QString name = QStringLiteral("config/") + file + QStringLiteral(".xml");
+        // Its download failed, or it arrived unreadable: none, and one
+        // debug line naming the file, however often that happens.
+        g_debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+        for (int i = 0; i < 2; ++i) {
+            if (bad.isNull())
+                failed();
+            else
+                loader->fileArrived(name);
+        }
+        failed();
+        qInstallMessageHandler(previous);
+        QCOMPARE(g_debugLines, QStringList{QStringLiteral("Document: ") + name
+                                           + (bad.isNull() ? QStringLiteral(" did not arrive")
+                                                           : QStringLiteral(" could not be read"))
+                                           + QStringLiteral(" - it counts as absent")});
+        QVERIFY(!loader->isLoaded());
+        QVERIFY(!handedOver());
+        // Asked for again, and read once a readable copy arrives.
+        sent.lines.clear();
+        bundle.request(registry, &sent);
+        QVERIFY(sent.lines.contains(QStringLiteral("downloadFile ") + name));
+        write(good);
+        loader->fileArrived(name);
+        QVERIFY(loader->isLoaded());
+        QVERIFY(handedOver());
         Document::setRootDirectory(QString());
     }
 };

@@ -405,9 +405,11 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys, IGetDocuments *documents
     if (!driver.isEmpty()) {
         byName = true;
         driverName = textOf(driver, texts);
-        // Without a launch list there is nothing to look the workstations
-        // up in: those of the file stay, so a save keeps them.
-        if (Document_Launch *launch = documents ? documents->launch() : nullptr) {
+        // Without a launch list (none handed over, or one that did not
+        // load: missing or unreadable) there is nothing to look the
+        // workstations up in: those of the file stay, so a save keeps them.
+        Document_Launch *launch = documents ? documents->launch() : nullptr;
+        if (launch && launch->isLoaded()) {
             workstations.clear();
             launch->workstationsOf(driverName, QString::number(driverNumber), workstations);
         }

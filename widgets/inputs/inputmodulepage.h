@@ -272,6 +272,13 @@ private:
     // Reads the open module's file into the panel again (it changed on
     // disk while the panel held no unsaved edits of it).
     void readOpenModuleAgain();
+    // A device-model list or description folder the inputs are looked up
+    // in arrived: the open module, shown without it, is shown again with
+    // it, its unsaved edits kept (saved into the page's own copy first)
+    // and the input shown before shown again. Put off while a modal window
+    // is open (a dialog of the panel may hold its rows).
+    void documentArrived();
+    void showModuleWithDocuments();
     bool createModuleDirectory(const QString &dir);
     void reportNoFreeName();
     // AllocateCfgFileName, with a box when no number is left.
@@ -342,6 +349,9 @@ private:
     // and the files asked for again and not answered yet.
     QSet<QString> refetchingDirs;
     QSet<QString> refetchSent;
+    // A document arrived after the open module was shown, and the module
+    // has not been shown again yet.
+    bool documentsToShow = false;
 };
 
 } // namespace zelk

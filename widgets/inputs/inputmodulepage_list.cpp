@@ -13,6 +13,7 @@
 #include "sdk/prompt/prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -271,6 +272,42 @@ void InputModulePage::readOpenModuleAgain()
     enableModuleActions(true);
     updateWriteAccess();
     loadingModule = wasLoading;
+}
+
+void InputModulePage::documentArrived()
+{
+    documentsToShow = currentModule != nullptr;
+    showModuleWithDocuments();
+}
+
+void InputModulePage::showModuleWithDocuments()
+{
+    if (!documentsToShow)
+        return;
+    if (!currentModule || isModuleUnread(currentModule)) {
+        documentsToShow = false;
+        return;
+    }
+    if (QApplication::activeModalWidget() || loadingModule) {
+        // Not under a dialog that may hold the panel's rows, nor while the
+        // module is being read: once that is over.
+        QTimer::singleShot(250, this, &InputModulePage::showModuleWithDocuments);
+        return;
+    }
+    documentsToShow = false;
+    // Edits not saved yet go into the page's own copy first, which is then
+    // read with the documents. Edits that may not be saved (no lock for the
+    // folder) stay shown as they are: the inputs read without the documents
+    // kept what their file holds.
+    m_panel->applyCurrentInput();
+    const bool edited = dirty && m_panel->isModuleChanged();
+    if (edited && (!isModuleWritable(currentModule->fileName()) || !saveCurrentFile(currentModule)))
+        return;
+    const QString input = m_panel->currentInputName();
+    readOpenModuleAgain();
+    // (The file read holds it: it was saved into it, or not changed.)
+    if (!input.isEmpty() && input != m_panel->currentInputName())
+        m_panel->navigateToInput(input);
 }
 
 void InputModulePage::showStagedModules()
@@ -629,6 +666,8 @@ void InputModulePage::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(false);
         m_panel->setEnableLevel(0);
     }
+    // Read with the documents there now.
+    documentsToShow = false;
     // The title names the module the panel now edits, whether or not its
     // file could be read.
     showModuleTitle();

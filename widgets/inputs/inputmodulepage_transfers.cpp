@@ -225,6 +225,12 @@ void InputModulePage::downloadReply(const config_plugin_reply &reply)
                 moduleDownloadFailed(value);
             else if (procDefLoader && procDefLoader->matches(value))
                 procFileFailed(procDefLoader->fileName());
+            else if (devTypesLoader && devTypesLoader->matches(value))
+                devTypesLoader->fileFailed();
+            else if (instancesLoader && instancesLoader->matches(value))
+                instancesLoader->fileFailed();
+            else if (launchLoader && launchLoader->matches(value))
+                launchLoader->fileFailed();
         }
         zelk::reportDownloadError(this, reply);
         return;
@@ -242,14 +248,21 @@ void InputModulePage::downloadReply(const config_plugin_reply &reply)
 void InputModulePage::directoryDone(const config_plugin_reply &reply)
 {
     const QString &value = reply.value;
-    if (inputsLoader && inputsLoader->matchesExactly(value))
+    if (inputsLoader && inputsLoader->matchesExactly(value)) {
         inputsLoader->dirDone(value);
-    else if (devDescLoader && devDescLoader->matchesExactly(value))
-        devDescLoader->dirDone(value);
-    else if (complexLoader && complexLoader->matchesExactly(value))
-        complexLoader->dirDone(value);
-    else
-        qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(value));
+        return;
+    }
+    zelk::DirLoad *const documentDirs[] = {devDescLoader, complexLoader};
+    for (zelk::DirLoad *load : documentDirs) {
+        if (load && load->matchesExactly(value)) {
+            const bool before = load->isLoaded();
+            load->dirDone(value);
+            if (!before && load->isLoaded())
+                documentArrived();
+            return;
+        }
+    }
+    qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(value));
 }
 
 void InputModulePage::fileArrived(const config_plugin_reply &reply)
@@ -273,7 +286,11 @@ void InputModulePage::fileArrived(const config_plugin_reply &reply)
     const QString path = zelk::replyFilePath(asked, value);
     for (zelk::FileLoad *load : files) {
         if (load && !path.isNull() && load->fileName() == path) {
+            const bool before = load->isLoaded();
             load->fileArrived(value);
+            // A list the open module's inputs are looked up in.
+            if (load != procDefLoader && !before && load->isLoaded())
+                documentArrived();
             return;
         }
     }

@@ -54,6 +54,8 @@ public:
     // The edit fields into the input they show.
     virtual bool applyCurrentInput() = 0;
     virtual void navigateToInput(const QString &name) = 0;
+    // The name of the input the fields show (empty with none).
+    virtual QString currentInputName() const = 0;
 
     virtual bool isModuleChanged() const = 0;
     virtual bool hasProcessChanges() const = 0;
@@ -100,6 +102,10 @@ public:
     void setWriteAccess(bool module, bool processes) override { m_panel->setWriteAccess(module, processes); }
     bool applyCurrentInput() override { return m_panel->applyCurrentInput(); }
     void navigateToInput(const QString &name) override { m_panel->navigateToInput(name); }
+    QString currentInputName() const override
+    {
+        return m_panel->currentInput() ? m_panel->currentInput()->name : QString();
+    }
     bool isModuleChanged() const override { return m_panel->isModuleChanged(); }
     bool hasProcessChanges() const override { return m_panel->hasProcessChanges(); }
     QString unreadablePath() const override { return m_panel->unreadablePath(); }

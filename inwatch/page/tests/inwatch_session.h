@@ -35,6 +35,12 @@ inline const QByteArray kBoilerInputs =
     "[Input_0001]\nName=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=2.0\n"
     "[Input_0002]\nName=Pump2\nSource=G,3,2\nSourceType=Discrete\nAlarm=1\n";
 
+// Two inputs of instances of the sample tree, as the page writes them.
+inline const QByteArray kInstanceInputs =
+    "[Input_0001]\nName=Fault_A\nSourceInstance=pump_a\nSourceParameter=Fault\nSourceType=Discrete\nAlarm=1\n"
+    "Holdoff=2.0\n"
+    "[Input_0002]\nName=Running_B\nSourceInstance=pump_b\nSourceParameter=Running\nSourceType=Discrete\nAlarm=1\n";
+
 inline const QByteArray kProcA =
     "[P_Pump1]\nRule=INPUT\nGroup=G\nInputs=3,1\n"
     "[Pumps]\nRule=OR\nGroup=G\nLatch=1\nInputs=P_Pump1\n";
@@ -72,6 +78,10 @@ inline const InputPageWords kWords = {
     QStringLiteral("al_acq_0001.cfg"),
     moduleText(QStringLiteral("Eight"), kDriverTool),
     QStringLiteral("P_Pump1"),
+    kInstanceInputs,
+    QByteArray(kInstanceInputs).replace("Holdoff=2.0\n", "Holdoff=4.5\n"),
+    {QStringLiteral("Fault_A|2|PumpCtl"), QStringLiteral("Fault_A|15|11"),
+     QStringLiteral("Running_B|2|PumpCtl"), QStringLiteral("Running_B|15|20")},
 };
 
 struct Session : zelk::testsupport::InputPageSession

@@ -37,6 +37,10 @@ inline const QByteArray kDriverInputs =
     "DriverName=Infodriver\nWorkstation1=3\nPresenceAlarm=Yes\nResilienceAlarm=No\n"
     "ConfigAlarm=No\nBreakageAlarm=No\n";
 
+// kDriverInputs after Session::changeAField on Pump_Driver.
+inline const QByteArray kDriverInputsEdited = QByteArray(kDriverInputs).replace(
+    "BreakageAlarm=No\n; on both", "BreakageAlarm=No\nTreatRxBrokenAsRxOnly=Yes\n; on both");
+
 inline const QByteArray kProcA =
     "[P_Pump_Driver]\nRule=INPUT\nGroup=G\nInputs=1,1\n"
     "[Ws 3 Overall]\nRule=OR\nGroup=G\nLatch=1\nMask=Night\nInputs=P_Pump_Driver\n";
@@ -75,6 +79,10 @@ inline const InputPageWords kWords = {
     QStringLiteral("al_acq_0003.cfg"),
     moduleText(QStringLiteral("Eight"), kInputTool, {}, "inwatch"),
     QStringLiteral("Ws 3 Overall"),
+    kDriverInputs,
+    kDriverInputsEdited,
+    {QStringLiteral("Pump_Driver|2|PumpCtl"), QStringLiteral("Pump_Driver|8|3"),
+     QStringLiteral("Tank_Driver|4|3")},
 };
 
 struct Session : zelk::testsupport::InputPageSession
@@ -104,12 +112,7 @@ struct Session : zelk::testsupport::InputPageSession
         return box && box->isEnabled();
     }
     // The module "Drivers" saved after changeAField on its first input.
-    static QByteArray editedModule()
-    {
-        QByteArray edited = kDriverInputs;
-        edited.replace("BreakageAlarm=No\n; on both", "BreakageAlarm=No\nTreatRxBrokenAsRxOnly=Yes\n; on both");
-        return moduleText(QStringLiteral("Drivers"), kTool, edited);
-    }
+    static QByteArray editedModule() { return moduleText(QStringLiteral("Drivers"), kTool, kDriverInputsEdited); }
 };
 
 } // namespace linkguardtest

@@ -102,6 +102,7 @@ private slots:
     void inputsInNameOrderAndSameNamesKept();
     void newModuleAndDbWord();
     void sectionConstructorAndDocuments();
+    void listsThatDidNotLoadAreNoLists();
     void failedSaveLeavesFileAndTime();
     void readInChunks();
 };
@@ -371,6 +372,38 @@ void TestModuleFile::sectionConstructorAndDocuments()
     QVERIFY(!noDocs.read(QMap<QString, QString>(), nullptr));
     QVERIFY(!noDocs.read({{"Resilience", "No"}}, nullptr));
     QCOMPARE(noDocs.resilienceMode, 1);
+}
+
+// Lists handed over that never loaded (a missing or broken file) are no
+// lists: a by-name input keeps the workstations of its file, so the module
+// is written back as it was.
+void TestModuleFile::listsThatDidNotLoadAreNoLists()
+{
+    struct Unloaded : TestDocuments
+    {
+        Document_Instances brokenInstances;
+        Document_Launch brokenLaunch;
+        Unloaded()
+        {
+            brokenInstances.loadContent("<instances><instance");
+            brokenLaunch.loadContent("<launch><workstation id=\"3\">");
+        }
+        Document_Instances *instances() override { return &brokenInstances; }
+        Document_Launch *launch() override { return &brokenLaunch; }
+    } docs;
+    QVERIFY(!docs.brokenLaunch.isLoaded() && !docs.brokenInstances.isLoaded());
+    const QByteArray text = kHead
+        + "[Input_0001]\nName=A\nSourceType=QvtDriverStatus\nDriverNumber=12\nDriverName=infodriver\n"
+          "Workstation1=8\nWorkstation2=3\n"
+          "[Input_0002]\nName=B\nSourceType=QvtDriverStatus\nDriverInstance=Info12\nWorkstation1=3\n";
+    ModuleFile file;
+    file.parse(text, {&docs});
+    QCOMPARE(file.toBytes(), text);
+    cInput input(1, QString());
+    QVERIFY(input.read({{"Name", "N"}, {"DriverName", "infodriver"}, {"DriverNumber", "12"},
+                        {"Workstation1", "8"}},
+                       &docs));
+    QCOMPARE(numbers(input.workstations), QList<int>{8});
 }
 
 void TestModuleFile::failedSaveLeavesFileAndTime()

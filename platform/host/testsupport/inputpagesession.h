@@ -79,6 +79,13 @@ struct InputPageWords
     QString otherModuleFile; // file, and the text of such a module
     QByteArray otherModuleText;
     QString process;         // a process of A's proc_def.cfg
+    // Inputs whose cells come from the device-model lists (instance
+    // inputs; on the driver-status page one by driver name too), as the
+    // page writes them; the same after changeAField on the first of them
+    // (in name order); and the cells the lists give, "input|column|text".
+    QByteArray listedInputs;
+    QByteArray listedInputsEdited;
+    QStringList listedCells;
 };
 
 struct InputPageSession : PageSession

@@ -7,7 +7,8 @@
 //
 // Covered here: the page's frame, activation, system selection,
 // navigation, apply with its uploads and close, refused locks, reply
-// routing and the module list (listing, rename clash, delete).
+// routing, device-model lists that come late, fail or cannot be read, and
+// the module list (listing, rename clash, delete).
 
 #include ZELK_INPUT_PAGE_SESSION
 
@@ -16,6 +17,7 @@
 #include "sitepick/sitepick.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QAbstractItemView>
@@ -117,9 +119,13 @@ private slots:
                                              QStringLiteral("checkoutDir ") + kInputsA})
                      + w.fixedRequests);
         IGetDocuments *docs = documentsOf(s.page);
-        QVERIFY(docs->deviceTypes() && docs->instances() && docs->launch() && docs->deviceDescriptions());
+        // The description sets are there once asked for; the three lists
+        // only once they arrived and were read.
+        QVERIFY(docs->deviceDescriptions());
         QCOMPARE(docs->complexSpecs() != nullptr, w.complexSpecs);
+        QVERIFY(!docs->deviceTypes() && !docs->instances() && !docs->launch());
         s.host->pump();
+        QVERIFY(docs->deviceTypes() && docs->instances() && docs->launch());
         QCOMPARE(s.modules(), w.modulesA);
         Document_Instances *instances = docs->instances();
         // Left and shown again: only the listing is asked for, and the
@@ -560,6 +566,104 @@ private slots:
         } else {
             QCOMPARE(s.list(qPrintable(what)).join(QLatin1Char(',')), expected);
         }
+    }
+
+    // --- the device-model lists: late, missing, unreadable --------------------------
+
+    // The usual way in (the system chosen on another page first) brings the
+    // inputs folder before the device-model lists. A module shown before
+    // them is shown again when they arrive, with the edit made meanwhile and
+    // the input shown; a save keeps what the file says of the inputs the
+    // user did not touch (a by-name input's workstations).
+    void moduleShownBeforeTheListsIsShownAgain()
+    {
+        Session s;
+        const QString file = kInputsA + QStringLiteral("/al_acq_0042.cfg");
+        s.fx.writeRepository(file, inputModuleText(w.moduleWord, QStringLiteral("Listed"), w.page, w.listedInputs));
+        setCurrentSystem(QStringLiteral("A"));
+        QVERIFY(s.open());
+        // Up to the folder's lock: the lists are next.
+        while (!s.list("lockedDirs").contains(kInputsA) && s.host->pump(1) == 1) {
+        }
+        IGetDocuments *docs = documentsOf(s.page);
+        QVERIFY(s.list("lockedDirs").contains(kInputsA));
+        QVERIFY(!docs->instances() && !docs->launch() && !docs->deviceTypes());
+        s.host->navigate(w.page, QStringLiteral("Listed"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Listed"));
+        auto *inputs = s.panel<QTreeWidget>("lv_paste");
+        QVERIFY(inputs);
+        auto cells = [&] {
+            QStringList shown;
+            for (const QString &cell : w.listedCells) {
+                const QStringList parts = cell.split(QLatin1Char('|'));
+                const QList<QTreeWidgetItem *> rows = inputs->findItems(parts.at(0), Qt::MatchExactly, 0);
+                const int column = parts.at(1).toInt();
+                shown << parts.at(0) + QLatin1Char('|') + parts.at(1) + QLatin1Char('|')
+                        + (rows.size() == 1 ? rows.first()->text(column) : QStringLiteral("(rows: %1)").arg(rows.size()));
+            }
+            return shown;
+        };
+        const QStringList before = cells();
+        for (int i = 0; i < before.size(); ++i)
+            QVERIFY2(before.at(i) != w.listedCells.at(i), qPrintable(before.at(i)));
+        // An edit before the lists arrive, on the first input; then the
+        // second one shown.
+        s.changeAField();
+        const QString second = inputs->topLevelItem(1)->text(0);
+        s.host->navigate(w.page, QStringLiteral("Listed;") + second);
+        QCOMPARE(currentInput(s), second);
+        s.host->pump();
+        QVERIFY(docs->instances() && docs->launch() && docs->deviceTypes());
+        QCOMPARE(cells(), w.listedCells);
+        QCOMPARE(currentInput(s), second);
+        QVERIFY(s.host->isDirty(w.page));
+        s.host->apply(w.page);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(w.page));
+        const QByteArray written = inputModuleText(w.moduleWord, QStringLiteral("Listed"), w.page, w.listedInputsEdited);
+        QCOMPARE(s.fx.readRepository(file), written);
+    }
+
+    // A list the host could not deliver, or one that cannot be read, is no
+    // list: the module is read without it, and a save keeps what its file
+    // says of the inputs the user did not touch.
+    void listMissingOrUnreadable_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("how");
+        for (const char *list : {"config/launch.xml", "config/instances.xml", "config/devicetypes.xml"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 download fails").arg(QLatin1String(list)))) << list << "fails";
+            QTest::newRow(qPrintable(QStringLiteral("%1 broken").arg(QLatin1String(list)))) << list << "broken";
+            QTest::newRow(qPrintable(QStringLiteral("%1 missing").arg(QLatin1String(list)))) << list << "missing";
+        }
+    }
+    void listMissingOrUnreadable()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, how);
+        Session s;
+        const QString file = kInputsA + QStringLiteral("/al_acq_0042.cfg");
+        s.fx.writeRepository(file, inputModuleText(w.moduleWord, QStringLiteral("Listed"), w.page, w.listedInputs));
+        if (how == QLatin1String("fails"))
+            s.host->injectFault(Fault::failDownload(list, QStringLiteral("no route")));
+        else if (how == QLatin1String("broken"))
+            s.fx.writeRepository(list, "<?xml version=\"1.0\"?>\n<launch><workstation id=\"3\">\n");
+        else
+            QVERIFY(QFile::remove(s.fx.repository() + QLatin1Char('/') + list));
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Listed"));
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Listed"));
+        s.changeAField();
+        s.host->apply(w.page);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(w.page));
+        QCOMPARE(s.fx.readRepository(file),
+                 inputModuleText(w.moduleWord, QStringLiteral("Listed"), w.page, w.listedInputsEdited));
+        // The page hands the list to nobody.
+        IGetDocuments *docs = documentsOf(s.page);
+        QVERIFY(!(list.endsWith(QLatin1String("launch.xml"))      ? bool(docs->launch())
+                  : list.endsWith(QLatin1String("instances.xml")) ? bool(docs->instances())
+                                                                  : bool(docs->deviceTypes())));
     }
 
     // --- the module list ----------------------------------------------------------
