@@ -131,10 +131,18 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
     labelErrors->setWordWrap(true);
     makeSunken(labelErrors);
 
+    // The heading of the input shown keeps the width of its text ("ZELK
+    // Driver Status Input - Pump_Driver" was cut to "...Input - Pum" at the
+    // default size); the status line takes the rest and wraps in it.
+    QSizePolicy errorsPolicy = labelErrors->sizePolicy();
+    errorsPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    labelErrors->setSizePolicy(errorsPolicy);
+    labelErrors->setMinimumWidth(150);
+
     layout16 = boxLayout<QHBoxLayout>("layout16");
-    layout16->addWidget(m_qLabelInput, 1);
+    layout16->addWidget(m_qLabelInput);
     layout16->addWidget(textLabel2_4);
-    layout16->addWidget(labelErrors, 2);
+    layout16->addWidget(labelErrors, 1);
     m_qGroupMainLayout->addLayout(layout16, 0, 0);
 
     // Processes that depend on the selected inputs.

@@ -7,8 +7,9 @@
 //
 // Covered here: the page's frame, activation, system selection,
 // navigation, apply with its uploads and close, refused locks, reply
-// routing, device-model lists that come late, fail or cannot be read, and
-// the module list (listing, rename clash, delete).
+// routing, device-model lists that come late, fail or cannot be read, the
+// input heading at the host window's default size, and the module list
+// (listing, rename clash, delete).
 
 #include ZELK_INPUT_PAGE_SESSION
 
@@ -16,10 +17,15 @@
 #include "sdk/interfaces.h"
 #include "sitepick/sitepick.h"
 
+#include "platform/host/hostwindow.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextDocument>
+#include <QtMath>
 #include <QAbstractItemView>
 #include <QTreeWidget>
 
@@ -664,6 +670,37 @@ private slots:
         QVERIFY(!(list.endsWith(QLatin1String("launch.xml"))      ? bool(docs->launch())
                   : list.endsWith(QLatin1String("instances.xml")) ? bool(docs->instances())
                                                                   : bool(docs->deviceTypes())));
+    }
+
+    // --- the input form --------------------------------------------------------------
+
+    // The heading of the input shown is whole, beside "Status Messages", in
+    // the host's window at its default size.
+    void inputHeadingWholeAtDefaultSize()
+    {
+        Session s;
+        zelk::host::HostWindow window(s.host.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(s.openA());
+        s.openModule(w.module, w.inputs.first());
+        auto *heading = s.panel<QLabel>("m_qLabelInput");
+        QVERIFY(heading && heading->isVisible());
+        QVERIFY(heading->text().contains(w.inputs.first()));
+        QCoreApplication::processEvents();
+        // The width of its words as its rich text lays them out (the
+        // heading's font, bold and larger), without margins.
+        QTextDocument drawn;
+        drawn.setDefaultFont(heading->font());
+        drawn.setDocumentMargin(0);
+        drawn.setHtml(heading->text());
+        const QString words = drawn.toPlainText();
+        const int needed = qCeil(drawn.idealWidth());
+        QVERIFY(needed > QFontMetrics(heading->font()).horizontalAdvance(words));
+        QVERIFY2(heading->contentsRect().width() >= needed,
+                 qPrintable(QStringLiteral("\"%1\": %2 of %3 pixels (window %4x%5)")
+                                .arg(words).arg(heading->contentsRect().width()).arg(needed)
+                                .arg(window.width()).arg(window.height())));
     }
 
     // --- the module list ----------------------------------------------------------
