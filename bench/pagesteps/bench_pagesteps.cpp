@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -357,6 +358,27 @@ int main(int argc, char **argv)
                 shape.processes, shape.outputs, shape.outputSlots, models.instances, models.types,
                 models.bigParameters);
     std::printf("%-26s %-36s %9s %9s %6s  %s\n", "page", "step", "median", "worst", "boxes", "");
+    // The first opens, before any step (a step of one page may open
+    // another): from the menu click to the page painted with its data (the
+    // host's replies, downloads included, delivered). Once a run, in the
+    // table's order, so a later page finds in the working copy what an
+    // earlier one downloaded.
+    QHash<QString, double> firstOpens;
+    for (const PageSteps &p : table) {
+        if ((!only.isEmpty() && !p.title.contains(only)) || !host.menuPaths().contains(p.menuPath))
+            continue;
+        StepContext c;
+        c.host = &host;
+        c.window = &window;
+        QElapsedTimer t;
+        t.start();
+        host.activate(p.menuPath);
+        c.settle();
+        firstOpens.insert(p.menuPath, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-26s %-36s %9.0f %9.0f  MB peak resident so far, resident now\n", "(every page opened)",
+                "(memory)", peakResidentMb(), residentMb());
+
     for (const PageSteps &p : table) {
         if (!only.isEmpty() && !p.title.contains(only))
             continue;
@@ -372,18 +394,7 @@ int main(int argc, char **argv)
         std::vector<int> boxes(p.steps.size(), 0);
         StepWatch watch(int(p.steps.size()));
         std::vector<QString> problems(p.steps.size());
-        // The first open: from the menu click to the page painted with its
-        // data (the host's replies, downloads included, delivered). Once a
-        // run; the pages open in the table's order, so a later page finds
-        // in the working copy what an earlier one downloaded.
-        double firstOpen = -1;
-        if (!host.page(p.menuPath)) {
-            QElapsedTimer t;
-            t.start();
-            host.activate(p.menuPath);
-            c.settle();
-            firstOpen = t.nsecsElapsed() / 1e6;
-        }
+        const double firstOpen = firstOpens.value(p.menuPath, -1);
         for (int r = 0; r < rounds; ++r) {
             c.round = r;
             for (std::size_t s = 0; s < p.steps.size(); ++s) {
