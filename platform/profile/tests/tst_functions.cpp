@@ -4,8 +4,8 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
 
-#include "files/atomicsave.h"
 #include "platform/host/testsupport/file_size_limit.h"
+#include "platform/host/testsupport/locked_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,6 @@
 #include <QThread>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -497,17 +496,13 @@ void ProfileTest::writeFailures()
     // A failed write leaves the old file as it was.
     const QString path = freshPath();
     QVERIFY(putFile(path, "[S]\nK=1\n"));
-    QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     {
-        // Root may write into a locked folder: for root the save is refused
-        // its temporary file as the folder refuses it to anyone else.
-        std::optional<zelk::SaveFault> locked;
-        if (::access(QFile::encodeName(m_dir.path()).constData(), W_OK) == 0)
-            locked.emplace(zelk::SaveStep::Create, EACCES);
+        // A locked folder (for root, whom the mode does not stop, the save
+        // is refused its temporary file all the same).
+        zelk::testsupport::LockedFolder locked(m_dir.path());
+        QVERIFY(locked.isValid());
         QCOMPARE(WritePrivateProfileStringA("S", "K", "2", QFile::encodeName(path).constData()), 0);
     }
-    QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ExeOwner));
     QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
     QCOMPARE(readString(QFile::encodeName(path), "S", "K"), QByteArray("1"));
 
