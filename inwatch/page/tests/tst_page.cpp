@@ -8,6 +8,7 @@
 
 #include "inwatch_session.h"
 #include "linkguard/constants.h"
+#include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/other_user.h"
 
 #include "sdk/config_plugin_reply.h"
@@ -237,6 +238,35 @@ private slots:
         s.host->pump();
         QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
         QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
+    }
+
+    void fullDiskKeepsTheModuleWhole()
+    {
+        // A full disk (a file-size limit, for root too): the module is not
+        // replaced by a cut or empty one; the page says so, uploads
+        // nothing and stays dirty. (The short file used to take the name,
+        // go up with the folder and leave the page clean.)
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
+        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
+        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
+        const QByteArray work = s.fx.readWorkingCopy(module);
+        const QByteArray before = s.fx.readRepository(module);
+        QVERIFY(work.size() > 64);
+        const int m = s.mark();
+        {
+            zelk::testsupport::FileSizeLimit disk(64);
+            QVERIFY(disk.isValid());
+            s.host->apply(kPage);
+            s.host->pump();
+        }
+        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
+        QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
+        QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
+        QVERIFY(s.host->isDirty(kPage));
+        QCOMPARE(s.fx.readWorkingCopy(module), work);
+        QCOMPARE(s.fx.readRepository(module), before);
     }
 
     void failedLocalSaveKeepsTheModuleOpen_data()
@@ -782,9 +812,9 @@ private slots:
     void unreadableModuleIsNotDuplicatedOrRenamed()
     {
         // A module the page could not read shows nothing: a copy of it would
-        // be empty, and a new name could never be saved.
-        if (geteuid() != 0)
-            QSKIP("needs to read as another user");
+        // be empty, and a new name could never be saved. Root reads every
+        // file: as root the page reads as another user.
+        const bool root = geteuid() == 0;
         // The fixture where the other user can reach it.
         const zelk::testsupport::OtherUserTempDir tmp;
         QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
@@ -798,9 +828,11 @@ private slots:
              dir = QFileInfo(dir).absolutePath())
             QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
         QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
+        if (root)
+            QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
         s.openModule(QStringLiteral("Boiler"));
-        QVERIFY(seteuid(0) == 0);
+        if (root)
+            QVERIFY(seteuid(0) == 0);
         QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
         QVERIFY(!s.panel<QWidget>("lv_paste")->isEnabled());
         QVERIFY(!s.action("duplicate")->isEnabled());

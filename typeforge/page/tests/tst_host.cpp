@@ -5,6 +5,7 @@
 
 #include "typeforge/constants.h"
 
+#include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
@@ -348,6 +349,35 @@ private slots:
         QCOMPARE(s.commands(m), QStringList{"uploadFile config/devicetypes.xml"});
         QVERIFY(s.page()->isDirty());
         QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("slot=\"55\""));
+    }
+
+    // A full disk (a file-size limit, for root too): the type's file is not
+    // replaced by a cut or empty one; the "Error" box, nothing of it is
+    // uploaded, the page stays dirty. (The short file used to take the
+    // name, go up to the repository and leave the page clean.)
+    void fullDiskKeepsTheTypeWhole()
+    {
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        editSlot(s, 55);
+        const QByteArray work = readFile(s.fx.workingCopy() + QLatin1Char('/') + kPump);
+        const QByteArray repository = readFile(s.fx.repository() + QLatin1Char('/') + kPump);
+        QVERIFY(work.size() > 64);
+        s.prompts->answerButton(QMessageBox::Ok);
+        const int m = s.mark();
+        {
+            zelk::testsupport::FileSizeLimit disk(64);
+            QVERIFY(disk.isValid());
+            s.host->apply(s.menuPath());
+            s.host->pump();
+        }
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY(s.prompted(m).first().contains(QStringLiteral("\"Error\"")));
+        QCOMPARE(s.commands(m), QStringList{"uploadFile config/devicetypes.xml"});
+        QVERIFY(s.page()->isDirty());
+        QCOMPARE(readFile(s.fx.workingCopy() + QLatin1Char('/') + kPump), work);
+        QCOMPARE(readFile(s.fx.repository() + QLatin1Char('/') + kPump), repository);
     }
 
     // Opening a state cell editor is no change; a caption still being typed
