@@ -21,6 +21,8 @@
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,56 +210,41 @@ private slots:
         QCOMPARE(s.prompted(m), QStringList());
     }
 
+    void failedLocalSaveIsNotUploaded_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("a folder in the module's place") << false;
+        // A full disk (a file-size limit, for root too): the module is not
+        // replaced by a cut or empty one. (The short file used to take the
+        // name, go up with the folder and leave the page clean.)
+        QTest::newRow("a full disk") << true;
+    }
     void failedLocalSaveIsNotUploaded()
     {
-        // The module file cannot be written (here a folder stands in its
-        // way): the page says so, does not upload the old file, and stays
-        // dirty, so the edit is neither lost nor reported done.
+        // The module file cannot be written: the page says so, does not
+        // upload the old file, and stays dirty, so the edit is neither lost
+        // nor reported done.
+        QFETCH(bool, fullDisk);
         Session s;
         QVERIFY(s.openA());
         s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
         s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
         const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
         const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
-        QVERIFY(QFile::remove(local));
-        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
-        const QByteArray before = s.fx.readRepository(module);
-        const int m = s.mark();
-        s.host->apply(kPage);
-        s.host->pump();
-        QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
-        QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
-        QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
-        QVERIFY(s.host->isDirty(kPage));
-        QCOMPARE(s.fx.readRepository(module), before);
-
-        // Once the file can be written, the next apply saves and uploads it.
-        QVERIFY(QDir(local).removeRecursively());
-        const int again = s.mark();
-        s.host->apply(kPage);
-        s.host->pump();
-        QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
-        QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
-    }
-
-    void fullDiskKeepsTheModuleWhole()
-    {
-        // A full disk (a file-size limit, for root too): the module is not
-        // replaced by a cut or empty one; the page says so, uploads
-        // nothing and stays dirty. (The short file used to take the name,
-        // go up with the folder and leave the page clean.)
-        Session s;
-        QVERIFY(s.openA());
-        s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
-        s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
-        const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
         const QByteArray work = s.fx.readWorkingCopy(module);
+        if (!fullDisk) {
+            QVERIFY(QFile::remove(local));
+            QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        }
         const QByteArray before = s.fx.readRepository(module);
-        QVERIFY(work.size() > 64);
         const int m = s.mark();
         {
-            zelk::testsupport::FileSizeLimit disk(64);
-            QVERIFY(disk.isValid());
+            std::optional<zelk::testsupport::FileSizeLimit> disk;
+            if (fullDisk) {
+                QVERIFY(work.size() > 64);
+                disk.emplace(64);
+                QVERIFY(disk->isValid());
+            }
             s.host->apply(kPage);
             s.host->pump();
         }
@@ -265,8 +252,18 @@ private slots:
         QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
         QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
         QVERIFY(s.host->isDirty(kPage));
-        QCOMPARE(s.fx.readWorkingCopy(module), work);
         QCOMPARE(s.fx.readRepository(module), before);
+        if (fullDisk)
+            QCOMPARE(s.fx.readWorkingCopy(module), work);
+
+        // Once the file can be written, the next apply saves and uploads it.
+        if (!fullDisk)
+            QVERIFY(QDir(local).removeRecursively());
+        const int again = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QVERIFY(s.commands(again).contains(QStringLiteral("clean")));
+        QVERIFY(s.fx.readRepository(module).contains("Name=Pump1\nSource=G,3,1\nSourceType=Discrete\nAlarm=1\nHoldoff=4.5\n"));
     }
 
     void failedLocalSaveKeepsTheModuleOpen_data()
