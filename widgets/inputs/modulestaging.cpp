@@ -69,6 +69,10 @@ FileStamp ModuleStaging::baseOf(const QString &path) const
 bool ModuleStaging::canReplace(const QString &rootDir, const QString &path)
 {
     const QFileInfo file(rootDir + QLatin1Char('/') + path);
+    // A symbolic link is never written through: it may lead out of the
+    // working copy.
+    if (file.isSymLink())
+        return false;
     // A read-only copy is refused whoever asks, as the module saver refuses
     // it (isReadOnlyFile): root's access() would say it can be written.
     if ((file.exists() || file.isSymLink())

@@ -48,8 +48,8 @@ public:
     FileStamp baseOf(const QString &path) const;
 
     // Whether the working copy's file at path could be replaced (or made):
-    // a regular writable file with a write bit, or none, in a writable
-    // folder.
+    // a regular writable file with a write bit (not a symbolic link), or
+    // none, in a writable folder.
     static bool canReplace(const QString &rootDir, const QString &path);
 
     // path was written below root(), over the working copy's file as it
