@@ -1,6 +1,6 @@
 #include "repositoryclaim.h"
 
-#include "config_alarm_utilities/folderlock.h"
+#include "files/folderlock.h"
 
 namespace zelk {
 namespace host {

@@ -8,7 +8,7 @@
 // its Apply puts both into the working copy just before it mirrors the
 // folder up, and closing without Apply drops them.
 
-#include "config_alarm_utilities/folderlock.h"
+#include "files/folderlock.h"
 #include "config_alarm_utilities/modules/filestamp.h"
 
 #include <QFileDevice>

@@ -5,6 +5,7 @@
 #include "panel_fixture.h"
 
 #include "typeforge/records/description.h"
+#include "platform/host/testsupport/other_user.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace typeforge_test;
@@ -64,6 +66,9 @@ private slots:
     void staleFieldsDoNotLeak();
     void statesRefilled();
     void repeatedStateValues();
+    void editBeforeTheDocument_data();
+    void editBeforeTheDocument();
+    void showBeforeTheDocument();
     void driverKind_data();
     void driverKind();
     void repeatedParams();
@@ -230,19 +235,29 @@ void TestPanel::refused()
 void TestPanel::unreadable()
 {
     // A description that is there but cannot be read is not a new type.
+    // Root reads every file: as root the locked file is loaded as another
+    // user, who may enter the folders; the save that follows (as root) is
+    // refused all the same, as the file was never read.
+    const bool root = ::geteuid() == 0;
+    const zelk::testsupport::OtherUserTempDir others;
+    QVERIFY2(others.isValid(), "no temporary folder that every user can enter");
     Panel p;
+    QVERIFY(::chmod(QFile::encodeName(p.tmp.path()).constData(), 0755) == 0);
     QVERIFY(QDir().mkpath(p.path("Folder")));
     QVERIFY(!p.load("Folder"));
     QVERIFY(!p.save("Folder"));
     QVERIFY(QFileInfo(p.path("Folder")).isDir());
-    if (::geteuid() != 0) {
-        QVERIFY(writeFile(p.path("Locked"), R"(<device_description name="Locked"/>)"));
-        QVERIFY(QFile::setPermissions(p.path("Locked"), QFileDevice::WriteOwner));
-        QVERIFY(!p.load("Locked"));
-        QVERIFY(!p.save("Locked"));
-        QFile::setPermissions(p.path("Locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(readFile(p.path("Locked")), QByteArray(R"(<device_description name="Locked"/>)"));
-    }
+    QVERIFY(writeFile(p.path("Locked"), R"(<device_description name="Locked"/>)"));
+    QVERIFY(QFile::setPermissions(p.path("Locked"), QFileDevice::WriteOwner));
+    if (root)
+        QVERIFY(::seteuid(zelk::testsupport::kOtherUser) == 0);
+    const bool loaded = p.load("Locked");
+    if (root)
+        QVERIFY(::seteuid(0) == 0);
+    QVERIFY(!loaded);
+    QVERIFY(!p.save("Locked"));
+    QFile::setPermissions(p.path("Locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(readFile(p.path("Locked")), QByteArray(R"(<device_description name="Locked"/>)"));
 }
 
 void TestPanel::attributes()
@@ -456,6 +471,90 @@ void TestPanel::repeatedStateValues()
     const QDomElement again = p.savedParam("T", "P", saved);
     QCOMPARE(again.firstChildElement("state").attribute("caption"), QString("One"));
     QCOMPARE(again.lastChildElement("state").attribute("caption"), QString("Dos"));
+}
+
+void TestPanel::editBeforeTheDocument_data()
+{
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<int>("edit");
+    QTest::newRow("slot") << "Gain" << 0;
+    QTest::newRow("style") << "Label" << 1;
+    QTest::newRow("state caption") << "Power" << 2;
+    QTest::newRow("enum to range") << "Power" << 3;
+    QTest::newRow("range units") << "Gain" << 4;
+}
+
+// A parameter edited right after the load, while its description's document
+// is still being read, is edited without waiting for the document; the file
+// saved is the one the same edits give once the document is there.
+void TestPanel::editBeforeTheDocument()
+{
+    QFETCH(QString, param);
+    QFETCH(int, edit);
+    const auto doEdit = [edit](Panel &p) {
+        switch (edit) {
+        case 0:
+            p->spinSlot->setValue(42);
+            break;
+        case 1:
+            p->txtStyle->setText("bold");
+            break;
+        case 2:
+            p->lvStates->findItems("1", Qt::MatchExactly, 0).value(0)->setText(1, "Running");
+            break;
+        case 3:
+            Panel::pick(p->comboType, 3);
+            break;
+        case 4:
+            p->txtRangeUnits->setText("mV");
+            break;
+        }
+    };
+    QByteArray expected;
+    for (const bool early : {false, true}) {
+        Panel p;
+        QVERIFY(p.load("Camera", kCamera));
+        QVERIFY(p->documentPending());
+        if (!early)
+            QVERIFY(p->typeDocument.get());
+        QVERIFY(p.show(param));
+        doEdit(p);
+        QCOMPARE(p->documentPending(), early);
+        QCOMPARE(p.dirty->count(), 1);
+        // Another row shown takes the edited parameter along; back on it,
+        // an edit goes to the document's own element.
+        QVERIFY(p.show("Spare"));
+        QVERIFY(!p->documentPending());
+        QVERIFY(p.show(param));
+        QCOMPARE(p->currentParam, p.param(param));
+        Panel::pick(p->comboAccess, 2);
+        QCOMPARE(p.param(param).attribute("access"), QString("writeonly"));
+        QVERIFY(p.save("Camera"));
+        const QByteArray saved = readFile(p.path("Camera"));
+        if (!early)
+            expected = saved;
+        QCOMPARE(saved, expected);
+        QCOMPARE(p.prompts.entries().size(), 0);
+    }
+    QVERIFY(expected != kCamera);
+}
+
+// Shown and not edited before the document is there, a parameter leaves the
+// document untouched, and picking another row does not wait for it.
+void TestPanel::showBeforeTheDocument()
+{
+    Panel untouched;
+    QVERIFY(untouched.load("Camera", kCamera));
+    QVERIFY(untouched.save("Camera"));
+    Panel p;
+    QVERIFY(p.load("Camera", kCamera));
+    QVERIFY(p.show("Power"));
+    QVERIFY(p.show("Gain"));
+    QVERIFY(p->documentPending());
+    QCOMPARE(p.dirty->count(), 0);
+    QVERIFY(p.save("Camera"));
+    QCOMPARE(readFile(p.path("Camera")), readFile(untouched.path("Camera")));
+    QCOMPARE(p->currentParam, p.param("Gain"));
 }
 
 void TestPanel::driverKind_data()

@@ -6,11 +6,13 @@
 // one, cannot take it meanwhile. The lock follows the folder, not its
 // name: two paths to one folder (a link, "..") meet at the same lock.
 
+#include "files/files_export.h"
+
 #include <QString>
 
 namespace zelk {
 
-class FolderLock
+class ZELK_FILES_EXPORT FolderLock
 {
 public:
     FolderLock() = default;
