@@ -1,6 +1,6 @@
 #include "document.h"
-#include "filesignature.h"
-#include "xmlwriter.h"
+#include "files/filesignature.h"
+#include "files/readfile.h"
 
 #include <QByteArray>
 #include <QFile>
