@@ -65,9 +65,9 @@ bool isValidUtf8(const QByteArray &bytes)
 
 // The tables read from each device-model file, by path, with the file's
 // signature when it was read: a view of a file in the same version takes
-// them instead of reading the file again. The store does not keep them
-// alive: they live as long as a view holds them (the latest version read of
-// each file is found).
+// them instead of reading the file again, also after every view of it went
+// (a page closed and opened again). One version per file is kept, the
+// latest read; an older one lives on only while a view holds it.
 class TableStore
 {
 public:
@@ -78,7 +78,7 @@ public:
         // Whether any later change of the file shows in the signature (the
         // file's times were a clock tick older than the read).
         bool settled = false;
-        std::weak_ptr<const Document::Tables> tables;
+        std::shared_ptr<const Document::Tables> tables;
     };
 
     std::shared_ptr<const Document::Tables> find(const QString &path, const std::type_info &kind,
@@ -88,23 +88,17 @@ public:
         const auto it = m_entries.constFind(path);
         if (it == m_entries.cend() || *it->kind != kind || !it->settled || it->signature != signature)
             return nullptr;
-        return it->tables.lock();
+        return it->tables;
     }
     void keep(const QString &path, Entry entry)
     {
         const QMutexLocker lock(&m_mutex);
         m_entries.insert(path, std::move(entry));
-        if (m_entries.size() < 2 * m_prunedAt + 64)
-            return;
-        // The entries of files no view holds any more go.
-        m_entries.removeIf([](const auto &it) { return it.value().tables.expired(); });
-        m_prunedAt = m_entries.size();
     }
 
 private:
     QMutex m_mutex;
     QHash<QString, Entry> m_entries;
-    qsizetype m_prunedAt = 0;
 };
 
 TableStore &tableStore()

@@ -341,16 +341,24 @@ void TestDocuments::loadsOnceAndRetriesFailures()
 }
 
 // Views of one file in one version share what was read of it: the file is
-// read once. A view made after the file changed (here to the same size)
-// reads the new version; a view loaded before keeps what it read.
+// read once, also for a view made after every other went (a page closed
+// and opened again). A view made after the file changed (here to the same
+// size) reads the new version; a view loaded before keeps what it read.
 void TestDocuments::sharedPerVersion()
 {
     const QString file = m_root + "/config/instances.xml";
     QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
     // Older than a tick of the file clock: a later change shows.
     QTest::qWait(60);
+    QStringList held;
+    {
+        Document_Instances gone;
+        QVERIFY(gone.load());
+        held = gone.allInstances();
+    }
     Document_Instances first, second;
     QVERIFY(first.load());
+    QVERIFY(first.allInstances().isSharedWith(held));
     QVERIFY(second.load());
     QVERIFY(first.instance("a"));
     QCOMPARE(second.instance("a"), first.instance("a"));
