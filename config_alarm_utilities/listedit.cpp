@@ -1,6 +1,6 @@
 #include "listedit.h"
 #include "document.h"
-#include "filesignature.h"
+#include "files/filesignature.h"
 #include "xmlnamechars.h"
 
 #include <QFile>

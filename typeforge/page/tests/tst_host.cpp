@@ -6,6 +6,7 @@
 #include "typeforge/constants.h"
 
 #include "config_alarm_utilities/xmlwriter.h"
+#include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace zelk::host;
 using zelk::testsupport::PageSession;
@@ -363,25 +366,46 @@ private slots:
         QVERIFY(s.prompted(m).isEmpty());
     }
 
+    void unwritableTypeIsNotUploaded_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("a read-only file") << false;
+        // A full disk (a file-size limit, for root too): the type's file is
+        // not replaced by a cut or empty one. (The short file used to take
+        // the name, go up to the repository and leave the page clean.)
+        QTest::newRow("a full disk") << true;
+    }
     // The current type's file cannot be written: the "Error" box, nothing
     // of it is uploaded, the page stays dirty.
     void unwritableTypeIsNotUploaded()
     {
+        QFETCH(bool, fullDisk);
         PageSession s(setupOf());
         QVERIFY2(s.loaded, qPrintable(s.loadError));
         QVERIFY(showType(s, QStringLiteral("PumpCtl")));
         editSlot(s, 55);
         const QString file = s.fx.workingCopy() + QLatin1Char('/') + kPump;
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QByteArray work = readFile(file);
+        if (!fullDisk)
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         s.prompts->answerButton(QMessageBox::Ok);
         const int m = s.mark();
-        s.host->apply(s.menuPath());
-        s.host->pump();
+        {
+            std::optional<zelk::testsupport::FileSizeLimit> disk;
+            if (fullDisk) {
+                QVERIFY(work.size() > 64);
+                disk.emplace(64);
+                QVERIFY(disk->isValid());
+            }
+            s.host->apply(s.menuPath());
+            s.host->pump();
+        }
         QCOMPARE(s.prompted(m).size(), 1);
         QVERIFY(s.prompted(m).first().contains(QStringLiteral("\"Error\"")));
         QCOMPARE(s.commands(m), QStringList{});
         QVERIFY(s.page()->isDirty());
         QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("slot=\"55\""));
+        QCOMPARE(readFile(file), work);
     }
 
     // Opening a state cell editor is no change; a caption still being typed
@@ -664,12 +688,19 @@ private slots:
         QVERIFY(!s.fx.readRepository(kList).contains("LLLL"));
     }
 
-    // A new type whose description cannot be written: Apply writes and
-    // uploads nothing of it (not the list naming it either), shows "Error"
-    // and the page stays dirty; once the file can be written the next
-    // apply puts both up.
+    // A new type whose description cannot be written (its folder cannot be
+    // made; a full disk): Apply writes and uploads nothing of it (not the
+    // list naming it either), shows why and the page stays dirty; once the
+    // file can be written the next apply puts both up.
+    void newTypeWhoseDescriptionCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("its folder cannot be made") << false;
+        QTest::newRow("a full disk") << true;
+    }
     void newTypeWhoseDescriptionCannotBeWritten()
     {
+        QFETCH(bool, fullDisk);
         PageSession s(setupOf());
         QVERIFY2(s.loaded, qPrintable(s.loadError));
         QVERIFY(s.start(QString()));
@@ -679,21 +710,33 @@ private slots:
         // A file where the descriptions' folder goes: no user can write the
         // description there, root included.
         const QString blocked = s.fx.workingCopy() + QStringLiteral("/config/devicetypes");
-        QVERIFY(QDir(blocked).removeRecursively());
-        QVERIFY(writeFile(blocked, "x"));
+        if (!fullDisk) {
+            QVERIFY(QDir(blocked).removeRecursively());
+            QVERIFY(writeFile(blocked, "x"));
+        }
         s.prompts->answerButton(QMessageBox::Ok);
         int m = s.mark();
-        s.host->apply(s.menuPath());
+        {
+            std::optional<zelk::testsupport::FileSizeLimit> disk;
+            if (fullDisk) {
+                disk.emplace(16);   // below the new description's size
+                QVERIFY(disk->isValid());
+            }
+            s.host->apply(s.menuPath());
+        }
         s.host->pump();
         QCOMPARE(s.prompted(m).size(), 1);
-        QVERIFY2(s.prompted(m).first().contains(QStringLiteral("Could not Create directory")),
+        QVERIFY2(s.prompted(m).first().contains(fullDisk ? QStringLiteral("\"Error\"")
+                                                         : QStringLiteral("Could not Create directory")),
                  qPrintable(s.prompted(m).first()));
         QCOMPARE(s.commands(m), QStringList{});
         QVERIFY(s.page()->isDirty());
         QCOMPARE(s.fx.readWorkingCopy(kList), list);
         QVERIFY(!typeIds(s.fx.readRepository(kList)).contains(QStringLiteral("Mixer")));
+        QVERIFY(s.fx.readRepository(QStringLiteral("config/devicetypes/Mixer.xml")).isEmpty());
 
-        QVERIFY(QFile::remove(blocked));
+        if (!fullDisk)
+            QVERIFY(QFile::remove(blocked));
         m = s.mark();
         s.host->apply(s.menuPath());
         s.host->pump();
@@ -702,6 +745,7 @@ private slots:
         QVERIFY(!s.page()->isDirty());
         QVERIFY(typeIds(s.fx.readRepository(kList)).contains(QStringLiteral("Mixer")));
     }
+
     // A description nested far deeper than any real one (20,000 levels) is
     // refused at once as not well-formed, naming the file; the page goes on:
     // another type is shown, edited and applied.
