@@ -1,10 +1,17 @@
 #include "document.h"
+#include "files/filesignature.h"
 #include "files/readfile.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QMutex>
 #include <QVarLengthArray>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 #include <charconv>
+#include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -55,6 +62,192 @@ bool isValidUtf8(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString ignored = utf8.decode(bytes);
     return !utf8.hasError();
+}
+
+// The tables read from each device-model file, by path, with the file's
+// signature when it was read: a view of a file in the same version takes
+// them instead of reading the file again, also after every view of it went
+// (a page closed and opened again). One version per file is kept, the
+// latest read; an older one lives on only while a view holds it.
+class TableStore
+{
+public:
+    struct Entry
+    {
+        const std::type_info *kind = nullptr;
+        zelk::FileSignature signature;
+        // Whether any later change of the file shows in the signature (the
+        // file's times were a clock tick older than the read).
+        bool settled = false;
+        std::shared_ptr<const Document::Tables> tables;
+    };
+
+    std::shared_ptr<const Document::Tables> find(const QString &path, const std::type_info &kind,
+                                                 const zelk::FileSignature &signature)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(path);
+        if (it == m_entries.cend() || *it->kind != kind || !it->settled || it->signature != signature)
+            return nullptr;
+        return it->tables;
+    }
+    void keep(const QString &path, Entry entry)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_entries.insert(path, std::move(entry));
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+};
+
+TableStore &tableStore()
+{
+    static TableStore store;
+    return store;
+}
+
+// The signature of a regular file (links followed); false for anything
+// else (a FIFO or device would block or never end).
+bool regularFileSignature(const QString &path, zelk::FileSignature *signature)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *signature = zelk::FileSignature::of(st);
+    return true;
+}
+
+// Reads a regular file whole with the signature it had when opened.
+bool readWithSignature(const QString &path, QByteArray *bytes, zelk::FileSignature *signature)
+{
+    if (!regularFileSignature(path, signature))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *signature = zelk::FileSignature::of(st);
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// One pass over XML text (units of char or char16_t) counting the open
+// elements; the line of the first start tag deeper than maxDepth, else 0.
+template <typename Unit>
+qsizetype firstTooDeepLine(const Unit *p, const Unit *const end, int maxDepth)
+{
+    qsizetype line = 1;
+    int depth = 0;
+    // Moves p past the first occurrence of the ASCII text `until`, counting
+    // lines; to end when there is none.
+    const auto skipPast = [&](const char *until) {
+        const size_t n = std::strlen(until);
+        while (p < end) {
+            if (static_cast<char16_t>(*p) == u'\n')
+                ++line;
+            size_t i = 0;
+            while (i < n && p + i < end && static_cast<char16_t>(p[i]) == char16_t(until[i]))
+                ++i;
+            if (i == n) {
+                p += n;
+                return;
+            }
+            ++p;
+        }
+    };
+    // From an opening quote at p to its closing one (p then stands on it).
+    const auto skipQuoted = [&](char16_t quote) {
+        ++p;
+        while (p < end && static_cast<char16_t>(*p) != quote) {
+            if (static_cast<char16_t>(*p) == u'\n')
+                ++line;
+            ++p;
+        }
+    };
+    // The unit at p inside markup, lines counted; a quoted literal is
+    // passed over whole (p then stands on its closing quote).
+    const auto markupUnit = [&] {
+        const char16_t d = static_cast<char16_t>(*p);
+        if (d == u'\n')
+            ++line;
+        if (d == u'"' || d == u'\'')
+            skipQuoted(d);
+        return d;
+    };
+    const auto startsWith = [&](const char *text) {
+        const size_t n = std::strlen(text);
+        for (size_t i = 0; i < n; ++i)
+            if (p + i >= end || static_cast<char16_t>(p[i]) != char16_t(text[i]))
+                return false;
+        return true;
+    };
+    while (p < end) {
+        const char16_t c = static_cast<char16_t>(*p);
+        if (c == u'\n') {
+            ++line;
+            ++p;
+            continue;
+        }
+        if (c != u'<') {
+            ++p;
+            continue;
+        }
+        if (startsWith("<!--")) {
+            skipPast("-->");
+        } else if (startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (startsWith("<?")) {
+            skipPast("?>");
+        } else if (startsWith("<!")) {
+            // The document type (its internal subset in brackets, quoted
+            // literals and comments inside it) or another declaration.
+            p += 2;
+            int brackets = 0;
+            while (p < end) {
+                if (startsWith("<!--")) {
+                    skipPast("-->");
+                    continue;
+                }
+                const char16_t d = markupUnit();
+                if (d == u'[') {
+                    ++brackets;
+                } else if (d == u']') {
+                    --brackets;
+                } else if (d == u'>' && brackets <= 0) {
+                    ++p;
+                    break;
+                }
+                if (p < end)   // (a literal left open ends the text)
+                    ++p;
+            }
+        } else if (p + 1 < end && static_cast<char16_t>(p[1]) == u'/') {
+            --depth;
+            skipPast(">");
+        } else {
+            // A start tag: to its ">", past quoted values (they may hold
+            // ">" and "/>"); an empty-element tag opens nothing.
+            const qsizetype tagLine = line;
+            char16_t last = 0;
+            ++p;
+            while (p < end) {
+                const char16_t d = markupUnit();
+                if (d == u'>') {
+                    ++p;
+                    break;
+                }
+                last = d;
+                if (p < end)
+                    ++p;
+            }
+            if (last != u'/' && ++depth > maxDepth)
+                return tagLine;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -151,8 +344,30 @@ QString Document::path() const
     return root + QLatin1String("/config/") + m_name + QLatin1String(".xml");
 }
 
+qsizetype Document::tooDeepLine(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")) {
+        const QString text = QStringDecoder(QStringDecoder::Utf16).decode(bytes);
+        const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+        return firstTooDeepLine(units, units + text.size(), kMaxElementDepth);
+    }
+    // Every other encoding the files use keeps ASCII's bytes for markup.
+    return firstTooDeepLine(bytes.constData(), bytes.constData() + bytes.size(), kMaxElementDepth);
+}
+
+QString Document::tooDeepMessage(qsizetype line)
+{
+    return QStringLiteral("the elements are nested more than %1 levels deep (line %2)")
+        .arg(kMaxElementDepth)
+        .arg(line);
+}
+
 bool Document::parseContent(const QByteArray &bytes, QDomDocument &doc)
 {
+    // Refused before the parse, whose time grows with the square of the
+    // depth.
+    if (tooDeepLine(bytes) > 0)
+        return false;
     if (doc.setContent(bytes, false))
         return true;
     // 8-bit files written without a declaration: read them as windows-1252
@@ -169,21 +384,36 @@ bool Document::readFile(const QString &path, QDomDocument &doc)
     return zelk::readFileBytes(path, &bytes) && parseContent(bytes, doc);
 }
 
-bool Document::accept(QDomDocument &doc)
+std::shared_ptr<const Document::Tables> Document::readStream(QXmlStreamReader &xml) const
 {
-    QDomElement element = doc.documentElement();
-    if (element.isNull() || element.tagName() != expectedTag())
-        return false;
-    m_doc = doc;
-    m_root = element;
-    return true;
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (!xml.isStartElement() || xml.qualifiedName() != expectedTag())
+        return nullptr;
+    std::shared_ptr<const Tables> tables = read(xml);
+    // The rest must be well-formed too, as for a whole document.
+    while (!xml.atEnd())
+        xml.readNext();
+    return xml.hasError() ? nullptr : tables;
 }
 
-void Document::loadFile(const QString &path)
+std::shared_ptr<const Document::Tables> Document::readContent(const QByteArray &bytes) const
 {
-    QDomDocument doc;
-    if (readFile(path, doc))
-        accept(doc);
+    // Refused as parseContent refuses it.
+    if (tooDeepLine(bytes) > 0)
+        return nullptr;
+    {
+        QXmlStreamReader xml(bytes);
+        if (std::shared_ptr<const Tables> tables = readStream(xml))
+            return tables;
+    }
+    // 8-bit files written without a declaration: read them as windows-1252
+    // rather than refusing them as broken UTF-8 (as parseContent does).
+    if (encodingIsDeclared(bytes) || isValidUtf8(bytes))
+        return nullptr;
+    QXmlStreamReader xml(decodeWindows1252(bytes));
+    return readStream(xml);
 }
 
 bool Document::load()
@@ -193,10 +423,23 @@ bool Document::load()
     const QString file = path();
     if (file.isEmpty())
         return false;
-    loadFile(file);
-    if (!isLoaded())
+    // A version read already (by this library's views) is taken as read.
+    zelk::FileSignature signature;
+    if (!regularFileSignature(file, &signature))
         return false;
-    parse();
+    std::shared_ptr<const Tables> tables = tableStore().find(file, typeid(*this), signature);
+    if (!tables) {
+        const std::int64_t takenAt = zelk::FileSignature::now();
+        QByteArray bytes;
+        if (!readWithSignature(file, &bytes, &signature))
+            return false;
+        tables = readContent(bytes);
+        if (!tables)
+            return false;
+        tableStore().keep(file, {&typeid(*this), signature, signature.settledBefore(takenAt), tables});
+    }
+    adopt(std::move(tables));
+    m_loaded = true;
     return true;
 }
 
@@ -206,9 +449,10 @@ bool Document::loadContent(const QByteArray &bytes)
         return true;
     if (!m_nameUsable)
         return false;
-    QDomDocument doc;
-    if (!parseContent(bytes, doc) || !accept(doc))
+    std::shared_ptr<const Tables> tables = readContent(bytes);
+    if (!tables)
         return false;
-    parse();
+    adopt(std::move(tables));
+    m_loaded = true;
     return true;
 }

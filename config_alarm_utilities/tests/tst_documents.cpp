@@ -1,4 +1,6 @@
 #include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/listedit.h"
+#include "config_alarm_utilities/xmlwriter.h"
 #include "sdk/interfaces.h"
 #include "platform/host/testsupport/owned_documents.h"
 
@@ -86,6 +88,8 @@ private slots:
     void rootTag_data();
     void rootTag();
     void loadsOnceAndRetriesFailures();
+    void sharedPerVersion();
+    void notSharedWhileUnsettled();
     void deviceTypes();
 
     void launch_data();
@@ -115,6 +119,8 @@ private slots:
     void encoding();
 
     void sampleTreeReads();
+    void nesting_data();
+    void nesting();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -305,7 +311,8 @@ void TestDocuments::rootTag()
     Document_Instances doc;
     QCOMPARE(doc.load(), loaded);
     QCOMPARE(doc.isLoaded(), loaded);
-    QCOMPARE(doc.root().isNull(), !loaded);
+    // Nothing of a refused file is kept.
+    QCOMPARE(doc.count(), 0);
 }
 
 void TestDocuments::loadsOnceAndRetriesFailures()
@@ -335,6 +342,63 @@ void TestDocuments::loadsOnceAndRetriesFailures()
     QVERIFY(QDir().mkpath(file));
     Document_Instances other;
     QVERIFY(!other.load());
+}
+
+// Views of one file in one version share what was read of it: the file is
+// read once, also for a view made after every other went (a page closed
+// and opened again). A view made after the file changed (here to the same
+// size) reads the new version; a view loaded before keeps what it read.
+void TestDocuments::sharedPerVersion()
+{
+    const QString file = m_root + "/config/instances.xml";
+    QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    // Older than a tick of the file clock: a later change shows.
+    QTest::qWait(60);
+    QStringList held;
+    {
+        Document_Instances gone;
+        QVERIFY(gone.load());
+        held = gone.allInstances();
+    }
+    Document_Instances first, second;
+    QVERIFY(first.load());
+    QVERIFY(first.allInstances().isSharedWith(held));
+    QVERIFY(second.load());
+    QVERIFY(first.instance("a"));
+    QCOMPARE(second.instance("a"), first.instance("a"));
+
+    QTest::qWait(60);
+    QVERIFY(writeFile(file, "<instances><instance id=\"b\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    Document_Instances third;
+    QVERIFY(third.load());
+    QCOMPARE(third.allInstances(), QStringList{"b"});
+    QCOMPARE(first.allInstances(), QStringList{"a"});
+
+    // Every kind of view shares so: a description read by two caches.
+    QTest::qWait(60);
+    DocumentSet_DeviceDescription one, two;
+    Document_DeviceDescription *pump = one.get("PumpCtl");
+    QVERIFY(pump && pump->isLoaded());
+    QVERIFY(pump->paramList().isSharedWith(two.get("PumpCtl")->paramList()));
+}
+
+// A file whose times are not older than a tick of the file clock when it is
+// read could change again without its signature showing it: each view then
+// reads it itself.
+void TestDocuments::notSharedWhileUnsettled()
+{
+    const QString file = m_root + "/config/instances.xml";
+    QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    Document_Instances first, second;
+    QVERIFY(first.load());
+    QVERIFY(second.load());
+    QVERIFY(first.instance("a") && second.instance("a"));
+    QVERIFY(second.instance("a") != first.instance("a"));
 }
 
 void TestDocuments::deviceTypes()
@@ -769,6 +833,90 @@ void TestDocuments::sampleTreeReads()
     WorkstationList stations;
     docs.launchList.workstationsOf("Infodriver", "4", stations);
     QCOMPARE(stations.numbers(), QList<int>{3});
+}
+
+// Elements nested `depth` deep inside the root `instances` (the root
+// counts as one level), each start tag on a line of its own after `lead`
+// lines.
+static QByteArray nested(int depth, const QByteArray &lead = QByteArray())
+{
+    QByteArray xml = lead + "<instances>\n";
+    for (int i = 1; i < depth; ++i)
+        xml += "<instance id=\"a>b\">\n";
+    for (int i = 1; i < depth; ++i)
+        xml += "</instance>";
+    return xml + "</instances>\n";
+}
+
+void TestDocuments::nesting_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<qsizetype>("refusedLine");   // 0: taken
+    const int bound = Document::kMaxElementDepth;
+    QTest::newRow("20,000 levels") << nested(20000) << qsizetype(bound + 1);
+    QTest::newRow("at the bound") << nested(bound) << qsizetype(0);
+    QTest::newRow("one above the bound") << nested(bound + 1) << qsizetype(bound + 1);
+    QTest::newRow("after a declaration and a document type")
+        << nested(bound + 1, "<?xml version='1.0'?>\n<!DOCTYPE instances [\n<!ENTITY x \"<a>\">\n]>\n")
+        << qsizetype(bound + 5);
+    QByteArray empties = "<instances>";
+    for (int i = 0; i < 20000; ++i)
+        empties += "<instance id=\"e\" />";
+    QTest::newRow("empty elements open nothing") << empties + "</instances>" << qsizetype(0);
+    QByteArray hidden = "<instances><!-- ";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "<a>";
+    hidden += " --><![CDATA[";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "<b>";
+    hidden += "]]><?pi ";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "<c>";
+    hidden += "?><instance id=\"";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "&lt;d&gt;";
+    QTest::newRow("tags in comments, CDATA, instructions and values")
+        << hidden + "\" alt_id='x>y/>' /></instances>" << qsizetype(0);
+    QByteArray utf16 = "\xFF\xFE";
+    for (const QChar c : QString::fromLatin1(nested(20000)))
+        utf16 += QByteArray::fromRawData(reinterpret_cast<const char *>(&c), 2);
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        QTest::newRow("UTF-16, 20,000 levels") << utf16 << qsizetype(bound + 1);
+}
+
+// A device-model file nested deeper than any real one is refused before the
+// DOM parse (whose time grows with the square of the depth: 20,000 levels
+// took seconds) by every reader: the documents, the writer's document with
+// its "nested" reason, and the line editor.
+void TestDocuments::nesting()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(qsizetype, refusedLine);
+    QCOMPARE(Document::tooDeepLine(xml), refusedLine);
+    QDomDocument dom;
+    QCOMPARE(Document::parseContent(xml, dom), refusedLine == 0);
+    zelk::XmlDocument doc;
+    QString why;
+    QCOMPARE(doc.setContent(xml, &why), refusedLine == 0);
+    zelk::ListFileEdit lines;
+    QString linesWhy;
+    const bool opened = lines.open(xml, QStringLiteral("instances"), &linesWhy);
+    if (refusedLine > 0) {
+        const QString reason = QStringLiteral("nested more than %1 levels deep (line %2)")
+                                   .arg(Document::kMaxElementDepth)
+                                   .arg(refusedLine);
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        QVERIFY(!opened);
+        // (UTF-16 it refuses for its encoding first.)
+        if (!xml.startsWith("\xFF\xFE"))
+            QVERIFY2(linesWhy.contains(reason), qPrintable(linesWhy));
+        // Read from a file, the reason names it as not well-formed.
+        QVERIFY(writeFile(m_root + "/config/instances.xml", xml));
+        QVERIFY(!doc.readFile(m_root + "/config/instances.xml", &why));
+        QVERIFY2(why.startsWith(m_root + "/config/instances.xml is not well-formed XML: "), qPrintable(why));
+        Document_Instances instances;
+        QVERIFY(!instances.load());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
