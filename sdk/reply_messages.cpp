@@ -7,18 +7,6 @@
 
 namespace zelk {
 
-QString replyDebugLine(const config_plugin_reply &reply)
-{
-    return QStringLiteral("Reply: op=") + reply.op + QStringLiteral(" - textStatus=")
-        + QLatin1String(reply.statusName()) + QStringLiteral(" - value=") + reply.value
-        + QStringLiteral(" - error=") + reply.error;
-}
-
-void logReply(const config_plugin_reply &reply)
-{
-    qCDebug(lcFrame).noquote() << replyDebugLine(reply);
-}
-
 bool routeReply(const config_plugin_reply &reply, const ReplyRoutes &routes)
 {
     logReply(reply);

@@ -1,5 +1,6 @@
 #pragma once
 #include "config_plugin_reply.h"
+#include "reply_log.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,11 +14,8 @@ namespace zelk {
 // The boxes every plug-in shows for failed transfers and refused locks.
 // Host texts go into plain-text boxes.
 
-// Every reply a page receives is written to the debug output first:
-// "Reply: op=" + op + " - textStatus=" + status name + " - value=" + value
-// + " - error=" + error.
-QString replyDebugLine(const config_plugin_reply &reply);
-void logReply(const config_plugin_reply &reply);
+// Every reply a page receives is written to the debug output first
+// (replyDebugLine, logReply: reply_log.h).
 
 // "download" with status 1: box "Error", text "Error:\n" + error.
 void reportDownloadError(QWidget *parent, const config_plugin_reply &reply);

@@ -6,6 +6,8 @@
 #include "typeforge/logging.h"
 #include "typeforge/records/description.h"
 
+#include "config_alarm_utilities/xmlwriter.h"
+
 #include "sdk/prompt/prompt.h"
 
 #include <QCheckBox>
@@ -165,6 +167,7 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     // What was still being read for the type shown before.
     m_read->clear();
     m_shownAlone = QDomDocument();
+    m_aloneEdited = false;
     if (!typeDocument.held)
         typeDocument.held = std::make_unique<zelk::XmlDocument>();
     forgetCurrentParam();
@@ -259,12 +262,21 @@ void device_type_editDlg::settleDocument()
     QString why;
     const bool read = m_read->takeDocument(*typeDocument.held, &why);
     const QDomDocument alone = std::exchange(m_shownAlone, QDomDocument());
+    const bool edited = std::exchange(m_aloneEdited, false);
     if (read) {
         takeParamNames();
         if (!currentParam.isNull()) {
             // The parameter shown alone: from now on its element in the
             // document, and each state row the state at its place there.
-            const QDomElement own = m_paramOfName.value(currentName);
+            // Edited meanwhile, it takes the place of the document's element
+            // (the writer writes an element by its content alone).
+            QDomElement own = m_paramOfName.value(currentName);
+            if (edited && !own.isNull()) {
+                QDomElement copy = typeDocument.held->dom().importNode(currentParam, true).toElement();
+                own.parentNode().replaceChild(copy, own);
+                own = copy;
+                m_paramOfName.insert(currentName, own);
+            }
             const QString state = QStringLiteral("state");
             QList<QDomElement> aloneStates;
             QList<QDomElement> ownStates;
@@ -296,6 +308,11 @@ void device_type_editDlg::settleDocument()
     setEnabled(false);
 }
 
+bool device_type_editDlg::documentPending() const
+{
+    return m_read->isStarted();
+}
+
 void device_type_editDlg::takeParamNames()
 {
     m_paramOfName.clear();
@@ -311,6 +328,7 @@ void device_type_editDlg::showPending(const QString &type)
 {
     m_read->clear();
     m_shownAlone = QDomDocument();
+    m_aloneEdited = false;
     commitStateEdit();
     forgetCurrentParam();
     clearForm();
@@ -507,6 +525,17 @@ void device_type_editDlg::writeCurrentParam()
     commitStateEdit();
     if (currentParam.isNull())
         return;
+    if (m_read->isStarted() && currentParam.ownerDocument() == m_shownAlone) {
+        // The parameter shown alone while the document is on its way: the
+        // edit goes into it, and settleDocument puts it in the place of the
+        // document's own element (an edit does not wait for the whole
+        // description's parse).
+        const QDomNode before = currentParam.cloneNode(true);
+        writeParam(&currentParam);
+        if (!zelk::sameXmlTree(before, currentParam))
+            m_aloneEdited = true;
+        return;
+    }
     settleDocument();   // written into the document's own element
     if (!currentParam.isNull())
         writeParam(&currentParam);
@@ -744,6 +773,8 @@ void device_type_editDlg::selectParam()
 void device_type_editDlg::showParam(QTreeWidgetItem *row)
 {
     writeCurrentParam();
+    if (m_aloneEdited)
+        settleDocument();   // the edited parameter into the document first
     forgetCurrentParam();
     clearParamEditors();
     const QString name = row == m_addingRow || !row ? QString() : row->text(0);

@@ -100,6 +100,10 @@ public:
     // written before a save, a copy or a change of parameter.
     void commitStateEdit();
 
+    // The loaded description's document is still being read: nothing has
+    // waited for it yet (tests and benchmarks).
+    bool documentPending() const;
+
     // The state the design names.
     bool filling = false;
     // Null before the first load. A load may leave it being parsed on
@@ -107,8 +111,9 @@ public:
     zelk::SettledDocument typeDocument{[this] { settleDocument(); }};
     QString currentName;
     // Null when no parameter is current. Right after a load it may be the
-    // parameter parsed alone while the document is on its way; every write
-    // goes to the document's own element.
+    // parameter parsed alone while the document is on its way; edits of it
+    // go into it until the document is taken, which then holds the edited
+    // element in the place of its own.
     QDomElement currentParam;
 
 public slots:
@@ -180,6 +185,8 @@ private:
     // them to the document's own elements).
     std::unique_ptr<DescriptionRead> m_read;
     QDomDocument m_shownAlone;
+    // currentParam, still the one parsed alone, was written to.
+    bool m_aloneEdited = false;
     bool m_loaded = false;
     QString m_loadedType;
     QString m_loadError;

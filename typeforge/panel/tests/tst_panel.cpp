@@ -64,6 +64,9 @@ private slots:
     void staleFieldsDoNotLeak();
     void statesRefilled();
     void repeatedStateValues();
+    void editBeforeTheDocument_data();
+    void editBeforeTheDocument();
+    void showBeforeTheDocument();
     void driverKind_data();
     void driverKind();
     void repeatedParams();
@@ -456,6 +459,90 @@ void TestPanel::repeatedStateValues()
     const QDomElement again = p.savedParam("T", "P", saved);
     QCOMPARE(again.firstChildElement("state").attribute("caption"), QString("One"));
     QCOMPARE(again.lastChildElement("state").attribute("caption"), QString("Dos"));
+}
+
+void TestPanel::editBeforeTheDocument_data()
+{
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<int>("edit");
+    QTest::newRow("slot") << "Gain" << 0;
+    QTest::newRow("style") << "Label" << 1;
+    QTest::newRow("state caption") << "Power" << 2;
+    QTest::newRow("enum to range") << "Power" << 3;
+    QTest::newRow("range units") << "Gain" << 4;
+}
+
+// A parameter edited right after the load, while its description's document
+// is still being read, is edited without waiting for the document; the file
+// saved is the one the same edits give once the document is there.
+void TestPanel::editBeforeTheDocument()
+{
+    QFETCH(QString, param);
+    QFETCH(int, edit);
+    const auto doEdit = [edit](Panel &p) {
+        switch (edit) {
+        case 0:
+            p->spinSlot->setValue(42);
+            break;
+        case 1:
+            p->txtStyle->setText("bold");
+            break;
+        case 2:
+            p->lvStates->findItems("1", Qt::MatchExactly, 0).value(0)->setText(1, "Running");
+            break;
+        case 3:
+            Panel::pick(p->comboType, 3);
+            break;
+        case 4:
+            p->txtRangeUnits->setText("mV");
+            break;
+        }
+    };
+    QByteArray expected;
+    for (const bool early : {false, true}) {
+        Panel p;
+        QVERIFY(p.load("Camera", kCamera));
+        QVERIFY(p->documentPending());
+        if (!early)
+            QVERIFY(p->typeDocument.get());
+        QVERIFY(p.show(param));
+        doEdit(p);
+        QCOMPARE(p->documentPending(), early);
+        QCOMPARE(p.dirty->count(), 1);
+        // Another row shown takes the edited parameter along; back on it,
+        // an edit goes to the document's own element.
+        QVERIFY(p.show("Spare"));
+        QVERIFY(!p->documentPending());
+        QVERIFY(p.show(param));
+        QCOMPARE(p->currentParam, p.param(param));
+        Panel::pick(p->comboAccess, 2);
+        QCOMPARE(p.param(param).attribute("access"), QString("writeonly"));
+        QVERIFY(p.save("Camera"));
+        const QByteArray saved = readFile(p.path("Camera"));
+        if (!early)
+            expected = saved;
+        QCOMPARE(saved, expected);
+        QCOMPARE(p.prompts.entries().size(), 0);
+    }
+    QVERIFY(expected != kCamera);
+}
+
+// Shown and not edited before the document is there, a parameter leaves the
+// document untouched, and picking another row does not wait for it.
+void TestPanel::showBeforeTheDocument()
+{
+    Panel untouched;
+    QVERIFY(untouched.load("Camera", kCamera));
+    QVERIFY(untouched.save("Camera"));
+    Panel p;
+    QVERIFY(p.load("Camera", kCamera));
+    QVERIFY(p.show("Power"));
+    QVERIFY(p.show("Gain"));
+    QVERIFY(p->documentPending());
+    QCOMPARE(p.dirty->count(), 0);
+    QVERIFY(p.save("Camera"));
+    QCOMPARE(readFile(p.path("Camera")), readFile(untouched.path("Camera")));
+    QCOMPARE(p->currentParam, p.param("Gain"));
 }
 
 void TestPanel::driverKind_data()

@@ -1,0 +1,325 @@
+#include "hostsession.h"
+
+#include "logging.h"
+
+#include "sdk/reply_log.h"
+#include "sdk/reply_paths.h"
+
+#include <QFileInfo>
+
+namespace zelk {
+
+namespace {
+
+const QLatin1String kUnlock("unlock");
+
+bool isDownloadWord(const QString &word)
+{
+    return word == QLatin1String("downloadFile") || word == QLatin1String("syncDirDownload");
+}
+
+void appendOnce(QStringList &list, const QString &path)
+{
+    if (!list.contains(path))
+        list.append(path);
+}
+
+} // namespace
+
+HostSession::HostSession(const QString &rootDir, TransferPolicy policy, QObject *parent)
+    : QObject(parent), m_rootDir(rootDir), m_ledger(std::move(policy))
+{
+}
+
+HostSession::~HostSession() = default;
+
+void HostSession::setDocument(PageDocument *document)
+{
+    if (m_document)
+        m_document->disconnect(this);
+    m_document = document;
+    if (m_document)
+        connect(m_document, &PageDocument::changed, this, &HostSession::markDirty);
+}
+
+// --- Commands ------------------------------------------------------------------
+
+void HostSession::send(const QString &word, const QString &arg)
+{
+    emit command(word, arg);
+}
+
+void HostSession::askFile(const QString &word, const QString &path)
+{
+    appendOnce(m_askedFiles, path);
+    send(word, path);
+}
+
+void HostSession::askDir(const QString &word, const QString &path)
+{
+    appendOnce(m_askedDirs, path);
+    if (!isDownloadWord(word))
+        appendOnce(m_checkoutDirs, path);
+    send(word, path);
+}
+
+bool HostSession::request(const PageDocument::Request &request)
+{
+    if (request.path.isEmpty())
+        return false;
+    if (request.isDir) {
+        // A folder whose lock was refused is checked out again.
+        if (m_ledger.takeRefused(request.path))
+            m_ledger.forgetDir(request.path);
+        if (m_ledger.isDirLoaded(request.path))
+            return false;
+        askDir(request.word, request.path);
+        return true;
+    }
+    const bool there = isDownloadWord(request.word) ? m_ledger.hasArrived(request.path)
+                                                    : m_ledger.isHeld(request.path);
+    if (there)
+        return false;
+    m_ledger.takeRefused(request.path);
+    m_ledger.takeFailed(request.path);
+    askFile(request.word, request.path);
+    return true;
+}
+
+void HostSession::requestNeeds(const QString &system)
+{
+    if (!m_document)
+        return;
+    const QList<PageDocument::Request> needs = m_document->needs(system);
+    for (const PageDocument::Request &need : needs)
+        request(need);
+}
+
+bool HostSession::requestLock(const QString &path)
+{
+    // Held, or granted and waiting for the file (or its folder) to arrive.
+    if (path.isEmpty() || m_ledger.isHeld(path) || m_ledger.grantedFiles().contains(path))
+        return false;
+    m_ledger.takeRefused(path);
+    askFile(QStringLiteral("lock"), path);
+    return true;
+}
+
+QString HostSession::askedFile(const QString &value) const
+{
+    return replyFilePath(m_askedFiles, value);
+}
+
+void HostSession::fileKnown(const QString &path)
+{
+    m_ledger.fileArrived(path);
+}
+
+void HostSession::forgetFile(const QString &path)
+{
+    m_ledger.forgetFile(path);
+}
+
+void HostSession::forgetDir(const QString &dir)
+{
+    m_ledger.forgetDir(dir);
+}
+
+bool HostSession::isKnownWithoutDownload(const QString &path) const
+{
+    return m_document && m_document->knownWithoutDownload(path);
+}
+
+void HostSession::debugLine(const char *what, const QString &path) const
+{
+    qCDebug(lcUtilities, "%scommandReply - %s: %s", qUtf8Printable(m_ledger.policy().debugPrefix), what,
+            qUtf8Printable(path));
+}
+
+// --- Replies -------------------------------------------------------------------
+
+void HostSession::commandReply(const config_plugin_reply &reply)
+{
+    logReply(reply);
+    if (reply.op == QLatin1String("dir")) {
+        if (reply.status == config_plugin_reply::OK)
+            emit systemNames(reply.error);
+        return;
+    }
+    const bool transfer = reply.op == QLatin1String("download") || reply.op == QLatin1String("lock")
+        || reply.op == QLatin1String("upload");
+    if (!transfer) {
+        emit otherReply(reply);
+        return;
+    }
+    if (!TransferLedger::isTreePath(reply.value) && !m_askedDirs.contains(reply.value)) {
+        debugLine("path refused", reply.value);
+        return;
+    }
+    if (reply.op == QLatin1String("download"))
+        downloadReply(reply);
+    else if (reply.op == QLatin1String("lock"))
+        lockReply(reply);
+    else
+        uploadReply(reply);
+}
+
+void HostSession::downloadReply(const config_plugin_reply &reply)
+{
+    switch (reply.status) {
+    case config_plugin_reply::OK:
+    case config_plugin_reply::READONLY: {
+        const QString file = askedFile(reply.value);
+        if (!file.isNull()) {
+            m_ledger.takeFailed(file);
+            m_ledger.fileArrived(file);
+            emit fileArrived(file, reply.status == config_plugin_reply::READONLY);
+            return;
+        }
+        const QString folder = replyFolderOfFile(m_askedDirs, reply.value);
+        if (!folder.isEmpty()) {
+            emit folderFileArrived(folder, reply.value);
+            return;
+        }
+        // Files deeper in a synchronised folder come with it unasked.
+        for (const QString &dir : std::as_const(m_askedDirs)) {
+            if (replyInDirectory(dir, reply.value))
+                return;
+        }
+        debugLine("download not asked for", reply.value);
+        return;
+    }
+    case config_plugin_reply::FAIL: {
+        const QString file = askedFile(reply.value);
+        if (!file.isNull()) {
+            if (isKnownWithoutDownload(file)) {
+                // Made here: no repository copy yet, its content is new.
+                m_ledger.fileArrived(file);
+                emit fileArrived(file, false);
+                return;
+            }
+            // A lock granted for a file that did not come goes back.
+            if (m_ledger.fileFailed(file))
+                send(kUnlock, file);
+            emit downloadFailed(file, reply);
+            return;
+        }
+        if (m_askedDirs.contains(reply.value) || !replyFolderOfFile(m_askedDirs, reply.value).isEmpty()) {
+            emit downloadFailed(reply.value, reply);
+            return;
+        }
+        debugLine("failure not asked for", reply.value);
+        return;
+    }
+    case config_plugin_reply::DONE:
+        if (!m_askedDirs.contains(reply.value)) {
+            debugLine("folder not asked for", reply.value);
+            return;
+        }
+        m_ledger.dirLoaded(reply.value);
+        emit dirLoaded(reply.value);
+        return;
+    default:
+        debugLine("unknown download status", reply.value);
+        return;
+    }
+}
+
+void HostSession::lockReply(const config_plugin_reply &reply)
+{
+    const bool isDir = m_askedDirs.contains(reply.value);
+    const QString path = isDir ? reply.value : askedFile(reply.value);
+    if (path.isNull() || (isDir && !m_checkoutDirs.contains(path))) {
+        debugLine("lock not asked for", reply.value);
+        return;
+    }
+    if (reply.status == config_plugin_reply::FAIL) {
+        m_ledger.lockRefused(path);
+        emit lockRefused(path, reply);
+        return;
+    }
+    if (isDir) {
+        m_ledger.dirLockGranted(path);
+    } else {
+        if (isKnownWithoutDownload(path))
+            m_ledger.fileArrived(path);
+        if (m_ledger.fileLockGranted(path) == TransferLedger::LockGrant::GiveBack)
+            send(kUnlock, path);
+    }
+    emit lockGranted(path, isDir);
+}
+
+void HostSession::uploadReply(const config_plugin_reply &reply)
+{
+    const TransferLedger::UploadAnswer answer = m_ledger.uploadAnswered(reply.value, reply.status, reply.error);
+    if (answer.what == TransferLedger::Upload::NotAsked)
+        return;
+    if (answer.what == TransferLedger::Upload::Failed)
+        emit uploadFailed(answer.path, reply.error);
+    if (!m_ledger.isClean())
+        return;
+    if (m_document)
+        m_document->applied();
+    if (m_dirty) {
+        m_dirty = false;
+        send(QStringLiteral("clean"), QString());
+    }
+    emit cleaned();
+}
+
+// --- Dirty, Apply, clean ---------------------------------------------------------
+
+void HostSession::markDirty()
+{
+    m_ledger.noteChange();
+    if (m_dirty)
+        return;
+    m_dirty = true;
+    send(QStringLiteral("dirty"), QString());
+}
+
+bool HostSession::apply()
+{
+    const bool saved = !m_document || m_document->save();
+    // What changed until now (the save included) is what this apply
+    // uploads.
+    m_ledger.applyStarted();
+    if (!saved)
+        m_ledger.applyFailed();
+    if (!m_document)
+        return saved;
+    const QList<PageDocument::Upload> uploads = m_document->uploads(m_ledger, saved);
+    for (const PageDocument::Upload &upload : uploads) {
+        if (upload.isDir) {
+            // A folder goes up only whole, and only while its lock is held.
+            if (!m_ledger.isDirLocked(upload.path) || !m_ledger.isDirLoaded(upload.path))
+                continue;
+            m_ledger.uploadSent(upload.path);
+            send(QStringLiteral("syncDirUpload"), upload.path);
+        } else {
+            // A file not in the working copy has nothing to send.
+            if (!m_ledger.isHeld(upload.path) || !QFileInfo(m_rootDir + QLatin1Char('/') + upload.path).isFile())
+                continue;
+            m_ledger.uploadSent(upload.path);
+            send(QStringLiteral("uploadFile"), upload.path);
+        }
+    }
+    return saved;
+}
+
+// --- Close -------------------------------------------------------------------------
+
+void HostSession::releaseLocks(const QStringList &first)
+{
+    for (const QString &dir : m_ledger.lockedDirs())
+        send(kUnlock, dir);
+    QStringList files = m_ledger.heldFiles() + m_ledger.grantedFiles();
+    for (const QString &file : first) {
+        if (files.removeAll(file))
+            send(kUnlock, file);
+    }
+    for (const QString &file : std::as_const(files))
+        send(kUnlock, file);
+}
+
+} // namespace zelk
