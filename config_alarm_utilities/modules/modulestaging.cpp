@@ -2,7 +2,7 @@
 
 #include "moduleframe.h"
 #include "modulenames.h"
-#include "config_alarm_utilities/readonlyfile.h"
+#include "files/readonlyfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -9,7 +9,7 @@
 #include "logvault/panel/dialog.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"

@@ -2,7 +2,7 @@
 
 #include "processitem.h"
 
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "slotcast/constants.h"
 #include "widgets/control_settings.h"

@@ -716,8 +716,8 @@ private slots:
     // over: it can be deleted, not copied or renamed.
     void unreadableFile()
     {
-        if (geteuid() != 0)
-            QSKIP("needs to read as another user");
+        // Root reads every file: as root the page reads as another user.
+        const bool root = geteuid() == 0;
         const zelk::testsupport::OtherUserTempDir tmp;
         QVERIFY(tmp.isValid());
         Session s;
@@ -727,9 +727,11 @@ private slots:
         for (QString d = QFileInfo(file).absolutePath(); d.startsWith(top); d = QFileInfo(d).absolutePath())
             QVERIFY(::chmod(QFile::encodeName(d).constData(), 0755) == 0);
         QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
+        if (root)
+            QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
         s.page->navigateTo(kPage, QStringLiteral("Main"));
-        QVERIFY(seteuid(0) == 0);
+        if (root)
+            QVERIFY(seteuid(0) == 0);
         s.host->pump();
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main"));
         QCOMPARE(s.slotTexts(), (QStringList{"P1=", "P2=", "P3="}));
