@@ -62,4 +62,15 @@ void reportNotLocked(QWidget *parent, const QString &path)
                             + QStringLiteral(" - not locked\nChanges to it are not saved"));
 }
 
+void reportFolderNotUploaded(QWidget *parent, const QString &dir, const QStringList &names)
+{
+    const QString them = names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them");
+    prompt::warning(parent, QStringLiteral("Error"),
+                    QStringLiteral("Error:\nThe folder ") + dir + QStringLiteral(" is not uploaded: ")
+                        + names.join(QStringLiteral(", "))
+                        + QStringLiteral(" did not arrive, and the repository would lose ") + them
+                        + QStringLiteral(".\nChoose the system again to fetch ") + them
+                        + QStringLiteral(", then apply."));
+}
+
 } // namespace zelk

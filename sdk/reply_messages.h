@@ -3,6 +3,7 @@
 #include "reply_log.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,13 @@ std::function<void(const QString &path, const QString &error)> uploadFailureBox(
 // Changes to a path the page holds no lock for: box "Lock", text "Lock: " +
 // path + " - not locked\nChanges to it are not saved".
 void reportNotLocked(QWidget *parent, const QString &path);
+
+// A folder that is not mirrored up because files of it did not arrive
+// (zelk::FolderRefetch): box "Error", text "Error:\nThe folder " + dir +
+// " is not uploaded: " + the names + " did not arrive, and the repository
+// would lose it (them).\nChoose the system again to fetch it (them), then
+// apply.".
+void reportFolderNotUploaded(QWidget *parent, const QString &dir, const QStringList &names);
 
 // A "lock" reply grants the lock for every status but FAIL.
 inline bool lockGranted(const config_plugin_reply &reply)

@@ -43,9 +43,9 @@ std::unique_ptr<cOutputFile> OutputModuleKind::make(const QString &path, const Q
     return record;
 }
 
-int OutputModuleKind::firstFreeNumber(const QString &localDir, const QSet<int> &)
+int OutputModuleKind::firstFreeNumber(const QString &localDir, const QSet<int> &taken)
 {
-    return firstFreeOutputNumber(localDir);
+    return firstFreeOutputNumber(localDir, taken);
 }
 
 // --- The list --------------------------------------------------------------

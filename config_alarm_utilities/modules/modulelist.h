@@ -50,8 +50,8 @@ struct InputModuleKind
 
 // The output module files: "al_out_NNNN.cfg" exactly (isOutputEntryName),
 // only regular files, the entry name shown for a file without a Name. New
-// numbers come from the folder alone: an output file is written the moment
-// it is made, so no listed record lacks its file.
+// numbers come from the folder and the numbers the page says are taken
+// (files held back by a page, or missing from the checkout).
 struct OutputModuleKind
 {
     using Record = cOutputFile;
@@ -152,7 +152,8 @@ public:
     // --- New modules ------------------------------------------------------
     // The number of a new module in dir: the kind's first free one
     // (firstFreeModuleNumber over the local folder, the listed records and
-    // `taken`; firstFreeOutputNumber over the folder). 0 when none is left.
+    // `taken`; firstFreeOutputNumber over the folder and `taken`). 0 when
+    // none is left.
     int allocateNumber(const QString &rootDir, const QString &dir, QSet<int> taken) const;
     // The display name of a copy of a module named source: `pattern`
     // ("Copy %1 of %2" unless told otherwise; %1 the number, %2 the source)

@@ -93,9 +93,14 @@ QString outputFilePath(const QString &system, int number)
     return outputsFilePath(system, outputEntryName(number));
 }
 
-int firstFreeOutputNumber(const QString &localDir)
+int firstFreeOutputNumber(const QString &localDir, const QSet<int> &taken)
 {
-    return firstFreeNumber(localDir, {}, outputNumberOfEntry);
+    return firstFreeNumber(localDir, taken, outputNumberOfEntry);
+}
+
+int outputNumberOfPath(const QString &path)
+{
+    return outputNumberOfEntry(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 QString writtenNameProblem(const QString &name)

@@ -57,9 +57,14 @@ QString outputFilePath(const QString &system, int number);
 // The first free output module number of the local outputs folder, counting
 // from 1, gaps included: a number is taken when an entry of the folder
 // (file or folder, either output plug-in's or nobody's) carries it,
-// whatever its letter case. 0 when 1 to kLastModuleNumber are all taken:
-// there is no free name (a five-digit one would be listed by no page).
-int firstFreeOutputNumber(const QString &localDir);
+// whatever its letter case, or it is in `taken` (files that are not in the
+// folder: held back by a page, or missing from its checkout). 0 when 1 to
+// kLastModuleNumber are all taken: there is no free name (a five-digit one
+// would be listed by no page).
+int firstFreeOutputNumber(const QString &localDir, const QSet<int> &taken = {});
+// The number of an output module file's path (its entry name); -1 for
+// another name.
+int outputNumberOfPath(const QString &path);
 
 // --- Display names ---------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "bulkedit.h"
 
+#include "logvault/logging.h"
 #include "logvault/records/modulefile.h"
 
 #include <algorithm>
@@ -271,9 +272,26 @@ QStringList templateInstances(const ProcessMap &processes, const QStringList &pa
             || !sameUnits(first.constData(), name.constData() + name.size() - first.size(), first.size()))
             continue;   // does not end with the first parameter
         const QStringView stem = QStringView(name).left(std::max<qsizetype>(0, name.size() - first.size() - 1));
+        qCDebug(lcLogvault, "check proc list for param '%s'. proc name '%s'. prefix '%s'", qUtf8Printable(first),
+                qUtf8Printable(name), qUtf8Printable(stem.toString()));
         cursor.setStem(stem);
-        if (cursor.allOf(sorted))
+        if (cursor.allOf(sorted)) {
+            qCDebug(lcLogvault, "add to available indexes. prefix '%s'.", qUtf8Printable(stem.toString()));
             instances << stem.toString();
+            continue;
+        }
+        if (!lcLogvault().isDebugEnabled())
+            continue;
+        // The first name missing in the parameters' own order is the one
+        // named (the look-up above went in name order).
+        for (const QString &parameter : parameters) {
+            if (cursor.find(parameter))
+                continue;
+            qCDebug(lcLogvault, "proc map doesn't contain '%s'. From '%s' and '%s'",
+                    qUtf8Printable(stem.toString() + QLatin1Char('_') + parameter), qUtf8Printable(stem.toString()),
+                    qUtf8Printable(parameter));
+            break;
+        }
     }
     return instances;
 }

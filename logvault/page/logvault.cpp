@@ -43,7 +43,8 @@ const char logvault::kAboutTitle[] = "Alarm System Database Interface";
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
     : OutputModulePage(rootDir, name, reservedText,
                        QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>"),
-                       DockOrder::ToolBarFirst)
+                       DockOrder::ToolBarFirst),
+      refetch(transfers, refetchSender(), refetchReport())
 {
     // The editor page first, disabled: it always covers the whole widget.
     page = new dialog(this);
@@ -200,9 +201,13 @@ void logvault::selectSystem(const QString &system)
         scanOutputDirs();
         if (!currentFile)
             selectFile(fileList->selectedItems().value(0));
+        // Files of the folder that did not arrive are asked for again.
+        refetch.requestAgain(od);
     } else {
         clearModules();
         clearFile();
+        // The checkout reports anew which of its files do not arrive.
+        refetch.forgetDir(od);
         askDir(QStringLiteral("checkoutDir"), od);
     }
     updateLockState();

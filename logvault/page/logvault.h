@@ -7,6 +7,7 @@
 // may be edited, the process log records of the open file and the editor
 // page that covers it. Only this widget talks to the host.
 
+#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/transferledger.h"
@@ -51,6 +52,7 @@ class logvault : public zelk::OutputModulePage
     Q_PROPERTY(QStringList processNames READ processNameList)
     Q_PROPERTY(QStringList records READ recordList)
     Q_PROPERTY(bool processesRead READ areProcessesRead)
+    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
     // The text of the About box.
@@ -105,6 +107,8 @@ public:
     // record of the open file, in name order.
     QStringList recordList() const;
     bool areProcessesRead() const { return catalog.isRead(); }
+    // Files of the outputs folders that did not arrive.
+    QStringList missingFileList() const { return refetch.files(); }
 
 public slots:
     void dummy();
@@ -201,6 +205,10 @@ private:
     bool currentRead = false;
     bool readWithProcesses = false;
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("logvault::")}};
+    // Files of the outputs folders that did not arrive: not listed, their
+    // numbers not given to new outputs, and a folder is not mirrored up
+    // while one is missing (apply asks for them again).
+    zelk::FolderRefetch refetch;
 };
 
 } // namespace logvault

@@ -65,21 +65,25 @@ bool logvault::saveFile(cOutputFile *file)
     if (file != currentFile || !currentRead)
         return true;
     page->storeConnections(&content);
-    const QString full = rootDir() + QLatin1Char('/') + file->path();
+    // The page's own copy: the working copy takes it at Apply (the other
+    // output page mirrors the folder up too).
+    QString error;
+    const QString full = ownModuleFile(file->path(), &error);
     // The Name as read goes back unless the file was renamed (Rename and
     // Copy set it): the list may show it cut at 255 bytes or trimmed. A
     // file without a Name gets the name it is listed under.
     const QString name = content.hasName && !content.name.isEmpty() ? content.name : file->name();
-    QString error;
-    if (!saveModuleFile(full, content, {currentSystem, name, dbFlag}, &error)) {
+    if (full.isEmpty() || !saveModuleFile(full, content, {currentSystem, name, dbFlag}, &error)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe file ") + file->path()
                                    + QStringLiteral(" could not be written - ") + error
                                    + QStringLiteral("\nThe changes stay in the page."));
         return false;
     }
-    // The flag stays until the host reports the upload done.
-    file->setLastModified(full);
+    // The flag stays until the host reports the upload done; the record
+    // keeps the working copy's stamp, so a change another page applies
+    // there is still seen.
+    noteOwnModule(file->path(), file->stamp());
     return true;
 }
 
@@ -115,7 +119,7 @@ bool logvault::loadProcesses(const QString &path)
     }
     ++loadDepth;
     loading = true;
-    if (!loadFile(rootDir() + QLatin1Char('/') + currentFile->path())) {
+    if (!loadFile(modulePath(currentFile->path()))) {
         currentFile = nullptr;
         clearFile();
     }

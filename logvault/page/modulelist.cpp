@@ -146,10 +146,17 @@ void logvault::scanOutputDirs()
         return;
     const QString openName = currentFile ? currentFile->name() : QString();
     const bool openEdited = currentFile && currentFile->isModified();
-    const zelk::OutputModuleList::Rescan scan = modules.rescan(rootDir(), od, name());
-    // Gone, or passed to another plug-in: the open one becomes none.
-    for (cOutputFile *record : scan.vanished + scan.disowned)
-        removeRecord(record);
+    // A file that did not arrive is not listed, whatever copy of it the
+    // working copy has; nor is one the page deleted, or a working copy's
+    // file where the page keeps a new output of its own.
+    const zelk::OutputModuleList::Rescan scan =
+        modules.rescan(rootDir(), od, name(), rescanSkips(od, refetch.fileSet()));
+    // Gone, or passed to another plug-in: the open one becomes none. A new
+    // output of the page has no file there yet.
+    for (cOutputFile *record : scan.vanished + scan.disowned) {
+        if (!isOwnNewModule(record->path()))
+            removeRecord(record);
+    }
     bool readOpenAgain = false;
     {
         const QSignalBlocker blocker(fileList);
@@ -173,11 +180,13 @@ void logvault::scanOutputDirs()
         for (const cOutputFile *record : scan.added)
             fileList->addModuleRow(record->name(), record->path());
     }
+    // The page's own copies of outputs it changed and did not apply.
+    overlayOwnModules(od, modules, fileList, currentFile, [this](cOutputFile *record) { removeRecord(record); });
     if (!readOpenAgain)
         return;
     ++loadDepth;
     loading = true;
-    if (loadFile(rootDir() + QLatin1Char('/') + currentFile->path())) {
+    if (loadFile(modulePath(currentFile->path()))) {
         page->showingWidget(page->tabWidget->currentWidget());
     } else {
         currentFile = nullptr;
@@ -221,7 +230,7 @@ void logvault::selectFile(QTreeWidgetItem *item)
     ++loadDepth;
     loading = true;
     currentFile = chosen;
-    currentRead = loadFile(rootDir() + QLatin1Char('/') + chosen->path());
+    currentRead = loadFile(modulePath(chosen->path()));
     if (!currentRead) {
         // Never current, never written over: choosing it again tries again.
         currentFile = nullptr;
@@ -241,7 +250,13 @@ cOutputFile *logvault::createFile(const QString &displayName, ModuleContent &wri
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty() || !makeOutputsDir(od))
         return nullptr;
-    const int number = modules.allocateNumber(rootDir(), od, {});
+    // The numbers of files that did not arrive are the repository's, and
+    // those of new outputs not applied yet (this page's or the other
+    // output page's) are kept back.
+    QSet<int> taken = reservedOutputNumbers(od);
+    for (const QString &path : refetch.filesIn(od))
+        taken.insert(zelk::outputNumberOfPath(path));
+    const int number = modules.allocateNumber(rootDir(), od, taken);
     if (number <= 0) {
         zelk::prompt::critical(this, kEditorCaption,
                                QStringLiteral("No output module number is free in ") + od
@@ -250,16 +265,22 @@ cOutputFile *logvault::createFile(const QString &displayName, ModuleContent &wri
     }
     const QString entry = zelk::outputEntryName(number);
     const QString path = od + QLatin1Char('/') + entry;
-    const QString full = rootDir() + QLatin1Char('/') + path;
     const QString display = displayName.isEmpty() ? entry : displayName;
+    // Written at once, into the page's own copy: the working copy gets it
+    // at Apply.
     QString error;
-    if (!saveModuleFile(full, written, {currentSystem, display, dbFlag}, &error)) {
+    const QString full = ownModuleFile(path, &error);
+    if (full.isEmpty() || !saveModuleFile(full, written, {currentSystem, display, dbFlag}, &error)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
                                QStringLiteral("Error:\nThe file ") + path + QStringLiteral(" could not be written - ")
                                    + error);
         return nullptr;
     }
-    return listFile(path, display, full);
+    noteOwnModule(path, zelk::FileStamp());
+    cOutputFile *record = listFile(path, display, full);
+    // No file of it in the working copy yet.
+    record->setStamp(zelk::FileStamp());
+    return record;
 }
 
 void logvault::menuNewFile()
@@ -342,8 +363,8 @@ void logvault::menuDeleteFile()
 {
     if (!currentFile || !deleteAction->isEnabled())
         return;
-    if (!zelk::outputpage::removeModuleFile(this, rootDir(), currentFile))
-        return;
+    // The working copy's file goes at Apply.
+    deleteOwnModule(currentFile->path());
     markDirty();
     // Nothing is current afterwards: no edit can go into a file that is gone.
     removeRecord(currentFile);

@@ -43,6 +43,8 @@ void logvault::downloadReply(const config_plugin_reply &reply)
             // that system is chosen again.
             if (folder == od)
                 fileArrived(reply.value);
+            // A file that was missing: its folder may go up now.
+            refetch.arrived(reply.value);
             return;
         }
         if (pd.isEmpty() || reply.value != pd || !askedFiles.contains(pd)) {
@@ -58,12 +60,22 @@ void logvault::downloadReply(const config_plugin_reply &reply)
         return;
     }
     case config_plugin_reply::FAIL: {
-        const bool asked = askedFiles.contains(reply.value) || askedDirs.contains(reply.value)
-            || !zelk::replyFolderOfFile(askedDirs, reply.value).isEmpty();
+        const QString folder = zelk::replyFolderOfFile(askedDirs, reply.value);
+        const bool asked = askedFiles.contains(reply.value) || askedDirs.contains(reply.value) || !folder.isEmpty();
         if (!asked) {
             qCDebug(lcLogvault, "logvault::commandReply - failure not asked for: %s",
                     qUtf8Printable(reply.value));
             return;
+        }
+        if (!folder.isEmpty()) {
+            // A file of an outputs folder that did not arrive: the folder is
+            // not mirrored up without it, and it is not listed as if it had
+            // (a copy left in the working copy from before is not the
+            // repository's file).
+            refetch.failed(reply.value);
+            cOutputFile *listed = folder == od ? modules.ofPath(reply.value) : nullptr;
+            if (listed && listed != currentFile)
+                removeRecord(listed);
         }
         zelk::reportDownloadError(this, reply);
         if (!pd.isEmpty() && reply.value == pd) {
@@ -146,8 +158,15 @@ void logvault::apply()
         // not be written (the repository would get the old one).
         if (!transfers.isDirLoaded(dir) || (!saved && dir == od))
             continue;
-        transfers.uploadSent(dir);
-        send(QStringLiteral("syncDirUpload"), dir);
+        // The page's own output files and deletes go into the working copy
+        // now, just before the folder is mirrored up, all or none; a folder
+        // that did not take them is not uploaded.
+        if (!commitOwnModules(dir, modules)) {
+            transfers.applyFailed();
+            continue;
+        }
+        // Files of it that did not arrive are asked for again first.
+        refetch.upload(dir, dir == od);
     }
 }
 

@@ -5,11 +5,13 @@
 #include "sdk/prompt/prompt.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -127,6 +129,35 @@ static QModelIndex modelRow(const QAbstractItemModel *model, const QString &text
     return model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
 }
 
+// Types `value` into the view's own in-place editor of `cell` and commits
+// it the way the editor's Return does: the delegate's commitData (the view
+// then calls the delegate's setModelData) and closeEditor. A page that
+// listens to the commit, and a delegate that checks or converts the text,
+// see a scripted edit exactly as a typed one. False when the view opens no
+// editor there (a user could not edit the cell either).
+static bool commitThroughEditor(QAbstractItemView *view, const QModelIndex &cell, const QString &value)
+{
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
+    if (!delegate || !(cell.flags() & Qt::ItemIsEditable))
+        return false;
+    view->scrollTo(cell);
+    view->edit(cell);
+    QPointer<QWidget> editor = view->indexWidget(cell);
+    if (!editor)
+        return false;
+    const QMetaProperty user = editor->metaObject()->userProperty();
+    if (!user.isValid() || !user.write(editor, value)) {
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return false;
+    }
+    emit delegate->commitData(editor);
+    // The commit may have let the editor go (a box it showed let a reply
+    // fill the view again).
+    if (editor && view->indexWidget(cell) == editor)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    return true;
+}
+
 bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText, int column,
                                 const QString &value, QString *why)
 {
@@ -150,15 +181,12 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
         }
         if (item && !(item->flags() & Qt::ItemIsEditable))
             return fail(step + QStringLiteral(" is read only"));
-        if (!item)
-            table->setItem(row, column, new QTableWidgetItem(value));
-        else
-            item->setText(value);
+        const QModelIndex cell = table->model()->index(row, column);
+        if (!commitThroughEditor(table, cell, value))
+            return fail(step + QStringLiteral(" is read only"));
         return true;
     }
     if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
-        // The cell made current, then the text committed through the
-        // view's model as a finished in-place edit commits it.
         const QList<QTreeWidgetItem *> found = tree->findItems(rowText, Qt::MatchExactly | Qt::MatchRecursive, 0);
         if (found.isEmpty() || column < 0 || column >= tree->columnCount())
             return fail(QStringLiteral("no cell ") + step);
@@ -166,12 +194,13 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
         if (!(item->flags() & Qt::ItemIsEditable))
             return fail(step + QStringLiteral(" is read only"));
         tree->setCurrentItem(item, column);
-        tree->model()->setData(tree->currentIndex(), value, Qt::EditRole);
+        if (!commitThroughEditor(tree, tree->currentIndex(), value))
+            return fail(step + QStringLiteral(" is read only"));
         return true;
     }
     if (QAbstractItemModel *model = view->model()) {
         // A view over a model of its own: the cell of the row whose column
-        // 0 reads rowText, written through the model as an edit commits it.
+        // 0 reads rowText.
         const QModelIndex first = modelRow(model, rowText);
         if (!first.isValid() || column < 0 || column >= model->columnCount(first.parent()))
             return fail(QStringLiteral("no cell ") + step);
@@ -179,7 +208,8 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
         if (!(model->flags(cell) & Qt::ItemIsEditable))
             return fail(step + QStringLiteral(" is read only"));
         view->setCurrentIndex(cell);
-        model->setData(cell, value, Qt::EditRole);
+        if (!commitThroughEditor(view, cell, value))
+            return fail(step + QStringLiteral(" is read only"));
         return true;
     }
     return fail(view->objectName() + QStringLiteral(" has no cells to edit"));

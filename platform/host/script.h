@@ -94,8 +94,11 @@ private:
     // The value as the transcript shows it: "***" for a line edit in
     // password echo mode, so no password reaches a transcript.
     static QString recordedValue(const QWidget *widget, const QString &value);
-    // Edits one cell of a table or tree as a user's finished edit does: a
-    // table's row by number or column-0 text, a tree's by column-0 text.
+    // Edits one cell of a table or tree as a user's finished edit does,
+    // through the view's own in-place editor and its commit (a table's check
+    // box cell is ticked): a table's row by number or column-0 text, a
+    // tree's by column-0 text. A cell the view opens no editor for is read
+    // only.
     static bool setCellValue(QAbstractItemView *view, const QString &rowText, int column,
                              const QString &value, QString *why);
     // What `show` and `wait` read of a widget; false for a widget they

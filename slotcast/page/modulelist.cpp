@@ -114,6 +114,10 @@ void slotcast::setCurrentFile(cOutputFile *file)
     if (file != currentFile && page)
         page->contentReplaced();
     currentFile = file;
+    // Without an output the page shows its form's heading (a change of
+    // system, a delete, a file gone), never an empty one.
+    if (!file && page)
+        page->topLabel->setText(page->formTitle());
 }
 
 void slotcast::clearModules()
@@ -137,7 +141,6 @@ void slotcast::clearPage()
     currentContent = ModuleFile();
     templates.clear();
     keptTemplates.clear();
-    page->topLabel->clear();
 }
 
 void slotcast::showTitle(const QString &name)
@@ -187,13 +190,20 @@ void slotcast::refreshFileList()
         return;
     // The open file keeps the name it shows (a rename not yet written).
     const QString openName = currentFile ? currentFile->name() : QString();
-    const zelk::OutputModuleList::Rescan scan = modules.rescan(rootDir(), od, name());
+    // A file that did not arrive is not listed, whatever copy of it the
+    // working copy has; nor is one the page deleted, or a working copy's
+    // file where the page keeps a new output of its own.
+    const zelk::OutputModuleList::Rescan scan =
+        modules.rescan(rootDir(), od, name(), rescanSkips(od, refetch.fileSet()));
     // One sort of the list at the end, not one per changed row.
     const bool sorting = fileList->isSortingEnabled();
     fileList->setSortingEnabled(false);
-    // Gone, or passed to another plug-in (or never ours).
-    for (cOutputFile *record : scan.vanished + scan.disowned)
-        removeRecord(record);
+    // Gone, or passed to another plug-in (or never ours); a new output of
+    // the page has no file there yet.
+    for (cOutputFile *record : scan.vanished + scan.disowned) {
+        if (!isOwnNewModule(record->path()))
+            removeRecord(record);
+    }
     if (!scan.reread.isEmpty()) {
         QHash<QString, QTreeWidgetItem *> rowOf;
         for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
@@ -210,6 +220,8 @@ void slotcast::refreshFileList()
     }
     for (const cOutputFile *record : scan.added)
         addItem(record);
+    // The page's own copies of outputs it changed and did not apply.
+    overlayOwnModules(od, modules, fileList, currentFile, [this](cOutputFile *record) { removeRecord(record); });
     fileList->setSortingEnabled(sorting);
 }
 
@@ -256,7 +268,7 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     if (currentFile) {
         updateLockState();
         showTitle(currentFile->name());
-        currentRead = loadFile(rootDir() + QLatin1Char('/') + currentFile->path());
+        currentRead = loadFile(modulePath(currentFile->path()));
         if (!currentRead) {
             // Not shown: the rows keep no slots of another file.
             showSlots(ModuleFile());
@@ -284,8 +296,13 @@ cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty() || !makeOutputsDir(od))
         return nullptr;
-    const QString local = rootDir() + QLatin1Char('/') + od;
-    const int number = modules.allocateNumber(rootDir(), od, {});
+    // The numbers of files that did not arrive are the repository's, and
+    // those of new outputs not applied yet (this page's or the other
+    // output page's) are kept back.
+    QSet<int> taken = reservedOutputNumbers(od);
+    for (const QString &path : refetch.filesIn(od))
+        taken.insert(zelk::outputNumberOfPath(path));
+    const int number = modules.allocateNumber(rootDir(), od, taken);
     if (number <= 0) {
         zelk::prompt::warning(this, kEditorCaption,
                               QStringLiteral("No output module number is free in ") + od
@@ -294,19 +311,25 @@ cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content
     }
     const QString entry = zelk::outputEntryName(number);
     const QString path = od + QLatin1Char('/') + entry;
-    const QString full = local + QLatin1Char('/') + entry;
     content.name = displayName.isEmpty() ? entry : displayName;
     content.configTool = name();
     content.db = dbFlag.isSet();
     content.almSystem = currentSystem;
     content.hasDriver = true;
+    // Written at once, into the page's own copy: the working copy gets it
+    // at Apply.
     QString error;
-    if (!content.save(full, rows, &error)) {
+    const QString full = ownModuleFile(path, &error);
+    if (full.isEmpty() || !content.save(full, rows, &error)) {
         zelk::prompt::warning(this, QStringLiteral("Alarm output"),
                               QStringLiteral("Failed to open file - ") + error);
         return nullptr;
     }
-    return listFile(path, content.name, full);
+    noteOwnModule(path, zelk::FileStamp());
+    cOutputFile *record = listFile(path, content.name, full);
+    // No file of it in the working copy yet.
+    record->setStamp(zelk::FileStamp());
+    return record;
 }
 
 void slotcast::menuNewFile()
@@ -425,8 +448,8 @@ void slotcast::menuDeleteFile()
 {
     if (!currentFile || !deleteAction->isEnabled())
         return;
-    if (!zelk::outputpage::removeModuleFile(this, rootDir(), currentFile))
-        return;
+    // The working copy's file goes at Apply.
+    deleteOwnModule(currentFile->path());
     markDirty();
     // A deleted output is not exported any more (what an earlier apply put
     // into the device model stays there).
@@ -436,7 +459,6 @@ void slotcast::menuDeleteFile()
                      exportJobs.end());
     removeRecord(currentFile);
     currentContent = ModuleFile();
-    page->topLabel->clear();
     updateLockState();
 }
 
@@ -503,20 +525,24 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     content.templateLines.clear();
     content.instanceLines.clear();
     templateSections(content.templateLines, content.instanceLines);
-    const QString full = rootDir() + QLatin1Char('/') + file->path();
+    // The page's own copy: the working copy takes it at Apply (the other
+    // output page mirrors the folder up too).
     QString error;
+    const QString full = ownModuleFile(file->path(), &error);
     // One pass over the rows gives the file's slots and the export's
     // parameters.
     QList<DescriptionParam> params;
     bool paramsFromRows = false;
     const QList<ProcessSlot> rows = currentRows(skipExport ? nullptr : &params, &paramsFromRows);
-    if (!content.save(full, rows, &error)) {
+    if (full.isEmpty() || !content.save(full, rows, &error)) {
         zelk::prompt::warning(this, QStringLiteral("Alarm output"),
                               QStringLiteral("Failed to open file - ") + error);
         return false;
     }
+    // The record keeps the working copy's stamp: a change another page
+    // applies there is still seen.
+    noteOwnModule(file->path(), file->stamp());
     file->clearModified();
-    file->setLastModified(full);
     currentContent = std::move(content);
     if (!skipExport)
         exportFile(file, paramsFromRows ? &params : nullptr);

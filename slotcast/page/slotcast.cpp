@@ -38,7 +38,8 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                                             "<p>Maps the processes of an alarm system to the slots of an "
                                             "infodriver device, one output module file per output.</p>"
                                             "<p>Part of the ZELK alarm configuration tools.</p>"),
-                       DockOrder::BrowserFirst)
+                       DockOrder::BrowserFirst),
+      refetch(transfers, refetchSender(), refetchReport())
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
@@ -188,8 +189,12 @@ void slotcast::selectSystem(const QString &system)
         setCurrentFile(nullptr);
         refreshFileList();
         selectFile(fileList->selectedItems().value(0));
+        // Files of the folder that did not arrive are asked for again.
+        refetch.requestAgain(od);
     } else {
         clearModules();
+        // The checkout reports anew which of its files do not arrive.
+        refetch.forgetDir(od);
         askDir(QStringLiteral("checkoutDir"), od);
     }
     updateLockState();

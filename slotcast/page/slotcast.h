@@ -7,6 +7,7 @@
 // locks that decide what may be edited, and the slot editor page that
 // covers it. Only this widget talks to the host.
 
+#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/transferledger.h"
@@ -58,6 +59,7 @@ class slotcast : public zelk::OutputModulePage
     Q_PROPERTY(QStringList processNames READ processNameList)
     Q_PROPERTY(QStringList templateNames READ templateNameList)
     Q_PROPERTY(QStringList dueExports READ dueExportList)
+    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
     // The text at the head of the About box.
@@ -133,6 +135,8 @@ public:
     QStringList templateNameList() const;
     // The module files whose export is due ("path" or "path (applied)").
     QStringList dueExportList() const;
+    // Files of the outputs folders that did not arrive.
+    QStringList missingFileList() const { return refetch.files(); }
 
 public slots:
     void dummy();
@@ -275,6 +279,10 @@ private:
     // The page's transfers: files and folders that arrived, held locks,
     // loaded folders, uploads of the last apply and the change counter.
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("slotcast::")}};
+    // Files of the outputs folders that did not arrive: not listed, their
+    // numbers not given to new outputs, and a folder is not mirrored up
+    // while one is missing (apply asks for them again).
+    zelk::FolderRefetch refetch;
 
     // An export noted by a save: what it writes, the renames it carries
     // out first, templates still waiting for their description files.

@@ -67,6 +67,8 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
         if (!folder.isEmpty()) {
             if (folder == od)
                 fileArrived(reply.value);
+            // A file that was missing: its folder may go up now.
+            refetch.arrived(reply.value);
             return;
         }
         const QString file = askedFile(reply.value);
@@ -87,10 +89,21 @@ void slotcast::downloadReply(const config_plugin_reply &reply)
     }
     case config_plugin_reply::FAIL: {
         const QString file = askedFile(reply.value);
-        if (file.isNull() && outputsFolderOf(reply.value).isEmpty() && !askedDirs.contains(reply.value)) {
+        const QString folder = outputsFolderOf(reply.value);
+        if (file.isNull() && folder.isEmpty() && !askedDirs.contains(reply.value)) {
             qCDebug(lcSlotcast, "slotcast::commandReply - failure not asked for: %s",
                     qUtf8Printable(reply.value));
             return;
+        }
+        if (!folder.isEmpty()) {
+            // A file of an outputs folder that did not arrive: the folder is
+            // not mirrored up without it, and it is not listed as if it had
+            // (a copy left in the working copy from before is not the
+            // repository's file).
+            refetch.failed(reply.value);
+            cOutputFile *listed = folder == od ? modules.ofPath(reply.value) : nullptr;
+            if (listed && listed != currentFile)
+                removeRecord(listed);
         }
         zelk::prompt::information(this, QStringLiteral("Error"),
                                   QStringLiteral("Error:\n") + reply.error
@@ -209,10 +222,18 @@ void slotcast::apply()
     };
     for (const QString &dir : transfers.lockedDirs()) {
         // A folder goes up only whole, and not while its open file could
-        // not be written (the repository would get the old one).
+        // not be written (the repository would get the old one); files of
+        // it that did not arrive are asked for again first.
         if (!transfers.isDirLoaded(dir) || (!saved && dir == od))
             continue;
-        upload(QStringLiteral("syncDirUpload"), dir);
+        // The page's own output files and deletes go into the working copy
+        // now, just before the folder is mirrored up, all or none; a folder
+        // that did not take them is not uploaded.
+        if (!commitOwnModules(dir, modules)) {
+            transfers.applyFailed();
+            continue;
+        }
+        refetch.upload(dir, dir == od);
     }
     // The description files, then the two list files; a file that is not
     // in the working copy has nothing to send.

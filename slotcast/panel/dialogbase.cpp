@@ -76,7 +76,7 @@ dialogBase::~dialogBase() = default;
 
 void dialogBase::languageChange()
 {
-    topLabel->setText(tr("<h1>Alarm ZELK Output</h1>"));
+    topLabel->setText(formTitle());
     topLabel->setToolTip(tr("Selected Output Module"));
 
     procList->setHeaderLabels({tr("Process"), tr("Group"), tr("Dev Type"), tr("Instance"),

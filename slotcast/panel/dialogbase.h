@@ -40,6 +40,10 @@ public:
     QPushButton *paste;
     QPushButton *navToProc;
 
+    // The heading the form starts with: the page shows it while no output
+    // is open.
+    QString formTitle() const { return tr("<h1>Alarm ZELK Output</h1>"); }
+
 public slots:
     virtual void languageChange();
 };

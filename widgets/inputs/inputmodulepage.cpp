@@ -304,12 +304,7 @@ void InputModulePage::selectSystem(const QString &sSystem)
         clearModules();
         enableModuleActions(false);
         // The checkout reports anew which of its files do not arrive.
-        for (const QString &path : missingFileList()) {
-            if (path.section(QLatin1Char('/'), 0, -2) == dir) {
-                missingFiles.remove(path);
-                refetchSent.remove(path);
-            }
-        }
+        refetch.forgetDir(dir);
         qCDebug(lc(), "Checking out DIR '%s'", qUtf8Printable(dir));
         sendCommand(QStringLiteral("checkoutDir"), dir);
     } else {
@@ -318,7 +313,7 @@ void InputModulePage::selectSystem(const QString &sSystem)
         if (!selected.isEmpty())
             selectFile(selected.first());
         // Files of the folder that did not arrive are asked for again.
-        requestMissingFiles();
+        refetch.requestAgain(dir);
     }
     updateNewAction();
     updateWriteAccess();
@@ -425,25 +420,9 @@ void InputModulePage::apply()
             transfers.applyFailed();
             continue;
         }
-        // A folder still waiting for its missing files (an apply before
-        // this one) has its upload counted already: that one upload, sent
-        // or dropped when they come, takes the folder as it is then.
-        if (refetchingDirs.contains(dir))
-            continue;
-        transfers.uploadSent(dir);
-        const bool whole = std::none_of(missingFiles.cbegin(), missingFiles.cend(), [&dir](const QString &path) {
-            return path.section(QLatin1Char('/'), 0, -2) == dir;
-        });
-        if (whole) {
-            sendCommand(QStringLiteral("syncDirUpload"), dir);
-            continue;
-        }
         // A folder that did not arrive whole is never mirrored up: the
         // current system's missing files are asked for again first.
-        refetchingDirs.insert(dir);
-        if (dir == inputsDirPath())
-            requestMissingFiles();
-        finishFolderRefetch(dir);
+        refetch.upload(dir, dir == inputsDirPath());
     }
     // Process changes go into proc_def.cfg now, onto the file as it is (what
     // another page applied there stays): the current system's and those

@@ -11,12 +11,14 @@
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
 #include "config_alarm_utilities/documentloaders.h"
+#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/loaders.h"
 #include "config_alarm_utilities/modules/modulelist.h"
+#include "config_alarm_utilities/modules/modulestaging.h"
 #include "config_alarm_utilities/transferledger.h"
 #include "sdk/config_plugin_reply.h"
+#include "sdk/reply_messages.h"
 #include "widgets/inputs/inputpanel.h"
-#include "widgets/inputs/modulestaging.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -221,11 +223,6 @@ private:
     // that arrived after all.
     void moduleDownloadFailed(const QString &path);
     void moduleArrivedAgain(const QString &path);
-    // A folder waiting in apply for its missing files: uploaded once they
-    // all arrived, else not uploaded (and the user told why).
-    void finishFolderRefetch(const QString &dir);
-    // Asks again for the missing files of the current inputs folder.
-    void requestMissingFiles();
     // The process file's download failed: a lock granted for it is given
     // back, as the file is not held.
     void procFileFailed(const QString &path);
@@ -338,17 +335,17 @@ private:
     // refused locks, uploads pending and the change counter.
     TransferLedger transfers;
     // Files of the inputs folder that did not arrive: the folder is not
-    // mirrored up while any is missing, and they are not listed.
-    QSet<QString> missingFiles;
+    // mirrored up while any is missing (its apply asks for them again), and
+    // they are not listed.
+    FolderRefetch refetch{transfers, [this](const QString &word, const QString &path) { sendCommand(word, path); },
+                          [this](const QString &dir, const QStringList &names) {
+                              reportFolderNotUploaded(this, dir, names);
+                          }};
     // Module files written and deleted and not applied yet: private to the
     // page until its Apply (docs/widgets-inputs-page.md).
     ModuleStaging staging;
     // Process changes of systems left, by proc_def.cfg path, not applied yet.
     std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
-    // Folders whose upload waits for their missing files to arrive again,
-    // and the files asked for again and not answered yet.
-    QSet<QString> refetchingDirs;
-    QSet<QString> refetchSent;
     // A document arrived after the open module was shown, and the module
     // has not been shown again yet.
     bool documentsToShow = false;

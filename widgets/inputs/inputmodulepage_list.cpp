@@ -187,7 +187,7 @@ void InputModulePage::loadFileList()
     // A file that did not arrive is not listed, whatever copy of it the
     // working copy has; nor is one the page deleted, or a working copy's
     // file where the page keeps a new module of its own.
-    QSet<QString> skip = missingFiles;
+    QSet<QString> skip = refetch.fileSet();
     for (const QString &path : staging.deletedIn(dir))
         skip.insert(path);
     for (const QString &path : staging.stagedIn(dir)) {
@@ -375,10 +375,8 @@ void InputModulePage::AllocateCfgFileName(QString &sName, QString &sFullName, in
     QSet<int> taken;
     // The numbers of the files that did not arrive: they are in the
     // repository.
-    for (const QString &path : std::as_const(missingFiles)) {
-        if (path.section(QLatin1Char('/'), 0, -2) == dir)
-            taken.insert(zelk::moduleNumberOfPath(path));
-    }
+    for (const QString &path : refetch.filesIn(dir))
+        taken.insert(zelk::moduleNumberOfPath(path));
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.
     taken.unite(m_panel->modulesNamedByProcesses());

@@ -109,70 +109,22 @@ void InputModulePage::updateWriteAccess()
 
 QStringList InputModulePage::missingFileList() const
 {
-    QStringList list(missingFiles.cbegin(), missingFiles.cend());
-    list.sort();
-    return list;
+    return refetch.files();
 }
 
 void InputModulePage::moduleDownloadFailed(const QString &path)
 {
-    missingFiles.insert(path);
-    refetchSent.remove(path);
+    refetch.failed(path);
     // What did not arrive is not listed as if it had (a copy left in the
     // working copy from before is not the repository's file).
     cAcqFile *listed = moduleRecords.ofPath(path);
     if (listed && listed != currentModule)
         removeModule(listed);
-    finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
 }
 
 void InputModulePage::moduleArrivedAgain(const QString &path)
 {
-    refetchSent.remove(path);
-    if (!missingFiles.remove(path))
-        return;
-    finishFolderRefetch(path.section(QLatin1Char('/'), 0, -2));
-}
-
-void InputModulePage::requestMissingFiles()
-{
-    const QString dir = inputsDirPath();
-    for (const QString &path : missingFileList()) {
-        if (path.section(QLatin1Char('/'), 0, -2) != dir || refetchSent.contains(path))
-            continue;
-        refetchSent.insert(path);
-        sendCommand(QStringLiteral("downloadFile"), path);
-    }
-}
-
-void InputModulePage::finishFolderRefetch(const QString &dir)
-{
-    if (!refetchingDirs.contains(dir))
-        return;
-    QStringList missing;
-    for (const QString &path : missingFileList()) {
-        if (path.section(QLatin1Char('/'), 0, -2) != dir)
-            continue;
-        if (refetchSent.contains(path))
-            return;   // still on its way
-        missing << path.section(QLatin1Char('/'), -1);
-    }
-    refetchingDirs.remove(dir);
-    if (missing.isEmpty()) {
-        sendCommand(QStringLiteral("syncDirUpload"), dir);
-        return;
-    }
-    // Mirrored up without them, the folder would lose them in the
-    // repository: it is not uploaded, and the page stays dirty.
-    transfers.uploadDropped(dir);
-    zelk::prompt::warning(this, QStringLiteral("Error"),
-                          QStringLiteral("Error:\nThe folder ") + dir
-                              + QStringLiteral(" is not uploaded: ") + missing.join(QStringLiteral(", "))
-                              + QStringLiteral(" did not arrive, and the repository would lose ")
-                              + (missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-                              + QStringLiteral(".\nChoose the system again to fetch ")
-                              + (missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-                              + QStringLiteral(", then apply."));
+    refetch.arrived(path);
 }
 
 void InputModulePage::addLoadedDir(const QString &path)

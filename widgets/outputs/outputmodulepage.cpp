@@ -1,12 +1,17 @@
 #include "outputmodulepage.h"
 
+#include "sdk/reply_messages.h"
+
 #include "config_alarm_utilities/localdirs.h"
+#include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
 #include "sitepick/sitepick.h"
 #include "widgets/modulelistview.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -18,7 +23,10 @@ namespace zelk {
 
 OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
                                    const QString &aboutText, DockOrder dockOrder)
-    : config_plugin_base(rootDir, name, reservedText), m_about(aboutText), m_dockOrder(dockOrder)
+    : config_plugin_base(rootDir, name, reservedText),
+      staging(name, name + QStringLiteral(" :")),
+      m_about(aboutText),
+      m_dockOrder(dockOrder)
 {
 }
 
@@ -75,6 +83,141 @@ void OutputModulePage::askDir(const QString &word, const QString &path)
     if (!askedDirs.contains(path))
         askedDirs << path;
     send(word, path);
+}
+
+QString OutputModulePage::heldModuleFile(const QString &path) const
+{
+    return staging.isDeleted(path) ? QStringLiteral("deleted") : modulePath(path);
+}
+
+QString OutputModulePage::modulePath(const QString &path) const
+{
+    return staging.localPath(rootDir(), path);
+}
+
+QString OutputModulePage::ownModuleFile(const QString &path, QString *error)
+{
+    const QString own = staging.root();
+    if (own.isEmpty()) {
+        *error = QStringLiteral("no private folder for the page's module files");
+        return QString();
+    }
+    if (!ModuleStaging::canReplace(rootDir(), path)) {
+        *error = QStringLiteral("the working copy's file cannot be replaced");
+        return QString();
+    }
+    const QString full = own + QLatin1Char('/') + path;
+    if (!QDir().mkpath(QFileInfo(full).absolutePath())) {
+        *error = QStringLiteral("the page's own folder cannot be made");
+        return QString();
+    }
+    return full;
+}
+
+void OutputModulePage::noteOwnModule(const QString &path, const FileStamp &base)
+{
+    staging.noteWritten(path, base);
+}
+
+void OutputModulePage::deleteOwnModule(const QString &path)
+{
+    // A new module of the page has no file in the working copy: forgotten.
+    const FileStamp base = isOwnNewModule(path) ? FileStamp() : FileStamp::of(rootDir() + QLatin1Char('/') + path);
+    staging.noteDeleted(path, base);
+}
+
+bool OutputModulePage::isOwnNewModule(const QString &path) const
+{
+    return staging.isStaged(path) && staging.baseOf(path).isNull();
+}
+
+QSet<QString> OutputModulePage::rescanSkips(const QString &dir, const QSet<QString> &extra)
+{
+    QSet<QString> skip = extra;
+    for (const QString &path : staging.deletedIn(dir)) {
+        // Another page changed the file since: its change stands, listed.
+        if (FileStamp::of(rootDir() + QLatin1Char('/') + path) != staging.baseOf(path))
+            staging.forget(path);
+        else
+            skip.insert(path);
+    }
+    for (const QString &path : staging.stagedIn(dir)) {
+        if (staging.baseOf(path).isNull())
+            skip.insert(path);
+    }
+    return skip;
+}
+
+void OutputModulePage::overlayOwnModules(const QString &dir, OutputModuleList &modules, ModuleListView *list,
+                                         cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord)
+{
+    const QStringList written = staging.stagedIn(dir);
+    if (written.isEmpty())
+        return;
+    const QString own = staging.root();
+    const QString openName = current ? current->name() : QString();
+    for (const QString &path : written) {
+        const FileStamp base = staging.baseOf(path);
+        // The working copy's file changed since the page first wrote its
+        // own copy: another page applied it, and that is what is listed.
+        if (!base.isNull() && FileStamp::of(rootDir() + QLatin1Char('/') + path) != base) {
+            staging.forget(path);
+            continue;
+        }
+        cOutputFile *listed = modules.ofPath(path);
+        const OutputModuleList::Delivered delivered = modules.deliver(own, path, name());
+        cOutputFile *const record = delivered.module;
+        if (!record || delivered.what == OutputModuleList::Delivery::NotOwned) {
+            staging.forget(path);
+            if (listed && listed != current)
+                dropRecord(listed);
+            continue;
+        }
+        record->setStamp(base);
+        record->setModified();
+        if (delivered.what == OutputModuleList::Delivery::Added) {
+            list->addModuleRow(record->name(), record->path());
+            continue;
+        }
+        if (record == current)
+            record->setName(openName);
+        if (QTreeWidgetItem *item = list->moduleRowOf(record->path())) {
+            const QSignalBlocker blocker(list);
+            item->setText(0, record->name());
+        }
+    }
+}
+
+QSet<int> OutputModulePage::reservedOutputNumbers(const QString &dir)
+{
+    return ModuleStaging::reservedNumbers(dir, outputNumberOfPath);
+}
+
+bool OutputModulePage::commitOwnModules(const QString &dir, OutputModuleList &modules)
+{
+    const ModuleStaging::Applied applied = staging.commit(rootDir(), dir);
+    // The records of the files written take the working copy's stamps.
+    for (const QString &path : applied.written) {
+        if (cOutputFile *record = modules.ofPath(path))
+            record->setLastModified(rootDir() + QLatin1Char('/') + path);
+    }
+    for (const QString &path : applied.unwritten)
+        prompt::critical(this, QStringLiteral("Error"),
+                         QStringLiteral("Error:\nThe file ") + path + QStringLiteral(" could not be written."));
+    for (const QString &path : applied.unremoved)
+        prompt::critical(this, QStringLiteral("Error"),
+                         QStringLiteral("Error:\nThe file ") + path + QStringLiteral(" could not be removed."));
+    return applied.complete();
+}
+
+FolderRefetch::Send OutputModulePage::refetchSender()
+{
+    return [this](const QString &word, const QString &path) { send(word, path); };
+}
+
+FolderRefetch::Report OutputModulePage::refetchReport()
+{
+    return [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); };
 }
 
 bool OutputModulePage::holdNavigation(bool waiting, const QString &context)

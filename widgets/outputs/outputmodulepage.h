@@ -10,7 +10,9 @@
 // texts, slots and the steps that follow (titles, locks, exports).
 
 #include "sdk/config_plugin_base.h"
+#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/modules/modulelist.h"
+#include "config_alarm_utilities/modules/modulestaging.h"
 
 #include <QPointer>
 #include <QString>
@@ -62,12 +64,24 @@ public slots:
     QString about() override;
     bool isDirty() override;
 
+public:
+    // For tests and the host's scripts: the absolute path of the file the
+    // page holds for the module at path (relative to rootDir): its own
+    // copy of a module it saved and did not apply yet, else the working
+    // copy's file. "deleted" when the page deleted it and did not apply.
+    Q_INVOKABLE QString heldModuleFile(const QString &path) const;
+
 protected:
     void send(const QString &word, const QString &arg);
     // Sends a command for a file or a folder and notes that the page asked
     // for it: only replies for what was asked are taken.
     void askFile(const QString &word, const QString &path);
     void askDir(const QString &word, const QString &path);
+
+    // What the page's zelk::FolderRefetch sends (through send) and shows
+    // (the "Error" box of a folder not uploaded).
+    FolderRefetch::Send refetchSender();
+    FolderRefetch::Report refetchReport();
 
     // A navigation that must wait (`waiting`: the page's files have not
     // all come) is kept for replayNavigation and true is returned: the
@@ -80,6 +94,51 @@ protected:
     // level; false (after the "Alarms/Processes" box) when a level cannot
     // be made.
     bool makeOutputsDir(const QString &dir);
+
+    // --- The page's own module files ------------------------------------------
+    // The two output pages share a system's outputs folder and each mirrors
+    // it up at its Apply: a page's module files wait in its own copy
+    // (`staging`, zelk::ModuleStaging) until its Apply puts them into the
+    // working copy, and the files it deleted stay there until then.
+    //
+    // The file the page reads for the module at path (relative to
+    // rootDir): its own copy, else the working copy's.
+    QString modulePath(const QString &path) const;
+    // Where the page writes the module at path: a file below its own
+    // folder. Empty, with *error set, when that folder cannot be made or
+    // the working copy's file could not take the module at Apply (a
+    // regular writable file, or none, in a writable folder): so the page
+    // says so when it saves, not first at Apply.
+    QString ownModuleFile(const QString &path, QString *error);
+    // The page wrote its copy of the module at path; `base` is the working
+    // copy's stamp it was read at (null: a new module).
+    void noteOwnModule(const QString &path, const FileStamp &base);
+    // The page deleted the module at path: its own copy goes, and the
+    // working copy's file (when there is one) goes at Apply.
+    void deleteOwnModule(const QString &path);
+    // Whether the page keeps a new module at path (none in the working
+    // copy yet).
+    bool isOwnNewModule(const QString &path) const;
+    // The paths below dir a rescan of the working copy leaves to the page:
+    // its deletes and its new modules (`extra` added). A delete whose
+    // working-copy file another page changed since is given up first, so
+    // that file is listed again.
+    QSet<QString> rescanSkips(const QString &dir, const QSet<QString> &extra);
+    // After a rescan of dir: the page's own copies laid over the list. A
+    // copy whose working-copy file another page changed since gives way to
+    // that file (read again by the rescan); the others are read into their
+    // records (new ones listed, with a row), which keep the working copy's
+    // stamp and count as modified. The open module `current` keeps the
+    // name it shows.
+    void overlayOwnModules(const QString &dir, OutputModuleList &modules, ModuleListView *list,
+                           cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord);
+    // The numbers of new modules kept back in dir by the pages of this
+    // process (they are not in the working copy).
+    static QSet<int> reservedOutputNumbers(const QString &dir);
+    // Apply: the page's module files of dir and its deletes go into the
+    // working copy, all of them or none (an "Error" box for what could not
+    // be written or removed); false then, and the folder must not go up.
+    bool commitOwnModules(const QString &dir, OutputModuleList &modules);
 
     // The editor page, which always covers the whole widget.
     void setEditor(QWidget *editor);
@@ -97,6 +156,8 @@ protected:
     // A navigation that waits for the page's files, and its context.
     bool navigationPending = false;
     QString pendingNavigation;
+
+    ModuleStaging staging;
 
 private:
     QString m_about;

@@ -117,6 +117,11 @@ void TestOutputKind::firstFreeNumber()
     // A number whose file was deleted is free again.
     QVERIFY(QFile::remove(dir.filePath("al_out_0002.cfg")));
     QCOMPARE(firstFreeOutputNumber(outputs), 2);
+    // ... unless the caller says it is taken (a file held back by a page,
+    // or missing from the checkout).
+    QCOMPARE(firstFreeOutputNumber(outputs, {2, 6}), 7);
+    QCOMPARE(outputNumberOfPath(QStringLiteral("config/alarms/B/outputs/al_out_0012.cfg")), 12);
+    QCOMPARE(outputNumberOfPath(QStringLiteral("config/alarms/B/outputs/al_acq_0012.cfg")), -1);
 }
 
 void TestOutputKind::firstFreeNumberEndsAt9999()

@@ -173,6 +173,34 @@ private slots:
         QCOMPARE(templateInstances(map, parameters), instances);
     }
 
+    // The instance search tells, name by name, what it looks at and why a
+    // stem is listed or not (the debug lines of the search).
+    void instanceSearchLines()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (type == QtDebugMsg && QLatin1String(context.category) == QLatin1String("zelk.logvault"))
+                    lines << text;
+            });
+        const ProcessMap map = pumps();
+        const QStringList found = templateInstances(map, {QStringLiteral("FLOW"), QStringLiteral("TEMP")});
+        qInstallMessageHandler(previous);
+        QCOMPARE(found, (QStringList{"PUMP1", "PUMP2"}));
+        const QStringList expected{
+            "check proc list for param 'FLOW'. proc name 'PUMP1_FLOW'. prefix 'PUMP1'",
+            "add to available indexes. prefix 'PUMP1'.",
+            "check proc list for param 'FLOW'. proc name 'PUMP2_FLOW'. prefix 'PUMP2'",
+            "add to available indexes. prefix 'PUMP2'.",
+            "check proc list for param 'FLOW'. proc name 'PUMP2_OVERFLOW'. prefix 'PUMP2_OVE'",
+            "proc map doesn't contain 'PUMP2_OVE_FLOW'. From 'PUMP2_OVE' and 'FLOW'",
+            "check proc list for param 'FLOW'. proc name 'PUMP3_FLOW'. prefix 'PUMP3'",
+            "proc map doesn't contain 'PUMP3_TEMP'. From 'PUMP3' and 'TEMP'",
+        };
+        QCOMPARE(lines, expected);
+    }
+
     void application()
     {
         ProcessMap map = pumps();

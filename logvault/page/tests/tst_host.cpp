@@ -196,7 +196,7 @@ private slots:
         QVERIFY(s.invoke("selectSystem", {name}));
         s.host->pump();
         QCOMPARE(s.commands(m).filter(QRegularExpression("^(downloadFile|checkoutDir) ")), sent);
-        QVERIFY(section(s.fx.readWorkingCopy(kMainLog), "PUMP1_TEMP").contains("OK=typed\n"));
+        QVERIFY(section(s.held(kMainLog), "PUMP1_TEMP").contains("OK=typed\n"));
         if (name == QLatin1String("B")) {
             QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main log"));
             return;
@@ -530,12 +530,12 @@ private slots:
         QCOMPARE(s.prop("currentFile"), kOutputsB + "/al_out_0004.cfg");
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("al_out_0004.cfg"));
         QCOMPARE(s.commands(m), QStringList{cmd("dirty")});
-        const QByteArray old = s.fx.readWorkingCopy(kMainLog);
+        const QByteArray old = s.held(kMainLog);
         if (edited)
             QVERIFY(section(old, "PUMP1_FLOW").contains("OK=edited\n"));
         else
             QCOMPARE(old, mainLogText());
-        QCOMPARE(s.fx.readWorkingCopy(kOutputsB + "/al_out_0004.cfg"),
+        QCOMPARE(s.held(kOutputsB + "/al_out_0004.cfg"),
                  crlf("[System]\ndbHost=\ndbDatabase=\ndbUser=\ndbPassword=\ndbDriver=\nzelk_log_driver=0\n"
                       "ConfigTool=Home/Alarms/Outputs/Database\nAlmSystem=B\nModule=logvault\nName=al_out_0004.cfg\n"));
         QCOMPARE(s.edit("hostName")->text(), QString());
@@ -552,11 +552,11 @@ private slots:
         s.action("duplicate")->trigger();
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Copy 1 off Main log"));
         QCOMPARE(s.prop("currentFile"), kOutputsB + "/al_out_0004.cfg");
-        QByteArray copy = s.fx.readWorkingCopy(kOutputsB + "/al_out_0004.cfg");
+        QByteArray copy = s.held(kOutputsB + "/al_out_0004.cfg");
         QVERIFY(copy.contains("Name=Copy 1 off Main log\r\n"));
         QVERIFY(copy.contains("dbPassword2=pa=ss\r\n"));
         QVERIFY(section(copy, "PUMP1_FLOW").contains("OK=copied along\n"));
-        QVERIFY(section(s.fx.readWorkingCopy(kMainLog), "PUMP1_FLOW").contains("OK=copied along\n"));
+        QVERIFY(section(s.held(kMainLog), "PUMP1_FLOW").contains("OK=copied along\n"));
         // From the source again: k = 2; from the copy: k = 1 of its name.
         s.openOutput(QStringLiteral("Main log"));
         s.action("duplicate")->trigger();
@@ -568,7 +568,7 @@ private slots:
         // Saved again on leaving it, a copy keeps its own name.
         const QString lastCopy = s.prop("currentFile");
         s.openOutput(QStringLiteral("Main log"));
-        QVERIFY(s.fx.readWorkingCopy(lastCopy).contains("\r\nName=Copy 1 off Copy 2 off Main log\r\n"));
+        QVERIFY(s.held(lastCopy).contains("\r\nName=Copy 1 off Copy 2 off Main log\r\n"));
     }
 
     // "Copy 1 off " and the name must fit the 255 characters the module
@@ -597,7 +597,7 @@ private slots:
         if (copied) {
             QVERIFY(s.prompted(m).isEmpty());
             QCOMPARE(s.prop("currentFileName"), copyName);
-            QVERIFY(s.fx.readWorkingCopy(s.prop("currentFile")).contains("\r\nName=" + copyName.toLatin1() + "\r\n"));
+            QVERIFY(s.held(s.prop("currentFile")).contains("\r\nName=" + copyName.toLatin1() + "\r\n"));
         } else {
             QCOMPARE(boxes(s.prompted(m)),
                      QStringList{prompt("critical", "Database editor",
@@ -691,7 +691,9 @@ private slots:
         int m = s.mark();
         s.action("delete")->trigger();
         QCOMPARE(s.commands(m), QStringList{cmd("dirty")});
-        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + "/" + kMainLog));
+        // The working copy's file goes at Apply (the other output page
+        // mirrors the folder up too).
+        QVERIFY(s.heldDeleted(kMainLog));
         QCOMPARE(s.modules(), QStringList{"al_out_0003.cfg|al_out_0003.cfg"});
         QCOMPARE(s.prop("currentFile"), QString());
         QCOMPARE(s.edit("okText")->text(), QString());
@@ -703,6 +705,7 @@ private slots:
         s.host->apply(kPage);
         s.host->pump();
         QVERIFY(!QFileInfo::exists(s.fx.repository() + "/" + kMainLog));
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + "/" + kMainLog));
     }
 
     // F4: a file opened before proc_def.cfg arrived keeps every section.
@@ -719,7 +722,7 @@ private slots:
         QCOMPARE(s.record("Gone"), QStringLiteral("Gone|||0|gone ok|||||"));
         s.child<QSpinBox>("zelkDriver")->setValue(43);
         s.page->activate(false);
-        QByteArray saved = s.fx.readWorkingCopy(kMainLog);
+        QByteArray saved = s.held(kMainLog);
         QVERIFY(saved.contains("zelk_log_driver=43\r\n"));
         QVERIFY(!section(saved, "Gone").isEmpty());
         QVERIFY(!section(saved, "PUMP1_FLOW").isEmpty());
@@ -729,11 +732,11 @@ private slots:
         QVERIFY(s.property("processesRead").toBool());
         QCOMPARE(s.record("Gone"), QString());
         QVERIFY(!s.record("ANY_PUMP").isEmpty());
-        QVERIFY(!section(s.fx.readWorkingCopy(kMainLog), "Gone").isEmpty());
+        QVERIFY(!section(s.held(kMainLog), "Gone").isEmpty());
         s.openOutput(QStringLiteral("Main log;PUMP1_FLOW"));
         s.edit("okText")->setText(QStringLiteral("now"));
         s.page->activate(false);
-        QVERIFY(section(s.fx.readWorkingCopy(kMainLog), "Gone").isEmpty());
+        QVERIFY(section(s.held(kMainLog), "Gone").isEmpty());
     }
 
     // F6: a file that cannot be read is never current and never written.
@@ -874,7 +877,7 @@ private slots:
         QVERIFY(s.record("PUMP1_TEMP").contains(QStringLiteral("|typed, not stored|")));
         QVERIFY(s.record("PUMP2_FLOW").startsWith(QStringLiteral("PUMP2_FLOW|DEV2|")));
         s.page->activate(false);
-        QVERIFY(section(s.fx.readWorkingCopy(kMainLog), "PUMP1_TEMP").contains("OK=typed, not stored\n"));
+        QVERIFY(section(s.held(kMainLog), "PUMP1_TEMP").contains("OK=typed, not stored\n"));
     }
 
     // The two bulk dialogs answered through the prompt seam: the texts of

@@ -9,6 +9,7 @@
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QStringList>
 #include <QTreeWidget>
@@ -61,6 +62,25 @@ struct OutputPageSession : PageSession
         g += editor()->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return g;
     }
+    // The bytes the page holds for a module file (path relative to the
+    // root): its own copy of a module it saved and did not apply yet, else
+    // the working copy's; empty when it deleted it.
+    QByteArray held(const QString &path) const
+    {
+        QString file;
+        QMetaObject::invokeMethod(page, "heldModuleFile", Qt::DirectConnection, Q_RETURN_ARG(QString, file),
+                                  Q_ARG(QString, path));
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool heldDeleted(const QString &path) const
+    {
+        QString file;
+        QMetaObject::invokeMethod(page, "heldModuleFile", Qt::DirectConnection, Q_RETURN_ARG(QString, file),
+                                  Q_ARG(QString, path));
+        return file == QLatin1String("deleted");
+    }
+
     // Opens an output (and a process: "name;process") as another page
     // would.
     void openOutput(const QString &context)

@@ -173,7 +173,7 @@ private slots:
         QVERIFY(s.invoke("selectSystem", {name}));
         s.host->pump();
         QCOMPARE(s.commands(m).filter(QRegularExpression("^(downloadFile|checkoutDir|lock) ")), sent);
-        QVERIFY(iniSection(s.fx.readWorkingCopy(kOutputsB + "/al_out_0001.cfg"), "ZELK_CONFIG").contains("Driver=9"));
+        QVERIFY(iniSection(s.held(kOutputsB + "/al_out_0001.cfg"), "ZELK_CONFIG").contains("Driver=9"));
         if (name == QLatin1String("B")) {
             QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main"));
             QCOMPARE(s.modules().size(), 2);
@@ -466,7 +466,7 @@ private slots:
         QVERIFY(s.host->isDirty(kPage));
         QCOMPARE(s.infodriver()->value(), 0);
         QCOMPARE(s.slotTexts(), (QStringList{"P1=", "P2=", "P3="}));
-        const QByteArray fresh = s.fx.readWorkingCopy(kOutputsB + "/al_out_0002.cfg");
+        const QByteArray fresh = s.held(kOutputsB + "/al_out_0002.cfg");
         QCOMPARE(iniSection(fresh, "ZELK_CONFIG"), QByteArray("[ZELK_CONFIG]\nDriver=0\n"));
         QCOMPARE(iniSection(fresh, "Process"), QByteArray("[Process]\n"));
         QVERIFY(fresh.contains("Module=alm_zelk_op\n"));
@@ -485,11 +485,11 @@ private slots:
         s.action("new")->trigger();
         // (al_out_0006 is taken by AL_OUT_0006.CFG, whatever its case.)
         QCOMPARE(s.prop("currentFile"), kOutputsB + "/al_out_0007.cfg");
-        QVERIFY(s.fx.readWorkingCopy(kOutputsB + "/al_out_0007.cfg").contains("Module=alm_zelk_opdb\n"));
+        QVERIFY(s.held(kOutputsB + "/al_out_0007.cfg").contains("Module=alm_zelk_opdb\n"));
         s.openOutput(QStringLiteral("Copy 1 of Main"));
         s.action("duplicate")->trigger();
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Copy 1 of Copy 1 of Main"));
-        QVERIFY(s.fx.readWorkingCopy(kOutputsB + "/al_out_0008.cfg").contains("Module=alm_zelk_opdb\n"));
+        QVERIFY(s.held(kOutputsB + "/al_out_0008.cfg").contains("Module=alm_zelk_opdb\n"));
     }
 
     // "Copy 1 of " and the name must fit the 255 characters the module list
@@ -519,14 +519,14 @@ private slots:
         if (copied) {
             QVERIFY(s.prompted(m).isEmpty());
             QCOMPARE(s.prop("currentFileName"), copyName);
-            QVERIFY(s.fx.readWorkingCopy(s.prop("currentFile")).contains("\nName=" + copyName.toLatin1() + "\n"));
+            QVERIFY(s.held(s.prop("currentFile")).contains("\nName=" + copyName.toLatin1() + "\n"));
         } else {
             QCOMPARE(s.prompted(m).size(), 1);
             QVERIFY2(s.prompted(m).at(0).contains("critical \"cZELK Output Editor\" \"No copy was made. The name "
                                                   "may not be longer than 255 characters"),
                      qPrintable(s.prompted(m).at(0)));
             QCOMPARE(s.prop("currentFile"), path);
-            QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + "/" + kOutputsB + "/al_out_0008.cfg"));
+            QVERIFY(s.held(kOutputsB + "/al_out_0008.cfg").isEmpty());
         }
         QCOMPARE(s.fileList()->topLevelItemCount(), rows + (copied ? 1 : 0));
     }
@@ -581,7 +581,7 @@ private slots:
             QVERIFY(s.commands(m).contains(cmd("lock", "config/devicetypes/B_" + text + ".xml")));
             // Written as it is listed.
             s.page->activate(false);
-            QVERIFY(s.fx.readWorkingCopy(kOutputsB + "/al_out_0001.cfg").contains("\nName=" + text.toLatin1() + "\n"));
+            QVERIFY(s.held(kOutputsB + "/al_out_0001.cfg").contains("\nName=" + text.toLatin1() + "\n"));
         }
     }
 
@@ -647,13 +647,48 @@ private slots:
         const int m = s.mark();
         s.action("delete")->trigger();
         QVERIFY(s.prompted(m).isEmpty());
-        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + kOutputsB + "/al_out_0001.cfg"));
+        // The working copy's file goes at Apply (the other output page
+        // mirrors the folder up too).
+        QVERIFY(s.heldDeleted(kOutputsB + "/al_out_0001.cfg"));
         QCOMPARE(s.modules(), QStringList{"Copy 1 of Main|al_out_0004.cfg"});
         QCOMPARE(s.prop("currentFile"), QString());
         QCOMPARE(s.commands(m), QStringList{cmd("dirty")});
+        // Chosen again before Apply, the system does not list it.
+        QVERIFY(s.invoke("selectSystem", {QStringLiteral("B")}));
+        QCOMPARE(s.modules(), QStringList{"Copy 1 of Main|al_out_0004.cfg"});
         s.host->apply(kPage);
         s.host->pump();
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + kOutputsB + "/al_out_0001.cfg"));
         QVERIFY(s.fx.readRepository(kOutputsB + "/al_out_0001.cfg").isEmpty());
+    }
+
+    // Without an open output the page shows its form's heading, as the
+    // database-output page does, never an empty one or the name of an
+    // output that is no longer open.
+    void headingWithoutOutput_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("delete") << QStringLiteral("delete");
+        QTest::newRow("another system") << QStringLiteral("North");
+        QTest::newRow("no system") << QString();
+        QTest::newRow("refused system") << QStringLiteral("..");
+    }
+    void headingWithoutOutput()
+    {
+        QFETCH(QString, step);
+        Session s;
+        QVERIFY(s.start(QStringLiteral("B")));
+        QCOMPARE(s.topLabel()->text(), QStringLiteral("<h1>Alarm ZELK Output</h1>"));
+        s.openOutput(QStringLiteral("Main"));
+        QCOMPARE(s.topLabel()->text(), QStringLiteral("<h1>Alarms ZELK Output - Main</h1>"));
+        if (step == QLatin1String("delete")) {
+            s.action("delete")->trigger();
+        } else {
+            QVERIFY(s.invoke("selectSystem", {step}));
+        }
+        s.host->pump();
+        QCOMPARE(s.prop("currentFile"), QString());
+        QCOMPARE(s.topLabel()->text(), QStringLiteral("<h1>Alarm ZELK Output</h1>"));
     }
 
     // A module file that cannot be written: the old file stays, the edit
@@ -725,7 +760,7 @@ private slots:
         QCOMPARE(s.gates(), QStringLiteral("10100"));
         const int m = s.mark();
         s.action("delete")->trigger();
-        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(s.heldDeleted(kOutputsB + "/al_out_0001.cfg"));
         QCOMPARE(s.modules(), QStringList{"Copy 1 of Main|al_out_0004.cfg"});
         QCOMPARE(s.commands(m), QStringList{cmd("dirty")});
     }

@@ -104,6 +104,45 @@ private slots:
         }
     }
 
+    // A slot typed with the script's "cell" goes through the list's own
+    // in-place editor and its commit, so it counts as a typed one: checked
+    // (shown as its number, or refused with the page's warning) and, when
+    // taken, a change that Apply writes and uploads.
+    void slotTypedInACell_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a slot") << QByteArray("25") << true;
+        QTest::newRow("a slot with a leading zero") << QByteArray("025") << true;
+        QTest::newRow("refused") << QByteArray("abc") << false;
+    }
+    void slotTypedInACell()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(bool, taken);
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QByteArray page = "\"" + kPage.toUtf8() + "\"";
+        const AppRun run = runOnNorth(temp, "Hall Panel;Hall_Door",
+                                      "cell " + page + " procList Hall_Door 4 " + typed + "\npump\n"
+                                      "dirty " + page + "\napply\npump\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const QStringList &t = run.transcript;
+        const QStringList warnings = t.filter(QStringLiteral("Valid entries are numbers between 0 and 4090"));
+        const QString repo = temp.filePath(QStringLiteral("state/repository/"));
+        const QString module = kNorth + QStringLiteral("outputs/al_out_0001.cfg");
+        if (taken) {
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+            QVERIFY(t.contains(QStringLiteral("ISDIRTY ") + page + QStringLiteral(" true")));
+            QVERIFY(t.contains(QStringLiteral("STATE ") + page + QStringLiteral(" clean")));
+            QVERIFY2(readFile(repo + module).contains("\nHall_Door=25\n"), readFile(repo + module).constData());
+        } else {
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY(t.contains(QStringLiteral("ISDIRTY ") + page + QStringLiteral(" false")));
+            QCOMPARE(readFile(repo + module), sample(module));
+        }
+    }
+
     void templateOutputOnANewDevice()
     {
         // The sample's output with a template, "Pump Alarms": its infodriver

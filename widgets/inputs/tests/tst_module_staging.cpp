@@ -1,7 +1,7 @@
 // The private folders of the input-module pages' unapplied modules
-// (widgets/inputs/modulestaging.h): a host that dies leaves its folder
+// (config_alarm_utilities/modules/modulestaging.h): a host that dies leaves its folder
 // behind; a later process removes it, and never a live one's.
-#include "widgets/inputs/modulestaging.h"
+#include "config_alarm_utilities/modules/modulestaging.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,15 +1,17 @@
 #pragma once
-// The module files an input-module page changed and did not apply yet.
-// The device-input page and the driver-status page share a system's inputs
-// folder in the working copy, and each page's Apply mirrors the whole folder
-// up: so a page never writes an unapplied module, nor removes a deleted one,
-// there. It writes its module files into a private folder of its own (the
-// same relative paths below it) and keeps the files it deleted as pending;
-// its Apply puts both into the working copy just before it mirrors the
-// folder up, and closing without Apply drops them.
+// The module files a page changed and did not apply yet. Two pages share a
+// folder of module files in the working copy (the device-input and the
+// driver-status pages a system's inputs folder, the device-output and the
+// database-output pages its outputs folder), and each page's Apply mirrors
+// the whole folder up: so a page never writes an unapplied module, nor
+// removes a deleted one, there. It writes its module files into a private
+// folder of its own (the same relative paths below it) and keeps the files
+// it deleted as pending; its Apply puts both into the working copy just
+// before it mirrors the folder up, and closing without Apply drops them.
 
 #include "files/folderlock.h"
 #include "config_alarm_utilities/modules/filestamp.h"
+#include "config_alarm_utilities/modules/modulenames.h"
 
 #include <QFileDevice>
 #include <QHash>
@@ -27,9 +29,13 @@ namespace zelk {
 class ModuleStaging
 {
 public:
+    // The number of a module file's path in its folder (-1: none).
+    using NumberOfPath = int (*)(const QString &path);
+
     // `owner` names the page among the pages of this process that keep
-    // new module files back (their numbers stay taken for each other).
-    explicit ModuleStaging(const QString &owner);
+    // new module files back (their numbers stay taken for each other);
+    // `debugPrefix` begins the page's debug lines.
+    explicit ModuleStaging(const QString &owner, const QString &debugPrefix = QStringLiteral("ZELK Acq :"));
     ~ModuleStaging();
     ModuleStaging(const ModuleStaging &) = delete;
     ModuleStaging &operator=(const ModuleStaging &) = delete;
@@ -76,7 +82,7 @@ public:
     QStringList deletedIn(const QString &dir) const;
     // The numbers of the new module files (not in the working copy) that
     // any page of this process keeps back in dir.
-    static QSet<int> reservedNumbers(const QString &dir);
+    static QSet<int> reservedNumbers(const QString &dir, NumberOfPath numberOf = moduleNumberOfPath);
 
     // Puts the page's module files of dir into the working copy (each
     // written atomically) and removes the files it deleted there, unless
@@ -109,6 +115,7 @@ private:
     void publish() const;
 
     const QString m_owner;
+    const QString m_prefix;
     // Held as long as m_dir is there (declared first: it goes after it).
     FolderLock m_lock;
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -1,7 +1,7 @@
-#include "widgets/inputs/modulestaging.h"
+#include "modulestaging.h"
 
-#include "config_alarm_utilities/modules/moduleframe.h"
-#include "config_alarm_utilities/modules/modulenames.h"
+#include "moduleframe.h"
+#include "modulenames.h"
 #include "files/readonlyfile.h"
 
 #include <QCoreApplication>
@@ -37,7 +37,8 @@ QString dirOf(const QString &path)
 
 } // namespace
 
-ModuleStaging::ModuleStaging(const QString &owner) : m_owner(owner)
+ModuleStaging::ModuleStaging(const QString &owner, const QString &debugPrefix)
+    : m_owner(owner), m_prefix(debugPrefix)
 {
 }
 
@@ -67,7 +68,7 @@ QString ModuleStaging::root()
                 error.clear();
         }
         if (!error.isEmpty() || !m_dir->isValid()) {
-            qWarning().noquote() << "ZELK Acq :No private folder for unapplied modules -" << error;
+            qWarning().noquote() << m_prefix + QStringLiteral("No private folder for unapplied modules -") << error;
             m_dir.reset();
             m_lock.unlock();
             return QString();
@@ -171,7 +172,7 @@ QStringList ModuleStaging::deletedIn(const QString &dir) const
     return paths;
 }
 
-QSet<int> ModuleStaging::reservedNumbers(const QString &dir)
+QSet<int> ModuleStaging::reservedNumbers(const QString &dir, NumberOfPath numberOf)
 {
     QSet<int> numbers;
     const QObject *app = QCoreApplication::instance();
@@ -185,7 +186,7 @@ QSet<int> ModuleStaging::reservedNumbers(const QString &dir)
         const QStringList paths = app->property(name.constData()).toStringList();
         for (const QString &path : paths) {
             if (dirOf(path).compare(dir, Qt::CaseInsensitive) == 0)
-                numbers.insert(moduleNumberOfPath(path));
+                numbers.insert(numberOf(path));
         }
     }
     return numbers;
@@ -214,7 +215,7 @@ ModuleStaging::Applied ModuleStaging::commit(const QString &rootDir, const QStri
         if (FileStamp::of(rootDir + QLatin1Char('/') + path) != m_deleted.value(path)) {
             // Changed since the delete (another page applied it), or gone
             // already: left as it is.
-            qDebug().noquote() << "ZELK Acq :Not removed, changed since it was deleted -" << path;
+            qDebug().noquote() << m_prefix + QStringLiteral("Not removed, changed since it was deleted -") << path;
             m_deleted.remove(path);
             continue;
         }
@@ -235,7 +236,7 @@ ModuleStaging::Applied ModuleStaging::commit(const QString &rootDir, const QStri
     QHash<QString, QByteArray> bytesOf;
     QList<Original> originals;
     const auto fail = [&](QStringList &list, const QString &path, const QString &error) {
-        qWarning().noquote() << "ZELK Acq :Cannot apply" << path << "-" << error;
+        qWarning().noquote() << m_prefix + QStringLiteral("Cannot apply") << path << "-" << error;
         list << path;
     };
     for (const QString &path : writes) {
@@ -322,7 +323,7 @@ void ModuleStaging::restore(const QString &rootDir, const QString &kept, const O
         QFile::setPermissions(local, original.permissions);
     }
     if (!back)
-        qWarning().noquote() << "ZELK Acq :Cannot put back" << original.path << "-" << error;
+        qWarning().noquote() << m_prefix + QStringLiteral("Cannot put back") << original.path << "-" << error;
     // The page's copy or delete stood over the file as it was: it stands
     // over the file put back (its time may not have come back exactly).
     const FileStamp now = FileStamp::of(local);
