@@ -150,26 +150,28 @@ void ModuleStaging::forget(const QString &path)
     publish();
 }
 
-QStringList ModuleStaging::stagedIn(const QString &dir) const
+namespace {
+// The paths of one folder among the keys, in name order.
+QStringList pathsIn(const QHash<QString, FileStamp> &byPath, const QString &dir)
 {
     QStringList paths;
-    for (auto it = m_staged.cbegin(); it != m_staged.cend(); ++it) {
+    for (auto it = byPath.cbegin(); it != byPath.cend(); ++it) {
         if (dirOf(it.key()) == dir)
             paths << it.key();
     }
     paths.sort();
     return paths;
 }
+}
+
+QStringList ModuleStaging::stagedIn(const QString &dir) const
+{
+    return pathsIn(m_staged, dir);
+}
 
 QStringList ModuleStaging::deletedIn(const QString &dir) const
 {
-    QStringList paths;
-    for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it) {
-        if (dirOf(it.key()) == dir)
-            paths << it.key();
-    }
-    paths.sort();
-    return paths;
+    return pathsIn(m_deleted, dir);
 }
 
 QSet<int> ModuleStaging::reservedNumbers(const QString &dir, NumberOfPath numberOf)
