@@ -265,8 +265,15 @@ void HostSession::uploadReply(const config_plugin_reply &reply)
         return;
     if (answer.what == TransferLedger::Upload::Failed)
         emit uploadFailed(answer.path, reply.error);
+    else if (m_document)
+        m_document->uploaded(answer.path, m_ledger);
+    cleanIfDone();
+}
+
+bool HostSession::cleanIfDone()
+{
     if (!m_ledger.isClean())
-        return;
+        return false;
     if (m_document)
         m_document->applied();
     if (m_dirty) {
@@ -274,6 +281,7 @@ void HostSession::uploadReply(const config_plugin_reply &reply)
         send(QStringLiteral("clean"), QString());
     }
     emit cleaned();
+    return true;
 }
 
 // --- Dirty, Apply, clean ---------------------------------------------------------

@@ -51,6 +51,11 @@ public:
     }
     bool knownWithoutDownload(const QString &path) const override { return known.contains(path); }
     void applied() override { ++appliedCount; }
+    QStringList uploadedPaths;   // "path" and "+ more waiting"
+    void uploaded(const QString &path, const TransferLedger &books) override
+    {
+        uploadedPaths << (books.isUploadPending(path) ? path + " + more waiting" : path);
+    }
 
     void change() { emit changed(); }
 };
@@ -170,6 +175,9 @@ private slots:
     void applyUploadsOnlyWhatIsHeld();
     void closeGivesEveryLockBack();
     void systemsAndOtherReplies();
+    void eachUploadAnsweredIsTold();
+    void cleanAtOnceWhenNothingWasSent_data();
+    void cleanAtOnceWhenNothingWasSent();
 };
 
 // What the page holds after a checkout of a file and of a folder, and the
@@ -478,6 +486,68 @@ void tst_HostSession::systemsAndOtherReplies()
     Rig rig;
     rig.play({"dir 0 config/alarms North,South", "dir 1 config/alarms why", "navigate 0 x"});
     QCOMPARE(rig.events, QStringList({"systems North,South", "other navigate"}));
+}
+
+// The document hears each upload answered with success (and whether
+// another of the same path still waits), never a refused one.
+void tst_HostSession::eachUploadAnsweredIsTold()
+{
+    Rig rig;
+    rig.put(kFile);
+    rig.checkOut();
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.document.toUpload = {{kDir, true}, {kFile, false}};
+    rig.document.change();
+    rig.session.apply();
+    rig.session.apply();   // the file and the folder pending twice
+    rig.play({"upload 0 " + kFile, "upload 1 " + kDir + " full", "upload 0 " + kFile.toUpper(),
+              "upload 3 " + kDir, "upload 0 config/other.xml"});
+    QCOMPARE(rig.document.uploadedPaths, QStringList({kFile + " + more waiting", kFile, kDir}));
+}
+
+// An apply that sends nothing leaves the page clean at once when the page
+// asks (cleanIfDone), unless the save failed or an earlier upload waits.
+void tst_HostSession::cleanAtOnceWhenNothingWasSent_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("earlierUploadWaits");
+    QTest::addColumn<QStringList>("commands");
+
+    QTest::newRow("dirty") << true << true << false << QStringList {"clean"};
+    QTest::newRow("never dirty") << false << true << false << QStringList {};
+    QTest::newRow("save failed") << true << false << false << QStringList {};
+    QTest::newRow("an upload waits") << true << true << true << QStringList {};
+}
+
+void tst_HostSession::cleanAtOnceWhenNothingWasSent()
+{
+    QFETCH(bool, dirty);
+    QFETCH(bool, saved);
+    QFETCH(bool, earlierUploadWaits);
+    QFETCH(QStringList, commands);
+
+    Rig rig;
+    rig.put(kFile);
+    rig.session.askFile("checkoutFile", kFile);
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile});
+    if (earlierUploadWaits) {
+        rig.document.toUpload = {{kFile, false}};
+        rig.session.apply();
+        rig.document.toUpload.clear();
+    }
+    if (dirty)
+        rig.document.change();
+    rig.takeCommands();
+    rig.events.clear();
+    rig.document.saveResult = saved;
+    QCOMPARE(rig.session.apply(), saved);
+    const bool clean = commands.contains("clean") || (!dirty && saved && !earlierUploadWaits);
+    QCOMPARE(rig.session.cleanIfDone(), clean);
+    QCOMPARE(rig.takeCommands(), commands);
+    QCOMPARE(rig.events, clean ? QStringList {"cleaned"} : QStringList {});
+    QCOMPARE(rig.document.appliedCount, clean ? 1 : 0);
+    QCOMPARE(rig.session.isDirty(), dirty && !clean);
 }
 
 QTEST_GUILESS_MAIN(tst_HostSession)
