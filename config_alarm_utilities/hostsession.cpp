@@ -27,7 +27,12 @@ void appendOnce(QStringList &list, const QString &path)
 } // namespace
 
 HostSession::HostSession(const QString &rootDir, TransferPolicy policy, QObject *parent)
-    : QObject(parent), m_rootDir(rootDir), m_ledger(std::move(policy))
+    : QObject(parent),
+      m_rootDir(rootDir),
+      m_ledger(std::move(policy)),
+      m_refetch(
+          m_ledger, [this](const QString &word, const QString &path) { send(word, path); },
+          [this](const QString &dir, const QStringList &names) { emit folderNotUploaded(dir, names); })
 {
 }
 
@@ -84,12 +89,19 @@ bool HostSession::isWanted(const PageDocument::Request &request)
 
 bool HostSession::request(const PageDocument::Request &request)
 {
-    if (!isWanted(request))
+    if (!isWanted(request)) {
+        // Files of the folder that did not arrive are asked for again.
+        if (request.isDir && !request.path.isEmpty())
+            m_refetch.requestAgain(request.path);
         return false;
-    if (request.isDir)
+    }
+    if (request.isDir) {
+        // The transfer reports anew which of its files do not arrive.
+        m_refetch.forgetDir(request.path);
         askDir(request.word, request.path);
-    else
+    } else {
         askFile(request.word, request.path);
+    }
     return true;
 }
 
@@ -187,6 +199,8 @@ void HostSession::downloadReply(const config_plugin_reply &reply)
         }
         const QString folder = replyFolderOfFile(m_askedDirs, reply.value);
         if (!folder.isEmpty()) {
+            // A file that was missing: its folder may go up now.
+            m_refetch.arrived(reply.value);
             emit folderFileArrived(folder, reply.value);
             return;
         }
@@ -215,8 +229,11 @@ void HostSession::downloadReply(const config_plugin_reply &reply)
         }
         // A folder, or a file of a folder checked out; a folder only read
         // ("syncDirDownload") is taken as it comes.
-        if (m_askedDirs.contains(reply.value) || !replyFolderOfFile(m_checkoutDirs, reply.value).isEmpty()
-            || m_ledger.policy().reportUnasked) {
+        const bool ofFolder = !replyFolderOfFile(m_checkoutDirs, reply.value).isEmpty();
+        if (m_askedDirs.contains(reply.value) || ofFolder || m_ledger.policy().reportUnasked) {
+            // The folder is not mirrored up without it.
+            if (ofFolder)
+                m_refetch.failed(reply.value);
             emit downloadFailed(reply.value, reply);
             return;
         }
@@ -338,8 +355,15 @@ void HostSession::sendUploads(const QList<PageDocument::Upload> &uploads)
             // A folder goes up only whole, and only while its lock is held.
             if (!m_ledger.isDirLocked(upload.path) || !m_ledger.isDirLoaded(upload.path))
                 continue;
-            m_ledger.uploadSent(upload.path);
-            send(QStringLiteral("syncDirUpload"), upload.path);
+            // What the document keeps of it goes into the working copy
+            // now, just before it is mirrored up; a folder that did not
+            // take it does not go up.
+            if (m_document && !m_document->saveFolder(upload.path)) {
+                m_ledger.applyFailed();
+                continue;
+            }
+            // Files of it that did not arrive are asked for first.
+            m_refetch.upload(upload.path, upload.askMissingAgain);
         } else {
             // A file not in the working copy has nothing to send.
             if (!m_ledger.isHeld(upload.path) || !QFileInfo(m_rootDir + QLatin1Char('/') + upload.path).isFile())

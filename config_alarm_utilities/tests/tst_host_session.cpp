@@ -35,6 +35,8 @@ public:
     int saves = 0;
     int appliedCount = 0;
     bool uploadsAskedUnsaved = false;
+    QStringList unsavedFolders;   // saveFolder fails for these
+    QStringList savedFolders;
 
     QList<Request> needs(const QString &) const override { return wanted; }
     void load(const QString &path) override { loaded << path; }
@@ -44,6 +46,11 @@ public:
         return saveResult;
     }
     bool isModified() const override { return false; }
+    bool saveFolder(const QString &dir) override
+    {
+        savedFolders << dir;
+        return !unsavedFolders.contains(dir);
+    }
     QList<Upload> uploads(const TransferLedger &, bool saved) const override
     {
         const_cast<FakeDocument *>(this)->uploadsAskedUnsaved = !saved;
@@ -96,6 +103,9 @@ struct Rig
                          [this](const QString &p, const config_plugin_reply &) { events << "refused " + p; });
         QObject::connect(&session, &HostSession::uploadFailed,
                          [this](const QString &p, const QString &e) { events << "uploadFailed " + p + ' ' + e; });
+        QObject::connect(&session, &HostSession::folderNotUploaded, [this](const QString &d, const QStringList &n) {
+            events << "notUploaded " + d + ' ' + n.join(',');
+        });
         QObject::connect(&session, &HostSession::cleaned, [this] { events << "cleaned"; });
         QObject::connect(&session, &HostSession::systemNames, [this](const QString &n) { events << "systems " + n; });
         QObject::connect(&session, &HostSession::otherReply,
@@ -169,6 +179,10 @@ private slots:
     void dirtyOnceCleanWhenEveryUploadSucceeded_data();
     void dirtyOnceCleanWhenEveryUploadSucceeded();
     void applyUploadsOnlyWhatIsHeld();
+    void aFolderGoesUpOnlyWhole_data();
+    void aFolderGoesUpOnlyWhole();
+    void aFolderTheDocumentCouldNotSaveStaysDown();
+    void missingFilesAreAskedAgainWhenTheFolderIsRequested();
     void closeGivesEveryLockBack();
     void systemsAndOtherReplies();
     void givenBackLocks_data();
@@ -458,6 +472,119 @@ void tst_HostSession::applyUploadsOnlyWhatIsHeld()
     QCOMPARE(rig.takeCommands(),
              QStringList({"syncDirUpload " + kDir, "syncDirUpload " + otherDir, "uploadFile " + kFile}));
     QCOMPARE(rig.session.ledger().pendingUploadCount(), 3);
+}
+
+// A folder a file of which did not arrive is never mirrored up without it:
+// Apply asks for the file again (for the page's current folder) and sends
+// the folder once it came; when it fails again, or is not asked again,
+// the folder is not uploaded, the page is told and stays dirty.
+void tst_HostSession::aFolderGoesUpOnlyWhole_data()
+{
+    QTest::addColumn<bool>("askAgain");
+    QTest::addColumn<QStringList>("beforeApply");
+    QTest::addColumn<QStringList>("applySends");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("thenSends");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("clean");
+
+    const QString upload = "syncDirUpload " + kDir;
+    const QString again = "downloadFile " + kOut1;
+    const QString notUploaded = "notUploaded " + kDir + " al_out_0001.cfg";
+    QTest::newRow("asked again, arrives") << true << QStringList {} << QStringList {again}
+                                          << QStringList {"download 0 " + kOut1, "upload 3 " + kDir}
+                                          << QStringList {upload, "clean"} << QStringList {"cleaned"} << true;
+    QTest::newRow("asked again, fails again")
+        << true << QStringList {} << QStringList {again} << QStringList {"download 1 " + kOut1 + " gone"}
+        << QStringList {} << QStringList {notUploaded} << false;
+    QTest::newRow("not asked again") << false << QStringList {} << QStringList {} << QStringList {}
+                                     << QStringList {} << QStringList {notUploaded} << false;
+    QTest::newRow("arrived late, before the apply")
+        << false << QStringList {"download 0 " + kOut1} << QStringList {upload} << QStringList {"upload 3 " + kDir}
+        << QStringList {"clean"} << QStringList {"cleaned"} << true;
+}
+
+void tst_HostSession::aFolderGoesUpOnlyWhole()
+{
+    QFETCH(bool, askAgain);
+    QFETCH(QStringList, beforeApply);
+    QFETCH(QStringList, applySends);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, thenSends);
+    QFETCH(QStringList, events);
+    QFETCH(bool, clean);
+
+    Rig rig;
+    rig.checkOut();
+    rig.play({"download 0 " + kOut2, "download 1 " + kOut1 + " busy", "download 3 " + kDir, "lock 0 " + kDir});
+    QCOMPARE(rig.session.missing().files(), QStringList {kOut1});
+    rig.play(beforeApply);
+    rig.events.clear();
+    rig.document.change();
+    rig.takeCommands();
+
+    rig.document.toUpload = {{kDir, true, askAgain}};
+    QVERIFY(rig.session.apply());
+    QCOMPARE(rig.takeCommands(), applySends);
+    rig.play(answers);
+    QCOMPARE(rig.takeCommands(), thenSends);
+    QStringList seen = rig.events;
+    seen.removeAll("failed " + kOut1);
+    seen.removeAll("inFolder " + kDir + ' ' + kOut1);
+    QCOMPARE(seen, events);
+    QCOMPARE(rig.session.isDirty(), !clean);
+    QCOMPARE(rig.session.ledger().pendingUploadCount(), 0);
+}
+
+// A folder whose kept files the document could not put into the working
+// copy does not go up, and the apply fails; the other uploads go.
+void tst_HostSession::aFolderTheDocumentCouldNotSaveStaysDown()
+{
+    Rig rig;
+    rig.put(kFile);
+    rig.checkOut();
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.document.change();
+    rig.takeCommands();
+    rig.document.unsavedFolders << kDir;
+    rig.document.toUpload = {{kDir, true}, {kFile, false}};
+    QVERIFY(rig.session.apply());
+    QCOMPARE(rig.document.savedFolders, QStringList {kDir});
+    QCOMPARE(rig.takeCommands(), QStringList {"uploadFile " + kFile});
+    rig.play({"upload 0 " + kFile});
+    QCOMPARE(rig.takeCommands(), QStringList {});
+    QVERIFY(rig.session.isDirty());
+
+    // Taken the next time: up, and clean once answered.
+    rig.document.unsavedFolders.clear();
+    rig.session.apply();
+    QCOMPARE(rig.takeCommands(), QStringList({"syncDirUpload " + kDir, "uploadFile " + kFile}));
+    rig.play({"upload 3 " + kDir, "upload 0 " + kFile});
+    QCOMPARE(rig.takeCommands(), QStringList {"clean"});
+}
+
+// A folder requested again while it is there asks for its missing files
+// again (once until they answer); checked out again, it learns them anew.
+void tst_HostSession::missingFilesAreAskedAgainWhenTheFolderIsRequested()
+{
+    Rig rig;
+    const PageDocument::Request checkout {"checkoutDir", kDir, true};
+    QVERIFY(rig.session.request(checkout));
+    rig.play({"download 1 " + kOut1 + " busy", "download 3 " + kDir});
+    rig.takeCommands();
+    QVERIFY(!rig.session.request(checkout));
+    QVERIFY(!rig.session.request(checkout));
+    QCOMPARE(rig.takeCommands(), QStringList {"downloadFile " + kOut1});
+    rig.play({"download 1 " + kOut1 + " busy"});
+    QVERIFY(!rig.session.request(checkout));
+    QCOMPARE(rig.takeCommands(), QStringList {"downloadFile " + kOut1});
+
+    // The folder's lock refused: checked out again, nothing missing until
+    // its files report again.
+    rig.play({"lock 1 " + kDir + " user"});
+    QVERIFY(rig.session.request(checkout));
+    QCOMPARE(rig.takeCommands(), QStringList {"checkoutDir " + kDir});
+    QVERIFY(rig.session.missing().files().isEmpty());
 }
 
 // At close the folders go back first, then the files named first, then the
