@@ -37,11 +37,15 @@ public:
     };
 
     // What apply uploads: a folder whole ("syncDirUpload"), a file alone
-    // ("uploadFile").
+    // ("uploadFile"). A folder some files of which did not arrive goes up
+    // only once they came: with askMissingAgain (the page's current
+    // folder) they are asked for again first; without, or when one fails
+    // again, the folder is not uploaded and the apply fails.
     struct Upload
     {
         QString path;
         bool isDir = false;
+        bool askMissingAgain = false;
     };
 
     // The files and folders the document needs of the tree for `system`
@@ -63,6 +67,17 @@ public:
 
     virtual bool isModified() const = 0;
 
+    // Apply, just before the folder dir goes up: what the document keeps
+    // of it outside the working copy (module files the page wrote or
+    // deleted and did not apply) goes into it. False when that could not
+    // be done (the user was told): the folder does not go up and the apply
+    // fails.
+    virtual bool saveFolder(const QString &dir)
+    {
+        Q_UNUSED(dir)
+        return true;
+    }
+
     // What apply uploads, in order, after save() answered `saved`;
     // `books` tells what the page holds (the folders in the order their
     // locks came, the files as they were held). The session sends only
@@ -78,15 +93,6 @@ public:
     {
         Q_UNUSED(path)
         return false;
-    }
-
-    // One upload of path was answered with success; `books` tells whether
-    // another upload of it still waits (an apply sent it again). A document
-    // that uploads only what it wrote forgets what the repository has now.
-    virtual void uploaded(const QString &path, const TransferLedger &books)
-    {
-        Q_UNUSED(path)
-        Q_UNUSED(books)
     }
 
     // Every upload of the last apply was answered with success and nothing

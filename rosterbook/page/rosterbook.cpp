@@ -23,8 +23,9 @@ rosterbook::rosterbook(const QString &rootDir, const QString &name, const QStrin
 {
     panel = new rosterbookDlg(rootDir, this, "rosterbookDlg");
     panel->show();
-    doc = new RosterDocument(rootDir, panel, this);
+    doc = new RosterDocument(rootDir, session.ledger(), panel, this);
     session.setDocument(doc);
+    connect(&session, &zelk::HostSession::uploadSucceeded, doc, &RosterDocument::uploaded);
     // Every change the panel reports makes the page dirty and counts
     // against the next clean.
     connect(panel, &rosterbookDlg::command, this, [this](const QString &op, const QString &arg) {

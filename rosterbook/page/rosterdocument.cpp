@@ -6,8 +6,9 @@
 
 namespace rosterbook {
 
-RosterDocument::RosterDocument(const QString &rootDir, rosterbookDlg *panel, QObject *parent)
-    : zelk::PageDocument(parent), m_rootDir(rootDir), m_panel(panel)
+RosterDocument::RosterDocument(const QString &rootDir, const zelk::TransferLedger &books,
+                               rosterbookDlg *panel, QObject *parent)
+    : zelk::PageDocument(parent), m_rootDir(rootDir), m_books(books), m_panel(panel)
 {
 }
 
@@ -126,9 +127,9 @@ QList<zelk::PageDocument::Upload> RosterDocument::uploads(const zelk::TransferLe
     return {{kInstancesFile, false}};
 }
 
-void RosterDocument::uploaded(const QString &path, const zelk::TransferLedger &books)
+void RosterDocument::uploaded(const QString &path)
 {
-    if (!books.isUploadPending(path))
+    if (!m_books.isUploadPending(path))
         m_uploadOwed = false;   // the repository has the list as written last
 }
 

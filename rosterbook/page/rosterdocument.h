@@ -21,7 +21,9 @@ class RosterDocument : public zelk::PageDocument
     Q_OBJECT
 
 public:
-    RosterDocument(const QString &rootDir, rosterbookDlg *panel, QObject *parent = nullptr);
+    // `books` is the session's ledger (what the page holds).
+    RosterDocument(const QString &rootDir, const zelk::TransferLedger &books, rosterbookDlg *panel,
+                   QObject *parent = nullptr);
 
     // The device type list read, the instance list checked out, each until
     // it has loaded.
@@ -30,7 +32,9 @@ public:
     bool save() override;
     bool isModified() const override;
     QList<Upload> uploads(const zelk::TransferLedger &books, bool saved) const override;
-    void uploaded(const QString &path, const zelk::TransferLedger &books) override;
+    // An upload of path was answered with success (the session's
+    // uploadSucceeded).
+    void uploaded(const QString &path);
 
     bool isTypesLoaded() const { return m_typesLoaded; }
     // The instance list arrived and was read (its lock may be pending).
@@ -59,6 +63,7 @@ private:
     bool loadTypes();
 
     QString m_rootDir;
+    const zelk::TransferLedger &m_books;
     QPointer<rosterbookDlg> m_panel;
     bool m_typesLoaded = false;
     bool m_instancesHeld = false;

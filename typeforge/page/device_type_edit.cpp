@@ -44,6 +44,7 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
 
     doc = new TypeDocument(rootDir, session.ledger(), form, typeList, this);
     session.setDocument(doc);
+    connect(&session, &zelk::HostSession::uploadSucceeded, doc, &TypeDocument::uploaded);
     connect(typeList, &toolWindow::typeCreated, doc, &TypeDocument::noteNewType);
     connect(doc, &TypeDocument::stateChanged, this, &device_type_edit::updateState);
     zelk::showNoticesOf(doc, this);

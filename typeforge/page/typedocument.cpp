@@ -208,7 +208,7 @@ QList<zelk::PageDocument::Upload> TypeDocument::uploads(const zelk::TransferLedg
     return out;
 }
 
-void TypeDocument::uploaded(const QString &path, const zelk::TransferLedger &)
+void TypeDocument::uploaded(const QString &path)
 {
     // The repository has the file as this page last wrote it.
     if (m_owedUploads.value(path) == m_uploadedWrite.value(path))

@@ -48,7 +48,9 @@ public:
     QList<Upload> uploads(const zelk::TransferLedger &books, bool saved) const override;
     // A type made by New in this page's life: no file yet.
     bool knownWithoutDownload(const QString &path) const override;
-    void uploaded(const QString &path, const zelk::TransferLedger &books) override;
+    // An upload of path was answered with success (the session's
+    // uploadSucceeded).
+    void uploaded(const QString &path);
 
     // The type shown (asked for, or loaded); empty when none.
     QString currentType() const { return m_currentType; }
