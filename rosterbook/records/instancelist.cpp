@@ -1,5 +1,7 @@
 #include "instancelist.h"
 
+#include "config_alarm_utilities/devicemodelnames.h"
+
 #include "rosterbook/logging.h"
 
 #include <QFile>
@@ -17,17 +19,7 @@ namespace rosterbook {
 
 namespace {
 
-const QString kInstances = QStringLiteral("instances");
-const QString kInstance = QStringLiteral("instance");
-const QString kGroup = QStringLiteral("group");
-const QString kDevicetypes = QStringLiteral("devicetypes");
-const QString kType = QStringLiteral("type");
-const QString kId = QStringLiteral("id");
-const QString kAltId = QStringLiteral("alt_id");
-const QString kRef = QStringLiteral("ref");
-const QString kLocation = QStringLiteral("location");
-const QString kComposite = QStringLiteral("composite");
-const QString kMember = QStringLiteral("instance");
+using namespace zelk::devicemodel;
 
 // Calls f for each `instance` child of root, in order.
 template <class F>
