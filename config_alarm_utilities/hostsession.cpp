@@ -63,7 +63,7 @@ void HostSession::askDir(const QString &word, const QString &path)
     send(word, path);
 }
 
-bool HostSession::request(const PageDocument::Request &request)
+bool HostSession::isWanted(const PageDocument::Request &request)
 {
     if (request.path.isEmpty())
         return false;
@@ -71,10 +71,7 @@ bool HostSession::request(const PageDocument::Request &request)
         // A folder whose lock was refused is checked out again.
         if (m_ledger.takeRefused(request.path))
             m_ledger.forgetDir(request.path);
-        if (m_ledger.isDirLoaded(request.path))
-            return false;
-        askDir(request.word, request.path);
-        return true;
+        return !m_ledger.isDirLoaded(request.path);
     }
     const bool there = isDownloadWord(request.word) ? m_ledger.hasArrived(request.path)
                                                     : m_ledger.isHeld(request.path);
@@ -82,7 +79,17 @@ bool HostSession::request(const PageDocument::Request &request)
         return false;
     m_ledger.takeRefused(request.path);
     m_ledger.takeFailed(request.path);
-    askFile(request.word, request.path);
+    return true;
+}
+
+bool HostSession::request(const PageDocument::Request &request)
+{
+    if (!isWanted(request))
+        return false;
+    if (request.isDir)
+        askDir(request.word, request.path);
+    else
+        askFile(request.word, request.path);
     return true;
 }
 
@@ -204,7 +211,9 @@ void HostSession::downloadReply(const config_plugin_reply &reply)
             emit downloadFailed(file, reply);
             return;
         }
-        if (m_askedDirs.contains(reply.value) || !replyFolderOfFile(m_askedDirs, reply.value).isEmpty()) {
+        // A folder, or a file of a folder checked out; a folder only read
+        // ("syncDirDownload") is taken as it comes.
+        if (m_askedDirs.contains(reply.value) || !replyFolderOfFile(m_checkoutDirs, reply.value).isEmpty()) {
             emit downloadFailed(reply.value, reply);
             return;
         }

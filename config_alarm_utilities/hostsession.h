@@ -68,8 +68,8 @@ public:
     void askDir(const QString &word, const QString &path);
     // Asks for what is not there yet: a file unless it arrived (a download)
     // or is held (a checkout or lock), a folder unless its transfer was
-    // done. A refused lock or failed download is forgotten and asked
-    // again; a folder whose lock was refused is checked out again. True
+    // done. A refused lock or failed download is forgotten first (asked
+    // again); a folder whose lock was refused is checked out again. True
     // when the command was sent.
     bool request(const PageDocument::Request &request);
     // Every need of the document for `system` (request for each).
@@ -121,8 +121,8 @@ signals:
     // An asked folder's transfer completed.
     void dirLoaded(const QString &dir);
     // A download the page asked for failed: a file (a lock granted for it
-    // went back already), a folder or a file of an asked folder. The page
-    // shows its box.
+    // went back already), a folder, or a file of a folder it checked out.
+    // The page shows its box.
     void downloadFailed(const QString &path, const config_plugin_reply &reply);
     void lockGranted(const QString &path, bool isDir);
     // The page shows its box; the path is asked again at the next request.
@@ -137,6 +137,8 @@ signals:
     void otherReply(const config_plugin_reply &reply);
 
 private:
+    // Whether request() must send it (forgetting a refusal or failure).
+    bool isWanted(const PageDocument::Request &request);
     void downloadReply(const config_plugin_reply &reply);
     void lockReply(const config_plugin_reply &reply);
     void uploadReply(const config_plugin_reply &reply);

@@ -273,6 +273,11 @@ void tst_HostSession::onlyWhatWasAskedIsTaken_data()
     QTest::newRow("folder failed") << "download 1 " + kDir << QStringList {"failed " + kDir} << QStringList {};
     QTest::newRow("file of the folder failed") << "download 1 " + kOut1 << QStringList {"failed " + kOut1}
                                                << QStringList {};
+    QTest::newRow("file of a folder only read failed") << "download 1 " + kSynced + "/a.xml" << QStringList {}
+                                                       << QStringList {};
+    QTest::newRow("file of a folder only read") << "download 0 " + kSynced + "/a.xml"
+                                                << QStringList {"inFolder " + kSynced + ' ' + kSynced + "/a.xml"}
+                                                << QStringList {};
     QTest::newRow("file not asked") << "download 0 config/other.cfg" << QStringList {} << QStringList {};
     QTest::newRow("failure not asked") << "download 1 config/other.cfg" << QStringList {} << QStringList {};
     QTest::newRow("lock not asked") << "lock 0 config/other.cfg" << QStringList {} << QStringList {};

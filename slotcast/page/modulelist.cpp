@@ -80,7 +80,7 @@ QStringList slotcast::listLockList() const
 {
     QStringList list;
     for (const QLatin1String file : {kDeviceTypesList, kInstancesList}) {
-        if (transfers.isHeld(file))
+        if (transfers().isHeld(file))
             list << file;
     }
     return list;

@@ -1,7 +1,9 @@
 #include "outputmodulepage.h"
 
+#include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/localdirs.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"
 #include "widgets/modulelistview.h"
 
@@ -17,9 +19,27 @@
 namespace zelk {
 
 OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                                   const QString &aboutText, DockOrder dockOrder)
-    : config_plugin_base(rootDir, name, reservedText), m_about(aboutText), m_dockOrder(dockOrder)
+                                   const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix)
+    : config_plugin_base(rootDir, name, reservedText),
+      m_session(new HostSession(rootDir, TransferPolicy {0, 3, debugPrefix}, this)),
+      m_about(aboutText),
+      m_dockOrder(dockOrder)
 {
+    connect(m_session, &HostSession::command, this, &OutputModulePage::command);
+    connect(m_session, &HostSession::lockRefused, this, [this](const QString &, const config_plugin_reply &reply) {
+        reportLockRefused(this, reply);
+        updateLockState();
+    });
+    connect(m_session, &HostSession::uploadFailed, this,
+            [this](const QString &path, const QString &error) { reportUploadFailed(this, path, error); });
+    connect(m_session, &HostSession::fileArrived, this, [this](const QString &path) { fileCame(path); });
+    connect(m_session, &HostSession::folderFileArrived, this,
+            [this](const QString &dir, const QString &path) { folderFileCame(dir, path); });
+    connect(m_session, &HostSession::dirLoaded, this, [this](const QString &dir) { folderDone(dir); });
+    connect(m_session, &HostSession::downloadFailed, this,
+            [this](const QString &path, const config_plugin_reply &reply) { downloadFailed(path, reply); });
+    connect(m_session, &HostSession::lockGranted, this,
+            [this](const QString &path, bool isDir) { lockCame(path, isDir); });
 }
 
 OutputModulePage::~OutputModulePage()
@@ -55,26 +75,37 @@ QString OutputModulePage::about()
 
 bool OutputModulePage::isDirty()
 {
-    return dirty;
+    return m_session->isDirty();
+}
+
+void OutputModulePage::commandReply(config_plugin_reply *reply)
+{
+    if (reply)
+        m_session->commandReply(*reply);
 }
 
 void OutputModulePage::send(const QString &word, const QString &arg)
 {
-    emit command(word, arg);
+    m_session->send(word, arg);
 }
 
-void OutputModulePage::askFile(const QString &word, const QString &path)
+OutputModulePage::SystemFiles OutputModulePage::requestSystem(const QString &system)
 {
-    if (!askedFiles.contains(path))
-        askedFiles << path;
-    send(word, path);
+    SystemFiles there;
+    there.processesThere = !m_session->request(outputpage::processFileRequest(system));
+    there.folderThere = !m_session->request(outputpage::outputsFolderRequest(system));
+    return there;
 }
 
-void OutputModulePage::askDir(const QString &word, const QString &path)
+void OutputModulePage::useDocument(PageDocument *document, CSitepick *selector)
 {
-    if (!askedDirs.contains(path))
-        askedDirs << path;
-    send(word, path);
+    m_session->setDocument(document);
+    connect(m_session, &HostSession::systemNames, selector, &CSitepick::setSystemNames);
+}
+
+void OutputModulePage::lockCame(const QString &, bool)
+{
+    updateLockState();
 }
 
 bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
@@ -113,6 +144,27 @@ void OutputModulePage::resizeEvent(QResizeEvent *event)
 }
 
 namespace outputpage {
+
+PageDocument::Request processFileRequest(const QString &system)
+{
+    return {QStringLiteral("downloadFile"), processFilePath(system), false};
+}
+
+PageDocument::Request outputsFolderRequest(const QString &system)
+{
+    return {QStringLiteral("checkoutDir"), outputsDirPath(system), true};
+}
+
+QList<PageDocument::Upload> folderUploads(const TransferLedger &books, const QString &currentFolder, bool saved)
+{
+    QList<PageDocument::Upload> out;
+    for (const QString &dir : books.lockedDirs()) {
+        if (!saved && dir == currentFolder)
+            continue;
+        out.append({dir, true});
+    }
+    return out;
+}
 
 Browser makeBrowser(const QString &objectName, const QString &title)
 {
