@@ -11,12 +11,101 @@
 #    utilities (config_alarm_utilities/) link Qt Core and Xml, never Qt Gui
 #    or Qt Widgets, directly or through another target.
 #
+#  - The shared folders stand on floors, lowest first: files/ (the atomic
+#    save and the file primitives), sdk/ (the frame), platform/ (the
+#    stand-ins: profile functions, icon library, host), config_alarm_utilities/,
+#    sitepick/, widgets/; the plug-in folders stand above them all. Nothing
+#    on a floor links a target or includes a header of a floor above it.
+#    Tests (any tests/ folder) and the tests' support
+#    (platform/host/testsupport/) stand on top and are not checked.
+#  - On the floors below widgets/, no two files of a folder include each
+#    other's headers (a.cpp including b.h while b.cpp includes a.h): what
+#    both need moves down to one of them or to a lower floor.
+#
 # Links are followed through every target of the tree (LINK_LIBRARIES and
-# INTERFACE_LINK_LIBRARIES); imported targets (Qt) end the walk.
+# INTERFACE_LINK_LIBRARIES); imported targets (Qt) end the walk. Includes
+# are read from the sources ("#include "folder/...""; a bare name is of the
+# file's own folder) each time the build is configured.
 
 set(ZELK_PLUGIN_FOLDERS
   inwatch linkguard logicbench slotcast logvault typeforge rosterbook hubpanel)
 set(ZELK_PLUGIN_LAYERS records editing dialogs panel page)
+
+set(ZELK_FLOORS files sdk platform config_alarm_utilities sitepick widgets)
+# The floors whose folders are checked for files including each other.
+set(ZELK_UNTANGLED_FLOORS files sdk platform config_alarm_utilities sitepick)
+
+# The floor of a path from the top of the tree (0 files ... ), the number of
+# floors for a plug-in folder, -1 for anything else (bench/, fuzz/, tests and
+# their support).
+function(zelk_floor_of rel out)
+  set(floor -1)
+  if(NOT rel MATCHES "(^|/)tests(/|$)" AND NOT rel MATCHES "^platform/host/testsupport(/|$)")
+    string(REGEX REPLACE "/.*" "" top "${rel}")
+    list(FIND ZELK_FLOORS "${top}" floor)
+    if(floor LESS 0 AND top IN_LIST ZELK_PLUGIN_FOLDERS)
+      list(LENGTH ZELK_FLOORS floor)
+    endif()
+  endif()
+  set(${out} ${floor} PARENT_SCOPE)
+endfunction()
+
+# The floor of the folder a target was defined in, and that folder.
+function(zelk_target_floor target floor_out rel_out)
+  get_target_property(src ${target} SOURCE_DIR)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+  zelk_floor_of("${rel}" floor)
+  set(${floor_out} ${floor} PARENT_SCOPE)
+  set(${rel_out} ${rel} PARENT_SCOPE)
+endfunction()
+
+# Every include of the shared floors' sources that reaches a higher floor,
+# and every pair of files of one folder (below widgets/) that include each
+# other, into errors_out.
+function(zelk_check_includes errors_out)
+  set(errors "")
+  foreach(top IN LISTS ZELK_FLOORS)
+    file(GLOB_RECURSE sources RELATIVE ${CMAKE_SOURCE_DIR}
+      ${CMAKE_SOURCE_DIR}/${top}/*.h ${CMAKE_SOURCE_DIR}/${top}/*.cpp)
+    set(units "")
+    foreach(src IN LISTS sources)
+      zelk_floor_of(${src} floor)
+      if(floor LESS 0)
+        continue()
+      endif()
+      get_filename_component(dir ${src} DIRECTORY)
+      get_filename_component(unit ${src} NAME_WE)
+      file(STRINGS ${CMAKE_SOURCE_DIR}/${src} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line IN LISTS lines)
+        if(NOT line MATCHES "include[ \t]*\"([^\"]+)\"")
+          continue()
+        endif()
+        set(header ${CMAKE_MATCH_1})
+        if(header MATCHES "/")
+          zelk_floor_of(${header} header_floor)
+          if(header_floor GREATER floor)
+            list(GET ZELK_FLOORS ${floor} from)
+            list(APPEND errors "  ${src} (${from}/) includes ${header} of a higher floor")
+          endif()
+          get_filename_component(header_dir ${header} DIRECTORY)
+          if(NOT header_dir STREQUAL dir)
+            continue()
+          endif()
+        endif()
+        get_filename_component(header_unit ${header} NAME_WE)
+        if(top IN_LIST ZELK_UNTANGLED_FLOORS AND NOT header_unit STREQUAL unit)
+          list(APPEND units "${dir}/${unit}>${header_unit}")
+          if("${dir}/${header_unit}>${unit}" IN_LIST units
+             AND EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${unit}.cpp
+             AND EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${header_unit}.cpp)
+            list(APPEND errors "  ${dir}/: ${unit} and ${header_unit} include each other")
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${errors_out} ${errors} PARENT_SCOPE)
+endfunction()
 
 # Links that break a rule today and are on their way out: "from -> to".
 # Each entry names the change that removes it; keep this list empty.
@@ -122,19 +211,31 @@ function(zelk_check_layers)
       continue()
     endif()
     zelk_target_place(${t} folder rank core_only)
-    if(NOT folder AND NOT core_only)
+    zelk_target_floor(${t} floor rel)
+    if(NOT folder AND NOT core_only AND floor LESS 0)
       continue()
     endif()
     zelk_all_links(${t} links edges)
+    list(LENGTH ZELK_FLOORS plugin_floor)
     foreach(lib IN LISTS links)
       if(core_only AND lib MATCHES "^Qt6?::(Gui|Widgets|OpenGL|PrintSupport)$")
         list(APPEND errors "  ${t} (Qt Core and Xml only) links ${lib}")
       endif()
-      if(NOT folder OR NOT TARGET ${lib})
+      if(NOT TARGET ${lib})
         continue()
       endif()
       get_target_property(lib_imported ${lib} IMPORTED)
       if(lib_imported)
+        continue()
+      endif()
+      if(floor GREATER_EQUAL 0 AND floor LESS plugin_floor)
+        zelk_target_floor(${lib} lib_floor lib_rel)
+        if(lib_floor GREATER floor)
+          list(GET ZELK_FLOORS ${floor} from)
+          list(APPEND errors "  ${t} (${from}/) links ${lib} of a higher floor (${lib_rel}/)")
+        endif()
+      endif()
+      if(NOT folder)
         continue()
       endif()
       zelk_target_place(${lib} lib_folder lib_rank lib_core)
@@ -156,6 +257,8 @@ function(zelk_check_layers)
       endif()
     endforeach()
   endforeach()
+  zelk_check_includes(include_errors)
+  list(APPEND errors ${include_errors})
   if(errors)
     list(JOIN errors "\n" text)
     message(FATAL_ERROR "Layer rules broken (see docs/architecture.md):\n${text}")

@@ -1,5 +1,5 @@
 #include "document.h"
-#include "xmlwriter.h"
+#include "files/readfile.h"
 
 #include <QVarLengthArray>
 #include <QStringDecoder>

@@ -1,5 +1,5 @@
 #include "listedit.h"
-#include "filesignature.h"
+#include "files/filesignature.h"
 #include "xmlnamechars.h"
 
 #include <QFile>

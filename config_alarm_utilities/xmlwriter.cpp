@@ -2,9 +2,10 @@
 
 #include "document.h"
 #include "logging.h"
-#include "readonlyfile.h"
-#include "replacedfile.h"
 #include "xmlnamechars.h"
+
+#include "files/atomicsave.h"
+#include "files/readonlyfile.h"
 
 #include <QDir>
 #include <QDomDocumentType>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
@@ -984,23 +984,6 @@ bool XmlDocument::setContent(const QByteArray &bytes, QString *error)
     return true;
 }
 
-bool readFileBytes(const QString &path, QByteArray *bytes, QString *error)
-{
-    if (!QFileInfo(path).isFile()) {
-        if (error)
-            *error = QStringLiteral("%1 is not a file").arg(path);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
-}
-
 bool XmlDocument::readFile(const QString &path, QString *error)
 {
     QByteArray bytes;
@@ -1328,43 +1311,36 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 
 namespace {
 
-// Writes size bytes through write (false when it could not) to path
-// atomically; see saveFileBytes.
+// Replaces path with parts (size bytes in all) atomically; see saveFileBytes.
 bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
-                  const std::function<bool(QIODevice &)> &write, QString *error, bool *written)
+                  const std::vector<QByteArrayView> &parts, QString *error, bool *written)
 {
     if (written)
         *written = false;
-    auto refuse = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (!info.isFile())
-            return refuse(QStringLiteral("%1 is not a file").arg(path));
-        // A copy delivered read-only stays so, even for root.
-        if (isReadOnlyFile(info) || !info.isWritable())
-            return refuse(QStringLiteral("%1 is read-only").arg(path));
-        if (same && info.size() == size) {
+    if (same) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() == size && !isReadOnlyFile(info) && info.isWritable()) {
             QFile old(path);
             if (old.open(QIODevice::ReadOnly) && old.readAll() == *same)
                 return true;
         }
     }
-    // A large old file goes after the rename, off this thread.
-    const ReplacedFile replaced(path, info.exists() ? info.size() : 0);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return refuse(QStringLiteral("%1 cannot be written: no temporary file in %2 (%3)")
-                          .arg(path, QDir::toNativeSeparators(info.absolutePath()),
-                               file.errorString()));
-    if (!write(file) || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return refuse(QStringLiteral("%1 cannot be written: %2").arg(path, why));
+    const SaveResult saved = saveFileAtomically(path, parts);
+    if (!saved) {
+        if (error) {
+            switch (saved.failed) {
+            case SaveStep::NotAFile:
+                *error = QStringLiteral("%1 is not a file").arg(path);
+                break;
+            case SaveStep::ReadOnly:
+                *error = QStringLiteral("%1 is read-only").arg(path);
+                break;
+            default:
+                *error = QStringLiteral("%1 cannot be written: %2").arg(path, saved.reason);
+                break;
+            }
+        }
+        return false;
     }
     if (written)
         *written = true;
@@ -1376,9 +1352,8 @@ bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
                    bool knownToDiffer)
 {
-    return saveFileWith(
-        path, bytes.size(), knownToDiffer ? nullptr : &bytes,
-        [&](QIODevice &file) { return file.write(bytes) == bytes.size(); }, error, written);
+    return saveFileWith(path, bytes.size(), knownToDiffer ? nullptr : &bytes, {QByteArrayView(bytes)}, error,
+                        written);
 }
 
 bool saveFileParts(const QString &path, const std::vector<QByteArrayView> &parts, QString *error,
@@ -1387,16 +1362,7 @@ bool saveFileParts(const QString &path, const std::vector<QByteArrayView> &parts
     qsizetype size = 0;
     for (const QByteArrayView part : parts)
         size += part.size();
-    return saveFileWith(
-        path, size, nullptr,
-        [&](QIODevice &file) {
-            for (const QByteArrayView part : parts) {
-                if (file.write(part.data(), part.size()) != part.size())
-                    return false;
-            }
-            return true;
-        },
-        error, written);
+    return saveFileWith(path, size, nullptr, parts, error, written);
 }
 
 } // namespace zelk

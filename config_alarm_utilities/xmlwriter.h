@@ -13,6 +13,8 @@
 // them. The bytes are in the declared encoding (UTF-8 when none is named).
 // See docs/config_alarm_utilities.md.
 
+#include "files/readfile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDomDocument>
@@ -181,16 +183,11 @@ bool sameXmlTree(const QDomNode &a, const QDomNode &b, bool asWritten = false);
 // byte order mark, no encoding declared, and not UTF-8.
 bool readAsWindows1252(const QByteArray &bytes);
 
-// Reads a regular file whole into bytes. False, with the reason ("... is
-// not a file", "... cannot be read: ..."), for anything else (a FIFO or
-// device would block or never end) or a file that cannot be opened.
-bool readFileBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
-
 // Parses as Document::parseContent does; on failure error (when given) gets
 // the parser's message with its line and column.
 bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullptr);
 
-// Replaces path with bytes atomically (QSaveFile). An existing file that is
+// Replaces path with bytes atomically (files/atomicsave.h). An existing file that is
 // read-only, or a folder that cannot take the temporary file, is refused
 // with the reason, never worked around. Bytes equal to the file's are not
 // written again (written false, result true). A failed save leaves the old

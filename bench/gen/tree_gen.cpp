@@ -255,7 +255,7 @@ QStringList writeTree(const QString &root, const TreeOptions &options)
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
     };
     QStringList paths;
-    const int modules = std::min(options.modules, 9999);
+    const int modules = std::min(options.modules, kModulesPerSystem);
     for (int m = 1; m <= modules; ++m) {
         const QString path = sys + QStringLiteral("/inputs/al_acq_%1.cfg").arg(m, 4, 10, QLatin1Char('0'));
         const bool driverStatus =
@@ -267,6 +267,23 @@ QStringList writeTree(const QString &root, const TreeOptions &options)
         if (!save(path, driverStatus ? driverStatusModuleFile(inputs, "Drivers " + fourDigits(m)) : moduleFile(m, inputs)))
             return {};
         paths << path;
+    }
+    // The modules a system's four-digit file names cannot hold go to the
+    // further systems <system>2, <system>3, ... (their inputs folders only).
+    for (int first = kModulesPerSystem + 1, n = 2; first <= options.modules; first += kModulesPerSystem, ++n) {
+        const QString inputs = root + QStringLiteral("/config/alarms/") + options.system + QString::number(n)
+                               + QStringLiteral("/inputs");
+        if (!QDir().mkpath(inputs))
+            return {};
+        const int count = std::min(kModulesPerSystem, options.modules - first + 1);
+        for (int m = 1; m <= count; ++m) {
+            const QString path = inputs + QStringLiteral("/al_acq_%1.cfg").arg(m, 4, 10, QLatin1Char('0'));
+            const bool driverStatus = options.driverStatusEvery > 0 && m % options.driverStatusEvery == 0;
+            if (!save(path, driverStatus ? driverStatusModuleFile(options.inputsPerModule, "Drivers " + fourDigits(m))
+                                         : moduleFile(m, options.inputsPerModule)))
+                return {};
+            paths << path;
+        }
     }
     if (!save(sys + QStringLiteral("/proc_def.cfg"),
               processFile(options.processes, modules, options.inputsPerModule)))

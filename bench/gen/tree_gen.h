@@ -14,7 +14,7 @@ namespace zelk::benchgen {
 
 struct TreeOptions {
     QString system = QStringLiteral("North"); // config/alarms/<system>/
-    int modules = 2000;          // input module files, numbered from 1 (at most 9999)
+    int modules = 2000;          // input module files, numbered from 1; past 9,999 see writeTree
     int inputsPerModule = 20;    // input sections per module file
     int processes = 10000;       // sections of proc_def.cfg
     int outputs = 0;             // device output module files, numbered from 1
@@ -66,11 +66,16 @@ QByteArray deviceOutputFile(int number, int processes, const QString &system = Q
 // user group and a level. CR LF line ends.
 QByteArray databaseOutputFile(int number, int processes, const QString &system = QStringLiteral("North"));
 
+// The module files one system holds: their names have four digits.
+constexpr int kModulesPerSystem = 9999;
+
 // Writes the tree under root: config/alarms/<system>/inputs/al_acq_NNNN.cfg,
 // config/alarms/<system>/proc_def.cfg and, with outputs,
 // config/alarms/<system>/outputs/al_out_NNNN.cfg (a slot for each process,
 // or outputSlots), then the database output modules (a section for each
-// process). Returns the written module paths (absolute), in number order;
+// process). Modules past the 9,999 a system holds go to the inputs folders
+// of further systems <system>2, <system>3, ... (9,999 each, plain modules).
+// Returns the written module paths (absolute), in system and number order;
 // empty on a write failure.
 QStringList writeTree(const QString &root, const TreeOptions &options);
 

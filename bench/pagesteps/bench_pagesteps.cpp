@@ -1,11 +1,15 @@
-// Every page's user steps on a tree ten times a real site, driven through
-// the host core as a user meets them: from the action to the host's replies
-// handled, the event loop idle and the window painted once. Prints per page
-// and step the median and the worst of the rounds, and the page's main
-// file's own read time for scale.
+// Every page's user steps on a tree ten times a real site (or once or a
+// hundred times, ZELK_STEPS_SCALE), driven through the host core as a user
+// meets them: from the action to the host's replies handled, the event loop
+// idle and the window painted once. Prints per page its first open (from
+// the menu click to the page painted with its data, downloads included),
+// then per step the median and the worst of the rounds, the page's main
+// file's own read time for scale, and the process's peak resident memory.
 //
 // Usage: bench_pagesteps [rounds=5] [page title filter]
 //
+// ZELK_STEPS_SCALE=1|10|100: the tree's size against a real site (10 by
+// default).
 // ZELK_STEPS_BOXES=1: each box a timed action raises is printed (stderr).
 // ZELK_STEPS_DETAIL, ZELK_STEPS_PERF, ZELK_STEPS_PAINTS: see stepwatch.h.
 // ZELK_STEPS_TREE=<folder>: the generated tree is written there once and
@@ -25,6 +29,8 @@
 #include "bench/gen/tree_gen.h"
 #include "sdk/prompt/prompt.h"
 
+#include "sitepick/sitepick.h"
+
 #include "hubpanel/constants.h"
 #include "inwatch/constants.h"
 #include "linkguard/constants.h"
@@ -37,9 +43,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -72,27 +81,45 @@ const QString kBig = QStringLiteral("Big");
 const QString kSmall = QStringLiteral("North");
 const QString kProcFile = QStringLiteral("config/alarms/Big/proc_def.cfg");
 
-const zelk::benchgen::TreeOptions kTree = [] {
+// The tree's size against a real site: 1, 10 (default) or 100.
+int treeScale()
+{
+    const int scale = qEnvironmentVariableIntValue("ZELK_STEPS_SCALE");
+    return scale == 1 || scale == 100 ? scale : 10;
+}
+
+zelk::benchgen::TreeOptions treeOptions(int scale)
+{
     zelk::benchgen::TreeOptions o;
     o.system = kBig;
-    o.modules = 2000;
+    o.modules = 200 * scale;
     o.inputsPerModule = 20;
-    o.processes = 10000;
+    o.processes = 1000 * scale;
     o.driverStatusEvery = 2;
-    o.bigModuleInputs = 10000;
-    o.bigDriverStatusInputs = 10000;
+    o.bigModuleInputs = 1000 * scale;
+    o.bigDriverStatusInputs = 1000 * scale;
     o.outputs = 50;
-    o.outputSlots = 4000;
+    o.outputSlots = 400 * scale;
     o.databaseOutputs = 1;
     return o;
-}();
+}
 
-// 1,000 device lines for the instances editor: half existing ids, half new.
-QString deviceLines()
+zelk::benchgen::DeviceModelOptions deviceModelOptions(int scale)
+{
+    zelk::benchgen::DeviceModelOptions o;
+    o.instances = 5000 * scale;
+    o.types = 200 * scale;
+    o.bigParameters = 200 * scale;
+    return o;
+}
+
+// Device lines for the instances editor (a tenth of the instances at 10x:
+// 1,000): half existing ids, half new.
+QString deviceLines(int count, int instances)
 {
     QString lines;
-    for (int i = 0; i < 1000; ++i) {
-        int existing = (i * 37) % 50000;
+    for (int i = 0; i < count; ++i) {
+        int existing = (i * 37) % instances;
         if (existing % 50 == 49)
             --existing;   // every 50th instance is a view
         const QString id = i % 2 ? QStringLiteral("pasted_%1").arg(i) : QStringLiteral("inst_%1").arg(existing);
@@ -101,13 +128,21 @@ QString deviceLines()
     return lines;
 }
 
+// The page closed (changes discarded) and opened again: its files are in
+// the working copy already.
+Step reopen()
+{
+    return {QStringLiteral("open again after a close"), closePage(), showPage()};
+}
+
 // An input page (both input plug-ins have the same steps): `other` is the
 // module opened before the big one, `field` the field edited, `filter` the
 // filter text, `target` the navigation's context, `pastePrefix` the names
-// of the pasted rows (new rows appended, taken out again untimed).
+// of the pasted rows (new rows appended, taken out again untimed), `rows`
+// how many are pasted.
 PageSteps inputPage(const QString &title, const QString &plugin, const QString &menuPath,
                     const QString &bigFile, const QString &other, const QString &big, const QString &field,
-                    const QString &filter, const QString &target, const QString &pastePrefix)
+                    const QString &filter, const QString &target, const QString &pastePrefix, int rows)
 {
     const QString pasteButton = QStringLiteral("m_qPushPasteFromClipboard");
     return {title, plugin, menuPath, bigFile,
@@ -119,7 +154,7 @@ PageSteps inputPage(const QString &title, const QString &plugin, const QString &
                 {QStringLiteral("edit one field"), {}, editField(field, {QStringLiteral("click")})},
                 // "&Append" answered; the rows are deleted again afterwards
                 // ("&No" to deleting processes: they have none).
-                {QStringLiteral("paste 1,000 rows"), copyRows(QString(), 100, 1000, pastePrefix),
+                {QStringLiteral("paste %1 rows").arg(rows), copyRows(QString(), 100, rows, pastePrefix),
                  pasteClipboard(pasteButton, 0),
                  removeRows(QString(), pastePrefix, QStringLiteral("m_qPushDelete"), 1)},
                 {QStringLiteral("apply"), {}, applyPage()},
@@ -128,11 +163,17 @@ PageSteps inputPage(const QString &title, const QString &plugin, const QString &
                 {QStringLiteral("clear the filter"), {}, typeFilter(QStringLiteral("edFilter"), QString())},
                 {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
                 {QStringLiteral("navigated to an input"), leavePage(kProcesses), navigate(menuPath, target)},
+                reopen(),
             }};
 }
 
-std::vector<PageSteps> pages()
+std::vector<PageSteps> pages(int scale, const zelk::benchgen::TreeOptions &tree,
+                             const zelk::benchgen::DeviceModelOptions &models)
 {
+    const QString middleProcess = QString::fromLatin1(zelk::benchgen::processName(tree.processes / 2));
+    const QString middleInput = QString::number(tree.bigModuleInputs / 2).rightJustified(4, QLatin1Char('0'));
+    const QString middleDriver = QString::number(tree.bigDriverStatusInputs / 2);
+    const int pasted = 100 * scale;
     return {
         {QStringLiteral("process page"), QStringLiteral("logicbench"), kProcesses, kProcFile,
          {
@@ -145,17 +186,19 @@ std::vector<PageSteps> pages()
              {QStringLiteral("clear the filter"), {}, typeFilter(QStringLiteral("filterEdit"), QString())},
              {QStringLiteral("back after the input page applied"), leavePage(kInputs, kProcFile), comeBack()},
              {QStringLiteral("navigated to from another page"), leavePage(kInputs),
-              navigate(kProcesses, QStringLiteral("Proc_005000"))},
+              navigate(kProcesses, middleProcess)},
+             reopen(),
          }},
         inputPage(QStringLiteral("device-input page"), QStringLiteral("inwatch"), kInputs,
                   QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cfg"), QStringLiteral("Module 0003 -"),
                   QStringLiteral("Module 0001 -"), QStringLiteral("HoldoffCheck"), QStringLiteral("_In005"),
-                  QStringLiteral("Module 0001 - Plant area 1;M0001_In5000"), QStringLiteral("Pasted_In")),
+                  QStringLiteral("Module 0001 - Plant area 1;M0001_In") + middleInput, QStringLiteral("Pasted_In"),
+                  pasted),
         inputPage(QStringLiteral("driver-status page"), QStringLiteral("linkguard"), kDriverStatus,
                   QStringLiteral("config/alarms/Big/inputs/al_acq_0002.cfg"), QStringLiteral("Drivers 0004"),
                   QStringLiteral("Drivers 0002"), QStringLiteral("m_qCheckAlarmTypeBreakage"),
-                  QStringLiteral("Driver_50"), QStringLiteral("Drivers 0002;Driver_5000_Status"),
-                  QStringLiteral("Pasted_Driver")),
+                  QStringLiteral("Driver_50"), QStringLiteral("Drivers 0002;Driver_%1_Status").arg(middleDriver),
+                  QStringLiteral("Pasted_Driver"), pasted),
         {QStringLiteral("device-output page"), QStringLiteral("slotcast"), kOutputs,
          QStringLiteral("config/alarms/Big/outputs/al_out_0001.cfg"),
          {
@@ -166,6 +209,7 @@ std::vector<PageSteps> pages()
              {QStringLiteral("edit one field"), {}, editField(QStringLiteral("infodriverNumber"), {QStringLiteral("301"), QStringLiteral("302")})},
              {QStringLiteral("apply"), {}, applyPage()},
              {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+             reopen(),
          }},
         {QStringLiteral("database-output page"), QStringLiteral("logvault"), kDatabase,
          QStringLiteral("config/alarms/Big/outputs/al_out_0051.cfg"),
@@ -178,6 +222,7 @@ std::vector<PageSteps> pages()
              {QStringLiteral("clear the filter"), {}, typeFilter(QStringLiteral("editFilter"), QString())},
              {QStringLiteral("apply"), {}, applyPage()},
              {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+             reopen(),
          }},
         {QStringLiteral("device type editor"), QStringLiteral("typeforge"), kTypes,
          QStringLiteral("config/devicetypes/Big.xml"),
@@ -195,7 +240,8 @@ std::vector<PageSteps> pages()
          {
              {QStringLiteral("open the page"), closePage(), showPage()},
              {QStringLiteral("select another row"), {}, pickRow(QStringLiteral("tableDevices"), 11, 997)},
-             {QStringLiteral("paste 1,000 rows"), {}, paste(QStringLiteral("pushButtonPaste"), deviceLines())},
+             {QStringLiteral("paste %1 rows").arg(pasted), {},
+              paste(QStringLiteral("pushButtonPaste"), deviceLines(pasted, models.instances))},
              {QStringLiteral("apply"), {}, applyPage()},
              {QStringLiteral("back from the type editor"), leavePage(kTypes), comeBack()},
          }},
@@ -203,6 +249,7 @@ std::vector<PageSteps> pages()
          {
              {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
              {QStringLiteral("back from the process page"), leavePage(kProcesses), comeBack()},
+             reopen(),
          }},
     };
 }
@@ -218,16 +265,37 @@ double readTime(const QString &path)
     return t.nsecsElapsed() / 1e6;
 }
 
-bool writeTree(const QString &root)
+// The process's peak resident memory so far, and what it holds now, in MB.
+double peakResidentMb()
+{
+    rusage self {};
+    getrusage(RUSAGE_SELF, &self);
+    return self.ru_maxrss / 1024.0;   // kB on Linux
+}
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+bool writeTree(const QString &root, const zelk::benchgen::TreeOptions &tree,
+               const zelk::benchgen::DeviceModelOptions &models)
 {
     // The sample tree gives the small system, the launch list, the
     // templates and the complex instance files; the big system and the
     // device models are generated over it.
     if (!zelk::host::copyTree(QStringLiteral(ZELK_SOURCE_DIR "/examples/site"), root))
         return false;
-    if (zelk::benchgen::writeTree(root, kTree).isEmpty())
+    if (zelk::benchgen::writeTree(root, tree).isEmpty())
         return false;
-    return zelk::benchgen::writeDeviceModels(root, zelk::benchgen::DeviceModelOptions{});
+    return zelk::benchgen::writeDeviceModels(root, models);
 }
 
 } // namespace
@@ -254,12 +322,15 @@ int main(int argc, char **argv)
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString profile = qEnvironmentVariable("ZELK_STEPS_PROFILE");
     const bool showBoxes = qEnvironmentVariableIsSet("ZELK_STEPS_BOXES");
+    const int scale = treeScale();
+    const zelk::benchgen::TreeOptions shape = treeOptions(scale);
+    const zelk::benchgen::DeviceModelOptions models = deviceModelOptions(scale);
 
     QTemporaryDir temp;
     const QString kept = qEnvironmentVariable("ZELK_STEPS_TREE");
     const QString tree = kept.isEmpty() ? temp.path() + QStringLiteral("/tree") : kept;
     const bool reuse = !kept.isEmpty() && QFile::exists(tree + QStringLiteral("/config/instances.xml"));
-    if (!reuse && !writeTree(tree)) {
+    if (!reuse && !writeTree(tree, shape, models)) {
         std::fprintf(stderr, "cannot write the tree\n");
         return 1;
     }
@@ -269,20 +340,45 @@ int main(int argc, char **argv)
     zelk::host::HostWindow window(&host);
     window.show();
 
-    std::vector<PageSteps> table = pages();
+    std::vector<PageSteps> table = pages(scale, shape, models);
     for (const PageSteps &p : table) {
         QString error;
         if (!host.loadPlugin(zelk::host::Host::pluginFile(p.plugin), &error))
             std::printf("%s: not loaded (%s)\n", qPrintable(p.title), qPrintable(error));
     }
     window.rebuildTree();
+    // Each page opens first on the big system, as a user who chose it on
+    // another page meets it (the selector's system is one per process).
+    CSitepick().setSystem(kBig);
 
-    std::printf("page steps: %d rounds; system %s: %d input modules (one of %d inputs, one driver-status "
+    std::printf("page steps: %d rounds, %dx tree; system %s: %d input modules (one of %d inputs, one driver-status "
                 "module of %d), %d processes, %d device outputs of %d slots, a database output; "
-                "50,000 instances, 2,000 device types, a description of 2,000 parameters\n",
-                rounds, qPrintable(kBig), kTree.modules, kTree.bigModuleInputs, kTree.bigDriverStatusInputs,
-                kTree.processes, kTree.outputs, kTree.outputSlots);
+                "%d instances, %d device types, a description of %d parameters\n",
+                rounds, scale, qPrintable(kBig), shape.modules, shape.bigModuleInputs, shape.bigDriverStatusInputs,
+                shape.processes, shape.outputs, shape.outputSlots, models.instances, models.types,
+                models.bigParameters);
     std::printf("%-26s %-36s %9s %9s %6s  %s\n", "page", "step", "median", "worst", "boxes", "");
+    // The first opens, before any step (a step of one page may open
+    // another): from the menu click to the page painted with its data (the
+    // host's replies, downloads included, delivered). Once a run, in the
+    // table's order, so a later page finds in the working copy what an
+    // earlier one downloaded.
+    QHash<QString, double> firstOpens;
+    for (const PageSteps &p : table) {
+        if ((!only.isEmpty() && !p.title.contains(only)) || !host.menuPaths().contains(p.menuPath))
+            continue;
+        StepContext c;
+        c.host = &host;
+        c.window = &window;
+        QElapsedTimer t;
+        t.start();
+        host.activate(p.menuPath);
+        c.settle();
+        firstOpens.insert(p.menuPath, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-26s %-36s %9.0f %9.0f  MB peak resident so far, resident now\n", "(every page opened)",
+                "(memory)", peakResidentMb(), residentMb());
+
     for (const PageSteps &p : table) {
         if (!only.isEmpty() && !p.title.contains(only))
             continue;
@@ -298,6 +394,7 @@ int main(int argc, char **argv)
         std::vector<int> boxes(p.steps.size(), 0);
         StepWatch watch(int(p.steps.size()));
         std::vector<QString> problems(p.steps.size());
+        const double firstOpen = firstOpens.value(p.menuPath, -1);
         for (int r = 0; r < rounds; ++r) {
             c.round = r;
             for (std::size_t s = 0; s < p.steps.size(); ++s) {
@@ -345,6 +442,9 @@ int main(int argc, char **argv)
                 }
             }
         }
+        if (firstOpen >= 0)
+            std::printf("%-26s %-36s %9.1f %9s %6s  %s\n", qPrintable(p.title), "first open", firstOpen, "-", "",
+                        firstOpen > (scale == 1 ? 50 : 250) ? "over the goal" : "");
         for (std::size_t s = 0; s < p.steps.size(); ++s) {
             if (times[s].empty()) {
                 std::printf("%-26s %-36s %9s %9s %6d  not done: %s\n", qPrintable(p.title),
@@ -368,8 +468,11 @@ int main(int argc, char **argv)
                                    + QLatin1Char(')')),
                         median(reads), *std::max_element(reads.begin(), reads.end()));
         }
+        std::printf("%-26s %-36s %9.0f %9.0f  MB peak resident so far, resident now\n", qPrintable(p.title),
+                    "(memory)", peakResidentMb(), residentMb());
         std::fflush(stdout);
     }
     host.closeAll(zelk::host::Host::Close::Discard);
+    std::printf("peak resident memory of the run: %.0f MB (%dx tree)\n", peakResidentMb(), scale);
     return 0;
 }

@@ -24,7 +24,7 @@
 #include "slotcast/panel/dialog.h"
 #include "slotcast/panel/processitem.h"
 
-#include "config_alarm_utilities/replacedfile.h"
+#include "files/replacedfile.h"
 #include "config_alarm_utilities/xmlwriter.h"
 #include "widgets/modulelistview.h"
 

@@ -9,6 +9,10 @@
 // Each against filling a plain QTreeWidget, sorted by its first column,
 // with the same five texts per row, measured in the same run.
 //
+// 4. For scale (no baseline: run it at N and 10 N, the time should not
+//    grow with the rows), on the page shown: Auto Number of the one
+//    selected row, sorted by "Process", until the list is painted again.
+//
 // Usage: bench_slotcast_panel [processes] [rounds]
 
 #include "slotcast/dialogs/autonumberdialog.h"
@@ -101,7 +105,8 @@ double plainFill(const System &s)
     return seconds(t);
 }
 
-// Accepts the auto-number dialog with "All", base 1 and offset 100.
+// Accepts the auto-number dialog with "All" (or "Selected"), base 1 and
+// offset 100.
 class Numbering : public zelk::prompt::Handler
 {
 public:
@@ -109,13 +114,15 @@ public:
     {
         zelk::prompt::Answer a;
         if (auto *d = qobject_cast<slotcast::autoNumberDialog *>(request.dialog)) {
-            d->selectGroup->find(0)->click();
+            d->selectGroup->find(selected ? 1 : 0)->click();
             d->spinBase->setValue(1);
-            d->spinOffset->setValue(100);
+            if (d->spinOffset->isEnabled())
+                d->spinOffset->setValue(100);
             a.result = QDialog::Accepted;
         }
         return a;
     }
+    bool selected = false;
 };
 
 } // namespace
@@ -133,7 +140,7 @@ int main(int argc, char **argv)
     Numbering numbering;
     zelk::prompt::setHandler(&numbering);
 
-    std::vector<double> fill, paste, number, base;
+    std::vector<double> fill, paste, number, oneRow, base;
     for (int r = 0; r < rounds; ++r) {
         base.push_back(plainFill(s));
 
@@ -155,6 +162,27 @@ int main(int argc, char **argv)
         number.push_back(seconds(t));
         if (page.rows().last()->text(slotcast::processItem::ColSlot).isEmpty())
             std::printf("numbering did not run\n");
+
+        // One row, on the page shown and painted.
+        page.procList->sortByColumn(slotcast::processItem::ColProcess, Qt::AscendingOrder);
+        page.resize(900, 700);
+        page.show();
+        QApplication::processEvents();
+        page.repaint();
+        slotcast::processItem *row = page.rows().at(page.rows().size() / 2);
+        page.procList->clearSelection();
+        page.procList->setCurrentItem(row);
+        row->setSelected(true);
+        QApplication::processEvents();
+        numbering.selected = true;
+        t.restart();
+        page.autoNumber();
+        QApplication::processEvents();
+        page.repaint();
+        oneRow.push_back(seconds(t));
+        numbering.selected = false;
+        if (row->text(slotcast::processItem::ColSlot) != QLatin1String("1"))
+            std::printf("numbering one row did not run\n");
     }
     zelk::prompt::setHandler(nullptr);
 
@@ -162,5 +190,7 @@ int main(int argc, char **argv)
     report("1. fill sorted by \"Process\" and check", fill, base);
     report("2. paste of one line per process", paste, base);
     report("3. auto-number all rows, group offset 100", number, base);
+    std::printf("4. auto-number the one selected row, the page shown and painted\n");
+    std::printf("%-20s %8.2f  %8.2f ms (median, best)\n", "page:", median(oneRow), best(oneRow));
     return 0;
 }

@@ -1,13 +1,12 @@
 #include "moduleframe.h"
 #include "config_alarm_utilities/logging.h"
-#include "config_alarm_utilities/readonlyfile.h"
+#include "files/atomicsave.h"
 
 #include "latin1text.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -246,17 +245,10 @@ bool ModuleFrame::readFile(const QString &path, QByteArray *bytes)
 
 bool ModuleFrame::saveFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (isReadOnlyFile(QFileInfo(path))) {
-        *error = QStringLiteral("the file is read-only");
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const SaveResult saved = saveFileAtomically(path, bytes);
+    if (!saved)
+        *error = saved.reason;
+    return saved.ok();
 }
 
 bool ModuleFrame::saveFile(const QString &path, const QByteArray &bytes)

@@ -1,5 +1,5 @@
 #include "config_alarm_utilities/document.h"
-#include "config_alarm_utilities/filesignature.h"
+#include "files/filesignature.h"
 #include "config_alarm_utilities/listedit.h"
 #include "file_bytes.h"
 

@@ -1,7 +1,9 @@
 #include "config_alarm_utilities/document.h"
-#include "config_alarm_utilities/replacedfile.h"
 #include "config_alarm_utilities/xmlwriter.h"
 #include "file_bytes.h"
+#include "files/replacedfile.h"
+#include "platform/host/testsupport/file_size_limit.h"
+#include "platform/host/testsupport/locked_folder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -78,6 +80,7 @@ private slots:
     void sampleFilesStable();
     void saveRefusesReadOnly();
     void saveRefusesUnwritableFolder();
+    void saveOnAFullDiskKeepsTheOldFile();
     void equalBytesNotRewritten();
     void replacedFileLetGoAfterTheRename();
 };
@@ -507,19 +510,47 @@ void TestXmlWriter::saveRefusesUnwritableFolder()
     const QString path = dir.filePath(QStringLiteral("devicetypes.xml"));
     const QByteArray old("<devicetypes/>\n");
     QVERIFY(writeAll(path, old));
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    if (QFileInfo(dir.path()).isWritable()) {
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ExeOwner);
-        QSKIP("this user may write into any folder");
-    }
     QString error;
-    const bool saved = XmlDocument::newListFile(QStringLiteral("devicetypes")).save(path, &error);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    bool saved = true;
+    {
+        zelk::testsupport::LockedFolder locked(dir.path());
+        QVERIFY(locked.isValid());
+        saved = XmlDocument::newListFile(QStringLiteral("devicetypes")).save(path, &error);
+    }
     QVERIFY(!saved);
     QVERIFY2(error.contains(QLatin1String("temporary file")), qPrintable(error));
     QCOMPARE(readAll(path), old);
+}
+
+// A full disk (a file-size limit, for root too): the device type list is
+// not replaced by a cut or empty one, the save says so, and nothing is left
+// beside it (the failing flush of the buffered write went unnoticed and the
+// short file took the name).
+void TestXmlWriter::saveOnAFullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("devicetypes.xml"));
+    const QByteArray old("<devicetypes/>\n");
+    QVERIFY(writeAll(path, old));
+    XmlDocument doc = XmlDocument::newListFile(QStringLiteral("devicetypes"));
+    for (int i = 0; i < 8; ++i) {
+        QDomElement type = doc.dom().createElement(QStringLiteral("type"));
+        type.setAttribute(QStringLiteral("id"), QStringLiteral("Pump%1").arg(i));
+        doc.root().appendChild(type);
+    }
+    QString error;
+    bool written = true;
+    bool saved = true;
+    {
+        zelk::testsupport::FileSizeLimit disk(32);
+        QVERIFY(disk.isValid());
+        saved = doc.save(path, &error, &written);
+    }
+    QVERIFY(!saved);
+    QVERIFY(!written);
+    QVERIFY2(error.startsWith(path + QStringLiteral(" cannot be written: ")), qPrintable(error));
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("devicetypes.xml")});
 }
 
 void TestXmlWriter::equalBytesNotRewritten()

@@ -5,7 +5,7 @@
 #include "hubpanel/logging.h"
 #include "hubpanel/panel/dialog.h"
 #include "hubpanel/records/systemname.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"

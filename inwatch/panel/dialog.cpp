@@ -13,7 +13,7 @@
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/control_settings.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/interfaces.h"
 #include "config_alarm_utilities/names.h"
 #include "platform/profile/profile_qt.h"

@@ -21,7 +21,7 @@
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 
 #include <QAction>
 #include <QCheckBox>

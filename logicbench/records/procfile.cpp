@@ -1,12 +1,13 @@
 #include "procfile.h"
 #include "logicbench/logging.h"
 
+#include "files/atomicsave.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -604,22 +605,19 @@ bool saveProcesses(const ProcessRegistry &registry, const QString &fullPath, QSt
 bool saveProcessBytes(const QByteArray &bytes, const QString &fullPath, QString *error,
                       FileStamp *written)
 {
-    QSaveFile file(fullPath);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (!ok) {
-        qCDebug(lcLogicbench).noquote() << "alm_process::saveProcesses - Failed to open file - " + fullPath;
-    } else {
-        ok = file.write(bytes) == bytes.size();
-        ok = file.commit() && ok;
-        if (!ok)
+    const zelk::SaveResult saved = zelk::saveFileAtomically(fullPath, bytes);
+    if (!saved) {
+        if (saved.failed == zelk::SaveStep::Create)
+            qCDebug(lcLogicbench).noquote() << "alm_process::saveProcesses - Failed to open file - " + fullPath;
+        else
             qCDebug(lcLogicbench).noquote() << "alm_process::saveProcesses - Failed to write file - " + fullPath;
-    }
-    if (!ok && error)
-        *error = file.errorString();
-    if (ok && written)
+        if (error)
+            *error = saved.reason;
+    } else if (written) {
         *written = FileStamp::of(fullPath);
+    }
     qCDebug(lcLogicbench).noquote() << "alm_process::saveProcesses(QString sFile) Done - " + fullPath;
-    return ok;
+    return saved.ok();
 }
 
 } // namespace logicbench

@@ -10,7 +10,7 @@
 #include "logvault/panel/dialog.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"

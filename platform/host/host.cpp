@@ -1,6 +1,6 @@
 #include "host.h"
 
-#include "config_alarm_utilities/replacedfile.h"
+#include "files/atomicsave.h"
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/config_plugin_reply.h"
@@ -16,7 +16,6 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 #include <QXmlStreamWriter>
@@ -313,13 +312,10 @@ static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, 
         *why = QStringLiteral("cannot create folder");
         return false;
     }
-    if (fi.exists())
-        QFile::setPermissions(path, fi.permissions() | QFileDevice::WriteOwner);
-    // A large old copy is freed after the rename, off this thread.
-    const zelk::ReplacedFile replaced(path, fi.exists() ? fi.size() : 0);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), bytes.size()) != bytes.size() || !out.commit()) {
-        *why = out.errorString();
+    // The host replaces its own read-only copies.
+    const zelk::SaveResult saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace);
+    if (!saved) {
+        *why = saved.reason;
         return false;
     }
     setCopyPermissions(path, readOnly);

@@ -1,7 +1,7 @@
 #include "hostwindow.h"
 
 #include "sdk/config_plugin_base.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 
 #include <QAction>

@@ -11,12 +11,11 @@
 #include "profile_qt.h"
 #include "inifile.h"
 
-#include "config_alarm_utilities/filesignature.h"
-#include "config_alarm_utilities/readonlyfile.h"
+#include "files/filesignature.h"
+#include "files/atomicsave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -41,7 +40,7 @@ using zelk::profile_detail::trimBlanks;
 
 namespace {
 
-// A file's stamp and when it is settled: config_alarm_utilities/filesignature.h.
+// A file's stamp and when it is settled: files/filesignature.h.
 using Signature = zelk::FileSignature;
 
 Signature signatureOf(const struct stat &st)
@@ -282,69 +281,26 @@ Entry *acquire(const std::string &key, ReadResult &result)
     return &e;
 }
 
-// Writes parts to fd, in order, with as few calls as the system allows;
-// 0, or the error.
-int writeGathered(int fd, std::vector<iovec> &parts)
-{
-    const size_t most = size_t(std::max(1L, std::min(::sysconf(_SC_IOV_MAX), 1024L)));
-    size_t next = 0;
-    while (next < parts.size()) {
-        const int count = int(std::min(most, parts.size() - next));
-        const ssize_t n = ::writev(fd, parts.data() + next, count);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        // Past what was written; a part written in part is cut.
-        size_t done = size_t(n);
-        while (next < parts.size() && done >= parts[next].iov_len)
-            done -= parts[next++].iov_len;
-        if (done > 0) {
-            parts[next].iov_base = static_cast<char *>(parts[next].iov_base) + done;
-            parts[next].iov_len -= done;
-        }
-    }
-    return 0;
-}
-
 bool writeEntry(const std::string &key, Entry &e)
 {
     const QString path = QFile::decodeName(QByteArray::fromStdString(key));
-    if (zelk::isReadOnlyFile(QFileInfo(path))) {
-        qWarning("Profile: cannot write %s: the file is read-only", key.c_str());
-        return false;
-    }
-    QSaveFile file(path);
     uint64_t size = 0;
-    // The parts in order, written in one gathered write: the file system
-    // takes one write of the whole text markedly faster than a write per
-    // part (the sync after it too).
+    // The parts in order, written in one gathered write by the shared save:
+    // the file system takes one write of the whole text markedly faster
+    // than a write per part (the sync after it too).
     std::deque<std::string> kept;
-    std::vector<iovec> parts;
-    int writeError = 0;
-    bool ok = file.open(QIODevice::WriteOnly)
-        && e.doc->writeTo(
-               [&](std::string_view part) {
-                   size += part.size();
-                   if (!part.empty())
-                       parts.push_back({const_cast<char *>(part.data()), part.size()});
-                   return true;
-               },
-               256 * 1024, &kept);
-    if (ok) {
-        writeError = writeGathered(file.handle(), parts);
-        ok = writeError == 0;
-    }
-    if (!ok && file.isOpen())
-        file.cancelWriting();
-    if (ok)
-        ok = file.commit();
-    if (!ok) {
-        qWarning("Profile: cannot write %s: %s", key.c_str(),
-                 writeError ? std::strerror(writeError) : qPrintable(file.errorString()));
+    std::vector<QByteArrayView> parts;
+    e.doc->writeTo(
+        [&](std::string_view part) {
+            size += part.size();
+            if (!part.empty())
+                parts.emplace_back(part.data(), qsizetype(part.size()));
+            return true;
+        },
+        256 * 1024, &kept);
+    const zelk::SaveResult saved = zelk::saveFileAtomically(path, parts);
+    if (!saved) {
+        qWarning("Profile: cannot write %s: %s", key.c_str(), qPrintable(saved.reason));
         return false;
     }
     ++g_stats.fileWrites;

@@ -5,7 +5,7 @@
 #include "rosterbook/panel/instancescustomtable.h"
 #include "rosterbook/panel/rosterbookdlg.h"
 
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "sdk/reply_paths.h"

@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace slotcast {
 
 namespace {
@@ -59,9 +61,17 @@ void slotcast::claimRows(const devTemplate &tpl)
         if (processItem *row = page->findProcess(claim.process))
             found.append({row, claim});
     }
+    // While the list is not sorted (a fill) the cells are written quietly
+    // and the list hears of the rows once; a sorted list places each row
+    // as its cells change.
+    std::optional<dialog::BulkChange> bulk;
+    if (!page->procList->isSortingEnabled())
+        bulk.emplace(page);
     for (const auto &[row, claim] : std::as_const(found)) {
         if (!row->text(processItem::ColInstance).isEmpty())
             continue;
+        if (bulk)
+            bulk->wrote(row);
         dialog::setTemplateCells(row, claim.templateName, claim.instance);
         dialog::setTemplateAssigned(row, true);
     }
@@ -203,25 +213,30 @@ void slotcast::applyTemplates()
         QSet<processItem *> assigned;
         for (const TemplateAssignment &a : plan.assigned)
             assigned.insert(rowOf.value(a.process));
-        auto *list = page->procList;
-        const bool sorting = list->isSortingEnabled();
-        list->setSortingEnabled(false);
-        for (processItem *row : page->rows()) {
-            if (assigned.contains(row))
-                continue;
-            if (!row->text(processItem::ColInstance).isEmpty()) {
-                dialog::setTemplateCells(row, QString(), QString());
-                dialog::setSlot(row, QString());
+        {
+            // Written quietly; the list hears of the rows once.
+            dialog::BulkChange bulk(page);
+            for (processItem *row : page->rows()) {
+                if (assigned.contains(row))
+                    continue;
+                if (!row->text(processItem::ColInstance).isEmpty()) {
+                    bulk.wrote(row);
+                    dialog::setTemplateCells(row, QString(), QString());
+                    dialog::setSlot(row, QString());
+                }
+                if (!row->isSelectable()) {
+                    bulk.wrote(row);
+                    dialog::setTemplateAssigned(row, false);
+                }
             }
-            dialog::setTemplateAssigned(row, false);
+            for (const TemplateAssignment &a : plan.assigned) {
+                processItem *row = rowOf.value(a.process);
+                bulk.wrote(row);
+                dialog::setTemplateCells(row, a.templateName, a.instance);
+                dialog::setSlot(row, QString::number(a.slot));
+                dialog::setTemplateAssigned(row, true);
+            }
         }
-        for (const TemplateAssignment &a : plan.assigned) {
-            processItem *row = rowOf.value(a.process);
-            dialog::setTemplateCells(row, a.templateName, a.instance);
-            dialog::setSlot(row, QString::number(a.slot));
-            dialog::setTemplateAssigned(row, true);
-        }
-        list->setSortingEnabled(sorting);
         const QString warning = applyWarningText(plan.clashes, plan.missing);
         if (!warning.isEmpty())
             zelk::prompt::warning(this, QStringLiteral("Applying template error"), warning);

@@ -526,18 +526,18 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
 void slotcast::showSlots(const ModuleFile &content)
 {
     auto *list = page->procList;
-    const bool sorting = list->isSortingEnabled();
     list->setUpdatesEnabled(false);
-    if (sorting)
-        list->setSortingEnabled(false);
-    for (processItem *row : page->rows()) {
-        const QString slot = content.slotOf(row->text(processItem::ColProcess));
-        dialog::setSlot(row, isSlot(slotValue(slot)) ? slot : QString());
-        dialog::setTemplateCells(row, QString(), QString());
-        dialog::setTemplateAssigned(row, false);
+    {
+        // Every row's cells set quietly; the list hears of them once.
+        dialog::BulkChange bulk(page);
+        bulk.wroteAll();
+        for (processItem *row : page->rows()) {
+            const QString slot = content.slotOf(row->text(processItem::ColProcess));
+            dialog::setSlot(row, isSlot(slotValue(slot)) ? slot : QString());
+            dialog::setTemplateCells(row, QString(), QString());
+            dialog::setTemplateAssigned(row, false);
+        }
     }
-    if (sorting)
-        list->setSortingEnabled(true);
     list->setUpdatesEnabled(true);
 }
 
@@ -608,29 +608,29 @@ bool slotcast::loadProcesses(const QString &path)
     auto *list = page->procList;
     list->setUpdatesEnabled(false);
     page->setProcesses(rows);
-    const bool sorting = list->isSortingEnabled();
-    if (sorting)
-        list->setSortingEnabled(false);
     const bool haveFile = currentFile && currentRead;
-    for (processItem *row : page->rows()) {
-        const QString process = row->text(processItem::ColProcess);
-        const auto it = kept.constFind(process);
-        if (it != kept.constEnd()) {
-            dialog::setSlot(row, it->slot);
-            dialog::setTemplateCells(row, it->devType, it->instance);
-        } else if (haveFile) {
-            const QString slot = currentContent.slotOf(process);
-            if (isSlot(slotValue(slot)))
-                dialog::setSlot(row, slot);
+    {
+        // The rows' cells set quietly; the list hears of them once.
+        dialog::BulkChange bulk(page);
+        bulk.wroteAll();
+        for (processItem *row : page->rows()) {
+            const QString process = row->text(processItem::ColProcess);
+            const auto it = kept.constFind(process);
+            if (it != kept.constEnd()) {
+                dialog::setSlot(row, it->slot);
+                dialog::setTemplateCells(row, it->devType, it->instance);
+            } else if (haveFile) {
+                const QString slot = currentContent.slotOf(process);
+                if (isSlot(slotValue(slot)))
+                    dialog::setSlot(row, slot);
+            }
+        }
+        // Rows that came after the templates were read.
+        if (haveFile) {
+            for (const auto &entry : templates)
+                claimRows(*entry.second);
         }
     }
-    // Rows that came after the templates were read.
-    if (haveFile) {
-        for (const auto &entry : templates)
-            claimRows(*entry.second);
-    }
-    if (sorting)
-        list->setSortingEnabled(true);
     list->setUpdatesEnabled(true);
     processesOf = path;
     if (haveFile)

@@ -11,7 +11,7 @@
 #include "slotcast/panel/processitem.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"

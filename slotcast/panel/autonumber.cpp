@@ -83,7 +83,7 @@ void dialog::autoNumber()
             QString previousGroup = all.isEmpty() ? QString() : all.first()->text(processItem::ColGroup);
             // 7.3 - 7.5
             {
-                const BulkChange bulk(this);
+                BulkChange bulk(this);
                 for (processItem *row : all) {
                     if (!row->isSelectable())
                         continue;
@@ -98,8 +98,10 @@ void dialog::autoNumber()
                     }
                     const bool number = mode == 0 || (mode == 1 && row->isSelected())
                         || (mode == 2 && group == chosenGroup);
-                    if (number)
+                    if (number) {
+                        bulk.wrote(row);
                         row->setText(processItem::ColSlot, QString::number(next++));
+                    }
                 }
             }
             // 7.6

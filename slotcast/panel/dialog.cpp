@@ -2,7 +2,7 @@
 
 #include "processitem.h"
 
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "slotcast/constants.h"
 #include "widgets/control_settings.h"
@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <vector>
 
 namespace slotcast {
@@ -26,6 +27,8 @@ namespace slotcast {
 namespace {
 
 constexpr int kColumns = 5;
+// A bulk change over more rows than this tells the list of every row.
+constexpr qsizetype kFewRows = 64;
 
 // The first three tab-separated fields of a clipboard line (further fields
 // are not read); false when the line has fewer than three.
@@ -74,6 +77,9 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     // shared list's rename rules); a click on a selected row's slot renames
     // it, as a double click does.
     procList->header()->setStretchLastSection(true);
+    // Every row is one line of text in the list's font: the view measures
+    // one row instead of each row a change touches.
+    procList->setUniformRowHeights(true);
     procList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     procList->setAllColumnsShowFocus(true);
     procList->setEditTriggers(QAbstractItemView::SelectedClicked);
@@ -276,7 +282,7 @@ void dialog::itemChanged(const QString &)
 }
 
 dialog::BulkChange::BulkChange(dialog *page)
-    : m_page(page), m_sorting(page->procList->isSortingEnabled())
+    : m_page(page)
 {
     hold();
 }
@@ -290,9 +296,21 @@ void dialog::BulkChange::hold()
 {
     if (m_quiet)
         return;
-    if (m_sorting)
-        m_page->procList->setSortingEnabled(false);
+    // A quiet model moves no row: a sorted list sorts when it hears of the
+    // change (release).
     m_quiet.emplace(m_page->procList->model());
+}
+
+void dialog::BulkChange::wrote(QTreeWidgetItem *row)
+{
+    if (m_all || !row)
+        return;
+    // Past a few rows the list hears of all of them: finding the place of
+    // each row written would cost more than the change over every row.
+    if (m_rows.size() >= kFewRows)
+        m_all = true;
+    else
+        m_rows.append(row);
 }
 
 void dialog::BulkChange::release()
@@ -300,22 +318,75 @@ void dialog::BulkChange::release()
     if (!m_quiet)
         return;
     m_quiet.reset();
-    QAbstractItemModel *model = m_page->procList->model();
+    zelk::ModuleListView *list = m_page->procList;
+    QAbstractItemModel *model = list->model();
     const int rows = model->rowCount();
-    if (rows > 0) {
-        m_page->m_announcing = true;
-        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, model->columnCount() - 1));
-        m_page->m_announcing = false;
+    const int lastColumn = model->columnCount() - 1;
+    std::vector<int> places;
+    if (!m_all) {
+        places.reserve(size_t(m_rows.size()));
+        for (QTreeWidgetItem *row : std::as_const(m_rows)) {
+            const int at = list->cell(row, 0).row();
+            if (at >= 0)
+                places.push_back(at);
+        }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
     }
-    if (m_sorting)
-        m_page->procList->setSortingEnabled(true);  // sorts by the indicator
+    const bool all = m_all;
+    m_rows.clear();
+    m_all = false;
+    if (rows == 0 || (!all && places.empty()))
+        return;
+
+    // Rows written that still stand in order beside their neighbours leave
+    // the list sorted: it hears of each run of them and places nothing (a
+    // sort of every row would leave it as it is). Otherwise sorting is off
+    // while it hears of the rows, and the list sorts once after.
+    const bool sorting = list->isSortingEnabled();
+    bool inOrder = false;
+    if (sorting && !all) {
+        const bool descending = list->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+        const auto before = [descending](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return descending ? *b < *a : *a < *b;
+        };
+        inOrder = true;
+        for (const int at : places) {
+            const QTreeWidgetItem *row = list->topLevelItem(at);
+            if ((at > 0 && before(row, list->topLevelItem(at - 1)))
+                || (at + 1 < rows && before(list->topLevelItem(at + 1), row))) {
+                inOrder = false;
+                break;
+            }
+        }
+    }
+    if (sorting && !inOrder)
+        list->setSortingEnabled(false);
+    m_page->m_announcing = true;
+    if (all) {
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, lastColumn));
+    } else if (inOrder) {
+        for (size_t i = 0; i < places.size();) {
+            size_t j = i + 1;
+            while (j < places.size() && places[j] == places[j - 1] + 1)
+                ++j;
+            emit model->dataChanged(model->index(places[i], 0), model->index(places[j - 1], lastColumn));
+            i = j;
+        }
+    } else {
+        emit model->dataChanged(model->index(places.front(), 0), model->index(places.back(), lastColumn));
+    }
+    m_page->m_announcing = false;
+    if (sorting && !inOrder)
+        list->setSortingEnabled(true);  // sorts by the indicator
 }
 
 void dialog::clearRows(const QList<processItem *> &rows)
 {
     {
-        const BulkChange bulk(this);
+        BulkChange bulk(this);
         for (processItem *row : rows) {
+            bulk.wrote(row);
             row->setText(processItem::ColSlot, QString());
             row->setText(processItem::ColDevType, QString());
             row->setText(processItem::ColInstance, QString());
@@ -547,6 +618,7 @@ void dialog::pasteData()
                 if (!row || !row->isSelectable())
                     continue;
             }
+            bulk.wrote(row);
             row->setText(processItem::ColSlot, fields[2].toString());
         }
     }

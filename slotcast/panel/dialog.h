@@ -67,6 +67,9 @@ public:
     QAction *copyAction() const { return m_copyAction; }
     QAction *pasteAction() const { return m_pasteAction; }
 
+    // Writes to many rows at once (below); the plug-in's fills use it too.
+    class BulkChange;
+
 signals:
     void itemsChanged();
 
@@ -115,15 +118,17 @@ private:
     void moveCurrent(int step);
     void clearRows(const QList<processItem *> &rows);
     void setManualOrder();
-    class BulkChange;
 };
 
-// Writes to many rows at once (numbering, clearing, pasting). A sorted list
-// moves a row the moment a cell of its sort column changes, and tells its
-// view of every cell: while a bulk change holds, sorting is off and the
-// list's model is quiet; when it ends (or is released for a box, whose
-// event loop paints the list) the view hears of all rows at once and the
-// list sorts once; a box sees the list as the user left it.
+// Writes to many rows at once (numbering, clearing, pasting, a module's
+// slots shown, templates applied). A sorted list moves a row the moment a
+// cell of its sort column changes, and tells its view of every cell: while
+// a bulk change holds, the list's model is quiet (no row moves); when it
+// ends (or is released for a box, whose event loop paints the list) the
+// view hears once of the rows written (wrote(); every row when they are
+// many) and a sorted list sorts once, unless the rows written still stand
+// in order beside their neighbours; a box sees the list as the user left
+// it.
 class dialog::BulkChange
 {
 public:
@@ -133,11 +138,17 @@ public:
 
     void release();
     void hold();
+    // A row written (or that may have been) while the change holds.
+    void wrote(QTreeWidgetItem *row);
+    // Every row may have been written.
+    void wroteAll() { m_all = true; }
 
 private:
     dialog *m_page;
-    bool m_sorting;
     std::optional<QSignalBlocker> m_quiet;
+    // The rows written since the change held, up to a few; m_all past that.
+    QList<QTreeWidgetItem *> m_rows;
+    bool m_all = false;
 };
 
 } // namespace slotcast

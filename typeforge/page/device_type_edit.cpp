@@ -5,7 +5,7 @@
 #include "typeforge/panel/device_type_editdlg.h"
 #include "typeforge/panel/toolwindow.h"
 
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/names.h"

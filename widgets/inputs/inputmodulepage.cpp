@@ -7,7 +7,7 @@
 
 #include "widgets/control_settings.h"
 #include "config_alarm_utilities/document.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "widgets/inputs/input_loaders.h"
 #include "widgets/modulelistview.h"
 #include "config_alarm_utilities/modules/cacqfile.h"

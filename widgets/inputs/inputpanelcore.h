@@ -26,7 +26,7 @@
 #include "config_alarm_utilities/modules/inputprocesses.h"
 #include "config_alarm_utilities/modules/inputset.h"
 #include "config_alarm_utilities/names.h"
-#include "sdk/glyph_icon.h"
+#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/interfaces.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/buttongroupbox.h"

@@ -2,7 +2,7 @@
 
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
-#include "config_alarm_utilities/readonlyfile.h"
+#include "files/readonlyfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>

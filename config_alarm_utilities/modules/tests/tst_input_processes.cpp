@@ -6,6 +6,7 @@
 #include "config_alarm_utilities/modules/inputprocesses.h"
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
+#include "platform/host/testsupport/locked_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -519,13 +520,17 @@ void TestInputProcesses::failedSaveKeepsChanges()
     // A folder that cannot take the file.
     const QString locked = m_dir.filePath("locked");
     QVERIFY(QDir().mkpath(locked));
-    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    if (QFileInfo(locked).isWritable())
-        QSKIP("running with rights that ignore folder permissions");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Process file could not be written"));
-    QVERIFY(!p.save(locked + "/proc_def.cfg"));
+    const QString copy = locked + "/proc_def.cfg";
+    QVERIFY(QFile::copy(m_path, copy));
+    const QByteArray old = get(copy);
+    {
+        zelk::testsupport::LockedFolder folder(locked);
+        QVERIFY(folder.isValid());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Process file could not be written"));
+        QVERIFY(!p.save(copy));
+    }
     QCOMPARE(p.removed(), QStringList {"P_Old"});
-    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(get(copy), old);
 }
 
 QTEST_GUILESS_MAIN(TestInputProcesses)

@@ -9,6 +9,7 @@
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/modules/sections.h"
+#include "platform/host/testsupport/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 using namespace zelk;
 
@@ -138,6 +141,7 @@ private slots:
     void bodiesSplitAsLines();
     void frameKeepsWhatItDoesNotRead();
     void saveRefusesReadOnlyFile();
+    void saveOnAFullDiskKeepsTheOldFile();
     void sharedTexts();
     void frameEscapesSystemValues();
     void chunkedReading_data();
@@ -417,6 +421,33 @@ void TestModuleFrame::bodiesSplitAsLines()
 
 // A module file delivered read-only (no write bit) is not replaced, even
 // for a user whom the system would let write (root); a writable one is.
+// A module of 420 bytes on a full disk (a file-size limit, for root too):
+// the save fails with the reason and the old file stays whole; it used to
+// report success over an empty or cut file (the failing flush inside the
+// commit went unnoticed).
+void TestModuleFrame::saveOnAFullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("al_acq_0001.cfg"));
+    const QByteArray old("[System]\nName=One\n");
+    QVERIFY(ModuleFrame::saveFile(path, old));
+    const QByteArray module = "[System]\nName=Two\n" + QByteArray(420 - 19, 'x') + "\n";
+    QCOMPARE(module.size(), 420);
+    QString error;
+    bool saved = true;
+    {
+        zelk::testsupport::FileSizeLimit disk(64);
+        QVERIFY(disk.isValid());
+        saved = ModuleFrame::saveFile(path, module, &error);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QByteArray bytes;
+    QVERIFY(ModuleFrame::readFile(path, &bytes));
+    QCOMPARE(bytes, old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("al_acq_0001.cfg")});
+}
+
 void TestModuleFrame::saveRefusesReadOnlyFile()
 {
     QTemporaryDir dir;

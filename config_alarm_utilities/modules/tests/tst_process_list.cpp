@@ -2,11 +2,15 @@
 // order with their groups, and the reload check by path, size and time.
 
 #include "config_alarm_utilities/modules/processlist.h"
+#include "platform/host/testsupport/other_user.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelk;
 
@@ -143,21 +147,27 @@ void TestProcessList::notAFile()
 
 void TestProcessList::unreadableFileChangesNothing()
 {
+    // Root reads every file: as root the file is read as another user, who
+    // may enter the folder but not read the file.
+    const bool root = ::geteuid() == 0;
+    const zelk::testsupport::OtherUserTempDir tmp;
+    QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString good = dir.filePath("good.cfg");
     const QString locked = dir.filePath("locked.cfg");
     QVERIFY(put(good, "[A]\n") && put(locked, "[B]\n"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    {
-        QFile probe(locked);
-        if (probe.open(QIODevice::ReadOnly))
-            QSKIP("Permissions do not keep this user from reading (root)");
-    }
     ProcessList list;
     QCOMPARE(list.load(good), ProcessList::Load::Loaded);
     const FileStamp stamp = list.stamp();
-    QCOMPARE(list.load(locked), ProcessList::Load::Unreadable);
+    if (root)
+        QVERIFY(::seteuid(zelk::testsupport::kOtherUser) == 0);
+    const ProcessList::Load loaded = list.load(locked);
+    if (root)
+        QVERIFY(::seteuid(0) == 0);
+    QCOMPARE(loaded, ProcessList::Load::Unreadable);
     QCOMPARE(describe(list), QStringLiteral("A/"));
     QCOMPARE(list.stamp(), stamp);
 }

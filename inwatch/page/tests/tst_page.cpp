@@ -8,6 +8,7 @@
 
 #include "inwatch_session.h"
 #include "linkguard/constants.h"
+#include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/other_user.h"
 
 #include "sdk/config_plugin_reply.h"
@@ -19,6 +20,8 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,31 +210,55 @@ private slots:
         QCOMPARE(s.prompted(m), QStringList());
     }
 
+    void failedLocalSaveIsNotUploaded_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("a folder in the module's place") << false;
+        // A full disk (a file-size limit, for root too): the module is not
+        // replaced by a cut or empty one. (The short file used to take the
+        // name, go up with the folder and leave the page clean.)
+        QTest::newRow("a full disk") << true;
+    }
     void failedLocalSaveIsNotUploaded()
     {
-        // The module file cannot be written (here a folder stands in its
-        // way): the page says so, does not upload the old file, and stays
-        // dirty, so the edit is neither lost nor reported done.
+        // The module file cannot be written: the page says so, does not
+        // upload the old file, and stays dirty, so the edit is neither lost
+        // nor reported done.
+        QFETCH(bool, fullDisk);
         Session s;
         QVERIFY(s.openA());
         s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
         s.panel<QSpinBox>("m_qSpinHoldoff")->setValue(45);
         const QString module = kInputsA + QStringLiteral("/al_acq_0003.cfg");
         const QString local = s.fx.workingCopy() + QLatin1Char('/') + module;
-        QVERIFY(QFile::remove(local));
-        QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        const QByteArray work = s.fx.readWorkingCopy(module);
+        if (!fullDisk) {
+            QVERIFY(QFile::remove(local));
+            QVERIFY(QDir().mkpath(local + QStringLiteral("/x")));
+        }
         const QByteArray before = s.fx.readRepository(module);
         const int m = s.mark();
-        s.host->apply(kPage);
-        s.host->pump();
+        {
+            std::optional<zelk::testsupport::FileSizeLimit> disk;
+            if (fullDisk) {
+                QVERIFY(work.size() > 64);
+                disk.emplace(64);
+                QVERIFY(disk->isValid());
+            }
+            s.host->apply(kPage);
+            s.host->pump();
+        }
         QCOMPARE(s.prompted(m).filter(QStringLiteral("\"Error\"")).size(), 1);
         QVERIFY(!s.commands(m).contains(QStringLiteral("syncDirUpload ") + kInputsA));
         QVERIFY(!s.commands(m).contains(QStringLiteral("clean")));
         QVERIFY(s.host->isDirty(kPage));
         QCOMPARE(s.fx.readRepository(module), before);
+        if (fullDisk)
+            QCOMPARE(s.fx.readWorkingCopy(module), work);
 
         // Once the file can be written, the next apply saves and uploads it.
-        QVERIFY(QDir(local).removeRecursively());
+        if (!fullDisk)
+            QVERIFY(QDir(local).removeRecursively());
         const int again = s.mark();
         s.host->apply(kPage);
         s.host->pump();
@@ -782,9 +809,9 @@ private slots:
     void unreadableModuleIsNotDuplicatedOrRenamed()
     {
         // A module the page could not read shows nothing: a copy of it would
-        // be empty, and a new name could never be saved.
-        if (geteuid() != 0)
-            QSKIP("needs to read as another user");
+        // be empty, and a new name could never be saved. Root reads every
+        // file: as root the page reads as another user.
+        const bool root = geteuid() == 0;
         // The fixture where the other user can reach it.
         const zelk::testsupport::OtherUserTempDir tmp;
         QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
@@ -798,9 +825,11 @@ private slots:
              dir = QFileInfo(dir).absolutePath())
             QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
         QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
+        if (root)
+            QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
         s.openModule(QStringLiteral("Boiler"));
-        QVERIFY(seteuid(0) == 0);
+        if (root)
+            QVERIFY(seteuid(0) == 0);
         QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Boiler"));
         QVERIFY(!s.panel<QWidget>("lv_paste")->isEnabled());
         QVERIFY(!s.action("duplicate")->isEnabled());

@@ -6,6 +6,7 @@
 
 #include "config_alarm_utilities/document.h"
 #include "sdk/interfaces.h"
+#include "platform/host/testsupport/locked_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -608,14 +609,13 @@ void TestModuleFile::saveIsAtomic()
 
     // A folder that cannot take the temporary file: the save fails and the
     // old file stays whole.
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    if (QFileInfo(dir.path()).isWritable())
-        QSKIP("running with rights that ignore folder permissions");
-    module.name = QStringLiteral("Two");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZELK Acq :Cannot save "));
-    QVERIFY(!module.save(path));
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner
-                                                  | QFile::ExeOwner));
+    {
+        zelk::testsupport::LockedFolder locked(dir.path());
+        QVERIFY(locked.isValid());
+        module.name = QStringLiteral("Two");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ZELK Acq :Cannot save "));
+        QVERIFY(!module.save(path));
+    }
     ModuleFile back;
     QVERIFY(back.load(path));
     QCOMPARE(back.name, QStringLiteral("One"));

@@ -3,6 +3,7 @@
 // orders of the host's replies.
 
 #include "logicbench/constants.h"
+#include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
@@ -114,6 +115,7 @@ private slots:
     void replyPathsInOtherCase();
     void folderNamedInOtherCase();
     void failedUploadReported();
+    void fullDiskKeepsTheProcessFileWhole();
     void lockRefused_data() { addOrders(); }
     void lockRefused();
     void refusedLockAskedAgain();
@@ -354,6 +356,35 @@ void TestProcPage::failedUploadReported()
     s.host->pump();
     QVERIFY(s.fx.readRepository(kNorthFile).contains("Notes=not yet up\n"));
     QVERIFY(!s.host->isDirty(kPage));
+}
+
+// A full disk (a file-size limit, for root too): the process file is not
+// replaced by a cut or empty one; the page says so, uploads nothing and
+// stays dirty. (The short file used to take the name, go up to the
+// repository and leave the page clean.)
+void TestProcPage::fullDiskKeepsTheProcessFileWhole()
+{
+    Session s(ReplyOrder::Natural);
+    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
+    s.selectOnly(QStringLiteral("Door_Open"));
+    s.panelWidget<QPlainTextEdit>("textNotes")->setPlainText(QStringLiteral("not on a full disk"));
+    const QByteArray work = s.fx.readWorkingCopy(kNorthFile);
+    const QByteArray repository = s.fx.readRepository(kNorthFile);
+    QVERIFY(work.size() > 64);
+    s.prompts->clear();
+    const int m = s.host->transcriptSize();
+    {
+        zelk::testsupport::FileSizeLimit disk(64);
+        QVERIFY(disk.isValid());
+        s.host->apply(kPage);
+        s.host->pump();
+    }
+    QCOMPARE(s.prompts->log().filter(QStringLiteral("Error")).size(), 1);
+    QVERIFY(!s.commands(m).contains(cmd("uploadFile", kNorthFile)));
+    QVERIFY(!s.commands(m).contains(cmd("clean")));
+    QVERIFY(s.host->isDirty(kPage));
+    QCOMPARE(s.fx.readWorkingCopy(kNorthFile), work);
+    QCOMPARE(s.fx.readRepository(kNorthFile), repository);
 }
 
 void TestProcPage::lockRefused()

@@ -1,11 +1,15 @@
 // Process records and the process definition file.
 
 #include "logicbench/records/procfile.h"
+#include "platform/host/testsupport/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace logicbench;
 
@@ -578,6 +582,22 @@ void TestProcFile::failedSaveKeepsOldFile()
     QVERIFY(saveProcesses(registry, path));
     QCOMPARE(readFile(path), QByteArray("[p]\nRule=AND\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"ok.cfg"}));
+
+    // A full disk (a file-size limit, for root too): the save fails with the
+    // reason and the old file stays whole (it was replaced by a cut or empty
+    // one with success reported: the failing flush went unnoticed).
+    ProcessRegistry larger;
+    QVERIFY(loadText(larger, "[p]\nRule=AND\nInputs=" + QByteArray(400, 'i') + "\n") == LoadResult::Loaded);
+    bool saved = true;
+    {
+        zelk::testsupport::FileSizeLimit disk(16);
+        QVERIFY(disk.isValid());
+        saved = saveProcesses(larger, path, &error);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(readFile(path), QByteArray("[p]\nRule=AND\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ok.cfg"}));
 }
 
 void TestProcFile::createProcessKeepsRefusedSection()

@@ -8,6 +8,7 @@
 #include "logvault/records/textdefaults.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
+#include "platform/host/testsupport/locked_folder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace logvault;
 
@@ -423,14 +426,14 @@ void TestRecords::failedSaveKeepsTheOldFile()
     const QByteArray old = "[System]\r\nName=Old\r\n";
     ModuleContent c = readWithProcDef(bytesOf(data("full.cfg")));
     QString path;
+    // Locks the folder for root too (the shared save's seam).
+    std::optional<zelk::testsupport::LockedFolder> locked;
     if (readOnlyFolder) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("outputs")));
         path = dir.filePath(QStringLiteral("outputs/al_out_0001.cfg"));
         QVERIFY(put(path, old));
-        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("outputs")),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        if (put(dir.filePath(QStringLiteral("outputs/probe")), "x"))
-            QSKIP("Permissions do not keep this user from writing (root)");
+        locked.emplace(dir.filePath(QStringLiteral("outputs")));
+        QVERIFY(locked->isValid());
     } else {
         path = dir.filePath(QStringLiteral("al_out_0001.cfg"));
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("al_out_0001.cfg/inside")));
@@ -440,10 +443,10 @@ void TestRecords::failedSaveKeepsTheOldFile()
     QVERIFY(!error.isEmpty());
     QVERIFY(!error.contains(QStringLiteral("pa=ss")));
     if (readOnlyFolder) {
+        locked.reset();
         QCOMPARE(bytesOf(path), old);
-        QFile::setPermissions(dir.filePath(QStringLiteral("outputs")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("outputs"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("al_out_0001.cfg")});
     } else {
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("al_out_0001.cfg/inside"))).isDir());
     }

@@ -2,12 +2,16 @@
 #include "sdk/config_plugin_base.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
+#include "platform/host/testsupport/file_size_limit.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -620,6 +624,51 @@ private slots:
         s.host->injectFault(Fault::failUpload(D, QStringLiteral("disk full")));
         QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 1, D, "disk full")});
         QCOMPARE(s.fx.repositoryFiles(D).size(), 2);
+    }
+
+    // A full disk (a file-size limit, which holds for root too): neither an
+    // upload nor a download replaces a file with a cut or empty one (the
+    // failing flush used to go unnoticed and the short file took the
+    // name, with a success reply); each reports the failure and the old
+    // file stays whole.
+    void writesOnAFullDiskFailWhole()
+    {
+        Session s;
+        s.quietPage();
+        const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString module = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString L = QStringLiteral("config/launch.xml");
+        s.send(QStringLiteral("checkoutFile"), F);
+        s.send(QStringLiteral("checkoutDir"), D);
+        s.send(QStringLiteral("downloadFile"), L);
+        const QByteArray repoFile = s.fx.readRepository(F);
+        const QByteArray repoModule = s.fx.readRepository(module);
+        const QByteArray workLaunch = s.fx.readWorkingCopy(L);
+        const QByteArray longer = "[P9]\nRule=" + QByteArray(400, 'x') + "\n";
+        s.fx.writeWorkingCopy(F, longer);
+        s.fx.writeWorkingCopy(module, longer);
+        s.fx.writeRepository(L, "<launch>" + QByteArray(400, ' ') + "</launch>\n");
+        QStringList fileReply, dirReply, downReply;
+        {
+            zelk::testsupport::FileSizeLimit disk(16);
+            QVERIFY(disk.isValid());
+            fileReply = s.send(QStringLiteral("uploadFile"), F);
+            dirReply = s.send(QStringLiteral("syncDirUpload"), D);
+            downReply = s.send(QStringLiteral("downloadFile"), L);
+        }
+        const QString full = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QCOMPARE(fileReply, QStringList{reply(kProbe, "upload", 1, F, full)});
+        QCOMPARE(dirReply, QStringList{reply(kProbe, "upload", 1, D, module + QStringLiteral(": ") + full)});
+        QCOMPARE(downReply, QStringList{reply(kProbe, "download", 1, L, "cannot write working copy: " + full)});
+        QCOMPARE(s.fx.readRepository(F), repoFile);
+        QCOMPARE(s.fx.readRepository(module), repoModule);
+        QCOMPARE(s.fx.readWorkingCopy(L), workLaunch);
+        QCOMPARE(s.fx.readWorkingCopy(F), longer);
+        // Nothing is left beside them.
+        QCOMPARE(s.fx.repositoryFiles(D).size(), 2);
+        QCOMPARE(QDir(s.fx.repository() + QStringLiteral("/config/alarms/A")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("proc_def.cfg")});
     }
 
     void badListingsReachThePage_data()

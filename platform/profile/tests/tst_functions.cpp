@@ -4,6 +4,9 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_qt.h"
 
+#include "platform/host/testsupport/file_size_limit.h"
+#include "platform/host/testsupport/locked_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -493,17 +496,34 @@ void ProfileTest::writeFailures()
     // A failed write leaves the old file as it was.
     const QString path = freshPath();
     QVERIFY(putFile(path, "[S]\nK=1\n"));
-    QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool dirLocked = ::access(QFile::encodeName(m_dir.path()).constData(), W_OK) != 0;
-    if (dirLocked) {
+    {
+        // A locked folder (for root, whom the mode does not stop, the save
+        // is refused its temporary file all the same).
+        zelk::testsupport::LockedFolder locked(m_dir.path());
+        QVERIFY(locked.isValid());
         QCOMPARE(WritePrivateProfileStringA("S", "K", "2", QFile::encodeName(path).constData()), 0);
-        QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
-        QCOMPARE(readString(QFile::encodeName(path), "S", "K"), QByteArray("1"));
     }
-    QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ExeOwner));
-    if (!dirLocked)
-        qInfo("running with rights that ignore permissions: the locked-folder case was not checked");
+    QCOMPARE(fileBytes(path), QByteArray("[S]\nK=1\n"));
+    QCOMPARE(readString(QFile::encodeName(path), "S", "K"), QByteArray("1"));
+
+    // A full disk: the new text does not fit, the old file stays whole and
+    // the write reports failure (it used to empty the file and report
+    // success, the failing flush going unnoticed).
+    const QString full = freshPath();
+    const QByteArray fullName = QFile::encodeName(full);
+    QVERIFY(putFile(full, "[S]\nK=1\n"));
+    const QByteArray longer(400, 'v');
+    {
+        zelk::testsupport::FileSizeLimit disk(16);
+        QVERIFY(disk.isValid());
+        QCOMPARE(WritePrivateProfileStringA("S", "K", longer.constData(), fullName.constData()), 0);
+        zelk::ProfileWriteBatch batch(full);
+        QCOMPARE(WritePrivateProfileStringA("S", "K", longer.constData(), fullName.constData()), 1);
+        QVERIFY(!batch.commit());
+    }
+    QCOMPARE(fileBytes(full), QByteArray("[S]\nK=1\n"));
+    QCOMPARE(QDir(m_dir.path()).entryList({QFileInfo(full).fileName() + "*"}, QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(full).fileName()});
 }
 
 void ProfileTest::readOnlyFileIsNotWritten_data()

@@ -315,12 +315,11 @@ private slots:
         s = example();
         s.templates.push_back(tpl(QStringLiteral("a/b"), {"Z"}, {{"_x", 1}}));
         QCOMPARE(DeviceExport(dir.path(), s).exportedTemplates().size(), 1);
-        // A read-only list is not replaced.
+        // A read-only list is not replaced, whoever runs the export (root
+        // included: a copy delivered read-only stays so).
         const QString path = dir.path() + "/config/instances.xml";
         QVERIFY(writeFile(path, kInstancesBefore));
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        if (QFileInfo(path).isWritable())
-            QSKIP("running as a user who may write read-only files");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
         DeviceExport ex(dir.path(), example());
         QVERIFY(!ex.writeInstances());
         QCOMPARE(readAll(path), kInstancesBefore);

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -313,6 +314,27 @@ private slots:
         s.procList()->setCurrentItem(s.procList()->topLevelItem(1));
         s.child<QAbstractButton>("navToProc")->click();
         QCOMPARE(s.commands(m), QStringList{cmd("navigate", "Home/Alarms/Processes,P2")});
+    }
+
+    // Opening another output shows its slots with one change over the rows
+    // (each row's slot, template cells and flags told the list apart: with
+    // 10,000 processes that was most of the open).
+    void openTellsTheListOnce()
+    {
+        Session s;
+        QVERIFY(s.start(QStringLiteral("B")));
+        s.openOutput(QStringLiteral("Main;P1"));
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main"));
+        QCOMPARE(s.slotTexts(), (QStringList{"P1=10", "P2=11", "P3="}));
+        QSignalSpy changes(s.procList()->model(), &QAbstractItemModel::dataChanged);
+        s.openOutput(QStringLiteral("Copy 1 of Main;P3"));
+        QCOMPARE(s.prop("currentFileName"), QStringLiteral("Copy 1 of Main"));
+        QCOMPARE(s.slotTexts(), (QStringList{"P1=", "P2=", "P3=1"}));
+        QCOMPARE(changes.count(), 1);
+        const QModelIndex from = changes.at(0).at(0).value<QModelIndex>();
+        const QModelIndex to = changes.at(0).at(1).value<QModelIndex>();
+        QCOMPARE(from.row(), 0);
+        QCOMPARE(to.row(), 2);
     }
 
     void dirtyApplyClean_data() { zelk::testsupport::addReplyOrders(); }
@@ -681,8 +703,8 @@ private slots:
     // over: it can be deleted, not copied or renamed.
     void unreadableFile()
     {
-        if (geteuid() != 0)
-            QSKIP("needs to read as another user");
+        // Root reads every file: as root the page reads as another user.
+        const bool root = geteuid() == 0;
         const zelk::testsupport::OtherUserTempDir tmp;
         QVERIFY(tmp.isValid());
         Session s;
@@ -692,9 +714,11 @@ private slots:
         for (QString d = QFileInfo(file).absolutePath(); d.startsWith(top); d = QFileInfo(d).absolutePath())
             QVERIFY(::chmod(QFile::encodeName(d).constData(), 0755) == 0);
         QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
-        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
+        if (root)
+            QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
         s.page->navigateTo(kPage, QStringLiteral("Main"));
-        QVERIFY(seteuid(0) == 0);
+        if (root)
+            QVERIFY(seteuid(0) == 0);
         s.host->pump();
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Main"));
         QCOMPARE(s.slotTexts(), (QStringList{"P1=", "P2=", "P3="}));

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 
 using namespace slotcast;
@@ -270,6 +271,80 @@ private slots:
         // Every group once, template rows' too, in plain text order.
         QCOMPARE(shown.groups, (QStringList{"", "B", "a", "b"}));
         QCOMPARE(shown.group, QStringLiteral("B"));
+    }
+
+    // The list hears of the rows a numbering, a paste or a clearing wrote,
+    // not of every row of the list (its view then measured and repainted
+    // every row for one slot): rows that stay in place in the sorted list
+    // each run of neighbours apart, with no sort; rows that must move, or
+    // more than a few, in one change from the first to the last, and the
+    // list sorts once.
+    void listHearsOfTheRowsWritten_data()
+    {
+        QTest::addColumn<int>("action");   // 0 number, 1 paste, 2 clear
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("ranges");   // first, last, ...
+        QTest::addColumn<bool>("sorted");
+        using L = QList<int>;
+        QTest::newRow("one row numbered") << 0 << 0 << QStringList{"A0100"} << L{100, 100} << false;
+        QTest::newRow("two rows numbered")
+            << 0 << 0 << QStringList{"A0010", "A0020"} << L{10, 10, 20, 20} << false;
+        QTest::newRow("neighbours numbered")
+            << 0 << 0 << QStringList{"A0010", "A0011", "A0012"} << L{10, 12} << false;
+        QTest::newRow("every row numbered") << 0 << 0 << QStringList() << L{0, 199} << true;
+        QTest::newRow("one line pasted") << 1 << 0 << QStringList{"A0150"} << L{150, 150} << false;
+        QTest::newRow("one row cleared") << 2 << 0 << QStringList{"A0042"} << L{42, 42} << false;
+        // Sorted by slot: the numbered rows move to the top.
+        QTest::newRow("rows that move") << 0 << 4 << QStringList{"A0010", "A0020"} << L{10, 20} << true;
+    }
+    void listHearsOfTheRowsWritten()
+    {
+        QFETCH(int, action);
+        QFETCH(int, sortColumn);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, ranges);
+        QFETCH(bool, sorted);
+        Page p(groups({{"A", 200}}));
+        if (action == 2) {
+            for (processItem *row : p.page->rows())
+                dialog::setSlot(row, QStringLiteral("5"));
+        }
+        p.list()->sortByColumn(sortColumn, Qt::AscendingOrder);
+        p.select(rows);
+        QSignalSpy spy(p.list()->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy sorts(p.list()->model(), &QAbstractItemModel::layoutChanged);
+        if (action == 0) {
+            Shown shown;
+            answer(p, shown, rows.isEmpty() ? 0 : 1, 7, -1);
+            p.page->autoNumber();
+        } else if (action == 1) {
+            Page::setClipboard(rows.first() + QStringLiteral("\tA\t9\n"));
+            p.page->pasteData();
+        } else {
+            p.page->clearSlots();
+        }
+        QList<int> heard;
+        for (const QList<QVariant> &change : std::as_const(spy)) {
+            const auto from = change.at(0).value<QModelIndex>();
+            const auto to = change.at(1).value<QModelIndex>();
+            QCOMPARE(from.column(), 0);
+            QCOMPARE(to.column(), processItem::ColSlot);
+            heard << from.row() << to.row();
+        }
+        QCOMPARE(heard, ranges);
+        QCOMPARE(sorts.count() > 0, sorted);
+        QCOMPARE(p.changed->count(), 1);
+        // The order is the one a sort of every row gives.
+        const QStringList shown = p.order();
+        p.list()->sortByColumn(sortColumn, Qt::AscendingOrder);
+        QCOMPARE(p.order(), shown);
+        if (action == 1)
+            QCOMPARE(p.slot(rows.first()), QStringLiteral("9"));
+        else if (action == 2)
+            QCOMPARE(p.slot(rows.first()), QString());
+        else if (!rows.isEmpty())
+            QCOMPARE(p.slot(rows.first()), QStringLiteral("7"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "slotcast/records/slot.h"
 
 #include "config_alarm_utilities/modules/coutputfile.h"
+#include "platform/host/testsupport/locked_folder.h"
 #include "platform/profile/profile_qt.h"
 
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using slotcast::ModuleFile;
 using slotcast::ProcessSlot;
@@ -328,14 +331,14 @@ void TestModuleFile::failedSaveKeepsTheOldFile()
     const QByteArray old = "[System]\nName=Old\n";
     const ModuleFile file = parsed(kHead);
     QString path;
+    // Locks the folder for root too (the shared save's seam).
+    std::optional<zelk::testsupport::LockedFolder> locked;
     if (readOnlyFolder) {
         QVERIFY(QDir(dir.path()).mkdir("outputs"));
         path = dir.filePath("outputs/al_out_0001.cfg");
         QVERIFY(put(path, old));
-        QVERIFY(QFile::setPermissions(dir.filePath("outputs"),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        if (put(dir.filePath("outputs/probe"), "x"))
-            QSKIP("Permissions do not keep this user from writing (root)");
+        locked.emplace(dir.filePath("outputs"));
+        QVERIFY(locked->isValid());
     } else {
         // A folder in the file's place cannot be replaced by a file.
         path = dir.filePath("al_out_0001.cfg");
@@ -344,10 +347,9 @@ void TestModuleFile::failedSaveKeepsTheOldFile()
     QString error;
     QVERIFY(!file.save(path, {}, &error));
     QVERIFY(!error.isEmpty());
+    locked.reset();
     if (readOnlyFolder) {
         QCOMPARE(bytesOf(path), old);
-        QFile::setPermissions(dir.filePath("outputs"), QFileDevice::ReadOwner
-                                  | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     } else {
         QVERIFY(QFileInfo(dir.filePath("al_out_0001.cfg/inside")).isDir());
     }

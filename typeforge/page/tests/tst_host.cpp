@@ -5,6 +5,7 @@
 
 #include "typeforge/constants.h"
 
+#include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace zelk::host;
 using zelk::testsupport::PageSession;
@@ -329,25 +332,46 @@ private slots:
         QVERIFY(s.prompted(m).isEmpty());
     }
 
+    void unwritableTypeIsNotUploaded_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("a read-only file") << false;
+        // A full disk (a file-size limit, for root too): the type's file is
+        // not replaced by a cut or empty one. (The short file used to take
+        // the name, go up to the repository and leave the page clean.)
+        QTest::newRow("a full disk") << true;
+    }
     // The current type's file cannot be written: the "Error" box, nothing
     // of it is uploaded, the page stays dirty.
     void unwritableTypeIsNotUploaded()
     {
+        QFETCH(bool, fullDisk);
         PageSession s(setupOf());
         QVERIFY2(s.loaded, qPrintable(s.loadError));
         QVERIFY(showType(s, QStringLiteral("PumpCtl")));
         editSlot(s, 55);
         const QString file = s.fx.workingCopy() + QLatin1Char('/') + kPump;
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QByteArray work = readFile(file);
+        if (!fullDisk)
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         s.prompts->answerButton(QMessageBox::Ok);
         const int m = s.mark();
-        s.host->apply(s.menuPath());
-        s.host->pump();
+        {
+            std::optional<zelk::testsupport::FileSizeLimit> disk;
+            if (fullDisk) {
+                QVERIFY(work.size() > 64);
+                disk.emplace(64);
+                QVERIFY(disk->isValid());
+            }
+            s.host->apply(s.menuPath());
+            s.host->pump();
+        }
         QCOMPARE(s.prompted(m).size(), 1);
         QVERIFY(s.prompted(m).first().contains(QStringLiteral("\"Error\"")));
         QCOMPARE(s.commands(m), QStringList{"uploadFile config/devicetypes.xml"});
         QVERIFY(s.page()->isDirty());
         QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("slot=\"55\""));
+        QCOMPARE(readFile(file), work);
     }
 
     // Opening a state cell editor is no change; a caption still being typed

@@ -5,6 +5,7 @@
 #include "panel_fixture.h"
 
 #include "typeforge/records/description.h"
+#include "platform/host/testsupport/other_user.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace typeforge_test;
@@ -233,19 +235,29 @@ void TestPanel::refused()
 void TestPanel::unreadable()
 {
     // A description that is there but cannot be read is not a new type.
+    // Root reads every file: as root the locked file is loaded as another
+    // user, who may enter the folders; the save that follows (as root) is
+    // refused all the same, as the file was never read.
+    const bool root = ::geteuid() == 0;
+    const zelk::testsupport::OtherUserTempDir others;
+    QVERIFY2(others.isValid(), "no temporary folder that every user can enter");
     Panel p;
+    QVERIFY(::chmod(QFile::encodeName(p.tmp.path()).constData(), 0755) == 0);
     QVERIFY(QDir().mkpath(p.path("Folder")));
     QVERIFY(!p.load("Folder"));
     QVERIFY(!p.save("Folder"));
     QVERIFY(QFileInfo(p.path("Folder")).isDir());
-    if (::geteuid() != 0) {
-        QVERIFY(writeFile(p.path("Locked"), R"(<device_description name="Locked"/>)"));
-        QVERIFY(QFile::setPermissions(p.path("Locked"), QFileDevice::WriteOwner));
-        QVERIFY(!p.load("Locked"));
-        QVERIFY(!p.save("Locked"));
-        QFile::setPermissions(p.path("Locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(readFile(p.path("Locked")), QByteArray(R"(<device_description name="Locked"/>)"));
-    }
+    QVERIFY(writeFile(p.path("Locked"), R"(<device_description name="Locked"/>)"));
+    QVERIFY(QFile::setPermissions(p.path("Locked"), QFileDevice::WriteOwner));
+    if (root)
+        QVERIFY(::seteuid(zelk::testsupport::kOtherUser) == 0);
+    const bool loaded = p.load("Locked");
+    if (root)
+        QVERIFY(::seteuid(0) == 0);
+    QVERIFY(!loaded);
+    QVERIFY(!p.save("Locked"));
+    QFile::setPermissions(p.path("Locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(readFile(p.path("Locked")), QByteArray(R"(<device_description name="Locked"/>)"));
 }
 
 void TestPanel::attributes()

@@ -4,6 +4,7 @@
 
 #include "typeforge/constants.h"
 #include "typeforge/records/description.h"
+#include "platform/host/testsupport/other_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace typeforge;
@@ -313,7 +315,13 @@ void TestDescription::readRefused()
 void TestDescription::readUnreadable()
 {
     // A file that is there but cannot be read is never taken for a new type.
+    // Root reads every file: as root the locked file is read as another
+    // user, who may enter the folder.
+    const bool root = ::geteuid() == 0;
+    const zelk::testsupport::OtherUserTempDir others;
+    QVERIFY2(others.isValid(), "no temporary folder that every user can enter");
     QTemporaryDir tmp;
+    QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), 0755) == 0);
     const QString dir = tmp.path() + "/";
     QVERIFY(QDir(dir).mkdir("Folder.xml"));
     zelk::XmlDocument doc;
@@ -324,12 +332,15 @@ void TestDescription::readUnreadable()
     QVERIFY(QFile::link(dir + "nowhere.xml", dir + "Dangling.xml"));
     QVERIFY(!readDescription(dir, "Dangling", doc, &error));
 
-    if (::geteuid() != 0) {
-        QVERIFY(writeFile(dir + "Locked.xml", "<device_description name=\"Locked\"/>"));
-        QFile::setPermissions(dir + "Locked.xml", QFileDevice::Permissions());
-        QVERIFY(!readDescription(dir, "Locked", doc, &error));
-        QVERIFY2(error.contains("cannot be read"), qPrintable(error));
-    }
+    QVERIFY(writeFile(dir + "Locked.xml", "<device_description name=\"Locked\"/>"));
+    QVERIFY(QFile::setPermissions(dir + "Locked.xml", QFileDevice::Permissions()));
+    if (root)
+        QVERIFY(::seteuid(zelk::testsupport::kOtherUser) == 0);
+    const bool read = readDescription(dir, "Locked", doc, &error);
+    if (root)
+        QVERIFY(::seteuid(0) == 0);
+    QVERIFY(!read);
+    QVERIFY2(error.contains("cannot be read"), qPrintable(error));
 }
 
 void TestDescription::readUndeclared1252()

@@ -12,11 +12,13 @@
 // file is whole and synced before its name moves, and the old one is out of
 // sight from the rename on.
 
+#include "files/files_export.h"
+
 #include <QString>
 
 namespace zelk {
 
-class ReplacedFile
+class ZELK_FILES_EXPORT ReplacedFile
 {
 public:
     // Files smaller than this are freed at once (their freeing costs less

@@ -1,4 +1,4 @@
-#include "replacedfile.h"
+#include "files/replacedfile.h"
 
 #include <QFile>
 #include <QThreadPool>

@@ -1,7 +1,9 @@
 #pragma once
 // The icon of an action or button from the icon library (glyphbank): every
-// page and the host build their icons through this one helper. Link the
-// `glyphbank` library where it is used.
+// page and the host build their icons through this one helper. It is the
+// library's Qt companion and lives beside it, so the frame (sdk/) includes
+// nothing of the platform floor above it. Link the `glyphbank` library where
+// it is used.
 
 #include "platform/glyphbank/glyphbank.h"
 

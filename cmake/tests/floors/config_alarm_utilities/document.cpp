@@ -1,0 +1,2 @@
+#include "document.h"
+#include "xmlwriter.h"

@@ -1,0 +1,2 @@
+#include "sdk/frame.h"
+#include "files/save.h"

@@ -1,0 +1,1 @@
+#include "sitepick/sitepick.h"

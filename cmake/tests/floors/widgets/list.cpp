@@ -1,0 +1,2 @@
+#include "inwatch/constants.h"
+#include "config_alarm_utilities/document.h"

@@ -1,0 +1,85 @@
+#pragma once
+// The one atomic save of the tree: every file the pages, the profile
+// functions and the host write is replaced through it.
+//
+// The new bytes go to a temporary file beside the old one, created with the
+// old file's mode (a new file gets 0666 less the umask, as any new file
+// does); every write, the sync to disk and the close are checked, and only
+// then does the temporary file take the name. On any failure the temporary
+// file is removed and the old file stays as it was, whole: a full disk, a
+// file-size limit or a failing disk never leaves a half-written or empty
+// file behind a reported success. The writes are unbuffered, so the error
+// comes from the step that failed, not from a flush no one checked.
+//
+// A link is followed to the file it names, which is the file replaced. A
+// large old file is let go after the rename on a worker thread
+// (replacedfile.h).
+//
+// Lowest floor of the tree: Qt Core only, one shared library (one test seam
+// per process), used by the shared utilities, the profile functions and the
+// host alike.
+
+#include "files/files_export.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace zelk {
+
+// The step of a save that failed.
+enum class SaveStep {
+    None,
+    NotAFile,   // the path names a folder, a device, ...
+    ReadOnly,   // an existing file without a write bit, or one the user may not write
+    Create,     // no temporary file could be made beside the file
+    Write,
+    Sync,
+    Close,
+    Rename,
+};
+
+// What the save does with an existing file whose mode has no write bit
+// (readonlyfile.h). Pages never replace such a copy; the host, which hands
+// out read-only copies, replaces its own.
+enum class ReadOnlyFiles { Refuse, Replace };
+
+struct SaveResult
+{
+    SaveStep failed = SaveStep::None;
+    // Why, without the path: "the file is read-only", "no temporary file in
+    // /x (Permission denied)", "No space left on device".
+    QString reason;
+
+    bool ok() const { return failed == SaveStep::None; }
+    explicit operator bool() const { return ok(); }
+};
+
+// Replaces path with the parts, written one after the other.
+ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayView> &parts,
+                                                ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse);
+ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes,
+                                                ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse);
+
+// Test seam: while a SaveFault lives, every save asks it before each step
+// (Create, Write, Sync, Close, Rename) with the final path; a non-zero errno
+// fails that step as the system would have (ENOSPC for a full disk, EIO,
+// ...). One per process, whichever library saves. Faults do not nest.
+class ZELK_FILES_EXPORT SaveFault
+{
+public:
+    using Hook = std::function<int(const QString &path, SaveStep step)>;
+    explicit SaveFault(Hook hook);
+    // Fails `step` of every save with `error`.
+    SaveFault(SaveStep step, int error);
+    ~SaveFault();
+    SaveFault(const SaveFault &) = delete;
+    SaveFault &operator=(const SaveFault &) = delete;
+
+    // How many saves the fault failed so far.
+    int failures() const;
+};
+
+} // namespace zelk

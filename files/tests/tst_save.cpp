@@ -1,0 +1,206 @@
+// The atomic save: a save happens whole or is reported as failed with the
+// old file whole and no temporary file left, whichever step fails (the seam,
+// and a lowered file-size limit that fails writes as a full disk does, for
+// root too); modes, read-only copies, links and gathered parts.
+
+#include "files/atomicsave.h"
+#include "files/readfile.h"
+
+#include "platform/host/testsupport/file_size_limit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(zelk::SaveStep)
+
+using zelk::SaveStep;
+
+namespace {
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QByteArray bytes;
+    zelk::readFileBytes(path, &bytes);
+    return bytes;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+const QByteArray kOld = "[System]\nName=old\n";
+const QByteArray kNew = QByteArray("[System]\nName=new\n") + QByteArray(400, 'x') + "\n";
+
+} // namespace
+
+class TestSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replacesWholeAndKeepsTheMode();
+    void failedStepLeavesTheOldFileWhole_data();
+    void failedStepLeavesTheOldFileWhole();
+    void fullDiskFailsTheWriteEvenForRoot();
+    void readOnlyCopies();
+    void refusesWhatIsNoFile();
+    void followsALinkToTheFileItReplaces();
+    void writesManyPartsInOrder();
+};
+
+void TestSave::replacesWholeAndKeepsTheMode()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("al_acq_0001.cfg");
+    QVERIFY(putFile(path, kOld));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    const zelk::SaveResult saved = zelk::saveFileAtomically(path, kNew);
+    QVERIFY2(saved.ok(), qPrintable(saved.reason));
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(modeOf(path), mode_t(0640));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"al_acq_0001.cfg"});
+
+    // A new file gets the mode any new file gets.
+    const QString fresh = dir.filePath("new.xml");
+    QVERIFY(zelk::saveFileAtomically(fresh, QByteArrayView("<a/>\n")).ok());
+    QCOMPARE(fileBytes(fresh), QByteArray("<a/>\n"));
+    QCOMPARE(modeOf(fresh), mode_t(0666 & ~currentUmask()));
+}
+
+void TestSave::failedStepLeavesTheOldFileWhole_data()
+{
+    QTest::addColumn<SaveStep>("step");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no temporary file") << SaveStep::Create << EACCES;
+    QTest::newRow("full disk on write") << SaveStep::Write << ENOSPC;
+    QTest::newRow("full disk on sync") << SaveStep::Sync << ENOSPC;
+    QTest::newRow("failing disk on close") << SaveStep::Close << EIO;
+    QTest::newRow("rename refused") << SaveStep::Rename << EXDEV;
+}
+
+void TestSave::failedStepLeavesTheOldFileWhole()
+{
+    QFETCH(SaveStep, step);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("proc_def.cfg");
+    QVERIFY(putFile(path, kOld));
+    const QString fresh = dir.filePath("devicetypes.xml");
+    {
+        zelk::SaveFault fault(step, error);
+        const zelk::SaveResult saved = zelk::saveFileAtomically(path, kNew);
+        QCOMPARE(saved.failed, step);
+        QVERIFY2(saved.reason.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(saved.reason));
+        // A file that did not exist is not made.
+        QCOMPARE(zelk::saveFileAtomically(fresh, kNew).failed, step);
+        QCOMPARE(fault.failures(), 2);
+    }
+    QCOMPARE(fileBytes(path), kOld);
+    QVERIFY(!QFile::exists(fresh));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"proc_def.cfg"});
+    // The fault is gone with its scope.
+    QVERIFY(zelk::saveFileAtomically(path, kNew).ok());
+    QCOMPARE(fileBytes(path), kNew);
+}
+
+void TestSave::fullDiskFailsTheWriteEvenForRoot()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("al_acq_0002.cfg");
+    QVERIFY(putFile(path, kOld));
+    zelk::SaveResult saved;
+    {
+        zelk::testsupport::FileSizeLimit full(64);
+        QVERIFY(full.isValid());
+        saved = zelk::saveFileAtomically(path, kNew);
+    }
+    QCOMPARE(saved.failed, SaveStep::Write);
+    QVERIFY2(saved.reason.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(saved.reason));
+    QCOMPARE(fileBytes(path), kOld);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"al_acq_0002.cfg"});
+}
+
+void TestSave::readOnlyCopies()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("al_out_0001.cfg");
+    QVERIFY(putFile(path, kOld));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    // Refused even for root, whom the system would let write.
+    const zelk::SaveResult refused = zelk::saveFileAtomically(path, kNew);
+    QCOMPARE(refused.failed, SaveStep::ReadOnly);
+    QCOMPARE(refused.reason, QStringLiteral("the file is read-only"));
+    QCOMPARE(fileBytes(path), kOld);
+    // The host replaces its own read-only copies; the mode stays.
+    QVERIFY(zelk::saveFileAtomically(path, kNew, zelk::ReadOnlyFiles::Replace).ok());
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(modeOf(path), mode_t(0444));
+}
+
+void TestSave::refusesWhatIsNoFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("inputs");
+    QVERIFY(QDir().mkpath(path));
+    QCOMPARE(zelk::saveFileAtomically(path, kNew).failed, SaveStep::NotAFile);
+    QVERIFY(QFileInfo(path).isDir());
+    // A missing folder: no temporary file, with the folder in the reason.
+    const zelk::SaveResult missing = zelk::saveFileAtomically(dir.filePath("none/x.cfg"), kNew);
+    QCOMPARE(missing.failed, SaveStep::Create);
+    QVERIFY2(missing.reason.contains(dir.filePath("none")), qPrintable(missing.reason));
+}
+
+void TestSave::followsALinkToTheFileItReplaces()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("real.cfg");
+    const QString link = dir.filePath("link.cfg");
+    QVERIFY(putFile(target, kOld));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(zelk::saveFileAtomically(link, kNew).ok());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(target), kNew);
+}
+
+void TestSave::writesManyPartsInOrder()
+{
+    // More parts than one gathered write takes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("instances.xml");
+    std::vector<QByteArray> owned;
+    QByteArray expected;
+    for (int i = 0; i < 3000; ++i) {
+        owned.push_back(QByteArray::number(i) + (i % 7 == 0 ? QByteArray() : QByteArray(",")));
+        expected += owned.back();
+    }
+    std::vector<QByteArrayView> parts(owned.begin(), owned.end());
+    QVERIFY(zelk::saveFileAtomically(path, parts).ok());
+    QCOMPARE(fileBytes(path), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSave)
+#include "tst_save.moc"
