@@ -145,17 +145,15 @@ logvault::~logvault()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void logvault::activate(bool shown)
+void logvault::saveOpenModule()
 {
-    if (!shown) {
-        if (currentFile)
-            saveFile(currentFile);
-        return;
-    }
-    send(QStringLiteral("dir"), zelk::kAlarmsDir);
-    const QString system = sitepick->getSystemName();
-    if (!system.isEmpty())
-        selectSystem(system);
+    if (currentFile)
+        saveFile(currentFile);
+}
+
+void logvault::chooseSystem(const QString &system)
+{
+    selectSystem(system);
 }
 
 void logvault::commandReply(config_plugin_reply *reply)

@@ -64,7 +64,6 @@ public:
     Q_DISABLE_COPY_MOVE(logvault)
 
     // --- Host-called operations ---------------------------------------------
-    void activate(bool shown) override;
     void navigateTo(const QString &menuPath, const QString &context) override;
     // Writes the design's debug line of a download, then hands the reply
     // to the session.
@@ -139,7 +138,9 @@ protected:
 private:
     friend class Document;
 
-    // --- What the session tells (logvault.cpp) -----------------------------------
+    // --- Steps of activate and what the session tells (logvault.cpp) ------------
+    void saveOpenModule() override;
+    void chooseSystem(const QString &system) override;
     void fileCame(const QString &path) override;
     void folderFileCame(const QString &dir, const QString &path) override;
     void folderDone(const QString &dir) override;

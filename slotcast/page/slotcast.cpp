@@ -119,19 +119,15 @@ slotcast::~slotcast()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void slotcast::activate(bool shown)
+void slotcast::saveOpenModule()
 {
-    if (!shown) {
-        if (currentFile)
-            saveFile(currentFile);
-        return;
-    }
-    send(QStringLiteral("dir"), zelk::kAlarmsDir);
-    const QString system = sitepick->getSystemName();
-    if (!system.isEmpty())
-        selectSystem(system);
-    // The two list files and the device descriptions, whatever the system.
-    session().requestNeeds(QString());
+    if (currentFile)
+        saveFile(currentFile);
+}
+
+void slotcast::chooseSystem(const QString &system)
+{
+    selectSystem(system);
 }
 
 void slotcast::apply()

@@ -70,7 +70,6 @@ public:
     Q_DISABLE_COPY_MOVE(slotcast)
 
     // --- Host-called operations ---------------------------------------------
-    void activate(bool shown) override;
     void navigateTo(const QString &menuPath, const QString &context) override;
 
     // --- What the templates and the export build on --------------------------
@@ -157,7 +156,9 @@ protected:
 private:
     friend class Document;
 
-    // --- What the session tells (slotcast.cpp) -----------------------------------
+    // --- Steps of activate and what the session tells (slotcast.cpp) ------------
+    void saveOpenModule() override;
+    void chooseSystem(const QString &system) override;
     void fileCame(const QString &path) override;
     void folderFileCame(const QString &dir, const QString &path) override;
     void folderDone(const QString &dir) override;

@@ -78,6 +78,19 @@ bool OutputModulePage::isDirty()
     return m_session->isDirty();
 }
 
+void OutputModulePage::activate(bool shown)
+{
+    if (!shown) {
+        saveOpenModule();
+        return;
+    }
+    send(QStringLiteral("dir"), kAlarmsDir);
+    const QString system = m_selector ? m_selector->getSystemName() : QString();
+    if (!system.isEmpty())
+        chooseSystem(system);
+    m_session->requestNeeds(QString());
+}
+
 void OutputModulePage::commandReply(config_plugin_reply *reply)
 {
     if (reply)
@@ -100,6 +113,7 @@ OutputModulePage::SystemFiles OutputModulePage::requestSystem(const QString &sys
 void OutputModulePage::useDocument(PageDocument *document, CSitepick *selector)
 {
     m_session->setDocument(document);
+    m_selector = selector;
     connect(m_session, &HostSession::systemNames, selector, &CSitepick::setSystemNames);
 }
 

@@ -60,6 +60,10 @@ public:
     // (each while it exists).
     QDockWindowList dockWindows() override;
     QPopupMenuList popupMenus() override;
+    // Shown: asks for the system list, chooses the selector's system
+    // again and asks for what the document needs whatever the system.
+    // Hidden: the open module is saved.
+    void activate(bool shown) override;
     // Every reply goes to the session.
     void commandReply(config_plugin_reply *reply) override;
 
@@ -93,6 +97,10 @@ protected:
     // The page's document (what Apply writes and uploads); the system
     // names the host lists go to the page's selector.
     void useDocument(PageDocument *document, CSitepick *selector);
+
+    // The page's steps of activate: save the open module, choose a system.
+    virtual void saveOpenModule() = 0;
+    virtual void chooseSystem(const QString &system) = 0;
 
     // What the session tells the page (the frame connects them).
     // An asked file arrived (the page's spelling).
@@ -134,6 +142,7 @@ private:
     QString m_about;
     DockOrder m_dockOrder;
     QPointer<QWidget> m_editor;
+    QPointer<CSitepick> m_selector;
 };
 
 namespace outputpage {
