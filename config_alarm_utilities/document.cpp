@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +56,121 @@ bool isValidUtf8(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString ignored = utf8.decode(bytes);
     return !utf8.hasError();
+}
+
+// One pass over XML text (units of char or char16_t) counting the open
+// elements; the line of the first start tag deeper than maxDepth, else 0.
+template <typename Unit>
+qsizetype firstTooDeepLine(const Unit *p, const Unit *const end, int maxDepth)
+{
+    qsizetype line = 1;
+    int depth = 0;
+    // Moves p past the first occurrence of the ASCII text `until`, counting
+    // lines; to end when there is none.
+    const auto skipPast = [&](const char *until) {
+        const size_t n = std::strlen(until);
+        while (p < end) {
+            if (static_cast<char16_t>(*p) == u'\n')
+                ++line;
+            size_t i = 0;
+            while (i < n && p + i < end && static_cast<char16_t>(p[i]) == char16_t(until[i]))
+                ++i;
+            if (i == n) {
+                p += n;
+                return;
+            }
+            ++p;
+        }
+    };
+    // From an opening quote at p to its closing one (p then stands on it).
+    const auto skipQuoted = [&](char16_t quote) {
+        ++p;
+        while (p < end && static_cast<char16_t>(*p) != quote) {
+            if (static_cast<char16_t>(*p) == u'\n')
+                ++line;
+            ++p;
+        }
+    };
+    // The unit at p inside markup, lines counted; a quoted literal is
+    // passed over whole (p then stands on its closing quote).
+    const auto markupUnit = [&] {
+        const char16_t d = static_cast<char16_t>(*p);
+        if (d == u'\n')
+            ++line;
+        if (d == u'"' || d == u'\'')
+            skipQuoted(d);
+        return d;
+    };
+    const auto startsWith = [&](const char *text) {
+        const size_t n = std::strlen(text);
+        for (size_t i = 0; i < n; ++i)
+            if (p + i >= end || static_cast<char16_t>(p[i]) != char16_t(text[i]))
+                return false;
+        return true;
+    };
+    while (p < end) {
+        const char16_t c = static_cast<char16_t>(*p);
+        if (c == u'\n') {
+            ++line;
+            ++p;
+            continue;
+        }
+        if (c != u'<') {
+            ++p;
+            continue;
+        }
+        if (startsWith("<!--")) {
+            skipPast("-->");
+        } else if (startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (startsWith("<?")) {
+            skipPast("?>");
+        } else if (startsWith("<!")) {
+            // The document type (its internal subset in brackets, quoted
+            // literals and comments inside it) or another declaration.
+            p += 2;
+            int brackets = 0;
+            while (p < end) {
+                if (startsWith("<!--")) {
+                    skipPast("-->");
+                    continue;
+                }
+                const char16_t d = markupUnit();
+                if (d == u'[') {
+                    ++brackets;
+                } else if (d == u']') {
+                    --brackets;
+                } else if (d == u'>' && brackets <= 0) {
+                    ++p;
+                    break;
+                }
+                if (p < end)   // (a literal left open ends the text)
+                    ++p;
+            }
+        } else if (p + 1 < end && static_cast<char16_t>(p[1]) == u'/') {
+            --depth;
+            skipPast(">");
+        } else {
+            // A start tag: to its ">", past quoted values (they may hold
+            // ">" and "/>"); an empty-element tag opens nothing.
+            const qsizetype tagLine = line;
+            char16_t last = 0;
+            ++p;
+            while (p < end) {
+                const char16_t d = markupUnit();
+                if (d == u'>') {
+                    ++p;
+                    break;
+                }
+                last = d;
+                if (p < end)
+                    ++p;
+            }
+            if (last != u'/' && ++depth > maxDepth)
+                return tagLine;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -151,8 +267,30 @@ QString Document::path() const
     return root + QLatin1String("/config/") + m_name + QLatin1String(".xml");
 }
 
+qsizetype Document::tooDeepLine(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")) {
+        const QString text = QStringDecoder(QStringDecoder::Utf16).decode(bytes);
+        const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+        return firstTooDeepLine(units, units + text.size(), kMaxElementDepth);
+    }
+    // Every other encoding the files use keeps ASCII's bytes for markup.
+    return firstTooDeepLine(bytes.constData(), bytes.constData() + bytes.size(), kMaxElementDepth);
+}
+
+QString Document::tooDeepMessage(qsizetype line)
+{
+    return QStringLiteral("the elements are nested more than %1 levels deep (line %2)")
+        .arg(kMaxElementDepth)
+        .arg(line);
+}
+
 bool Document::parseContent(const QByteArray &bytes, QDomDocument &doc)
 {
+    // Refused before the parse, whose time grows with the square of the
+    // depth.
+    if (tooDeepLine(bytes) > 0)
+        return false;
     if (doc.setContent(bytes, false))
         return true;
     // 8-bit files written without a declaration: read them as windows-1252

@@ -95,6 +95,21 @@ public:
     static bool readFile(const QString &path, QDomDocument &doc);
     // The same for bytes in memory.
     static bool parseContent(const QByteArray &bytes, QDomDocument &doc);
+    // The deepest nesting of elements a device-model file may have. The
+    // files nest three or four levels (instances, instance, group); the
+    // bound is far above any real file. The DOM parse takes time growing
+    // with the square of the depth (20,000 levels took seconds), so a file
+    // nested deeper is refused before it is parsed: parseContent and the
+    // line editor refuse it as not well-formed.
+    static constexpr int kMaxElementDepth = 256;
+    // The line of the first start tag nested deeper than kMaxElementDepth,
+    // found by one linear pass over the markup (comments, CDATA, processing
+    // instructions, the document type and quoted values skipped); 0 when
+    // the text nests no deeper. Text that is no XML gives 0 or a line; the
+    // parser refuses it either way.
+    static qsizetype tooDeepLine(const QByteArray &bytes);
+    // The reason given for such a file.
+    static QString tooDeepMessage(qsizetype line);
 
 protected:
     // Called once, right after the root element has been accepted.

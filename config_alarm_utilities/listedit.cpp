@@ -1,4 +1,5 @@
 #include "listedit.h"
+#include "document.h"
 #include "files/filesignature.h"
 #include "xmlnamechars.h"
 
@@ -1592,6 +1593,21 @@ bool readChecked(QXmlStreamReader &r, const std::vector<ListFileEdit::Element> &
                 r.raiseError(QStringLiteral("Multiple DTD sections are not allowed."));
             break;
         case QXmlStreamReader::StartElement:
+            // A name the writer refuses (Qt's reader lets some through) makes
+            // the file one the writer cannot write: the line editor takes
+            // it no more than the writer does.
+            if (!isXmlName(r.qualifiedName())) {
+                r.raiseError(QStringLiteral("\"%1\" is not an XML name").arg(r.qualifiedName()));
+                break;
+            }
+            for (const QXmlStreamAttribute &a : r.attributes()) {
+                if (!isXmlName(a.qualifiedName())) {
+                    r.raiseError(QStringLiteral("\"%1\" is not an XML name").arg(a.qualifiedName()));
+                    break;
+                }
+            }
+            if (r.hasError())
+                break;
             if (depth == 0) {
                 out->root = r.qualifiedName().toString();
             } else if (depth == 1) {
@@ -1602,6 +1618,10 @@ bool readChecked(QXmlStreamReader &r, const std::vector<ListFileEdit::Element> &
             break;
         case QXmlStreamReader::EndElement:
             --depth;
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!isXmlName(r.processingInstructionTarget()))
+                r.raiseError(QStringLiteral("\"%1\" is not an XML name").arg(r.processingInstructionTarget()));
             break;
         default:
             break;
@@ -1917,6 +1937,10 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
     if (!m_encoding.isAsciiCompatible())
         return refuse(QStringLiteral("its encoding \"%1\" cannot be edited line by line")
                           .arg(encodingName));
+    // A file nested deeper than any device-model file is refused as the
+    // readers refuse it, before anything is scanned or parsed.
+    if (const qsizetype line = Document::tooDeepLine(bytes); line > 0)
+        return refuse(QStringLiteral("it is not well-formed XML: ") + Document::tooDeepMessage(line));
 
     // Lines in the bytes.
     m_lineByte.reserve(size_t(bytes.size() / 32 + 16));

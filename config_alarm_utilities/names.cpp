@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <QFile>
+
 namespace zelk {
 
 static bool hasControl(const QString &s)
@@ -18,6 +20,11 @@ bool isPlainPathSegment(const QString &name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
             return false;
     return !hasControl(name);
+}
+
+bool fileNameFits(const QString &fileName)
+{
+    return QFile::encodeName(fileName).size() <= kFileNameMaxBytes;
 }
 
 namespace {

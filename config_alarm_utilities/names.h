@@ -11,6 +11,15 @@ namespace zelk {
 // of "/", "\", ":" and control characters.
 bool isPlainPathSegment(const QString &name);
 
+// The longest file name the file systems the tree lives on take, in bytes
+// of the name as it is stored (NAME_MAX).
+constexpr qsizetype kFileNameMaxBytes = 255;
+// Whether fileName (one segment, its extension included) is short enough
+// to be a file's name: at most kFileNameMaxBytes bytes in the file
+// system's encoding (UTF-8), so a character beyond ASCII counts for more
+// than one.
+bool fileNameFits(const QString &fileName);
+
 // Whether a name may be an alarm system: a plain path segment as above. The
 // selector offers only such names, and every page checks a system with it
 // before it builds a path from it.

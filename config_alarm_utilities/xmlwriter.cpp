@@ -67,19 +67,6 @@ char32_t codePointAt(QStringView s, qsizetype &i)
     return c;
 }
 
-bool isXmlName(QStringView name)
-{
-    if (name.isEmpty())
-        return false;
-    qsizetype i = 0;
-    if (!isNameStartChar(codePointAt(name, i)))
-        return false;
-    while (i < name.size()) {
-        if (!isNameChar(codePointAt(name, i)))
-            return false;
-    }
-    return true;
-}
 
 // Whether text holds nothing but XML blanks and characters XML cannot carry
 // (what a block layout drops).
@@ -528,6 +515,20 @@ void reportDropped(int dropped)
 }
 
 } // namespace
+
+bool isXmlName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    qsizetype i = 0;
+    if (!isNameStartChar(codePointAt(name, i)))
+        return false;
+    while (i < name.size()) {
+        if (!isNameChar(codePointAt(name, i)))
+            return false;
+    }
+    return true;
+}
 
 // --- attribute order -------------------------------------------------------
 
@@ -1298,6 +1299,12 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 {
     if (Document::parseContent(bytes, doc))
         return true;
+    if (const qsizetype line = Document::tooDeepLine(bytes); line > 0) {
+        // Refused before the parse: no probe parse for the message either.
+        if (error)
+            *error = Document::tooDeepMessage(line);
+        return false;
+    }
     if (error) {
         QString message;
         int line = 0;

@@ -179,6 +179,12 @@ private:
 // blank text and the XML declaration's node skipped.
 bool sameXmlTree(const QDomNode &a, const QDomNode &b, bool asWritten = false);
 
+// Whether the writer takes name for an element, attribute or processing
+// instruction: an XML 1.0 name (fifth edition). Qt's reader lets some
+// others through (a micro sign, control characters); a document holding
+// one is refused by the writer, and so by the line editor.
+bool isXmlName(QStringView name);
+
 // Whether the readers (Document::readFile) take bytes as windows-1252: no
 // byte order mark, no encoding declared, and not UTF-8.
 bool readAsWindows1252(const QByteArray &bytes);

@@ -1,4 +1,6 @@
 #include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/listedit.h"
+#include "config_alarm_utilities/xmlwriter.h"
 #include "sdk/interfaces.h"
 #include "platform/host/testsupport/owned_documents.h"
 
@@ -115,6 +117,8 @@ private slots:
     void encoding();
 
     void sampleTreeReads();
+    void nesting_data();
+    void nesting();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -769,6 +773,90 @@ void TestDocuments::sampleTreeReads()
     WorkstationList stations;
     docs.launchList.workstationsOf("Infodriver", "4", stations);
     QCOMPARE(stations.numbers(), QList<int>{3});
+}
+
+// Elements nested `depth` deep inside the root `instances` (the root
+// counts as one level), each start tag on a line of its own after `lead`
+// lines.
+static QByteArray nested(int depth, const QByteArray &lead = QByteArray())
+{
+    QByteArray xml = lead + "<instances>\n";
+    for (int i = 1; i < depth; ++i)
+        xml += "<instance id=\"a>b\">\n";
+    for (int i = 1; i < depth; ++i)
+        xml += "</instance>";
+    return xml + "</instances>\n";
+}
+
+void TestDocuments::nesting_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<qsizetype>("refusedLine");   // 0: taken
+    const int bound = Document::kMaxElementDepth;
+    QTest::newRow("20,000 levels") << nested(20000) << qsizetype(bound + 1);
+    QTest::newRow("at the bound") << nested(bound) << qsizetype(0);
+    QTest::newRow("one above the bound") << nested(bound + 1) << qsizetype(bound + 1);
+    QTest::newRow("after a declaration and a document type")
+        << nested(bound + 1, "<?xml version='1.0'?>\n<!DOCTYPE instances [\n<!ENTITY x \"<a>\">\n]>\n")
+        << qsizetype(bound + 5);
+    QByteArray empties = "<instances>";
+    for (int i = 0; i < 20000; ++i)
+        empties += "<instance id=\"e\" />";
+    QTest::newRow("empty elements open nothing") << empties + "</instances>" << qsizetype(0);
+    QByteArray hidden = "<instances><!-- ";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "<a>";
+    hidden += " --><![CDATA[";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "<b>";
+    hidden += "]]><?pi ";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "<c>";
+    hidden += "?><instance id=\"";
+    for (int i = 0; i < 1000; ++i)
+        hidden += "&lt;d&gt;";
+    QTest::newRow("tags in comments, CDATA, instructions and values")
+        << hidden + "\" alt_id='x>y/>' /></instances>" << qsizetype(0);
+    QByteArray utf16 = "\xFF\xFE";
+    for (const QChar c : QString::fromLatin1(nested(20000)))
+        utf16 += QByteArray::fromRawData(reinterpret_cast<const char *>(&c), 2);
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        QTest::newRow("UTF-16, 20,000 levels") << utf16 << qsizetype(bound + 1);
+}
+
+// A device-model file nested deeper than any real one is refused before the
+// DOM parse (whose time grows with the square of the depth: 20,000 levels
+// took seconds) by every reader: the documents, the writer's document with
+// its "nested" reason, and the line editor.
+void TestDocuments::nesting()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(qsizetype, refusedLine);
+    QCOMPARE(Document::tooDeepLine(xml), refusedLine);
+    QDomDocument dom;
+    QCOMPARE(Document::parseContent(xml, dom), refusedLine == 0);
+    zelk::XmlDocument doc;
+    QString why;
+    QCOMPARE(doc.setContent(xml, &why), refusedLine == 0);
+    zelk::ListFileEdit lines;
+    QString linesWhy;
+    const bool opened = lines.open(xml, QStringLiteral("instances"), &linesWhy);
+    if (refusedLine > 0) {
+        const QString reason = QStringLiteral("nested more than %1 levels deep (line %2)")
+                                   .arg(Document::kMaxElementDepth)
+                                   .arg(refusedLine);
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        QVERIFY(!opened);
+        // (UTF-16 it refuses for its encoding first.)
+        if (!xml.startsWith("\xFF\xFE"))
+            QVERIFY2(linesWhy.contains(reason), qPrintable(linesWhy));
+        // Read from a file, the reason names it as not well-formed.
+        QVERIFY(writeFile(m_root + "/config/instances.xml", xml));
+        QVERIFY(!doc.readFile(m_root + "/config/instances.xml", &why));
+        QVERIFY2(why.startsWith(m_root + "/config/instances.xml is not well-formed XML: "), qPrintable(why));
+        Document_Instances instances;
+        QVERIFY(!instances.load());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)

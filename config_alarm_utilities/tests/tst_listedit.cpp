@@ -386,6 +386,20 @@ void TestListEdit::refusedFiles_data()
         << "decode";
     QTest::newRow("text after the root")
         << QByteArray("<instances></instances>\nx\n") << "well-formed";
+    // Names Qt's reader takes and the writer refuses (a micro sign is no
+    // XML name character): the writer could not write the file whole, so
+    // the line editor does not edit it either.
+    QTest::newRow("a micro sign in an attribute's name (windows-1252)")
+        << QByteArray("<?xml version='1.0' encoding='windows-1252'?>\n<instances>\n"
+                      "    <instance id=\"a\" compos\xB5te=\"no\" />\n</instances>\n")
+        << "is not an XML name";
+    // In an element's name or an instruction's target Qt's reader refuses
+    // it itself.
+    QTest::newRow("a micro sign in an element's name (UTF-8)")
+        << QByteArray("<instances>\n    <inst\xC2\xB5nce id=\"a\" />\n</instances>\n")
+        << "well-formed";
+    QTest::newRow("a micro sign in a processing instruction's target")
+        << QByteArray("<instances>\n    <?p\xC2\xB5 x?>\n</instances>\n") << "well-formed";
 }
 
 void TestListEdit::refusedFiles()

@@ -38,6 +38,27 @@ private slots:
         QCOMPARE(isValidSystemName(name), ok);
     }
 
+    // A name plus its extension must fit in one file name of the file
+    // system: 255 bytes of UTF-8, not 255 characters.
+    void fileNameLength_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("short") << "PumpCtl.xml" << true;
+        QTest::newRow("255 bytes") << QString(251, QLatin1Char('t')) + ".xml" << true;
+        QTest::newRow("256 bytes") << QString(252, QLatin1Char('t')) + ".xml" << false;
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('t')) << false;
+        // 126 two-byte characters: 252 bytes, then ".xml".
+        QTest::newRow("two-byte letters over") << QString(126, QChar(0xfc)) + ".xml" << false;
+        QTest::newRow("two-byte letters within") << QString(125, QChar(0xfc)) + ".xml" << true;
+    }
+    void fileNameLength()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, fits);
+        QCOMPARE(fileNameFits(fileName), fits);
+    }
+
     void itemNames_data()
     {
         QTest::addColumn<QString>("name");

@@ -212,12 +212,25 @@ static bool byName(const ListedFile &a, const ListedFile &b)
     return a.name < b.name;
 }
 
+// What the host says of a file it will not write through or remove for:
+// a symbolic link, wherever it leads.
+static const QString kSymbolicLink = QStringLiteral("symbolic link");
+
+// True when path itself is a symbolic link (dangling or not).
+static bool isLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // The regular files directly in `dir` (no links, hidden ones included) with
 // their status, in code-unit order of their names unless `sorted` is false:
 // one pass over the folder, one status read per entry. A folder that is not
 // there has no files; `read`, when given, is false when the folder is there
-// but cannot be read (its files are unknown, not none).
-static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, bool *read = nullptr)
+// but cannot be read (its files are unknown, not none). `links`, when
+// given, gets the names of the symbolic links there, in code-unit order.
+static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, bool *read = nullptr,
+                                        QStringList *links = nullptr)
 {
     QList<ListedFile> files;
     if (read)
@@ -233,10 +246,14 @@ static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, 
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN && !(links && entry->d_type == DT_LNK))
             continue;
         struct stat st;
-        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode) && links)
+            *links << QFile::decodeName(name);
+        if (!S_ISREG(st.st_mode))
             continue;
         ListedFile f;
         f.name = QFile::decodeName(name);
@@ -250,6 +267,8 @@ static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, 
     ::closedir(folder);
     if (sorted)
         std::sort(files.begin(), files.end(), byName);
+    if (links)
+        std::sort(links->begin(), links->end());
     return files;
 }
 
@@ -304,9 +323,14 @@ static void setCopyPermissions(const QString &path, bool readOnly)
 }
 
 // Writes atomically, creating parent folders; the result is writable by its
-// owner unless `readOnly`.
+// owner unless `readOnly`. A symbolic link is never written through (it may
+// lead out of the tree).
 static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, QString *why)
 {
+    if (isLink(path)) {
+        *why = kSymbolicLink;
+        return false;
+    }
     const QFileInfo fi(path);
     if (!QDir().mkpath(fi.absolutePath())) {
         *why = QStringLiteral("cannot create folder");
@@ -378,6 +402,11 @@ static Put putFile(const QString &from, const QString &to, bool compare, QString
 // permissions are set.
 static bool updateFile(const QString &from, const QString &to, bool readOnly, QString *why)
 {
+    if (isLink(to)) {
+        // Not even its mode is set through it.
+        *why = kSymbolicLink;
+        return false;
+    }
     QByteArray bytes, there;
     if (!readAll(from, &bytes)) {
         *why = QStringLiteral("cannot read");
@@ -1454,8 +1483,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             // A folder that cannot be read has unknown files, not none: the
             // upload would remove every file of the repository's folder.
             bool localRead = true, thereRead = true;
-            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead);
-            QList<ListedFile> there = regularFilesIn(d->repo(path), false, &thereRead);
+            QStringList localLinks, thereLinks;
+            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
+            QList<ListedFile> there = regularFilesIn(d->repo(path), false, &thereRead, &thereLinks);
             if (!localRead || !thereRead) {
                 reply(QStringLiteral("upload"), 1, arg, QStringLiteral("cannot read directory"));
                 d->enqueue(out);
@@ -1465,6 +1495,26 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             inRepository.reserve(there.size());
             for (const ListedFile &f : there)
                 inRepository.insert(f.name, f.status);
+            // Links stop the whole upload before anything changes: a file
+            // is not put through a repository link, and a repository file
+            // whose working-copy side is a link is not removed for it (it
+            // is not missing there, its bytes are just out of reach).
+            QStringList linked;
+            for (const QString &name : std::as_const(localLinks)) {
+                if (inRepository.contains(name))
+                    linked << name;
+            }
+            for (const ListedFile &l : local) {
+                if (std::binary_search(thereLinks.cbegin(), thereLinks.cend(), l.name))
+                    linked << l.name;
+            }
+            if (!linked.isEmpty()) {
+                std::sort(linked.begin(), linked.end());
+                reply(QStringLiteral("upload"), 1, arg,
+                      path + QLatin1Char('/') + linked.first() + QStringLiteral(": ") + kSymbolicLink);
+                d->enqueue(out);
+                return;
+            }
             QString failure;
             for (const ListedFile &l : local) {
                 const QString file = path + QLatin1Char('/') + l.name;

@@ -3,8 +3,11 @@
 // a tour of every page with screenshots) and prints the transcript.
 
 #include "host.h"
+#include "repositoryclaim.h"
 #include "hostwindow.h"
 #include "script.h"
+
+#include "sdk/prompt/prompt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -117,6 +120,16 @@ int main(int argc, char **argv)
     }
     options.repository = QDir(options.repository).absolutePath();
     options.workingCopy = QDir(options.workingCopy).absolutePath();
+    // One host per repository, for as long as this process lives.
+    RepositoryClaim claim;
+    QString refusal;
+    if (!claim.claim(options.repository, &refusal)) {
+        err << "zelk-config: " << refusal << "\n";
+        err.flush();
+        if (!headless)
+            zelk::prompt::critical(nullptr, QStringLiteral("zelk-config"), refusal);
+        return 1;
+    }
     err << "Repository:   " << options.repository << "\n"
         << "Working copy: " << options.workingCopy << "\n";
     err.flush();

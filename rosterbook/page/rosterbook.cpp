@@ -269,7 +269,11 @@ void rosterbook::uploadReply(const config_plugin_reply &reply)
         transfers.uploadAnswered(reply.value, reply.status, reply.error);
     if (reply.status == config_plugin_reply::FAIL)
         zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
-    if (answer.what != zelk::TransferLedger::Upload::Succeeded || !transfers.isClean())
+    if (answer.what != zelk::TransferLedger::Upload::Succeeded)
+        return;
+    if (!transfers.isUploadPending(answer.path))
+        uploadOwed = false;   // the repository has the list as written last
+    if (!transfers.isClean())
         return;
     panel->clearDirty();
     send(QStringLiteral("clean"), QString());
@@ -280,6 +284,16 @@ void rosterbook::apply()
     if (!isEditable())
         return;   // nothing held: nothing to write or upload
     transfers.applyStarted();
+    panel->commitEditors();
+    if (!panel->hasUnappliedEdits() && !uploadOwed) {
+        // Nothing was changed here: the list stays as it is (its bytes, its
+        // layout) and is not uploaded.
+        if (panel->dirty && transfers.isClean()) {
+            panel->clearDirty();
+            send(QStringLiteral("clean"), QString());
+        }
+        return;
+    }
     QString error;
     const QString path = localPath(instancesPath);
     // The page's edits go onto the file as it is now (docs/decisions.md,
@@ -291,6 +305,7 @@ void rosterbook::apply()
     }
     panel->editsApplied();
     fileTime = zelk::FileStamp::of(path);
+    uploadOwed = true;
     transfers.uploadSent(instancesPath);
     send(QStringLiteral("uploadFile"), instancesPath);
 }

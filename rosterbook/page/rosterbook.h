@@ -90,6 +90,10 @@ private:
     bool instancesHeld = false;
     // The local instance list as last loaded or saved here.
     zelk::FileStamp fileTime;
+    // The list was written here and the repository does not have it as
+    // written yet (its upload was not answered with success): the next
+    // apply uploads it again although nothing was edited since.
+    bool uploadOwed = false;
     QString instancesPath;
     QAction *newAction = nullptr;
     QAction *deleteAction = nullptr;

@@ -75,6 +75,8 @@ public:
     bool reloadKeepingEdits(const QString &path, QString *error = nullptr);
     // The edits are in the file now: the next reload starts from it.
     void editsApplied();
+    // Whether the list was edited since it was loaded or last applied.
+    bool hasUnappliedEdits() const { return document && document->pendingEdits() > 0; }
 
     // The paste button's rule for a clipboard text: an XML document whose
     // root is `instances`, or text that is not XML and whose first non-empty

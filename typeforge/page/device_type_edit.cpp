@@ -19,9 +19,10 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace typeforge {
 
@@ -32,10 +33,7 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
     form = new device_type_editDlg(this);
     form->show();
     form->setEnabled(false);
-    connect(form, &device_type_editDlg::dirty, this, [this] {
-        typeTouched = true;
-        markDirty();
-    });
+    connect(form, &device_type_editDlg::dirty, this, &device_type_edit::markDirty);
 
     toolsDock = new QDockWidget;
     toolsDock->setObjectName(name + QLatin1String("/Template Plugin Tools Window"));
@@ -45,10 +43,7 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
     toolsDock->setWidget(typeList);
     connect(typeList, &toolWindow::typeSelected, this, &device_type_edit::selectType);
     connect(typeList, &toolWindow::typeDeleted, this, &device_type_edit::deleteType);
-    connect(typeList, &toolWindow::dirty, this, [this] {
-        listTouched = true;
-        markDirty();
-    });
+    connect(typeList, &toolWindow::dirty, this, &device_type_edit::markDirty);
     connect(typeList, &toolWindow::typeCreated, this, [this](const QString &id) {
         if (!newTypes.contains(id))
             newTypes << id;
@@ -185,7 +180,6 @@ void device_type_edit::updateState()
 void device_type_edit::loadList()
 {
     listTime = stampOf(kList);
-    listTouched = false;
     if (!typeList->loadTypeList(local(kList)))
         zelk::prompt::information(this, QStringLiteral("Information"), typeList->loadError());
     if (!currentType.isEmpty())
@@ -196,7 +190,6 @@ void device_type_edit::loadList()
 void device_type_edit::loadCurrentType()
 {
     typeTime = stampOf(typePath(currentType));
-    typeTouched = false;
     if (!form->loadTypeFile(local(kDescriptions), currentType))
         zelk::prompt::information(this, QStringLiteral("Information"), form->loadError());
     updateState();
@@ -207,6 +200,11 @@ bool device_type_edit::saveCurrentType()
     if (currentType.isEmpty() || !isHeld(typePath(currentType)) || form->loadedType() != currentType)
         return true;
     form->commitStateEdit();
+    // A description only looked at stays as it is; a type made here gets
+    // its file.
+    const QFileInfo file(local(typePath(currentType)));
+    if (!form->hasChanges() && (file.exists() || file.isSymLink()))
+        return true;
     const QString failed = zelk::makeFolderLevels(rootDir(), QStringLiteral("config/devicetypes"));
     if (!failed.isEmpty()) {
         zelk::prompt::critical(this, QStringLiteral("Device type edit"),
@@ -219,54 +217,62 @@ bool device_type_edit::saveCurrentType()
         return false;
     }
     typeTime = stampOf(typePath(currentType));
-    typeTouched = false;
+    noteWritten(typePath(currentType));
     return true;
 }
 
 bool device_type_edit::saveList()
 {
-    if (!listLocked())
+    // A list nobody changed here is not written (its bytes stay).
+    if (!listLocked() || !typeList->hasChanges())
         return true;
     if (!typeList->saveTypeList(local(kList))) {
         zelk::prompt::critical(this, QStringLiteral("Error"), typeList->saveError());
         return false;
     }
+    typeList->changesApplied();
     listTime = stampOf(kList);
-    listTouched = false;
+    noteWritten(kList);
     return true;
 }
 
-bool device_type_edit::readAgainIfChanged(const QString &path, zelk::FileStamp &stamp, bool touched)
+bool device_type_edit::readChangedFiles()
 {
-    const zelk::FileStamp now = stampOf(path);
-    if (now.isNull() || now == stamp)
-        return false;
-    if (touched) {
-        // Both pages changed the file: the user says whose changes stay.
-        const auto answer = zelk::prompt::question(
-            this, QStringLiteral("Device type edit"),
-            path + QStringLiteral(" was changed by another page since this page read it.\n\n"
-                                  "Read it again? Yes: the changes made here and not applied "
-                                  "are lost. No: they stay, and the next apply writes them over "
-                                  "the other page's changes."),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
-            stamp = now;   // asked once for this change of the file
-            return false;
+    // Another page wrote the list or the shown type's file since this page
+    // read or wrote it: it is read again with this page's changes on top
+    // (the list's types made and deleted here; the description's
+    // parameters changed here), so what the other page applied stays and
+    // so does what was changed here.
+    if (listLocked()) {
+        const zelk::FileStamp now = stampOf(kList);
+        if (!now.isNull() && now != listTime) {
+            qCDebug(lcTypeforge, "device_type_edit: %s changed on disk - read again under the changes made here",
+                    qUtf8Printable(kList));
+            loadList();
+            if (!typeList->isLoaded())
+                return false;
         }
     }
-    qCDebug(lcTypeforge, "device_type_edit: %s changed on disk - read again", qUtf8Printable(path));
-    return true;
-}
-
-void device_type_edit::readChangedFiles()
-{
-    if (listLocked() && readAgainIfChanged(kList, listTime, listTouched))
-        loadList();
-    if (!currentType.isEmpty() && form->loadedType() == currentType
-        && isHeld(typePath(currentType))
-        && readAgainIfChanged(typePath(currentType), typeTime, typeTouched))
+    if (currentType.isEmpty() || form->loadedType() != currentType || !isHeld(typePath(currentType)))
+        return true;
+    const QString path = typePath(currentType);
+    const zelk::FileStamp now = stampOf(path);
+    if (now.isNull() || now == typeTime)
+        return true;
+    qCDebug(lcTypeforge, "device_type_edit: %s changed on disk - read again under the changes made here",
+            qUtf8Printable(path));
+    if (!form->hasChanges()) {
         loadCurrentType();
+        return form->loadedType() == currentType;
+    }
+    if (!form->reloadKeepingChanges(local(kDescriptions))) {
+        // The changes stay; nothing is written over the file.
+        zelk::prompt::critical(this, QStringLiteral("Error"), form->loadError());
+        return false;
+    }
+    typeTime = now;
+    updateState();
+    return true;
 }
 
 // --- host operations -------------------------------------------------------------
@@ -402,11 +408,22 @@ void device_type_edit::lockReply(const config_plugin_reply &reply)
 
 void device_type_edit::uploadReply(const config_plugin_reply &reply)
 {
-    const bool clean = transfers.takeUploadReply(
-        reply.value, reply.status, reply.error, [this](const QString &, const QString &error) {
-            zelk::prompt::information(this, QStringLiteral("Information"), error);
-        });
-    if (clean && modified) {
+    const zelk::TransferLedger::UploadAnswer answer =
+        transfers.uploadAnswered(reply.value, reply.status, reply.error);
+    if (answer.what == zelk::TransferLedger::Upload::NotAsked)
+        return;
+    if (answer.what == zelk::TransferLedger::Upload::Failed) {
+        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
+    } else if (owedUploads.value(answer.path) == uploadedWrite.value(answer.path)) {
+        // The repository has the file as this page last wrote it.
+        owedUploads.remove(answer.path);
+    }
+    markCleanIfDone();
+}
+
+void device_type_edit::markCleanIfDone()
+{
+    if (transfers.isClean() && modified) {
         modified = false;
         send(QStringLiteral("clean"), QString());
     }
@@ -439,28 +456,36 @@ void device_type_edit::apply()
     // Applied while another page is shown (the host closing its pages),
     // what another page wrote since is read first, as when shown: the
     // page's older copy is not written over it.
-    readChangedFiles();
+    const bool caughtUp = readChangedFiles();
     transfers.applyStarted();
-    bool saved = saveCurrentType();
-    // A type file that could not be written is not uploaded as it was.
-    const QString unsaved = saved ? QString() : typePath(currentType);
-    if (listLocked()) {
-        if (saveList()) {
-            transfers.uploadSent(kList);
-            send(QStringLiteral("uploadFile"), kList);
-        } else {
-            saved = false;
-        }
-    }
-    if (!saved)
+    if (!caughtUp) {
+        // A file another page wrote does not read: nothing is written over
+        // it, the changes stay, the page stays dirty.
         transfers.applyFailed();
-    for (const QString &file : lockedTypeFiles()) {
+        return;
+    }
+    // A change goes up whole or not at all: the description first, then the
+    // list; when either cannot be written nothing is uploaded (a new type's
+    // list entry never reaches the repository without its description) and
+    // the page stays dirty.
+    if (!saveCurrentType() || !saveList()) {
+        transfers.applyFailed();
+        return;
+    }
+    // Only what this page wrote and the repository does not have yet: a
+    // file only looked at is not uploaded.
+    QStringList files = owedUploads.keys();
+    std::sort(files.begin(), files.end());
+    for (const QString &file : std::as_const(files)) {
         // A deleted type's file is not there: nothing to send.
-        if (file == unsaved || !QFileInfo(local(file)).isFile())
+        if (!isHeld(file) || !QFileInfo(local(file)).isFile())
             continue;
+        uploadedWrite.insert(file, owedUploads.value(file));
         transfers.uploadSent(file);
         send(QStringLiteral("uploadFile"), file);
     }
+    // Nothing to send: clean at once when nothing failed.
+    markCleanIfDone();
 }
 
 void device_type_edit::closeEvent(QCloseEvent *event)

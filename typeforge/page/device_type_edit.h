@@ -71,19 +71,19 @@ private:
     void downloadReply(const config_plugin_reply &reply);
     void lockReply(const config_plugin_reply &reply);
     void uploadReply(const config_plugin_reply &reply);
+    // Sends "clean" when the page is dirty and every upload it sent was
+    // answered with success, nothing changed since the apply.
+    void markCleanIfDone();
     void loadList();
     void loadCurrentType();
     void updateState();
     bool saveCurrentType();
     bool saveList();
     zelk::FileStamp stampOf(const QString &path) const;
-    // Another page wrote the file (its stamp is not the one of this page's
-    // last read or write): read it again, unless this page changed it since
-    // and the user keeps those changes. True when it was read again.
-    bool readAgainIfChanged(const QString &path, zelk::FileStamp &stamp, bool touched);
     // The held list and the held, shown current type read again when
-    // another page wrote them (readAgainIfChanged).
-    void readChangedFiles();
+    // another page wrote them, with this page's changes on top. False when
+    // one of them does not read now (the box said why).
+    bool readChangedFiles();
 
     zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("device_type_edit: ")}};
     QStringList askedFiles;
@@ -92,11 +92,17 @@ private:
     // means "no file yet".
     QStringList newTypes;
     // The list and the current type's file as this page last read or wrote
-    // them, and whether the page changed them since.
+    // them (the list window and the panel keep the changes made since).
     zelk::FileStamp listTime;
     zelk::FileStamp typeTime;
-    bool listTouched = false;
-    bool typeTouched = false;
+    // Files this page wrote whose upload has not succeeded yet, each with
+    // the number of its last write, and the write each upload sent carries:
+    // an apply uploads these and nothing else (a file only looked at is
+    // neither written nor uploaded).
+    QHash<QString, quint64> owedUploads;
+    QHash<QString, quint64> uploadedWrite;
+    quint64 writes = 0;
+    void noteWritten(const QString &path) { owedUploads.insert(path, ++writes); }
 
     QPointer<QMenu> editMenu;
     QPointer<QToolBar> toolBar;

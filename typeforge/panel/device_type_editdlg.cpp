@@ -162,6 +162,80 @@ device_type_editDlg::~device_type_editDlg() = default;
 
 bool device_type_editDlg::loadTypeFile(QString dir, QString type)
 {
+    m_changedNames.clear();
+    m_driverChanged = false;
+    return loadDescription(dir, type, nullptr);
+}
+
+bool device_type_editDlg::reloadKeepingChanges(const QString &dir)
+{
+    settleDocument();
+    if (!typeDocument || !m_loaded)
+        return false;
+    commitStateEdit();
+    writeCurrentParam();
+    const QString type = m_loadedType;
+    zelk::XmlDocument file;
+    QString why;
+    if (!readDescription(dir, type, file, &why)) {
+        m_loadError = why;
+        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
+        return false;
+    }
+    // Each parameter changed here: this panel's first element of the name
+    // in the place of the file's first one (appended when the file has
+    // none, in this panel's order), or the file's one removed when this
+    // panel has none any more.
+    QDomElement root = file.root();
+    QHash<QString, QDomElement> inFile;   // the file's first of each changed name
+    for (QDomElement e = root.firstChildElement(kParamTag); !e.isNull();
+         e = e.nextSiblingElement(kParamTag)) {
+        const QString name = e.attribute(kName);
+        if (m_changedNames.contains(name) && !inFile.contains(name))
+            inFile.insert(name, e);
+    }
+    const auto firstOf = [&inFile](const QString &name) { return inFile.value(name); };
+    QSet<QString> placed;
+    for (QDomElement own = typeDocument->root().firstChildElement(kParamTag); !own.isNull();
+         own = own.nextSiblingElement(kParamTag)) {
+        const QString name = own.attribute(kName);
+        if (!m_changedNames.contains(name) || placed.contains(name))
+            continue;
+        placed.insert(name);
+        const QDomElement copy = file.dom().importNode(own, true).toElement();
+        const QDomElement there = firstOf(name);
+        if (there.isNull())
+            root.appendChild(copy);
+        else
+            root.replaceChild(copy, there);
+    }
+    for (const QString &name : std::as_const(m_changedNames)) {
+        if (placed.contains(name))
+            continue;
+        const QDomElement there = firstOf(name);
+        if (!there.isNull())
+            root.removeChild(there);
+    }
+    if (m_driverChanged) {
+        const QString attribute = QStringLiteral("drivertype");
+        const QDomElement ownRoot = typeDocument->root();
+        if (ownRoot.hasAttribute(attribute))
+            root.setAttribute(attribute, ownRoot.attribute(attribute));
+        else
+            root.removeAttribute(attribute);
+    }
+    const QSet<QString> names = m_changedNames;
+    const bool driver = m_driverChanged;
+    if (!loadDescription(dir, type, &file))
+        return false;
+    m_changedNames = names;
+    m_driverChanged = driver;
+    return true;
+}
+
+bool device_type_editDlg::loadDescription(const QString &dir, const QString &type,
+                                          zelk::XmlDocument *given)
+{
     m_loadError.clear();
     lblType->setText(QLatin1String("<h1>Type - ") + type.toHtmlEscaped() + QLatin1String("</h1>"));
     // What was still being read for the type shown before.
@@ -183,13 +257,15 @@ bool device_type_editDlg::loadTypeFile(QString dir, QString type)
     // use); any other file (a new type, one refused) is read here.
     QString drivertype;
     QList<RowCells> parsedCells;
-    if (m_read->start(dir, type)) {
+    if (!given && m_read->start(dir, type)) {
         *typeDocument.held = zelk::XmlDocument();
         drivertype = m_read->drivertype();
     } else {
         zelk::XmlDocument doc;
         QString why;
-        if (!readDescription(dir, type, doc, &why)) {
+        if (given) {
+            doc = *given;
+        } else if (!readDescription(dir, type, doc, &why)) {
             *typeDocument.held = zelk::XmlDocument();
             m_loadError = why;
             qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
@@ -365,6 +441,8 @@ bool device_type_editDlg::saveTypeFile(QString dir, QString type)
         qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
         return false;
     }
+    m_changedNames.clear();
+    m_driverChanged = false;
     return true;
 }
 
@@ -855,6 +933,8 @@ void device_type_editDlg::markDirty()
 {
     if (filling)
         return;
+    if (!currentParam.isNull())
+        noteChanged(currentName);
     emit dirty();
     writeCurrentParam();
 }
@@ -886,6 +966,7 @@ void device_type_editDlg::devTypeChange(int index)
     else
         root.setAttribute(QStringLiteral("drivertype"), value);
     m_shownDriver = index;
+    m_driverChanged = true;
     markDirty();
 }
 
@@ -982,6 +1063,7 @@ void device_type_editDlg::paramNew()
     root.appendChild(e);
     m_paramOfName.insert(name, e);
     updateParamItem(name, e);
+    noteChanged(name);
     markDirty();
     showParam(rowOfName(name));
 }
@@ -998,6 +1080,8 @@ void device_type_editDlg::paramRename()
     if (newName.isEmpty())
         return;
     const QString oldName = currentName;
+    noteChanged(oldName);
+    noteChanged(newName);
     currentParam.setAttribute(kName, newName);
     m_paramOfName.insert(newName, currentParam);
     findFirstParam(oldName);   // a later one of the old name, if any
@@ -1020,6 +1104,7 @@ void device_type_editDlg::paramDelete()
     QDomElement root = typeDocument->root();
     for (QTreeWidgetItem *row : rows) {
         const QString name = row->text(0);
+        noteChanged(name);
         if (!currentParam.isNull() && name == currentName)
             forgetCurrentParam();
         const QDomElement first = m_paramOfName.value(name);
@@ -1084,6 +1169,7 @@ void device_type_editDlg::paramPaste()
     for (const QDomElement &p : std::as_const(pasted)) {
         const QString name = p.attribute(kName);
         qCDebug(lcTypeforge, "Name for pasting is %s", qUtf8Printable(name));
+        noteChanged(name);
         QDomElement copy = typeDocument->dom().importNode(p, true).toElement();
         const QDomElement found = m_paramOfName.value(name);
         if (found.isNull())

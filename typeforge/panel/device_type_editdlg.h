@@ -15,6 +15,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -51,6 +52,19 @@ public:
     bool saveTypeFile(QString dir, QString type);
     QString loadError() const { return m_loadError; }
     QString saveError() const { return m_saveError; }
+    // Whether the description was changed since it was loaded or saved: a
+    // parameter edited, made, renamed, deleted or pasted, or the driver
+    // kind changed.
+    bool hasChanges() const { return !m_changedNames.isEmpty() || m_driverChanged; }
+    // Reads the loaded type's file in dir again (another page wrote it)
+    // and puts this panel's unsaved changes on top, parameter by
+    // parameter: each parameter changed here (by name) takes this panel's
+    // element, or goes when it was deleted or renamed here; every other
+    // parameter, and everything else of the file, is as the file has it
+    // now; the driver kind is this panel's when it was changed here. The
+    // changes stay unsaved. On failure (the file does not read now) the
+    // panel and its changes are as they were and loadError() says why.
+    bool reloadKeepingChanges(const QString &dir);
     // Clears the panel and disables it while the description of type is on
     // its way: nothing is shown, and nothing is saved under any name.
     void showPending(const QString &type);
@@ -148,6 +162,13 @@ private:
     void setParamEditorsEnabled(bool enabled);
     int m_holdEditors = 0;
     bool m_editorsWanted = false;
+
+    // loadTypeFile, or the same with a document read already (given).
+    bool loadDescription(const QString &dir, const QString &type, zelk::XmlDocument *given);
+    // The name of a parameter changed here (see hasChanges).
+    void noteChanged(const QString &name) { m_changedNames.insert(name); }
+    QSet<QString> m_changedNames;
+    bool m_driverChanged = false;
 
     // Takes the document a load left to its thread, once it is there, with
     // its names (m_paramOfName). Every use of the document or the names

@@ -79,6 +79,12 @@ bool toolWindow::loadTypeList(const QString &path)
         listed = typeRows(read.root());
     }
     next.reset();   // the read of the list shown before, if any
+    if (!m_changes.isEmpty()) {
+        // The file as it is now, with this window's changes on top.
+        if (!replayChanges())
+            return false;
+        listed = typeRows(typesDocument->root());
+    }
     const QTreeWidgetItem *selected = lvTypes->selectedItems().value(0);
     const QString keep = selected ? selected->text(0) : QString();
     {
@@ -100,6 +106,28 @@ bool toolWindow::loadTypeList(const QString &path)
     if (selected)
         selectTypeRow(keep);
     updateButtons();
+    return true;
+}
+
+bool toolWindow::replayChanges()
+{
+    m_loaded = true;   // settleList clears it when it refuses the document
+    settleList();
+    if (!m_loaded)
+        return false;
+    QDomElement root = typesDocument->root();
+    for (const Change &c : std::as_const(m_changes)) {
+        if (!c.add) {
+            removeFirstType(root, c.id);
+        } else if (hasType(root, c.id)) {
+            // Another page made and applied a type of this id meanwhile:
+            // the type the file has stays.
+            qCDebug(lcTypeforge, "device_type_edit: type %s is in the list already - not added again",
+                    qUtf8Printable(c.id));
+        } else {
+            appendType(root, c.id, c.family);
+        }
+    }
     return true;
 }
 
@@ -226,6 +254,17 @@ void toolWindow::newFile()
                                   name + QLatin1String(" cannot be used as a file name"));
             continue;
         }
+        if (!zelk::fileNameFits(name + QLatin1String(".xml"))) {
+            // Refused before anything changes: the list would name a type
+            // whose description could never be written.
+            zelk::prompt::warning(
+                this, caption,
+                QStringLiteral("The name is too long to be used as a file name: its description "
+                               "file %1.xml would have a name of more than %2 bytes.")
+                    .arg(name.left(40) + QStringLiteral("..."))
+                    .arg(zelk::kFileNameMaxBytes));
+            continue;
+        }
         break;
     }
     const QString family = selectFamily(name, QString());
@@ -235,6 +274,7 @@ void toolWindow::newFile()
         addRow(name, family);
     }
     appendType(typesDocument->root(), name, family);
+    m_changes.append({true, name, family});
     emit dirty();
     emit typeCreated(name);
     selectTypeRow(name);
@@ -251,6 +291,7 @@ void toolWindow::deleteFile()
         return;
     const QString id = row->text(0);
     removeFirstType(typesDocument->root(), id);
+    m_changes.append({false, id, QString()});
     emit dirty();
     {
         // The list moves its current row on to a neighbour and may select

@@ -30,7 +30,9 @@ public:
 
     Q_DISABLE_COPY_MOVE(toolWindow)
 
-    // Loads the list file into the document and the rows. False, the rows,
+    // Loads the list file into the document and the rows, with the changes
+    // made here and not applied yet put on top of it (another page may have
+    // written the file since: what it applied stays). False, the rows,
     // families and document as they were, with the reason in loadError(),
     // when it cannot be read, does not parse or is no type list; the list
     // is then not written (saveTypeList) until a load succeeds.
@@ -41,6 +43,14 @@ public:
     bool saveTypeList(const QString &path);
     QString loadError() const { return m_loadError; }
     QString saveError() const { return m_saveError; }
+    // Whether New Type or Delete changed the list since the last load of a
+    // file nobody else changed, or since changesApplied.
+    bool hasChanges() const { return !m_changes.isEmpty(); }
+    // The changes are in the file now (written at apply): a later load
+    // starts from the file alone.
+    void changesApplied() { m_changes.clear(); }
+    // Forgets the changes not applied (the page reads the list as new).
+    void dropChanges() { m_changes.clear(); }
     // Whether the last load succeeded.
     bool isLoaded() const { return m_loaded; }
 
@@ -85,7 +95,21 @@ private:
     void addRow(const QString &id, const QString &family);
     void updateButtons();
 
+    // One change of the list by this window: a type made (id, family) or
+    // the first type of an id removed. They are kept in order until they
+    // are applied, and put again onto the file as it is at each load.
+    struct Change
+    {
+        bool add = false;
+        QString id;
+        QString family;
+    };
+    // Puts the changes onto the loaded document; false when the document
+    // the line editor's pass left is refused after all.
+    bool replayChanges();
+
     std::unique_ptr<zelk::ListRead> m_read = std::make_unique<zelk::ListRead>();
+    QList<Change> m_changes;
     bool m_loaded = false;
     bool m_held = true;
     QString m_loadError;

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <unistd.h>
+
 namespace zelk {
 
 namespace {
@@ -21,6 +23,12 @@ namespace {
 // the page's name: the relative paths), so two pages editing one folder do
 // not give the same number to two new modules.
 constexpr char kReservedPrefix[] = "zelk.unappliedModules/";
+
+// The private folders: their names, and the marker a folder gets once its
+// lock is held (so a folder is never taken for a dead one's while its
+// owner is still making it).
+constexpr char kFolderPrefix[] = "zelk-staging-";
+constexpr char kMarker[] = ".zelk-staging";
 
 QString dirOf(const QString &path)
 {
@@ -41,15 +49,51 @@ ModuleStaging::~ModuleStaging()
 QString ModuleStaging::root()
 {
     if (!m_dir) {
-        m_dir = std::make_unique<QTemporaryDir>();
-        if (!m_dir->isValid()) {
-            qWarning().noquote() << "ZELK Acq :No private folder for unapplied modules -"
-                                 << m_dir->errorString();
+        static const bool swept = [] {
+            removeLeftOver(QDir::tempPath());
+            return true;
+        }();
+        Q_UNUSED(swept);
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kFolderPrefix)
+                                                + QStringLiteral("XXXXXX"));
+        QString error = m_dir->errorString();
+        if (m_dir->isValid()) {
+            QFile marker(m_dir->filePath(QLatin1String(kMarker)));
+            if (m_lock.tryLock(m_dir->path(), &error) != FolderLock::Result::Locked)
+                error = QStringLiteral("cannot lock it: ") + error;
+            else if (!marker.open(QIODevice::WriteOnly))
+                error = marker.errorString();
+            else
+                error.clear();
+        }
+        if (!error.isEmpty() || !m_dir->isValid()) {
+            qWarning().noquote() << "ZELK Acq :No private folder for unapplied modules -" << error;
             m_dir.reset();
+            m_lock.unlock();
             return QString();
         }
     }
     return m_dir->path();
+}
+
+QStringList ModuleStaging::removeLeftOver(const QString &parent)
+{
+    QStringList removed;
+    const QFileInfoList folders = QDir(parent).entryInfoList(
+        {QLatin1String(kFolderPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        if (folder.ownerId() != ::geteuid() || !QFileInfo::exists(folder.filePath() + QLatin1Char('/') + QLatin1String(kMarker)))
+            continue;
+        FolderLock lock;
+        if (lock.tryLock(folder.filePath()) != FolderLock::Result::Locked)
+            continue;   // its owner lives (or it cannot be told)
+        if (QDir(folder.filePath()).removeRecursively())
+            removed << folder.filePath();
+        else
+            qWarning().noquote() << "ZELK Acq :Cannot remove the private folder a host that ended left -"
+                                 << folder.filePath();
+    }
+    return removed;
 }
 
 QString ModuleStaging::localPath(const QString &rootDir, const QString &path) const
@@ -69,6 +113,10 @@ FileStamp ModuleStaging::baseOf(const QString &path) const
 bool ModuleStaging::canReplace(const QString &rootDir, const QString &path)
 {
     const QFileInfo file(rootDir + QLatin1Char('/') + path);
+    // A symbolic link is never written through: it may lead out of the
+    // working copy.
+    if (file.isSymLink())
+        return false;
     // A read-only copy is refused whoever asks, as the module saver refuses
     // it (isReadOnlyFile): root's access() would say it can be written.
     if ((file.exists() || file.isSymLink())
@@ -291,6 +339,7 @@ void ModuleStaging::clear()
     m_staged.clear();
     m_deleted.clear();
     m_dir.reset();
+    m_lock.unlock();
     publish();
 }
 

@@ -8,6 +8,7 @@
 // its Apply puts both into the working copy just before it mirrors the
 // folder up, and closing without Apply drops them.
 
+#include "files/folderlock.h"
 #include "config_alarm_utilities/modules/filestamp.h"
 
 #include <QFileDevice>
@@ -34,8 +35,17 @@ public:
     ModuleStaging &operator=(const ModuleStaging &) = delete;
 
     // The private folder module files are written under (made on first
-    // use); empty when it cannot be made.
+    // use); empty when it cannot be made. It is a "zelk-staging-XXXXXX"
+    // folder of the temporary folder, marked and locked (FolderLock) while
+    // this object has it; the first one a process makes first removes the
+    // ones that processes which died (killed, crashed) left there.
     QString root();
+
+    // Removes the private folders below `parent` whose owner died: this
+    // user's marked "zelk-staging-*" folders that nobody holds the lock
+    // on. Folders of live owners, unmarked ones and other users' stay.
+    // Returns the folders removed.
+    static QStringList removeLeftOver(const QString &parent);
 
     // Whether the page holds its own copy of the module file at path
     // (relative to the working copy's root), or deleted it.
@@ -48,8 +58,8 @@ public:
     FileStamp baseOf(const QString &path) const;
 
     // Whether the working copy's file at path could be replaced (or made):
-    // a regular writable file with a write bit, or none, in a writable
-    // folder.
+    // a regular writable file with a write bit (not a symbolic link), or
+    // none, in a writable folder.
     static bool canReplace(const QString &rootDir, const QString &path);
 
     // path was written below root(), over the working copy's file as it
@@ -99,6 +109,8 @@ private:
     void publish() const;
 
     const QString m_owner;
+    // Held as long as m_dir is there (declared first: it goes after it).
+    FolderLock m_lock;
     std::unique_ptr<QTemporaryDir> m_dir;
     QHash<QString, FileStamp> m_staged;
     QHash<QString, FileStamp> m_deleted;

@@ -2,6 +2,8 @@
 // and the headless program.
 #include "sdk/config_plugin_base.h"
 #include "platform/host/host.h"
+#include "platform/host/apprun.h"
+#include "platform/host/repositoryclaim.h"
 #include "platform/host/hostwindow.h"
 #include "sdk/prompt/prompt.h"
 #include "platform/host/script.h"
@@ -563,6 +565,64 @@ private slots:
         // The sample's ".keep" markers become empty folders.
         QVERIFY(QFileInfo(temp.filePath(QStringLiteral("state/repository/config/alarms/North/inputs"))).isDir());
         QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("state/repository/config/alarms/North/inputs/.keep"))));
+    }
+
+    // Two hosts on one repository would each grant the same locks: the
+    // second one started is refused, by any path to the folder, while the
+    // first lives, and not once it was killed.
+    void oneHostPerRepository()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString repository = temp.filePath(QStringLiteral("repository"));
+        const QString alias = temp.filePath(QStringLiteral("alias"));
+        QVERIFY(QDir().mkpath(repository));
+        QVERIFY(QFile::link(repository, alias));
+        const QString script = temp.filePath(QStringLiteral("nothing.txt"));
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("# nothing to do\n") > 0);
+        f.close();
+        const auto start = [&](const QString &repo, const QString &work, const QString &scriptFile) {
+            return QStringList{QStringLiteral("--headless"), QStringLiteral("--repository"), repo,
+                               QStringLiteral("--working-copy"), temp.filePath(work), QStringLiteral("--script"),
+                               scriptFile};
+        };
+
+        // The first host waits for its script on standard input, which
+        // stays open: it has claimed the repository when it names it.
+        QProcess first;
+        first.setProgram(qEnvironmentVariable("ZELK_BIN_DIR") + QStringLiteral("/zelk-config"));
+        first.setArguments(start(repository, QStringLiteral("work1"), QStringLiteral("-")));
+        first.start();
+        QVERIFY(first.waitForStarted());
+        QByteArray said;
+        while (!said.contains("Working copy:") && first.state() == QProcess::Running) {
+            first.waitForReadyRead(1000);
+            said += first.readAllStandardError();
+        }
+        QVERIFY2(said.contains("Working copy:"), said.constData());
+
+        for (const QString &path : {repository, alias}) {
+            const AppRun second = runHostApplication(start(path, QStringLiteral("work2"), script));
+            QCOMPARE(second.exitCode, 1);
+            QVERIFY2(second.err.contains(QStringLiteral("the repository ") + path + QStringLiteral(" is in use")),
+                     qPrintable(second.err));
+        }
+        RepositoryClaim claim;
+        QString message;
+        QVERIFY(!claim.claim(repository, &message));
+        QVERIFY(message.contains(repository));
+
+        // Killed, the first host holds nothing any more.
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        const AppRun later = runHostApplication(start(alias, QStringLiteral("work2"), script));
+        QVERIFY2(later.exitCode == 0, qPrintable(later.err));
+        // While a claim of this process holds it, no host starts on it.
+        QVERIFY(claim.claim(repository, &message));
+        QCOMPARE(runHostApplication(start(repository, QStringLiteral("work2"), script)).exitCode, 1);
+        claim.release();
+        QCOMPARE(runHostApplication(start(repository, QStringLiteral("work2"), script)).exitCode, 0);
     }
 };
 

@@ -327,6 +327,110 @@ private slots:
             QStringLiteral("PROMPT \"Home/Test/Probe\" information \"Error\" \"Error:\\ninvalid path\"")));
     }
 
+    // A symbolic link at a file's place, in either tree, is never written
+    // through (nor its target's mode set), and a folder upload does not
+    // remove a repository file because the working copy has a link there:
+    // the path is refused by name and nothing changes.
+    void linksAreNotWrittenThroughNorRemovedFor_data()
+    {
+        QTest::addColumn<QString>("tree");      // "repository" or "work": where the link is
+        QTest::addColumn<QString>("file");      // the link
+        QTest::addColumn<QString>("target");    // "outside", "outside same", "outside missing", or a repository file
+        QTest::addColumn<QStringList>("before"); // commands sent before the link is made
+        QTest::addColumn<QString>("local");     // a working-copy file written then, or ""
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QStringList>("expected");
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        const QString f3 = D + QStringLiteral("/al_acq_0003.cfg");
+        const QString cannot = QStringLiteral("cannot write working copy: symbolic link");
+        const QStringList checkout{QStringLiteral("checkoutDir"), D};
+
+        QTest::newRow("new module over a repository link")
+            << "repository" << f3 << "outside" << checkout << f3 << "syncDirUpload" << D
+            << QStringList{reply(kProbe, "upload", 1, D, f3 + ": symbolic link")};
+        QTest::newRow("module linked in the working copy, folder upload")
+            << "work" << f2 << "outside" << checkout << QString() << "syncDirUpload" << D
+            << QStringList{reply(kProbe, "upload", 1, D, f2 + ": symbolic link")};
+        QTest::newRow("module linked in the working copy, folder checkout")
+            << "work" << f2 << "outside" << QStringList() << QString() << "checkoutDir" << D
+            << QStringList{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 1, f2, cannot),
+                           reply(kProbe, "download", 3, D), reply(kProbe, "lock", 0, D)};
+        QTest::newRow("dangling link in the working copy, folder download")
+            << "work" << f2 << "outside missing" << QStringList() << QString() << "syncDirDownload" << D
+            << QStringList{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 1, f2, cannot),
+                           reply(kProbe, "download", 3, D)};
+        QTest::newRow("link to the same bytes in the working copy, folder checkout")
+            << "work" << f1 << "outside same" << QStringList() << QString() << "checkoutDir" << D
+            << QStringList{reply(kProbe, "download", 1, f1, cannot), reply(kProbe, "download", 0, f2),
+                           reply(kProbe, "download", 3, D), reply(kProbe, "lock", 0, D)};
+        QTest::newRow("file upload over a repository link inside the tree")
+            << "repository" << "config/launch.xml" << "config/devicetypes.xml"
+            << QStringList{QStringLiteral("lock"), QStringLiteral("config")} << "config/launch.xml" << "uploadFile"
+            << "config/launch.xml"
+            << QStringList{reply(kProbe, "upload", 1, "config/launch.xml", "symbolic link")};
+    }
+
+    void linksAreNotWrittenThroughNorRemovedFor()
+    {
+        QFETCH(QString, tree);
+        QFETCH(QString, file);
+        QFETCH(QString, target);
+        QFETCH(QStringList, before);
+        QFETCH(QString, local);
+        QFETCH(QString, word);
+        QFETCH(QString, arg);
+        QFETCH(QStringList, expected);
+        Session s;
+        QTemporaryDir outsideDir;
+        QVERIFY(outsideDir.isValid());
+        s.quietPage();
+        if (!before.isEmpty())
+            s.send(before.at(0), before.at(1));
+
+        const QString root = tree == QLatin1String("repository") ? s.fx.repository() : s.fx.workingCopy();
+        const QString outside = outsideDir.filePath(QStringLiteral("outside.cfg"));
+        QByteArray outsideBytes = "outside\n";
+        if (target == QLatin1String("outside same"))
+            outsideBytes = s.fx.readRepository(file);
+        if (target.startsWith(QLatin1String("outside")) && target != QLatin1String("outside missing")) {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(outsideBytes) == outsideBytes.size());
+            f.close();
+            QVERIFY(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        const QString link = root + QLatin1Char('/') + file;
+        QDir().mkpath(QFileInfo(link).absolutePath());
+        QFile::remove(link);
+        const QString pointsTo = target.startsWith(QLatin1String("outside")) ? outside
+                                                                             : s.fx.repository() + QLatin1Char('/') + target;
+        QVERIFY(QFile::link(pointsTo, link));
+        if (!local.isEmpty())
+            s.fx.writeWorkingCopy(local, "[System]\nName=new\n");
+
+        QMap<QString, QByteArray> repository;
+        for (const QString &f : listFiles(s.fx.repository()))
+            repository.insert(f, s.fx.readRepository(f));
+        QCOMPARE(s.send(word, arg), expected);
+
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (target == QLatin1String("outside missing")) {
+            QVERIFY(!QFileInfo::exists(outside));
+        } else if (target.startsWith(QLatin1String("outside"))) {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), outsideBytes);
+            const QFileDevice::Permissions modeBits(0x7077);   // owner, group, others
+            QCOMPARE(QFile::permissions(outside) & modeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        QMap<QString, QByteArray> after;
+        for (const QString &f : listFiles(s.fx.repository()))
+            after.insert(f, s.fx.readRepository(f));
+        QCOMPARE(after, repository);
+    }
+
     // --- locks and the working copy -----------------------------------------------------
 
     void heldFilesAreNotOverwritten()

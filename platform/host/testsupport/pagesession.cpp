@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSpinBox>
 #include <QTest>
 
 namespace zelk {
@@ -18,6 +19,28 @@ void setCurrentSystem(const QString &name)
     // The current system is one per process, held by the selector library.
     CSitepick picker;
     picker.setSystem(name);
+}
+
+bool applyHallPanelExport(host::Host &host, int infodriver, QString *error)
+{
+    const QString output = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
+    if (!host.menuPaths().contains(output)
+        && !host.loadPlugin(host::Host::pluginFile(QStringLiteral("slotcast")), error))
+        return false;
+    setCurrentSystem(QStringLiteral("North"));
+    host.activate(output);
+    host.pump();
+    host.navigate(output, QStringLiteral("Hall Panel"));
+    host.pump();
+    auto *number = host.page(output) ? host.page(output)->findChild<QSpinBox *>("infodriverNumber") : nullptr;
+    if (!number) {
+        *error = QStringLiteral("the device-output page shows no InfoDriver number");
+        return false;
+    }
+    number->setValue(infodriver);
+    host.apply(output);
+    host.pump();
+    return true;
 }
 
 void addReplyOrders(const QList<quint32> &shuffleSeeds)

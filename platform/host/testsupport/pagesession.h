@@ -33,6 +33,14 @@ using host::ReplyOrder;
 // Makes the process-wide current alarm system `name` (null: none chosen).
 void setCurrentSystem(const QString &name);
 
+// The device-output page of the sample tree applies an export, as a user
+// of it does: the plug-in loaded into host (once), the system North
+// chosen, its output "Hall Panel" opened, its InfoDriver number set to
+// `infodriver` and the page applied, so the export writes the output's
+// type "North_Hall Panel" and its instances into the device-model lists.
+// False, with the reason, when a step cannot be taken.
+bool applyHallPanelExport(host::Host &host, int infodriver, QString *error);
+
 // The reply-order rows of a data-driven test: columns "order" (int, a
 // ReplyOrder) and "seed" (quint32); rows "natural", "lock-first" and
 // "shuffle-<seed>" for each seed given.

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidgetSelectionRange>
@@ -278,21 +280,29 @@ private slots:
     {
         Session s;
         QVERIFY(s.start(QString()));
+        Table devices = s.table("tableDevices");
+        const int row = rowOf(devices, "pump_a");
+        QVERIFY(row >= 0);
         int m = s.mark();
+        devices->item(row, 7)->setText(QStringLiteral("Yard"));
         s.host->apply(kPage);
         s.host->pump();
-        QCOMPARE(s.commands(m), (QStringList{cmd("uploadFile", kList), "clean"}));
+        QCOMPARE(s.commands(m), (QStringList{"dirty", cmd("uploadFile", kList), "clean"}));
         QCOMPARE(s.property("pendingUploads").toInt(), 0);
 
         // 3 does nothing, 1 shows the box.
         auto *page = s.page();
+        devices->item(row, 7)->setText(QStringLiteral("Shed"));
         m = s.mark();
         page->apply();
         deliverReply(page, "upload", config_plugin_reply::DONE, kList);
         QCOMPARE(s.commands(m), QStringList{cmd("uploadFile", kList)});
+        // Its upload not answered with success, the list goes up again
+        // though not edited since.
         page->apply();
         deliverReply(page, "upload", config_plugin_reply::FAIL, kList, "no room");
         QCOMPARE(s.prompted(m).size(), 1);
+        QCOMPARE(s.commands(m), (QStringList{cmd("uploadFile", kList), cmd("uploadFile", kList)}));
         QVERIFY(!s.commands(m).contains("clean"));
     }
 
@@ -464,7 +474,6 @@ private slots:
     void withDeviceOutputExport()
     {
         QFETCH(bool, emptied);
-        const QString output = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
         Session s;
         QVERIFY(s.start(QString()));
         Table devices = s.table("tableDevices");
@@ -495,18 +504,7 @@ private slots:
 
         // The device-output page saves a changed output; its apply exports.
         QString error;
-        QVERIFY2(s.host->loadPlugin(Host::pluginFile(QStringLiteral("slotcast")), &error),
-                 qPrintable(error));
-        zelk::testsupport::setCurrentSystem(QStringLiteral("North"));
-        s.host->activate(output);
-        s.host->pump();
-        s.host->navigate(output, QStringLiteral("Hall Panel"));
-        s.host->pump();
-        auto *infodriver = s.host->page(output)->findChild<QSpinBox *>("infodriverNumber");
-        QVERIFY(infodriver);
-        infodriver->setValue(31);
-        s.host->apply(output);
-        s.host->pump();
+        QVERIFY2(zelk::testsupport::applyHallPanelExport(*s.host, 31, &error), qPrintable(error));
         const QByteArray exported = s.fx.readWorkingCopy(kList);
         QVERIFY2(exported.contains("id=\"North_Hall Panel\"") && exported.contains("device=31,offset=0"),
                  exported.constData());
@@ -621,6 +619,88 @@ private slots:
         const int m = s.mark();
         QVERIFY(s.host->close(kPage, Host::Close::Discard));
         QCOMPARE(s.commands(m), QStringList{cmd("unlock", kList)});
+    }
+    // A list nobody edited here is neither written nor uploaded: shown and
+    // looked at, Apply and close with Apply leave it byte-identical, on the
+    // sample's own file and on a CR LF copy; after an edit was applied and
+    // answered, a second Apply sends nothing either.
+    void listNotEditedIsNotWritten_data()
+    {
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("sample file") << false;
+        QTest::newRow("CR LF file") << true;
+    }
+    void listNotEditedIsNotWritten()
+    {
+        QFETCH(bool, crlf);
+        Session s;
+        QByteArray list = s.fx.readRepository(kList);
+        QVERIFY(!list.isEmpty());
+        if (crlf) {
+            list.replace("\r\n", "\n");
+            list.replace("\n", "\r\n");
+            QVERIFY(s.fx.writeRepository(kList, list));
+        }
+        QVERIFY(s.start(QString()));
+        Table devices = s.table("tableDevices");
+        QVERIFY(devices->rowCount() > 0);
+        emit devices->cellClicked(0, 0);
+        QVERIFY(!s.host->isDirty(kPage));
+        int m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m).filter(QStringLiteral("uploadFile")), QStringList{});
+        QCOMPARE(s.fx.readWorkingCopy(kList), list);
+        QCOMPARE(s.fx.readRepository(kList), list);
+
+        // An edit applied and answered; a second apply has nothing to send.
+        const int row = rowOf(devices, "pump_a");
+        QVERIFY(row >= 0);
+        devices->item(row, 7)->setText(QStringLiteral("Yard"));
+        QVERIFY(s.host->isDirty(kPage));
+        m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m).filter(QStringLiteral("uploadFile")), QStringList{cmd("uploadFile", kList)});
+        QVERIFY(!s.host->isDirty(kPage));
+        const QByteArray applied = s.fx.readRepository(kList);
+        QVERIFY(applied != list);
+        const QFileInfo before(s.fx.workingCopy() + QLatin1Char('/') + kList);
+        m = s.mark();
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.commands(m).filter(QStringLiteral("uploadFile")), QStringList{});
+        QVERIFY(s.host->close(kPage, Host::Close::Apply));
+        QCOMPARE(s.commands(m).filter(QStringLiteral("uploadFile")), QStringList{});
+        QCOMPARE(s.fx.readRepository(kList), applied);
+        QCOMPARE(QFileInfo(s.fx.workingCopy() + QLatin1Char('/') + kList).lastModified(), before.lastModified());
+    }
+
+    // An instance list nested far deeper than any real one (20,000 levels)
+    // is refused at once with "Error", naming the file as not well-formed;
+    // the page stays read-only and answers, and the type list still loads.
+    void deeplyNestedList()
+    {
+        Session s;
+        QByteArray deep = "<?xml version='1.0'?>\n<instances>\n";
+        for (int i = 0; i < 20000; ++i)
+            deep += "<instance id=\"a\" composite=\"yes\">";
+        for (int i = 0; i < 20000; ++i)
+            deep += "</instance>";
+        deep += "\n</instances>\n";
+        QVERIFY(s.fx.writeRepository(kList, deep));
+        s.prompts->answerButton(QMessageBox::Ok);
+        const int m = s.mark();
+        QVERIFY(s.start(QString()));
+        const QStringList boxes = s.prompted(m).filter(QStringLiteral("instances.xml is not well-formed XML: "
+                                                                     "the elements are nested more than"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().contains(QStringLiteral("\"Error\"")));
+        QVERIFY(!s.flag("editable"));
+        QVERIFY(!s.host->isDirty(kPage));
+        s.host->apply(kPage);
+        s.host->pump();
+        QCOMPARE(s.fx.readRepository(kList), deep);
     }
 };
 

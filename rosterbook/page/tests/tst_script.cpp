@@ -1,6 +1,7 @@
 // The instances editor in the host application, headless, on the sample
 // tree: a scripted session that shows a view's groups, leaves the page and
-// comes back, applies and closes; and the editing session of
+// comes back, applies and closes (nothing edited: nothing written or
+// uploaded); and the editing session of
 // examples/rosterbook-session.txt.
 
 #include "platform/host/apprun.h"
@@ -63,9 +64,10 @@ private slots:
         const QStringList &t = run.transcript;
         const QString page = QStringLiteral("CMD \"Home/System/Instances Editor\" ");
         QCOMPARE(t.filter(page + QStringLiteral("checkoutFile")).size(), 1);
-        QCOMPARE(t.filter(page + QStringLiteral("uploadFile \"config/instances.xml\"")).size(), 1);
-        QVERIFY2(t.contains(page + QStringLiteral("clean \"\"")),
-                 qPrintable(t.join('\n')));
+        // Nothing was edited: the list is neither written nor uploaded.
+        QCOMPARE(t.filter(page + QStringLiteral("uploadFile \"config/instances.xml\"")).size(), 0);
+        QCOMPARE(readFile(temp.filePath(QStringLiteral("state/repository/config/instances.xml"))),
+                 readFile(Fixture::sampleTree() + "/config/instances.xml"));
         QVERIFY(t.contains(page + QStringLiteral("unlock \"config/instances.xml\"")));
         QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home/System")).isEmpty(), qPrintable(t.join('\n')));
         QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter("WARN").join('\n')));

@@ -5,10 +5,13 @@
 
 #include "typeforge/constants.h"
 
+#include "config_alarm_utilities/xmlwriter.h"
 #include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/pagesession.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -73,6 +76,27 @@ bool showType(PageSession &s, const QString &type)
     types->setCurrentItem(rows.first());
     s.host->pump();
     return s.child<QWidget>("device_type_editDlgBase")->isEnabled();
+}
+
+// The ids of the `type` elements of a type list's bytes.
+QStringList typeIds(const QByteArray &list)
+{
+    zelk::XmlDocument doc;
+    QStringList ids;
+    if (!doc.setContent(list))
+        return {QStringLiteral("(not XML)")};
+    for (QDomElement e = doc.root().firstChildElement("type"); !e.isNull(); e = e.nextSiblingElement("type"))
+        ids << e.attribute("id");
+    return ids;
+}
+
+// Makes a new type through the list window's New Type, as the user does.
+void newType(PageSession &s, const QString &name, const QString &family = QStringLiteral("alarms"))
+{
+    s.prompts->answerText(name);
+    s.prompts->answerItem(family);
+    s.dockChild<QPushButton>("btnNewType")->click();
+    s.host->pump();
 }
 
 // The commands of one word sent since `since`, sorted (a page sends the
@@ -144,7 +168,8 @@ private slots:
         QCOMPARE(s.child<QLabel>("lblType")->text(), QStringLiteral("<h1>Type - PumpCtl</h1>"));
         QVERIFY(panel->isEnabled());
 
-        // An edit, applied: the file reaches the repository, then "clean".
+        // An edit, applied: the file reaches the repository, then "clean";
+        // the list, not changed, is not uploaded.
         auto *params = s.child<QTreeWidget>("lvParams");
         params->setCurrentItem(params->topLevelItem(0));
         s.child<QSpinBox>("spinSlot")->setValue(77);
@@ -152,9 +177,7 @@ private slots:
         m = s.mark();
         s.host->apply(s.menuPath());
         s.host->pump();
-        QCOMPARE(s.commands(m),
-                 (QStringList{"uploadFile config/devicetypes.xml",
-                              "uploadFile config/devicetypes/PumpCtl.xml", "clean"}));
+        QCOMPARE(s.commands(m), (QStringList{"uploadFile config/devicetypes/PumpCtl.xml", "clean"}));
         QVERIFY(!s.page()->isDirty());
         QVERIFY(readFile(s.fx.repository() + "/config/devicetypes/PumpCtl.xml").contains("slot=\"77\""));
         QVERIFY(s.prompted(0).isEmpty());
@@ -192,15 +215,16 @@ private slots:
         m = s.mark();
         s.host->apply(s.menuPath());
         s.host->pump();
-        QCOMPARE(s.commands(m), (QStringList{"uploadFile config/devicetypes.xml",
-                                             "uploadFile config/devicetypes/PumpCtl.xml"}));
+        QCOMPARE(s.commands(m), (QStringList{"uploadFile config/devicetypes/PumpCtl.xml"}));
         QCOMPARE(s.prompted(m).size(), 1);
         QVERIFY(s.prompted(m).first().endsWith(QStringLiteral("\"Information\" \"upload failed\"")));
         QVERIFY(s.page()->isDirty());
+        // The file whose upload failed goes up again, though not changed
+        // since.
         m = s.mark();
         s.host->apply(s.menuPath());
         s.host->pump();
-        QVERIFY(s.commands(m).endsWith(QStringLiteral("clean")));
+        QCOMPARE(s.commands(m), (QStringList{"uploadFile config/devicetypes/PumpCtl.xml", "clean"}));
         QVERIFY(!s.page()->isDirty());
 
         // The template folder's arrival changes nothing of the state.
@@ -247,10 +271,10 @@ private slots:
         int m = s.mark();
         s.host->apply(s.menuPath());
         s.host->pump();
+        // PumpCtl and ValveCtl were only looked at: neither written nor
+        // uploaded.
         QCOMPARE(sentSorted(s, m, QStringLiteral("uploadFile")), (QStringList{"uploadFile config/devicetypes.xml",
-                                       "uploadFile config/devicetypes/Mixer.xml",
-                                       "uploadFile config/devicetypes/PumpCtl.xml",
-                                       "uploadFile config/devicetypes/ValveCtl.xml"}));
+                                       "uploadFile config/devicetypes/Mixer.xml"}));
         QVERIFY(s.commands(m).endsWith(QStringLiteral("clean")));
         QVERIFY(readFile(s.fx.repository() + QStringLiteral("/config/devicetypes/Mixer.xml"))
                     .contains("<device_description"));
@@ -281,10 +305,11 @@ private slots:
         QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("PumpCtl"));
     }
 
-    // A deleted type that the list lists again (the list read again at the
-    // user's "Yes" before apply, or changed by another page after it): its
-    // description is fetched again, never shown empty and uploaded over the
-    // repository's.
+    // A deleted type that the list lists again (changed by another page
+    // after the delete was applied): its description is fetched again,
+    // never shown empty and uploaded over the repository's. Before the
+    // delete is applied, the list read again keeps it deleted (the other
+    // page's new type comes in beside it).
     void deletedTypeListedAgain_data()
     {
         QTest::addColumn<bool>("applied");
@@ -311,14 +336,23 @@ private slots:
         QByteArray listed = list;
         listed.replace("</devicetypes>", "    <type id=\"Mixer\" family=\"alarms\"/>\n</devicetypes>");
         QVERIFY(writeFile(wc + kList, listed));
-        if (!applied)
-            s.prompts->answerButton(QMessageBox::Yes);
         int m = s.mark();
         s.page()->activate(true);
         s.host->pump();
-        QCOMPARE(s.prompted(m).size(), applied ? 0 : 1);
+        QVERIFY(s.prompted(m).isEmpty());
         auto *types = s.dockChild<QTreeWidget>("lvTypes");
+        QCOMPARE(types->findItems(QStringLiteral("Mixer"), Qt::MatchExactly).size(), 1);
         const QList<QTreeWidgetItem *> rows = types->findItems(QStringLiteral("ValveCtl"), Qt::MatchExactly);
+        if (!applied) {
+            QVERIFY(rows.isEmpty());
+            s.host->apply(s.menuPath());
+            s.host->pump();
+            const QByteArray repoList = readFile(s.fx.repository() + QLatin1Char('/') + kList);
+            QVERIFY(!repoList.contains("ValveCtl"));
+            QVERIFY(repoList.contains("id=\"Mixer\""));
+            QVERIFY(s.prompted(m).isEmpty());
+            return;
+        }
         QCOMPARE(rows.size(), 1);
         m = s.mark();
         types->setCurrentItem(rows.first());
@@ -368,7 +402,7 @@ private slots:
         }
         QCOMPARE(s.prompted(m).size(), 1);
         QVERIFY(s.prompted(m).first().contains(QStringLiteral("\"Error\"")));
-        QCOMPARE(s.commands(m), QStringList{"uploadFile config/devicetypes.xml"});
+        QCOMPARE(s.commands(m), QStringList{});
         QVERIFY(s.page()->isDirty());
         QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("slot=\"55\""));
         QCOMPARE(readFile(file), work);
@@ -408,25 +442,21 @@ private slots:
     }
 
     // Files another page wrote while this page was left are read again on
-    // the next activation; changes made here and not applied are lost only
-    // when the user says so.
+    // the next activation, with the changes made here and not applied on
+    // top: nothing is asked, and both pages' changes reach the repository.
     void filesChangedByAnotherPage_data()
     {
         QTest::addColumn<bool>("edited");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("readAgain");
-        QTest::newRow("not edited here") << false << int(QMessageBox::NoButton) << true;
-        QTest::newRow("edited, kept") << true << int(QMessageBox::No) << false;
-        QTest::newRow("edited, read again") << true << int(QMessageBox::Yes) << true;
+        QTest::newRow("not edited here") << false;
+        QTest::newRow("edited here") << true;
     }
     void filesChangedByAnotherPage()
     {
         QFETCH(bool, edited);
-        QFETCH(int, answer);
-        QFETCH(bool, readAgain);
         PageSession s(setupOf());
         QVERIFY2(s.loaded, qPrintable(s.loadError));
         QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        const QString firstParam = paramNames(s).value(0);
         if (edited)
             editSlot(s, 66);
         s.page()->activate(false);
@@ -439,23 +469,14 @@ private slots:
         list.replace("</devicetypes>", "    <type id=\"Mixer\" family=\"alarms\"/>\n</devicetypes>");
         QVERIFY(writeFile(wc + kList, list));
 
-        if (answer != QMessageBox::NoButton)
-            s.prompts->answerButton(QMessageBox::StandardButton(answer));
         int m = s.mark();
         s.page()->activate(true);
         s.host->pump();
-        // The list was not edited here: read again without a question.
         QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 11);
-        QCOMPARE(s.prompted(m).size(), edited ? 1 : 0);
-        QCOMPARE(paramNames(s).contains(QStringLiteral("Extra")), readAgain);
-        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
-
-        // Asked once for one change of the file.
-        m = s.mark();
-        s.page()->activate(false);
-        s.page()->activate(true);
-        s.host->pump();
         QVERIFY(s.prompted(m).isEmpty());
+        QVERIFY(paramNames(s).contains(QStringLiteral("Extra")));
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        QCOMPARE(s.page()->isDirty(), edited);
 
         // This page's own writes are no outside change.
         m = s.mark();
@@ -466,14 +487,27 @@ private slots:
         s.host->pump();
         QVERIFY(s.prompted(m).isEmpty());
         const QByteArray applied = readFile(s.fx.repository() + QLatin1Char('/') + kPump);
-        QCOMPARE(applied.contains("Extra"), readAgain);
-        QCOMPARE(applied.contains("slot=\"66\""), edited && !readAgain);
+        // Uploaded only when changed here; the other page's change is in
+        // the working copy either way.
+        QCOMPARE(applied.contains("Extra"), edited);
+        QVERIFY(readFile(wc + kPump).contains("Extra"));
+        if (edited) {
+            zelk::XmlDocument doc;
+            QVERIFY(doc.setContent(applied));
+            bool found = false;
+            for (QDomElement e = doc.root().firstChildElement("param"); !e.isNull();
+                 e = e.nextSiblingElement("param"))
+                if (e.attribute("name") == firstParam)
+                    found = e.attribute("slot") == QLatin1String("66");
+            QVERIFY2(found, applied.constData());
+        }
     }
 
     // The page applied while another is shown (the host closing every page
     // with Apply) after another page changed the list or the current type's
-    // file, which this page did not change: apply writes the other page's
-    // change, not the page's older copy over it.
+    // file, which this page did not change: apply leaves the other page's
+    // change as it is (neither the page's older copy written over it nor
+    // the file uploaded by this page) and puts up what it changed.
     void appliedUnshownAfterAnotherPage_data()
     {
         QTest::addColumn<bool>("typeFile");   // else the list
@@ -515,14 +549,235 @@ private slots:
         QVERIFY(s.host->close(s.menuPath(), Host::Close::Apply));
         QVERIFY(s.prompted(m).isEmpty());
         if (typeFile) {
-            const QByteArray pump = readFile(s.fx.repository() + QLatin1Char('/') + kPump);
+            const QByteArray pump = readFile(wc + kPump);
             QVERIFY2(pump.contains("name=\"Extra\""), pump.constData());
+            QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("name=\"Extra\""));
             QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("Encoder"));
         } else {
-            const QByteArray list = readFile(s.fx.repository() + QLatin1Char('/') + kList);
+            const QByteArray list = readFile(wc + kList);
             QVERIFY2(list.contains("id=\"Mixer\""), list.constData());
+            QVERIFY(!readFile(s.fx.repository() + QLatin1Char('/') + kList).contains("id=\"Mixer\""));
             QVERIFY(readFile(s.fx.repository() + QLatin1Char('/') + kPump).contains("slot=\"66\""));
         }
+    }
+    // The device-output page applies its export (the type "North_Hall
+    // Panel" added to the list) while this page holds a new type it has not
+    // applied; this page's apply then puts only its own type onto the list
+    // as it is: both types stay, nothing is asked. Also when the host
+    // closes this page with Apply while the other page is shown.
+    void newTypeBesideTheExportsType_data()
+    {
+        QTest::addColumn<bool>("closed");   // else shown again and applied
+        QTest::newRow("shown again, applied") << false;
+        QTest::newRow("closed with Apply") << true;
+    }
+    void newTypeBesideTheExportsType()
+    {
+        QFETCH(bool, closed);
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(s.start(QString()));
+        newType(s, QStringLiteral("Mixer"));
+        QVERIFY(s.page()->isDirty());
+
+        // The device-output page changes an output and applies: its export.
+        QString error;
+        QVERIFY2(zelk::testsupport::applyHallPanelExport(*s.host, 31, &error), qPrintable(error));
+        QVERIFY2(typeIds(s.fx.readRepository(kList)).contains(QStringLiteral("North_Hall Panel")),
+                 s.fx.readRepository(kList).constData());
+
+        const int m = s.mark();
+        if (closed) {
+            QVERIFY(s.host->close(s.menuPath(), Host::Close::Apply));
+        } else {
+            s.host->activate(s.menuPath());
+            s.host->pump();
+            auto *types = s.dockChild<QTreeWidget>("lvTypes");
+            QCOMPARE(types->findItems(QStringLiteral("North_Hall Panel"), Qt::MatchExactly).size(), 1);
+            QCOMPARE(types->findItems(QStringLiteral("Mixer"), Qt::MatchExactly).size(), 1);
+            s.host->apply(s.menuPath());
+            s.host->pump();
+            QVERIFY(!s.page()->isDirty());
+        }
+        QVERIFY2(s.prompted(m).isEmpty(), qPrintable(s.prompted(m).join('\n')));
+        const QStringList ids = typeIds(s.fx.readRepository(kList));
+        QVERIFY2(ids.contains(QStringLiteral("North_Hall Panel")) && ids.contains(QStringLiteral("Mixer")),
+                 qPrintable(ids.join(',')));
+        QCOMPARE(ids.count(QStringLiteral("Mixer")), 1);
+        QCOMPARE(ids.count(QStringLiteral("North_Hall Panel")), 1);
+        QVERIFY(s.fx.readRepository(QStringLiteral("config/devicetypes/Mixer.xml")).contains("<device_description"));
+    }
+
+    // Files only looked at stay byte-identical and are not uploaded: the
+    // list and two descriptions opened, no edit, Apply and close with
+    // Apply; on the sample's own files and on CR LF copies of them.
+    void filesOnlyLookedAtStayAsTheyAre_data()
+    {
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("sample files") << false;
+        QTest::newRow("CR LF files") << true;
+    }
+    void filesOnlyLookedAtStayAsTheyAre()
+    {
+        QFETCH(bool, crlf);
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        const QStringList files{kList, kPump, kValve};
+        QHash<QString, QByteArray> before;
+        for (const QString &f : files) {
+            QByteArray bytes = s.fx.readRepository(f);
+            QVERIFY(!bytes.isEmpty());
+            if (crlf) {
+                bytes.replace("\r\n", "\n");
+                bytes.replace("\n", "\r\n");
+                QVERIFY(s.fx.writeRepository(f, bytes));
+            }
+            before.insert(f, bytes);
+        }
+        QVERIFY(showType(s, QStringLiteral("PumpCtl")));
+        auto *types = s.dockChild<QTreeWidget>("lvTypes");
+        types->setCurrentItem(types->findItems(QStringLiteral("ValveCtl"), Qt::MatchExactly).first());
+        s.host->pump();
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        // Parameters shown one after the other are looked at, not changed.
+        auto *params = s.child<QTreeWidget>("lvParams");
+        for (int i = 0; i < params->topLevelItemCount(); ++i)
+            params->setCurrentItem(params->topLevelItem(i));
+        QVERIFY(!s.page()->isDirty());
+
+        int m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(sentSorted(s, m, QStringLiteral("uploadFile")), QStringList{});
+        m = s.mark();
+        QVERIFY(s.host->close(s.menuPath(), Host::Close::Apply));
+        QCOMPARE(sentSorted(s, m, QStringLiteral("uploadFile")), QStringList{});
+        for (const QString &f : files) {
+            QCOMPARE(s.fx.readWorkingCopy(f), before.value(f));
+            QCOMPARE(s.fx.readRepository(f), before.value(f));
+        }
+    }
+
+    // New Type refuses a name whose description file could not be made
+    // (more than 255 bytes with ".xml") before anything changes, and says
+    // why; a shorter name is asked for again and taken.
+    void newTypeNameTooLongForAFile()
+    {
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(s.start(QString()));
+        const QByteArray list = s.fx.readWorkingCopy(kList);
+        const QString longName(300, QLatin1Char('L'));
+        s.prompts->answerText(longName);
+        s.prompts->answerButton(QMessageBox::Ok);
+        s.prompts->answerText(QString(), false);   // then Cancel
+        const int m = s.mark();
+        s.dockChild<QPushButton>("btnNewType")->click();
+        s.host->pump();
+        const QStringList boxes = s.prompted(m).filter(QStringLiteral("Invalid device type name"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("too long to be used as a file name"))
+                     && boxes.first().contains(QStringLiteral("255 bytes")),
+                 qPrintable(boxes.first()));
+        QCOMPARE(s.dockChild<QTreeWidget>("lvTypes")->topLevelItemCount(), 10);
+        QVERIFY(!s.page()->isDirty());
+        QCOMPARE(s.commands(m), QStringList{});
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(s.fx.readWorkingCopy(kList), list);
+        QVERIFY(!s.fx.readRepository(kList).contains("LLLL"));
+    }
+
+    // A new type whose description cannot be written (its folder cannot be
+    // made; a full disk): Apply writes and uploads nothing of it (not the
+    // list naming it either), shows why and the page stays dirty; once the
+    // file can be written the next apply puts both up.
+    void newTypeWhoseDescriptionCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("its folder cannot be made") << false;
+        QTest::newRow("a full disk") << true;
+    }
+    void newTypeWhoseDescriptionCannotBeWritten()
+    {
+        QFETCH(bool, fullDisk);
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QVERIFY(s.start(QString()));
+        const QByteArray list = s.fx.readWorkingCopy(kList);
+        newType(s, QStringLiteral("Mixer"));
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        // A file where the descriptions' folder goes: no user can write the
+        // description there, root included.
+        const QString blocked = s.fx.workingCopy() + QStringLiteral("/config/devicetypes");
+        if (!fullDisk) {
+            QVERIFY(QDir(blocked).removeRecursively());
+            QVERIFY(writeFile(blocked, "x"));
+        }
+        s.prompts->answerButton(QMessageBox::Ok);
+        int m = s.mark();
+        {
+            std::optional<zelk::testsupport::FileSizeLimit> disk;
+            if (fullDisk) {
+                disk.emplace(16);   // below the new description's size
+                QVERIFY(disk->isValid());
+            }
+            s.host->apply(s.menuPath());
+        }
+        s.host->pump();
+        QCOMPARE(s.prompted(m).size(), 1);
+        QVERIFY2(s.prompted(m).first().contains(fullDisk ? QStringLiteral("\"Error\"")
+                                                         : QStringLiteral("Could not Create directory")),
+                 qPrintable(s.prompted(m).first()));
+        QCOMPARE(s.commands(m), QStringList{});
+        QVERIFY(s.page()->isDirty());
+        QCOMPARE(s.fx.readWorkingCopy(kList), list);
+        QVERIFY(!typeIds(s.fx.readRepository(kList)).contains(QStringLiteral("Mixer")));
+        QVERIFY(s.fx.readRepository(QStringLiteral("config/devicetypes/Mixer.xml")).isEmpty());
+
+        if (!fullDisk)
+            QVERIFY(QFile::remove(blocked));
+        m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QCOMPARE(sentSorted(s, m, QStringLiteral("uploadFile")),
+                 (QStringList{"uploadFile config/devicetypes.xml", "uploadFile config/devicetypes/Mixer.xml"}));
+        QVERIFY(!s.page()->isDirty());
+        QVERIFY(typeIds(s.fx.readRepository(kList)).contains(QStringLiteral("Mixer")));
+    }
+
+    // A description nested far deeper than any real one (20,000 levels) is
+    // refused at once as not well-formed, naming the file; the page goes on:
+    // another type is shown, edited and applied.
+    void deeplyNestedDescription()
+    {
+        PageSession s(setupOf());
+        QVERIFY2(s.loaded, qPrintable(s.loadError));
+        QByteArray deep = "<?xml version='1.0'?>\n<device_description name=\"PumpCtl\">\n";
+        for (int i = 0; i < 20000; ++i)
+            deep += "<param name=\"p\">";
+        for (int i = 0; i < 20000; ++i)
+            deep += "</param>";
+        deep += "\n</device_description>\n";
+        QVERIFY(s.fx.writeRepository(kPump, deep));
+        s.prompts->answerButton(QMessageBox::Ok);
+        int m = s.mark();
+        QVERIFY(!showType(s, QStringLiteral("PumpCtl")));
+        const QStringList boxes = s.prompted(m).filter(QStringLiteral("PumpCtl.xml is not well-formed XML: "
+                                                                     "the elements are nested more than"));
+        QCOMPARE(boxes.size(), 1);
+
+        auto *types = s.dockChild<QTreeWidget>("lvTypes");
+        types->setCurrentItem(types->findItems(QStringLiteral("ValveCtl"), Qt::MatchExactly).first());
+        s.host->pump();
+        QVERIFY(s.child<QWidget>("device_type_editDlgBase")->isEnabled());
+        editSlot(s, 57);
+        m = s.mark();
+        s.host->apply(s.menuPath());
+        s.host->pump();
+        QVERIFY(s.commands(m).contains(QStringLiteral("uploadFile ") + kValve));
+        QVERIFY(readFile(s.fx.repository() + QLatin1Char('/') + kValve).contains("slot=\"57\""));
+        QCOMPARE(s.fx.readRepository(kPump), deep);
     }
 };
 

@@ -50,7 +50,6 @@ private slots:
         for (const QString &line : {QStringLiteral("CMD %1 checkoutFile \"config/devicetypes.xml\""),
                                     QStringLiteral("CMD %1 syncDirDownload \"config/template/\""),
                                     QStringLiteral("CMD %1 checkoutFile \"config/devicetypes/PumpCtl.xml\""),
-                                    QStringLiteral("CMD %1 uploadFile \"config/devicetypes.xml\""),
                                     QStringLiteral("CMD %1 uploadFile \"config/devicetypes/PumpCtl.xml\""),
                                     QStringLiteral("CMD %1 clean \"\""),
                                     QStringLiteral("ISDIRTY %1 false"),
@@ -63,6 +62,11 @@ private slots:
         QVERIFY(description.contains("<state value=\"3\" caption=\"Running\""));
         QCOMPARE(ids(readFile(repo + QStringLiteral("devicetypes.xml"))),
                  ids(readFile(Fixture::sampleTree() + QStringLiteral("/config/devicetypes.xml"))));
+        // The session changes no type of the list: it is neither written nor
+        // uploaded, and stays byte for byte.
+        QVERIFY(!t.contains(QStringLiteral("CMD %1 uploadFile \"config/devicetypes.xml\"").arg(kPage)));
+        QCOMPARE(readFile(repo + QStringLiteral("devicetypes.xml")),
+                 readFile(Fixture::sampleTree() + QStringLiteral("/config/devicetypes.xml")));
     }
 };
 

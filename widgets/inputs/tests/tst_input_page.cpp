@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QAbstractItemView>
 #include <QTreeWidget>
 
@@ -790,6 +791,89 @@ private slots:
         QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + file));
         QVERIFY(!QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + file));
         QVERIFY(QFileInfo::exists(s.fx.repository() + QLatin1Char('/') + kInputsA + QLatin1Char('/') + w.otherModuleFile));
+    }
+
+    // --- symbolic links out of the tree ------------------------------------------------
+
+    // A repository module file that is a link to a file outside: the
+    // listing does not show it, so a new module takes its number, and the
+    // Apply's folder upload is refused by name instead of writing the new
+    // module through the link.
+    void newModuleOverARepositoryLinkDoesNotWriteOutside()
+    {
+        Session s;
+        QTemporaryDir outsideDir;
+        QVERIFY(outsideDir.isValid());
+        const QString outside = outsideDir.filePath(QStringLiteral("outside.cfg"));
+        const QByteArray outsideBytes = "[System]\nName=outside\n";
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(outsideBytes) == outsideBytes.size());
+        f.close();
+        const QString made = kInputsA + QStringLiteral("/al_acq_0002.cfg");
+        QVERIFY(QFile::link(outside, s.fx.repository() + QLatin1Char('/') + made));
+        QVERIFY(s.openA());
+        s.action("new")->trigger();
+        QTest::keyClick(s.renameEditor(), Qt::Key_Escape);
+        QCOMPARE(s.prop("currentModuleFile"), made);
+        const int m = s.mark();
+        s.host->apply(w.page);
+        s.host->pump();
+        const QStringList prompted = s.prompted(m);
+        QCOMPARE(prompted.size(), 1);
+        QVERIFY2(prompted.first().contains(QStringLiteral("Upload of ") + kInputsA + QStringLiteral(" failed - ") + made
+                                           + QStringLiteral(": symbolic link")),
+                 qPrintable(prompted.first()));
+        QVERIFY(s.host->isDirty(w.page));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), outsideBytes);
+        QVERIFY(QFileInfo(s.fx.repository() + QLatin1Char('/') + made).isSymLink());
+    }
+
+    // A working-copy module file that is a link to a file outside (holding
+    // the module's bytes), there before the page checks the folder out or
+    // made after: the download does not write through it, an edit of the
+    // module is not saved through it, and the repository's module is not
+    // removed by the Apply.
+    void moduleLinkedOutsideInTheWorkingCopyIsNotWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("afterCheckout");
+        QTest::newRow("before the checkout") << false;
+        QTest::newRow("after the checkout") << true;
+    }
+    void moduleLinkedOutsideInTheWorkingCopyIsNotWrittenThrough()
+    {
+        QFETCH(bool, afterCheckout);
+        Session s;
+        QTemporaryDir outsideDir;
+        QVERIFY(outsideDir.isValid());
+        const QString file = kInputsA + QLatin1Char('/') + w.moduleFile;
+        const QByteArray repoBytes = s.fx.readRepository(file);
+        const QString outside = outsideDir.filePath(QStringLiteral("outside.cfg"));
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(repoBytes) == repoBytes.size());
+        f.close();
+        const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(QFile::setPermissions(outside, mode));
+        const QString link = s.fx.workingCopy() + QLatin1Char('/') + file;
+        const auto makeLink = [&] {
+            return QDir().mkpath(QFileInfo(link).absolutePath()) && (!QFileInfo::exists(link) || QFile::remove(link))
+                && QFile::link(outside, link);
+        };
+        if (!afterCheckout)
+            QVERIFY(makeLink());
+        QVERIFY(s.openA());
+        if (afterCheckout)
+            QVERIFY(makeLink());
+        s.openModule(w.module, w.inputs.first());
+        s.changeAField(Session::Anyway);
+        s.host->apply(w.page);
+        s.host->pump();
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), repoBytes);
+        const QFileDevice::Permissions modeBits(0x7077);   // owner, group, others
+        QCOMPARE(QFile::permissions(outside) & modeBits, mode);
+        QCOMPARE(s.fx.readRepository(file), repoBytes);
     }
 };
 
