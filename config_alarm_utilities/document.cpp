@@ -1,11 +1,17 @@
 #include "document.h"
+#include "files/filesignature.h"
 #include "files/readfile.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QMutex>
 #include <QVarLengthArray>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 #include <charconv>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -56,6 +62,77 @@ bool isValidUtf8(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString ignored = utf8.decode(bytes);
     return !utf8.hasError();
+}
+
+// The tables read from each device-model file, by path, with the file's
+// signature when it was read: a view of a file in the same version takes
+// them instead of reading the file again, also after every view of it went
+// (a page closed and opened again). One version per file is kept, the
+// latest read; an older one lives on only while a view holds it.
+class TableStore
+{
+public:
+    struct Entry
+    {
+        const std::type_info *kind = nullptr;
+        zelk::FileSignature signature;
+        // Whether any later change of the file shows in the signature (the
+        // file's times were a clock tick older than the read).
+        bool settled = false;
+        std::shared_ptr<const Document::Tables> tables;
+    };
+
+    std::shared_ptr<const Document::Tables> find(const QString &path, const std::type_info &kind,
+                                                 const zelk::FileSignature &signature)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(path);
+        if (it == m_entries.cend() || *it->kind != kind || !it->settled || it->signature != signature)
+            return nullptr;
+        return it->tables;
+    }
+    void keep(const QString &path, Entry entry)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_entries.insert(path, std::move(entry));
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+};
+
+TableStore &tableStore()
+{
+    static TableStore store;
+    return store;
+}
+
+// The signature of a regular file (links followed); false for anything
+// else (a FIFO or device would block or never end).
+bool regularFileSignature(const QString &path, zelk::FileSignature *signature)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *signature = zelk::FileSignature::of(st);
+    return true;
+}
+
+// Reads a regular file whole with the signature it had when opened.
+bool readWithSignature(const QString &path, QByteArray *bytes, zelk::FileSignature *signature)
+{
+    if (!regularFileSignature(path, signature))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *signature = zelk::FileSignature::of(st);
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
 }
 
 // One pass over XML text (units of char or char16_t) counting the open
@@ -307,21 +384,36 @@ bool Document::readFile(const QString &path, QDomDocument &doc)
     return zelk::readFileBytes(path, &bytes) && parseContent(bytes, doc);
 }
 
-bool Document::accept(QDomDocument &doc)
+std::shared_ptr<const Document::Tables> Document::readStream(QXmlStreamReader &xml) const
 {
-    QDomElement element = doc.documentElement();
-    if (element.isNull() || element.tagName() != expectedTag())
-        return false;
-    m_doc = doc;
-    m_root = element;
-    return true;
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (!xml.isStartElement() || xml.qualifiedName() != expectedTag())
+        return nullptr;
+    std::shared_ptr<const Tables> tables = read(xml);
+    // The rest must be well-formed too, as for a whole document.
+    while (!xml.atEnd())
+        xml.readNext();
+    return xml.hasError() ? nullptr : tables;
 }
 
-void Document::loadFile(const QString &path)
+std::shared_ptr<const Document::Tables> Document::readContent(const QByteArray &bytes) const
 {
-    QDomDocument doc;
-    if (readFile(path, doc))
-        accept(doc);
+    // Refused as parseContent refuses it.
+    if (tooDeepLine(bytes) > 0)
+        return nullptr;
+    {
+        QXmlStreamReader xml(bytes);
+        if (std::shared_ptr<const Tables> tables = readStream(xml))
+            return tables;
+    }
+    // 8-bit files written without a declaration: read them as windows-1252
+    // rather than refusing them as broken UTF-8 (as parseContent does).
+    if (encodingIsDeclared(bytes) || isValidUtf8(bytes))
+        return nullptr;
+    QXmlStreamReader xml(decodeWindows1252(bytes));
+    return readStream(xml);
 }
 
 bool Document::load()
@@ -331,10 +423,23 @@ bool Document::load()
     const QString file = path();
     if (file.isEmpty())
         return false;
-    loadFile(file);
-    if (!isLoaded())
+    // A version read already (by this library's views) is taken as read.
+    zelk::FileSignature signature;
+    if (!regularFileSignature(file, &signature))
         return false;
-    parse();
+    std::shared_ptr<const Tables> tables = tableStore().find(file, typeid(*this), signature);
+    if (!tables) {
+        const std::int64_t takenAt = zelk::FileSignature::now();
+        QByteArray bytes;
+        if (!readWithSignature(file, &bytes, &signature))
+            return false;
+        tables = readContent(bytes);
+        if (!tables)
+            return false;
+        tableStore().keep(file, {&typeid(*this), signature, signature.settledBefore(takenAt), tables});
+    }
+    adopt(std::move(tables));
+    m_loaded = true;
     return true;
 }
 
@@ -344,9 +449,10 @@ bool Document::loadContent(const QByteArray &bytes)
         return true;
     if (!m_nameUsable)
         return false;
-    QDomDocument doc;
-    if (!parseContent(bytes, doc) || !accept(doc))
+    std::shared_ptr<const Tables> tables = readContent(bytes);
+    if (!tables)
         return false;
-    parse();
+    adopt(std::move(tables));
+    m_loaded = true;
     return true;
 }

@@ -4,11 +4,15 @@
 // instance specifications, with the caches that load the per-type and
 // per-name files on demand.
 //
+// A file is read with a stream reader straight into the tables the views
+// answer from (no element tree is kept), once per version of the file: the
+// tables are shared read-only by every view of the same file while the
+// file's signature (device, node, size, times) stays the same.
+//
 // These classes sit at global scope, like the frame's interfaces that hand
 // them out (IGetDocuments in sdk/interfaces.h).
 
 #include <QDomDocument>
-#include <QDomElement>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -19,6 +23,7 @@
 #include <memory>
 
 class IGetDocuments;
+class QXmlStreamReader;
 
 // Ordered workstation numbers; duplicates allowed unless an operation says
 // otherwise. Indexes outside 0..count-1 are ignored (at() gives 0).
@@ -68,11 +73,13 @@ public:
 
     // Reads and parses the file unless already loaded. True when loaded.
     // A failed load (missing file, bad XML, wrong root tag, unsafe name) may
-    // be tried again later.
+    // be tried again later. A file read already in this version (by any
+    // view of it) is not read again: its tables are shared.
     bool load();
-    // The same from bytes the caller already holds (no file is read).
+    // The same from bytes the caller already holds (no file is read, nothing
+    // is shared).
     bool loadContent(const QByteArray &bytes);
-    bool isLoaded() const { return !m_root.isNull(); }
+    bool isLoaded() const { return m_loaded; }
 
     // "instances", "devicetypes/PumpCtl", ...: the path below config/
     // without ".xml".
@@ -80,8 +87,6 @@ public:
     // The file's full path; empty when the name may not reach the file
     // system or no root directory is set.
     QString path() const;
-    // The root element; null until loaded.
-    const QDomElement &root() const { return m_root; }
 
     // The root of the working copy, shared by every document of this
     // library copy.
@@ -111,24 +116,35 @@ public:
     // The reason given for such a file.
     static QString tooDeepMessage(qsizetype line);
 
+    // What a view answers from, read from one version of a file; never
+    // changed once read, so views of the same version share it.
+    struct Tables
+    {
+        virtual ~Tables() = default;
+    };
+
 protected:
-    // Called once, right after the root element has been accepted.
-    virtual void parse() = 0;
+    // Reads the root element's content (xml stands on its start tag, whose
+    // name is expectedTag()) into new tables, to the root's end tag. The
+    // tables are kept only when the whole file turns out well-formed.
+    virtual std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const = 0;
+    // Takes the tables read (by this view or by another of the same file).
+    virtual void adopt(std::shared_ptr<const Tables> tables) = 0;
     // The tag the root element must have (case-sensitive).
     virtual QString expectedTag() const = 0;
     // For names built from outside text: when false, the document never
     // touches the file system and stays unloaded.
     void setNameUsable(bool usable) { m_nameUsable = usable; }
-    // Reads path and keeps its root element when the tag is right.
-    void loadFile(const QString &path);
 
 private:
-    bool accept(QDomDocument &doc);
+    // The tables of bytes as readFile reads them (the same encodings, the
+    // same refusals); null when they are refused.
+    std::shared_ptr<const Tables> readContent(const QByteArray &bytes) const;
+    std::shared_ptr<const Tables> readStream(QXmlStreamReader &xml) const;
 
     QString m_name;
     bool m_nameUsable = true;
-    QDomDocument m_doc;
-    QDomElement m_root;
+    bool m_loaded = false;
 };
 
 // config/instances.xml: device instances by id.
@@ -145,6 +161,7 @@ public:
     };
 
     Document_Instances();
+    ~Document_Instances() override;
 
     // Ids in ascending character-code order.
     QStringList instancesOfType(const QString &type) const;
@@ -156,7 +173,7 @@ public:
                          QString &type) const;
     // The record of id, or null.
     const Instance *instance(const QString &id) const;
-    int count() const { return int(m_instances.size()); }
+    int count() const;
 
     // Device number and slot of a parameter of an instance, through its
     // device description and, for complex instances, the instance and
@@ -190,8 +207,11 @@ public:
     // anywhere in the text) into rec. False when it does not match.
     static bool parseRef(const QString &ref, Instance &rec);
 
+    struct Data;
+
 protected:
-    void parse() override;
+    std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const override;
+    void adopt(std::shared_ptr<const Tables> tables) override;
     QString expectedTag() const override;
 
 private:
@@ -199,13 +219,7 @@ private:
     LoadedResolve resolveChain(IGetDocuments *docs, const QString &instance,
                                const QString &param, int &device, int &slot,
                                QString &driverType) const;
-    QMap<QString, Instance> m_instances;
-    // The records of m_instances by id, for lookups (a list's checks ask
-    // for thousands of rows' instances among tens of thousands of ids).
-    QHash<QString, const Instance *> m_byId;
-    // The ids in order, made once: a list handed out for every input shown
-    // is then a shared copy, and a copy held can tell it is the same list.
-    QStringList m_ids;
+    std::shared_ptr<const Data> m_data;
 };
 
 // config/devicetypes.xml: the device type names in file order.
@@ -213,14 +227,17 @@ class Document_Devicetypes : public Document
 {
 public:
     Document_Devicetypes();
-    QStringList types() const { return m_types; }
+    QStringList types() const;
+
+    struct Data;
 
 protected:
-    void parse() override;
+    std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const override;
+    void adopt(std::shared_ptr<const Tables> tables) override;
     QString expectedTag() const override;
 
 private:
-    QStringList m_types;
+    std::shared_ptr<const Data> m_data;
 };
 
 // config/launch.xml: which workstations start which application with which
@@ -240,12 +257,15 @@ public:
     // "\"), cut before its first ".", in lower case.
     static QString applicationKey(const QString &fileName);
 
+    struct Data;
+
 protected:
-    void parse() override;
+    std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const override;
+    void adopt(std::shared_ptr<const Tables> tables) override;
     QString expectedTag() const override;
 
 private:
-    QHash<QString, QHash<QString, WorkstationList>> m_applications;
+    std::shared_ptr<const Data> m_data;
 };
 
 // config/devicetypes/<type>.xml: parameters of one device type.
@@ -258,7 +278,7 @@ public:
     QStringList *params() { return &m_params; }
     const QStringList &paramList() const { return m_params; }
     // "G", "R", "I" or empty.
-    QString driverType() const { return m_driverType; }
+    QString driverType() const;
 
     bool slotOfParam(const QString &param, int &slot) const;
     bool classOfParam(const QString &param, QString &cls) const;
@@ -271,24 +291,18 @@ public:
     // The driver letter of a "drivertype" value.
     static QString driverLetter(const QString &drivertype);
 
+    struct Data;
+
 protected:
-    void parse() override;
+    std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const override;
+    void adopt(std::shared_ptr<const Tables> tables) override;
     QString expectedTag() const override;
 
 private:
-    QDomElement paramElement(const QString &param) const;
-
     QString m_type;
+    // The list the tables hold (a shared copy), handed out for changing.
     QStringList m_params;
-    QString m_driverType;
-    // The first param of each name, with its slot read at load (so that a
-    // slot is found without the DOM, from any thread).
-    struct Param
-    {
-        QDomElement element;
-        int slot = 0;
-    };
-    QHash<QString, Param> m_firstParam;
+    std::shared_ptr<const Data> m_data;
 };
 
 // config/complex_instances/<name>.xml, whose root element carries the name.
@@ -308,13 +322,16 @@ public:
     bool lookup(const QString &instance, const QString &param,
                 QString &subInstance, QString &subParam) const;
 
+    struct Data;
+
 protected:
-    void parse() override;
+    std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const override;
+    void adopt(std::shared_ptr<const Tables> tables) override;
     QString expectedTag() const override;
 
 private:
     QString m_specName;
-    QHash<QString, QHash<QString, Target>> m_instances;
+    std::shared_ptr<const Data> m_data;
 };
 
 // Keeps the documents of one kind by name and loads each on first demand.

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QSet>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -31,7 +32,33 @@ int toIntOrZero(QStringView digits)
 
 } // namespace
 
-Document_Instances::Document_Instances() : Document(QStringLiteral("instances")) {}
+struct Document_Instances::Data : Document::Tables
+{
+    QMap<QString, Instance> instances;
+    // The records of instances by id, for lookups (a list's checks ask
+    // for thousands of rows' instances among tens of thousands of ids).
+    QHash<QString, const Instance *> byId;
+    // The ids in order, made once: a list handed out for every input shown
+    // is then a shared copy, and a copy held can tell it is the same list.
+    QStringList ids;
+};
+
+Document_Instances::Document_Instances()
+    : Document(QStringLiteral("instances")), m_data(std::make_shared<const Data>())
+{
+}
+
+Document_Instances::~Document_Instances() = default;
+
+void Document_Instances::adopt(std::shared_ptr<const Tables> tables)
+{
+    m_data = std::static_pointer_cast<const Data>(std::move(tables));
+}
+
+int Document_Instances::count() const
+{
+    return int(m_data->instances.size());
+}
 
 QString Document_Instances::expectedTag() const
 {
@@ -72,50 +99,62 @@ bool Document_Instances::parseRef(const QString &ref, Instance &rec)
     return false;
 }
 
-void Document_Instances::parse()
+std::shared_ptr<const Document::Tables> Document_Instances::read(QXmlStreamReader &xml) const
 {
-    Q_ASSERT(isLoaded());
     static const QString kInstance = QStringLiteral("instance");
     static const QString kComposite = QStringLiteral("composite");
     static const QString kRef = QStringLiteral("ref");
     static const QString kType = QStringLiteral("type");
     static const QString kId = QStringLiteral("id");
-    static const QString kNo = QStringLiteral("no");
 
-    for (QDomElement e = root().firstChildElement(); !e.isNull();
-         e = e.nextSiblingElement()) {
-        if (e.tagName() != kInstance || e.attribute(kComposite) != kNo)
+    auto data = std::make_shared<Data>();
+    // Thousands of instances share a few types: one text per type.
+    QSet<QString> types;
+    while (xml.readNextStartElement()) {
+        if (xml.qualifiedName() != kInstance) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        xml.skipCurrentElement();
+        if (attributes.value(kComposite) != QLatin1String("no"))
             continue;
         Instance rec;
-        if (!parseRef(e.attribute(kRef), rec))
+        if (!parseRef(attributes.value(kRef).toString(), rec))
             continue;
-        rec.type = e.attribute(kType);
-        const QString id = e.attribute(kId);
-        auto it = m_instances.find(id);
-        if (it != m_instances.end()) {
+        if (attributes.hasAttribute(kType)) {
+            const QStringView type = attributes.value(kType);
+            auto known = types.constFind(type.toString());
+            if (known == types.cend())
+                known = types.insert(type.toString());
+            rec.type = *known;
+        }
+        const QString id = attributes.hasAttribute(kId) ? attributes.value(kId).toString() : QString();
+        auto it = data->instances.find(id);
+        if (it != data->instances.end()) {
             qCDebug(zelk::lcUtilities).noquote() << "Document: instance id" << id
                                << "repeated in" << name() << "- the later one is used";
             *it = rec;
         } else {
-            m_instances.insert(id, rec);
+            data->instances.insert(id, rec);
         }
     }
-    m_byId.clear();
-    m_byId.reserve(m_instances.size());
-    for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
-        m_byId.insert(it.key(), &*it);
-    m_ids = m_instances.keys();
+    data->byId.reserve(data->instances.size());
+    for (auto it = data->instances.cbegin(); it != data->instances.cend(); ++it)
+        data->byId.insert(it.key(), &*it);
+    data->ids = data->instances.keys();
+    return data;
 }
 
 const Document_Instances::Instance *Document_Instances::instance(const QString &id) const
 {
-    return m_byId.value(id, nullptr);
+    return m_data->byId.value(id, nullptr);
 }
 
 QStringList Document_Instances::instancesOfType(const QString &type) const
 {
     QStringList ids;
-    for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
+    for (auto it = m_data->instances.cbegin(); it != m_data->instances.cend(); ++it)
         if (it->type == type)
             ids.append(it.key());
     return ids;
@@ -130,7 +169,7 @@ QString Document_Instances::typeOfInstance(const QString &id) const
 QStringList Document_Instances::instancesOnDevice(int device) const
 {
     QStringList ids;
-    for (auto it = m_instances.cbegin(); it != m_instances.cend(); ++it)
+    for (auto it = m_data->instances.cbegin(); it != m_data->instances.cend(); ++it)
         if (it->device == device)
             ids.append(it.key());
     return ids;
@@ -138,7 +177,7 @@ QStringList Document_Instances::instancesOnDevice(int device) const
 
 QStringList Document_Instances::allInstances() const
 {
-    return m_ids;
+    return m_data->ids;
 }
 
 bool Document_Instances::instanceAddress(const QString &id, int &device, int &offset,

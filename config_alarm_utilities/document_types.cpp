@@ -3,29 +3,78 @@
 #include "names.h"
 
 #include <QDebug>
+#include <QXmlStreamReader>
+
+namespace {
+
+// An attribute's value; null when the element has none (as an element of
+// the tree answers).
+QString attributeOf(const QXmlStreamAttributes &attributes, const QString &name)
+{
+    return attributes.hasAttribute(name) ? attributes.value(name).toString() : QString();
+}
+
+} // namespace
 
 // --- Document_Devicetypes --------------------------------------------------
 
-Document_Devicetypes::Document_Devicetypes() : Document(QStringLiteral("devicetypes")) {}
+struct Document_Devicetypes::Data : Document::Tables
+{
+    QStringList types;
+};
+
+Document_Devicetypes::Document_Devicetypes()
+    : Document(QStringLiteral("devicetypes")), m_data(std::make_shared<const Data>())
+{
+}
 
 QString Document_Devicetypes::expectedTag() const
 {
     return QStringLiteral("devicetypes");
 }
 
-void Document_Devicetypes::parse()
+QStringList Document_Devicetypes::types() const
 {
-    Q_ASSERT(isLoaded());
+    return m_data->types;
+}
+
+void Document_Devicetypes::adopt(std::shared_ptr<const Tables> tables)
+{
+    m_data = std::static_pointer_cast<const Data>(std::move(tables));
+}
+
+std::shared_ptr<const Document::Tables> Document_Devicetypes::read(QXmlStreamReader &xml) const
+{
     static const QString kType = QStringLiteral("type");
     static const QString kId = QStringLiteral("id");
-    for (QDomElement e = root().firstChildElement(kType); !e.isNull();
-         e = e.nextSiblingElement(kType))
-        m_types.append(e.attribute(kId, QLatin1String("")));
+    auto data = std::make_shared<Data>();
+    while (xml.readNextStartElement()) {
+        if (xml.qualifiedName() == kType) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            data->types.append(attributes.hasAttribute(kId) ? attributes.value(kId).toString()
+                                                            : QString(QLatin1String("")));
+        }
+        xml.skipCurrentElement();
+    }
+    return data;
 }
 
 // --- Document_Launch -------------------------------------------------------
 
-Document_Launch::Document_Launch() : Document(QStringLiteral("launch")) {}
+struct Document_Launch::Data : Document::Tables
+{
+    QHash<QString, QHash<QString, WorkstationList>> applications;
+};
+
+Document_Launch::Document_Launch()
+    : Document(QStringLiteral("launch")), m_data(std::make_shared<const Data>())
+{
+}
+
+void Document_Launch::adopt(std::shared_ptr<const Tables> tables)
+{
+    m_data = std::static_pointer_cast<const Data>(std::move(tables));
+}
 
 QString Document_Launch::expectedTag() const
 {
@@ -44,41 +93,52 @@ QString Document_Launch::applicationKey(const QString &fileName)
     return base.toLower();
 }
 
-void Document_Launch::parse()
+std::shared_ptr<const Document::Tables> Document_Launch::read(QXmlStreamReader &xml) const
 {
-    Q_ASSERT(isLoaded());
     static const QString kWorkstation = QStringLiteral("workstation");
     static const QString kApplication = QStringLiteral("application");
     static const QString kFalse = QStringLiteral("FALSE");
 
-    for (QDomElement ws = root().firstChildElement(kWorkstation); !ws.isNull();
-         ws = ws.nextSiblingElement(kWorkstation)) {
+    auto data = std::make_shared<Data>();
+    while (xml.readNextStartElement()) {
+        if (xml.qualifiedName() != kWorkstation) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes ws = xml.attributes();
         bool ok = false;
-        int number = ws.attribute(QStringLiteral("id")).toInt(&ok);
+        int number = attributeOf(ws, QStringLiteral("id")).toInt(&ok);
         if (!ok)
             number = 0;
-        if (ws.attribute(QStringLiteral("autostart_ws")).toUpper() == kFalse)
+        if (attributeOf(ws, QStringLiteral("autostart_ws")).toUpper() == kFalse) {
+            xml.skipCurrentElement();
             continue;
+        }
         if (number == -1) {
             qCDebug(zelk::lcUtilities, "Faulty launch. Workstation -1.");
+            xml.skipCurrentElement();
             continue;
         }
-        for (QDomElement app = ws.firstChildElement(kApplication); !app.isNull();
-             app = app.nextSiblingElement(kApplication)) {
-            if (app.attribute(QStringLiteral("autostart")).toUpper() == kFalse)
-                continue;
-            const QString key = applicationKey(app.attribute(QStringLiteral("name")));
-            const QString arguments = app.attribute(QStringLiteral("arguments"));
-            m_applications[key][arguments].append(number);
+        while (xml.readNextStartElement()) {
+            if (xml.qualifiedName() == kApplication) {
+                const QXmlStreamAttributes app = xml.attributes();
+                if (attributeOf(app, QStringLiteral("autostart")).toUpper() != kFalse) {
+                    const QString key = applicationKey(attributeOf(app, QStringLiteral("name")));
+                    const QString arguments = attributeOf(app, QStringLiteral("arguments"));
+                    data->applications[key][arguments].append(number);
+                }
+            }
+            xml.skipCurrentElement();
         }
     }
+    return data;
 }
 
 void Document_Launch::workstationsOf(const QString &application, const QString &arguments,
                                      WorkstationList &out) const
 {
-    const auto app = m_applications.constFind(application.toLower());
-    if (app == m_applications.cend())
+    const auto app = m_data->applications.constFind(application.toLower());
+    if (app == m_data->applications.cend())
         return;
     const auto entry = app->constFind(arguments);
     if (entry != app->cend())
@@ -87,11 +147,37 @@ void Document_Launch::workstationsOf(const QString &application, const QString &
 
 // --- Document_DeviceDescription --------------------------------------------
 
+struct Document_DeviceDescription::Data : Document::Tables
+{
+    QStringList params;
+    QString driverType;
+    // The first param of each name: what the queries read of it.
+    struct Param
+    {
+        int slot = 0;
+        QString cls;
+        QStringList stateValues;
+        QStringList stateCaptions;
+    };
+    QHash<QString, Param> firstParam;
+};
+
 Document_DeviceDescription::Document_DeviceDescription(const QString &type)
-    : Document(QStringLiteral("devicetypes/") + type), m_type(type)
+    : Document(QStringLiteral("devicetypes/") + type), m_type(type), m_data(std::make_shared<const Data>())
 {
     // The type comes from instances.xml or the user: never a path.
     setNameUsable(zelk::isPlainPathSegment(type));
+}
+
+void Document_DeviceDescription::adopt(std::shared_ptr<const Tables> tables)
+{
+    m_data = std::static_pointer_cast<const Data>(std::move(tables));
+    m_params = m_data->params;
+}
+
+QString Document_DeviceDescription::driverType() const
+{
+    return m_data->driverType;
 }
 
 QString Document_DeviceDescription::expectedTag() const
@@ -111,35 +197,50 @@ QString Document_DeviceDescription::driverLetter(const QString &drivertype)
     return QString();
 }
 
-void Document_DeviceDescription::parse()
+std::shared_ptr<const Document::Tables> Document_DeviceDescription::read(QXmlStreamReader &xml) const
 {
-    Q_ASSERT(isLoaded());
-    Q_ASSERT(m_params.isEmpty() && m_firstParam.isEmpty());
     static const QString kParam = QStringLiteral("param");
     static const QString kName = QStringLiteral("name");
-    for (QDomElement e = root().firstChildElement(kParam); !e.isNull();
-         e = e.nextSiblingElement(kParam)) {
-        const QString name = e.attribute(kName, QLatin1String(""));
-        m_params.append(name);
-        // The queries read the first param of a name.
-        if (!m_firstParam.contains(name)) {
-            bool ok = false;
-            const int slot = e.attribute(QStringLiteral("slot")).toInt(&ok);
-            m_firstParam.insert(name, Param {e, ok ? slot : 0});
+    static const QString kState = QStringLiteral("state");
+    auto data = std::make_shared<Data>();
+    data->driverType = driverLetter(attributeOf(xml.attributes(), QStringLiteral("drivertype")));
+    while (xml.readNextStartElement()) {
+        if (xml.qualifiedName() != kParam) {
+            xml.skipCurrentElement();
+            continue;
         }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QString name = attributes.hasAttribute(kName) ? attributes.value(kName).toString()
+                                                            : QString(QLatin1String(""));
+        data->params.append(name);
+        // The queries read the first param of a name.
+        if (data->firstParam.contains(name)) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        Data::Param param;
+        bool ok = false;
+        param.slot = attributeOf(attributes, QStringLiteral("slot")).toInt(&ok);
+        if (!ok)
+            param.slot = 0;
+        param.cls = attributeOf(attributes, QStringLiteral("class"));
+        while (xml.readNextStartElement()) {
+            if (xml.qualifiedName() == kState) {
+                const QXmlStreamAttributes state = xml.attributes();
+                param.stateValues.append(attributeOf(state, QStringLiteral("value")));
+                param.stateCaptions.append(attributeOf(state, QStringLiteral("caption")));
+            }
+            xml.skipCurrentElement();
+        }
+        data->firstParam.insert(name, param);
     }
-    m_driverType = driverLetter(root().attribute(QStringLiteral("drivertype")));
-}
-
-QDomElement Document_DeviceDescription::paramElement(const QString &param) const
-{
-    return m_firstParam.value(param).element;
+    return data;
 }
 
 bool Document_DeviceDescription::slotOfParam(const QString &param, int &slot) const
 {
-    const auto it = m_firstParam.constFind(param);
-    if (it == m_firstParam.cend())
+    const auto it = m_data->firstParam.constFind(param);
+    if (it == m_data->firstParam.cend())
         return false;
     slot = it->slot;
     return true;
@@ -147,10 +248,10 @@ bool Document_DeviceDescription::slotOfParam(const QString &param, int &slot) co
 
 bool Document_DeviceDescription::classOfParam(const QString &param, QString &cls) const
 {
-    const QDomElement e = paramElement(param);
-    if (e.isNull())
+    const auto it = m_data->firstParam.constFind(param);
+    if (it == m_data->firstParam.cend())
         return false;
-    cls = e.attribute(QStringLiteral("class"));
+    cls = it->cls;
     return true;
 }
 
@@ -159,11 +260,9 @@ void Document_DeviceDescription::statesOfParam(const QString &param, int which,
 {
     if (which != 0 && which != 1)
         return;
-    const QDomElement e = paramElement(param);
-    const QString attribute = which == 0 ? QStringLiteral("value") : QStringLiteral("caption");
-    for (QDomElement s = e.firstChildElement(QStringLiteral("state")); !s.isNull();
-         s = s.nextSiblingElement(QStringLiteral("state")))
-        out.append(s.attribute(attribute));
+    const auto it = m_data->firstParam.constFind(param);
+    if (it != m_data->firstParam.cend())
+        out.append(which == 0 ? it->stateValues : it->stateCaptions);
 }
 
 int Document_DeviceDescription::checkParam(const QString &name, QStringList *&list)
@@ -176,15 +275,26 @@ int Document_DeviceDescription::checkParam(const QString &name) const
 {
     if (m_params.isEmpty())
         return 0;
-    return m_firstParam.contains(name) ? 2 : 1;
+    return m_data->firstParam.contains(name) ? 2 : 1;
 }
 
 // --- Document_ComplexSpec --------------------------------------------------
 
+struct Document_ComplexSpec::Data : Document::Tables
+{
+    QHash<QString, QHash<QString, Target>> instances;
+};
+
 Document_ComplexSpec::Document_ComplexSpec(const QString &specName)
-    : Document(QStringLiteral("complex_instances/") + specName), m_specName(specName)
+    : Document(QStringLiteral("complex_instances/") + specName), m_specName(specName),
+      m_data(std::make_shared<const Data>())
 {
     setNameUsable(zelk::isPlainPathSegment(specName));
+}
+
+void Document_ComplexSpec::adopt(std::shared_ptr<const Tables> tables)
+{
+    m_data = std::static_pointer_cast<const Data>(std::move(tables));
 }
 
 QString Document_ComplexSpec::expectedTag() const
@@ -192,36 +302,40 @@ QString Document_ComplexSpec::expectedTag() const
     return m_specName;
 }
 
-void Document_ComplexSpec::parse()
+std::shared_ptr<const Document::Tables> Document_ComplexSpec::read(QXmlStreamReader &xml) const
 {
-    Q_ASSERT(isLoaded());
-    if (root().tagName() != m_specName)
-        return;
     static const QString kInstance = QStringLiteral("instance");
     static const QString kParam = QStringLiteral("param");
     static const QString kId = QStringLiteral("id");
-    for (QDomElement inst = root().firstChildElement(kInstance); !inst.isNull();
-         inst = inst.nextSiblingElement(kInstance)) {
-        QHash<QString, Target> params;
-        for (QDomElement p = inst.firstChildElement(kParam); !p.isNull();
-             p = p.nextSiblingElement(kParam)) {
-            params.insert(p.attribute(kId),
-                          Target{p.attribute(QStringLiteral("device")),
-                                 p.attribute(QStringLiteral("param"))});
+    auto data = std::make_shared<Data>();
+    while (xml.readNextStartElement()) {
+        if (xml.qualifiedName() != kInstance) {
+            xml.skipCurrentElement();
+            continue;
         }
-        const QString id = inst.attribute(kId);
-        if (m_instances.contains(id))
+        const QString id = attributeOf(xml.attributes(), kId);
+        QHash<QString, Target> params;
+        while (xml.readNextStartElement()) {
+            if (xml.qualifiedName() == kParam) {
+                const QXmlStreamAttributes p = xml.attributes();
+                params.insert(attributeOf(p, kId), Target{attributeOf(p, QStringLiteral("device")),
+                                                          attributeOf(p, QStringLiteral("param"))});
+            }
+            xml.skipCurrentElement();
+        }
+        if (data->instances.contains(id))
             qCDebug(zelk::lcUtilities).noquote() << "Document: instance id" << id << "repeated in"
                                << name() << "- the later one is used";
-        m_instances.insert(id, params);
+        data->instances.insert(id, params);
     }
+    return data;
 }
 
 bool Document_ComplexSpec::lookup(const QString &instance, const QString &param,
                                   QString &subInstance, QString &subParam) const
 {
-    const auto inst = m_instances.constFind(instance);
-    if (inst == m_instances.cend())
+    const auto inst = m_data->instances.constFind(instance);
+    if (inst == m_data->instances.cend())
         return false;
     const auto target = inst->constFind(param);
     if (target == inst->cend())

@@ -148,7 +148,7 @@ private:
 } // namespace
 
 SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayView> &parts,
-                              ReadOnlyFiles readOnly)
+                              ReadOnlyFiles readOnly, FileSync sync)
 {
     SaveResult result;
     auto fail = [&](SaveStep step, const QString &reason) {
@@ -190,13 +190,15 @@ SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayV
     if (error)
         return fail(SaveStep::Write, systemReason(error));
 
-    error = injected(path, SaveStep::Sync);
-    // A file system that cannot sync (EINVAL) has nothing to lose in a crash
-    // that a sync would keep.
-    if (!error && ::fsync(temp.fd()) != 0 && errno != EINVAL)
-        error = errno;
-    if (error)
-        return fail(SaveStep::Sync, systemReason(error));
+    if (sync == FileSync::Each) {
+        error = injected(path, SaveStep::Sync);
+        // A file system that cannot sync (EINVAL) has nothing to lose in a
+        // crash that a sync would keep.
+        if (!error && ::fsync(temp.fd()) != 0 && errno != EINVAL)
+            error = errno;
+        if (error)
+            return fail(SaveStep::Sync, systemReason(error));
+    }
 
     error = injected(path, SaveStep::Close);
     const int closed = temp.close();
@@ -214,9 +216,28 @@ SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayV
     return result;
 }
 
-SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes, ReadOnlyFiles readOnly)
+SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes, ReadOnlyFiles readOnly,
+                              FileSync sync)
 {
-    return saveFileAtomically(path, std::vector<QByteArrayView>{bytes}, readOnly);
+    return saveFileAtomically(path, std::vector<QByteArrayView>{bytes}, readOnly, sync);
+}
+
+SaveResult syncFileSystem(const QString &path)
+{
+    SaveResult result;
+    int error = injected(path, SaveStep::Sync);
+    if (!error) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 || ::syncfs(fd) != 0)
+            error = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (error) {
+        result.failed = SaveStep::Sync;
+        result.reason = systemReason(error);
+    }
+    return result;
 }
 
 SaveFault::SaveFault(Hook hook)

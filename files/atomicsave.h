@@ -46,6 +46,14 @@ enum class SaveStep {
 // out read-only copies, replaces its own.
 enum class ReadOnlyFiles { Refuse, Replace };
 
+// Whether a save syncs the file to disk before it takes the name (Each),
+// or leaves that to its caller (Together): a writer of many files whose
+// bytes are kept elsewhere too (the host's download of a folder from the
+// repository) writes them all and syncs them with one syncFileSystem before
+// it reports them written. A crash in between may leave such a file empty
+// or old, never half of two versions; the next download mends it.
+enum class FileSync { Each, Together };
+
 struct SaveResult
 {
     SaveStep failed = SaveStep::None;
@@ -59,9 +67,17 @@ struct SaveResult
 
 // Replaces path with the parts, written one after the other.
 ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayView> &parts,
-                                                ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse);
+                                                ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse,
+                                                FileSync sync = FileSync::Each);
 ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes,
-                                                ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse);
+                                                ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse,
+                                                FileSync sync = FileSync::Each);
+
+// Syncs to disk, in one call, everything written on the file system that
+// holds path (a file or folder): the one sync of the files saved with
+// FileSync::Together. Asks the SaveFault seam with SaveStep::Sync (and
+// path) first. Fails at SaveStep::Sync with the system's reason.
+ZELK_FILES_EXPORT SaveResult syncFileSystem(const QString &path);
 
 // Test seam: while a SaveFault lives, every save asks it before each step
 // (Create, Write, Sync, Close, Rename) with the final path; a non-zero errno

@@ -6,7 +6,7 @@ zelk_add_fuzzer(fuzz_profile
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile/fuzz_profile.cpp
           ${CMAKE_SOURCE_DIR}/platform/profile/profile.cpp
           ${CMAKE_SOURCE_DIR}/platform/profile/inifile.cpp
-  LIBS Qt6::Core)
+  LIBS zelkfiles Qt6::Core)
 if(TARGET fuzz_profile)
 endif()
 

@@ -88,6 +88,8 @@ private slots:
     void rootTag_data();
     void rootTag();
     void loadsOnceAndRetriesFailures();
+    void sharedPerVersion();
+    void notSharedWhileUnsettled();
     void deviceTypes();
 
     void launch_data();
@@ -309,7 +311,8 @@ void TestDocuments::rootTag()
     Document_Instances doc;
     QCOMPARE(doc.load(), loaded);
     QCOMPARE(doc.isLoaded(), loaded);
-    QCOMPARE(doc.root().isNull(), !loaded);
+    // Nothing of a refused file is kept.
+    QCOMPARE(doc.count(), 0);
 }
 
 void TestDocuments::loadsOnceAndRetriesFailures()
@@ -339,6 +342,63 @@ void TestDocuments::loadsOnceAndRetriesFailures()
     QVERIFY(QDir().mkpath(file));
     Document_Instances other;
     QVERIFY(!other.load());
+}
+
+// Views of one file in one version share what was read of it: the file is
+// read once, also for a view made after every other went (a page closed
+// and opened again). A view made after the file changed (here to the same
+// size) reads the new version; a view loaded before keeps what it read.
+void TestDocuments::sharedPerVersion()
+{
+    const QString file = m_root + "/config/instances.xml";
+    QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    // Older than a tick of the file clock: a later change shows.
+    QTest::qWait(60);
+    QStringList held;
+    {
+        Document_Instances gone;
+        QVERIFY(gone.load());
+        held = gone.allInstances();
+    }
+    Document_Instances first, second;
+    QVERIFY(first.load());
+    QVERIFY(first.allInstances().isSharedWith(held));
+    QVERIFY(second.load());
+    QVERIFY(first.instance("a"));
+    QCOMPARE(second.instance("a"), first.instance("a"));
+
+    QTest::qWait(60);
+    QVERIFY(writeFile(file, "<instances><instance id=\"b\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    Document_Instances third;
+    QVERIFY(third.load());
+    QCOMPARE(third.allInstances(), QStringList{"b"});
+    QCOMPARE(first.allInstances(), QStringList{"a"});
+
+    // Every kind of view shares so: a description read by two caches.
+    QTest::qWait(60);
+    DocumentSet_DeviceDescription one, two;
+    Document_DeviceDescription *pump = one.get("PumpCtl");
+    QVERIFY(pump && pump->isLoaded());
+    QVERIFY(pump->paramList().isSharedWith(two.get("PumpCtl")->paramList()));
+}
+
+// A file whose times are not older than a tick of the file clock when it is
+// read could change again without its signature showing it: each view then
+// reads it itself.
+void TestDocuments::notSharedWhileUnsettled()
+{
+    const QString file = m_root + "/config/instances.xml";
+    QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    Document_Instances first, second;
+    QVERIFY(first.load());
+    QVERIFY(second.load());
+    QVERIFY(first.instance("a") && second.instance("a"));
+    QVERIFY(second.instance("a") != first.instance("a"));
 }
 
 void TestDocuments::deviceTypes()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,7 @@ private slots:
     void refusesWhatIsNoFile();
     void followsALinkToTheFileItReplaces();
     void writesManyPartsInOrder();
+    void syncedTogetherByTheCaller();
 };
 
 void TestSave::replacesWholeAndKeepsTheMode()
@@ -200,6 +202,37 @@ void TestSave::writesManyPartsInOrder()
     std::vector<QByteArrayView> parts(owned.begin(), owned.end());
     QVERIFY(zelk::saveFileAtomically(path, parts).ok());
     QCOMPARE(fileBytes(path), expected);
+}
+
+// A save with FileSync::Together leaves the sync to its caller, which syncs
+// many such files with one syncFileSystem; every other step is the same.
+void TestSave::syncedTogetherByTheCaller()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("al_acq_0001.cfg");
+    QVERIFY(putFile(path, kOld));
+    QStringList steps;
+    {
+        const zelk::SaveFault watch([&steps](const QString &at, zelk::SaveStep step) {
+            steps << QStringLiteral("%1 %2").arg(QFileInfo(at).fileName()).arg(int(step));
+            return 0;
+        });
+        QVERIFY(zelk::saveFileAtomically(path, kNew, zelk::ReadOnlyFiles::Refuse, zelk::FileSync::Together).ok());
+        QVERIFY(zelk::syncFileSystem(dir.path()).ok());
+    }
+    const QString file = QStringLiteral("al_acq_0001.cfg ");
+    QCOMPARE(steps, (QStringList{file + QString::number(int(zelk::SaveStep::Create)),
+                                 file + QString::number(int(zelk::SaveStep::Write)),
+                                 file + QString::number(int(zelk::SaveStep::Close)),
+                                 file + QString::number(int(zelk::SaveStep::Rename)),
+                                 QFileInfo(dir.path()).fileName() + QLatin1Char(' ')
+                                     + QString::number(int(zelk::SaveStep::Sync))}));
+    QCOMPARE(fileBytes(path), kNew);
+
+    const zelk::SaveFault failing(zelk::SaveStep::Sync, EIO);
+    const zelk::SaveResult synced = zelk::syncFileSystem(dir.path());
+    QCOMPARE(synced.failed, zelk::SaveStep::Sync);
+    QCOMPARE(synced.reason, QString::fromLocal8Bit(std::strerror(EIO)));
 }
 
 QTEST_GUILESS_MAIN(TestSave)

@@ -324,8 +324,9 @@ static void setCopyPermissions(const QString &path, bool readOnly)
 
 // Writes atomically, creating parent folders; the result is writable by its
 // owner unless `readOnly`. A symbolic link is never written through (it may
-// lead out of the tree).
-static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, QString *why)
+// lead out of the tree). With FileSync::Together the caller syncs it.
+static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, QString *why,
+                      zelk::FileSync sync = zelk::FileSync::Each)
 {
     if (isLink(path)) {
         *why = kSymbolicLink;
@@ -337,7 +338,7 @@ static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, 
         return false;
     }
     // The host replaces its own read-only copies.
-    const zelk::SaveResult saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace);
+    const zelk::SaveResult saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace, sync);
     if (!saved) {
         *why = saved.reason;
         return false;
@@ -400,7 +401,8 @@ static Put putFile(const QString &from, const QString &to, bool compare, QString
 // update does: a file whose bytes are already there is left as it is (its
 // modification time too, so pages' reload checks see no change); only its
 // permissions are set.
-static bool updateFile(const QString &from, const QString &to, bool readOnly, QString *why)
+static bool updateFile(const QString &from, const QString &to, bool readOnly, QString *why,
+                       zelk::FileSync sync, bool *written)
 {
     if (isLink(to)) {
         // Not even its mode is set through it.
@@ -416,7 +418,8 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         setCopyPermissions(to, readOnly);
         return true;
     }
-    return writeFile(to, bytes, readOnly, why);
+    *written = true;
+    return writeFile(to, bytes, readOnly, why, sync);
 }
 
 static bool isUnder(const QString &path, const QString &dir)
@@ -668,8 +671,11 @@ public:
 
     // --- transfers ---
     // Brings one repository file into the working copy; a file this user
-    // holds is kept as it is. Returns the reply.
-    Event download(const QString &page, const QString &path, bool readOnly, bool wasHeld)
+    // holds is kept as it is. Returns the reply. With FileSync::Together
+    // the caller syncs what was written (`written` tells whether anything
+    // was).
+    Event download(const QString &page, const QString &path, bool readOnly, bool wasHeld,
+                   zelk::FileSync sync = zelk::FileSync::Each, bool *written = nullptr)
     {
         Event e;
         e.page = page;
@@ -691,7 +697,11 @@ public:
         if (wasHeld && QFileInfo::exists(work(path)))
             return e;   // local edits of a held file survive
         QString why;
-        if (!updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why)) {
+        bool wrote = false;
+        const bool updated = updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why, sync, &wrote);
+        if (written)
+            *written = *written || wrote;
+        if (!updated) {
             e.status = 1;
             e.error = QStringLiteral("cannot write working copy: ") + why;
         }
@@ -1451,14 +1461,25 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             // copy's is dropped.
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot read directory"));
         } else {
+            // The folder's files are synced together, once, before the
+            // folder is reported done (a sync per file made a folder of
+            // 2,000 files take seconds): the repository keeps their bytes,
+            // and a file a crash left behind is written again by the next
+            // download, which finds other bytes.
             const QStringList names = filesIn(d->repo(path));
+            bool written = false;
             for (const QString &name : names) {
                 const QString file = path + QLatin1Char('/') + name;
-                out << d->download(pageKey, file, !refused.isEmpty(), wasHeld || d->held(file));
+                out << d->download(pageKey, file, !refused.isEmpty(), wasHeld || d->held(file),
+                                   zelk::FileSync::Together, &written);
             }
             if (!wasHeld && isRealDir(d->repo(path)))
                 d->dropFilesNotIn(pageKey, path, names);
-            reply(QStringLiteral("download"), 3, arg);
+            const zelk::SaveResult synced = written ? zelk::syncFileSystem(d->work(path)) : zelk::SaveResult();
+            if (synced)
+                reply(QStringLiteral("download"), 3, arg);
+            else
+                reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot write working copy: ") + synced.reason);
             if (checkout) {
                 if (refused.isEmpty()) {
                     d->grant(pageKey, path);

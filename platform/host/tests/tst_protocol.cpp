@@ -3,6 +3,7 @@
 #include "platform/host/host.h"
 #include "platform/host/script.h"
 #include "platform/host/testsupport/file_size_limit.h"
+#include "files/atomicsave.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -212,6 +213,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/alarms/B/inputs")));
         // Not "inputsOld": only files directly in the folder come.
         QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QStringLiteral("/config/alarms/A/inputsOld")));
+    }
+
+    // A folder's download syncs its files together, once, before the folder
+    // is reported done; a single file's download syncs that file. Each
+    // file of a folder synced on its own made 2,000 files take seconds.
+    void folderDownloadSyncsOnce()
+    {
+        Session s;
+        s.quietPage();
+        QStringList synced;
+        const zelk::SaveFault watch([&synced](const QString &path, zelk::SaveStep step) {
+            if (step == zelk::SaveStep::Sync)
+                synced << path;
+            return 0;
+        });
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        s.send(QStringLiteral("checkoutDir"), D);
+        QCOMPARE(synced, QStringList{s.fx.workingCopy() + QLatin1Char('/') + D});
+        QCOMPARE(s.fx.readWorkingCopy(D + QStringLiteral("/al_acq_0002.cfg")), QByteArray("[System]\nName=two\n"));
+        // Nothing written, nothing synced.
+        synced.clear();
+        s.send(QStringLiteral("syncDirDownload"), D);
+        QCOMPARE(synced, QStringList{});
+        s.send(QStringLiteral("downloadFile"), QStringLiteral("config/launch.xml"));
+        QCOMPARE(synced, QStringList{s.fx.workingCopy() + QStringLiteral("/config/launch.xml")});
+    }
+
+    // A folder whose files could not be synced is not reported done.
+    void folderSyncFailureFailsTheDownload()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const zelk::SaveFault failing(zelk::SaveStep::Sync, EIO);
+        QCOMPARE(s.send(QStringLiteral("syncDirDownload"), D),
+                 (QStringList{reply(kProbe, "download", 0, D + QStringLiteral("/al_acq_0001.cfg")),
+                              reply(kProbe, "download", 0, D + QStringLiteral("/al_acq_0002.cfg")),
+                              reply(kProbe, "download", 1, D,
+                                    QStringLiteral("cannot write working copy: ")
+                                        + QString::fromLocal8Bit(std::strerror(EIO)))}));
     }
 
     void readOnlyOptions()
