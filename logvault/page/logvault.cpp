@@ -2,6 +2,7 @@
 // system selection, navigation, the lock state and the dirty state.
 
 #include "logvault.h"
+#include "document.h"
 
 #include "logvault/constants.h"
 #include "logvault/editing/processrows.h"
@@ -11,6 +12,7 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
@@ -43,8 +45,7 @@ const char logvault::kAboutTitle[] = "Alarm System Database Interface";
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
     : OutputModulePage(rootDir, name, reservedText,
                        QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>"),
-                       DockOrder::ToolBarFirst),
-      refetch(transfers, refetchSender(), refetchReport())
+                       DockOrder::ToolBarFirst, QStringLiteral("logvault::"))
 {
     // The editor page first, disabled: it always covers the whole widget.
     page = new dialog(this);
@@ -116,6 +117,9 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     // No file yet: nothing to copy or paste into.
     for (QPushButton *button : {page->copyButton, page->pasteAllButton, page->pasteSelectionButton})
         button->setEnabled(false);
+
+    document = new Document(*this);
+    useDocument(document, sitepick);
 }
 
 logvault::~logvault()
@@ -141,24 +145,83 @@ logvault::~logvault()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void logvault::activate(bool shown)
+void logvault::saveOpenModule()
 {
-    if (!shown) {
-        if (currentFile)
-            saveFile(currentFile);
-        return;
-    }
-    send(QStringLiteral("dir"), zelk::kAlarmsDir);
-    const QString system = sitepick->getSystemName();
-    if (!system.isEmpty())
-        selectSystem(system);
+    if (currentFile)
+        saveFile(currentFile);
+}
+
+void logvault::chooseSystem(const QString &system)
+{
+    selectSystem(system);
+}
+
+void logvault::commandReply(config_plugin_reply *reply)
+{
+    if (reply && reply->op == QLatin1String("download"))
+        qCDebug(lcLogvault).noquote() << QStringLiteral("File downloaded - ") + reply->value;
+    OutputModulePage::commandReply(reply);
+}
+
+void logvault::apply()
+{
+    qCDebug(lcLogvault, "logvault::apply");
+    session().apply();
 }
 
 void logvault::closeEvent(QCloseEvent *event)
 {
-    for (const QString &dir : transfers.lockedDirs())
-        send(QStringLiteral("unlock"), dir);
+    session().releaseLocks();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// What the session tells
+
+void logvault::fileCame(const QString &path)
+{
+    if (path != zelk::processFilePath(currentSystem))
+        return;
+    qCDebug(lcLogvault).noquote() << QStringLiteral("Got file - ") + path;
+    document->load(path);
+    replayNavigation();
+}
+
+void logvault::folderFileCame(const QString &dir, const QString &path)
+{
+    // Another system's files are read from the working copy when that
+    // system is chosen again.
+    if (dir == zelk::outputsDirPath(currentSystem))
+        document->load(path);
+}
+
+void logvault::folderDone(const QString &dir)
+{
+    const QString od = zelk::outputsDirPath(currentSystem);
+    if (dir != od)
+        return;
+    updateLockState();
+    if (!makeOutputsDir(od))
+        return;
+    // The folder's files are in the working copy by now, whether or not
+    // their own replies came first: a navigation waiting for the folder
+    // finds every output (files already read and unchanged are kept).
+    document->load(od);
+    replayNavigation();
+}
+
+void logvault::downloadFailed(const QString &path, const config_plugin_reply &reply)
+{
+    // A file of the outputs folder that did not arrive is not listed as if
+    // it had; the session keeps the folder from going up without it.
+    if (cOutputFile *listed =
+            zelk::outputpage::failedModule(modules, zelk::outputsDirPath(currentSystem), path, currentFile))
+        removeRecord(listed);
+    zelk::reportDownloadError(this, reply);
+    // Without the process file every section of a module file is kept; a
+    // waiting navigation goes on without process rows.
+    if (path == zelk::processFilePath(currentSystem))
+        replayNavigation();
 }
 
 void logvault::dummy() {}
@@ -186,29 +249,16 @@ void logvault::selectSystem(const QString &system)
     if (system != currentSystem)
         clearPage();
     currentSystem = system;
-    const QString pd = zelk::processFilePath(system);
-    const QString od = zelk::outputsDirPath(system);
-    if (transfers.hasArrived(pd)) {
-        loadProcesses(rootDir() + QLatin1Char('/') + pd);
+    const SystemFiles there = requestSystem(system);
+    if (there.processesThere)
+        loadProcesses(rootDir() + QLatin1Char('/') + zelk::processFilePath(system));
+    if (!there.folderThere) {
+        clearModules();
+        clearFile();
     } else {
-        transfers.takeFailed(pd);
-        askFile(QStringLiteral("downloadFile"), pd);
-    }
-    // A folder whose lock was refused is checked out again.
-    if (transfers.takeRefused(od))
-        transfers.forgetDir(od);
-    if (transfers.isDirLoaded(od)) {
         scanOutputDirs();
         if (!currentFile)
             selectFile(fileList->selectedItems().value(0));
-        // Files of the folder that did not arrive are asked for again.
-        refetch.requestAgain(od);
-    } else {
-        clearModules();
-        clearFile();
-        // The checkout reports anew which of its files do not arrive.
-        refetch.forgetDir(od);
-        askDir(QStringLiteral("checkoutDir"), od);
     }
     updateLockState();
 }
@@ -219,7 +269,7 @@ void logvault::selectSystem(const QString &system)
 bool logvault::isEditable() const
 {
     const QString od = zelk::outputsDirPath(currentSystem);
-    return !od.isEmpty() && transfers.isDirLocked(od) && transfers.isDirLoaded(od);
+    return !od.isEmpty() && transfers().isDirLocked(od) && transfers().isDirLoaded(od);
 }
 
 void logvault::updateLockState()
@@ -241,11 +291,7 @@ void logvault::markDirty()
     if (!currentFile || loading)
         return;
     currentFile->setModified(1);
-    transfers.noteChange();
-    if (!dirty) {
-        dirty = true;
-        send(QStringLiteral("dirty"), QString());
-    }
+    emit document->changed();
 }
 
 // ---------------------------------------------------------------------------
@@ -264,8 +310,8 @@ void logvault::navigateTo(const QString &menuPath, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
-                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
+    if (holdNavigation(od.isEmpty() || !transfers().isDirLoaded(od)
+                           || (!transfers().hasArrived(pd) && !transfers().hasFailed(pd)),
                        context))
         return;
     page->tabWidget->setCurrentIndex(1);

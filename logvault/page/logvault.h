@@ -5,12 +5,12 @@
 // the floating browser dock), the transfers that bring them and the
 // system's proc_def.cfg into the working copy, the lock that decides what
 // may be edited, the process log records of the open file and the editor
-// page that covers it. Only this widget talks to the host.
+// page that covers it. Its session (zelk::HostSession, in the output
+// frame) talks to the host; its document (document.h) is what Apply writes
+// and uploads.
 
-#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
-#include "config_alarm_utilities/transferledger.h"
 #include "logvault/records/modulefile.h"
 #include "logvault/records/processcatalog.h"
 #include "widgets/outputs/outputmodulepage.h"
@@ -31,6 +31,7 @@ class ModuleListView;
 namespace logvault {
 
 class dialog;
+class Document;
 using zelk::cOutputFile;
 
 class logvault : public zelk::OutputModulePage
@@ -64,8 +65,9 @@ public:
     Q_DISABLE_COPY_MOVE(logvault)
 
     // --- Host-called operations ---------------------------------------------
-    void activate(bool shown) override;
     void navigateTo(const QString &menuPath, const QString &context) override;
+    // Writes the design's debug line of a download, then hands the reply
+    // to the session.
     void commandReply(config_plugin_reply *reply) override;
 
     // --- The module file in the page (modulefile.cpp) -------------------------
@@ -95,12 +97,12 @@ public:
     QString currentFileName() const;
     QString currentProcessName() const;
     QStringList moduleList() const { return modules.describe(); }
-    QStringList lockedDirList() const { return transfers.lockedDirs(); }
-    QStringList completedDirList() const { return transfers.loadedDirs(); }
-    QStringList receivedFileList() const { return transfers.arrivedFiles(); }
+    QStringList lockedDirList() const { return transfers().lockedDirs(); }
+    QStringList completedDirList() const { return transfers().loadedDirs(); }
+    QStringList receivedFileList() const { return transfers().arrivedFiles(); }
     bool isNavigationPending() const { return navigationPending; }
     QString pendingNavigationContext() const { return pendingNavigation; }
-    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
+    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
     bool isDbFlagSet() const { return dbFlag.isSet(); }
     QStringList processNameList() const;
     // "name|Device|UserGroup|Level|OK|Fail|Ack|Ignore|Latched|Unknown" per
@@ -108,7 +110,7 @@ public:
     QStringList recordList() const;
     bool areProcessesRead() const { return catalog.isRead(); }
     // Files of the outputs folders that did not arrive.
-    QStringList missingFileList() const { return refetch.files(); }
+    QStringList missingFileList() const { return session().missing().files(); }
 
 public slots:
     void dummy();
@@ -137,14 +139,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // --- Transfers (transfers.cpp) -------------------------------------------
-    void downloadReply(const config_plugin_reply &reply);
-    void lockReply(const config_plugin_reply &reply);
-    void uploadReply(const config_plugin_reply &reply);
+    friend class Document;
+
+    // --- Steps of activate and what the session tells (logvault.cpp) ------------
+    void saveOpenModule() override;
+    void chooseSystem(const QString &system) override;
+    void fileCame(const QString &path) override;
+    void folderFileCame(const QString &dir, const QString &path) override;
+    void folderDone(const QString &dir) override;
+    void downloadFailed(const QString &path, const config_plugin_reply &reply) override;
     // Whether the current system's outputs folder is locked and loaded.
     bool isEditable() const;
     // Enables New, Copy, Delete, Rename and the editor page.
-    void updateLockState();
+    void updateLockState() override;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
     void fileArrived(const QString &path);
@@ -204,11 +211,8 @@ private:
     // current), and whether the system's proc_def.cfg had been read then.
     bool currentRead = false;
     bool readWithProcesses = false;
-    zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("logvault::")}};
-    // Files of the outputs folders that did not arrive: not listed, their
-    // numbers not given to new outputs, and a folder is not mirrored up
-    // while one is missing (apply asks for them again).
-    zelk::FolderRefetch refetch;
+    // What Apply writes and uploads.
+    Document *document = nullptr;
 };
 
 } // namespace logvault

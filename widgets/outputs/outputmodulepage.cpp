@@ -1,10 +1,11 @@
 #include "outputmodulepage.h"
 
-#include "sdk/reply_messages.h"
-
+#include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 #include "widgets/modulelistview.h"
 
@@ -22,12 +23,30 @@
 namespace zelk {
 
 OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                                   const QString &aboutText, DockOrder dockOrder)
+                                   const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix)
     : config_plugin_base(rootDir, name, reservedText),
       staging(name, name + QStringLiteral(" :")),
+      m_session(new HostSession(rootDir, TransferPolicy {0, 3, debugPrefix}, this)),
       m_about(aboutText),
       m_dockOrder(dockOrder)
 {
+    connect(m_session, &HostSession::command, this, &OutputModulePage::command);
+    connect(m_session, &HostSession::lockRefused, this, [this](const QString &, const config_plugin_reply &reply) {
+        reportLockRefused(this, reply);
+        updateLockState();
+    });
+    connect(m_session, &HostSession::uploadFailed, this,
+            [this](const QString &path, const QString &error) { reportUploadFailed(this, path, error); });
+    connect(m_session, &HostSession::folderNotUploaded, this,
+            [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); });
+    connect(m_session, &HostSession::fileArrived, this, [this](const QString &path) { fileCame(path); });
+    connect(m_session, &HostSession::folderFileArrived, this,
+            [this](const QString &dir, const QString &path) { folderFileCame(dir, path); });
+    connect(m_session, &HostSession::dirLoaded, this, [this](const QString &dir) { folderDone(dir); });
+    connect(m_session, &HostSession::downloadFailed, this,
+            [this](const QString &path, const config_plugin_reply &reply) { downloadFailed(path, reply); });
+    connect(m_session, &HostSession::lockGranted, this,
+            [this](const QString &path, bool isDir) { lockCame(path, isDir); });
 }
 
 OutputModulePage::~OutputModulePage()
@@ -63,26 +82,51 @@ QString OutputModulePage::about()
 
 bool OutputModulePage::isDirty()
 {
-    return dirty;
+    return m_session->isDirty();
+}
+
+void OutputModulePage::activate(bool shown)
+{
+    if (!shown) {
+        saveOpenModule();
+        return;
+    }
+    send(QStringLiteral("dir"), kAlarmsDir);
+    const QString system = m_selector ? m_selector->getSystemName() : QString();
+    if (!system.isEmpty())
+        chooseSystem(system);
+    m_session->requestNeeds(QString());
+}
+
+void OutputModulePage::commandReply(config_plugin_reply *reply)
+{
+    if (reply)
+        m_session->commandReply(*reply);
 }
 
 void OutputModulePage::send(const QString &word, const QString &arg)
 {
-    emit command(word, arg);
+    m_session->send(word, arg);
 }
 
-void OutputModulePage::askFile(const QString &word, const QString &path)
+OutputModulePage::SystemFiles OutputModulePage::requestSystem(const QString &system)
 {
-    if (!askedFiles.contains(path))
-        askedFiles << path;
-    send(word, path);
+    SystemFiles there;
+    there.processesThere = !m_session->request(outputpage::processFileRequest(system));
+    there.folderThere = !m_session->request(outputpage::outputsFolderRequest(system));
+    return there;
 }
 
-void OutputModulePage::askDir(const QString &word, const QString &path)
+void OutputModulePage::useDocument(PageDocument *document, CSitepick *selector)
 {
-    if (!askedDirs.contains(path))
-        askedDirs << path;
-    send(word, path);
+    m_session->setDocument(document);
+    m_selector = selector;
+    connect(m_session, &HostSession::systemNames, selector, &CSitepick::setSystemNames);
+}
+
+void OutputModulePage::lockCame(const QString &, bool)
+{
+    updateLockState();
 }
 
 QString OutputModulePage::heldModuleFile(const QString &path) const
@@ -210,16 +254,6 @@ bool OutputModulePage::commitOwnModules(const QString &dir, OutputModuleList &mo
     return applied.complete();
 }
 
-FolderRefetch::Send OutputModulePage::refetchSender()
-{
-    return [this](const QString &word, const QString &path) { send(word, path); };
-}
-
-FolderRefetch::Report OutputModulePage::refetchReport()
-{
-    return [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); };
-}
-
 bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
 {
     if (waiting) {
@@ -256,6 +290,29 @@ void OutputModulePage::resizeEvent(QResizeEvent *event)
 }
 
 namespace outputpage {
+
+PageDocument::Request processFileRequest(const QString &system)
+{
+    return {QStringLiteral("downloadFile"), processFilePath(system), false};
+}
+
+PageDocument::Request outputsFolderRequest(const QString &system)
+{
+    return {QStringLiteral("checkoutDir"), outputsDirPath(system), true};
+}
+
+QList<PageDocument::Upload> folderUploads(const TransferLedger &books, const QString &currentFolder, bool saved)
+{
+    QList<PageDocument::Upload> out;
+    for (const QString &dir : books.lockedDirs()) {
+        if (!saved && dir == currentFolder)
+            continue;
+        // Files of the current folder that did not arrive are asked for
+        // again first.
+        out.append({dir, true, dir == currentFolder});
+    }
+    return out;
+}
 
 Browser makeBrowser(const QString &objectName, const QString &title)
 {
@@ -379,6 +436,15 @@ void takeDelivery(ModuleListView *list, OutputModuleList &modules, const QString
         list->addModuleRow(record->name(), record->path());
         return;
     }
+}
+
+cOutputFile *failedModule(const OutputModuleList &modules, const QString &dir, const QString &path,
+                          const cOutputFile *current)
+{
+    if (replyFolderOfFile({dir}, path).isEmpty())
+        return nullptr;
+    cOutputFile *listed = modules.ofPath(path);
+    return listed == current ? nullptr : listed;
 }
 
 bool removeModuleFile(QWidget *parent, const QString &rootDir, cOutputFile *file)
