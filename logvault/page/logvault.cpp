@@ -2,7 +2,6 @@
 // system selection, navigation, the lock state and the dirty state.
 
 #include "logvault.h"
-#include "document.h"
 
 #include "logvault/constants.h"
 #include "logvault/editing/processrows.h"
@@ -118,7 +117,7 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     for (QPushButton *button : {page->copyButton, page->pasteAllButton, page->pasteSelectionButton})
         button->setEnabled(false);
 
-    document = new Document(*this);
+    document = new zelk::OutputDocument(*this);
     useDocument(document, sitepick);
 }
 
@@ -145,15 +144,9 @@ logvault::~logvault()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void logvault::saveOpenModule()
+bool logvault::saveOpenModule()
 {
-    if (currentFile)
-        saveFile(currentFile);
-}
-
-void logvault::chooseSystem(const QString &system)
-{
-    selectSystem(system);
+    return !currentFile || saveFile(currentFile);
 }
 
 void logvault::commandReply(config_plugin_reply *reply)
@@ -166,7 +159,7 @@ void logvault::commandReply(config_plugin_reply *reply)
 void logvault::apply()
 {
     qCDebug(lcLogvault, "logvault::apply");
-    session().apply();
+    OutputModulePage::apply();
 }
 
 void logvault::closeEvent(QCloseEvent *event)
@@ -175,53 +168,10 @@ void logvault::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-// ---------------------------------------------------------------------------
-// What the session tells
-
-void logvault::fileCame(const QString &path)
+void logvault::processFileArrived(const QString &path)
 {
-    if (path != zelk::processFilePath(currentSystem))
-        return;
     qCDebug(lcLogvault).noquote() << QStringLiteral("Got file - ") + path;
-    document->load(path);
-    replayNavigation();
-}
-
-void logvault::folderFileCame(const QString &dir, const QString &path)
-{
-    // Another system's files are read from the working copy when that
-    // system is chosen again.
-    if (dir == zelk::outputsDirPath(currentSystem))
-        document->load(path);
-}
-
-void logvault::folderDone(const QString &dir)
-{
-    const QString od = zelk::outputsDirPath(currentSystem);
-    if (dir != od)
-        return;
-    updateLockState();
-    if (!makeOutputsDir(od))
-        return;
-    // The folder's files are in the working copy by now, whether or not
-    // their own replies came first: a navigation waiting for the folder
-    // finds every output (files already read and unchanged are kept).
-    document->load(od);
-    replayNavigation();
-}
-
-void logvault::downloadFailed(const QString &path, const config_plugin_reply &reply)
-{
-    // A file of the outputs folder that did not arrive is not listed as if
-    // it had; the session keeps the folder from going up without it.
-    if (cOutputFile *listed =
-            zelk::outputpage::failedModule(modules, zelk::outputsDirPath(currentSystem), path, currentFile))
-        removeRecord(listed);
-    zelk::reportDownloadError(this, reply);
-    // Without the process file every section of a module file is kept; a
-    // waiting navigation goes on without process rows.
-    if (path == zelk::processFilePath(currentSystem))
-        replayNavigation();
+    OutputModulePage::processFileArrived(path);
 }
 
 void logvault::dummy() {}
@@ -256,7 +206,7 @@ void logvault::selectSystem(const QString &system)
         clearModules();
         clearFile();
     } else {
-        scanOutputDirs();
+        refreshFileList();
         if (!currentFile)
             selectFile(fileList->selectedItems().value(0));
     }

@@ -6,13 +6,14 @@
 // system's proc_def.cfg into the working copy, the lock that decides what
 // may be edited, the process log records of the open file and the editor
 // page that covers it. Its session (zelk::HostSession, in the output
-// frame) talks to the host; its document (document.h) is what Apply writes
-// and uploads.
+// frame) talks to the host; its document (zelk::OutputDocument) is what
+// Apply writes and uploads.
 
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "logvault/records/modulefile.h"
 #include "logvault/records/processcatalog.h"
+#include "widgets/outputs/outputdocument.h"
 #include "widgets/outputs/outputmodulepage.h"
 
 #include <QPointer>
@@ -31,7 +32,6 @@ class ModuleListView;
 namespace logvault {
 
 class dialog;
-class Document;
 using zelk::cOutputFile;
 
 class logvault : public zelk::OutputModulePage
@@ -82,7 +82,7 @@ public:
     bool saveFile(cOutputFile *file);
     // Reads the process definition file at the absolute path into the
     // process list's rows and the known-process set.
-    bool loadProcesses(const QString &path);
+    bool loadProcesses(const QString &path) override;
 
     // --- The process list (processlist.cpp) ------------------------------------
     // The process the editor page shows becomes `name`'s record (none for
@@ -130,8 +130,9 @@ public slots:
     void selectFile(QTreeWidgetItem *item);
     void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
     void procSelection();
+    // Writes a debug line; the frame's apply does the rest.
     void apply() override;
-    void selectSystem(const QString &system);
+    void selectSystem(const QString &system) override;
     void filterChange();
     void templateProcess();
 
@@ -139,27 +140,22 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend class Document;
-
-    // --- Steps of activate and what the session tells (logvault.cpp) ------------
-    void saveOpenModule() override;
-    void chooseSystem(const QString &system) override;
-    void fileCame(const QString &path) override;
-    void folderFileCame(const QString &dir, const QString &path) override;
-    void folderDone(const QString &dir) override;
-    void downloadFailed(const QString &path, const config_plugin_reply &reply) override;
+    // --- What the frame and the session ask of the page (logvault.cpp) ------
+    bool saveOpenModule() override;
+    // Writes a debug line, then reads it.
+    void processFileArrived(const QString &path) override;
     // Whether the current system's outputs folder is locked and loaded.
     bool isEditable() const;
     // Enables New, Copy, Delete, Rename and the editor page.
     void updateLockState() override;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
-    void fileArrived(const QString &path);
-    void scanOutputDirs();
+    void fileArrived(const QString &path) override;
+    void refreshFileList() override;
     cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void selectItem(QTreeWidgetItem *item);
-    void removeRecord(cOutputFile *file);
+    void removeRecord(cOutputFile *file) override;
     void clearModules();
     // The page without a file: no records, empty fields and log columns.
     void clearFile();
@@ -186,7 +182,6 @@ private:
     void pasteInto(const QStringList *selected);
 
     // --- Members (the design's, in its order) ----------------------------------
-    QString currentSystem;
     ProcessCatalog catalog;          // the known-process set and the rows
     bool loading = true;
     int loadDepth = 0;               // selections in progress
@@ -200,8 +195,6 @@ private:
     QAction *duplicateAction = nullptr;
     QAction *deleteAction = nullptr;
     QAction *renameAction = nullptr;
-    cOutputFile *currentFile = nullptr;
-    zelk::OutputModuleList modules;
     // The open file as read: its connections, the process records and the
     // lines the page keeps without showing them.
     ModuleContent content;
@@ -212,7 +205,7 @@ private:
     bool currentRead = false;
     bool readWithProcesses = false;
     // What Apply writes and uploads.
-    Document *document = nullptr;
+    zelk::OutputDocument *document = nullptr;
 };
 
 } // namespace logvault

@@ -139,7 +139,7 @@ cOutputFile *logvault::listFile(const QString &path, const QString &display, con
     return record;
 }
 
-void logvault::scanOutputDirs()
+void logvault::refreshFileList()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty())

@@ -3,15 +3,13 @@
 
 #include "slotcast/constants.h"
 
-#include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/listedit.h"
-#include "widgets/outputs/outputmodulepage.h"
 
 #include <QScopeGuard>
 
 namespace slotcast {
 
-Document::Document(slotcast &page) : PageDocument(&page), m_page(page) {}
+Document::Document(slotcast &page) : OutputDocument(page), m_page(page) {}
 
 bool Document::isUnderDeviceTypes(const QString &path)
 {
@@ -20,22 +18,11 @@ bool Document::isUnderDeviceTypes(const QString &path)
 
 QList<zelk::PageDocument::Request> Document::needs(const QString &system) const
 {
-    if (system.isEmpty()) {
-        return {{QStringLiteral("checkoutFile"), kDeviceTypesList, false},
-                {QStringLiteral("checkoutFile"), kInstancesList, false},
-                {QStringLiteral("syncDirDownload"), kDeviceTypesDir, true}};
-    }
-    return {zelk::outputpage::processFileRequest(system), zelk::outputpage::outputsFolderRequest(system)};
-}
-
-void Document::load(const QString &path)
-{
-    if (path == zelk::processFilePath(m_page.currentSystem))
-        m_page.loadProcesses(m_page.rootDir() + QLatin1Char('/') + path);
-    else if (path == zelk::outputsDirPath(m_page.currentSystem))
-        m_page.refreshFileList();
-    else
-        m_page.fileArrived(path);
+    if (!system.isEmpty())
+        return OutputDocument::needs(system);
+    return {{QStringLiteral("checkoutFile"), kDeviceTypesList, false},
+            {QStringLiteral("checkoutFile"), kInstancesList, false},
+            {QStringLiteral("syncDirDownload"), kDeviceTypesDir, true}};
 }
 
 bool Document::save()
@@ -47,7 +34,7 @@ bool Document::save()
         || (m_page.currentFile && m_page.currentFile->isModified() && m_page.currentRead);
     if (exporting && m_page.transfers().isHeld(kDeviceTypesList) && m_page.transfers().isHeld(kInstancesList))
         ahead.start(m_page.rootDir() + QLatin1Char('/') + kInstancesList, QStringLiteral("instances"));
-    const bool saved = !m_page.currentFile || m_page.saveFile(m_page.currentFile);
+    const bool saved = OutputDocument::save();
     // The device-model files take the applied outputs now, just before
     // they go up.
     m_page.instancesAhead = &ahead;
@@ -58,12 +45,12 @@ bool Document::save()
 
 bool Document::isModified() const
 {
-    return (m_page.currentFile && m_page.currentFile->isModified()) || !m_page.exportJobs.empty();
+    return OutputDocument::isModified() || !m_page.exportJobs.empty();
 }
 
 QList<zelk::PageDocument::Upload> Document::uploads(const zelk::TransferLedger &books, bool saved) const
 {
-    QList<Upload> out = zelk::outputpage::folderUploads(books, zelk::outputsDirPath(m_page.currentSystem), saved);
+    QList<Upload> out = OutputDocument::uploads(books, saved);
     QStringList files = books.heldFiles();
     files.sort();
     QStringList lists;
@@ -79,16 +66,6 @@ QList<zelk::PageDocument::Upload> Document::uploads(const zelk::TransferLedger &
 bool Document::knownWithoutDownload(const QString &path) const
 {
     return m_page.devTypesSynced && isUnderDeviceTypes(path) && path != kDeviceTypesList;
-}
-
-bool Document::saveFolder(const QString &dir)
-{
-    return m_page.commitOwnModules(dir, m_page.modules);
-}
-
-void Document::applied()
-{
-    m_page.modules.clearModified();
 }
 
 } // namespace slotcast

@@ -1,19 +1,21 @@
 #pragma once
-// The device-output page's document as its host session drives it
-// (config_alarm_utilities/pagedocument.h): what a system needs, what Apply
-// writes (the open module file, then the device-model exports) and
-// uploads, and when a description file counts as there without its
-// download. The edit state still lives in the page and its editor (the
-// slot rows), so the document works through the page; it is where that
-// state goes when it leaves the widgets.
+// The device-output page's document as its host session drives it: what
+// every output page edits (zelk::OutputDocument: a system's process file
+// and outputs folder, the open module file, the page's own module files),
+// and the device model the outputs are exported into: the two list files
+// and the device descriptions it needs whatever the system, the exports
+// Apply runs after the open file's save and the files it then uploads,
+// and when a description file counts as there without its download. The
+// slot rows still live in the page's editor, so the document works
+// through the page.
 
-#include "config_alarm_utilities/pagedocument.h"
+#include "widgets/outputs/outputdocument.h"
 
 namespace slotcast {
 
 class slotcast;
 
-class Document : public zelk::PageDocument
+class Document : public zelk::OutputDocument
 {
     Q_OBJECT
 
@@ -27,23 +29,17 @@ public:
     // For no system: the two list files and the device descriptions; for a
     // system: its process file and outputs folder.
     QList<Request> needs(const QString &system) const override;
-    // The current system's process file (its rows), outputs folder (the
-    // module list) or one of its module files.
-    void load(const QString &path) override;
     // The open module file, then the exports due (the instance list read
     // ahead meanwhile).
     bool save() override;
+    // The open file, or an export due.
     bool isModified() const override;
-    // The page's own module files and deletes of the folder, into the
-    // working copy just before it goes up, all or none.
-    bool saveFolder(const QString &dir) override;
     // The held folders (not the current one when its open file could not
     // be written), then the description files, then the two list files.
     QList<Upload> uploads(const zelk::TransferLedger &books, bool saved) const override;
     // A description file once "config/devicetypes" was synchronised: the
     // export makes one that is not there.
     bool knownWithoutDownload(const QString &path) const override;
-    void applied() override;
 
 private:
     slotcast &m_page;

@@ -119,20 +119,9 @@ slotcast::~slotcast()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void slotcast::saveOpenModule()
+bool slotcast::saveOpenModule()
 {
-    if (currentFile)
-        saveFile(currentFile);
-}
-
-void slotcast::chooseSystem(const QString &system)
-{
-    selectSystem(system);
-}
-
-void slotcast::apply()
-{
-    session().apply();
+    return !currentFile || saveFile(currentFile);
 }
 
 void slotcast::closeEvent(QCloseEvent *event)
@@ -146,65 +135,27 @@ void slotcast::closeEvent(QCloseEvent *event)
 // ---------------------------------------------------------------------------
 // What the session tells
 
-void slotcast::fileCame(const QString &path)
+void slotcast::otherFolderDone(const QString &dir)
 {
-    if (path == zelk::processFilePath(currentSystem)) {
-        document->load(path);
-        replayNavigation();
+    if (dir != kDeviceTypesDir)
+        return;
+    // Every description file is as the repository has it now, there or
+    // not: a lock granted for one holds it.
+    devTypesSynced = true;
+    for (const QString &file : QStringList(transfers().grantedFiles())) {
+        if (Document::isUnderDeviceTypes(file))
+            session().fileKnown(file);
     }
+    resolveKeptTemplates();
     updateLockState();
+    exportsAfterLock();
 }
 
-void slotcast::folderFileCame(const QString &dir, const QString &path)
+void slotcast::showDownloadError(const config_plugin_reply &reply)
 {
-    // Another system's files are read from the working copy when that
-    // system is chosen again; the description files come with their locks.
-    if (dir == zelk::outputsDirPath(currentSystem))
-        document->load(path);
-}
-
-void slotcast::folderDone(const QString &dir)
-{
-    if (dir == kDeviceTypesDir) {
-        // Every description file is as the repository has it now, there
-        // or not: a lock granted for one holds it.
-        devTypesSynced = true;
-        for (const QString &file : QStringList(transfers().grantedFiles())) {
-            if (Document::isUnderDeviceTypes(file))
-                session().fileKnown(file);
-        }
-        resolveKeptTemplates();
-        updateLockState();
-        exportsAfterLock();
-        return;
-    }
-    const QString od = zelk::outputsDirPath(currentSystem);
-    if (dir != od || !makeOutputsDir(od))
-        return;
-    // The folder's files are in the working copy by now, whether or not
-    // their own replies came first: a navigation waiting for the folder
-    // finds every output (files already read and unchanged are kept).
-    document->load(od);
-    replayNavigation();
-}
-
-void slotcast::downloadFailed(const QString &path, const config_plugin_reply &reply)
-{
-    // A file of the outputs folder that did not arrive is not listed as if
-    // it had (a copy left in the working copy from before is not the
-    // repository's file); the session keeps the folder from going up
-    // without it.
-    if (cOutputFile *listed =
-            zelk::outputpage::failedModule(modules, zelk::outputsDirPath(currentSystem), path, currentFile))
-        removeRecord(listed);
     zelk::prompt::information(this, QStringLiteral("Error"),
                               QStringLiteral("Error:\n") + reply.error
                                   + QStringLiteral("\nNew file may be generated automatically."));
-    if (!session().askedFiles().contains(path))
-        return;
-    if (path == zelk::processFilePath(currentSystem))
-        replayNavigation();
-    updateLockState();
 }
 
 void slotcast::lockCame(const QString &, bool isDir)

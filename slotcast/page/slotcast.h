@@ -88,7 +88,7 @@ public:
     bool loadFile(const QString &path);
     // Reads the process definition file at the absolute path into the
     // editor page's rows.
-    bool loadProcesses(const QString &path);
+    bool loadProcesses(const QString &path) override;
 
     // --- Slot templates --------------------------------------------------------
     // Fills the template dictionary from the module file's [Templates] and
@@ -140,7 +140,6 @@ public slots:
     void dummy();
     void applyTemplates();
     void manageTemplate();
-    void apply() override;
     void markDirty();
     void menuDeleteFile();
     void menuDuplicateFile();
@@ -151,7 +150,7 @@ public slots:
     void selectFile(QTreeWidgetItem *item);
     void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
     void dummy1();
-    void selectSystem(const QString &system);
+    void selectSystem(const QString &system) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -159,28 +158,27 @@ protected:
 private:
     friend class Document;
 
-    // --- Steps of activate and what the session tells (slotcast.cpp) ------------
-    void saveOpenModule() override;
-    void chooseSystem(const QString &system) override;
-    void fileCame(const QString &path) override;
-    void folderFileCame(const QString &dir, const QString &path) override;
-    void folderDone(const QString &dir) override;
-    void downloadFailed(const QString &path, const config_plugin_reply &reply) override;
+    // --- What the frame and the session ask of the page (slotcast.cpp) ------
+    bool saveOpenModule() override;
+    // "config/devicetypes" synchronised: every description file is known.
+    void otherFolderDone(const QString &dir) override;
+    // The box adds that a new file may be made.
+    void showDownloadError(const config_plugin_reply &reply) override;
     // Also runs the applied exports that waited for a description lock.
     void lockCame(const QString &path, bool isDir) override;
     // Whether the page may edit: the outputs folder and both list files held.
     bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
-    void fileArrived(const QString &path);
-    void refreshFileList();
+    void fileArrived(const QString &path) override;
+    void refreshFileList() override;
     // A new record of the plug-in's file at path (full: its local path),
     // appended with its row.
     cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
     void newFile();
     QTreeWidgetItem *addItem(const cOutputFile *file);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
-    void removeRecord(cOutputFile *file);
+    void removeRecord(cOutputFile *file) override;
     // Makes `file` the open output (null: none); the editor page hears
     // when that is another than before.
     void setCurrentFile(cOutputFile *file);
@@ -251,7 +249,6 @@ private:
     // --- Members (the design's, in its order) ----------------------------------
     bool devTypesSynced = false;
     QStringList processNames;
-    QString currentSystem;
     bool loading = true;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
@@ -263,8 +260,6 @@ private:
     QAction *deleteAction = nullptr;
     QAction *renameAction = nullptr;
     dialog *page = nullptr;
-    cOutputFile *currentFile = nullptr;
-    zelk::OutputModuleList modules;
     // The slot templates of the current file, by name, and the templates
     // kept as their module file lines.
     TemplateDict templates;

@@ -1,4 +1,5 @@
 #include "outputmodulepage.h"
+#include "outputdocument.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/localdirs.h"
@@ -94,7 +95,7 @@ void OutputModulePage::activate(bool shown)
     send(QStringLiteral("dir"), kAlarmsDir);
     const QString system = m_selector ? m_selector->getSystemName() : QString();
     if (!system.isEmpty())
-        chooseSystem(system);
+        selectSystem(system);
     m_session->requestNeeds(QString());
 }
 
@@ -102,6 +103,73 @@ void OutputModulePage::commandReply(config_plugin_reply *reply)
 {
     if (reply)
         m_session->commandReply(*reply);
+}
+
+void OutputModulePage::apply()
+{
+    m_session->apply();
+}
+
+// --- What the session tells ------------------------------------------------------
+
+void OutputModulePage::fileCame(const QString &path)
+{
+    if (path == processFilePath(currentSystem)) {
+        processFileArrived(path);
+        replayNavigation();
+    }
+    updateLockState();
+}
+
+void OutputModulePage::processFileArrived(const QString &path)
+{
+    pageDocument()->load(path);
+}
+
+void OutputModulePage::folderFileCame(const QString &dir, const QString &path)
+{
+    // Another system's files are read from the working copy when that
+    // system is chosen again.
+    if (dir == outputsDirPath(currentSystem))
+        pageDocument()->load(path);
+}
+
+void OutputModulePage::folderDone(const QString &dir)
+{
+    const QString od = outputsDirPath(currentSystem);
+    if (dir != od) {
+        otherFolderDone(dir);
+        return;
+    }
+    updateLockState();
+    if (!makeOutputsDir(od))
+        return;
+    // The folder's files are in the working copy by now, whether or not
+    // their own replies came first: a navigation waiting for the folder
+    // finds every output (files already read and unchanged are kept).
+    pageDocument()->load(od);
+    replayNavigation();
+}
+
+void OutputModulePage::otherFolderDone(const QString &) {}
+
+void OutputModulePage::downloadFailed(const QString &path, const config_plugin_reply &reply)
+{
+    // A file of the outputs folder that did not arrive is not listed as if
+    // it had; the session keeps the folder from going up without it.
+    if (cOutputFile *listed = outputpage::failedModule(modules, outputsDirPath(currentSystem), path, currentFile))
+        removeRecord(listed);
+    showDownloadError(reply);
+    // Without the process file a waiting navigation goes on without
+    // process rows.
+    if (path == processFilePath(currentSystem))
+        replayNavigation();
+    updateLockState();
+}
+
+void OutputModulePage::showDownloadError(const config_plugin_reply &reply)
+{
+    reportDownloadError(this, reply);
 }
 
 void OutputModulePage::send(const QString &word, const QString &arg)
@@ -112,8 +180,8 @@ void OutputModulePage::send(const QString &word, const QString &arg)
 OutputModulePage::SystemFiles OutputModulePage::requestSystem(const QString &system)
 {
     SystemFiles there;
-    there.processesThere = !m_session->request(outputpage::processFileRequest(system));
-    there.folderThere = !m_session->request(outputpage::outputsFolderRequest(system));
+    there.processesThere = !m_session->request(OutputDocument::processFileRequest(system));
+    there.folderThere = !m_session->request(OutputDocument::outputsFolderRequest(system));
     return there;
 }
 
@@ -290,29 +358,6 @@ void OutputModulePage::resizeEvent(QResizeEvent *event)
 }
 
 namespace outputpage {
-
-PageDocument::Request processFileRequest(const QString &system)
-{
-    return {QStringLiteral("downloadFile"), processFilePath(system), false};
-}
-
-PageDocument::Request outputsFolderRequest(const QString &system)
-{
-    return {QStringLiteral("checkoutDir"), outputsDirPath(system), true};
-}
-
-QList<PageDocument::Upload> folderUploads(const TransferLedger &books, const QString &currentFolder, bool saved)
-{
-    QList<PageDocument::Upload> out;
-    for (const QString &dir : books.lockedDirs()) {
-        if (!saved && dir == currentFolder)
-            continue;
-        // Files of the current folder that did not arrive are asked for
-        // again first.
-        out.append({dir, true, dir == currentFolder});
-    }
-    return out;
-}
 
 Browser makeBrowser(const QString &objectName, const QString &title)
 {

@@ -78,6 +78,8 @@ signals:
 public slots:
     QString about() override;
     bool isDirty() override;
+    // The session writes the document and uploads what it holds.
+    void apply() override;
 
 public:
     // For tests and the host's scripts: the absolute path of the file the
@@ -107,21 +109,36 @@ protected:
     // names the host lists go to the page's selector.
     void useDocument(PageDocument *document, CSitepick *selector);
 
-    // The page's steps of activate: save the open module, choose a system.
-    virtual void saveOpenModule() = 0;
-    virtual void chooseSystem(const QString &system) = 0;
+    // --- The page's own steps, which the frame and the document call -------
+    // Chooses the alarm system (the selector's, again at activate).
+    virtual void selectSystem(const QString &system) = 0;
+    // Writes the open module when it is modified; false when it could not
+    // be written (the user was told). Hidden, the page saves it; Apply
+    // saves it through the document.
+    virtual bool saveOpenModule() = 0;
+    // Reads the process definition file at the absolute path into the rows.
+    virtual bool loadProcesses(const QString &path) = 0;
+    // A module file of the current outputs folder arrived (the host's
+    // spelling of its path).
+    virtual void fileArrived(const QString &path) = 0;
+    // Lists the current outputs folder again from the working copy.
+    virtual void refreshFileList() = 0;
+    // Drops a module's record and row.
+    virtual void removeRecord(cOutputFile *file) = 0;
 
-    // What the session tells the page (the frame connects them).
-    // An asked file arrived (the page's spelling).
-    virtual void fileCame(const QString &path) = 0;
-    // A file of the asked folder `dir` arrived.
-    virtual void folderFileCame(const QString &dir, const QString &path) = 0;
-    // An asked folder's transfer completed.
-    virtual void folderDone(const QString &dir) = 0;
-    // A download the page asked for failed (the page shows its box).
-    virtual void downloadFailed(const QString &path, const config_plugin_reply &reply) = 0;
+    // --- What the session tells, where the pages differ ---------------------
+    // The current system's process file arrived: read (the page may say
+    // more first).
+    virtual void processFileArrived(const QString &path);
+    // An asked folder other than the current outputs folder completed.
+    virtual void otherFolderDone(const QString &dir);
+    // The box of a download that failed.
+    virtual void showDownloadError(const config_plugin_reply &reply);
     // A lock was granted (the locks held decide what is enabled).
     virtual void lockCame(const QString &path, bool isDir);
+
+    // The document the session drives.
+    PageDocument *pageDocument() const { return m_session->document(); }
 
     // A navigation that must wait (`waiting`: the page's files have not
     // all come) is kept for replayNavigation and true is returned: the
@@ -191,9 +208,23 @@ protected:
     bool navigationPending = false;
     QString pendingNavigation;
 
+    // The alarm system whose files the page holds (empty: none), its open
+    // module (null: none) and its module records.
+    QString currentSystem;
+    cOutputFile *currentFile = nullptr;
+    OutputModuleList modules;
+
     ModuleStaging staging;
 
 private:
+    friend class OutputDocument;
+
+    // The session's replies the two pages take alike.
+    void fileCame(const QString &path);
+    void folderFileCame(const QString &dir, const QString &path);
+    void folderDone(const QString &dir);
+    void downloadFailed(const QString &path, const config_plugin_reply &reply);
+
     zelk::HostSession *m_session = nullptr;
     QString m_about;
     DockOrder m_dockOrder;
@@ -202,16 +233,6 @@ private:
 };
 
 namespace outputpage {
-
-// What an output page needs of an alarm system: its process file
-// ("downloadFile": read, never locked) and its outputs folder
-// ("checkoutDir").
-PageDocument::Request processFileRequest(const QString &system);
-PageDocument::Request outputsFolderRequest(const QString &system);
-// What an output page's Apply uploads first: every folder it holds, but
-// not `currentFolder` when its open file could not be written (`saved`
-// false: the repository would get the old file).
-QList<PageDocument::Upload> folderUploads(const TransferLedger &books, const QString &currentFolder, bool saved);
 
 struct Browser
 {
