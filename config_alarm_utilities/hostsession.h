@@ -109,17 +109,36 @@ public:
     // A change of the user: "dirty" goes to the host once until the page is
     // clean again.
     void markDirty();
+    // "dirty" to the host once until the page is clean again, without
+    // counting a change (what changed was counted already, or went up).
+    void tellDirty();
     bool isDirty() const { return m_dirty; }
     // Writes the document and uploads what it names that the page holds.
     // False when the document could not be saved (nothing unsaved went up;
     // the page stays dirty).
     bool apply();
+    // When every upload sent was answered with success and nothing changed
+    // since the apply (nothing pending, nothing failed): the document hears
+    // applied(), "clean" goes to the host if the page was dirty, and
+    // cleaned() is emitted; true then. The session calls it at each upload
+    // answered; a page whose apply may send nothing calls it after apply()
+    // to go clean at once.
+    bool cleanIfDone();
+    // A change the page made in the working copy and sends up at once (the
+    // overview's new system folder): it counts as a change, an apply starts
+    // with it, `uploads` go up as Apply sends them (only what is held), and
+    // "dirty" goes to the host after them.
+    void applyChange(const QList<PageDocument::Upload> &uploads);
 
     // --- Close -----------------------------------------------------------------
     // Gives every lock back: the folders, then the files named in `first`
     // (in that order), then the other held files and the locks granted for
     // files that have not arrived.
     void releaseLocks(const QStringList &first = {});
+    // Gives one lock back now ("unlock"); it is not given back again at
+    // close unless it is granted again. A folder stays locked in the books
+    // until the host answers the "unlock".
+    void giveBack(const QString &path);
 
 signals:
     void command(QString word, QString arg);
@@ -141,6 +160,11 @@ signals:
     // An upload of the page's was refused (the page's spelling); the page
     // stays dirty and shows its box.
     void uploadFailed(const QString &path, const QString &error);
+    // An upload of the page's succeeded (the page's spelling); told before
+    // the session decides whether the page is clean.
+    void uploadSucceeded(const QString &path);
+    // The host answered an "unlock" (a folder's lock is no longer held).
+    void unlocked(const QString &path);
     // Apply did not upload the folder dir: `names` (bare file names) of it
     // did not arrive, asked for again or not. The page shows its box.
     void folderNotUploaded(const QString &dir, const QStringList &names);
@@ -156,6 +180,8 @@ private:
     void downloadReply(const config_plugin_reply &reply);
     void lockReply(const config_plugin_reply &reply);
     void uploadReply(const config_plugin_reply &reply);
+    void unlockReply(const config_plugin_reply &reply);
+    void sendUploads(const QList<PageDocument::Upload> &uploads);
     void debugLine(const char *what, const QString &path) const;
     bool isKnownWithoutDownload(const QString &path) const;
 
@@ -167,6 +193,8 @@ private:
     QStringList m_askedDirs;
     // Folders asked for a checkout (their lock is held), not only read.
     QStringList m_checkoutDirs;
+    // Locks given back (giveBack) whose "unlock" the host has not answered.
+    QStringList m_givenBack;
     bool m_dirty = false;
 };
 

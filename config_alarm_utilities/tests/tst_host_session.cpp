@@ -76,12 +76,13 @@ config_plugin_reply reply(const QString &op, int status, const QString &value, c
 struct Rig
 {
     QTemporaryDir root;
-    HostSession session {root.path(), TransferPolicy {0, 3, QStringLiteral("test::")}};
+    HostSession session;
     FakeDocument document;
     QStringList commands;   // "word arg"
     QStringList events;     // "signal path"
 
-    Rig()
+    explicit Rig(const TransferPolicy &policy = TransferPolicy {0, 3, QStringLiteral("test::")})
+        : session(root.path(), policy)
     {
         session.setDocument(&document);
         QObject::connect(&session, &HostSession::command, [this](const QString &w, const QString &a) {
@@ -184,6 +185,14 @@ private slots:
     void missingFilesAreAskedAgainWhenTheFolderIsRequested();
     void closeGivesEveryLockBack();
     void systemsAndOtherReplies();
+    void eachUploadAnsweredIsTold();
+    void cleanAtOnceWhenNothingWasSent_data();
+    void cleanAtOnceWhenNothingWasSent();
+    void givenBackLocks_data();
+    void givenBackLocks();
+    void changeSentAtOnce();
+    void unaskedReportedByPolicy_data();
+    void unaskedReportedByPolicy();
 };
 
 // What the page holds after a checkout of a file and of a folder, and the
@@ -605,6 +614,192 @@ void tst_HostSession::systemsAndOtherReplies()
     Rig rig;
     rig.play({"dir 0 config/alarms North,South", "dir 1 config/alarms why", "navigate 0 x"});
     QCOMPARE(rig.events, QStringList({"systems North,South", "other navigate"}));
+}
+
+// Each upload answered with success is told (in the page's spelling, the
+// books then saying whether another of the same path still waits), never a
+// refused one nor one nobody waits for.
+void tst_HostSession::eachUploadAnsweredIsTold()
+{
+    Rig rig;
+    QStringList told;   // "path" and "+ more waiting"
+    QObject::connect(&rig.session, &HostSession::uploadSucceeded, [&rig, &told](const QString &path) {
+        told << (rig.session.ledger().isUploadPending(path) ? path + " + more waiting" : path);
+    });
+    rig.put(kFile);
+    rig.checkOut();
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.document.toUpload = {{kDir, true}, {kFile, false}};
+    rig.document.change();
+    rig.session.apply();
+    rig.session.apply();   // the file and the folder pending twice
+    rig.play({"upload 0 " + kFile, "upload 1 " + kDir + " full", "upload 0 " + kFile.toUpper(),
+              "upload 3 " + kDir, "upload 0 config/other.xml"});
+    QCOMPARE(told, QStringList({kFile + " + more waiting", kFile, kDir}));
+}
+
+// An apply that sends nothing leaves the page clean at once when the page
+// asks (cleanIfDone), unless the save failed or an earlier upload waits.
+void tst_HostSession::cleanAtOnceWhenNothingWasSent_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("earlierUploadWaits");
+    QTest::addColumn<QStringList>("commands");
+
+    QTest::newRow("dirty") << true << true << false << QStringList {"clean"};
+    QTest::newRow("never dirty") << false << true << false << QStringList {};
+    QTest::newRow("save failed") << true << false << false << QStringList {};
+    QTest::newRow("an upload waits") << true << true << true << QStringList {};
+}
+
+void tst_HostSession::cleanAtOnceWhenNothingWasSent()
+{
+    QFETCH(bool, dirty);
+    QFETCH(bool, saved);
+    QFETCH(bool, earlierUploadWaits);
+    QFETCH(QStringList, commands);
+
+    Rig rig;
+    rig.put(kFile);
+    rig.session.askFile("checkoutFile", kFile);
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile});
+    if (earlierUploadWaits) {
+        rig.document.toUpload = {{kFile, false}};
+        rig.session.apply();
+        rig.document.toUpload.clear();
+    }
+    if (dirty)
+        rig.document.change();
+    rig.takeCommands();
+    rig.events.clear();
+    rig.document.saveResult = saved;
+    QCOMPARE(rig.session.apply(), saved);
+    const bool clean = commands.contains("clean") || (!dirty && saved && !earlierUploadWaits);
+    QCOMPARE(rig.session.cleanIfDone(), clean);
+    QCOMPARE(rig.takeCommands(), commands);
+    QCOMPARE(rig.events, clean ? QStringList {"cleaned"} : QStringList {});
+    QCOMPARE(rig.document.appliedCount, clean ? 1 : 0);
+    QCOMPARE(rig.session.isDirty(), dirty && !clean);
+}
+
+// A lock the page gives back at once ("unlock") is not given back again at
+// close; the host's answer to an "unlock" frees a folder in the books; a lock
+// granted again is given back at close again.
+void tst_HostSession::givenBackLocks_data()
+{
+    QTest::addColumn<QStringList>("after");      // replies after the lock went back
+    QTest::addColumn<QStringList>("lockedDirs");
+    QTest::addColumn<QStringList>("atClose");
+
+    QTest::newRow("not answered yet") << QStringList {} << QStringList {kDir} << QStringList {"unlock " + kFile};
+    QTest::newRow("answered") << QStringList {"unlock 0 " + kDir} << QStringList {}
+                              << QStringList {"unlock " + kFile};
+    QTest::newRow("answered, then granted again")
+        << QStringList {"unlock 0 " + kDir, "lock 0 " + kDir} << QStringList {kDir}
+        << QStringList {"unlock " + kDir, "unlock " + kFile};
+    QTest::newRow("granted again before the answer")
+        << QStringList {"lock 0 " + kDir} << QStringList {kDir} << QStringList {"unlock " + kDir, "unlock " + kFile};
+    QTest::newRow("answer for a folder never locked")
+        << QStringList {"unlock 0 " + kSynced} << QStringList {kDir} << QStringList {"unlock " + kFile};
+}
+
+void tst_HostSession::givenBackLocks()
+{
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, lockedDirs);
+    QFETCH(QStringList, atClose);
+
+    Rig rig;
+    rig.checkOut();
+    rig.session.askDir("syncDirDownload", kSynced);
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.takeCommands();
+    rig.session.giveBack(kDir);
+    QCOMPARE(rig.takeCommands(), QStringList {"unlock " + kDir});
+    rig.events.clear();
+    QObject::connect(&rig.session, &HostSession::unlocked, [&rig](const QString &p) { rig.events << "unlocked " + p; });
+    rig.play(after);
+    QCOMPARE(rig.session.ledger().lockedDirs(), lockedDirs);
+    for (const QString &r : after) {
+        if (r.startsWith("unlock "))
+            QVERIFY(rig.events.contains("unlocked " + r.section(' ', 2)));
+    }
+    rig.session.releaseLocks();
+    QCOMPARE(rig.takeCommands(), atClose);
+}
+
+// A change the page made and sends up at once: its uploads go first, then
+// "dirty" (once); their success is told before "clean", and the page is
+// clean when they are all answered. A change after it keeps the page dirty.
+void tst_HostSession::changeSentAtOnce()
+{
+    for (const bool changedAfter : {false, true}) {
+        Rig rig;
+        QObject::connect(&rig.session, &HostSession::uploadSucceeded,
+                         [&rig](const QString &p) { rig.events << "uploaded " + p; });
+        rig.session.askDir("checkoutDir", kDir);
+        rig.session.askDir("checkoutDir", QStringLiteral("config/alarms/South"));
+        rig.play({"download 3 " + kDir, "lock 0 " + kDir});
+        rig.takeCommands();
+        // Not locked: not sent.
+        rig.session.applyChange({{kDir, true}, {QStringLiteral("config/alarms/South"), true}});
+        QCOMPARE(rig.takeCommands(), QStringList({"syncDirUpload " + kDir, "dirty"}));
+        QVERIFY(rig.session.isDirty());
+        QCOMPARE(rig.document.saves, 0);
+        rig.session.tellDirty();
+        QCOMPARE(rig.takeCommands(), QStringList());
+        if (changedAfter)
+            rig.session.markDirty();
+        rig.events.clear();
+        rig.play({"upload 3 " + kDir});
+        QCOMPARE(rig.events, changedAfter ? QStringList {"uploaded " + kDir}
+                                          : QStringList({"uploaded " + kDir, "cleaned"}));
+        QCOMPARE(rig.takeCommands(), changedAfter ? QStringList {} : QStringList {"clean"});
+        QCOMPARE(rig.session.isDirty(), changedAfter);
+    }
+}
+
+// A page whose policy says so hears of every failed download and refused
+// lock of the tree, also of what it did not ask for; the rest is taken as
+// by every page.
+void tst_HostSession::unaskedReportedByPolicy_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("file of a folder only read failed") << "download 1 " + kSynced + "/a.xml"
+                                                       << QStringList {"failed " + kSynced + "/a.xml"};
+    QTest::newRow("failure not asked") << "download 1 config/other.cfg" << QStringList {"failed config/other.cfg"};
+    QTest::newRow("lock refused, not asked") << "lock 1 config/other.cfg user"
+                                             << QStringList {"refused config/other.cfg"};
+    QTest::newRow("lock of a folder only read refused") << "lock 1 " + kSynced + " user"
+                                                        << QStringList {"refused " + kSynced};
+    QTest::newRow("lock granted, not asked") << "lock 0 config/other.cfg" << QStringList {};
+    QTest::newRow("failure leaving the tree") << "download 1 ../x" << QStringList {};
+    QTest::newRow("file not asked") << "download 0 config/other.cfg" << QStringList {};
+}
+
+void tst_HostSession::unaskedReportedByPolicy()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, events);
+
+    TransferPolicy policy {0, 3, QStringLiteral("test::")};
+    policy.reportUnasked = true;
+    Rig rig(policy);
+    rig.checkOut();
+    rig.session.askDir("syncDirDownload", kSynced);
+    rig.takeCommands();
+    rig.play({reply});
+    QCOMPARE(rig.events, events);
+    QVERIFY(rig.commands.isEmpty());
+    // The default policy hears of none of them.
+    Rig quiet;
+    quiet.checkOut();
+    quiet.session.askDir("syncDirDownload", kSynced);
+    quiet.play({reply});
+    QVERIFY(quiet.events.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_HostSession)
