@@ -33,6 +33,10 @@ struct TransferPolicy
     int dirUploadSuccess = 3;    // DONE
     // The page's prefix of its debug lines ("ZELK Acq :").
     QString debugPrefix;
+    // The session tells the page of every failed download and refused lock
+    // of the tree, also of what the page did not ask for (the overview shows
+    // a box for each).
+    bool reportUnasked = false;
 };
 
 class TransferLedger

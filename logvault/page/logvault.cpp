@@ -11,6 +11,7 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
@@ -43,8 +44,7 @@ const char logvault::kAboutTitle[] = "Alarm System Database Interface";
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
     : OutputModulePage(rootDir, name, reservedText,
                        QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>"),
-                       DockOrder::ToolBarFirst),
-      refetch(transfers, refetchSender(), refetchReport())
+                       DockOrder::ToolBarFirst, QStringLiteral("logvault::"))
 {
     // The editor page first, disabled: it always covers the whole widget.
     page = new dialog(this);
@@ -116,6 +116,9 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     // No file yet: nothing to copy or paste into.
     for (QPushButton *button : {page->copyButton, page->pasteAllButton, page->pasteSelectionButton})
         button->setEnabled(false);
+
+    document = new zelk::OutputDocument(*this);
+    useDocument(document, sitepick);
 }
 
 logvault::~logvault()
@@ -141,24 +144,34 @@ logvault::~logvault()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void logvault::activate(bool shown)
+bool logvault::saveOpenModule()
 {
-    if (!shown) {
-        if (currentFile)
-            saveFile(currentFile);
-        return;
-    }
-    send(QStringLiteral("dir"), zelk::kAlarmsDir);
-    const QString system = sitepick->getSystemName();
-    if (!system.isEmpty())
-        selectSystem(system);
+    return !currentFile || saveFile(currentFile);
+}
+
+void logvault::commandReply(config_plugin_reply *reply)
+{
+    if (reply && reply->op == QLatin1String("download"))
+        qCDebug(lcLogvault).noquote() << QStringLiteral("File downloaded - ") + reply->value;
+    OutputModulePage::commandReply(reply);
+}
+
+void logvault::apply()
+{
+    qCDebug(lcLogvault, "logvault::apply");
+    OutputModulePage::apply();
 }
 
 void logvault::closeEvent(QCloseEvent *event)
 {
-    for (const QString &dir : transfers.lockedDirs())
-        send(QStringLiteral("unlock"), dir);
+    session().releaseLocks();
     event->accept();
+}
+
+void logvault::processFileArrived(const QString &path)
+{
+    qCDebug(lcLogvault).noquote() << QStringLiteral("Got file - ") + path;
+    OutputModulePage::processFileArrived(path);
 }
 
 void logvault::dummy() {}
@@ -186,29 +199,16 @@ void logvault::selectSystem(const QString &system)
     if (system != currentSystem)
         clearPage();
     currentSystem = system;
-    const QString pd = zelk::processFilePath(system);
-    const QString od = zelk::outputsDirPath(system);
-    if (transfers.hasArrived(pd)) {
-        loadProcesses(rootDir() + QLatin1Char('/') + pd);
-    } else {
-        transfers.takeFailed(pd);
-        askFile(QStringLiteral("downloadFile"), pd);
-    }
-    // A folder whose lock was refused is checked out again.
-    if (transfers.takeRefused(od))
-        transfers.forgetDir(od);
-    if (transfers.isDirLoaded(od)) {
-        scanOutputDirs();
-        if (!currentFile)
-            selectFile(fileList->selectedItems().value(0));
-        // Files of the folder that did not arrive are asked for again.
-        refetch.requestAgain(od);
-    } else {
+    const SystemFiles there = requestSystem(system);
+    if (there.processesThere)
+        loadProcesses(rootDir() + QLatin1Char('/') + zelk::processFilePath(system));
+    if (!there.folderThere) {
         clearModules();
         clearFile();
-        // The checkout reports anew which of its files do not arrive.
-        refetch.forgetDir(od);
-        askDir(QStringLiteral("checkoutDir"), od);
+    } else {
+        refreshFileList();
+        if (!currentFile)
+            selectFile(fileList->selectedItems().value(0));
     }
     updateLockState();
 }
@@ -219,7 +219,7 @@ void logvault::selectSystem(const QString &system)
 bool logvault::isEditable() const
 {
     const QString od = zelk::outputsDirPath(currentSystem);
-    return !od.isEmpty() && transfers.isDirLocked(od) && transfers.isDirLoaded(od);
+    return !od.isEmpty() && transfers().isDirLocked(od) && transfers().isDirLoaded(od);
 }
 
 void logvault::updateLockState()
@@ -241,11 +241,7 @@ void logvault::markDirty()
     if (!currentFile || loading)
         return;
     currentFile->setModified(1);
-    transfers.noteChange();
-    if (!dirty) {
-        dirty = true;
-        send(QStringLiteral("dirty"), QString());
-    }
+    emit document->changed();
 }
 
 // ---------------------------------------------------------------------------
@@ -264,8 +260,8 @@ void logvault::navigateTo(const QString &menuPath, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
-                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
+    if (holdNavigation(od.isEmpty() || !transfers().isDirLoaded(od)
+                           || (!transfers().hasArrived(pd) && !transfers().hasFailed(pd)),
                        context))
         return;
     page->tabWidget->setCurrentIndex(1);

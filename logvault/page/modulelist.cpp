@@ -139,7 +139,7 @@ cOutputFile *logvault::listFile(const QString &path, const QString &display, con
     return record;
 }
 
-void logvault::scanOutputDirs()
+void logvault::refreshFileList()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty())
@@ -150,7 +150,7 @@ void logvault::scanOutputDirs()
     // working copy has; nor is one the page deleted, or a working copy's
     // file where the page keeps a new output of its own.
     const zelk::OutputModuleList::Rescan scan =
-        modules.rescan(rootDir(), od, name(), rescanSkips(od, refetch.fileSet()));
+        modules.rescan(rootDir(), od, name(), rescanSkips(od, session().missing().fileSet()));
     // Gone, or passed to another plug-in: the open one becomes none. A new
     // output of the page has no file there yet.
     for (cOutputFile *record : scan.vanished + scan.disowned) {
@@ -254,7 +254,7 @@ cOutputFile *logvault::createFile(const QString &displayName, ModuleContent &wri
     // those of new outputs not applied yet (this page's or the other
     // output page's) are kept back.
     QSet<int> taken = reservedOutputNumbers(od);
-    for (const QString &path : refetch.filesIn(od))
+    for (const QString &path : session().missing().filesIn(od))
         taken.insert(zelk::outputNumberOfPath(path));
     const int number = modules.allocateNumber(rootDir(), od, taken);
     if (number <= 0) {

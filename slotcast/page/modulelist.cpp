@@ -80,7 +80,7 @@ QStringList slotcast::listLockList() const
 {
     QStringList list;
     for (const QLatin1String file : {kDeviceTypesList, kInstancesList}) {
-        if (transfers.isHeld(file))
+        if (transfers().isHeld(file))
             list << file;
     }
     return list;
@@ -194,7 +194,7 @@ void slotcast::refreshFileList()
     // working copy has; nor is one the page deleted, or a working copy's
     // file where the page keeps a new output of its own.
     const zelk::OutputModuleList::Rescan scan =
-        modules.rescan(rootDir(), od, name(), rescanSkips(od, refetch.fileSet()));
+        modules.rescan(rootDir(), od, name(), rescanSkips(od, session().missing().fileSet()));
     // One sort of the list at the end, not one per changed row.
     const bool sorting = fileList->isSortingEnabled();
     fileList->setSortingEnabled(false);
@@ -300,7 +300,7 @@ cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content
     // those of new outputs not applied yet (this page's or the other
     // output page's) are kept back.
     QSet<int> taken = reservedOutputNumbers(od);
-    for (const QString &path : refetch.filesIn(od))
+    for (const QString &path : session().missing().filesIn(od))
         taken.insert(zelk::outputNumberOfPath(path));
     const int number = modules.allocateNumber(rootDir(), od, taken);
     if (number <= 0) {

@@ -1,7 +1,9 @@
-// The device-output page: construction, the host-called operations, the
-// system selection, navigation, the lock state and the dirty state.
+// The device-output page: construction, the host-called operations, what
+// its host session tells it, the system selection, navigation, the lock
+// state and the dirty state.
 
 #include "slotcast.h"
+#include "document.h"
 
 #include "slotcast/constants.h"
 #include "slotcast/logging.h"
@@ -11,6 +13,7 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
@@ -38,8 +41,7 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                                             "<p>Maps the processes of an alarm system to the slots of an "
                                             "infodriver device, one output module file per output.</p>"
                                             "<p>Part of the ZELK alarm configuration tools.</p>"),
-                       DockOrder::BrowserFirst),
-      refetch(transfers, refetchSender(), refetchReport())
+                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"))
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
@@ -94,6 +96,9 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
     connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
     connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
 
+    document = new Document(*this);
+    useDocument(document, sitepick);
+
     updateLockState();
 }
 
@@ -114,42 +119,50 @@ slotcast::~slotcast()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void slotcast::activate(bool shown)
+bool slotcast::saveOpenModule()
 {
-    if (!shown) {
-        if (currentFile)
-            saveFile(currentFile);
-        return;
-    }
-    send(QStringLiteral("dir"), zelk::kAlarmsDir);
-    const QString system = sitepick->getSystemName();
-    if (!system.isEmpty())
-        selectSystem(system);
-    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
-        if (transfers.isHeld(list))
-            continue;
-        transfers.takeRefused(list);
-        transfers.takeFailed(list);
-        askFile(QStringLiteral("checkoutFile"), list);
-    }
-    if (!devTypesSynced)
-        askDir(QStringLiteral("syncDirDownload"), kDeviceTypesDir);
+    return !currentFile || saveFile(currentFile);
 }
 
 void slotcast::closeEvent(QCloseEvent *event)
 {
     // Folders, then the two list files, then the description files; a lock
     // granted for a file that has not arrived yet goes back as well.
-    for (const QString &dir : transfers.lockedDirs())
-        send(QStringLiteral("unlock"), dir);
-    QStringList files = transfers.heldFiles() + transfers.grantedFiles();
-    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
-        if (files.removeAll(list))
-            send(QStringLiteral("unlock"), list);
-    }
-    for (const QString &file : std::as_const(files))
-        send(QStringLiteral("unlock"), file);
+    session().releaseLocks({kDeviceTypesList, kInstancesList});
     event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// What the session tells
+
+void slotcast::otherFolderDone(const QString &dir)
+{
+    if (dir != kDeviceTypesDir)
+        return;
+    // Every description file is as the repository has it now, there or
+    // not: a lock granted for one holds it.
+    devTypesSynced = true;
+    for (const QString &file : QStringList(transfers().grantedFiles())) {
+        if (Document::isUnderDeviceTypes(file))
+            session().fileKnown(file);
+    }
+    resolveKeptTemplates();
+    updateLockState();
+    exportsAfterLock();
+}
+
+void slotcast::showDownloadError(const config_plugin_reply &reply)
+{
+    zelk::prompt::information(this, QStringLiteral("Error"),
+                              QStringLiteral("Error:\n") + reply.error
+                                  + QStringLiteral("\nNew file may be generated automatically."));
+}
+
+void slotcast::lockCame(const QString &, bool isDir)
+{
+    updateLockState();
+    if (!isDir)
+        exportsAfterLock();
 }
 
 // ---------------------------------------------------------------------------
@@ -174,28 +187,15 @@ void slotcast::selectSystem(const QString &system)
         clearPage();
     }
     currentSystem = system;
-    const QString pd = zelk::processFilePath(system);
-    const QString od = zelk::outputsDirPath(system);
-    if (transfers.hasArrived(pd)) {
-        loadProcesses(rootDir() + QLatin1Char('/') + pd);
+    const SystemFiles there = requestSystem(system);
+    if (there.processesThere)
+        loadProcesses(rootDir() + QLatin1Char('/') + zelk::processFilePath(system));
+    if (!there.folderThere) {
+        clearModules();
     } else {
-        transfers.takeFailed(pd);
-        askFile(QStringLiteral("downloadFile"), pd);
-    }
-    // A folder whose lock was refused is checked out again.
-    if (transfers.takeRefused(od))
-        transfers.forgetDir(od);
-    if (transfers.isDirLoaded(od)) {
         setCurrentFile(nullptr);
         refreshFileList();
         selectFile(fileList->selectedItems().value(0));
-        // Files of the folder that did not arrive are asked for again.
-        refetch.requestAgain(od);
-    } else {
-        clearModules();
-        // The checkout reports anew which of its files do not arrive.
-        refetch.forgetDir(od);
-        askDir(QStringLiteral("checkoutDir"), od);
     }
     updateLockState();
 }
@@ -205,30 +205,25 @@ void slotcast::selectSystem(const QString &system)
 
 void slotcast::lockFile(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    if (transfers.isHeld(path)) {
+    if (transfers().isHeld(path)) {
         updateLockState();
         return;
     }
-    // Granted already, waiting for "config/devicetypes" to arrive.
-    if (transfers.grantedFiles().contains(path))
-        return;
-    transfers.takeRefused(path);
-    askFile(QStringLiteral("lock"), path);
+    // Unless granted already, waiting for "config/devicetypes" to arrive.
+    session().requestLock(path);
 }
 
 bool slotcast::isEditable() const
 {
     const QString od = zelk::outputsDirPath(currentSystem);
-    return !od.isEmpty() && transfers.isDirLocked(od) && transfers.isHeld(kDeviceTypesList)
-        && transfers.isHeld(kInstancesList);
+    return !od.isEmpty() && transfers().isDirLocked(od) && transfers().isHeld(kDeviceTypesList)
+        && transfers().isHeld(kInstancesList);
 }
 
 QStringList slotcast::lockedFileList() const
 {
     QStringList files;
-    for (const QString &file : transfers.heldFiles()) {
+    for (const QString &file : transfers().heldFiles()) {
         if (file.startsWith(QLatin1String("config/devicetypes/"), Qt::CaseInsensitive))
             files << file;
     }
@@ -239,7 +234,7 @@ void slotcast::updateLockState()
 {
     const bool editable = isEditable();
     const bool readable = isCurrentReadable();
-    const bool described = currentFile && transfers.isHeld(descriptionPath(currentFile->name()));
+    const bool described = currentFile && transfers().isHeld(descriptionPath(currentFile->name()));
     newAction->setEnabled(editable);
     duplicateAction->setEnabled(editable && currentFile && readable);
     deleteAction->setEnabled(editable && currentFile && described);
@@ -257,11 +252,7 @@ void slotcast::markDirty()
     if (!currentFile || loading)
         return;
     currentFile->setModified(1);
-    transfers.noteChange();
-    if (!dirty) {
-        dirty = true;
-        send(QStringLiteral("dirty"), QString());
-    }
+    emit document->changed();
 }
 
 // ---------------------------------------------------------------------------
@@ -278,8 +269,8 @@ void slotcast::navigateTo(const QString &, const QString &context)
     // completed and the process file was read (or did not come).
     const QString od = zelk::outputsDirPath(currentSystem);
     const QString pd = zelk::processFilePath(currentSystem);
-    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
-                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
+    if (holdNavigation(od.isEmpty() || !transfers().isDirLoaded(od)
+                           || (!transfers().hasArrived(pd) && !transfers().hasFailed(pd)),
                        context))
         return;
     const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);

@@ -1,10 +1,12 @@
 #include "outputmodulepage.h"
+#include "outputdocument.h"
 
-#include "sdk/reply_messages.h"
-
+#include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 #include "widgets/modulelistview.h"
 
@@ -22,12 +24,30 @@
 namespace zelk {
 
 OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                                   const QString &aboutText, DockOrder dockOrder)
+                                   const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix)
     : config_plugin_base(rootDir, name, reservedText),
       staging(name, name + QStringLiteral(" :")),
+      m_session(new HostSession(rootDir, TransferPolicy {0, 3, debugPrefix}, this)),
       m_about(aboutText),
       m_dockOrder(dockOrder)
 {
+    connect(m_session, &HostSession::command, this, &OutputModulePage::command);
+    connect(m_session, &HostSession::lockRefused, this, [this](const QString &, const config_plugin_reply &reply) {
+        reportLockRefused(this, reply);
+        updateLockState();
+    });
+    connect(m_session, &HostSession::uploadFailed, this,
+            [this](const QString &path, const QString &error) { reportUploadFailed(this, path, error); });
+    connect(m_session, &HostSession::folderNotUploaded, this,
+            [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); });
+    connect(m_session, &HostSession::fileArrived, this, [this](const QString &path) { fileCame(path); });
+    connect(m_session, &HostSession::folderFileArrived, this,
+            [this](const QString &dir, const QString &path) { folderFileCame(dir, path); });
+    connect(m_session, &HostSession::dirLoaded, this, [this](const QString &dir) { folderDone(dir); });
+    connect(m_session, &HostSession::downloadFailed, this,
+            [this](const QString &path, const config_plugin_reply &reply) { downloadFailed(path, reply); });
+    connect(m_session, &HostSession::lockGranted, this,
+            [this](const QString &path, bool isDir) { lockCame(path, isDir); });
 }
 
 OutputModulePage::~OutputModulePage()
@@ -63,26 +83,118 @@ QString OutputModulePage::about()
 
 bool OutputModulePage::isDirty()
 {
-    return dirty;
+    return m_session->isDirty();
+}
+
+void OutputModulePage::activate(bool shown)
+{
+    if (!shown) {
+        saveOpenModule();
+        return;
+    }
+    send(QStringLiteral("dir"), kAlarmsDir);
+    const QString system = m_selector ? m_selector->getSystemName() : QString();
+    if (!system.isEmpty())
+        selectSystem(system);
+    m_session->requestNeeds(QString());
+}
+
+void OutputModulePage::commandReply(config_plugin_reply *reply)
+{
+    if (reply)
+        m_session->commandReply(*reply);
+}
+
+void OutputModulePage::apply()
+{
+    m_session->apply();
+}
+
+// --- What the session tells ------------------------------------------------------
+
+void OutputModulePage::fileCame(const QString &path)
+{
+    if (path == processFilePath(currentSystem)) {
+        processFileArrived(path);
+        replayNavigation();
+    }
+    updateLockState();
+}
+
+void OutputModulePage::processFileArrived(const QString &path)
+{
+    pageDocument()->load(path);
+}
+
+void OutputModulePage::folderFileCame(const QString &dir, const QString &path)
+{
+    // Another system's files are read from the working copy when that
+    // system is chosen again.
+    if (dir == outputsDirPath(currentSystem))
+        pageDocument()->load(path);
+}
+
+void OutputModulePage::folderDone(const QString &dir)
+{
+    const QString od = outputsDirPath(currentSystem);
+    if (dir != od) {
+        otherFolderDone(dir);
+        return;
+    }
+    updateLockState();
+    if (!makeOutputsDir(od))
+        return;
+    // The folder's files are in the working copy by now, whether or not
+    // their own replies came first: a navigation waiting for the folder
+    // finds every output (files already read and unchanged are kept).
+    pageDocument()->load(od);
+    replayNavigation();
+}
+
+void OutputModulePage::otherFolderDone(const QString &) {}
+
+void OutputModulePage::downloadFailed(const QString &path, const config_plugin_reply &reply)
+{
+    // A file of the outputs folder that did not arrive is not listed as if
+    // it had; the session keeps the folder from going up without it.
+    if (cOutputFile *listed = outputpage::failedModule(modules, outputsDirPath(currentSystem), path, currentFile))
+        removeRecord(listed);
+    showDownloadError(reply);
+    // Without the process file a waiting navigation goes on without
+    // process rows.
+    if (path == processFilePath(currentSystem))
+        replayNavigation();
+    updateLockState();
+}
+
+void OutputModulePage::showDownloadError(const config_plugin_reply &reply)
+{
+    reportDownloadError(this, reply);
 }
 
 void OutputModulePage::send(const QString &word, const QString &arg)
 {
-    emit command(word, arg);
+    m_session->send(word, arg);
 }
 
-void OutputModulePage::askFile(const QString &word, const QString &path)
+OutputModulePage::SystemFiles OutputModulePage::requestSystem(const QString &system)
 {
-    if (!askedFiles.contains(path))
-        askedFiles << path;
-    send(word, path);
+    SystemFiles there;
+    there.processesThere = !m_session->request(OutputDocument::processFileRequest(system));
+    there.folderThere = !m_session->request(OutputDocument::outputsFolderRequest(system));
+    return there;
 }
 
-void OutputModulePage::askDir(const QString &word, const QString &path)
+void OutputModulePage::useDocument(PageDocument *document, CSitepick *selector)
 {
-    if (!askedDirs.contains(path))
-        askedDirs << path;
-    send(word, path);
+    m_session->setDocument(document);
+    m_selector = selector;
+    connect(m_session, &HostSession::systemNames, selector, &CSitepick::setSystemNames);
+}
+
+void OutputModulePage::lockCame(const QString &, bool)
+{
+    updateLockState();
 }
 
 QString OutputModulePage::heldModuleFile(const QString &path) const
@@ -208,16 +320,6 @@ bool OutputModulePage::commitOwnModules(const QString &dir, OutputModuleList &mo
         prompt::critical(this, QStringLiteral("Error"),
                          QStringLiteral("Error:\nThe file ") + path + QStringLiteral(" could not be removed."));
     return applied.complete();
-}
-
-FolderRefetch::Send OutputModulePage::refetchSender()
-{
-    return [this](const QString &word, const QString &path) { send(word, path); };
-}
-
-FolderRefetch::Report OutputModulePage::refetchReport()
-{
-    return [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); };
 }
 
 bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
@@ -379,6 +481,15 @@ void takeDelivery(ModuleListView *list, OutputModuleList &modules, const QString
         list->addModuleRow(record->name(), record->path());
         return;
     }
+}
+
+cOutputFile *failedModule(const OutputModuleList &modules, const QString &dir, const QString &path,
+                          const cOutputFile *current)
+{
+    if (replyFolderOfFile({dir}, path).isEmpty())
+        return nullptr;
+    cOutputFile *listed = modules.ofPath(path);
+    return listed == current ? nullptr : listed;
 }
 
 bool removeModuleFile(QWidget *parent, const QString &rootDir, cOutputFile *file)

@@ -7,10 +7,14 @@
 // that carry the four module actions, the rename of the open module
 // through its row, and the boxes for a module file that cannot be removed
 // and an outputs folder that cannot be made. Each page keeps its own
-// texts, slots and the steps that follow (titles, locks, exports).
+// texts, slots and the steps that follow (titles, locks, exports). The
+// host protocol is the page's zelk::HostSession
+// (config_alarm_utilities/hostsession.h): this frame hands it every reply,
+// forwards its commands and shows the boxes every output page shows for
+// its refused locks and failed uploads.
 
 #include "sdk/config_plugin_base.h"
-#include "config_alarm_utilities/folderrefetch.h"
+#include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/modulestaging.h"
 
@@ -45,9 +49,10 @@ public:
     // Which of the page's two windows dockWindows() lists first.
     enum class DockOrder { ToolBarFirst, BrowserFirst };
 
-    // `aboutText` is the whole text about() gives.
+    // `aboutText` is the whole text about() gives; `debugPrefix` opens
+    // the session's debug lines ("slotcast::").
     OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                     const QString &aboutText, DockOrder dockOrder);
+                     const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix);
     ~OutputModulePage() override;
 
     Q_DISABLE_COPY_MOVE(OutputModulePage)
@@ -56,6 +61,16 @@ public:
     // (each while it exists).
     QDockWindowList dockWindows() override;
     QPopupMenuList popupMenus() override;
+    // Shown: asks for the system list, chooses the selector's system
+    // again and asks for what the document needs whatever the system.
+    // Hidden: the open module is saved.
+    void activate(bool shown) override;
+    // Every reply goes to the session.
+    void commandReply(config_plugin_reply *reply) override;
+
+    // Enables the actions and the editor page by the locks held; the
+    // session's lock replies call it.
+    virtual void updateLockState() = 0;
 
 signals:
     void command(QString op, QString arg);
@@ -63,6 +78,8 @@ signals:
 public slots:
     QString about() override;
     bool isDirty() override;
+    // The session writes the document and uploads what it holds.
+    void apply() override;
 
 public:
     // For tests and the host's scripts: the absolute path of the file the
@@ -73,15 +90,55 @@ public:
 
 protected:
     void send(const QString &word, const QString &arg);
-    // Sends a command for a file or a folder and notes that the page asked
-    // for it: only replies for what was asked are taken.
-    void askFile(const QString &word, const QString &path);
-    void askDir(const QString &word, const QString &path);
+    // The page's session with the host, and its books.
+    zelk::HostSession &session() { return *m_session; }
+    const zelk::HostSession &session() const { return *m_session; }
+    const zelk::TransferLedger &transfers() const { return m_session->ledger(); }
+    // Asks for what the chosen system needs and is not there yet: its
+    // process file and its outputs folder (the host answers later). Says
+    // which were there already: the page shows them from the working
+    // copy.
+    struct SystemFiles
+    {
+        bool processesThere = false;
+        bool folderThere = false;
+    };
+    SystemFiles requestSystem(const QString &system);
 
-    // What the page's zelk::FolderRefetch sends (through send) and shows
-    // (the "Error" box of a folder not uploaded).
-    FolderRefetch::Send refetchSender();
-    FolderRefetch::Report refetchReport();
+    // The page's document (what Apply writes and uploads); the system
+    // names the host lists go to the page's selector.
+    void useDocument(PageDocument *document, CSitepick *selector);
+
+    // --- The page's own steps, which the frame and the document call -------
+    // Chooses the alarm system (the selector's, again at activate).
+    virtual void selectSystem(const QString &system) = 0;
+    // Writes the open module when it is modified; false when it could not
+    // be written (the user was told). Hidden, the page saves it; Apply
+    // saves it through the document.
+    virtual bool saveOpenModule() = 0;
+    // Reads the process definition file at the absolute path into the rows.
+    virtual bool loadProcesses(const QString &path) = 0;
+    // A module file of the current outputs folder arrived (the host's
+    // spelling of its path).
+    virtual void fileArrived(const QString &path) = 0;
+    // Lists the current outputs folder again from the working copy.
+    virtual void refreshFileList() = 0;
+    // Drops a module's record and row.
+    virtual void removeRecord(cOutputFile *file) = 0;
+
+    // --- What the session tells, where the pages differ ---------------------
+    // The current system's process file arrived: read (the page may say
+    // more first).
+    virtual void processFileArrived(const QString &path);
+    // An asked folder other than the current outputs folder completed.
+    virtual void otherFolderDone(const QString &dir);
+    // The box of a download that failed.
+    virtual void showDownloadError(const config_plugin_reply &reply);
+    // A lock was granted (the locks held decide what is enabled).
+    virtual void lockCame(const QString &path, bool isDir);
+
+    // The document the session drives.
+    PageDocument *pageDocument() const { return m_session->document(); }
 
     // A navigation that must wait (`waiting`: the page's files have not
     // all come) is kept for replayNavigation and true is returned: the
@@ -144,25 +201,35 @@ protected:
     void setEditor(QWidget *editor);
     void resizeEvent(QResizeEvent *event) override;
 
-    // Set by the page: unapplied changes since the last apply.
-    bool dirty = false;
     QPointer<QDockWidget> dockWindow;
     QPointer<QMenu> popupMenu;
     QPointer<QToolBar> toolBar;
-    // Paths the page asked for: files (download, checkout, lock) and
-    // folders (checkout, sync).
-    QStringList askedFiles;
-    QStringList askedDirs;
     // A navigation that waits for the page's files, and its context.
     bool navigationPending = false;
     QString pendingNavigation;
 
+    // The alarm system whose files the page holds (empty: none), its open
+    // module (null: none) and its module records.
+    QString currentSystem;
+    cOutputFile *currentFile = nullptr;
+    OutputModuleList modules;
+
     ModuleStaging staging;
 
 private:
+    friend class OutputDocument;
+
+    // The session's replies the two pages take alike.
+    void fileCame(const QString &path);
+    void folderFileCame(const QString &dir, const QString &path);
+    void folderDone(const QString &dir);
+    void downloadFailed(const QString &path, const config_plugin_reply &reply);
+
+    zelk::HostSession *m_session = nullptr;
     QString m_about;
     DockOrder m_dockOrder;
     QPointer<QWidget> m_editor;
+    QPointer<CSitepick> m_selector;
 };
 
 namespace outputpage {
@@ -217,6 +284,13 @@ bool renameOpenModule(QWidget *parent, ModuleListView *list, OutputModuleList &m
 // handed to `dropRecord` (the page's own removal).
 void takeDelivery(ModuleListView *list, OutputModuleList &modules, const QString &rootDir, const QString &path,
                   const QString &owner, cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord);
+
+// The record listed for `path`, a file of the outputs folder `dir` whose
+// download failed, that the page drops: a copy left in the working copy
+// from before is not the repository's file. Null when none is listed, or
+// it is the open module `current`.
+cOutputFile *failedModule(const OutputModuleList &modules, const QString &dir, const QString &path,
+                          const cOutputFile *current);
 
 // Removes the module's file from the working copy; false after an "Error"
 // box when it cannot be removed.
