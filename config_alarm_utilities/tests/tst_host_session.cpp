@@ -193,6 +193,7 @@ private slots:
     void changeSentAtOnce();
     void unaskedReportedByPolicy_data();
     void unaskedReportedByPolicy();
+    void readOnlyNoticeOncePerPath();
 };
 
 // What the page holds after a checkout of a file and of a folder, and the
@@ -800,6 +801,20 @@ void tst_HostSession::unaskedReportedByPolicy()
     quiet.session.askDir("syncDirDownload", kSynced);
     quiet.play({reply});
     QVERIFY(quiet.events.isEmpty());
+}
+
+// A page tells the user once per path that changes to it are not saved,
+// however often it tries to write it, also after the path's lock came.
+void tst_HostSession::readOnlyNoticeOncePerPath()
+{
+    Rig rig;
+    rig.checkOut();
+    QVERIFY(rig.session.firstReadOnlyNotice(kDir));
+    QVERIFY(!rig.session.firstReadOnlyNotice(kDir));
+    QVERIFY(rig.session.firstReadOnlyNotice(kFile));
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile});
+    QVERIFY(!rig.session.firstReadOnlyNotice(kFile));
+    QVERIFY(rig.commands.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_HostSession)
