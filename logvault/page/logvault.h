@@ -120,19 +120,17 @@ public slots:
     void pasteOptions();
     void copyToClipBoard();
     void setSelectedProcs();
-    void markDirty();
-    void menuDeleteFile();
-    void menuDuplicateFile();
-    void menuRename();
-    void menuNewFile();
+    void menuDeleteFile() override;
+    void menuDuplicateFile() override;
+    void menuRename() override;
+    void menuNewFile() override;
     void EditProcess();
-    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
-    void selectFile(QTreeWidgetItem *item);
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
+    void selectFile(QTreeWidgetItem *item) override;
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void procSelection();
     // Writes a debug line; the frame's apply does the rest.
     void apply() override;
-    void selectSystem(const QString &system) override;
     void filterChange();
     void templateProcess();
 
@@ -142,6 +140,7 @@ protected:
 private:
     // --- What the frame and the session ask of the page (logvault.cpp) ------
     bool saveOpenModule() override;
+    void showOutputs(bool there) override;
     // Writes a debug line, then reads it.
     void processFileArrived(const QString &path) override;
     // Whether the current system's outputs folder is locked and loaded.
@@ -150,7 +149,6 @@ private:
     void updateLockState() override;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
-    void fileArrived(const QString &path) override;
     void refreshFileList() override;
     cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
@@ -160,7 +158,7 @@ private:
     // The page without a file: no records, empty fields and log columns.
     void clearFile();
     // The page without a system: no modules, no rows, no file.
-    void clearPage();
+    void clearPage() override;
     // Writes a new module file numbered from the outputs folder with
     // `content` under `displayName` (the entry name when empty) and lists
     // it; null (after a box) when no number is free or it cannot be
@@ -168,7 +166,7 @@ private:
     cOutputFile *createFile(const QString &displayName, ModuleContent &content);
     // Saves the current file before the page lets it go; false when it
     // could not be written (the step must not happen).
-    bool saveCurrent();
+    bool saveCurrent() override;
 
     // --- The process list (processlist.cpp) ----------------------------------
     // The selected rows of the process list, in the list's order, and
@@ -183,18 +181,11 @@ private:
 
     // --- Members (the design's, in its order) ----------------------------------
     ProcessCatalog catalog;          // the known-process set and the rows
-    bool loading = true;
     int loadDepth = 0;               // selections in progress
     cProcess *currentProcess = nullptr;
     QString processesOf;             // the proc_def.cfg the rows came from
-    CSitepick *sitepick = nullptr;
     zelk::OutputDbFlag dbFlag;
-    QPointer<zelk::ModuleListView> fileList;
     dialog *page = nullptr;
-    QAction *newAction = nullptr;
-    QAction *duplicateAction = nullptr;
-    QAction *deleteAction = nullptr;
-    QAction *renameAction = nullptr;
     // The open file as read: its connections, the process records and the
     // lines the page keeps without showing them.
     ModuleContent content;

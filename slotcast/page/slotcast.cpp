@@ -41,80 +41,27 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                                             "<p>Maps the processes of an alarm system to the slots of an "
                                             "infodriver device, one output module file per output.</p>"
                                             "<p>Part of the ZELK alarm configuration tools.</p>"),
-                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"))
+                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"), lcSlotcast)
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
     page->setObjectName(QStringLiteral("dialog"));
     setEditor(page);
 
-    // The browser dock: one tab holding the selector above the file list.
-    // The host places and owns it once it has it; until then the page does.
-    const zelk::outputpage::Browser browser =
-        zelk::outputpage::makeBrowser(name + docks::kBrowser, QStringLiteral("ZELK Output"));
-    dockWindow = browser.dock;
-    sitepick = browser.sitepick;
-    fileList = browser.fileList;
-    zelk::restoreListViewState(fileList, settings::kFileList);
+    buildWindows({QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"),
+                  QKeySequence(Qt::Key_Delete), settings::kFileList});
 
-    const zelk::outputpage::Bars bars = zelk::outputpage::makeBars(
-        QStringLiteral("&ZELK Output"), name + docks::kToolBar, QStringLiteral("ZELK Output"));
-    popupMenu = bars.menu;
-    toolBar = bars.toolBar;
-    auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
-                                    const QKeySequence &key, const char *objectName, void (slotcast::*slot)()) {
-        QAction *action =
-            zelk::outputpage::addModuleAction(this, bars, zelk::glyphIcon(icon), text, menuText, key, objectName);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    newAction = makeAction(QStringLiteral("New ZELK Output"), QStringLiteral("&New ZELK Output"),
-                           "filenew", QKeySequence(Qt::CTRL | Qt::Key_N), "new",
-                           &slotcast::menuNewFile);
-    deleteAction = makeAction(QStringLiteral("Delete ZELK Output"),
-                              QStringLiteral("&Delete ZELK Output"), "filedelete",
-                              QKeySequence(Qt::Key_Delete), "delete", &slotcast::menuDeleteFile);
-    duplicateAction = makeAction(QStringLiteral("Duplicate Output"),
-                                 QStringLiteral("&Copy ZELK Output"), "duplicate",
-                                 QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
-                                 &slotcast::menuDuplicateFile);
-    renameAction = makeAction(QStringLiteral("Rename ZELK Output"),
-                              QStringLiteral("&Rename ZELK Output"), "filenew", QKeySequence(),
-                              "rename", &slotcast::menuRename);
-    // The bare Delete key deletes a module file only while the file list
-    // has the focus: elsewhere (a slot being typed) it deletes text.
-    deleteAction->setShortcutContext(Qt::WidgetShortcut);
-    fileList->addAction(deleteAction);
-
-    connect(fileList, &zelk::ModuleListView::contextMenuRequested, this,
-            &slotcast::fileListContextMenu);
-    connect(fileList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { selectFile(fileList->selectedItems().value(0)); });
-    connect(fileList, &zelk::ModuleListView::itemRenamed, this, &slotcast::renameModule);
-    connect(sitepick, &CSitepick::sysChanged, this, &slotcast::selectSystem);
     connect(page, &dialog::itemsChanged, this, &slotcast::markDirty);
     connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
     connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
 
     document = new Document(*this);
-    useDocument(document, sitepick);
+    useDocument(document);
 
     updateLockState();
 }
 
-slotcast::~slotcast()
-{
-    if (fileList) {
-        zelk::saveListViewState(fileList, settings::kFileList);
-        fileList->disconnect(this);
-        const QSignalBlocker blocker(fileList);
-        fileList->clear();
-    }
-    if (sitepick)
-        sitepick->disconnect(this);
-    currentFile = nullptr;
-    modules.clear();
-}
+slotcast::~slotcast() = default;
 
 // ---------------------------------------------------------------------------
 // Host-called operations
@@ -168,36 +115,15 @@ void slotcast::lockCame(const QString &, bool isDir)
 // ---------------------------------------------------------------------------
 // The alarm system
 
-void slotcast::selectSystem(const QString &system)
+void slotcast::showOutputs(bool there)
 {
-    if (currentFile && !saveCurrent()) {
-        qCDebug(lcSlotcast, "slotcast::selectSystem - the open file could not be saved; staying on %s",
-                qUtf8Printable(currentSystem));
-        return;
-    }
-    if (!zelk::isValidSystemName(system)) {
-        if (!system.isEmpty())
-            qCDebug(lcSlotcast, "slotcast::selectSystem - not a system name: %s", qUtf8Printable(system));
-        currentSystem.clear();
-        clearPage();
-        updateLockState();
-        return;
-    }
-    if (system != currentSystem) {
-        clearPage();
-    }
-    currentSystem = system;
-    const SystemFiles there = requestSystem(system);
-    if (there.processesThere)
-        loadProcesses(rootDir() + QLatin1Char('/') + zelk::processFilePath(system));
-    if (!there.folderThere) {
+    if (!there) {
         clearModules();
-    } else {
-        setCurrentFile(nullptr);
-        refreshFileList();
-        selectFile(fileList->selectedItems().value(0));
+        return;
     }
-    updateLockState();
+    setCurrentFile(nullptr);
+    refreshFileList();
+    selectFile(fileList->selectedItems().value(0));
 }
 
 // ---------------------------------------------------------------------------
@@ -245,43 +171,21 @@ void slotcast::updateLockState()
 }
 
 // ---------------------------------------------------------------------------
-// Dirty state
-
-void slotcast::markDirty()
-{
-    if (!currentFile || loading)
-        return;
-    currentFile->setModified(1);
-    emit document->changed();
-}
-
-// ---------------------------------------------------------------------------
 // Navigation
 
 void slotcast::navigateTo(const QString &, const QString &context)
 {
     if (!page)
         return;
-    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList parts = navigationParts(context);
     if (parts.isEmpty())
         return;
-    // The output and its process are looked for once the outputs folder
-    // completed and the process file was read (or did not come).
-    const QString od = zelk::outputsDirPath(currentSystem);
-    const QString pd = zelk::processFilePath(currentSystem);
-    if (holdNavigation(od.isEmpty() || !transfers().isDirLoaded(od)
-                           || (!transfers().hasArrived(pd) && !transfers().hasFailed(pd)),
-                       context))
+    QTreeWidgetItem *found = moduleRowNamed(parts.first());
+    if (!found)
         return;
-    const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
-    if (found.isEmpty()) {
-        zelk::prompt::information(this, QStringLiteral("File"),
-                                  QStringLiteral("File: ") + parts.first() + QStringLiteral(" - File not found"));
-        return;
-    }
     fileList->clearSelection();
-    found.first()->setSelected(true);
-    fileList->setCurrentItem(found.first());
+    found->setSelected(true);
+    fileList->setCurrentItem(found);
     // The file may not have become current (its predecessor could not be
     // saved): then there is no process of it to show.
     if (!currentFile || currentFile->name() != parts.first())

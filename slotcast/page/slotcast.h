@@ -140,17 +140,15 @@ public slots:
     void dummy();
     void applyTemplates();
     void manageTemplate();
-    void markDirty();
-    void menuDeleteFile();
-    void menuDuplicateFile();
-    void menuRename();
-    void menuNewFile();
+    void menuDeleteFile() override;
+    void menuDuplicateFile() override;
+    void menuRename() override;
+    void menuNewFile() override;
     void EditProcess();
-    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
-    void selectFile(QTreeWidgetItem *item);
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
+    void selectFile(QTreeWidgetItem *item) override;
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void dummy1();
-    void selectSystem(const QString &system) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -160,6 +158,7 @@ private:
 
     // --- What the frame and the session ask of the page (slotcast.cpp) ------
     bool saveOpenModule() override;
+    void showOutputs(bool there) override;
     // "config/devicetypes" synchronised: every description file is known.
     void otherFolderDone(const QString &dir) override;
     // The box adds that a new file may be made.
@@ -170,7 +169,6 @@ private:
     bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
-    void fileArrived(const QString &path) override;
     void refreshFileList() override;
     // A new record of the plug-in's file at path (full: its local path),
     // appended with its row.
@@ -184,7 +182,7 @@ private:
     void setCurrentFile(cOutputFile *file);
     void clearModules();
     // The page without a system's files: empty lists, empty rows, disabled.
-    void clearPage();
+    void clearPage() override;
     // "<h1>Alarms ZELK Output - " + name + "</h1>", the name escaped.
     void showTitle(const QString &name);
     // A record numbered `number` in the current outputs folder, written at
@@ -215,7 +213,7 @@ private:
     bool processesRead() const;
     // Saves the current file before the page lets it go; false when it
     // could not be written (the step must not happen).
-    bool saveCurrent();
+    bool saveCurrent() override;
     // The device-model export of a written file: noted, with what it
     // writes, and run by apply (the device-model files are shared with
     // other pages: unapplied changes stay out of them).
@@ -249,16 +247,9 @@ private:
     // --- Members (the design's, in its order) ----------------------------------
     bool devTypesSynced = false;
     QStringList processNames;
-    bool loading = true;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
-    CSitepick *sitepick = nullptr;
     zelk::OutputDbFlag dbFlag;
-    QPointer<zelk::ModuleListView> fileList;
-    QAction *newAction = nullptr;
-    QAction *duplicateAction = nullptr;
-    QAction *deleteAction = nullptr;
-    QAction *renameAction = nullptr;
     dialog *page = nullptr;
     // The slot templates of the current file, by name, and the templates
     // kept as their module file lines.

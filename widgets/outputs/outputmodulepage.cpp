@@ -8,6 +8,8 @@
 #include "sdk/reply_messages.h"
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
+#include "platform/glyphbank/glyph_icon.h"
+#include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
 
 #include <QAction>
@@ -24,12 +26,14 @@
 namespace zelk {
 
 OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                                   const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix)
+                                   const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix,
+                                   Category category)
     : config_plugin_base(rootDir, name, reservedText),
       staging(name, name + QStringLiteral(" :")),
       m_session(new HostSession(rootDir, TransferPolicy {0, 3, debugPrefix}, this)),
       m_about(aboutText),
-      m_dockOrder(dockOrder)
+      m_dockOrder(dockOrder),
+      m_category(category)
 {
     connect(m_session, &HostSession::command, this, &OutputModulePage::command);
     connect(m_session, &HostSession::lockRefused, this, [this](const QString &, const config_plugin_reply &reply) {
@@ -52,6 +56,16 @@ OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, 
 
 OutputModulePage::~OutputModulePage()
 {
+    if (fileList) {
+        saveListViewState(fileList, m_listSettings);
+        fileList->disconnect(this);
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    if (sitepick)
+        sitepick->disconnect(this);
+    currentFile = nullptr;
+    modules.clear();
     delete popupMenu.data();
     delete toolBar.data();
     delete dockWindow.data();
@@ -93,7 +107,7 @@ void OutputModulePage::activate(bool shown)
         return;
     }
     send(QStringLiteral("dir"), kAlarmsDir);
-    const QString system = m_selector ? m_selector->getSystemName() : QString();
+    const QString system = sitepick ? sitepick->getSystemName() : QString();
     if (!system.isEmpty())
         selectSystem(system);
     m_session->requestNeeds(QString());
@@ -185,11 +199,97 @@ OutputModulePage::SystemFiles OutputModulePage::requestSystem(const QString &sys
     return there;
 }
 
-void OutputModulePage::useDocument(PageDocument *document, CSitepick *selector)
+void OutputModulePage::useDocument(PageDocument *document)
 {
     m_session->setDocument(document);
-    m_selector = selector;
-    connect(m_session, &HostSession::systemNames, selector, &CSitepick::setSystemNames);
+}
+
+void OutputModulePage::buildWindows(const Windows &windows)
+{
+    // The browser dock: one tab holding the selector above the file list.
+    // The host places and owns it once it has it; until then the page does.
+    const outputpage::Browser browser =
+        outputpage::makeBrowser(name() + QStringLiteral("/browser"), windows.browserTitle);
+    dockWindow = browser.dock;
+    sitepick = browser.sitepick;
+    fileList = browser.fileList;
+    if (windows.setUpList)
+        windows.setUpList(fileList);
+    m_listSettings = windows.listSettings;
+    restoreListViewState(fileList, m_listSettings);
+
+    const outputpage::Bars bars = outputpage::makeBars(QLatin1Char('&') + windows.browserTitle,
+                                                       name() + QLatin1Char('/') + windows.toolBarTitle,
+                                                       windows.toolBarTitle);
+    popupMenu = bars.menu;
+    toolBar = bars.toolBar;
+    const QString noun = QLatin1Char(' ') + windows.noun;
+    auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
+                                    const QKeySequence &key, const char *objectName,
+                                    void (OutputModulePage::*slot)()) {
+        QAction *action =
+            outputpage::addModuleAction(this, bars, glyphIcon(icon), text, menuText, key, objectName);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    newAction = makeAction(QStringLiteral("New") + noun, QStringLiteral("&New") + noun, "filenew",
+                           QKeySequence(Qt::CTRL | Qt::Key_N), "new", &OutputModulePage::menuNewFile);
+    deleteAction = makeAction(QStringLiteral("Delete") + noun, QStringLiteral("&Delete") + noun, "filedelete",
+                              windows.deleteKey, "delete", &OutputModulePage::menuDeleteFile);
+    duplicateAction = makeAction(QStringLiteral("Duplicate Output"), QStringLiteral("&Copy") + noun, "duplicate",
+                                 QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
+                                 &OutputModulePage::menuDuplicateFile);
+    renameAction = makeAction(QStringLiteral("Rename") + noun, QStringLiteral("&Rename") + noun, "filenew",
+                              QKeySequence(), "rename", &OutputModulePage::menuRename);
+    // Delete acts on a module file only while the file list has the focus:
+    // elsewhere its key edits text.
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    fileList->addAction(deleteAction);
+
+    connect(fileList, &ModuleListView::contextMenuRequested, this, &OutputModulePage::fileListContextMenu);
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { selectFile(fileList->selectedItems().value(0)); });
+    connect(fileList, &ModuleListView::itemRenamed, this, &OutputModulePage::renameModule);
+    connect(sitepick, &CSitepick::sysChanged, this, &OutputModulePage::selectSystem);
+    connect(m_session, &HostSession::systemNames, sitepick, &CSitepick::setSystemNames);
+}
+
+void OutputModulePage::markDirty()
+{
+    if (!currentFile || loading)
+        return;
+    currentFile->setModified(1);
+    emit pageDocument()->changed();
+}
+
+void OutputModulePage::selectSystem(const QString &system)
+{
+    const QString prefix = m_session->ledger().policy().debugPrefix;
+    if (currentFile && !saveCurrent()) {
+        qCDebug(m_category, "%sselectSystem - the open file could not be saved; staying on %s",
+                qUtf8Printable(prefix), qUtf8Printable(currentSystem));
+        return;
+    }
+    if (!isValidSystemName(system)) {
+        // No system (the selector dropped it) or a name that cannot be a
+        // folder: nothing is asked for.
+        if (!system.isEmpty())
+            qCDebug(m_category, "%sselectSystem - not a system name: %s", qUtf8Printable(prefix),
+                    qUtf8Printable(system));
+        currentSystem.clear();
+        clearPage();
+        updateLockState();
+        return;
+    }
+    if (system != currentSystem)
+        clearPage();
+    currentSystem = system;
+    const SystemFiles there = requestSystem(system);
+    if (there.processesThere)
+        loadProcesses(rootDir() + QLatin1Char('/') + processFilePath(system));
+    showOutputs(there.folderThere);
+    updateLockState();
 }
 
 void OutputModulePage::lockCame(const QString &, bool)
@@ -305,6 +405,74 @@ QSet<int> OutputModulePage::reservedOutputNumbers(const QString &dir)
     return ModuleStaging::reservedNumbers(dir, outputNumberOfPath);
 }
 
+OutputModuleList::Rescan OutputModulePage::rescanOutputs(const QString &dir)
+{
+    return modules.rescan(rootDir(), dir, name(), rescanSkips(dir, m_session->missing().fileSet()));
+}
+
+int OutputModulePage::freeOutputNumber(const QString &dir)
+{
+    QSet<int> taken = reservedOutputNumbers(dir);
+    for (const QString &path : m_session->missing().filesIn(dir))
+        taken.insert(outputNumberOfPath(path));
+    return modules.allocateNumber(rootDir(), dir, taken);
+}
+
+cOutputFile *OutputModulePage::createModule(
+    Box noNumber, const QString &caption,
+    const std::function<bool(const QString &full, const QString &entry, QString *error)> &write,
+    const std::function<void(const QString &path, const QString &error)> &writeFailed,
+    const std::function<cOutputFile *(const QString &path, const QString &entry, const QString &full)> &list)
+{
+    const QString od = outputsDirPath(currentSystem);
+    if (od.isEmpty() || !makeOutputsDir(od))
+        return nullptr;
+    const int number = freeOutputNumber(od);
+    if (number <= 0) {
+        noNumber(this, caption,
+                 QStringLiteral("No output module number is free in ") + od + QStringLiteral(": nothing was written."));
+        return nullptr;
+    }
+    const QString entry = outputEntryName(number);
+    const QString path = od + QLatin1Char('/') + entry;
+    QString error;
+    const QString full = ownModuleFile(path, &error);
+    if (full.isEmpty() || !write(full, entry, &error)) {
+        writeFailed(path, error);
+        return nullptr;
+    }
+    noteOwnModule(path, FileStamp());
+    cOutputFile *record = list(path, entry, full);
+    // No file of it in the working copy yet.
+    record->setStamp(FileStamp());
+    return record;
+}
+
+bool OutputModulePage::deleteOpenModule()
+{
+    if (!currentFile || !deleteAction->isEnabled())
+        return false;
+    // The working copy's file goes at Apply.
+    deleteOwnModule(currentFile->path());
+    markDirty();
+    return true;
+}
+
+void OutputModulePage::clearModuleList()
+{
+    if (fileList) {
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    modules.clear();
+}
+
+void OutputModulePage::fileArrived(const QString &path)
+{
+    outputpage::takeDelivery(fileList, modules, rootDir(), path, name(), currentFile,
+                             [this](cOutputFile *record) { removeRecord(record); });
+}
+
 bool OutputModulePage::commitOwnModules(const QString &dir, OutputModuleList &modules)
 {
     const ModuleStaging::Applied applied = staging.commit(rootDir(), dir);
@@ -332,6 +500,31 @@ bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
     navigationPending = false;
     pendingNavigation.clear();
     return false;
+}
+
+QStringList OutputModulePage::navigationParts(const QString &context)
+{
+    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    const QString od = outputsDirPath(currentSystem);
+    const QString pd = processFilePath(currentSystem);
+    const TransferLedger &books = m_session->ledger();
+    if (holdNavigation(od.isEmpty() || !books.isDirLoaded(od) || (!books.hasArrived(pd) && !books.hasFailed(pd)),
+                       context))
+        return {};
+    return parts;
+}
+
+QTreeWidgetItem *OutputModulePage::moduleRowNamed(const QString &name)
+{
+    const QList<QTreeWidgetItem *> found = fileList->findItems(name, Qt::MatchExactly, 0);
+    if (found.isEmpty()) {
+        prompt::information(this, QStringLiteral("File"),
+                            QStringLiteral("File: ") + name + QStringLiteral(" - File not found"));
+        return nullptr;
+    }
+    return found.first();
 }
 
 void OutputModulePage::replayNavigation()

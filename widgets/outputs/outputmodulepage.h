@@ -18,6 +18,7 @@
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/modulestaging.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,8 @@
 class CSitepick;
 class QAction;
 class QDockWidget;
-class QIcon;
-class QKeySequence;
+class QLoggingCategory;
+class QPoint;
 class QMenu;
 class QToolBar;
 class QTreeWidgetItem;
@@ -50,9 +51,11 @@ public:
     enum class DockOrder { ToolBarFirst, BrowserFirst };
 
     // `aboutText` is the whole text about() gives; `debugPrefix` opens
-    // the session's debug lines ("slotcast::").
+    // the page's and its session's debug lines ("slotcast::"), written
+    // under the page's `category`.
+    using Category = const QLoggingCategory &(*)();
     OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                     const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix);
+                     const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix, Category category);
     ~OutputModulePage() override;
 
     Q_DISABLE_COPY_MOVE(OutputModulePage)
@@ -80,6 +83,23 @@ public slots:
     bool isDirty() override;
     // The session writes the document and uploads what it holds.
     void apply() override;
+    // Chooses the alarm system (the selector's, and again at activate):
+    // the open module saved first (the page stays when it cannot be), the
+    // page cleared for another or no system, then what the system needs
+    // asked for; what is there already is shown from the working copy.
+    void selectSystem(const QString &system);
+    // A change of the user to the open module (none while the page loads
+    // it): the module is modified and the document changed.
+    void markDirty();
+
+    // The page's slots the frame's windows connect.
+    virtual void menuNewFile() = 0;
+    virtual void menuDeleteFile() = 0;
+    virtual void menuDuplicateFile() = 0;
+    virtual void menuRename() = 0;
+    virtual void selectFile(QTreeWidgetItem *item) = 0;
+    virtual void renameModule(QTreeWidgetItem *item, int column, const QString &text) = 0;
+    virtual void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) = 0;
 
 public:
     // For tests and the host's scripts: the absolute path of the file the
@@ -105,13 +125,44 @@ protected:
     };
     SystemFiles requestSystem(const QString &system);
 
-    // The page's document (what Apply writes and uploads); the system
-    // names the host lists go to the page's selector.
-    void useDocument(PageDocument *document, CSitepick *selector);
+    // The page's document (what Apply writes and uploads).
+    void useDocument(PageDocument *document);
+
+    // --- The page's windows ------------------------------------------------------
+    // The texts of the page's windows. The browser dock is named after the
+    // page (its name + "/browser"), the tool bar too (+ "/" + its title),
+    // and the menu "&" + the browser's title. The module actions are named
+    // by `noun`: "New", "Delete", "Rename" + noun as icon text and tool
+    // tip, "&New", "&Delete", "&Copy", "&Rename" + noun in the menu;
+    // Copy's tip is "Duplicate Output". Their keys: Ctrl+N, `deleteKey`,
+    // Ctrl+D, none.
+    struct Windows
+    {
+        QString browserTitle;
+        QString toolBarTitle;
+        QString noun;
+        QKeySequence deleteKey;
+        QString listSettings;   // where the file list's column widths are kept
+        // The page's own settings of the file list, before its widths are
+        // restored.
+        std::function<void(ModuleListView *)> setUpList = {};
+    };
+    // Builds the browser dock (the selector above the file list), the menu
+    // and the tool bar with the four module actions (disabled until the
+    // page's updateLockState; Delete acts only while the file list has the
+    // focus), and connects them, the list and the selector to the page's
+    // slots. The list's widths are kept at the page's end.
+    void buildWindows(const Windows &windows);
 
     // --- The page's own steps, which the frame and the document call -------
-    // Chooses the alarm system (the selector's, again at activate).
-    virtual void selectSystem(const QString &system) = 0;
+    // Saves the open module before the page lets it go; false when it
+    // could not be written (the step must not happen).
+    virtual bool saveCurrent() = 0;
+    // The page without a system's files.
+    virtual void clearPage() = 0;
+    // After a system was chosen: its outputs folder was there already
+    // (listed from the working copy now) or is asked for (the list waits).
+    virtual void showOutputs(bool there) = 0;
     // Writes the open module when it is modified; false when it could not
     // be written (the user was told). Hidden, the page saves it; Apply
     // saves it through the document.
@@ -119,8 +170,9 @@ protected:
     // Reads the process definition file at the absolute path into the rows.
     virtual bool loadProcesses(const QString &path) = 0;
     // A module file of the current outputs folder arrived (the host's
-    // spelling of its path).
-    virtual void fileArrived(const QString &path) = 0;
+    // spelling of its path): taken into the records and the list
+    // (outputpage::takeDelivery).
+    void fileArrived(const QString &path);
     // Lists the current outputs folder again from the working copy.
     virtual void refreshFileList() = 0;
     // Drops a module's record and row.
@@ -146,6 +198,14 @@ protected:
     bool holdNavigation(bool waiting, const QString &context);
     // Carries out a waiting navigation (navigateTo with its context).
     void replayNavigation();
+    // A navigation's context, "module;process", split; empty when it names
+    // nothing or must wait: the module and its process are looked for once
+    // the current outputs folder completed and the process file was read
+    // (or did not come).
+    QStringList navigationParts(const QString &context);
+    // The file list's row of the module named `name`; null after the
+    // "File not found" box.
+    QTreeWidgetItem *moduleRowNamed(const QString &name);
 
     // Makes the outputs folder `dir` (relative to rootDir) exist, level by
     // level; false (after the "Alarms/Processes" box) when a level cannot
@@ -192,6 +252,34 @@ protected:
     // The numbers of new modules kept back in dir by the pages of this
     // process (they are not in the working copy).
     static QSet<int> reservedOutputNumbers(const QString &dir);
+    // The outputs folder dir rescanned into the records: a file that did
+    // not arrive is not listed, whatever copy of it the working copy has;
+    // nor is one the page deleted, or a working copy's file where the page
+    // keeps a new output of its own.
+    OutputModuleList::Rescan rescanOutputs(const QString &dir);
+    // The number a new module of dir gets (0 or less: none is free): not
+    // one of a file that did not arrive (the repository's), nor one of a
+    // new output not applied yet (either output page's).
+    int freeOutputNumber(const QString &dir);
+    // A new module file of the current outputs folder, written at once
+    // into the page's own copy (the working copy gets it at Apply) and
+    // listed: the folder made, a free number taken (else the `box` of
+    // kind `noNumber` with `caption`), then `write`(its path below the
+    // page's own folder, its entry name, *error) and `list`(its path, its
+    // entry name, that file) (after the page's box `writeFailed`(error)
+    // when it could not be written). Null when nothing was made.
+    using Box = void (*)(QWidget *, const QString &, const QString &);
+    cOutputFile *createModule(Box noNumber, const QString &caption,
+                              const std::function<bool(const QString &full, const QString &entry, QString *error)> &write,
+                              const std::function<void(const QString &path, const QString &error)> &writeFailed,
+                              const std::function<cOutputFile *(const QString &path, const QString &entry,
+                                                                const QString &full)> &list);
+    // Delete's first steps on the open module, when the action allows it:
+    // its working-copy file goes at Apply, the page is dirty. False when
+    // nothing was deleted.
+    bool deleteOpenModule();
+    // Empties the file list and the records.
+    void clearModuleList();
     // Apply: the page's module files of dir and its deletes go into the
     // working copy, all of them or none (an "Error" box for what could not
     // be written or removed); false then, and the folder must not go up.
@@ -213,6 +301,16 @@ protected:
     QString currentSystem;
     cOutputFile *currentFile = nullptr;
     OutputModuleList modules;
+    // Set while the page fills its views: their signals are no edits.
+    bool loading = true;
+    // The selector and the module file list of the browser dock, and the
+    // four module actions (buildWindows).
+    CSitepick *sitepick = nullptr;
+    QPointer<ModuleListView> fileList;
+    QAction *newAction = nullptr;
+    QAction *duplicateAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *renameAction = nullptr;
 
     ModuleStaging staging;
 
@@ -229,7 +327,8 @@ private:
     QString m_about;
     DockOrder m_dockOrder;
     QPointer<QWidget> m_editor;
-    QPointer<CSitepick> m_selector;
+    Category m_category;
+    QString m_listSettings;
 };
 
 namespace outputpage {
