@@ -98,6 +98,7 @@ public:
     void lockRefused(const QString &path);
     // True when path's lock was refused; forgets it.
     bool takeRefused(const QString &path);
+    bool isRefused(const QString &path) const { return m_refused.contains(path); }
 
     // --- Uploads and changes -------------------------------------------------------
     // A change the page made: it is dirty until an apply after it is
