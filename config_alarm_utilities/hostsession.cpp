@@ -299,8 +299,13 @@ void HostSession::uploadReply(const config_plugin_reply &reply)
         emit uploadFailed(answer.path, reply.error);
     else
         emit uploadSucceeded(answer.path);
+    cleanIfDone();
+}
+
+bool HostSession::cleanIfDone()
+{
     if (!m_ledger.isClean())
-        return;
+        return false;
     if (m_document)
         m_document->applied();
     if (m_dirty) {
@@ -308,6 +313,7 @@ void HostSession::uploadReply(const config_plugin_reply &reply)
         send(QStringLiteral("clean"), QString());
     }
     emit cleaned();
+    return true;
 }
 
 void HostSession::unlockReply(const config_plugin_reply &reply)

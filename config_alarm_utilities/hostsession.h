@@ -121,6 +121,13 @@ public:
     // False when the document could not be saved (nothing unsaved went up;
     // the page stays dirty).
     bool apply();
+    // When every upload sent was answered with success and nothing changed
+    // since the apply (nothing pending, nothing failed): the document hears
+    // applied(), "clean" goes to the host if the page was dirty, and
+    // cleaned() is emitted; true then. The session calls it at each upload
+    // answered; a page whose apply may send nothing calls it after apply()
+    // to go clean at once.
+    bool cleanIfDone();
     // A change the page made in the working copy and sends up at once (the
     // overview's new system folder): it counts as a change, an apply starts
     // with it, `uploads` go up as Apply sends them (only what is held), and

@@ -99,10 +99,18 @@ public:
     // changed since: what was applied is in the repository.
     virtual void applied() {}
 
+    // The kinds of box a document asks the page to show (it has no window
+    // of its own): an "Information" box, or a "critical" one.
+    enum class Notice { Information, Critical };
+    Q_ENUM(Notice)
+
 signals:
     // The user changed something: the page is dirty until an apply after
     // it is answered.
     void changed();
+    // The page shows a box with title and text (a file that does not read
+    // or cannot be written, said while loading or saving).
+    void notice(zelk::PageDocument::Notice kind, const QString &title, const QString &text);
 };
 
 } // namespace zelk

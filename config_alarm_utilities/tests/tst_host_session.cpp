@@ -185,6 +185,9 @@ private slots:
     void missingFilesAreAskedAgainWhenTheFolderIsRequested();
     void closeGivesEveryLockBack();
     void systemsAndOtherReplies();
+    void eachUploadAnsweredIsTold();
+    void cleanAtOnceWhenNothingWasSent_data();
+    void cleanAtOnceWhenNothingWasSent();
     void givenBackLocks_data();
     void givenBackLocks();
     void changeSentAtOnce();
@@ -613,6 +616,73 @@ void tst_HostSession::systemsAndOtherReplies()
     Rig rig;
     rig.play({"dir 0 config/alarms North,South", "dir 1 config/alarms why", "navigate 0 x"});
     QCOMPARE(rig.events, QStringList({"systems North,South", "other navigate"}));
+}
+
+// Each upload answered with success is told (in the page's spelling, the
+// books then saying whether another of the same path still waits), never a
+// refused one nor one nobody waits for.
+void tst_HostSession::eachUploadAnsweredIsTold()
+{
+    Rig rig;
+    QStringList told;   // "path" and "+ more waiting"
+    QObject::connect(&rig.session, &HostSession::uploadSucceeded, [&rig, &told](const QString &path) {
+        told << (rig.session.ledger().isUploadPending(path) ? path + " + more waiting" : path);
+    });
+    rig.put(kFile);
+    rig.checkOut();
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.document.toUpload = {{kDir, true}, {kFile, false}};
+    rig.document.change();
+    rig.session.apply();
+    rig.session.apply();   // the file and the folder pending twice
+    rig.play({"upload 0 " + kFile, "upload 1 " + kDir + " full", "upload 0 " + kFile.toUpper(),
+              "upload 3 " + kDir, "upload 0 config/other.xml"});
+    QCOMPARE(told, QStringList({kFile + " + more waiting", kFile, kDir}));
+}
+
+// An apply that sends nothing leaves the page clean at once when the page
+// asks (cleanIfDone), unless the save failed or an earlier upload waits.
+void tst_HostSession::cleanAtOnceWhenNothingWasSent_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("earlierUploadWaits");
+    QTest::addColumn<QStringList>("commands");
+
+    QTest::newRow("dirty") << true << true << false << QStringList {"clean"};
+    QTest::newRow("never dirty") << false << true << false << QStringList {};
+    QTest::newRow("save failed") << true << false << false << QStringList {};
+    QTest::newRow("an upload waits") << true << true << true << QStringList {};
+}
+
+void tst_HostSession::cleanAtOnceWhenNothingWasSent()
+{
+    QFETCH(bool, dirty);
+    QFETCH(bool, saved);
+    QFETCH(bool, earlierUploadWaits);
+    QFETCH(QStringList, commands);
+
+    Rig rig;
+    rig.put(kFile);
+    rig.session.askFile("checkoutFile", kFile);
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile});
+    if (earlierUploadWaits) {
+        rig.document.toUpload = {{kFile, false}};
+        rig.session.apply();
+        rig.document.toUpload.clear();
+    }
+    if (dirty)
+        rig.document.change();
+    rig.takeCommands();
+    rig.events.clear();
+    rig.document.saveResult = saved;
+    QCOMPARE(rig.session.apply(), saved);
+    const bool clean = commands.contains("clean") || (!dirty && saved && !earlierUploadWaits);
+    QCOMPARE(rig.session.cleanIfDone(), clean);
+    QCOMPARE(rig.takeCommands(), commands);
+    QCOMPARE(rig.events, clean ? QStringList {"cleaned"} : QStringList {});
+    QCOMPARE(rig.document.appliedCount, clean ? 1 : 0);
+    QCOMPARE(rig.session.isDirty(), dirty && !clean);
 }
 
 // A lock the page gives back at once ("unlock") is not given back again at
