@@ -104,6 +104,9 @@ public:
     // A file or folder to be fetched again: it no longer counts as there.
     void forgetFile(const QString &path);
     void forgetDir(const QString &dir);
+    // True the first time the page tells the user that changes to path
+    // are not saved (it may not write it): once per path.
+    bool firstReadOnlyNotice(const QString &path) { return m_ledger.firstReadOnlyNotice(path); }
 
     // --- Replies ---------------------------------------------------------------
     // Every reply of the host for the page.

@@ -195,6 +195,7 @@ private slots:
     void unaskedReportedByPolicy();
     void awaitedUntilArrivedOrLockAnswered_data();
     void awaitedUntilArrivedOrLockAnswered();
+    void readOnlyNoticeOncePerPath();
 };
 
 // What the page holds after a checkout of a file and of a folder, and the
@@ -839,6 +840,20 @@ void tst_HostSession::awaitedUntilArrivedOrLockAnswered()
     // Asked again: awaited again.
     rig.session.askFile("checkoutFile", kFile);
     QVERIFY(rig.session.isAwaited(kFile));
+}
+
+// A page tells the user once per path that changes to it are not saved,
+// however often it tries to write it, also after the path's lock came.
+void tst_HostSession::readOnlyNoticeOncePerPath()
+{
+    Rig rig;
+    rig.checkOut();
+    QVERIFY(rig.session.firstReadOnlyNotice(kDir));
+    QVERIFY(!rig.session.firstReadOnlyNotice(kDir));
+    QVERIFY(rig.session.firstReadOnlyNotice(kFile));
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile});
+    QVERIFY(!rig.session.firstReadOnlyNotice(kFile));
+    QVERIFY(rig.commands.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_HostSession)
