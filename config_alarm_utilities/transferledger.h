@@ -98,6 +98,8 @@ public:
     void lockRefused(const QString &path);
     // True when path's lock was refused; forgets it.
     bool takeRefused(const QString &path);
+    // Whether path's lock was refused (and not asked again since).
+    bool isRefused(const QString &path) const { return m_refused.contains(path); }
 
     // --- Uploads and changes -------------------------------------------------------
     // A change the page made: it is dirty until an apply after it is
