@@ -366,8 +366,15 @@ void HostSession::sendUploads(const QList<PageDocument::Upload> &uploads)
     for (const PageDocument::Upload &upload : uploads) {
         if (upload.isDir) {
             // A folder goes up only whole, and only while its lock is held.
-            if (!m_ledger.isDirLocked(upload.path) || !m_ledger.isDirLoaded(upload.path))
+            if (!m_ledger.isDirLocked(upload.path))
                 continue;
+            // One locked before all of it arrived goes up at a later apply;
+            // until then the page stays dirty (what the document keeps for
+            // it is not in the repository yet).
+            if (!m_ledger.isDirLoaded(upload.path)) {
+                m_ledger.applyFailed();
+                continue;
+            }
             // What the document keeps of it goes into the working copy
             // now, just before it is mirrored up; a folder that did not
             // take it does not go up.

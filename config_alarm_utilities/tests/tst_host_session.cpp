@@ -182,6 +182,7 @@ private slots:
     void aFolderGoesUpOnlyWhole_data();
     void aFolderGoesUpOnlyWhole();
     void aFolderTheDocumentCouldNotSaveStaysDown();
+    void aFolderNotWholeYetKeepsThePageDirty();
     void missingFilesAreAskedAgainWhenTheFolderIsRequested();
     void closeGivesEveryLockBack();
     void systemsAndOtherReplies();
@@ -564,6 +565,34 @@ void tst_HostSession::aFolderTheDocumentCouldNotSaveStaysDown()
     // Taken the next time: up, and clean once answered.
     rig.document.unsavedFolders.clear();
     rig.session.apply();
+    QCOMPARE(rig.takeCommands(), QStringList({"syncDirUpload " + kDir, "uploadFile " + kFile}));
+    rig.play({"upload 3 " + kDir, "upload 0 " + kFile});
+    QCOMPARE(rig.takeCommands(), QStringList {"clean"});
+}
+
+// A folder locked before all of it arrived does not go up at an apply then,
+// and the page stays dirty: what the document keeps for it (a new module)
+// goes up at the next apply, once the folder is whole. (The apply went clean
+// on the other uploads' answers, and closing dropped the kept files.)
+void tst_HostSession::aFolderNotWholeYetKeepsThePageDirty()
+{
+    Rig rig;
+    rig.put(kFile);
+    rig.checkOut();
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "lock 0 " + kDir});
+    rig.document.change();
+    rig.takeCommands();
+    rig.document.toUpload = {{kDir, true}, {kFile, false}};
+    QVERIFY(rig.session.apply());
+    QCOMPARE(rig.document.savedFolders, QStringList {});
+    QCOMPARE(rig.takeCommands(), QStringList {"uploadFile " + kFile});
+    rig.play({"upload 0 " + kFile});
+    QCOMPARE(rig.takeCommands(), QStringList {});
+    QVERIFY(rig.session.isDirty());
+
+    rig.play({"download 0 " + kOut1, "download 0 " + kOut2, "download 3 " + kDir});
+    rig.session.apply();
+    QCOMPARE(rig.document.savedFolders, QStringList {kDir});
     QCOMPARE(rig.takeCommands(), QStringList({"syncDirUpload " + kDir, "uploadFile " + kFile}));
     rig.play({"upload 3 " + kDir, "upload 0 " + kFile});
     QCOMPARE(rig.takeCommands(), QStringList {"clean"});
