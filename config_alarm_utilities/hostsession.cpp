@@ -27,7 +27,12 @@ void appendOnce(QStringList &list, const QString &path)
 } // namespace
 
 HostSession::HostSession(const QString &rootDir, TransferPolicy policy, QObject *parent)
-    : QObject(parent), m_rootDir(rootDir), m_ledger(std::move(policy))
+    : QObject(parent),
+      m_rootDir(rootDir),
+      m_ledger(std::move(policy)),
+      m_refetch(
+          m_ledger, [this](const QString &word, const QString &path) { send(word, path); },
+          [this](const QString &dir, const QStringList &names) { emit folderNotUploaded(dir, names); })
 {
 }
 
@@ -84,12 +89,19 @@ bool HostSession::isWanted(const PageDocument::Request &request)
 
 bool HostSession::request(const PageDocument::Request &request)
 {
-    if (!isWanted(request))
+    if (!isWanted(request)) {
+        // Files of the folder that did not arrive are asked for again.
+        if (request.isDir && !request.path.isEmpty())
+            m_refetch.requestAgain(request.path);
         return false;
-    if (request.isDir)
+    }
+    if (request.isDir) {
+        // The transfer reports anew which of its files do not arrive.
+        m_refetch.forgetDir(request.path);
         askDir(request.word, request.path);
-    else
+    } else {
         askFile(request.word, request.path);
+    }
     return true;
 }
 
@@ -154,7 +166,7 @@ void HostSession::commandReply(const config_plugin_reply &reply)
         return;
     }
     const bool transfer = reply.op == QLatin1String("download") || reply.op == QLatin1String("lock")
-        || reply.op == QLatin1String("upload");
+        || reply.op == QLatin1String("upload") || reply.op == kUnlock;
     if (!transfer) {
         emit otherReply(reply);
         return;
@@ -167,6 +179,8 @@ void HostSession::commandReply(const config_plugin_reply &reply)
         downloadReply(reply);
     else if (reply.op == QLatin1String("lock"))
         lockReply(reply);
+    else if (reply.op == kUnlock)
+        unlockReply(reply);
     else
         uploadReply(reply);
 }
@@ -185,6 +199,8 @@ void HostSession::downloadReply(const config_plugin_reply &reply)
         }
         const QString folder = replyFolderOfFile(m_askedDirs, reply.value);
         if (!folder.isEmpty()) {
+            // A file that was missing: its folder may go up now.
+            m_refetch.arrived(reply.value);
             emit folderFileArrived(folder, reply.value);
             return;
         }
@@ -213,7 +229,11 @@ void HostSession::downloadReply(const config_plugin_reply &reply)
         }
         // A folder, or a file of a folder checked out; a folder only read
         // ("syncDirDownload") is taken as it comes.
-        if (m_askedDirs.contains(reply.value) || !replyFolderOfFile(m_checkoutDirs, reply.value).isEmpty()) {
+        const bool ofFolder = !replyFolderOfFile(m_checkoutDirs, reply.value).isEmpty();
+        if (m_askedDirs.contains(reply.value) || ofFolder || m_ledger.policy().reportUnasked) {
+            // The folder is not mirrored up without it.
+            if (ofFolder)
+                m_refetch.failed(reply.value);
             emit downloadFailed(reply.value, reply);
             return;
         }
@@ -240,6 +260,10 @@ void HostSession::lockReply(const config_plugin_reply &reply)
     const QString path = isDir ? reply.value : askedFile(reply.value);
     if (path.isNull() || (isDir && !m_checkoutDirs.contains(path))) {
         debugLine("lock not asked for", reply.value);
+        if (reply.status == config_plugin_reply::FAIL && m_ledger.policy().reportUnasked) {
+            m_ledger.lockRefused(reply.value);
+            emit lockRefused(reply.value, reply);
+        }
         return;
     }
     if (reply.status == config_plugin_reply::FAIL) {
@@ -247,6 +271,7 @@ void HostSession::lockReply(const config_plugin_reply &reply)
         emit lockRefused(path, reply);
         return;
     }
+    m_givenBack.removeAll(path);   // held again: given back at close
     if (isDir) {
         m_ledger.dirLockGranted(path);
     } else {
@@ -265,8 +290,15 @@ void HostSession::uploadReply(const config_plugin_reply &reply)
         return;
     if (answer.what == TransferLedger::Upload::Failed)
         emit uploadFailed(answer.path, reply.error);
+    else
+        emit uploadSucceeded(answer.path);
+    cleanIfDone();
+}
+
+bool HostSession::cleanIfDone()
+{
     if (!m_ledger.isClean())
-        return;
+        return false;
     if (m_document)
         m_document->applied();
     if (m_dirty) {
@@ -274,6 +306,14 @@ void HostSession::uploadReply(const config_plugin_reply &reply)
         send(QStringLiteral("clean"), QString());
     }
     emit cleaned();
+    return true;
+}
+
+void HostSession::unlockReply(const config_plugin_reply &reply)
+{
+    m_ledger.dirUnlocked(reply.value);
+    m_givenBack.removeAll(reply.value);
+    emit unlocked(reply.value);
 }
 
 // --- Dirty, Apply, clean ---------------------------------------------------------
@@ -281,6 +321,11 @@ void HostSession::uploadReply(const config_plugin_reply &reply)
 void HostSession::markDirty()
 {
     m_ledger.noteChange();
+    tellDirty();
+}
+
+void HostSession::tellDirty()
+{
     if (m_dirty)
         return;
     m_dirty = true;
@@ -297,14 +342,34 @@ bool HostSession::apply()
         m_ledger.applyFailed();
     if (!m_document)
         return saved;
-    const QList<PageDocument::Upload> uploads = m_document->uploads(m_ledger, saved);
+    sendUploads(m_document->uploads(m_ledger, saved));
+    return saved;
+}
+
+void HostSession::applyChange(const QList<PageDocument::Upload> &uploads)
+{
+    m_ledger.noteChange();
+    m_ledger.applyStarted();
+    sendUploads(uploads);
+    tellDirty();
+}
+
+void HostSession::sendUploads(const QList<PageDocument::Upload> &uploads)
+{
     for (const PageDocument::Upload &upload : uploads) {
         if (upload.isDir) {
             // A folder goes up only whole, and only while its lock is held.
             if (!m_ledger.isDirLocked(upload.path) || !m_ledger.isDirLoaded(upload.path))
                 continue;
-            m_ledger.uploadSent(upload.path);
-            send(QStringLiteral("syncDirUpload"), upload.path);
+            // What the document keeps of it goes into the working copy
+            // now, just before it is mirrored up; a folder that did not
+            // take it does not go up.
+            if (m_document && !m_document->saveFolder(upload.path)) {
+                m_ledger.applyFailed();
+                continue;
+            }
+            // Files of it that did not arrive are asked for first.
+            m_refetch.upload(upload.path, upload.askMissingAgain);
         } else {
             // A file not in the working copy has nothing to send.
             if (!m_ledger.isHeld(upload.path) || !QFileInfo(m_rootDir + QLatin1Char('/') + upload.path).isFile())
@@ -313,22 +378,31 @@ bool HostSession::apply()
             send(QStringLiteral("uploadFile"), upload.path);
         }
     }
-    return saved;
 }
 
 // --- Close -------------------------------------------------------------------------
 
 void HostSession::releaseLocks(const QStringList &first)
 {
-    for (const QString &dir : m_ledger.lockedDirs())
-        send(kUnlock, dir);
+    for (const QString &dir : m_ledger.lockedDirs()) {
+        if (!m_givenBack.contains(dir))
+            send(kUnlock, dir);
+    }
     QStringList files = m_ledger.heldFiles() + m_ledger.grantedFiles();
+    for (const QString &given : std::as_const(m_givenBack))
+        files.removeAll(given);
     for (const QString &file : first) {
         if (files.removeAll(file))
             send(kUnlock, file);
     }
     for (const QString &file : std::as_const(files))
         send(kUnlock, file);
+}
+
+void HostSession::giveBack(const QString &path)
+{
+    appendOnce(m_givenBack, path);
+    send(kUnlock, path);
 }
 
 } // namespace zelk

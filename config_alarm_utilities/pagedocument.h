@@ -37,11 +37,15 @@ public:
     };
 
     // What apply uploads: a folder whole ("syncDirUpload"), a file alone
-    // ("uploadFile").
+    // ("uploadFile"). A folder some files of which did not arrive goes up
+    // only once they came: with askMissingAgain (the page's current
+    // folder) they are asked for again first; without, or when one fails
+    // again, the folder is not uploaded and the apply fails.
     struct Upload
     {
         QString path;
         bool isDir = false;
+        bool askMissingAgain = false;
     };
 
     // The files and folders the document needs of the tree for `system`
@@ -62,6 +66,17 @@ public:
     virtual bool save() = 0;
 
     virtual bool isModified() const = 0;
+
+    // Apply, just before the folder dir goes up: what the document keeps
+    // of it outside the working copy (module files the page wrote or
+    // deleted and did not apply) goes into it. False when that could not
+    // be done (the user was told): the folder does not go up and the apply
+    // fails.
+    virtual bool saveFolder(const QString &dir)
+    {
+        Q_UNUSED(dir)
+        return true;
+    }
 
     // What apply uploads, in order, after save() answered `saved`;
     // `books` tells what the page holds (the folders in the order their
@@ -84,10 +99,18 @@ public:
     // changed since: what was applied is in the repository.
     virtual void applied() {}
 
+    // The kinds of box a document asks the page to show (it has no window
+    // of its own): an "Information" box, or a "critical" one.
+    enum class Notice { Information, Critical };
+    Q_ENUM(Notice)
+
 signals:
     // The user changed something: the page is dirty until an apply after
     // it is answered.
     void changed();
+    // The page shows a box with title and text (a file that does not read
+    // or cannot be written, said while loading or saving).
+    void notice(zelk::PageDocument::Notice kind, const QString &title, const QString &text);
 };
 
 } // namespace zelk

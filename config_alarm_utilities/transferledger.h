@@ -33,6 +33,10 @@ struct TransferPolicy
     int dirUploadSuccess = 3;    // DONE
     // The page's prefix of its debug lines ("ZELK Acq :").
     QString debugPrefix;
+    // The session tells the page of every failed download and refused lock
+    // of the tree, also of what the page did not ask for (the overview shows
+    // a box for each).
+    bool reportUnasked = false;
 };
 
 class TransferLedger
@@ -94,6 +98,8 @@ public:
     void lockRefused(const QString &path);
     // True when path's lock was refused; forgets it.
     bool takeRefused(const QString &path);
+    // Whether path's lock was refused (and not asked again since).
+    bool isRefused(const QString &path) const { return m_refused.contains(path); }
 
     // --- Uploads and changes -------------------------------------------------------
     // A change the page made: it is dirty until an apply after it is

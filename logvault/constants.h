@@ -30,11 +30,4 @@ inline constexpr QLatin1String kTemplatesSplitter("Home/Alarms/Outputs/Database/
 inline constexpr QLatin1String kTemplatesTableInstance("Home/Alarms/Outputs/Database/ManageTemplates/TableInstance");
 } // namespace settings
 
-// The page's dock window and tool bar are named after the page: its `name`
-// followed by these.
-namespace docks {
-inline constexpr QLatin1String kBrowser("/browser");
-inline constexpr QLatin1String kToolBar("/Database I/F");
-} // namespace docks
-
 } // namespace logvault

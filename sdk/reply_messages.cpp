@@ -7,28 +7,6 @@
 
 namespace zelk {
 
-bool routeReply(const config_plugin_reply &reply, const ReplyRoutes &routes)
-{
-    logReply(reply);
-    if (reply.op == QLatin1String("dir")) {
-        if (reply.status == config_plugin_reply::OK && routes.systems)
-            routes.systems(reply.error);
-        return true;
-    }
-    if (routes.pathAccepted && !routes.pathAccepted(reply.value))
-        return false;
-    const std::function<void(const config_plugin_reply &)> *handler = nullptr;
-    if (reply.op == QLatin1String("download"))
-        handler = &routes.download;
-    else if (reply.op == QLatin1String("lock"))
-        handler = &routes.lock;
-    else if (reply.op == QLatin1String("upload"))
-        handler = &routes.upload;
-    if (handler && *handler)
-        (*handler)(reply);
-    return true;
-}
-
 void reportDownloadError(QWidget *parent, const config_plugin_reply &reply)
 {
     prompt::information(parent, QStringLiteral("Error"), QStringLiteral("Error:\n") + reply.error);

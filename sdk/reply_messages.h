@@ -48,18 +48,4 @@ inline bool lockGranted(const config_plugin_reply &reply)
     return reply.status != config_plugin_reply::FAIL;
 }
 
-// The routing the output pages share. Every reply is logged; "dir" hands
-// the system names (the reply's error text) on when it succeeded;
-// "download", "lock" and "upload" reach their handler only for a path the
-// page accepts. Returns false for a refused path, so the page writes its own
-// debug line; other operations are dropped.
-struct ReplyRoutes {
-    std::function<void(const QString &names)> systems;
-    std::function<bool(const QString &path)> pathAccepted;
-    std::function<void(const config_plugin_reply &)> download;
-    std::function<void(const config_plugin_reply &)> lock;
-    std::function<void(const config_plugin_reply &)> upload;
-};
-bool routeReply(const config_plugin_reply &reply, const ReplyRoutes &routes);
-
 } // namespace zelk

@@ -37,11 +37,4 @@ inline constexpr QLatin1String kDeviceTypesList("config/devicetypes.xml");
 inline constexpr QLatin1String kInstancesList("config/instances.xml");
 inline constexpr QLatin1String kDeviceTypesDir("config/devicetypes");
 
-// The page's dock window and tool bar are named after the page: its `name`
-// followed by these.
-namespace docks {
-inline constexpr QLatin1String kBrowser("/browser");
-inline constexpr QLatin1String kToolBar("/ZELK Output");
-} // namespace docks
-
 } // namespace slotcast

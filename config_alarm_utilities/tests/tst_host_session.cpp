@@ -35,6 +35,8 @@ public:
     int saves = 0;
     int appliedCount = 0;
     bool uploadsAskedUnsaved = false;
+    QStringList unsavedFolders;   // saveFolder fails for these
+    QStringList savedFolders;
 
     QList<Request> needs(const QString &) const override { return wanted; }
     void load(const QString &path) override { loaded << path; }
@@ -44,6 +46,11 @@ public:
         return saveResult;
     }
     bool isModified() const override { return false; }
+    bool saveFolder(const QString &dir) override
+    {
+        savedFolders << dir;
+        return !unsavedFolders.contains(dir);
+    }
     QList<Upload> uploads(const TransferLedger &, bool saved) const override
     {
         const_cast<FakeDocument *>(this)->uploadsAskedUnsaved = !saved;
@@ -69,12 +76,13 @@ config_plugin_reply reply(const QString &op, int status, const QString &value, c
 struct Rig
 {
     QTemporaryDir root;
-    HostSession session {root.path(), TransferPolicy {0, 3, QStringLiteral("test::")}};
+    HostSession session;
     FakeDocument document;
     QStringList commands;   // "word arg"
     QStringList events;     // "signal path"
 
-    Rig()
+    explicit Rig(const TransferPolicy &policy = TransferPolicy {0, 3, QStringLiteral("test::")})
+        : session(root.path(), policy)
     {
         session.setDocument(&document);
         QObject::connect(&session, &HostSession::command, [this](const QString &w, const QString &a) {
@@ -95,6 +103,9 @@ struct Rig
                          [this](const QString &p, const config_plugin_reply &) { events << "refused " + p; });
         QObject::connect(&session, &HostSession::uploadFailed,
                          [this](const QString &p, const QString &e) { events << "uploadFailed " + p + ' ' + e; });
+        QObject::connect(&session, &HostSession::folderNotUploaded, [this](const QString &d, const QStringList &n) {
+            events << "notUploaded " + d + ' ' + n.join(',');
+        });
         QObject::connect(&session, &HostSession::cleaned, [this] { events << "cleaned"; });
         QObject::connect(&session, &HostSession::systemNames, [this](const QString &n) { events << "systems " + n; });
         QObject::connect(&session, &HostSession::otherReply,
@@ -168,8 +179,21 @@ private slots:
     void dirtyOnceCleanWhenEveryUploadSucceeded_data();
     void dirtyOnceCleanWhenEveryUploadSucceeded();
     void applyUploadsOnlyWhatIsHeld();
+    void aFolderGoesUpOnlyWhole_data();
+    void aFolderGoesUpOnlyWhole();
+    void aFolderTheDocumentCouldNotSaveStaysDown();
+    void missingFilesAreAskedAgainWhenTheFolderIsRequested();
     void closeGivesEveryLockBack();
     void systemsAndOtherReplies();
+    void eachUploadAnsweredIsTold();
+    void cleanAtOnceWhenNothingWasSent_data();
+    void cleanAtOnceWhenNothingWasSent();
+    void givenBackLocks_data();
+    void givenBackLocks();
+    void changeSentAtOnce();
+    void unaskedReportedByPolicy_data();
+    void unaskedReportedByPolicy();
+    void readOnlyNoticeOncePerPath();
 };
 
 // What the page holds after a checkout of a file and of a folder, and the
@@ -454,6 +478,119 @@ void tst_HostSession::applyUploadsOnlyWhatIsHeld()
     QCOMPARE(rig.session.ledger().pendingUploadCount(), 3);
 }
 
+// A folder a file of which did not arrive is never mirrored up without it:
+// Apply asks for the file again (for the page's current folder) and sends
+// the folder once it came; when it fails again, or is not asked again,
+// the folder is not uploaded, the page is told and stays dirty.
+void tst_HostSession::aFolderGoesUpOnlyWhole_data()
+{
+    QTest::addColumn<bool>("askAgain");
+    QTest::addColumn<QStringList>("beforeApply");
+    QTest::addColumn<QStringList>("applySends");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("thenSends");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("clean");
+
+    const QString upload = "syncDirUpload " + kDir;
+    const QString again = "downloadFile " + kOut1;
+    const QString notUploaded = "notUploaded " + kDir + " al_out_0001.cfg";
+    QTest::newRow("asked again, arrives") << true << QStringList {} << QStringList {again}
+                                          << QStringList {"download 0 " + kOut1, "upload 3 " + kDir}
+                                          << QStringList {upload, "clean"} << QStringList {"cleaned"} << true;
+    QTest::newRow("asked again, fails again")
+        << true << QStringList {} << QStringList {again} << QStringList {"download 1 " + kOut1 + " gone"}
+        << QStringList {} << QStringList {notUploaded} << false;
+    QTest::newRow("not asked again") << false << QStringList {} << QStringList {} << QStringList {}
+                                     << QStringList {} << QStringList {notUploaded} << false;
+    QTest::newRow("arrived late, before the apply")
+        << false << QStringList {"download 0 " + kOut1} << QStringList {upload} << QStringList {"upload 3 " + kDir}
+        << QStringList {"clean"} << QStringList {"cleaned"} << true;
+}
+
+void tst_HostSession::aFolderGoesUpOnlyWhole()
+{
+    QFETCH(bool, askAgain);
+    QFETCH(QStringList, beforeApply);
+    QFETCH(QStringList, applySends);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, thenSends);
+    QFETCH(QStringList, events);
+    QFETCH(bool, clean);
+
+    Rig rig;
+    rig.checkOut();
+    rig.play({"download 0 " + kOut2, "download 1 " + kOut1 + " busy", "download 3 " + kDir, "lock 0 " + kDir});
+    QCOMPARE(rig.session.missing().files(), QStringList {kOut1});
+    rig.play(beforeApply);
+    rig.events.clear();
+    rig.document.change();
+    rig.takeCommands();
+
+    rig.document.toUpload = {{kDir, true, askAgain}};
+    QVERIFY(rig.session.apply());
+    QCOMPARE(rig.takeCommands(), applySends);
+    rig.play(answers);
+    QCOMPARE(rig.takeCommands(), thenSends);
+    QStringList seen = rig.events;
+    seen.removeAll("failed " + kOut1);
+    seen.removeAll("inFolder " + kDir + ' ' + kOut1);
+    QCOMPARE(seen, events);
+    QCOMPARE(rig.session.isDirty(), !clean);
+    QCOMPARE(rig.session.ledger().pendingUploadCount(), 0);
+}
+
+// A folder whose kept files the document could not put into the working
+// copy does not go up, and the apply fails; the other uploads go.
+void tst_HostSession::aFolderTheDocumentCouldNotSaveStaysDown()
+{
+    Rig rig;
+    rig.put(kFile);
+    rig.checkOut();
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.document.change();
+    rig.takeCommands();
+    rig.document.unsavedFolders << kDir;
+    rig.document.toUpload = {{kDir, true}, {kFile, false}};
+    QVERIFY(rig.session.apply());
+    QCOMPARE(rig.document.savedFolders, QStringList {kDir});
+    QCOMPARE(rig.takeCommands(), QStringList {"uploadFile " + kFile});
+    rig.play({"upload 0 " + kFile});
+    QCOMPARE(rig.takeCommands(), QStringList {});
+    QVERIFY(rig.session.isDirty());
+
+    // Taken the next time: up, and clean once answered.
+    rig.document.unsavedFolders.clear();
+    rig.session.apply();
+    QCOMPARE(rig.takeCommands(), QStringList({"syncDirUpload " + kDir, "uploadFile " + kFile}));
+    rig.play({"upload 3 " + kDir, "upload 0 " + kFile});
+    QCOMPARE(rig.takeCommands(), QStringList {"clean"});
+}
+
+// A folder requested again while it is there asks for its missing files
+// again (once until they answer); checked out again, it learns them anew.
+void tst_HostSession::missingFilesAreAskedAgainWhenTheFolderIsRequested()
+{
+    Rig rig;
+    const PageDocument::Request checkout {"checkoutDir", kDir, true};
+    QVERIFY(rig.session.request(checkout));
+    rig.play({"download 1 " + kOut1 + " busy", "download 3 " + kDir});
+    rig.takeCommands();
+    QVERIFY(!rig.session.request(checkout));
+    QVERIFY(!rig.session.request(checkout));
+    QCOMPARE(rig.takeCommands(), QStringList {"downloadFile " + kOut1});
+    rig.play({"download 1 " + kOut1 + " busy"});
+    QVERIFY(!rig.session.request(checkout));
+    QCOMPARE(rig.takeCommands(), QStringList {"downloadFile " + kOut1});
+
+    // The folder's lock refused: checked out again, nothing missing until
+    // its files report again.
+    rig.play({"lock 1 " + kDir + " user"});
+    QVERIFY(rig.session.request(checkout));
+    QCOMPARE(rig.takeCommands(), QStringList {"checkoutDir " + kDir});
+    QVERIFY(rig.session.missing().files().isEmpty());
+}
+
 // At close the folders go back first, then the files named first, then the
 // other held files and locks granted for files that have not arrived.
 void tst_HostSession::closeGivesEveryLockBack()
@@ -478,6 +615,206 @@ void tst_HostSession::systemsAndOtherReplies()
     Rig rig;
     rig.play({"dir 0 config/alarms North,South", "dir 1 config/alarms why", "navigate 0 x"});
     QCOMPARE(rig.events, QStringList({"systems North,South", "other navigate"}));
+}
+
+// Each upload answered with success is told (in the page's spelling, the
+// books then saying whether another of the same path still waits), never a
+// refused one nor one nobody waits for.
+void tst_HostSession::eachUploadAnsweredIsTold()
+{
+    Rig rig;
+    QStringList told;   // "path" and "+ more waiting"
+    QObject::connect(&rig.session, &HostSession::uploadSucceeded, [&rig, &told](const QString &path) {
+        told << (rig.session.ledger().isUploadPending(path) ? path + " + more waiting" : path);
+    });
+    rig.put(kFile);
+    rig.checkOut();
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.document.toUpload = {{kDir, true}, {kFile, false}};
+    rig.document.change();
+    rig.session.apply();
+    rig.session.apply();   // the file and the folder pending twice
+    rig.play({"upload 0 " + kFile, "upload 1 " + kDir + " full", "upload 0 " + kFile.toUpper(),
+              "upload 3 " + kDir, "upload 0 config/other.xml"});
+    QCOMPARE(told, QStringList({kFile + " + more waiting", kFile, kDir}));
+}
+
+// An apply that sends nothing leaves the page clean at once when the page
+// asks (cleanIfDone), unless the save failed or an earlier upload waits.
+void tst_HostSession::cleanAtOnceWhenNothingWasSent_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("earlierUploadWaits");
+    QTest::addColumn<QStringList>("commands");
+
+    QTest::newRow("dirty") << true << true << false << QStringList {"clean"};
+    QTest::newRow("never dirty") << false << true << false << QStringList {};
+    QTest::newRow("save failed") << true << false << false << QStringList {};
+    QTest::newRow("an upload waits") << true << true << true << QStringList {};
+}
+
+void tst_HostSession::cleanAtOnceWhenNothingWasSent()
+{
+    QFETCH(bool, dirty);
+    QFETCH(bool, saved);
+    QFETCH(bool, earlierUploadWaits);
+    QFETCH(QStringList, commands);
+
+    Rig rig;
+    rig.put(kFile);
+    rig.session.askFile("checkoutFile", kFile);
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile});
+    if (earlierUploadWaits) {
+        rig.document.toUpload = {{kFile, false}};
+        rig.session.apply();
+        rig.document.toUpload.clear();
+    }
+    if (dirty)
+        rig.document.change();
+    rig.takeCommands();
+    rig.events.clear();
+    rig.document.saveResult = saved;
+    QCOMPARE(rig.session.apply(), saved);
+    const bool clean = commands.contains("clean") || (!dirty && saved && !earlierUploadWaits);
+    QCOMPARE(rig.session.cleanIfDone(), clean);
+    QCOMPARE(rig.takeCommands(), commands);
+    QCOMPARE(rig.events, clean ? QStringList {"cleaned"} : QStringList {});
+    QCOMPARE(rig.document.appliedCount, clean ? 1 : 0);
+    QCOMPARE(rig.session.isDirty(), dirty && !clean);
+}
+
+// A lock the page gives back at once ("unlock") is not given back again at
+// close; the host's answer to an "unlock" frees a folder in the books; a lock
+// granted again is given back at close again.
+void tst_HostSession::givenBackLocks_data()
+{
+    QTest::addColumn<QStringList>("after");      // replies after the lock went back
+    QTest::addColumn<QStringList>("lockedDirs");
+    QTest::addColumn<QStringList>("atClose");
+
+    QTest::newRow("not answered yet") << QStringList {} << QStringList {kDir} << QStringList {"unlock " + kFile};
+    QTest::newRow("answered") << QStringList {"unlock 0 " + kDir} << QStringList {}
+                              << QStringList {"unlock " + kFile};
+    QTest::newRow("answered, then granted again")
+        << QStringList {"unlock 0 " + kDir, "lock 0 " + kDir} << QStringList {kDir}
+        << QStringList {"unlock " + kDir, "unlock " + kFile};
+    QTest::newRow("granted again before the answer")
+        << QStringList {"lock 0 " + kDir} << QStringList {kDir} << QStringList {"unlock " + kDir, "unlock " + kFile};
+    QTest::newRow("answer for a folder never locked")
+        << QStringList {"unlock 0 " + kSynced} << QStringList {kDir} << QStringList {"unlock " + kFile};
+}
+
+void tst_HostSession::givenBackLocks()
+{
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, lockedDirs);
+    QFETCH(QStringList, atClose);
+
+    Rig rig;
+    rig.checkOut();
+    rig.session.askDir("syncDirDownload", kSynced);
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile, "download 3 " + kDir, "lock 0 " + kDir});
+    rig.takeCommands();
+    rig.session.giveBack(kDir);
+    QCOMPARE(rig.takeCommands(), QStringList {"unlock " + kDir});
+    rig.events.clear();
+    QObject::connect(&rig.session, &HostSession::unlocked, [&rig](const QString &p) { rig.events << "unlocked " + p; });
+    rig.play(after);
+    QCOMPARE(rig.session.ledger().lockedDirs(), lockedDirs);
+    for (const QString &r : after) {
+        if (r.startsWith("unlock "))
+            QVERIFY(rig.events.contains("unlocked " + r.section(' ', 2)));
+    }
+    rig.session.releaseLocks();
+    QCOMPARE(rig.takeCommands(), atClose);
+}
+
+// A change the page made and sends up at once: its uploads go first, then
+// "dirty" (once); their success is told before "clean", and the page is
+// clean when they are all answered. A change after it keeps the page dirty.
+void tst_HostSession::changeSentAtOnce()
+{
+    for (const bool changedAfter : {false, true}) {
+        Rig rig;
+        QObject::connect(&rig.session, &HostSession::uploadSucceeded,
+                         [&rig](const QString &p) { rig.events << "uploaded " + p; });
+        rig.session.askDir("checkoutDir", kDir);
+        rig.session.askDir("checkoutDir", QStringLiteral("config/alarms/South"));
+        rig.play({"download 3 " + kDir, "lock 0 " + kDir});
+        rig.takeCommands();
+        // Not locked: not sent.
+        rig.session.applyChange({{kDir, true}, {QStringLiteral("config/alarms/South"), true}});
+        QCOMPARE(rig.takeCommands(), QStringList({"syncDirUpload " + kDir, "dirty"}));
+        QVERIFY(rig.session.isDirty());
+        QCOMPARE(rig.document.saves, 0);
+        rig.session.tellDirty();
+        QCOMPARE(rig.takeCommands(), QStringList());
+        if (changedAfter)
+            rig.session.markDirty();
+        rig.events.clear();
+        rig.play({"upload 3 " + kDir});
+        QCOMPARE(rig.events, changedAfter ? QStringList {"uploaded " + kDir}
+                                          : QStringList({"uploaded " + kDir, "cleaned"}));
+        QCOMPARE(rig.takeCommands(), changedAfter ? QStringList {} : QStringList {"clean"});
+        QCOMPARE(rig.session.isDirty(), changedAfter);
+    }
+}
+
+// A page whose policy says so hears of every failed download and refused
+// lock of the tree, also of what it did not ask for; the rest is taken as
+// by every page.
+void tst_HostSession::unaskedReportedByPolicy_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("file of a folder only read failed") << "download 1 " + kSynced + "/a.xml"
+                                                       << QStringList {"failed " + kSynced + "/a.xml"};
+    QTest::newRow("failure not asked") << "download 1 config/other.cfg" << QStringList {"failed config/other.cfg"};
+    QTest::newRow("lock refused, not asked") << "lock 1 config/other.cfg user"
+                                             << QStringList {"refused config/other.cfg"};
+    QTest::newRow("lock of a folder only read refused") << "lock 1 " + kSynced + " user"
+                                                        << QStringList {"refused " + kSynced};
+    QTest::newRow("lock granted, not asked") << "lock 0 config/other.cfg" << QStringList {};
+    QTest::newRow("failure leaving the tree") << "download 1 ../x" << QStringList {};
+    QTest::newRow("file not asked") << "download 0 config/other.cfg" << QStringList {};
+}
+
+void tst_HostSession::unaskedReportedByPolicy()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, events);
+
+    TransferPolicy policy {0, 3, QStringLiteral("test::")};
+    policy.reportUnasked = true;
+    Rig rig(policy);
+    rig.checkOut();
+    rig.session.askDir("syncDirDownload", kSynced);
+    rig.takeCommands();
+    rig.play({reply});
+    QCOMPARE(rig.events, events);
+    QVERIFY(rig.commands.isEmpty());
+    // The default policy hears of none of them.
+    Rig quiet;
+    quiet.checkOut();
+    quiet.session.askDir("syncDirDownload", kSynced);
+    quiet.play({reply});
+    QVERIFY(quiet.events.isEmpty());
+}
+
+// A page tells the user once per path that changes to it are not saved,
+// however often it tries to write it, also after the path's lock came.
+void tst_HostSession::readOnlyNoticeOncePerPath()
+{
+    Rig rig;
+    rig.checkOut();
+    QVERIFY(rig.session.firstReadOnlyNotice(kDir));
+    QVERIFY(!rig.session.firstReadOnlyNotice(kDir));
+    QVERIFY(rig.session.firstReadOnlyNotice(kFile));
+    rig.play({"download 0 " + kFile, "lock 0 " + kFile});
+    QVERIFY(!rig.session.firstReadOnlyNotice(kFile));
+    QVERIFY(rig.commands.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_HostSession)

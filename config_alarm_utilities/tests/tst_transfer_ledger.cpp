@@ -132,8 +132,10 @@ void TestTransferLedger::refusedAndFailedAreAskedAgain()
     ledger.lockRefused(kProc);
     ledger.lockRefused(kDir);
     QVERIFY(!ledger.isHeld(kProc));
+    QVERIFY(ledger.isRefused(kProc));
     // Chosen again: the refused lock is asked again, once.
     QVERIFY(ledger.takeRefused(kProc));
+    QVERIFY(!ledger.isRefused(kProc));
     QVERIFY(!ledger.takeRefused(kProc));
     ledger.forgetFile(kProc);
     QVERIFY(!ledger.hasArrived(kProc));

@@ -26,8 +26,6 @@ namespace hubpanel {
 namespace {
 
 const QString kDir = QStringLiteral("dir");
-const QString kUnlock = QStringLiteral("unlock");
-const QString kUpload = QStringLiteral("syncDirUpload");
 const QString kNavigate = QStringLiteral("navigate");
 
 } // namespace
@@ -35,9 +33,26 @@ const QString kNavigate = QStringLiteral("navigate");
 cfg_alarm_overview::cfg_alarm_overview(const QString &rootDir, const QString &name,
                                        const QString &reservedText)
     : config_plugin_base(rootDir, name, reservedText)
-    , transfers(zelk::TransferPolicy{0, config_plugin_reply::DONE, QStringLiteral("ALARM OVERALL:")})
+    , overview(rootDir)
+    , session(rootDir, zelk::TransferPolicy{0, config_plugin_reply::DONE, QStringLiteral("ALARM OVERALL:"), true})
 {
     form = new dialog(this);
+
+    session.setDocument(&overview);
+    connect(&session, &zelk::HostSession::command, this, &cfg_alarm_overview::command);
+    connect(&session, &zelk::HostSession::systemNames, form->sSystemSelect, &CSitepick::setSystemNames);
+    connect(&session, &zelk::HostSession::folderFileArrived, this, &cfg_alarm_overview::folderFileArrived);
+    connect(&session, &zelk::HostSession::dirLoaded, this, &cfg_alarm_overview::dirDone);
+    connect(&session, &zelk::HostSession::downloadFailed, this, &cfg_alarm_overview::downloadFailed);
+    connect(&session, &zelk::HostSession::lockGranted, this, &cfg_alarm_overview::lockGranted);
+    connect(&session, &zelk::HostSession::lockRefused, this, &cfg_alarm_overview::lockRefused);
+    connect(&session, &zelk::HostSession::uploadSucceeded, this, &cfg_alarm_overview::uploaded);
+    connect(&session, &zelk::HostSession::uploadFailed, this, [this](const QString &path, const QString &error) {
+        // The folder stays held and the page dirty: apply uploads it again.
+        zelk::reportUploadFailed(this, path, error);
+    });
+    connect(&session, &zelk::HostSession::unlocked, this,
+            [](const QString &path) { qCDebug(lcHubpanel, "UNLOCK RESPONSE %s", qUtf8Printable(path)); });
 
     toolBar = new QToolBar();
     toolBar->setObjectName(name + kToolBarSuffix);
@@ -122,188 +137,81 @@ void cfg_alarm_overview::navigateTo(const QString &menuPath, const QString &cont
 
 void cfg_alarm_overview::commandReply(config_plugin_reply *reply)
 {
-    if (!reply)
-        return;
-    zelk::logReply(*reply);
-    const QString &path = reply->value;
-    if (reply->op == QLatin1String("download")) {
-        switch (reply->status) {
-        case config_plugin_reply::OK:
-        case config_plugin_reply::READONLY:
-            fileArrived(path);
-            break;
-        case config_plugin_reply::FAIL: {
-            zelk::reportDownloadError(this, *reply);
-            // A new system's check-out that failed makes nothing.
-            auto it = checkouts.find(path);
-            if (it != checkouts.end() && !it->closed) {
-                it->closed = true;
-                if (it->granted)
-                    giveBack(path);
-            }
-            break;
-        }
-        case config_plugin_reply::DONE:
-            dirDone(path);
-            break;
-        default:
-            break;
-        }
-    } else if (reply->op == QLatin1String("lock")) {
-        lockReply(*reply);
-    } else if (reply->op == QLatin1String("upload")) {
-        uploadReply(*reply);
-    } else if (reply->op == QLatin1String("dir")) {
-        if (reply->status == config_plugin_reply::OK)
-            form->sSystemSelect->setSystemNames(reply->error);
-    } else if (reply->op == QLatin1String("unlock")) {
-        qCDebug(lcHubpanel, "UNLOCK RESPONSE %s", qUtf8Printable(path));
-        transfers.dirUnlocked(path);
-        unlockSent.remove(path);
-    }
+    if (reply)
+        session.commandReply(*reply);
 }
 
 void cfg_alarm_overview::apply()
 {
     // Only the new systems' folders this page made and still holds go up.
-    QStringList upload;
-    for (const QString &path : transfers.lockedDirs()) {
-        if (heldDirs.contains(path))
-            upload << path;
-    }
-    qCDebug(lcHubpanel, "%d dirs to upload", int(upload.size()));
-    if (upload.isEmpty())
-        return;
-    transfers.applyStarted();
-    for (const QString &path : std::as_const(upload))
-        uploadDir(path);
+    const int count = int(overview.uploads(session.ledger(), true).size());
+    qCDebug(lcHubpanel, "%d dirs to upload", count);
+    if (count > 0)
+        session.apply();
 }
 
 // ------------------------------------------------------------ replies
 
-void cfg_alarm_overview::fileArrived(const QString &path)
+void cfg_alarm_overview::folderFileArrived(const QString &dir, const QString &path)
 {
-    const ModulePath module = modulePathOf(path);
-    if (module.kind == ModuleKind::None || !askedDirs.contains(module.folder)) {
-        qCDebug(lcHubpanel, "ALARM OVERALL: ignoring download of %s", qUtf8Printable(path));
+    const ModulePath module = overview.takeModuleFile(dir, path);
+    if (module.kind == ModuleKind::None || module.system != currentSystem)
         return;
-    }
-    const QString local = m_rootDir + QLatin1Char('/') + path;
-    const zelk::FileStamp stamp = zelk::FileStamp::of(local);
-    const ModuleKeys keys = readModuleKeys(local, module.entry);
-    const bool shown = module.system == currentSystem;
     if (module.kind == ModuleKind::Input) {
-        inputFiles.put(module.folder, path, keys, stamp);
-        if (shown)
-            showRecord(form->inputsListView, inputRows, path, keys.name, keys.configTool);
+        const CInputFile *record = overview.inputFiles().find(path);
+        showRecord(form->inputsListView, inputRows, path, record->name, record->configTool);
     } else {
-        outputFiles.put(module.folder, path, keys, stamp);
-        if (shown)
-            showRecord(form->outputsListView, outputRows, path, keys.name, keys.configTool);
+        const COutputFile *record = overview.outputFiles().find(path);
+        showRecord(form->outputsListView, outputRows, path, record->name, record->configTool);
     }
 }
 
 void cfg_alarm_overview::dirDone(const QString &path)
 {
     qCDebug(lcHubpanel, "Download DONE for '%s' create string is '%s'", qUtf8Printable(path), qUtf8Printable(newSystemPath));
-    auto it = checkouts.find(path);
-    if (it != checkouts.end()) {
-        // Each check-out counts its own replies: a second done creates nothing.
-        if (it->closed || it->done)
-            return;
-        it->done = true;
-        transfers.dirLoaded(path);
-        makeWhenReady(path);
-        return;
-    }
-    if (!askedDirs.contains(path)) {
-        qCDebug(lcHubpanel, "ALARM OVERALL: ignoring completion of %s", qUtf8Printable(path));
-        return;
-    }
-    transfers.dirLoaded(path);
+    takeStep(path, overview.checkoutDone(path));
 }
 
-void cfg_alarm_overview::lockReply(const config_plugin_reply &reply)
+void cfg_alarm_overview::downloadFailed(const QString &path, const config_plugin_reply &reply)
 {
-    const QString &path = reply.value;
-    auto it = checkouts.find(path);
-    if (!zelk::lockGranted(reply)) {
-        zelk::reportLockRefused(this, reply);
-        transfers.lockRefused(path);
-        if (it != checkouts.end())
-            it->closed = true;  // someone else holds that folder
-        return;
-    }
-    if (it == checkouts.end()) {
-        qCDebug(lcHubpanel, "ALARM OVERALL: ignoring a lock for %s, not asked for", qUtf8Printable(path));
-        return;
-    }
-    if (it->closed) {
-        // The check-out failed or was refused: nothing to hold.
-        if (!it->granted)
-            giveBack(path);
-        return;
-    }
-    if (!transfers.isDirLocked(path)) {
-        qCDebug(lcHubpanel, "Got Lock for %s", qUtf8Printable(path));
-        transfers.dirLockGranted(path);
-    }
-    it->granted = true;
-    makeWhenReady(path);
+    zelk::reportDownloadError(this, reply);
+    // A new system's check-out that failed makes nothing.
+    takeStep(path, overview.checkoutFailed(path));
 }
 
-void cfg_alarm_overview::uploadReply(const config_plugin_reply &reply)
+void cfg_alarm_overview::lockGranted(const QString &path)
 {
-    const zelk::TransferLedger::UploadAnswer answer =
-        transfers.uploadAnswered(reply.value, reply.status, reply.error);
-    switch (answer.what) {
-    case zelk::TransferLedger::Upload::NotAsked:
-        return;
-    case zelk::TransferLedger::Upload::Failed:
-        // The folder stays held and the page dirty: apply uploads it again.
-        zelk::reportUploadFailed(this, answer.path, reply.error);
-        return;
-    case zelk::TransferLedger::Upload::Succeeded:
-        break;
-    }
+    qCDebug(lcHubpanel, "Got Lock for %s", qUtf8Printable(path));
+    takeStep(path, overview.checkoutGranted(path));
+}
+
+void cfg_alarm_overview::lockRefused(const QString &path, const config_plugin_reply &reply)
+{
+    zelk::reportLockRefused(this, reply);
+    overview.checkoutRefused(path);
+}
+
+void cfg_alarm_overview::uploaded(const QString &path)
+{
     qCDebug(lcHubpanel, "reply from upload");
-    heldDirs.remove(answer.path);
-    unlockSent.insert(answer.path);
-    send(kUnlock, answer.path);
-    // The selector offers the new system once the listing comes back.
-    const bool clean = transfers.isClean();
-    if (clean)
-        dirtySent = false;
+    overview.uploaded(path);
+    session.giveBack(path);
+    // The selector offers the new system once the listing comes back; the
+    // session says "clean" after this when every upload succeeded.
     send(kDir, zelk::kAlarmsDir);
-    if (clean)
-        send(QStringLiteral("clean"), QString());
 }
 
-void cfg_alarm_overview::makeWhenReady(const QString &path)
+void cfg_alarm_overview::takeStep(const QString &path, OverviewDocument::Step step)
 {
-    auto it = checkouts.find(path);
-    if (it == checkouts.end() || it->closed || !it->done || !it->granted)
-        return;
-    it->closed = true;
-    createNewDirectory(path);
-}
-
-void cfg_alarm_overview::giveBack(const QString &path)
-{
-    unlockSent.insert(path);
-    send(kUnlock, path);
-}
-
-void cfg_alarm_overview::uploadDir(const QString &path)
-{
-    transfers.uploadSent(path);
-    send(kUpload, path);
-    qCDebug(lcHubpanel, "UPLOADING Directory %s", qUtf8Printable(path));
+    if (step == OverviewDocument::Step::Make)
+        createNewDirectory(path);
+    else if (step == OverviewDocument::Step::GiveBack)
+        session.giveBack(path);
 }
 
 void cfg_alarm_overview::send(const QString &op, const QString &arg)
 {
-    emit command(op, arg);
+    session.send(op, arg);
 }
 
 // ------------------------------------------------------------ slots
@@ -328,7 +236,7 @@ bool cfg_alarm_overview::createNewDirectory(QString path)
                                QStringLiteral("The working copy has no configuration folder\n%1.\n\n"
                                               "The alarm system was not created.")
                                    .arg(config));
-        giveBack(path);
+        session.giveBack(path);
         return false;
     }
     const QString alarms = config + QStringLiteral("/alarms");
@@ -346,14 +254,14 @@ bool cfg_alarm_overview::createNewDirectory(QString path)
                                QStringLiteral("The alarm system folder\n%1\nexists already.\n\n"
                                               "Nothing was created.")
                                    .arg(system));
-        giveBack(path);
+        session.giveBack(path);
         return false;
     }
     if (!root.mkdir(system)) {
         zelk::prompt::critical(this, kCreateCaption,
                                QStringLiteral("Could not Create directory\n") + system
                                    + QStringLiteral(".\n\n"));
-        giveBack(path);
+        session.giveBack(path);
         return false;
     }
     qCDebug(lcHubpanel, "New System Created");
@@ -365,26 +273,21 @@ bool cfg_alarm_overview::createNewDirectory(QString path)
                                               "The alarm system was not created.")
                                    .arg(processFile.fileName()));
         root.rmdir(system);
-        giveBack(path);
+        session.giveBack(path);
         return false;
     }
     processFile.close();
     qCDebug(lcHubpanel, "Created Proc Def OK");
-    heldDirs.insert(path);
-    transfers.noteChange();
-    transfers.applyStarted();
-    uploadDir(path);
-    markDirty();
+    overview.made(path);
+    qCDebug(lcHubpanel, "UPLOADING Directory %s", qUtf8Printable(path));
+    session.applyChange({{path, true}});
     return true;
 }
 
 void cfg_alarm_overview::markDirty()
 {
     qCDebug(lcHubpanel, "AL OVERALL::MMMMMMmarkDirty()");
-    if (dirtySent)
-        return;
-    dirtySent = true;
-    send(QStringLiteral("dirty"), QString());
+    session.tellDirty();
 }
 
 void cfg_alarm_overview::createNewSystem()
@@ -397,9 +300,7 @@ void cfg_alarm_overview::createNewSystem()
     // The systems this page made and has not uploaded yet are taken too: a
     // check-out of one would find its folder and give back the lock its
     // upload needs.
-    QStringList taken = form->sSystemSelect->systemNames();
-    for (const QString &path : std::as_const(heldDirs))
-        taken << path.section(QLatin1Char('/'), 2);
+    const QStringList taken = form->sSystemSelect->systemNames() + overview.madeSystems();
     QString why;
     if (!checkNewSystemName(name, taken, &why)) {
         zelk::prompt::warning(this, kNameCaption, why);
@@ -407,9 +308,9 @@ void cfg_alarm_overview::createNewSystem()
     }
     newSystemPath = zelk::alarmSystemPath(name);
     // A new request for the folder: it counts its own replies.
-    checkouts.insert(newSystemPath, Checkout());
+    overview.checkoutAsked(newSystemPath);
     qCDebug(lcHubpanel, "Checking out DIR %s", qUtf8Printable(name));
-    send(QStringLiteral("checkoutDir"), newSystemPath);
+    session.askDir(QStringLiteral("checkoutDir"), newSystemPath);
 }
 
 void cfg_alarm_overview::NavigatetoOutput()
@@ -438,9 +339,10 @@ void cfg_alarm_overview::selectSystem(const QString &system)
     }
     const bool changed = system != currentSystem;
     currentSystem = system;
-    showFolder(form->inputsListView, inputRows, inputFiles, ModuleKind::Input, zelk::inputsDirPath(system), changed);
-    showFolder(form->outputsListView, outputRows, outputFiles, ModuleKind::Output, zelk::outputsDirPath(system),
-               changed);
+    showFolder(form->inputsListView, inputRows, overview.inputFiles(), ModuleKind::Input,
+               zelk::inputsDirPath(system), changed);
+    showFolder(form->outputsListView, outputRows, overview.outputFiles(), ModuleKind::Output,
+               zelk::outputsDirPath(system), changed);
 }
 
 void cfg_alarm_overview::menuNewSystem()
@@ -480,10 +382,7 @@ void cfg_alarm_overview::closeEvent(QCloseEvent *event)
 {
     // Only the locks granted and still held go back: the folders that were
     // only transferred were never locked here.
-    for (const QString &path : transfers.lockedDirs()) {
-        if (!unlockSent.contains(path))
-            send(kUnlock, path);
-    }
+    session.releaseLocks();
     event->accept();
 }
 
@@ -549,21 +448,20 @@ void cfg_alarm_overview::refillList(QTreeWidget *list, QHash<QString, QTreeWidge
 
 template <class Record>
 void cfg_alarm_overview::showFolder(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows,
-                                    RecordList<Record> &records, ModuleKind kind, const QString &folder,
+                                    const RecordList<Record> &records, ModuleKind kind, const QString &folder,
                                     bool changed)
 {
-    if (transfers.isDirLoaded(folder)) {
+    if (session.ledger().isDirLoaded(folder)) {
         // Reported done before: nothing to ask. Other pages add, change and
         // delete module files in the working copy meanwhile, so the folder
         // is read again there (only files whose stamp changed).
-        const bool rescanned = records.rescan(m_rootDir, folder, kind, folderStamps);
+        const bool rescanned = overview.rescan(kind, folder);
         if (changed || rescanned)
             refillList(list, rows, records, folder);
         return;
     }
     clearList(list, rows);
-    askedDirs.insert(folder);
-    send(QStringLiteral("syncDirDownload"), folder);
+    session.request({QStringLiteral("syncDirDownload"), folder, true});
 }
 
 // ------------------------------------------------------------ properties
@@ -583,12 +481,12 @@ QStringList describe(const RecordList<Record> &records)
 
 QStringList cfg_alarm_overview::inputFileList() const
 {
-    return describe(inputFiles);
+    return describe(overview.inputFiles());
 }
 
 QStringList cfg_alarm_overview::outputFileList() const
 {
-    return describe(outputFiles);
+    return describe(overview.outputFiles());
 }
 
 } // namespace hubpanel

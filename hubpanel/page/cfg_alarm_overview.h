@@ -4,15 +4,17 @@
 // alarm system chosen in its selector, with the page that owns each, opens
 // those pages and the process page through "navigate", and creates new
 // alarm systems (a folder with an empty proc_def.cfg, checked out, made and
-// uploaded). Only this widget talks to the host.
+// uploaded). It wires its document (hubpanel/editing/overviewdocument.h:
+// the records and the new systems) to its host session
+// (config_alarm_utilities/hostsession.h: the protocol) and to the form's
+// lists and the boxes.
 
 #include "sdk/config_plugin_base.h"
-#include "config_alarm_utilities/transferledger.h"
-#include "hubpanel/records/modulefiles.h"
+#include "config_alarm_utilities/hostsession.h"
+#include "hubpanel/editing/overviewdocument.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 
 class QAction;
@@ -55,12 +57,14 @@ public:
     // --- Property readers ---------------------------------------------------
     QString currentSystemName() const { return currentSystem; }
     QString newSystemPathName() const { return newSystemPath; }
-    QStringList doneDirList() const { return transfers.loadedDirs(); }
-    QStringList lockedPathList() const { return transfers.lockedDirs(); }
+    QStringList doneDirList() const { return session.ledger().loadedDirs(); }
+    QStringList lockedPathList() const { return session.ledger().lockedDirs(); }
     // "path|name|configTool" per record, in arrival order.
     QStringList inputFileList() const;
     QStringList outputFileList() const;
-    bool isDirtySent() const { return dirtySent; }
+    bool isDirtySent() const { return session.isDirty(); }
+
+    OverviewDocument &document() { return overview; }
 
 signals:
     void command(QString op, QString arg);
@@ -85,24 +89,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // A new system's folder asked for with "checkoutDir": it is made when the
-    // host reported the check-out both done and granted, in either order.
-    struct Checkout
-    {
-        bool done = false;
-        bool granted = false;
-        bool closed = false;  // made, refused or failed: nothing more to do
-    };
-
     void send(const QString &op, const QString &arg);
-    void fileArrived(const QString &path);
+    void folderFileArrived(const QString &dir, const QString &path);
     void dirDone(const QString &path);
-    void lockReply(const config_plugin_reply &reply);
-    void uploadReply(const config_plugin_reply &reply);
-    void makeWhenReady(const QString &path);
-    // Gives the lock of a new system's folder back after a failure.
-    void giveBack(const QString &path);
-    void uploadDir(const QString &path);
+    void downloadFailed(const QString &path, const config_plugin_reply &reply);
+    void lockGranted(const QString &path);
+    void lockRefused(const QString &path, const config_plugin_reply &reply);
+    void uploaded(const QString &path);
+    // Makes the folder, or gives its lock back, as the check-out's step says.
+    void takeStep(const QString &path, OverviewDocument::Step step);
     void navigateFrom(QTreeWidget *list, const char *what);
     void showRecord(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows, const QString &path,
                     const QString &name, const QString &configTool);
@@ -113,28 +108,22 @@ private:
     // Shows the folder's rows from the records (read again from the working
     // copy), or asks the host for it.
     template <class Record>
-    void showFolder(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows, RecordList<Record> &records,
+    void showFolder(QTreeWidget *list, QHash<QString, QTreeWidgetItem *> &rows, const RecordList<Record> &records,
                     ModuleKind kind, const QString &folder, bool changed);
 
     QPointer<QMenu> editMenu;
     QPointer<QToolBar> toolBar;
-    bool dirtySent = false;
     dialog *form = nullptr;
     QString currentSystem;
     QAction *newSystemAction = nullptr;
     QAction *deleteSystemAction = nullptr;
-    // The folders reported done (doneDirs) and the locks granted
-    // (lockedPaths), with the uploads and the clean rule.
-    zelk::TransferLedger transfers;
-    RecordList<CInputFile> inputFiles;
-    RecordList<COutputFile> outputFiles;
-    zelk::FolderStamps folderStamps;        // the folders' last listings
+    // The records and the new systems.
+    OverviewDocument overview;
+    // The protocol: what was asked, the folders reported done (doneDirs),
+    // the locks granted (lockedPaths), the uploads, dirty and clean.
+    zelk::HostSession session;
     QString newSystemPath;
 
-    QSet<QString> askedDirs;                // folders asked with "syncDirDownload"
-    QHash<QString, Checkout> checkouts;     // new systems' folders asked for
-    QSet<QString> heldDirs;                 // new folders made and not released yet
-    QSet<QString> unlockSent;               // locks given back, reply not come yet
     QHash<QString, QTreeWidgetItem *> inputRows;
     QHash<QString, QTreeWidgetItem *> outputRows;
 };

@@ -45,7 +45,7 @@ void setCurrentText(QComboBox *combo, const QString &text)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_MainTabDialog::EditFieldManager_MainTabDialog(EditSelected *dialog,
+EditFieldManager_MainTabDialog::EditFieldManager_MainTabDialog(editSelectedBase *dialog,
                                                                IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
@@ -64,7 +64,7 @@ void EditFieldManager_MainTabDialog::enableApply(bool on)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_EntryMode::EditFieldManager_EntryMode(EditSelected *dialog,
+EditFieldManager_EntryMode::EditFieldManager_EntryMode(editSelectedBase *dialog,
                                                        IGetDocuments *documents)
     : EntryModeSwitch({dialog->radioEditNumerical, dialog->radioEditInstance,
                        dialog->buttonGroupNumInstance, dialog->buttonGroupNumerical,
@@ -82,7 +82,7 @@ void EditFieldManager_EntryMode::readRow(QTreeWidgetItem *row)
 // ---------------------------------------------------------------------------
 
 EditFieldManager_NumericInput::EditFieldManager_NumericInput(
-    EditSelected *dialog, IGetDocuments *documents, const EditFieldManager_EntryMode *entryMode)
+    editSelectedBase *dialog, IGetDocuments *documents, const EditFieldManager_EntryMode *entryMode)
     : EditFieldManager(documents), d(dialog), m_entryMode(entryMode)
 {
     d->comboEditType->clear();
@@ -193,7 +193,7 @@ bool EditFieldManager_NumericInput::applyToRow(cInput &input, QTreeWidgetItem *r
 // ---------------------------------------------------------------------------
 
 EditFieldManager_InstanceInput::EditFieldManager_InstanceInput(
-    EditSelected *dialog, IGetDocuments *documents, const EditFieldManager_EntryMode *entryMode)
+    editSelectedBase *dialog, IGetDocuments *documents, const EditFieldManager_EntryMode *entryMode)
     : EditFieldManager(documents), d(dialog), m_entryMode(entryMode)
 {
     connect(d->comboEditParam, &QComboBox::textActivated, this,
@@ -309,7 +309,7 @@ bool EditFieldManager_InstanceInput::applyToRow(cInput &input, QTreeWidgetItem *
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_InputType::EditFieldManager_InputType(EditSelected *dialog,
+EditFieldManager_InputType::EditFieldManager_InputType(editSelectedBase *dialog,
                                                        IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
@@ -385,7 +385,7 @@ bool EditFieldManager_InputType::applyToRow(cInput &input, QTreeWidgetItem *row)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_SignalOn::EditFieldManager_SignalOn(EditSelected *dialog,
+EditFieldManager_SignalOn::EditFieldManager_SignalOn(editSelectedBase *dialog,
                                                      IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
@@ -433,7 +433,7 @@ bool EditFieldManager_SignalOn::applyToRow(cInput &input, QTreeWidgetItem *row)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_States::EditFieldManager_States(EditSelected *dialog, IGetDocuments *documents)
+EditFieldManager_States::EditFieldManager_States(editSelectedBase *dialog, IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
     connect(d->lineStates, &QLineEdit::textChanged, this,
@@ -474,7 +474,7 @@ bool EditFieldManager_States::applyToRow(cInput &input, QTreeWidgetItem *row)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_Holdoff::EditFieldManager_Holdoff(EditSelected *dialog,
+EditFieldManager_Holdoff::EditFieldManager_Holdoff(editSelectedBase *dialog,
                                                    IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
@@ -535,7 +535,7 @@ bool EditFieldManager_Holdoff::applyToRow(cInput &input, QTreeWidgetItem *row)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_Chatter::EditFieldManager_Chatter(EditSelected *dialog,
+EditFieldManager_Chatter::EditFieldManager_Chatter(editSelectedBase *dialog,
                                                    IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
@@ -607,7 +607,7 @@ bool EditFieldManager_Chatter::applyToRow(cInput &input, QTreeWidgetItem *row)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_PulseStretch::EditFieldManager_PulseStretch(EditSelected *dialog,
+EditFieldManager_PulseStretch::EditFieldManager_PulseStretch(editSelectedBase *dialog,
                                                              IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {

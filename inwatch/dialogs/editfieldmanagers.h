@@ -7,7 +7,7 @@
 // (applyToRow). Rows are read through the input list's own row parser, so
 // a cell means here what it means everywhere else.
 
-#include "editselected.h"
+#include "editselectedbase.h"
 
 #include "widgets/inputs/edit_selected_frame.h"
 #include "widgets/inputs/entry_mode.h"
@@ -32,7 +32,7 @@ class EditFieldManager_MainTabDialog : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_MainTabDialog(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_MainTabDialog(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *) override {}
     void showValue() override {}
     bool applyToRow(cInput &, QTreeWidgetItem *) override { return true; }
@@ -41,7 +41,7 @@ public slots:
     void enableApply(bool on);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
 };
 
 // Numerical or instance source; read by the two source managers. The
@@ -51,7 +51,7 @@ class EditFieldManager_EntryMode : public zelk::EntryModeSwitch, public EditFiel
 {
     Q_OBJECT
 public:
-    EditFieldManager_EntryMode(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_EntryMode(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override { showMode(); }
     bool applyToRow(cInput &, QTreeWidgetItem *) override { return true; }
@@ -64,7 +64,7 @@ class EditFieldManager_NumericInput : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_NumericInput(EditSelected *dialog, IGetDocuments *documents,
+    EditFieldManager_NumericInput(editSelectedBase *dialog, IGetDocuments *documents,
                                   const EditFieldManager_EntryMode *entryMode);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
@@ -82,7 +82,7 @@ public slots:
     void drivertypeUpdate(const QString &t);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     const EditFieldManager_EntryMode *m_entryMode;
     QString m_driverType;
     int m_device = 0;
@@ -94,7 +94,7 @@ class EditFieldManager_InstanceInput : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_InstanceInput(EditSelected *dialog, IGetDocuments *documents,
+    EditFieldManager_InstanceInput(editSelectedBase *dialog, IGetDocuments *documents,
                                    const EditFieldManager_EntryMode *entryMode);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
@@ -112,7 +112,7 @@ private:
     QString typeOfInstance(const QString &instance) const;
     void fillParameters(const QString &deviceType);
 
-    EditSelected *d;
+    editSelectedBase *d;
     const EditFieldManager_EntryMode *m_entryMode;
     QString m_instance;
     QString m_parameter;
@@ -123,7 +123,7 @@ class EditFieldManager_InputType : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_InputType(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_InputType(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -136,7 +136,7 @@ public slots:
     void checkEnable(bool b);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     int m_type = 1;
 };
 
@@ -144,7 +144,7 @@ class EditFieldManager_SignalOn : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_SignalOn(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_SignalOn(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -154,7 +154,7 @@ public slots:
     void checkEnable(bool b);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     bool m_alarm = true;
 };
 
@@ -162,7 +162,7 @@ class EditFieldManager_States : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_States(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_States(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -172,7 +172,7 @@ public slots:
     void checkEnable(bool b);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     QString m_states;
 };
 
@@ -180,7 +180,7 @@ class EditFieldManager_Holdoff : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_Holdoff(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_Holdoff(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -190,7 +190,7 @@ public slots:
     void holdoffValueUpdate(int v);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     bool m_on = false;
     float m_seconds = 0.0f;
 };
@@ -199,7 +199,7 @@ class EditFieldManager_Chatter : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_Chatter(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_Chatter(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -210,7 +210,7 @@ public slots:
     void chatThresholdValueUpdate(int v);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     bool m_on = false;
     float m_period = 0.0f;
     int m_threshold = 0;
@@ -220,7 +220,7 @@ class EditFieldManager_PulseStretch : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_PulseStretch(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_PulseStretch(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -231,7 +231,7 @@ public slots:
     void pulseEdgeUpdate(int index);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     bool m_on = false;
     float m_period = 0.0f;
     bool m_positive = true;

@@ -4,6 +4,10 @@
 #include "config_alarm_utilities/modules/chunks.h"
 #include "sdk/interfaces.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 // Inputs a thread looks up at least.
 constexpr qsizetype kPreparedPerChunk = 512;
@@ -56,6 +60,14 @@ void Calm_ListView::runRowChecks(const QTreeWidgetItem *row, const std::function
     ColumnManager::RowMemo saved = std::move(m_rowMemo);
     m_rowMemo = ColumnManager::RowMemo();
     m_rowMemo.row = row;
+    if (row == m_filledRow && m_filledPrepared) {
+        // Looked up while the module was prepared.
+        m_rowMemo.typeKnown = m_filledPrepared->typeKnown;
+        m_rowMemo.instanceType = m_filledPrepared->instanceType;
+        m_rowMemo.parameterFails = m_filledPrepared->parameterFails;
+    }
+    m_filledRow = nullptr;
+    m_filledPrepared = nullptr;
     checks();
     m_rowMemo = std::move(saved);
 }
@@ -78,8 +90,14 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
     // The numeric columns resolve the input's instance parameter once (or
     // take what prepareFill found).
     m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
-    if (m_nextPrepared < m_prepared.size() && m_prepared[m_nextPrepared].input == &input)
-        m_resolveMemo = m_prepared[m_nextPrepared++].memo;
+    m_filledRow = nullptr;
+    m_filledPrepared = nullptr;
+    if (m_nextPrepared < m_prepared.size() && m_prepared[m_nextPrepared].input == &input) {
+        const Prepared &prepared = m_prepared[m_nextPrepared++];
+        m_resolveMemo = prepared.memo;
+        m_filledRow = row;
+        m_filledPrepared = &prepared;
+    }
     m_resolveMemo.active = true;
     const int columns = columnCount();
     for (ColumnManager *m : m_fillers) {
@@ -98,12 +116,22 @@ void Calm_ListView::prepareFill(const std::vector<const cInput *> &inputs)
     const qsizetype count = qsizetype(inputs.size());
     m_prepared.resize(inputs.size());
     const int chunks = zelk::chunkCount(count, kPreparedPerChunk);
+    loadNamedDocuments(inputs, chunks);
+    const DocumentSet_DeviceDescription *descriptions = m_documents->deviceDescriptions();
     zelk::runChunks(chunks, [&](int c) {
         for (qsizetype i = count * c / chunks; i < count * (c + 1) / chunks; ++i) {
             Prepared &p = m_prepared[size_t(i)];
             p.input = inputs[size_t(i)];
             if (!p.input->instanceSource)
                 continue;
+            // What the row's checks ask: the instance's type, and whether
+            // the parameter is in its loaded description.
+            p.instanceType = instances->typeOfInstance(p.input->instance);
+            p.typeKnown = true;
+            if (const Document_DeviceDescription *description =
+                    descriptions && !p.instanceType.isEmpty() ? descriptions->find(p.instanceType) : nullptr;
+                description && description->isLoaded())
+                p.parameterFails = description->checkParam(p.input->parameter) != 2 ? 1 : 0;
             NumericSourceColumnManager::Resolved &r = p.memo.resolved;
             switch (instances->resolveLoadedDriverSlot(m_documents, p.input->instance,
                                                        p.input->parameter, r.device, r.slot,
@@ -122,10 +150,61 @@ void Calm_ListView::prepareFill(const std::vector<const cInput *> &inputs)
     });
 }
 
+void Calm_ListView::loadNamedDocuments(const std::vector<const cInput *> &inputs, int chunks)
+{
+    Document_Instances *instances = m_documents->instances();
+    DocumentSet_DeviceDescription *descriptions = m_documents->deviceDescriptions();
+    DocumentSet_ComplexSpec *specs = m_documents->complexSpecs();
+    if (!instances || !descriptions)
+        return;
+    // The names are gathered on the threads (each looks its inputs'
+    // instances up), the documents loaded here.
+    struct Names
+    {
+        QSet<QString> types;
+        QSet<QString> specs;
+    };
+    std::vector<Names> named(size_t(std::max(chunks, 1)));
+    const qsizetype count = qsizetype(inputs.size());
+    zelk::runChunks(chunks, [&](int c) {
+        Names &names = named[size_t(c)];
+        for (qsizetype i = count * c / chunks; i < count * (c + 1) / chunks; ++i) {
+            const cInput *input = inputs[size_t(i)];
+            if (!input->instanceSource)
+                continue;
+            const Document_Instances::Instance *record = instances->instance(input->instance);
+            if (!record)
+                continue;
+            const Document_DeviceDescription *description =
+                record->type.isEmpty() ? nullptr : descriptions->find(record->type);
+            if (!record->type.isEmpty() && (!description || !description->isLoaded()))
+                names.types.insert(record->type);
+            // A complex instance's spec is read once its type is known.
+            if (!specs || record->type.isEmpty() || !record->hasComplex || record->complex.isEmpty())
+                continue;
+            const Document_ComplexSpec *spec = specs->find(record->complex);
+            if (!spec || !spec->isLoaded())
+                names.specs.insert(record->complex);
+        }
+    });
+    QSet<QString> types;
+    QSet<QString> complexes;
+    for (const Names &names : named) {
+        types.unite(names.types);
+        complexes.unite(names.specs);
+    }
+    for (const QString &type : std::as_const(types))
+        descriptions->get(type);
+    for (const QString &spec : std::as_const(complexes))
+        specs->get(spec);
+}
+
 void Calm_ListView::endPreparedFill()
 {
     m_prepared.clear();
     m_nextPrepared = 0;
+    m_filledRow = nullptr;
+    m_filledPrepared = nullptr;
 }
 
 QTreeWidgetItem *Calm_ListView::newItem(QTreeWidget *, QTreeWidgetItem *)

@@ -53,9 +53,13 @@ public:
     // Every column's manager fills its cell of row from input.
     void fillRow(const cInput &input, QTreeWidgetItem *row);
     // A module being opened: the instance inputs' devices, slots and
-    // driver types are looked up at once on several threads (from the
-    // documents loaded already), for the fillRow calls of the inputs in
-    // this order that follow. endPreparedFill() forgets them.
+    // driver types, their instances' types and whether their parameters
+    // are in those types' descriptions are looked up at once on several
+    // threads, for the fillRow calls of the inputs in this order that
+    // follow and the check of each row just filled; the descriptions and
+    // complex specifications they name are loaded first, each once. So
+    // the rows themselves look nothing up in the device model.
+    // endPreparedFill() forgets them.
     void prepareFill(const std::vector<const cInput *> &inputs);
     void endPreparedFill();
 
@@ -75,9 +79,20 @@ private:
     {
         const cInput *input = nullptr;
         NumericSourceColumnManager::ResolveMemo memo;
+        // For the row's checks (ColumnManager::RowMemo).
+        bool typeKnown = false;
+        QString instanceType;
+        signed char parameterFails = -1;
     };
+    // Loads, each once, the descriptions and complex specifications that
+    // the instances of inputs name and that are not loaded yet (each row
+    // would load them on its own otherwise).
+    void loadNamedDocuments(const std::vector<const cInput *> &inputs, int chunks);
     std::vector<Prepared> m_prepared;
     size_t m_nextPrepared = 0;
+    // The row fillRow filled last from a prepared input, until its check.
+    const QTreeWidgetItem *m_filledRow = nullptr;
+    const Prepared *m_filledPrepared = nullptr;
     ColumnManager::RowMemo m_rowMemo;
 };
 

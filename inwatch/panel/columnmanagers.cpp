@@ -326,6 +326,8 @@ int ColumnManager_SourceParameter::failures(QTreeWidgetItem *row) const
     const QString type = instanceType(row);
     if (type.isEmpty())
         return 1;
+    if (const RowMemo *memo = memoFor(row); memo && memo->parameterFails >= 0)
+        return memo->parameterFails;
     DocumentSet_DeviceDescription *set = documents ? documents->deviceDescriptions() : nullptr;
     const Document_DeviceDescription *desc = set ? set->get(type) : nullptr;
     return !desc || desc->checkParam(*textOf(row, ColParameter)) != 2 ? 1 : 0;

@@ -60,6 +60,9 @@ public:
         signed char pulseFails = -1;
         bool typeKnown = false;
         QString instanceType;
+        // The instance's parameter is not one of its type's description
+        // (1), is (0), not looked up yet (-1).
+        signed char parameterFails = -1;
     };
     void setRowMemo(RowMemo *memo) { m_rowMemo = memo; }
 

@@ -53,15 +53,15 @@ Dialog::Dialog(DialogCallbacks *callbacks, IGetDocuments *documents, QWidget *pa
             QStringLiteral("<h3> ZELK Input - %1 selected</h3>"), &lcInwatch})
 {
     // Field managers, in the order every walk calls them.
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_NumericInputGroup>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InstanceInputGroup>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InputType>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_MainTabDialog>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_SignalParameters>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Holdoff>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Chatter>(this));
-    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_PulseStretch>(this));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_EntryMode>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_NumericInputGroup>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InstanceInputGroup>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_InputType>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_MainTabDialog>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_SignalParameters>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Holdoff>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_Chatter>(this, documents));
+    m_fieldManagers.push_back(std::make_unique<DialogFieldManager_PulseStretch>(this, documents));
 
     setUpPanel({QStringLiteral("Input Name"),     QStringLiteral("Instance"),
                 QStringLiteral("Device Type"),    QStringLiteral("Parameter"),

@@ -3,7 +3,7 @@
 
 #include "calm_listview.h"
 #include "inwatch/records/cinput.h"
-#include "dialog.h"
+#include "dialogbase.h"
 #include "config_alarm_utilities/document.h"
 #include "sdk/interfaces.h"
 
@@ -102,8 +102,8 @@ QString labelText(int tenths)
 // ---------------------------------------------------------------------------
 // Base
 
-DialogFieldManager::DialogFieldManager(Dialog *panel)
-    : InputFieldManager(panel->lv_paste, panel->documents()),
+DialogFieldManager::DialogFieldManager(dialogBase *panel, IGetDocuments *documents)
+    : InputFieldManager(panel->lv_paste, documents),
       lv_paste(panel->lv_paste),
       labelErrors(panel->labelErrors)
 {
@@ -114,8 +114,8 @@ DialogFieldManager::~DialogFieldManager() = default;
 // ---------------------------------------------------------------------------
 // Entry mode
 
-DialogFieldManager_EntryMode::DialogFieldManager_EntryMode(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_EntryMode::DialogFieldManager_EntryMode(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       radioNumerical(panel->radioNumerical),
       radioInstance(panel->radioInstance),
       m_qGroupNumericInstance(panel->m_qGroupNumericInstance),
@@ -159,8 +159,8 @@ void DialogFieldManager_EntryMode::numericInstanceUpdate(int)
 // ---------------------------------------------------------------------------
 // Numeric input group
 
-DialogFieldManager_NumericInputGroup::DialogFieldManager_NumericInputGroup(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_NumericInputGroup::DialogFieldManager_NumericInputGroup(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       TypeCombo(panel->TypeCombo),
       DeviceSpin(panel->DeviceSpin),
       SlotSpin(panel->SlotSpin),
@@ -281,8 +281,8 @@ void DialogFieldManager_NumericInputGroup::lvDevUpdate(int index)
 // ---------------------------------------------------------------------------
 // Instance input group
 
-DialogFieldManager_InstanceInputGroup::DialogFieldManager_InstanceInputGroup(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_InstanceInputGroup::DialogFieldManager_InstanceInputGroup(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       lineInstance(panel->lineInstance),
       lineDeviceType(panel->lineDeviceType),
       comboParam(panel->comboParam),
@@ -454,8 +454,8 @@ void DialogFieldManager_InstanceInputGroup::dummy()
 // ---------------------------------------------------------------------------
 // Input type
 
-DialogFieldManager_InputType::DialogFieldManager_InputType(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_InputType::DialogFieldManager_InputType(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       radioAlarmInput(panel->radioAlarmInput),
       radioDiscrete(panel->radioDiscrete),
       radioAnalogue(panel->radioAnalogue),
@@ -518,8 +518,8 @@ void DialogFieldManager_InputType::inputTypeUpdate(int)
 // ---------------------------------------------------------------------------
 // Signal parameters
 
-DialogFieldManager_SignalParameters::DialogFieldManager_SignalParameters(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_SignalParameters::DialogFieldManager_SignalParameters(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       radioAlarm(panel->radioAlarm),
       radioOK(panel->radioOK),
       AlarmState(panel->AlarmState),
@@ -584,8 +584,8 @@ void DialogFieldManager_SignalParameters::lvTriggerUpdate(bool on)
 // ---------------------------------------------------------------------------
 // Holdoff
 
-DialogFieldManager_Holdoff::DialogFieldManager_Holdoff(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_Holdoff::DialogFieldManager_Holdoff(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       m_qSpinHoldoff(panel->m_qSpinHoldoff),
       HoldoffCheck(panel->HoldoffCheck),
       m_qLabelHoldoff(panel->m_qLabelHoldoff)
@@ -654,8 +654,8 @@ void DialogFieldManager_Holdoff::lvHoldoffStateUpdate(bool on)
 // ---------------------------------------------------------------------------
 // Chatter
 
-DialogFieldManager_Chatter::DialogFieldManager_Chatter(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_Chatter::DialogFieldManager_Chatter(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       m_qSpinChatPeriod(panel->m_qSpinChatPeriod),
       m_qSpinChatThreshold(panel->m_qSpinChatThreshold),
       ChatterCheck(panel->ChatterCheck),
@@ -744,8 +744,8 @@ void DialogFieldManager_Chatter::lvChatStateUpdate(bool on)
 // ---------------------------------------------------------------------------
 // Pulse stretch
 
-DialogFieldManager_PulseStretch::DialogFieldManager_PulseStretch(Dialog *panel)
-    : DialogFieldManager(panel),
+DialogFieldManager_PulseStretch::DialogFieldManager_PulseStretch(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents),
       pulseCombo(panel->pulseCombo),
       PulseCheck(panel->PulseCheck),
       m_qSpinPulsePeriod(panel->m_qSpinPulsePeriod),
@@ -842,8 +842,8 @@ void DialogFieldManager_PulseStretch::lvPulseStateUpdate(bool on)
 // ---------------------------------------------------------------------------
 // Main tab dialog
 
-DialogFieldManager_MainTabDialog::DialogFieldManager_MainTabDialog(Dialog *panel)
-    : DialogFieldManager(panel), m_qTabDialogMain(panel->m_qTabDialogMain)
+DialogFieldManager_MainTabDialog::DialogFieldManager_MainTabDialog(dialogBase *panel, IGetDocuments *documents)
+    : DialogFieldManager(panel, documents), m_qTabDialogMain(panel->m_qTabDialogMain)
 {
 }
 

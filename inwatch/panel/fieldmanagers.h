@@ -28,7 +28,7 @@ class ButtonGroupBox;
 namespace inwatch {
 
 class Calm_ListView;
-class Dialog;
+class dialogBase;
 class cInput;
 
 // Periods are edited in tenths of a second.
@@ -51,7 +51,7 @@ class DialogFieldManager : public zelk::InputFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager(Dialog *panel);
+    explicit DialogFieldManager(dialogBase *panel, IGetDocuments *documents);
     ~DialogFieldManager() override;
 
     virtual void ClearFields() = 0;
@@ -69,7 +69,7 @@ class DialogFieldManager_EntryMode : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_EntryMode(Dialog *panel);
+    explicit DialogFieldManager_EntryMode(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -91,7 +91,7 @@ class DialogFieldManager_NumericInputGroup : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_NumericInputGroup(Dialog *panel);
+    explicit DialogFieldManager_NumericInputGroup(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -117,7 +117,7 @@ class DialogFieldManager_InstanceInputGroup : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_InstanceInputGroup(Dialog *panel);
+    explicit DialogFieldManager_InstanceInputGroup(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -150,7 +150,7 @@ class DialogFieldManager_InputType : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_InputType(Dialog *panel);
+    explicit DialogFieldManager_InputType(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -172,7 +172,7 @@ class DialogFieldManager_SignalParameters : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_SignalParameters(Dialog *panel);
+    explicit DialogFieldManager_SignalParameters(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -193,7 +193,7 @@ class DialogFieldManager_Holdoff : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_Holdoff(Dialog *panel);
+    explicit DialogFieldManager_Holdoff(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -214,7 +214,7 @@ class DialogFieldManager_Chatter : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_Chatter(Dialog *panel);
+    explicit DialogFieldManager_Chatter(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -237,7 +237,7 @@ class DialogFieldManager_PulseStretch : public DialogFieldManager
     Q_OBJECT
 
 public:
-    explicit DialogFieldManager_PulseStretch(Dialog *panel);
+    explicit DialogFieldManager_PulseStretch(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override;
     void ShowInput(const cInput &input) override;
     void ApplyInput(cInput &input) override;
@@ -259,7 +259,7 @@ private:
 class DialogFieldManager_MainTabDialog : public DialogFieldManager
 {
 public:
-    explicit DialogFieldManager_MainTabDialog(Dialog *panel);
+    explicit DialogFieldManager_MainTabDialog(dialogBase *panel, IGetDocuments *documents);
     void ClearFields() override {}
     void ShowInput(const cInput &) override {}
     void ApplyInput(cInput &) override {}

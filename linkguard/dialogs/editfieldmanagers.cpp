@@ -23,7 +23,7 @@ namespace linkguard {
 namespace {
 
 // Whether the top box and the group's own box are both ticked.
-bool ticked(const EditSelected *d, const QCheckBox *groupBox)
+bool ticked(const editSelectedBase *d, const QCheckBox *groupBox)
 {
     return d->m_qCheckChangeDrvStatSettings->isChecked() && groupBox->isChecked();
 }
@@ -32,7 +32,7 @@ bool ticked(const EditSelected *d, const QCheckBox *groupBox)
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_EntryMode::EditFieldManager_EntryMode(EditSelected *dialog,
+EditFieldManager_EntryMode::EditFieldManager_EntryMode(editSelectedBase *dialog,
                                                        IGetDocuments *documents)
     : EntryModeSwitch({dialog->radioEditNumeric, dialog->radioEditInstance,
                        dialog->buttonGroupNumInstance, dialog->m_qGroupNumeric,
@@ -50,7 +50,7 @@ void EditFieldManager_EntryMode::readRow(QTreeWidgetItem *row)
 // ---------------------------------------------------------------------------
 
 EditFieldManager_DrvStatResilienceMode::EditFieldManager_DrvStatResilienceMode(
-    EditSelected *dialog, IGetDocuments *documents)
+    editSelectedBase *dialog, IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
     connect(d->m_qGroupDrvStatResilienceControls, &zelk::ButtonGroupBox::clicked, this,
@@ -120,7 +120,7 @@ bool EditFieldManager_DrvStatResilienceMode::applyToRow(cInput &input, QTreeWidg
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_DrvStatDriverID::EditFieldManager_DrvStatDriverID(EditSelected *dialog,
+EditFieldManager_DrvStatDriverID::EditFieldManager_DrvStatDriverID(editSelectedBase *dialog,
                                                                    IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
@@ -208,7 +208,7 @@ bool EditFieldManager_DrvStatDriverID::applyToRow(cInput &input, QTreeWidgetItem
 // ---------------------------------------------------------------------------
 
 EditFieldManager_DrvStatWorkstationIDs::EditFieldManager_DrvStatWorkstationIDs(
-    EditSelected *dialog, IGetDocuments *documents)
+    editSelectedBase *dialog, IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {
     d->m_qGroupWsByName->setEnabled(false);
@@ -352,7 +352,7 @@ bool EditFieldManager_DrvStatWorkstationIDs::applyToRow(cInput &input, QTreeWidg
 
 // ---------------------------------------------------------------------------
 
-EditFieldManager_DrvStatAlarmType::EditFieldManager_DrvStatAlarmType(EditSelected *dialog,
+EditFieldManager_DrvStatAlarmType::EditFieldManager_DrvStatAlarmType(editSelectedBase *dialog,
                                                                      IGetDocuments *documents)
     : EditFieldManager(documents), d(dialog)
 {

@@ -7,9 +7,10 @@
 // group's "Change" box are ticked (applyToRow). Rows are read with the
 // records' cell parsers, so a cell means here what it means in the list.
 
-#include "editselected.h"
+#include "editselectedbase.h"
 
 #include "linkguard/editing/workstation_list.h"
+#include "widgets/inputs/edit_selected_frame.h"
 #include "widgets/inputs/entry_mode.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ class EditFieldManager_EntryMode : public zelk::EntryModeSwitch, public EditFiel
 {
     Q_OBJECT
 public:
-    EditFieldManager_EntryMode(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_EntryMode(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override { showMode(); }
     bool applyToRow(cInput &, QTreeWidgetItem *) override { return true; }
@@ -45,7 +46,7 @@ class EditFieldManager_DrvStatResilienceMode : public QObject, public EditFieldM
 {
     Q_OBJECT
 public:
-    EditFieldManager_DrvStatResilienceMode(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_DrvStatResilienceMode(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -54,7 +55,7 @@ public slots:
     void qvtDrvStatResilienceGroupUpdate(int id);
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     int m_mode = 0;   // 0 none, 1 No, 2 Yes, 3 a count
     int m_count = 0;
 };
@@ -65,7 +66,7 @@ class EditFieldManager_DrvStatDriverID : public QObject, public EditFieldManager
 {
     Q_OBJECT
 public:
-    EditFieldManager_DrvStatDriverID(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_DrvStatDriverID(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -80,7 +81,7 @@ private:
     // `text` current (an empty entry when the list does not hold it).
     void fillInstances(const QString &text);
 
-    EditSelected *d;
+    editSelectedBase *d;
     int m_statusDeviceNumber = 0;
     int m_driverNumber = 0;
 };
@@ -91,7 +92,7 @@ class EditFieldManager_DrvStatWorkstationIDs : public QObject, public EditFieldM
 {
     Q_OBJECT
 public:
-    EditFieldManager_DrvStatWorkstationIDs(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_DrvStatWorkstationIDs(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -116,7 +117,7 @@ private:
     void showEntries();
     void refreshFromLaunch();
 
-    EditSelected *d;
+    editSelectedBase *d;
     WorkstationWorkingList m_list;
     bool m_byName = false;
     QString m_driverName;
@@ -127,7 +128,7 @@ class EditFieldManager_DrvStatAlarmType : public QObject, public EditFieldManage
 {
     Q_OBJECT
 public:
-    EditFieldManager_DrvStatAlarmType(EditSelected *dialog, IGetDocuments *documents);
+    EditFieldManager_DrvStatAlarmType(editSelectedBase *dialog, IGetDocuments *documents);
     void readRow(QTreeWidgetItem *row) override;
     void showValue() override;
     bool applyToRow(cInput &input, QTreeWidgetItem *row) override;
@@ -136,7 +137,7 @@ public slots:
     void qvtDrvStatAlarmTypeAllClicked();
 
 private:
-    EditSelected *d;
+    editSelectedBase *d;
     int m_flags = 0;   // presence 1, resilience 2, config 4, breakage 8
 };
 

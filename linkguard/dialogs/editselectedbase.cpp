@@ -1,4 +1,4 @@
-#include "editselected.h"
+#include "editselectedbase.h"
 
 #include "widgets/buttongroupbox.h"
 #include "widgets/formparts.h"

@@ -11,6 +11,7 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
@@ -43,8 +44,7 @@ const char logvault::kAboutTitle[] = "Alarm System Database Interface";
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
     : OutputModulePage(rootDir, name, reservedText,
                        QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>"),
-                       DockOrder::ToolBarFirst),
-      refetch(transfers, refetchSender(), refetchReport())
+                       DockOrder::ToolBarFirst, QStringLiteral("logvault::"), lcLogvault)
 {
     // The editor page first, disabled: it always covers the whole widget.
     page = new dialog(this);
@@ -54,51 +54,16 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     // The process list's log columns show the open file's records.
     page->processRows()->setRecords(&content.processes);
 
-    // The browser dock: one tab holding the selector above the file list.
-    // The host places and owns it once it has it; until then the page does.
-    const zelk::outputpage::Browser browser =
-        zelk::outputpage::makeBrowser(name + docks::kBrowser, QStringLiteral("Database Output"));
-    dockWindow = browser.dock;
-    sitepick = browser.sitepick;
-    fileList = browser.fileList;
-    fileList->setObjectName(QStringLiteral("fileList"));
-    fileList->setRootIsDecorated(false);
-    fileList->setSelectionMode(QAbstractItemView::SingleSelection);
-    fileList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    zelk::restoreListViewState(fileList, QString(settings::kFileList));
+    // Its file list: named, flat, one row at a time, the columns as wide as
+    // their contents.
+    buildWindows({QStringLiteral("Database Output"), QStringLiteral("Database I/F"), QStringLiteral("Db I/F"),
+                  QKeySequence(Qt::CTRL | Qt::Key_X), settings::kFileList, [](zelk::ModuleListView *list) {
+                      list->setObjectName(QStringLiteral("fileList"));
+                      list->setRootIsDecorated(false);
+                      list->setSelectionMode(QAbstractItemView::SingleSelection);
+                      list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+                  }});
 
-    const zelk::outputpage::Bars bars = zelk::outputpage::makeBars(
-        QStringLiteral("&Database Output"), name + docks::kToolBar, QStringLiteral("Database I/F"));
-    popupMenu = bars.menu;
-    toolBar = bars.toolBar;
-    auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
-                                    const QKeySequence &key, const char *objectName, void (logvault::*slot)()) {
-        QAction *action =
-            zelk::outputpage::addModuleAction(this, bars, zelk::glyphIcon(icon), text, menuText, key, objectName);
-        action->setEnabled(false);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    newAction = makeAction(QStringLiteral("New Db I/F"), QStringLiteral("&New Db I/F"), "filenew",
-                           QKeySequence(Qt::CTRL | Qt::Key_N), "new", &logvault::menuNewFile);
-    deleteAction = makeAction(QStringLiteral("Delete Db I/F"), QStringLiteral("&Delete Db I/F"),
-                              "filedelete", QKeySequence(Qt::CTRL | Qt::Key_X), "delete",
-                              &logvault::menuDeleteFile);
-    duplicateAction = makeAction(QStringLiteral("Duplicate Output"), QStringLiteral("&Copy Db I/F"),
-                                 "duplicate", QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
-                                 &logvault::menuDuplicateFile);
-    renameAction = makeAction(QStringLiteral("Rename Db I/F"), QStringLiteral("&Rename Db I/F"),
-                              "filenew", QKeySequence(), "rename", &logvault::menuRename);
-    // Ctrl+X deletes a module file only while the file list has the focus:
-    // elsewhere it cuts text.
-    deleteAction->setShortcutContext(Qt::WidgetShortcut);
-    fileList->addAction(deleteAction);
-
-    connect(fileList, &zelk::ModuleListView::contextMenuRequested, this, &logvault::fileListContextMenu);
-    connect(fileList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { selectFile(fileList->selectedItems().value(0)); });
-    connect(fileList, &zelk::ModuleListView::itemRenamed, this, &logvault::renameModule);
-    connect(sitepick, &CSitepick::sysChanged, this, &logvault::selectSystem);
     connect(page, &dialog::itemsChanged, this, &logvault::markDirty);
     connect(page->setManyButton, &QPushButton::clicked, this, &logvault::setSelectedProcs);
     connect(page->templateButton, &QPushButton::clicked, this, &logvault::templateProcess);
@@ -116,49 +81,52 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     // No file yet: nothing to copy or paste into.
     for (QPushButton *button : {page->copyButton, page->pasteAllButton, page->pasteSelectionButton})
         button->setEnabled(false);
+
+    document = new zelk::OutputDocument(*this);
+    useDocument(document);
 }
 
 logvault::~logvault()
 {
-    if (fileList) {
-        zelk::saveListViewState(fileList, QString(settings::kFileList));
-        fileList->disconnect(this);
-        const QSignalBlocker blocker(fileList);
-        fileList->clear();
-    }
-    if (sitepick)
-        sitepick->disconnect(this);
     QApplication::clipboard()->disconnect(this);
     if (page) {
         page->procListBox->selectionModel()->disconnect(this);
         page->processRows()->setRecords(nullptr);
     }
     currentProcess = nullptr;
-    currentFile = nullptr;
-    modules.clear();
 }
 
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void logvault::activate(bool shown)
+bool logvault::saveOpenModule()
 {
-    if (!shown) {
-        if (currentFile)
-            saveFile(currentFile);
-        return;
-    }
-    send(QStringLiteral("dir"), zelk::kAlarmsDir);
-    const QString system = sitepick->getSystemName();
-    if (!system.isEmpty())
-        selectSystem(system);
+    return !currentFile || saveFile(currentFile);
+}
+
+void logvault::commandReply(config_plugin_reply *reply)
+{
+    if (reply && reply->op == QLatin1String("download"))
+        qCDebug(lcLogvault).noquote() << QStringLiteral("File downloaded - ") + reply->value;
+    OutputModulePage::commandReply(reply);
+}
+
+void logvault::apply()
+{
+    qCDebug(lcLogvault, "logvault::apply");
+    OutputModulePage::apply();
 }
 
 void logvault::closeEvent(QCloseEvent *event)
 {
-    for (const QString &dir : transfers.lockedDirs())
-        send(QStringLiteral("unlock"), dir);
+    session().releaseLocks();
     event->accept();
+}
+
+void logvault::processFileArrived(const QString &path)
+{
+    qCDebug(lcLogvault).noquote() << QStringLiteral("Got file - ") + path;
+    OutputModulePage::processFileArrived(path);
 }
 
 void logvault::dummy() {}
@@ -166,51 +134,16 @@ void logvault::dummy() {}
 // ---------------------------------------------------------------------------
 // The alarm system
 
-void logvault::selectSystem(const QString &system)
+void logvault::showOutputs(bool there)
 {
-    if (currentFile && !saveCurrent()) {
-        qCDebug(lcLogvault, "logvault::selectSystem - the open file could not be saved; staying on %s",
-                qUtf8Printable(currentSystem));
-        return;
-    }
-    if (!zelk::isValidSystemName(system)) {
-        // No system (the selector dropped it) or a name that cannot be a
-        // folder: nothing is asked for.
-        if (!system.isEmpty())
-            qCDebug(lcLogvault, "logvault::selectSystem - not a system name: %s", qUtf8Printable(system));
-        currentSystem.clear();
-        clearPage();
-        updateLockState();
-        return;
-    }
-    if (system != currentSystem)
-        clearPage();
-    currentSystem = system;
-    const QString pd = zelk::processFilePath(system);
-    const QString od = zelk::outputsDirPath(system);
-    if (transfers.hasArrived(pd)) {
-        loadProcesses(rootDir() + QLatin1Char('/') + pd);
-    } else {
-        transfers.takeFailed(pd);
-        askFile(QStringLiteral("downloadFile"), pd);
-    }
-    // A folder whose lock was refused is checked out again.
-    if (transfers.takeRefused(od))
-        transfers.forgetDir(od);
-    if (transfers.isDirLoaded(od)) {
-        scanOutputDirs();
-        if (!currentFile)
-            selectFile(fileList->selectedItems().value(0));
-        // Files of the folder that did not arrive are asked for again.
-        refetch.requestAgain(od);
-    } else {
+    if (!there) {
         clearModules();
         clearFile();
-        // The checkout reports anew which of its files do not arrive.
-        refetch.forgetDir(od);
-        askDir(QStringLiteral("checkoutDir"), od);
+        return;
     }
-    updateLockState();
+    refreshFileList();
+    if (!currentFile)
+        selectFile(fileList->selectedItems().value(0));
 }
 
 // ---------------------------------------------------------------------------
@@ -219,7 +152,7 @@ void logvault::selectSystem(const QString &system)
 bool logvault::isEditable() const
 {
     const QString od = zelk::outputsDirPath(currentSystem);
-    return !od.isEmpty() && transfers.isDirLocked(od) && transfers.isDirLoaded(od);
+    return !od.isEmpty() && transfers().isDirLocked(od) && transfers().isDirLoaded(od);
 }
 
 void logvault::updateLockState()
@@ -234,21 +167,6 @@ void logvault::updateLockState()
 }
 
 // ---------------------------------------------------------------------------
-// Dirty state
-
-void logvault::markDirty()
-{
-    if (!currentFile || loading)
-        return;
-    currentFile->setModified(1);
-    transfers.noteChange();
-    if (!dirty) {
-        dirty = true;
-        send(QStringLiteral("dirty"), QString());
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Navigation
 
 void logvault::navigateTo(const QString &menuPath, const QString &context)
@@ -257,28 +175,17 @@ void logvault::navigateTo(const QString &menuPath, const QString &context)
             qUtf8Printable(context));
     if (!page)
         return;
-    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList parts = navigationParts(context);
     if (parts.isEmpty())
         return;
-    // The file and its process are looked for once the outputs folder
-    // completed and the process file was read (or did not come).
-    const QString od = zelk::outputsDirPath(currentSystem);
-    const QString pd = zelk::processFilePath(currentSystem);
-    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
-                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
-                       context))
-        return;
     page->tabWidget->setCurrentIndex(1);
-    const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
-    if (found.isEmpty()) {
-        zelk::prompt::information(this, QStringLiteral("File"),
-                                  QStringLiteral("File: ") + parts.first() + QStringLiteral(" - File not found"));
+    QTreeWidgetItem *found = moduleRowNamed(parts.first());
+    if (!found)
         return;
-    }
-    selectItem(found.first());
+    selectItem(found);
     // The file may not have become current (its predecessor could not be
     // saved, or it could not be read): then there is no process of it.
-    if (!currentFile || itemOf(currentFile) != found.first())
+    if (!currentFile || itemOf(currentFile) != found)
         return;
     if (parts.size() != 2 || parts.at(1).trimmed().isEmpty())
         return;

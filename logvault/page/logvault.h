@@ -5,14 +5,15 @@
 // the floating browser dock), the transfers that bring them and the
 // system's proc_def.cfg into the working copy, the lock that decides what
 // may be edited, the process log records of the open file and the editor
-// page that covers it. Only this widget talks to the host.
+// page that covers it. Its session (zelk::HostSession, in the output
+// frame) talks to the host; its document (zelk::OutputDocument) is what
+// Apply writes and uploads.
 
-#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
-#include "config_alarm_utilities/transferledger.h"
 #include "logvault/records/modulefile.h"
 #include "logvault/records/processcatalog.h"
+#include "widgets/outputs/outputdocument.h"
 #include "widgets/outputs/outputmodulepage.h"
 
 #include <QPointer>
@@ -64,8 +65,9 @@ public:
     Q_DISABLE_COPY_MOVE(logvault)
 
     // --- Host-called operations ---------------------------------------------
-    void activate(bool shown) override;
     void navigateTo(const QString &menuPath, const QString &context) override;
+    // Writes the design's debug line of a download, then hands the reply
+    // to the session.
     void commandReply(config_plugin_reply *reply) override;
 
     // --- The module file in the page (modulefile.cpp) -------------------------
@@ -80,7 +82,7 @@ public:
     bool saveFile(cOutputFile *file);
     // Reads the process definition file at the absolute path into the
     // process list's rows and the known-process set.
-    bool loadProcesses(const QString &path);
+    bool loadProcesses(const QString &path) override;
 
     // --- The process list (processlist.cpp) ------------------------------------
     // The process the editor page shows becomes `name`'s record (none for
@@ -95,12 +97,12 @@ public:
     QString currentFileName() const;
     QString currentProcessName() const;
     QStringList moduleList() const { return modules.describe(); }
-    QStringList lockedDirList() const { return transfers.lockedDirs(); }
-    QStringList completedDirList() const { return transfers.loadedDirs(); }
-    QStringList receivedFileList() const { return transfers.arrivedFiles(); }
+    QStringList lockedDirList() const { return transfers().lockedDirs(); }
+    QStringList completedDirList() const { return transfers().loadedDirs(); }
+    QStringList receivedFileList() const { return transfers().arrivedFiles(); }
     bool isNavigationPending() const { return navigationPending; }
     QString pendingNavigationContext() const { return pendingNavigation; }
-    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
+    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
     bool isDbFlagSet() const { return dbFlag.isSet(); }
     QStringList processNameList() const;
     // "name|Device|UserGroup|Level|OK|Fail|Ack|Ignore|Latched|Unknown" per
@@ -108,7 +110,7 @@ public:
     QStringList recordList() const;
     bool areProcessesRead() const { return catalog.isRead(); }
     // Files of the outputs folders that did not arrive.
-    QStringList missingFileList() const { return refetch.files(); }
+    QStringList missingFileList() const { return session().missing().files(); }
 
 public slots:
     void dummy();
@@ -118,18 +120,17 @@ public slots:
     void pasteOptions();
     void copyToClipBoard();
     void setSelectedProcs();
-    void markDirty();
-    void menuDeleteFile();
-    void menuDuplicateFile();
-    void menuRename();
-    void menuNewFile();
+    void menuDeleteFile() override;
+    void menuDuplicateFile() override;
+    void menuRename() override;
+    void menuNewFile() override;
     void EditProcess();
-    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
-    void selectFile(QTreeWidgetItem *item);
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
+    void selectFile(QTreeWidgetItem *item) override;
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void procSelection();
+    // Writes a debug line; the frame's apply does the rest.
     void apply() override;
-    void selectSystem(const QString &system);
     void filterChange();
     void templateProcess();
 
@@ -137,27 +138,27 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // --- Transfers (transfers.cpp) -------------------------------------------
-    void downloadReply(const config_plugin_reply &reply);
-    void lockReply(const config_plugin_reply &reply);
-    void uploadReply(const config_plugin_reply &reply);
+    // --- What the frame and the session ask of the page (logvault.cpp) ------
+    bool saveOpenModule() override;
+    void showOutputs(bool there) override;
+    // Writes a debug line, then reads it.
+    void processFileArrived(const QString &path) override;
     // Whether the current system's outputs folder is locked and loaded.
     bool isEditable() const;
     // Enables New, Copy, Delete, Rename and the editor page.
-    void updateLockState();
+    void updateLockState() override;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
-    void fileArrived(const QString &path);
-    void scanOutputDirs();
+    void refreshFileList() override;
     cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void selectItem(QTreeWidgetItem *item);
-    void removeRecord(cOutputFile *file);
+    void removeRecord(cOutputFile *file) override;
     void clearModules();
     // The page without a file: no records, empty fields and log columns.
     void clearFile();
     // The page without a system: no modules, no rows, no file.
-    void clearPage();
+    void clearPage() override;
     // Writes a new module file numbered from the outputs folder with
     // `content` under `displayName` (the entry name when empty) and lists
     // it; null (after a box) when no number is free or it cannot be
@@ -165,7 +166,7 @@ private:
     cOutputFile *createFile(const QString &displayName, ModuleContent &content);
     // Saves the current file before the page lets it go; false when it
     // could not be written (the step must not happen).
-    bool saveCurrent();
+    bool saveCurrent() override;
 
     // --- The process list (processlist.cpp) ----------------------------------
     // The selected rows of the process list, in the list's order, and
@@ -179,22 +180,12 @@ private:
     void pasteInto(const QStringList *selected);
 
     // --- Members (the design's, in its order) ----------------------------------
-    QString currentSystem;
     ProcessCatalog catalog;          // the known-process set and the rows
-    bool loading = true;
     int loadDepth = 0;               // selections in progress
     cProcess *currentProcess = nullptr;
     QString processesOf;             // the proc_def.cfg the rows came from
-    CSitepick *sitepick = nullptr;
     zelk::OutputDbFlag dbFlag;
-    QPointer<zelk::ModuleListView> fileList;
     dialog *page = nullptr;
-    QAction *newAction = nullptr;
-    QAction *duplicateAction = nullptr;
-    QAction *deleteAction = nullptr;
-    QAction *renameAction = nullptr;
-    cOutputFile *currentFile = nullptr;
-    zelk::OutputModuleList modules;
     // The open file as read: its connections, the process records and the
     // lines the page keeps without showing them.
     ModuleContent content;
@@ -204,11 +195,8 @@ private:
     // current), and whether the system's proc_def.cfg had been read then.
     bool currentRead = false;
     bool readWithProcesses = false;
-    zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("logvault::")}};
-    // Files of the outputs folders that did not arrive: not listed, their
-    // numbers not given to new outputs, and a folder is not mirrored up
-    // while one is missing (apply asks for them again).
-    zelk::FolderRefetch refetch;
+    // What Apply writes and uploads.
+    zelk::OutputDocument *document = nullptr;
 };
 
 } // namespace logvault

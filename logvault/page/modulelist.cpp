@@ -79,11 +79,7 @@ void logvault::removeRecord(cOutputFile *file)
 void logvault::clearModules()
 {
     clearFile();
-    if (fileList) {
-        const QSignalBlocker blocker(fileList);
-        fileList->clear();
-    }
-    modules.clear();
+    clearModuleList();
 }
 
 void logvault::clearFile()
@@ -120,12 +116,6 @@ void logvault::clearPage()
 // ---------------------------------------------------------------------------
 // Listing
 
-void logvault::fileArrived(const QString &path)
-{
-    zelk::outputpage::takeDelivery(fileList, modules, rootDir(), path, name(), currentFile,
-                                   [this](cOutputFile *record) { removeRecord(record); });
-}
-
 cOutputFile *logvault::listFile(const QString &path, const QString &display, const QString &full)
 {
     auto created = std::make_unique<cOutputFile>();
@@ -139,18 +129,14 @@ cOutputFile *logvault::listFile(const QString &path, const QString &display, con
     return record;
 }
 
-void logvault::scanOutputDirs()
+void logvault::refreshFileList()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty())
         return;
     const QString openName = currentFile ? currentFile->name() : QString();
     const bool openEdited = currentFile && currentFile->isModified();
-    // A file that did not arrive is not listed, whatever copy of it the
-    // working copy has; nor is one the page deleted, or a working copy's
-    // file where the page keeps a new output of its own.
-    const zelk::OutputModuleList::Rescan scan =
-        modules.rescan(rootDir(), od, name(), rescanSkips(od, refetch.fileSet()));
+    const zelk::OutputModuleList::Rescan scan = rescanOutputs(od);
     // Gone, or passed to another plug-in: the open one becomes none. A new
     // output of the page has no file there yet.
     for (cOutputFile *record : scan.vanished + scan.disowned) {
@@ -247,40 +233,19 @@ void logvault::selectFile(QTreeWidgetItem *item)
 
 cOutputFile *logvault::createFile(const QString &displayName, ModuleContent &written)
 {
-    const QString od = zelk::outputsDirPath(currentSystem);
-    if (od.isEmpty() || !makeOutputsDir(od))
-        return nullptr;
-    // The numbers of files that did not arrive are the repository's, and
-    // those of new outputs not applied yet (this page's or the other
-    // output page's) are kept back.
-    QSet<int> taken = reservedOutputNumbers(od);
-    for (const QString &path : refetch.filesIn(od))
-        taken.insert(zelk::outputNumberOfPath(path));
-    const int number = modules.allocateNumber(rootDir(), od, taken);
-    if (number <= 0) {
-        zelk::prompt::critical(this, kEditorCaption,
-                               QStringLiteral("No output module number is free in ") + od
-                                   + QStringLiteral(": nothing was written."));
-        return nullptr;
-    }
-    const QString entry = zelk::outputEntryName(number);
-    const QString path = od + QLatin1Char('/') + entry;
-    const QString display = displayName.isEmpty() ? entry : displayName;
-    // Written at once, into the page's own copy: the working copy gets it
-    // at Apply.
-    QString error;
-    const QString full = ownModuleFile(path, &error);
-    if (full.isEmpty() || !saveModuleFile(full, written, {currentSystem, display, dbFlag}, &error)) {
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe file ") + path + QStringLiteral(" could not be written - ")
-                                   + error);
-        return nullptr;
-    }
-    noteOwnModule(path, zelk::FileStamp());
-    cOutputFile *record = listFile(path, display, full);
-    // No file of it in the working copy yet.
-    record->setStamp(zelk::FileStamp());
-    return record;
+    QString display;
+    return createModule(
+        zelk::prompt::critical, kEditorCaption,
+        [&](const QString &full, const QString &entry, QString *error) {
+            display = displayName.isEmpty() ? entry : displayName;
+            return saveModuleFile(full, written, {currentSystem, display, dbFlag}, error);
+        },
+        [this](const QString &path, const QString &error) {
+            zelk::prompt::critical(this, QStringLiteral("Error"),
+                                   QStringLiteral("Error:\nThe file ") + path
+                                       + QStringLiteral(" could not be written - ") + error);
+        },
+        [&](const QString &path, const QString &, const QString &full) { return listFile(path, display, full); });
 }
 
 void logvault::menuNewFile()
@@ -361,11 +326,8 @@ void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &te
 
 void logvault::menuDeleteFile()
 {
-    if (!currentFile || !deleteAction->isEnabled())
+    if (!deleteOpenModule())
         return;
-    // The working copy's file goes at Apply.
-    deleteOwnModule(currentFile->path());
-    markDirty();
     // Nothing is current afterwards: no edit can go into a file that is gone.
     removeRecord(currentFile);
 }

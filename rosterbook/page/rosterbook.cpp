@@ -7,8 +7,7 @@
 
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
-#include "sdk/reply_messages.h"
-#include "sdk/reply_paths.h"
+#include "widgets/documentnotices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,16 +18,48 @@
 namespace rosterbook {
 
 rosterbook::rosterbook(const QString &rootDir, const QString &name, const QString &reservedText)
-    : config_plugin_base(rootDir, name, reservedText)
+    : config_plugin_base(rootDir, name, reservedText),
+      session(rootDir, zelk::TransferPolicy{0, 3, QStringLiteral("rosterbook: ")})
 {
     panel = new rosterbookDlg(rootDir, this, "rosterbookDlg");
     panel->show();
-    connect(panel, &rosterbookDlg::command, this, &rosterbook::command);
-    // Every change the panel reports counts against the next clean.
-    connect(panel, &rosterbookDlg::command, this, [this](const QString &op, const QString &) {
+    doc = new RosterDocument(rootDir, session.ledger(), panel, this);
+    session.setDocument(doc);
+    connect(&session, &zelk::HostSession::uploadSucceeded, doc, &RosterDocument::uploaded);
+    // Every change the panel reports makes the page dirty and counts
+    // against the next clean.
+    connect(panel, &rosterbookDlg::command, this, [this](const QString &op, const QString &arg) {
         if (op == QLatin1String("dirty"))
-            transfers.noteChange();
+            session.markDirty();
+        else
+            emit command(op, arg);
     });
+    connect(&session, &zelk::HostSession::command, this, &rosterbook::command);
+    connect(&session, &zelk::HostSession::fileArrived, doc, [this](const QString &path) { doc->load(path); });
+    connect(&session, &zelk::HostSession::cleaned, panel, &rosterbookDlg::clearDirty);
+    connect(doc, &RosterDocument::instancesRead, this, &rosterbook::updateEditable);
+    connect(&session, &zelk::HostSession::lockGranted, this, &rosterbook::updateEditable);
+    auto information = [this](const QString &text) {
+        zelk::prompt::information(this, QStringLiteral("Information"), text);
+    };
+    connect(&session, &zelk::HostSession::lockRefused, this,
+            [this, information](const QString &, const config_plugin_reply &reply) {
+                information(reply.error);
+                updateEditable();
+            });
+    connect(&session, &zelk::HostSession::downloadFailed, this,
+            [information](const QString &, const config_plugin_reply &reply) { information(reply.error); });
+    // An upload answered with another status than FAIL (a folder's DONE
+    // for the file) fails the apply without a box.
+    connect(&session, &zelk::HostSession::uploadFailed, this, [this, information](const QString &, const QString &error) {
+        if (!replying || replying->status == config_plugin_reply::FAIL)
+            information(error);
+    });
+    connect(&session, &zelk::HostSession::otherReply, this, [information](const config_plugin_reply &reply) {
+        if (reply.status == config_plugin_reply::FAIL)
+            information(reply.error);
+    });
+    zelk::showNoticesOf(doc, this);
 
     toolBar = new QToolBar();
     toolBar->setObjectName(name + QStringLiteral("Template Plugin Toolbar"));
@@ -94,22 +125,12 @@ bool rosterbook::isDirty()
     // The host asks before it closes the page: a cell being typed counts
     // (and is written) first.
     panel->commitEditors();
-    return panel->dirty;
-}
-
-QString rosterbook::localPath(const QString &relative) const
-{
-    return rootDir() + QLatin1Char('/') + relative;
-}
-
-void rosterbook::send(const QString &word, const QString &arg)
-{
-    emit command(word, arg);
+    return session.isDirty();
 }
 
 bool rosterbook::isEditable() const
 {
-    return instancesLoaded && transfers.isHeld(QString(kInstancesFile));
+    return doc->isInstancesLoaded() && session.ledger().isHeld(QString(kInstancesFile));
 }
 
 void rosterbook::updateEditable()
@@ -122,54 +143,27 @@ void rosterbook::updateEditable()
 
 void rosterbook::activate(bool shown)
 {
-    instancesPath = kInstancesFile;
     if (!shown) {
         // Unapplied changes stay with the page (docs/decisions.md, files
         // several pages edit): leaving writes nothing.
         panel->commitEditors();
         return;
     }
-    if (!typesLoaded) {
-        if (!askedFiles.contains(QString(kTypesFile)))
-            askedFiles << QString(kTypesFile);
-        send(QStringLiteral("downloadFile"), kTypesFile);
-    } else if (zelk::FileStamp::of(localPath(kTypesFile)) != typesTime) {
-        // The device type page (or the device-output export) changed the
-        // list since it was read here: its types are known from now on.
-        loadTypes();
-    }
-    if (!instancesHeld) {
-        if (!askedFiles.contains(instancesPath))
-            askedFiles << instancesPath;
-        transfers.takeRefused(instancesPath);
-        transfers.takeFailed(instancesPath);
-        send(QStringLiteral("checkoutFile"), instancesPath);
+    // The type list is asked for until it reads, the instance list until
+    // it arrives.
+    if (!doc->isTypesLoaded())
+        session.askFile(QStringLiteral("downloadFile"), kTypesFile);
+    else
+        doc->readTypesIfChanged();
+    if (!doc->isInstancesHeld()) {
+        session.request({QStringLiteral("checkoutFile"), kInstancesFile, false});
         return;
     }
     // Another page changed the file since the last load or save here: read
     // it again with this page's unapplied edits on top.
     QString error;
-    if (!catchUpWithFile(&error))
+    if (!doc->catchUpWithFile(&error))
         zelk::prompt::critical(this, QStringLiteral("Error"), error);
-}
-
-bool rosterbook::catchUpWithFile(QString *error)
-{
-    const QString path = localPath(instancesPath);
-    const zelk::FileStamp now = zelk::FileStamp::of(path);
-    if (now == fileTime)
-        return true;
-    if (!instancesLoaded) {
-        // The list did not load before: read it as new (its own box).
-        loadInstances();
-        return true;
-    }
-    if (!panel->reloadKeepingEdits(path, error))
-        return false;
-    qCDebug(lcRosterbook, "rosterbook: %s changed on disk; read again under the unapplied edits",
-            qUtf8Printable(instancesPath));
-    fileTime = now;
-    return true;
 }
 
 void rosterbook::navigateTo(const QString &menuPath, const QString &context)
@@ -178,136 +172,25 @@ void rosterbook::navigateTo(const QString &menuPath, const QString &context)
             qUtf8Printable(menuPath), qUtf8Printable(context));
 }
 
-void rosterbook::loadInstances()
-{
-    const QString path = localPath(kInstancesFile);
-    QString error;
-    instancesLoaded = panel->loadFile(path, &error);
-    fileTime = zelk::FileStamp::of(path);
-    if (!instancesLoaded)
-        zelk::prompt::critical(this, QStringLiteral("Error"), error);
-    updateEditable();
-}
-
-bool rosterbook::loadTypes()
-{
-    const QString path = localPath(kTypesFile);
-    typesTime = zelk::FileStamp::of(path);
-    QString error;
-    // A list that does not read leaves the types known before.
-    if (panel->loadFile(path, &error))
-        return true;
-    qCDebug(lcRosterbook, "rosterbook: %s", qUtf8Printable(error));
-    return false;
-}
-
 void rosterbook::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
-    qCDebug(lcRosterbook, "rosterbook: %s", qUtf8Printable(zelk::replyDebugLine(*reply)));
-    if (reply->op == QLatin1String("upload")) {
-        uploadReply(*reply);
-        return;
-    }
-    const QString file = zelk::replyFilePath(askedFiles, reply->value);
-    if (reply->op == QLatin1String("download") && !file.isNull()) {
-        downloadReply(*reply, file);
-        return;
-    }
-    if (reply->op == QLatin1String("lock") && file == instancesPath && !file.isEmpty()) {
-        lockReply(*reply, file);
-        return;
-    }
-    if (reply->status == config_plugin_reply::FAIL)
-        zelk::prompt::information(this, QStringLiteral("Information"), reply->error);
-}
-
-void rosterbook::downloadReply(const config_plugin_reply &reply, const QString &file)
-{
-    if (reply.status == config_plugin_reply::FAIL) {
-        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
-        if (file == QLatin1String(kInstancesFile) && transfers.fileFailed(file))
-            send(QStringLiteral("unlock"), file);
-        return;
-    }
-    if (reply.status != config_plugin_reply::OK && reply.status != config_plugin_reply::READONLY)
-        return;
-    if (file == QLatin1String(kTypesFile)) {
-        typesLoaded = loadTypes();
-        return;
-    }
-    // A held list is not read again: the host never overwrites it, and a
-    // reload would drop the edits made since.
-    if (instancesHeld) {
-        qCDebug(lcRosterbook, "rosterbook: %s is held already; not read again",
-                qUtf8Printable(file));
-        return;
-    }
-    transfers.fileArrived(file);
-    instancesHeld = true;
-    loadInstances();
-    panel->clearDirty();
-}
-
-void rosterbook::lockReply(const config_plugin_reply &reply, const QString &file)
-{
-    if (!zelk::lockGranted(reply)) {
-        transfers.lockRefused(file);
-        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
-        updateEditable();
-        return;
-    }
-    if (transfers.fileLockGranted(file) == zelk::TransferLedger::LockGrant::GiveBack)
-        send(QStringLiteral("unlock"), file);
-    updateEditable();
-}
-
-void rosterbook::uploadReply(const config_plugin_reply &reply)
-{
-    const zelk::TransferLedger::UploadAnswer answer =
-        transfers.uploadAnswered(reply.value, reply.status, reply.error);
-    if (reply.status == config_plugin_reply::FAIL)
-        zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
-    if (answer.what != zelk::TransferLedger::Upload::Succeeded)
-        return;
-    if (!transfers.isUploadPending(answer.path))
-        uploadOwed = false;   // the repository has the list as written last
-    if (!transfers.isClean())
-        return;
-    panel->clearDirty();
-    send(QStringLiteral("clean"), QString());
+    replying = reply;
+    session.commandReply(*reply);
+    replying = nullptr;
 }
 
 void rosterbook::apply()
 {
     if (!isEditable())
         return;   // nothing held: nothing to write or upload
-    transfers.applyStarted();
-    panel->commitEditors();
-    if (!panel->hasUnappliedEdits() && !uploadOwed) {
-        // Nothing was changed here: the list stays as it is (its bytes, its
-        // layout) and is not uploaded.
-        if (panel->dirty && transfers.isClean()) {
-            panel->clearDirty();
-            send(QStringLiteral("clean"), QString());
-        }
+    if (!session.apply()) {
+        zelk::prompt::critical(this, QStringLiteral("Error"), doc->saveError());
         return;
     }
-    QString error;
-    const QString path = localPath(instancesPath);
-    // The page's edits go onto the file as it is now (docs/decisions.md,
-    // files several pages edit): what another page applied stays.
-    if (!catchUpWithFile(&error) || !panel->saveFile(path, &error)) {
-        transfers.applyFailed();
-        zelk::prompt::critical(this, QStringLiteral("Error"), error);
-        return;
-    }
-    panel->editsApplied();
-    fileTime = zelk::FileStamp::of(path);
-    uploadOwed = true;
-    transfers.uploadSent(instancesPath);
-    send(QStringLiteral("uploadFile"), instancesPath);
+    // Nothing was changed here and nothing waits: clean at once.
+    session.cleanIfDone();
 }
 
 QString rosterbook::about()
@@ -339,8 +222,7 @@ void rosterbook::resizeEvent(QResizeEvent *event)
 void rosterbook::closeEvent(QCloseEvent *event)
 {
     panel->commitEditors();
-    if (transfers.isHeld(instancesPath))
-        send(QStringLiteral("unlock"), instancesPath);
+    session.releaseLocks();
     event->accept();
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 // The main widget of the instances editor: the page the host lists under
-// "Home/System/Instances Editor". It asks the host for the device type list
-// and the check-out of the instance list, loads them into the panel, keeps
-// the transfers in the shared ledger, saves and uploads the instance list on
-// apply, and gives back its lock at close. Only this widget talks to the
-// host.
+// "Home/System/Instances Editor". It wires the panel, its document
+// (rosterdocument.h: the device type list and the instance list) and its
+// host session, which asks for the lists, takes the replies, uploads the
+// instance list on apply and gives back its lock at close.
 
+#include "rosterbook/page/rosterdocument.h"
 #include "sdk/config_plugin_base.h"
-#include "config_alarm_utilities/modules/filestamp.h"
-#include "config_alarm_utilities/transferledger.h"
+#include "config_alarm_utilities/hostsession.h"
 
 #include <QPointer>
 #include <QString>
@@ -47,12 +46,13 @@ public:
     void apply() override;
     QString about() override;
 
-    bool isTypesLoaded() const { return typesLoaded; }
+    bool isTypesLoaded() const { return doc->isTypesLoaded(); }
     // The instance list arrived and loaded (its lock may still be pending).
-    bool isInstancesHeld() const { return instancesHeld; }
+    bool isInstancesHeld() const { return doc->isInstancesHeld(); }
     // The list loaded and its lock granted: the user may edit.
     bool isEditable() const;
-    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
+    int pendingUploadCount() const { return session.ledger().pendingUploadCount(); }
+    RosterDocument *document() const { return doc; }
 
 signals:
     void command(QString op, QString arg);
@@ -65,46 +65,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void send(const QString &word, const QString &arg);
-    void downloadReply(const config_plugin_reply &reply, const QString &file);
-    void lockReply(const config_plugin_reply &reply, const QString &file);
-    void uploadReply(const config_plugin_reply &reply);
-    // Loads the local instance list into the panel; an "Error" box when it
-    // does not load.
-    void loadInstances();
-    // Reads the local device type list; false when it does not read.
-    bool loadTypes();
     void updateEditable();
-    // When the local list's stamp differs from the one recorded (another
-    // page wrote it), reads it again under the panel's unapplied edits.
-    // False, with the reason, when it cannot be read: the page keeps its
-    // document and edits.
-    bool catchUpWithFile(QString *error);
-    QString localPath(const QString &relative) const;
 
-    // --- Members (the design's, in its order) ----------------------------------
+    zelk::HostSession session;
     QPointer<QMenu> editMenu;
     QPointer<QToolBar> toolBar;
     rosterbookDlg *panel = nullptr;
-    bool typesLoaded = false;
-    bool instancesHeld = false;
-    // The local instance list as last loaded or saved here.
-    zelk::FileStamp fileTime;
-    // The list was written here and the repository does not have it as
-    // written yet (its upload was not answered with success): the next
-    // apply uploads it again although nothing was edited since.
-    bool uploadOwed = false;
-    QString instancesPath;
+    RosterDocument *doc = nullptr;
+    // The reply the session is taking (its signals come while it does).
+    const config_plugin_reply *replying = nullptr;
     QAction *newAction = nullptr;
     QAction *deleteAction = nullptr;
     QAction *duplicateAction = nullptr;
-
-    // --- Our own bookkeeping ---------------------------------------------------
-    bool instancesLoaded = false;   // the last load of the list succeeded
-    // The local device type list as last read here.
-    zelk::FileStamp typesTime;
-    QStringList askedFiles;
-    zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("rosterbook: ")}};
 };
 
 } // namespace rosterbook

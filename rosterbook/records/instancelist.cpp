@@ -1,5 +1,7 @@
 #include "instancelist.h"
 
+#include "config_alarm_utilities/devicemodelnames.h"
+
 #include "rosterbook/logging.h"
 
 #include <QFile>
@@ -12,22 +14,13 @@
 #include <chrono>
 #include <future>
 #include <system_error>
+#include <utility>
 
 namespace rosterbook {
 
 namespace {
 
-const QString kInstances = QStringLiteral("instances");
-const QString kInstance = QStringLiteral("instance");
-const QString kGroup = QStringLiteral("group");
-const QString kDevicetypes = QStringLiteral("devicetypes");
-const QString kType = QStringLiteral("type");
-const QString kId = QStringLiteral("id");
-const QString kAltId = QStringLiteral("alt_id");
-const QString kRef = QStringLiteral("ref");
-const QString kLocation = QStringLiteral("location");
-const QString kComposite = QStringLiteral("composite");
-const QString kMember = QStringLiteral("instance");
+using namespace zelk::devicemodel;
 
 // Calls f for each `instance` child of root, in order.
 template <class F>
@@ -366,6 +359,7 @@ void InstanceList::acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const Q
         slot.instance = m_file->element(i).tag == kInstance;
     }
     m_indexed = true;
+    m_scannedWhilePending = false;
     // The ids and their index, and whether a save may go by lines, are
     // worked out beside the load, each on a thread of its own (an apply
     // reading the file again needs both at once), on the line editor alone
@@ -438,15 +432,27 @@ void InstanceList::settleIndex() const
     const std::shared_ptr<const IdIndex> index = m_idIndex.get();
     m_idIndex = IdIndexResult();
     // No edit comes before the index: the slots are the file's elements.
-    m_firstSlot = index->first;
-    m_moreSlots = index->more;
+    // The hashes are this list's alone (the rows listed read only the ids):
+    // taken, not shared, so the first edit does not copy them whole.
+    m_firstSlot = std::move(index->first);
+    m_moreSlots = std::move(index->more);
     for (size_t i = 0; i < m_slots.size() && i < index->ids.size(); ++i)
         m_slots[i].id = index->ids[i];
 }
 
+bool InstanceList::scanInsteadOfIndex() const
+{
+    if (!indexPending())
+        return false;
+    if (!std::exchange(m_scannedWhilePending, true))
+        return true;
+    settleIndex();
+    return false;
+}
+
 int InstanceList::firstSlotOf(const QString &name) const
 {
-    if (indexPending()) {
+    if (scanInsteadOfIndex()) {
         const QList<int> found = scanNamed(name, true);
         return found.isEmpty() ? -1 : found.first();
     }
@@ -1158,7 +1164,7 @@ QDomElement InstanceList::slotElement(int index) const
 
 QList<int> InstanceList::slotsNamed(const QString &name) const
 {
-    if (indexPending())
+    if (scanInsteadOfIndex())
         return scanNamed(name, false);
     const auto it = m_firstSlot.constFind(name);
     if (it == m_firstSlot.constEnd())

@@ -80,8 +80,10 @@ bool isView(const QDomElement &instance);
 struct IdIndex
 {
     std::vector<QString> ids;
-    QHash<QString, int> first;
-    QHash<QString, QList<int>> more;
+    // Taken (moved) by the one list that made it once it is there; the
+    // rows listed meanwhile read only `ids`.
+    mutable QHash<QString, int> first;
+    mutable QHash<QString, QList<int>> more;
 };
 using IdIndexResult = std::shared_future<std::shared_ptr<const IdIndex>>;
 
@@ -283,6 +285,11 @@ private:
     // and walks that need every id wait for them (settleIndex).
     bool indexPending() const;
     void settleIndex() const;
+    // Whether a look-up walks the file for want of the index: the first one
+    // after a load does (a name typed need not wait for the whole index),
+    // a second one waits for the index instead (a paste's hundreds of
+    // look-ups walked the whole list each).
+    bool scanInsteadOfIndex() const;
     static std::shared_ptr<const IdIndex> indexIds(const zelk::ListFileEdit &file,
                                                    const QString &where);
     // The first slot of the `instance` elements of the name, -1 for none.
@@ -333,6 +340,7 @@ private:
     // Being worked out: the slots' ids and index (the last reference waits
     // for its thread).
     mutable IdIndexResult m_idIndex;
+    mutable bool m_scannedWhilePending = false;
     mutable int m_asWritten = -1;   // linesAsWritten(): -1 not worked out yet
     mutable std::future<bool> m_asWrittenCheck;   // the same, worked out beside the load
     QString m_where;   // the file last read, for debug lines

@@ -3,6 +3,7 @@
 // at each save, run at apply, kept due while a lock it needs is missing.
 
 #include "slotcast.h"
+#include "document.h"
 
 #include "slotcast/constants.h"
 #include "slotcast/dialogs/managetemplate.h"
@@ -427,11 +428,7 @@ void slotcast::exportsAfterLock()
     runExports(false, true);
     // What it wrote goes up with the next apply: the page is not clean
     // before that, whatever answers come for the uploads already sent.
-    transfers.noteChange();
-    if (!dirty) {
-        dirty = true;
-        send(QStringLiteral("dirty"), QString());
-    }
+    emit document->changed();
 }
 
 bool slotcast::runExport(ExportJob &job, bool report)
@@ -462,7 +459,7 @@ bool slotcast::runExport(ExportJob &job, bool report)
         return true;
     }
     bool done = true;
-    const bool listsHeld = transfers.isHeld(kDeviceTypesList) && transfers.isHeld(kInstancesList);
+    const bool listsHeld = transfers().isHeld(kDeviceTypesList) && transfers().isHeld(kInstancesList);
     if (!job.renames.isEmpty()) {
         if (listsHeld) {
             for (const auto &rename : std::as_const(job.renames)) {
@@ -478,7 +475,7 @@ bool slotcast::runExport(ExportJob &job, bool report)
     }
     const QString id = ex.outputTypeId();
     const QString own = descriptionRelativePath(id);
-    if (!transfers.isHeld(own)) {
+    if (!transfers().isHeld(own)) {
         done = false;
         if (report) {
             zelk::prompt::critical(this, kExportCaption, QStringLiteral("We have not got the lock on file - ") + own);
@@ -493,7 +490,7 @@ bool slotcast::runExport(ExportJob &job, bool report)
     for (const devTemplate *tpl : ex.exportedTemplates()) {
         const QString tplId = ex.templateTypeId(tpl->name());
         const QString path = descriptionRelativePath(tplId);
-        if (!transfers.isHeld(path)) {
+        if (!transfers().isHeld(path)) {
             qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::saveFile - have not got lock on '") + path
                     + QLatin1Char('\'');
             done = false;

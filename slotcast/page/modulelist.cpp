@@ -80,7 +80,7 @@ QStringList slotcast::listLockList() const
 {
     QStringList list;
     for (const QLatin1String file : {kDeviceTypesList, kInstancesList}) {
-        if (transfers.isHeld(file))
+        if (transfers().isHeld(file))
             list << file;
     }
     return list;
@@ -124,11 +124,7 @@ void slotcast::clearModules()
 {
     setCurrentFile(nullptr);
     currentRead = false;
-    if (fileList) {
-        const QSignalBlocker blocker(fileList);
-        fileList->clear();
-    }
-    modules.clear();
+    clearModuleList();
 }
 
 void slotcast::clearPage()
@@ -165,12 +161,6 @@ bool slotcast::isCurrentReadable() const
 // ---------------------------------------------------------------------------
 // Listing
 
-void slotcast::fileArrived(const QString &path)
-{
-    zelk::outputpage::takeDelivery(fileList, modules, rootDir(), path, name(), currentFile,
-                                   [this](cOutputFile *record) { removeRecord(record); });
-}
-
 cOutputFile *slotcast::listFile(const QString &path, const QString &display, const QString &full)
 {
     auto created = std::make_unique<cOutputFile>();
@@ -190,11 +180,7 @@ void slotcast::refreshFileList()
         return;
     // The open file keeps the name it shows (a rename not yet written).
     const QString openName = currentFile ? currentFile->name() : QString();
-    // A file that did not arrive is not listed, whatever copy of it the
-    // working copy has; nor is one the page deleted, or a working copy's
-    // file where the page keeps a new output of its own.
-    const zelk::OutputModuleList::Rescan scan =
-        modules.rescan(rootDir(), od, name(), rescanSkips(od, refetch.fileSet()));
+    const zelk::OutputModuleList::Rescan scan = rescanOutputs(od);
     // One sort of the list at the end, not one per changed row.
     const bool sorting = fileList->isSortingEnabled();
     fileList->setSortingEnabled(false);
@@ -293,43 +279,20 @@ void slotcast::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
 cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content,
                                   const QList<ProcessSlot> &rows)
 {
-    const QString od = zelk::outputsDirPath(currentSystem);
-    if (od.isEmpty() || !makeOutputsDir(od))
-        return nullptr;
-    // The numbers of files that did not arrive are the repository's, and
-    // those of new outputs not applied yet (this page's or the other
-    // output page's) are kept back.
-    QSet<int> taken = reservedOutputNumbers(od);
-    for (const QString &path : refetch.filesIn(od))
-        taken.insert(zelk::outputNumberOfPath(path));
-    const int number = modules.allocateNumber(rootDir(), od, taken);
-    if (number <= 0) {
-        zelk::prompt::warning(this, kEditorCaption,
-                              QStringLiteral("No output module number is free in ") + od
-                                  + QStringLiteral(": nothing was written."));
-        return nullptr;
-    }
-    const QString entry = zelk::outputEntryName(number);
-    const QString path = od + QLatin1Char('/') + entry;
-    content.name = displayName.isEmpty() ? entry : displayName;
-    content.configTool = name();
-    content.db = dbFlag.isSet();
-    content.almSystem = currentSystem;
-    content.hasDriver = true;
-    // Written at once, into the page's own copy: the working copy gets it
-    // at Apply.
-    QString error;
-    const QString full = ownModuleFile(path, &error);
-    if (full.isEmpty() || !content.save(full, rows, &error)) {
-        zelk::prompt::warning(this, QStringLiteral("Alarm output"),
-                              QStringLiteral("Failed to open file - ") + error);
-        return nullptr;
-    }
-    noteOwnModule(path, zelk::FileStamp());
-    cOutputFile *record = listFile(path, content.name, full);
-    // No file of it in the working copy yet.
-    record->setStamp(zelk::FileStamp());
-    return record;
+    return createModule(
+        zelk::prompt::warning, kEditorCaption,
+        [&](const QString &full, const QString &entry, QString *error) {
+            content.name = displayName.isEmpty() ? entry : displayName;
+            content.configTool = name();
+            content.db = dbFlag.isSet();
+            content.almSystem = currentSystem;
+            content.hasDriver = true;
+            return content.save(full, rows, error);
+        },
+        [this](const QString &, const QString &error) {
+            zelk::prompt::warning(this, QStringLiteral("Alarm output"), QStringLiteral("Failed to open file - ") + error);
+        },
+        [&](const QString &path, const QString &, const QString &full) { return listFile(path, content.name, full); });
 }
 
 void slotcast::menuNewFile()
@@ -446,11 +409,8 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
 
 void slotcast::menuDeleteFile()
 {
-    if (!currentFile || !deleteAction->isEnabled())
+    if (!deleteOpenModule())
         return;
-    // The working copy's file goes at Apply.
-    deleteOwnModule(currentFile->path());
-    markDirty();
     // A deleted output is not exported any more (what an earlier apply put
     // into the device model stays there).
     const QString deleted = currentFile->path();

@@ -1,7 +1,9 @@
-// The device-output page: construction, the host-called operations, the
-// system selection, navigation, the lock state and the dirty state.
+// The device-output page: construction, the host-called operations, what
+// its host session tells it, the system selection, navigation, the lock
+// state and the dirty state.
 
 #include "slotcast.h"
+#include "document.h"
 
 #include "slotcast/constants.h"
 #include "slotcast/logging.h"
@@ -11,6 +13,7 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
@@ -38,166 +41,89 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                                             "<p>Maps the processes of an alarm system to the slots of an "
                                             "infodriver device, one output module file per output.</p>"
                                             "<p>Part of the ZELK alarm configuration tools.</p>"),
-                       DockOrder::BrowserFirst),
-      refetch(transfers, refetchSender(), refetchReport())
+                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"), lcSlotcast)
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
     page->setObjectName(QStringLiteral("dialog"));
     setEditor(page);
 
-    // The browser dock: one tab holding the selector above the file list.
-    // The host places and owns it once it has it; until then the page does.
-    const zelk::outputpage::Browser browser =
-        zelk::outputpage::makeBrowser(name + docks::kBrowser, QStringLiteral("ZELK Output"));
-    dockWindow = browser.dock;
-    sitepick = browser.sitepick;
-    fileList = browser.fileList;
-    zelk::restoreListViewState(fileList, settings::kFileList);
+    buildWindows({QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"),
+                  QKeySequence(Qt::Key_Delete), settings::kFileList});
 
-    const zelk::outputpage::Bars bars = zelk::outputpage::makeBars(
-        QStringLiteral("&ZELK Output"), name + docks::kToolBar, QStringLiteral("ZELK Output"));
-    popupMenu = bars.menu;
-    toolBar = bars.toolBar;
-    auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
-                                    const QKeySequence &key, const char *objectName, void (slotcast::*slot)()) {
-        QAction *action =
-            zelk::outputpage::addModuleAction(this, bars, zelk::glyphIcon(icon), text, menuText, key, objectName);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    newAction = makeAction(QStringLiteral("New ZELK Output"), QStringLiteral("&New ZELK Output"),
-                           "filenew", QKeySequence(Qt::CTRL | Qt::Key_N), "new",
-                           &slotcast::menuNewFile);
-    deleteAction = makeAction(QStringLiteral("Delete ZELK Output"),
-                              QStringLiteral("&Delete ZELK Output"), "filedelete",
-                              QKeySequence(Qt::Key_Delete), "delete", &slotcast::menuDeleteFile);
-    duplicateAction = makeAction(QStringLiteral("Duplicate Output"),
-                                 QStringLiteral("&Copy ZELK Output"), "duplicate",
-                                 QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
-                                 &slotcast::menuDuplicateFile);
-    renameAction = makeAction(QStringLiteral("Rename ZELK Output"),
-                              QStringLiteral("&Rename ZELK Output"), "filenew", QKeySequence(),
-                              "rename", &slotcast::menuRename);
-    // The bare Delete key deletes a module file only while the file list
-    // has the focus: elsewhere (a slot being typed) it deletes text.
-    deleteAction->setShortcutContext(Qt::WidgetShortcut);
-    fileList->addAction(deleteAction);
-
-    connect(fileList, &zelk::ModuleListView::contextMenuRequested, this,
-            &slotcast::fileListContextMenu);
-    connect(fileList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { selectFile(fileList->selectedItems().value(0)); });
-    connect(fileList, &zelk::ModuleListView::itemRenamed, this, &slotcast::renameModule);
-    connect(sitepick, &CSitepick::sysChanged, this, &slotcast::selectSystem);
     connect(page, &dialog::itemsChanged, this, &slotcast::markDirty);
     connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
     connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
 
+    document = new Document(*this);
+    useDocument(document);
+
     updateLockState();
 }
 
-slotcast::~slotcast()
-{
-    if (fileList) {
-        zelk::saveListViewState(fileList, settings::kFileList);
-        fileList->disconnect(this);
-        const QSignalBlocker blocker(fileList);
-        fileList->clear();
-    }
-    if (sitepick)
-        sitepick->disconnect(this);
-    currentFile = nullptr;
-    modules.clear();
-}
+slotcast::~slotcast() = default;
 
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void slotcast::activate(bool shown)
+bool slotcast::saveOpenModule()
 {
-    if (!shown) {
-        if (currentFile)
-            saveFile(currentFile);
-        return;
-    }
-    send(QStringLiteral("dir"), zelk::kAlarmsDir);
-    const QString system = sitepick->getSystemName();
-    if (!system.isEmpty())
-        selectSystem(system);
-    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
-        if (transfers.isHeld(list))
-            continue;
-        transfers.takeRefused(list);
-        transfers.takeFailed(list);
-        askFile(QStringLiteral("checkoutFile"), list);
-    }
-    if (!devTypesSynced)
-        askDir(QStringLiteral("syncDirDownload"), kDeviceTypesDir);
+    return !currentFile || saveFile(currentFile);
 }
 
 void slotcast::closeEvent(QCloseEvent *event)
 {
     // Folders, then the two list files, then the description files; a lock
     // granted for a file that has not arrived yet goes back as well.
-    for (const QString &dir : transfers.lockedDirs())
-        send(QStringLiteral("unlock"), dir);
-    QStringList files = transfers.heldFiles() + transfers.grantedFiles();
-    for (const QLatin1String list : {kDeviceTypesList, kInstancesList}) {
-        if (files.removeAll(list))
-            send(QStringLiteral("unlock"), list);
-    }
-    for (const QString &file : std::as_const(files))
-        send(QStringLiteral("unlock"), file);
+    session().releaseLocks({kDeviceTypesList, kInstancesList});
     event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// What the session tells
+
+void slotcast::otherFolderDone(const QString &dir)
+{
+    if (dir != kDeviceTypesDir)
+        return;
+    // Every description file is as the repository has it now, there or
+    // not: a lock granted for one holds it.
+    devTypesSynced = true;
+    for (const QString &file : QStringList(transfers().grantedFiles())) {
+        if (Document::isUnderDeviceTypes(file))
+            session().fileKnown(file);
+    }
+    resolveKeptTemplates();
+    updateLockState();
+    exportsAfterLock();
+}
+
+void slotcast::showDownloadError(const config_plugin_reply &reply)
+{
+    zelk::prompt::information(this, QStringLiteral("Error"),
+                              QStringLiteral("Error:\n") + reply.error
+                                  + QStringLiteral("\nNew file may be generated automatically."));
+}
+
+void slotcast::lockCame(const QString &, bool isDir)
+{
+    updateLockState();
+    if (!isDir)
+        exportsAfterLock();
 }
 
 // ---------------------------------------------------------------------------
 // The alarm system
 
-void slotcast::selectSystem(const QString &system)
+void slotcast::showOutputs(bool there)
 {
-    if (currentFile && !saveCurrent()) {
-        qCDebug(lcSlotcast, "slotcast::selectSystem - the open file could not be saved; staying on %s",
-                qUtf8Printable(currentSystem));
-        return;
-    }
-    if (!zelk::isValidSystemName(system)) {
-        if (!system.isEmpty())
-            qCDebug(lcSlotcast, "slotcast::selectSystem - not a system name: %s", qUtf8Printable(system));
-        currentSystem.clear();
-        clearPage();
-        updateLockState();
-        return;
-    }
-    if (system != currentSystem) {
-        clearPage();
-    }
-    currentSystem = system;
-    const QString pd = zelk::processFilePath(system);
-    const QString od = zelk::outputsDirPath(system);
-    if (transfers.hasArrived(pd)) {
-        loadProcesses(rootDir() + QLatin1Char('/') + pd);
-    } else {
-        transfers.takeFailed(pd);
-        askFile(QStringLiteral("downloadFile"), pd);
-    }
-    // A folder whose lock was refused is checked out again.
-    if (transfers.takeRefused(od))
-        transfers.forgetDir(od);
-    if (transfers.isDirLoaded(od)) {
-        setCurrentFile(nullptr);
-        refreshFileList();
-        selectFile(fileList->selectedItems().value(0));
-        // Files of the folder that did not arrive are asked for again.
-        refetch.requestAgain(od);
-    } else {
+    if (!there) {
         clearModules();
-        // The checkout reports anew which of its files do not arrive.
-        refetch.forgetDir(od);
-        askDir(QStringLiteral("checkoutDir"), od);
+        return;
     }
-    updateLockState();
+    setCurrentFile(nullptr);
+    refreshFileList();
+    selectFile(fileList->selectedItems().value(0));
 }
 
 // ---------------------------------------------------------------------------
@@ -205,30 +131,25 @@ void slotcast::selectSystem(const QString &system)
 
 void slotcast::lockFile(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    if (transfers.isHeld(path)) {
+    if (transfers().isHeld(path)) {
         updateLockState();
         return;
     }
-    // Granted already, waiting for "config/devicetypes" to arrive.
-    if (transfers.grantedFiles().contains(path))
-        return;
-    transfers.takeRefused(path);
-    askFile(QStringLiteral("lock"), path);
+    // Unless granted already, waiting for "config/devicetypes" to arrive.
+    session().requestLock(path);
 }
 
 bool slotcast::isEditable() const
 {
     const QString od = zelk::outputsDirPath(currentSystem);
-    return !od.isEmpty() && transfers.isDirLocked(od) && transfers.isHeld(kDeviceTypesList)
-        && transfers.isHeld(kInstancesList);
+    return !od.isEmpty() && transfers().isDirLocked(od) && transfers().isHeld(kDeviceTypesList)
+        && transfers().isHeld(kInstancesList);
 }
 
 QStringList slotcast::lockedFileList() const
 {
     QStringList files;
-    for (const QString &file : transfers.heldFiles()) {
+    for (const QString &file : transfers().heldFiles()) {
         if (file.startsWith(QLatin1String("config/devicetypes/"), Qt::CaseInsensitive))
             files << file;
     }
@@ -239,7 +160,7 @@ void slotcast::updateLockState()
 {
     const bool editable = isEditable();
     const bool readable = isCurrentReadable();
-    const bool described = currentFile && transfers.isHeld(descriptionPath(currentFile->name()));
+    const bool described = currentFile && transfers().isHeld(descriptionPath(currentFile->name()));
     newAction->setEnabled(editable);
     duplicateAction->setEnabled(editable && currentFile && readable);
     deleteAction->setEnabled(editable && currentFile && described);
@@ -250,47 +171,21 @@ void slotcast::updateLockState()
 }
 
 // ---------------------------------------------------------------------------
-// Dirty state
-
-void slotcast::markDirty()
-{
-    if (!currentFile || loading)
-        return;
-    currentFile->setModified(1);
-    transfers.noteChange();
-    if (!dirty) {
-        dirty = true;
-        send(QStringLiteral("dirty"), QString());
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Navigation
 
 void slotcast::navigateTo(const QString &, const QString &context)
 {
     if (!page)
         return;
-    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList parts = navigationParts(context);
     if (parts.isEmpty())
         return;
-    // The output and its process are looked for once the outputs folder
-    // completed and the process file was read (or did not come).
-    const QString od = zelk::outputsDirPath(currentSystem);
-    const QString pd = zelk::processFilePath(currentSystem);
-    if (holdNavigation(od.isEmpty() || !transfers.isDirLoaded(od)
-                           || (!transfers.hasArrived(pd) && !transfers.hasFailed(pd)),
-                       context))
+    QTreeWidgetItem *found = moduleRowNamed(parts.first());
+    if (!found)
         return;
-    const QList<QTreeWidgetItem *> found = fileList->findItems(parts.first(), Qt::MatchExactly, 0);
-    if (found.isEmpty()) {
-        zelk::prompt::information(this, QStringLiteral("File"),
-                                  QStringLiteral("File: ") + parts.first() + QStringLiteral(" - File not found"));
-        return;
-    }
     fileList->clearSelection();
-    found.first()->setSelected(true);
-    fileList->setCurrentItem(found.first());
+    found->setSelected(true);
+    fileList->setCurrentItem(found);
     // The file may not have become current (its predecessor could not be
     // saved): then there is no process of it to show.
     if (!currentFile || currentFile->name() != parts.first())

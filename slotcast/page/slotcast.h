@@ -5,12 +5,11 @@
 // system (in the floating browser dock), the transfers that bring the
 // module files and the device-model list files into the working copy, the
 // locks that decide what may be edited, and the slot editor page that
-// covers it. Only this widget talks to the host.
+// covers it. Its session (zelk::HostSession, in the output frame) talks to
+// the host; its document (document.h) is what Apply writes and uploads.
 
-#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
-#include "config_alarm_utilities/transferledger.h"
 #include "config_alarm_utilities/modules/processlist.h"
 #include "slotcast/editing/export.h"
 #include "slotcast/editing/templates.h"
@@ -39,6 +38,7 @@ class ModuleListView;
 namespace slotcast {
 
 class dialog;
+class Document;
 using zelk::cOutputFile;
 
 class slotcast : public zelk::OutputModulePage
@@ -71,16 +71,14 @@ public:
     Q_DISABLE_COPY_MOVE(slotcast)
 
     // --- Host-called operations ---------------------------------------------
-    void activate(bool shown) override;
     void navigateTo(const QString &menuPath, const QString &context) override;
-    void commandReply(config_plugin_reply *reply) override;
 
     // --- What the templates and the export build on --------------------------
     // Asks for the lock of a device description file (relative path), or
     // takes the one already held.
     void lockFile(const QString &path);
     // Enables New, Copy, Delete, Rename and the editor page by the locks held.
-    void updateLockState();
+    void updateLockState() override;
     // Writes the record's file when it is modified; false when it could
     // not be written (the user was told) or the record is null or has no
     // path. Unless skipExport is set, a written file is then exported into
@@ -90,7 +88,7 @@ public:
     bool loadFile(const QString &path);
     // Reads the process definition file at the absolute path into the
     // editor page's rows.
-    bool loadProcesses(const QString &path);
+    bool loadProcesses(const QString &path) override;
 
     // --- Slot templates --------------------------------------------------------
     // Fills the template dictionary from the module file's [Templates] and
@@ -122,71 +120,69 @@ public:
     QString currentFilePath() const;
     QString currentFileName() const;
     QStringList moduleList() const;
-    QStringList lockedDirList() const { return transfers.lockedDirs(); }
-    QStringList completedDirList() const { return transfers.loadedDirs(); }
+    QStringList lockedDirList() const { return transfers().lockedDirs(); }
+    QStringList completedDirList() const { return transfers().loadedDirs(); }
     // The device description files held (arrived, or known absent once
     // "config/devicetypes" was synchronised, and lock granted).
     QStringList lockedFileList() const;
     QStringList listLockList() const;
     bool isNavigationPending() const { return navigationPending; }
-    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
+    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
     bool isDbFlagSet() const { return dbFlag.isSet(); }
     QStringList processNameList() const { return processNames; }
     QStringList templateNameList() const;
     // The module files whose export is due ("path" or "path (applied)").
     QStringList dueExportList() const;
     // Files of the outputs folders that did not arrive.
-    QStringList missingFileList() const { return refetch.files(); }
+    QStringList missingFileList() const { return session().missing().files(); }
 
 public slots:
     void dummy();
     void applyTemplates();
     void manageTemplate();
-    void apply() override;
-    void markDirty();
-    void menuDeleteFile();
-    void menuDuplicateFile();
-    void menuRename();
-    void menuNewFile();
+    void menuDeleteFile() override;
+    void menuDuplicateFile() override;
+    void menuRename() override;
+    void menuNewFile() override;
     void EditProcess();
-    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
-    void selectFile(QTreeWidgetItem *item);
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
+    void selectFile(QTreeWidgetItem *item) override;
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void dummy1();
-    void selectSystem(const QString &system);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // --- Transfers (transfers.cpp) -------------------------------------------
-    void downloadReply(const config_plugin_reply &reply);
-    void lockReply(const config_plugin_reply &reply);
-    void uploadReply(const config_plugin_reply &reply);
-    // The asked file a reply names (zelk::replyFilePath); null when none.
-    QString askedFile(const QString &value) const;
-    // The system whose outputs folder holds the file `value` directly
-    // (folder + "/" + bare name); empty when none the page asked for.
-    QString outputsFolderOf(const QString &value) const;
+    friend class Document;
+
+    // --- What the frame and the session ask of the page (slotcast.cpp) ------
+    bool saveOpenModule() override;
+    void showOutputs(bool there) override;
+    // "config/devicetypes" synchronised: every description file is known.
+    void otherFolderDone(const QString &dir) override;
+    // The box adds that a new file may be made.
+    void showDownloadError(const config_plugin_reply &reply) override;
+    // Also runs the applied exports that waited for a description lock.
+    void lockCame(const QString &path, bool isDir) override;
     // Whether the page may edit: the outputs folder and both list files held.
     bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
-    void fileArrived(const QString &path);
-    void refreshFileList();
+    void refreshFileList() override;
     // A new record of the plug-in's file at path (full: its local path),
     // appended with its row.
     cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
     void newFile();
     QTreeWidgetItem *addItem(const cOutputFile *file);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
-    void removeRecord(cOutputFile *file);
+    void removeRecord(cOutputFile *file) override;
     // Makes `file` the open output (null: none); the editor page hears
     // when that is another than before.
     void setCurrentFile(cOutputFile *file);
     void clearModules();
     // The page without a system's files: empty lists, empty rows, disabled.
-    void clearPage();
+    void clearPage() override;
     // "<h1>Alarms ZELK Output - " + name + "</h1>", the name escaped.
     void showTitle(const QString &name);
     // A record numbered `number` in the current outputs folder, written at
@@ -217,7 +213,7 @@ private:
     bool processesRead() const;
     // Saves the current file before the page lets it go; false when it
     // could not be written (the step must not happen).
-    bool saveCurrent();
+    bool saveCurrent() override;
     // The device-model export of a written file: noted, with what it
     // writes, and run by apply (the device-model files are shared with
     // other pages: unapplied changes stay out of them).
@@ -251,20 +247,10 @@ private:
     // --- Members (the design's, in its order) ----------------------------------
     bool devTypesSynced = false;
     QStringList processNames;
-    QString currentSystem;
-    bool loading = true;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
-    CSitepick *sitepick = nullptr;
     zelk::OutputDbFlag dbFlag;
-    QPointer<zelk::ModuleListView> fileList;
-    QAction *newAction = nullptr;
-    QAction *duplicateAction = nullptr;
-    QAction *deleteAction = nullptr;
-    QAction *renameAction = nullptr;
     dialog *page = nullptr;
-    cOutputFile *currentFile = nullptr;
-    zelk::OutputModuleList modules;
     // The slot templates of the current file, by name, and the templates
     // kept as their module file lines.
     TemplateDict templates;
@@ -276,13 +262,8 @@ private:
     // that come later.
     ModuleFile currentContent;
     bool currentRead = false;
-    // The page's transfers: files and folders that arrived, held locks,
-    // loaded folders, uploads of the last apply and the change counter.
-    zelk::TransferLedger transfers{zelk::TransferPolicy{0, 3, QStringLiteral("slotcast::")}};
-    // Files of the outputs folders that did not arrive: not listed, their
-    // numbers not given to new outputs, and a folder is not mirrored up
-    // while one is missing (apply asks for them again).
-    zelk::FolderRefetch refetch;
+    // What Apply writes and uploads.
+    Document *document = nullptr;
 
     // An export noted by a save: what it writes, the renames it carries
     // out first, templates still waiting for their description files.

@@ -3,6 +3,7 @@
 #include "typeforge/constants.h"
 #include "typeforge/logging.h"
 
+#include "config_alarm_utilities/devicemodelnames.h"
 #include "config_alarm_utilities/document.h"
 #include "config_alarm_utilities/names.h"
 
@@ -18,13 +19,7 @@ namespace typeforge {
 
 namespace {
 
-const QString kParam = QStringLiteral("param");
-const QString kState = QStringLiteral("state");
-const QString kValues = QStringLiteral("values");
-const QString kDisplay = QStringLiteral("display");
-const QString kStringTag = QStringLiteral("string");
-const QString kTemplate = QStringLiteral("template");
-const QString kClass = QStringLiteral("class");
+using namespace zelk::devicemodel;
 
 QString attr(const QDomElement &e, const char *name)
 {

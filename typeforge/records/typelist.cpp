@@ -1,18 +1,17 @@
 #include "typelist.h"
 
+#include "config_alarm_utilities/devicemodelnames.h"
+
 namespace typeforge {
 
 namespace {
 
-const QString kRoot = QStringLiteral("devicetypes");
-const QString kType = QStringLiteral("type");
-const QString kId = QStringLiteral("id");
-const QString kFamily = QStringLiteral("family");
+using namespace zelk::devicemodel;
 
 bool checkRoot(const zelk::XmlDocument &read, const QString &where, QString *error)
 {
     const QString tag = read.root().tagName();
-    if (tag == kRoot)
+    if (tag == kDevicetypes)
         return true;
     if (error)
         *error = QStringLiteral("%1: the root element is <%2>, not <devicetypes>").arg(where, tag);

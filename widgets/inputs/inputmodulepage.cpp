@@ -256,7 +256,14 @@ void InputModulePage::selectSystem(const QString &sSystem)
     // The process file.
     if (procDefLoader)
         loaders->removeFileLoad(procDefLoader);
-    procDefLoader = new FileLoad_ProcDef(zelk::processFilePath(sSystem), this);
+    procDefLoader = new FileLoad_ProcDef(
+        zelk::processFilePath(sSystem),
+        {[this](const QString &replyPath, const QString &path) {
+             if (!setup.procFileArrivedLine.isEmpty())
+                 qCDebug(lc(), setup.procFileArrivedLine.constData(), qUtf8Printable(replyPath));
+             loadProcessFile(path);
+         },
+         [this](const QString &path) { addLockedFile(path); }});
     loaders->addFileLoad(procDefLoader);
     const QString procPath = procDefLoader->fileName();
     // Changes kept for this file go back to the panel; a read of the file
@@ -281,7 +288,16 @@ void InputModulePage::selectSystem(const QString &sSystem)
     // The inputs folder.
     const QString dir = zelk::inputsDirPath(sSystem);
     if (!inputsLoader) {
-        inputsLoader = new DirLoad_Inputs(dir, this);
+        inputsLoader = new DirLoad_Inputs(dir, {[this](const QString &path) {
+                                                     moduleFileArrived(path);
+                                                     moduleArrivedAgain(path);
+                                                 },
+                                                 [this](const QString &replyPath, const QString &dirPath) {
+                                                     qCDebug(lc(), "ZELK Acq :We have all the files");
+                                                     addLoadedDir(replyPath);
+                                                     inputsDirDone(dirPath);
+                                                 },
+                                                 [this](const QString &dirPath) { addLockedDir(dirPath); }});
         loaders->addDirLoad(inputsLoader);
     } else if (!loaders->hasDirLoad(inputsLoader)) {
         loaders->addDirLoad(inputsLoader);

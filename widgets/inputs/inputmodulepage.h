@@ -44,6 +44,8 @@ namespace zelk {
 
 class ModuleListView;
 class InputModulePage;
+class FileLoad_ProcDef;
+class DirLoad_Inputs;
 
 // What one input-module page words and brings of its own.
 struct InputPageSetup
@@ -114,9 +116,9 @@ public:
     using FileLoad_DevTypes = zelk::FileLoad_DevTypes;
     using FileLoad_Instances = zelk::FileLoad_Instances;
     using FileLoad_Launch = zelk::FileLoad_Launch;
-    class FileLoad_ProcDef;
+    using FileLoad_ProcDef = zelk::FileLoad_ProcDef;
     using DirLoad_DevDesc = zelk::DirLoad_DevDesc;
-    class DirLoad_Inputs;
+    using DirLoad_Inputs = zelk::DirLoad_Inputs;
     using DirLoad_Complex = zelk::DirLoad_Complex;
 
     InputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
@@ -208,9 +210,6 @@ protected:
     InputPanel *panel() const { return m_panel.get(); }
 
 private:
-    friend class FileLoad_ProcDef;
-    friend class DirLoad_Inputs;
-
     const QLoggingCategory &lc() const { return setup.category(); }
 
     // --- Transfers ----------------------------------------------------------------

@@ -1,4 +1,4 @@
-// The input-module page's transfers: its loaders, the routing of the host's
+// The input-module page's transfers: what its loaders hand back, the routing of the host's
 // replies, the lists of paths it holds, and the local saves before uploads.
 
 #include "widgets/inputs/inputmodulepage.h"
@@ -17,52 +17,6 @@
 #include <QFileInfo>
 
 namespace zelk {
-
-// ---------------------------------------------------------------------------
-// Loaders
-
-InputModulePage::FileLoad_ProcDef::FileLoad_ProcDef(const QString &path, InputModulePage *owner)
-    : FileLoad(path), m_owner(owner)
-{
-}
-
-void InputModulePage::FileLoad_ProcDef::fileArrived(const QString &path)
-{
-    if (!m_owner->setup.procFileArrivedLine.isEmpty())
-        qCDebug(m_owner->lc(), m_owner->setup.procFileArrivedLine.constData(), qUtf8Printable(path));
-    setLocalPath(path);
-    // The loader's own path: the reply's may differ in letter case.
-    m_owner->loadProcessFile(fileName());
-}
-
-void InputModulePage::FileLoad_ProcDef::lockGranted(const QString &)
-{
-    m_owner->addLockedFile(fileName());
-}
-
-InputModulePage::DirLoad_Inputs::DirLoad_Inputs(const QString &path, InputModulePage *owner)
-    : DirLoad(path), m_owner(owner)
-{
-}
-
-void InputModulePage::DirLoad_Inputs::fileArrived(const QString &path)
-{
-    m_owner->moduleFileArrived(path);
-    m_owner->moduleArrivedAgain(path);
-}
-
-void InputModulePage::DirLoad_Inputs::dirDone(const QString &path)
-{
-    qCDebug(m_owner->lc(), "ZELK Acq :We have all the files");
-    m_owner->addLoadedDir(path);
-    m_owner->inputsDirDone(dirPath());
-    setLoaded();
-}
-
-void InputModulePage::DirLoad_Inputs::lockGranted(const QString &)
-{
-    m_owner->addLockedDir(dirPath());
-}
 
 // ---------------------------------------------------------------------------
 // What the loaders hand back to the page

@@ -1,11 +1,15 @@
 #include "outputmodulepage.h"
+#include "outputdocument.h"
 
-#include "sdk/reply_messages.h"
-
+#include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
+#include "sdk/reply_messages.h"
+#include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
+#include "platform/glyphbank/glyph_icon.h"
+#include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
 
 #include <QAction>
@@ -22,16 +26,46 @@
 namespace zelk {
 
 OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                                   const QString &aboutText, DockOrder dockOrder)
+                                   const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix,
+                                   Category category)
     : config_plugin_base(rootDir, name, reservedText),
       staging(name, name + QStringLiteral(" :")),
+      m_session(new HostSession(rootDir, TransferPolicy {0, 3, debugPrefix}, this)),
       m_about(aboutText),
-      m_dockOrder(dockOrder)
+      m_dockOrder(dockOrder),
+      m_category(category)
 {
+    connect(m_session, &HostSession::command, this, &OutputModulePage::command);
+    connect(m_session, &HostSession::lockRefused, this, [this](const QString &, const config_plugin_reply &reply) {
+        reportLockRefused(this, reply);
+        updateLockState();
+    });
+    connect(m_session, &HostSession::uploadFailed, this,
+            [this](const QString &path, const QString &error) { reportUploadFailed(this, path, error); });
+    connect(m_session, &HostSession::folderNotUploaded, this,
+            [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); });
+    connect(m_session, &HostSession::fileArrived, this, [this](const QString &path) { fileCame(path); });
+    connect(m_session, &HostSession::folderFileArrived, this,
+            [this](const QString &dir, const QString &path) { folderFileCame(dir, path); });
+    connect(m_session, &HostSession::dirLoaded, this, [this](const QString &dir) { folderDone(dir); });
+    connect(m_session, &HostSession::downloadFailed, this,
+            [this](const QString &path, const config_plugin_reply &reply) { downloadFailed(path, reply); });
+    connect(m_session, &HostSession::lockGranted, this,
+            [this](const QString &path, bool isDir) { lockCame(path, isDir); });
 }
 
 OutputModulePage::~OutputModulePage()
 {
+    if (fileList) {
+        saveListViewState(fileList, m_listSettings);
+        fileList->disconnect(this);
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    if (sitepick)
+        sitepick->disconnect(this);
+    currentFile = nullptr;
+    modules.clear();
     delete popupMenu.data();
     delete toolBar.data();
     delete dockWindow.data();
@@ -63,26 +97,204 @@ QString OutputModulePage::about()
 
 bool OutputModulePage::isDirty()
 {
-    return dirty;
+    return m_session->isDirty();
+}
+
+void OutputModulePage::activate(bool shown)
+{
+    if (!shown) {
+        saveOpenModule();
+        return;
+    }
+    send(QStringLiteral("dir"), kAlarmsDir);
+    const QString system = sitepick ? sitepick->getSystemName() : QString();
+    if (!system.isEmpty())
+        selectSystem(system);
+    m_session->requestNeeds(QString());
+}
+
+void OutputModulePage::commandReply(config_plugin_reply *reply)
+{
+    if (reply)
+        m_session->commandReply(*reply);
+}
+
+void OutputModulePage::apply()
+{
+    m_session->apply();
+}
+
+// --- What the session tells ------------------------------------------------------
+
+void OutputModulePage::fileCame(const QString &path)
+{
+    if (path == processFilePath(currentSystem)) {
+        processFileArrived(path);
+        replayNavigation();
+    }
+    updateLockState();
+}
+
+void OutputModulePage::processFileArrived(const QString &path)
+{
+    pageDocument()->load(path);
+}
+
+void OutputModulePage::folderFileCame(const QString &dir, const QString &path)
+{
+    // Another system's files are read from the working copy when that
+    // system is chosen again.
+    if (dir == outputsDirPath(currentSystem))
+        pageDocument()->load(path);
+}
+
+void OutputModulePage::folderDone(const QString &dir)
+{
+    const QString od = outputsDirPath(currentSystem);
+    if (dir != od) {
+        otherFolderDone(dir);
+        return;
+    }
+    updateLockState();
+    if (!makeOutputsDir(od))
+        return;
+    // The folder's files are in the working copy by now, whether or not
+    // their own replies came first: a navigation waiting for the folder
+    // finds every output (files already read and unchanged are kept).
+    pageDocument()->load(od);
+    replayNavigation();
+}
+
+void OutputModulePage::otherFolderDone(const QString &) {}
+
+void OutputModulePage::downloadFailed(const QString &path, const config_plugin_reply &reply)
+{
+    // A file of the outputs folder that did not arrive is not listed as if
+    // it had; the session keeps the folder from going up without it.
+    if (cOutputFile *listed = outputpage::failedModule(modules, outputsDirPath(currentSystem), path, currentFile))
+        removeRecord(listed);
+    showDownloadError(reply);
+    // Without the process file a waiting navigation goes on without
+    // process rows.
+    if (path == processFilePath(currentSystem))
+        replayNavigation();
+    updateLockState();
+}
+
+void OutputModulePage::showDownloadError(const config_plugin_reply &reply)
+{
+    reportDownloadError(this, reply);
 }
 
 void OutputModulePage::send(const QString &word, const QString &arg)
 {
-    emit command(word, arg);
+    m_session->send(word, arg);
 }
 
-void OutputModulePage::askFile(const QString &word, const QString &path)
+OutputModulePage::SystemFiles OutputModulePage::requestSystem(const QString &system)
 {
-    if (!askedFiles.contains(path))
-        askedFiles << path;
-    send(word, path);
+    SystemFiles there;
+    there.processesThere = !m_session->request(OutputDocument::processFileRequest(system));
+    there.folderThere = !m_session->request(OutputDocument::outputsFolderRequest(system));
+    return there;
 }
 
-void OutputModulePage::askDir(const QString &word, const QString &path)
+void OutputModulePage::useDocument(PageDocument *document)
 {
-    if (!askedDirs.contains(path))
-        askedDirs << path;
-    send(word, path);
+    m_session->setDocument(document);
+}
+
+void OutputModulePage::buildWindows(const Windows &windows)
+{
+    // The browser dock: one tab holding the selector above the file list.
+    // The host places and owns it once it has it; until then the page does.
+    const outputpage::Browser browser =
+        outputpage::makeBrowser(name() + QStringLiteral("/browser"), windows.browserTitle);
+    dockWindow = browser.dock;
+    sitepick = browser.sitepick;
+    fileList = browser.fileList;
+    if (windows.setUpList)
+        windows.setUpList(fileList);
+    m_listSettings = windows.listSettings;
+    restoreListViewState(fileList, m_listSettings);
+
+    const outputpage::Bars bars = outputpage::makeBars(QLatin1Char('&') + windows.browserTitle,
+                                                       name() + QLatin1Char('/') + windows.toolBarTitle,
+                                                       windows.toolBarTitle);
+    popupMenu = bars.menu;
+    toolBar = bars.toolBar;
+    const QString noun = QLatin1Char(' ') + windows.noun;
+    auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
+                                    const QKeySequence &key, const char *objectName,
+                                    void (OutputModulePage::*slot)()) {
+        QAction *action =
+            outputpage::addModuleAction(this, bars, glyphIcon(icon), text, menuText, key, objectName);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    newAction = makeAction(QStringLiteral("New") + noun, QStringLiteral("&New") + noun, "filenew",
+                           QKeySequence(Qt::CTRL | Qt::Key_N), "new", &OutputModulePage::menuNewFile);
+    deleteAction = makeAction(QStringLiteral("Delete") + noun, QStringLiteral("&Delete") + noun, "filedelete",
+                              windows.deleteKey, "delete", &OutputModulePage::menuDeleteFile);
+    duplicateAction = makeAction(QStringLiteral("Duplicate Output"), QStringLiteral("&Copy") + noun, "duplicate",
+                                 QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
+                                 &OutputModulePage::menuDuplicateFile);
+    renameAction = makeAction(QStringLiteral("Rename") + noun, QStringLiteral("&Rename") + noun, "filenew",
+                              QKeySequence(), "rename", &OutputModulePage::menuRename);
+    // Delete acts on a module file only while the file list has the focus:
+    // elsewhere its key edits text.
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    fileList->addAction(deleteAction);
+
+    connect(fileList, &ModuleListView::contextMenuRequested, this, &OutputModulePage::fileListContextMenu);
+    connect(fileList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { selectFile(fileList->selectedItems().value(0)); });
+    connect(fileList, &ModuleListView::itemRenamed, this, &OutputModulePage::renameModule);
+    connect(sitepick, &CSitepick::sysChanged, this, &OutputModulePage::selectSystem);
+    connect(m_session, &HostSession::systemNames, sitepick, &CSitepick::setSystemNames);
+}
+
+void OutputModulePage::markDirty()
+{
+    if (!currentFile || loading)
+        return;
+    currentFile->setModified(1);
+    emit pageDocument()->changed();
+}
+
+void OutputModulePage::selectSystem(const QString &system)
+{
+    const QString prefix = m_session->ledger().policy().debugPrefix;
+    if (currentFile && !saveCurrent()) {
+        qCDebug(m_category, "%sselectSystem - the open file could not be saved; staying on %s",
+                qUtf8Printable(prefix), qUtf8Printable(currentSystem));
+        return;
+    }
+    if (!isValidSystemName(system)) {
+        // No system (the selector dropped it) or a name that cannot be a
+        // folder: nothing is asked for.
+        if (!system.isEmpty())
+            qCDebug(m_category, "%sselectSystem - not a system name: %s", qUtf8Printable(prefix),
+                    qUtf8Printable(system));
+        currentSystem.clear();
+        clearPage();
+        updateLockState();
+        return;
+    }
+    if (system != currentSystem)
+        clearPage();
+    currentSystem = system;
+    const SystemFiles there = requestSystem(system);
+    if (there.processesThere)
+        loadProcesses(rootDir() + QLatin1Char('/') + processFilePath(system));
+    showOutputs(there.folderThere);
+    updateLockState();
+}
+
+void OutputModulePage::lockCame(const QString &, bool)
+{
+    updateLockState();
 }
 
 QString OutputModulePage::heldModuleFile(const QString &path) const
@@ -193,6 +405,74 @@ QSet<int> OutputModulePage::reservedOutputNumbers(const QString &dir)
     return ModuleStaging::reservedNumbers(dir, outputNumberOfPath);
 }
 
+OutputModuleList::Rescan OutputModulePage::rescanOutputs(const QString &dir)
+{
+    return modules.rescan(rootDir(), dir, name(), rescanSkips(dir, m_session->missing().fileSet()));
+}
+
+int OutputModulePage::freeOutputNumber(const QString &dir)
+{
+    QSet<int> taken = reservedOutputNumbers(dir);
+    for (const QString &path : m_session->missing().filesIn(dir))
+        taken.insert(outputNumberOfPath(path));
+    return modules.allocateNumber(rootDir(), dir, taken);
+}
+
+cOutputFile *OutputModulePage::createModule(
+    Box noNumber, const QString &caption,
+    const std::function<bool(const QString &full, const QString &entry, QString *error)> &write,
+    const std::function<void(const QString &path, const QString &error)> &writeFailed,
+    const std::function<cOutputFile *(const QString &path, const QString &entry, const QString &full)> &list)
+{
+    const QString od = outputsDirPath(currentSystem);
+    if (od.isEmpty() || !makeOutputsDir(od))
+        return nullptr;
+    const int number = freeOutputNumber(od);
+    if (number <= 0) {
+        noNumber(this, caption,
+                 QStringLiteral("No output module number is free in ") + od + QStringLiteral(": nothing was written."));
+        return nullptr;
+    }
+    const QString entry = outputEntryName(number);
+    const QString path = od + QLatin1Char('/') + entry;
+    QString error;
+    const QString full = ownModuleFile(path, &error);
+    if (full.isEmpty() || !write(full, entry, &error)) {
+        writeFailed(path, error);
+        return nullptr;
+    }
+    noteOwnModule(path, FileStamp());
+    cOutputFile *record = list(path, entry, full);
+    // No file of it in the working copy yet.
+    record->setStamp(FileStamp());
+    return record;
+}
+
+bool OutputModulePage::deleteOpenModule()
+{
+    if (!currentFile || !deleteAction->isEnabled())
+        return false;
+    // The working copy's file goes at Apply.
+    deleteOwnModule(currentFile->path());
+    markDirty();
+    return true;
+}
+
+void OutputModulePage::clearModuleList()
+{
+    if (fileList) {
+        const QSignalBlocker blocker(fileList);
+        fileList->clear();
+    }
+    modules.clear();
+}
+
+void OutputModulePage::fileArrived(const QString &path)
+{
+    outputpage::takeDelivery(fileList, modules, rootDir(), path, name(), currentFile,
+                             [this](cOutputFile *record) { removeRecord(record); });
+}
+
 bool OutputModulePage::commitOwnModules(const QString &dir, OutputModuleList &modules)
 {
     const ModuleStaging::Applied applied = staging.commit(rootDir(), dir);
@@ -210,16 +490,6 @@ bool OutputModulePage::commitOwnModules(const QString &dir, OutputModuleList &mo
     return applied.complete();
 }
 
-FolderRefetch::Send OutputModulePage::refetchSender()
-{
-    return [this](const QString &word, const QString &path) { send(word, path); };
-}
-
-FolderRefetch::Report OutputModulePage::refetchReport()
-{
-    return [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); };
-}
-
 bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
 {
     if (waiting) {
@@ -230,6 +500,31 @@ bool OutputModulePage::holdNavigation(bool waiting, const QString &context)
     navigationPending = false;
     pendingNavigation.clear();
     return false;
+}
+
+QStringList OutputModulePage::navigationParts(const QString &context)
+{
+    const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    const QString od = outputsDirPath(currentSystem);
+    const QString pd = processFilePath(currentSystem);
+    const TransferLedger &books = m_session->ledger();
+    if (holdNavigation(od.isEmpty() || !books.isDirLoaded(od) || (!books.hasArrived(pd) && !books.hasFailed(pd)),
+                       context))
+        return {};
+    return parts;
+}
+
+QTreeWidgetItem *OutputModulePage::moduleRowNamed(const QString &name)
+{
+    const QList<QTreeWidgetItem *> found = fileList->findItems(name, Qt::MatchExactly, 0);
+    if (found.isEmpty()) {
+        prompt::information(this, QStringLiteral("File"),
+                            QStringLiteral("File: ") + name + QStringLiteral(" - File not found"));
+        return nullptr;
+    }
+    return found.first();
 }
 
 void OutputModulePage::replayNavigation()
@@ -379,6 +674,15 @@ void takeDelivery(ModuleListView *list, OutputModuleList &modules, const QString
         list->addModuleRow(record->name(), record->path());
         return;
     }
+}
+
+cOutputFile *failedModule(const OutputModuleList &modules, const QString &dir, const QString &path,
+                          const cOutputFile *current)
+{
+    if (replyFolderOfFile({dir}, path).isEmpty())
+        return nullptr;
+    cOutputFile *listed = modules.ofPath(path);
+    return listed == current ? nullptr : listed;
 }
 
 bool removeModuleFile(QWidget *parent, const QString &rootDir, cOutputFile *file)

@@ -7,13 +7,18 @@
 // that carry the four module actions, the rename of the open module
 // through its row, and the boxes for a module file that cannot be removed
 // and an outputs folder that cannot be made. Each page keeps its own
-// texts, slots and the steps that follow (titles, locks, exports).
+// texts, slots and the steps that follow (titles, locks, exports). The
+// host protocol is the page's zelk::HostSession
+// (config_alarm_utilities/hostsession.h): this frame hands it every reply,
+// forwards its commands and shows the boxes every output page shows for
+// its refused locks and failed uploads.
 
 #include "sdk/config_plugin_base.h"
-#include "config_alarm_utilities/folderrefetch.h"
+#include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/modulestaging.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -23,8 +28,8 @@
 class CSitepick;
 class QAction;
 class QDockWidget;
-class QIcon;
-class QKeySequence;
+class QLoggingCategory;
+class QPoint;
 class QMenu;
 class QToolBar;
 class QTreeWidgetItem;
@@ -45,9 +50,12 @@ public:
     // Which of the page's two windows dockWindows() lists first.
     enum class DockOrder { ToolBarFirst, BrowserFirst };
 
-    // `aboutText` is the whole text about() gives.
+    // `aboutText` is the whole text about() gives; `debugPrefix` opens
+    // the page's and its session's debug lines ("slotcast::"), written
+    // under the page's `category`.
+    using Category = const QLoggingCategory &(*)();
     OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
-                     const QString &aboutText, DockOrder dockOrder);
+                     const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix, Category category);
     ~OutputModulePage() override;
 
     Q_DISABLE_COPY_MOVE(OutputModulePage)
@@ -56,6 +64,16 @@ public:
     // (each while it exists).
     QDockWindowList dockWindows() override;
     QPopupMenuList popupMenus() override;
+    // Shown: asks for the system list, chooses the selector's system
+    // again and asks for what the document needs whatever the system.
+    // Hidden: the open module is saved.
+    void activate(bool shown) override;
+    // Every reply goes to the session.
+    void commandReply(config_plugin_reply *reply) override;
+
+    // Enables the actions and the editor page by the locks held; the
+    // session's lock replies call it.
+    virtual void updateLockState() = 0;
 
 signals:
     void command(QString op, QString arg);
@@ -63,6 +81,25 @@ signals:
 public slots:
     QString about() override;
     bool isDirty() override;
+    // The session writes the document and uploads what it holds.
+    void apply() override;
+    // Chooses the alarm system (the selector's, and again at activate):
+    // the open module saved first (the page stays when it cannot be), the
+    // page cleared for another or no system, then what the system needs
+    // asked for; what is there already is shown from the working copy.
+    void selectSystem(const QString &system);
+    // A change of the user to the open module (none while the page loads
+    // it): the module is modified and the document changed.
+    void markDirty();
+
+    // The page's slots the frame's windows connect.
+    virtual void menuNewFile() = 0;
+    virtual void menuDeleteFile() = 0;
+    virtual void menuDuplicateFile() = 0;
+    virtual void menuRename() = 0;
+    virtual void selectFile(QTreeWidgetItem *item) = 0;
+    virtual void renameModule(QTreeWidgetItem *item, int column, const QString &text) = 0;
+    virtual void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) = 0;
 
 public:
     // For tests and the host's scripts: the absolute path of the file the
@@ -73,15 +110,87 @@ public:
 
 protected:
     void send(const QString &word, const QString &arg);
-    // Sends a command for a file or a folder and notes that the page asked
-    // for it: only replies for what was asked are taken.
-    void askFile(const QString &word, const QString &path);
-    void askDir(const QString &word, const QString &path);
+    // The page's session with the host, and its books.
+    zelk::HostSession &session() { return *m_session; }
+    const zelk::HostSession &session() const { return *m_session; }
+    const zelk::TransferLedger &transfers() const { return m_session->ledger(); }
+    // Asks for what the chosen system needs and is not there yet: its
+    // process file and its outputs folder (the host answers later). Says
+    // which were there already: the page shows them from the working
+    // copy.
+    struct SystemFiles
+    {
+        bool processesThere = false;
+        bool folderThere = false;
+    };
+    SystemFiles requestSystem(const QString &system);
 
-    // What the page's zelk::FolderRefetch sends (through send) and shows
-    // (the "Error" box of a folder not uploaded).
-    FolderRefetch::Send refetchSender();
-    FolderRefetch::Report refetchReport();
+    // The page's document (what Apply writes and uploads).
+    void useDocument(PageDocument *document);
+
+    // --- The page's windows ------------------------------------------------------
+    // The texts of the page's windows. The browser dock is named after the
+    // page (its name + "/browser"), the tool bar too (+ "/" + its title),
+    // and the menu "&" + the browser's title. The module actions are named
+    // by `noun`: "New", "Delete", "Rename" + noun as icon text and tool
+    // tip, "&New", "&Delete", "&Copy", "&Rename" + noun in the menu;
+    // Copy's tip is "Duplicate Output". Their keys: Ctrl+N, `deleteKey`,
+    // Ctrl+D, none.
+    struct Windows
+    {
+        QString browserTitle;
+        QString toolBarTitle;
+        QString noun;
+        QKeySequence deleteKey;
+        QString listSettings;   // where the file list's column widths are kept
+        // The page's own settings of the file list, before its widths are
+        // restored.
+        std::function<void(ModuleListView *)> setUpList = {};
+    };
+    // Builds the browser dock (the selector above the file list), the menu
+    // and the tool bar with the four module actions (disabled until the
+    // page's updateLockState; Delete acts only while the file list has the
+    // focus), and connects them, the list and the selector to the page's
+    // slots. The list's widths are kept at the page's end.
+    void buildWindows(const Windows &windows);
+
+    // --- The page's own steps, which the frame and the document call -------
+    // Saves the open module before the page lets it go; false when it
+    // could not be written (the step must not happen).
+    virtual bool saveCurrent() = 0;
+    // The page without a system's files.
+    virtual void clearPage() = 0;
+    // After a system was chosen: its outputs folder was there already
+    // (listed from the working copy now) or is asked for (the list waits).
+    virtual void showOutputs(bool there) = 0;
+    // Writes the open module when it is modified; false when it could not
+    // be written (the user was told). Hidden, the page saves it; Apply
+    // saves it through the document.
+    virtual bool saveOpenModule() = 0;
+    // Reads the process definition file at the absolute path into the rows.
+    virtual bool loadProcesses(const QString &path) = 0;
+    // A module file of the current outputs folder arrived (the host's
+    // spelling of its path): taken into the records and the list
+    // (outputpage::takeDelivery).
+    void fileArrived(const QString &path);
+    // Lists the current outputs folder again from the working copy.
+    virtual void refreshFileList() = 0;
+    // Drops a module's record and row.
+    virtual void removeRecord(cOutputFile *file) = 0;
+
+    // --- What the session tells, where the pages differ ---------------------
+    // The current system's process file arrived: read (the page may say
+    // more first).
+    virtual void processFileArrived(const QString &path);
+    // An asked folder other than the current outputs folder completed.
+    virtual void otherFolderDone(const QString &dir);
+    // The box of a download that failed.
+    virtual void showDownloadError(const config_plugin_reply &reply);
+    // A lock was granted (the locks held decide what is enabled).
+    virtual void lockCame(const QString &path, bool isDir);
+
+    // The document the session drives.
+    PageDocument *pageDocument() const { return m_session->document(); }
 
     // A navigation that must wait (`waiting`: the page's files have not
     // all come) is kept for replayNavigation and true is returned: the
@@ -89,6 +198,14 @@ protected:
     bool holdNavigation(bool waiting, const QString &context);
     // Carries out a waiting navigation (navigateTo with its context).
     void replayNavigation();
+    // A navigation's context, "module;process", split; empty when it names
+    // nothing or must wait: the module and its process are looked for once
+    // the current outputs folder completed and the process file was read
+    // (or did not come).
+    QStringList navigationParts(const QString &context);
+    // The file list's row of the module named `name`; null after the
+    // "File not found" box.
+    QTreeWidgetItem *moduleRowNamed(const QString &name);
 
     // Makes the outputs folder `dir` (relative to rootDir) exist, level by
     // level; false (after the "Alarms/Processes" box) when a level cannot
@@ -135,6 +252,34 @@ protected:
     // The numbers of new modules kept back in dir by the pages of this
     // process (they are not in the working copy).
     static QSet<int> reservedOutputNumbers(const QString &dir);
+    // The outputs folder dir rescanned into the records: a file that did
+    // not arrive is not listed, whatever copy of it the working copy has;
+    // nor is one the page deleted, or a working copy's file where the page
+    // keeps a new output of its own.
+    OutputModuleList::Rescan rescanOutputs(const QString &dir);
+    // The number a new module of dir gets (0 or less: none is free): not
+    // one of a file that did not arrive (the repository's), nor one of a
+    // new output not applied yet (either output page's).
+    int freeOutputNumber(const QString &dir);
+    // A new module file of the current outputs folder, written at once
+    // into the page's own copy (the working copy gets it at Apply) and
+    // listed: the folder made, a free number taken (else the `box` of
+    // kind `noNumber` with `caption`), then `write`(its path below the
+    // page's own folder, its entry name, *error) and `list`(its path, its
+    // entry name, that file) (after the page's box `writeFailed`(error)
+    // when it could not be written). Null when nothing was made.
+    using Box = void (*)(QWidget *, const QString &, const QString &);
+    cOutputFile *createModule(Box noNumber, const QString &caption,
+                              const std::function<bool(const QString &full, const QString &entry, QString *error)> &write,
+                              const std::function<void(const QString &path, const QString &error)> &writeFailed,
+                              const std::function<cOutputFile *(const QString &path, const QString &entry,
+                                                                const QString &full)> &list);
+    // Delete's first steps on the open module, when the action allows it:
+    // its working-copy file goes at Apply, the page is dirty. False when
+    // nothing was deleted.
+    bool deleteOpenModule();
+    // Empties the file list and the records.
+    void clearModuleList();
     // Apply: the page's module files of dir and its deletes go into the
     // working copy, all of them or none (an "Error" box for what could not
     // be written or removed); false then, and the folder must not go up.
@@ -144,25 +289,46 @@ protected:
     void setEditor(QWidget *editor);
     void resizeEvent(QResizeEvent *event) override;
 
-    // Set by the page: unapplied changes since the last apply.
-    bool dirty = false;
     QPointer<QDockWidget> dockWindow;
     QPointer<QMenu> popupMenu;
     QPointer<QToolBar> toolBar;
-    // Paths the page asked for: files (download, checkout, lock) and
-    // folders (checkout, sync).
-    QStringList askedFiles;
-    QStringList askedDirs;
     // A navigation that waits for the page's files, and its context.
     bool navigationPending = false;
     QString pendingNavigation;
 
+    // The alarm system whose files the page holds (empty: none), its open
+    // module (null: none) and its module records.
+    QString currentSystem;
+    cOutputFile *currentFile = nullptr;
+    OutputModuleList modules;
+    // Set while the page fills its views: their signals are no edits.
+    bool loading = true;
+    // The selector and the module file list of the browser dock, and the
+    // four module actions (buildWindows).
+    CSitepick *sitepick = nullptr;
+    QPointer<ModuleListView> fileList;
+    QAction *newAction = nullptr;
+    QAction *duplicateAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *renameAction = nullptr;
+
     ModuleStaging staging;
 
 private:
+    friend class OutputDocument;
+
+    // The session's replies the two pages take alike.
+    void fileCame(const QString &path);
+    void folderFileCame(const QString &dir, const QString &path);
+    void folderDone(const QString &dir);
+    void downloadFailed(const QString &path, const config_plugin_reply &reply);
+
+    zelk::HostSession *m_session = nullptr;
     QString m_about;
     DockOrder m_dockOrder;
     QPointer<QWidget> m_editor;
+    Category m_category;
+    QString m_listSettings;
 };
 
 namespace outputpage {
@@ -217,6 +383,13 @@ bool renameOpenModule(QWidget *parent, ModuleListView *list, OutputModuleList &m
 // handed to `dropRecord` (the page's own removal).
 void takeDelivery(ModuleListView *list, OutputModuleList &modules, const QString &rootDir, const QString &path,
                   const QString &owner, cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord);
+
+// The record listed for `path`, a file of the outputs folder `dir` whose
+// download failed, that the page drops: a copy left in the working copy
+// from before is not the repository's file. Null when none is listed, or
+// it is the open module `current`.
+cOutputFile *failedModule(const OutputModuleList &modules, const QString &dir, const QString &path,
+                          const cOutputFile *current);
 
 // Removes the module's file from the working copy; false after an "Error"
 // box when it cannot be removed.
