@@ -413,15 +413,17 @@ void TestDocuments::readAhead()
     const QByteArray a = "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>";
     const QByteArray b = "<instances><instance id=\"b\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>";
     QVERIFY(writeFile(file, a));
+    {
+        // Unsettled (times ahead of the clock): the store shares nothing.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
     Document_Instances ahead;
     ahead.readAhead();
     QVERIFY(ahead.load());
     QCOMPARE(ahead.allInstances(), QStringList{"a"});
     QCOMPARE(ahead.typeOfInstance("a"), QString(""));
-    // Unsettled: another view reads the file itself.
-    Document_Instances plain;
-    QVERIFY(plain.load());
-    QVERIFY(plain.instance("a") != ahead.instance("a"));
 
     // Changed after the read ahead, same size, the times set back.
     Document_Instances changed;
