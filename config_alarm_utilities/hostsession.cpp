@@ -57,6 +57,7 @@ void HostSession::send(const QString &word, const QString &arg)
 void HostSession::askFile(const QString &word, const QString &path)
 {
     appendOnce(m_askedFiles, path);
+    m_awaited.insert(path);
     send(word, path);
 }
 
@@ -192,6 +193,7 @@ void HostSession::downloadReply(const config_plugin_reply &reply)
     case config_plugin_reply::READONLY: {
         const QString file = askedFile(reply.value);
         if (!file.isNull()) {
+            m_awaited.remove(file);
             m_ledger.takeFailed(file);
             m_ledger.fileArrived(file);
             emit fileArrived(file, reply.status == config_plugin_reply::READONLY);
@@ -266,6 +268,8 @@ void HostSession::lockReply(const config_plugin_reply &reply)
         }
         return;
     }
+    if (!isDir)
+        m_awaited.remove(path);
     if (reply.status == config_plugin_reply::FAIL) {
         m_ledger.lockRefused(path);
         emit lockRefused(path, reply);
@@ -286,8 +290,11 @@ void HostSession::lockReply(const config_plugin_reply &reply)
 void HostSession::uploadReply(const config_plugin_reply &reply)
 {
     const TransferLedger::UploadAnswer answer = m_ledger.uploadAnswered(reply.value, reply.status, reply.error);
-    if (answer.what == TransferLedger::Upload::NotAsked)
+    if (answer.what == TransferLedger::Upload::NotAsked) {
+        if (reply.status == config_plugin_reply::FAIL && m_ledger.policy().reportUnasked)
+            emit uploadFailed(reply.value, reply.error);
         return;
+    }
     if (answer.what == TransferLedger::Upload::Failed)
         emit uploadFailed(answer.path, reply.error);
     else

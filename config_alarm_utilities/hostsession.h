@@ -42,6 +42,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -86,6 +87,9 @@ public:
     bool requestLock(const QString &path);
 
     QStringList askedFiles() const { return m_askedFiles; }
+    // A file asked for whose download has not come and whose lock has not
+    // been answered yet: a page does not ask for it again meanwhile.
+    bool isAwaited(const QString &path) const { return m_awaited.contains(path); }
     // The files of the checked-out folders that did not arrive: a page
     // does not list them, nor give their numbers to new modules.
     const FolderRefetch &missing() const { return m_refetch; }
@@ -196,6 +200,8 @@ private:
     QStringList m_askedDirs;
     // Folders asked for a checkout (their lock is held), not only read.
     QStringList m_checkoutDirs;
+    // Files asked for, neither arrived nor their lock answered.
+    QSet<QString> m_awaited;
     // Locks given back (giveBack) whose "unlock" the host has not answered.
     QStringList m_givenBack;
     bool m_dirty = false;

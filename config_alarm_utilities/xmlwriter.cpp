@@ -1342,6 +1342,9 @@ bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
             case SaveStep::ReadOnly:
                 *error = QStringLiteral("%1 is read-only").arg(path);
                 break;
+            case SaveStep::Link:
+                *error = QStringLiteral("%1 is a symbolic link").arg(path);
+                break;
             default:
                 *error = QStringLiteral("%1 cannot be written: %2").arg(path, saved.reason);
                 break;

@@ -148,7 +148,7 @@ private:
 } // namespace
 
 SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayView> &parts,
-                              ReadOnlyFiles readOnly, FileSync sync)
+                              ReadOnlyFiles readOnly, FileSync sync, Links links)
 {
     SaveResult result;
     auto fail = [&](SaveStep step, const QString &reason) {
@@ -156,7 +156,14 @@ SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayV
         result.reason = reason;
         return result;
     };
-    const QString target = finalPath(path);
+    if (links == Links::Refuse) {
+        // A link that appears after this check is replaced, not written
+        // through: the rename takes the name of the link itself.
+        struct stat own{};
+        if (::lstat(QFile::encodeName(path).constData(), &own) == 0 && S_ISLNK(own.st_mode))
+            return fail(SaveStep::Link, QStringLiteral("the file is a symbolic link"));
+    }
+    const QString target = links == Links::Follow ? finalPath(path) : path;
     const QByteArray encoded = QFile::encodeName(target);
     struct stat st{};
     const bool exists = ::stat(encoded.constData(), &st) == 0;
@@ -217,9 +224,9 @@ SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayV
 }
 
 SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes, ReadOnlyFiles readOnly,
-                              FileSync sync)
+                              FileSync sync, Links links)
 {
-    return saveFileAtomically(path, std::vector<QByteArrayView>{bytes}, readOnly, sync);
+    return saveFileAtomically(path, std::vector<QByteArrayView>{bytes}, readOnly, sync, links);
 }
 
 SaveResult syncFileSystem(const QString &path)

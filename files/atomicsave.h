@@ -11,7 +11,11 @@
 // file behind a reported success. The writes are unbuffered, so the error
 // comes from the step that failed, not from a flush no one checked.
 //
-// A link is followed to the file it names, which is the file replaced. A
+// A symbolic link is not written through: it may lead out of the tree the
+// caller keeps (a link placed in a working copy after the host made it), so
+// a save of a path that is a link fails and the link and what it names stay
+// as they were. Only a caller that means to follow one asks for it
+// (Links::Follow): then the file the link names is the file replaced. A
 // large old file is let go after the rename on a worker thread
 // (replacedfile.h).
 //
@@ -33,6 +37,7 @@ namespace zelk {
 enum class SaveStep {
     None,
     NotAFile,   // the path names a folder, a device, ...
+    Link,       // the path is a symbolic link (Links::Refuse)
     ReadOnly,   // an existing file without a write bit, or one the user may not write
     Create,     // no temporary file could be made beside the file
     Write,
@@ -54,6 +59,10 @@ enum class ReadOnlyFiles { Refuse, Replace };
 // or old, never half of two versions; the next download mends it.
 enum class FileSync { Each, Together };
 
+// Whether a save refuses a path that is a symbolic link (the last part of
+// it; the folders above are the caller's) or replaces the file it names.
+enum class Links { Refuse, Follow };
+
 struct SaveResult
 {
     SaveStep failed = SaveStep::None;
@@ -68,10 +77,10 @@ struct SaveResult
 // Replaces path with the parts, written one after the other.
 ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayView> &parts,
                                                 ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse,
-                                                FileSync sync = FileSync::Each);
+                                                FileSync sync = FileSync::Each, Links links = Links::Refuse);
 ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes,
                                                 ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse,
-                                                FileSync sync = FileSync::Each);
+                                                FileSync sync = FileSync::Each, Links links = Links::Refuse);
 
 // Syncs to disk, in one call, everything written on the file system that
 // holds path (a file or folder): the one sync of the files saved with

@@ -193,6 +193,8 @@ private slots:
     void changeSentAtOnce();
     void unaskedReportedByPolicy_data();
     void unaskedReportedByPolicy();
+    void awaitedUntilArrivedOrLockAnswered_data();
+    void awaitedUntilArrivedOrLockAnswered();
     void readOnlyNoticeOncePerPath();
 };
 
@@ -779,6 +781,9 @@ void tst_HostSession::unaskedReportedByPolicy_data()
     QTest::newRow("lock granted, not asked") << "lock 0 config/other.cfg" << QStringList {};
     QTest::newRow("failure leaving the tree") << "download 1 ../x" << QStringList {};
     QTest::newRow("file not asked") << "download 0 config/other.cfg" << QStringList {};
+    QTest::newRow("upload not asked, failed") << "upload 1 config/other.cfg full"
+                                              << QStringList {"uploadFailed config/other.cfg full"};
+    QTest::newRow("upload not asked, OK") << "upload 0 config/other.cfg" << QStringList {};
 }
 
 void tst_HostSession::unaskedReportedByPolicy()
@@ -801,6 +806,40 @@ void tst_HostSession::unaskedReportedByPolicy()
     quiet.session.askDir("syncDirDownload", kSynced);
     quiet.play({reply});
     QVERIFY(quiet.events.isEmpty());
+}
+
+// A file asked for is awaited until it arrives or its lock is answered
+// (granted or refused); a failed download alone leaves it awaited (its
+// lock answer is still to come). A folder is never awaited.
+void tst_HostSession::awaitedUntilArrivedOrLockAnswered_data()
+{
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<bool>("awaited");
+
+    QTest::newRow("nothing yet") << QStringList {} << true;
+    QTest::newRow("arrived") << QStringList {"download 0 " + kFile} << false;
+    QTest::newRow("arrived read only") << QStringList {"download 2 " + kFile} << false;
+    QTest::newRow("arrived in the host's case") << QStringList {"download 0 " + kFile.toUpper()} << false;
+    QTest::newRow("lock granted") << QStringList {"lock 0 " + kFile} << false;
+    QTest::newRow("lock refused") << QStringList {"lock 1 " + kFile + " user"} << false;
+    QTest::newRow("download failed") << QStringList {"download 1 " + kFile + " missing"} << true;
+    QTest::newRow("another file") << QStringList {"download 0 " + kOut1, "lock 0 " + kOut1} << true;
+}
+
+void tst_HostSession::awaitedUntilArrivedOrLockAnswered()
+{
+    QFETCH(QStringList, replies);
+    QFETCH(bool, awaited);
+
+    Rig rig;
+    rig.checkOut();
+    QVERIFY(!rig.session.isAwaited(kDir));
+    QVERIFY(rig.session.isAwaited(kFile));
+    rig.play(replies);
+    QCOMPARE(rig.session.isAwaited(kFile), awaited);
+    // Asked again: awaited again.
+    rig.session.askFile("checkoutFile", kFile);
+    QVERIFY(rig.session.isAwaited(kFile));
 }
 
 // A page tells the user once per path that changes to it are not saved,

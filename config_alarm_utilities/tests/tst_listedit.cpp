@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include <ctime>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -560,6 +562,16 @@ void TestListEdit::readAheadOnlyWhileTheFileStands()
         QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
     } else if (change == QLatin1String("rewrite")) {
         QVERIFY(writeAll(path, after));
+    }
+    if (!change.isEmpty() && change != QLatin1String("root")) {
+        // The changed file's times a minute ahead: a read ahead that starts
+        // only after the change (a loaded machine) finds them unsettled and
+        // does not take the file either, as one that read before it does not.
+        struct timespec later[2];
+        ::clock_gettime(CLOCK_REALTIME, &later[0]);
+        later[0].tv_sec += 60;
+        later[1] = later[0];
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
     }
     const QByteArray now = readAll(path);
     auto add = [](ListFileEdit &e) { e.append(QStringLiteral("    <instance id=\"x\" />")); };

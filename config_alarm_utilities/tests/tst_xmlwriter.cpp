@@ -80,6 +80,7 @@ private slots:
     void sampleFilesStable();
     void saveRefusesReadOnly();
     void saveRefusesUnwritableFolder();
+    void saveRefusesALinkOutOfTheTree();
     void saveOnAFullDiskKeepsTheOldFile();
     void equalBytesNotRewritten();
     void replacedFileLetGoAfterTheRename();
@@ -502,6 +503,26 @@ void TestXmlWriter::saveRefusesReadOnly()
     QVERIFY2(error.contains(QLatin1String("read-only")), qPrintable(error));
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestXmlWriter::saveRefusesALinkOutOfTheTree()
+{
+    // A device-model file of the working copy replaced by a link out of it:
+    // the save fails naming the file, and the file the link names is not
+    // written (it was: the save followed the link).
+    QTemporaryDir tree, outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere.xml"));
+    const QByteArray old("<devicetypes/>\n");
+    QVERIFY(writeAll(target, old));
+    const QString path = tree.filePath(QStringLiteral("devicetypes.xml"));
+    QVERIFY(QFile::link(target, path));
+    QString error;
+    bool written = true;
+    QVERIFY(!XmlDocument::newListFile(QStringLiteral("instances")).save(path, &error, &written));
+    QVERIFY(!written);
+    QCOMPARE(error, path + QStringLiteral(" is a symbolic link"));
+    QCOMPARE(readAll(target), old);
+    QVERIFY(QFileInfo(path).isSymLink());
 }
 
 void TestXmlWriter::saveRefusesUnwritableFolder()

@@ -69,6 +69,7 @@ private slots:
     void fullDiskFailsTheWriteEvenForRoot();
     void readOnlyCopies();
     void refusesWhatIsNoFile();
+    void refusesALinkUnlessAskedToFollowIt();
     void followsALinkToTheFileItReplaces();
     void writesManyPartsInOrder();
     void syncedTogetherByTheCaller();
@@ -176,6 +177,29 @@ void TestSave::refusesWhatIsNoFile()
     QVERIFY2(missing.reason.contains(dir.filePath("none")), qPrintable(missing.reason));
 }
 
+void TestSave::refusesALinkUnlessAskedToFollowIt()
+{
+    // A working-copy file replaced by a link out of the tree: neither the
+    // file it names nor the link changes, nor does a link to nothing make a
+    // file where it points.
+    QTemporaryDir tree, outside;
+    const QString target = outside.filePath("passwd");
+    QVERIFY(putFile(target, kOld));
+    const QString link = tree.filePath("al_acq_0001.cfg");
+    QVERIFY(QFile::link(target, link));
+    const QString dangling = tree.filePath("devicetypes.xml");
+    QVERIFY(QFile::link(outside.filePath("made-outside.xml"), dangling));
+    for (const QString &path : {link, dangling}) {
+        const zelk::SaveResult saved = zelk::saveFileAtomically(path, kNew);
+        QCOMPARE(saved.failed, SaveStep::Link);
+        QCOMPARE(saved.reason, QStringLiteral("the file is a symbolic link"));
+        QVERIFY(QFileInfo(path).isSymLink());
+    }
+    QCOMPARE(fileBytes(target), kOld);
+    QVERIFY(!QFileInfo::exists(outside.filePath("made-outside.xml")));
+    QCOMPARE(QDir(tree.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
 void TestSave::followsALinkToTheFileItReplaces()
 {
     QTemporaryDir dir;
@@ -183,7 +207,9 @@ void TestSave::followsALinkToTheFileItReplaces()
     const QString link = dir.filePath("link.cfg");
     QVERIFY(putFile(target, kOld));
     QVERIFY(QFile::link(target, link));
-    QVERIFY(zelk::saveFileAtomically(link, kNew).ok());
+    QVERIFY(zelk::saveFileAtomically(link, kNew, zelk::ReadOnlyFiles::Refuse, zelk::FileSync::Each,
+                                     zelk::Links::Follow)
+                .ok());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(fileBytes(target), kNew);
 }

@@ -105,23 +105,20 @@ const char *const checkXpm[] = {
 
 const QString kProcessCaption = QStringLiteral("Process");
 
-// The page's own spelling of the file a reply names (zelk::replyFilePath),
-// else the reply's path as it stands.
-QString askedPath(const QStringList &asked, const QString &value)
-{
-    const QString path = zelk::replyFilePath(asked, value);
-    return path.isNull() ? value : path;
-}
-
 } // namespace
 
 // --- construction -------------------------------------------------------------
 
 alm_process::alm_process(const QString &rootDir, const QString &name, const QString &reservedText)
     : config_plugin_base(rootDir, name, reservedText)
+    , m_doc(rootDir)
+    , m_session(rootDir, zelk::TransferPolicy {config_plugin_reply::OK, config_plugin_reply::DONE,
+                                               QStringLiteral("alm_process::"), true})
 {
     // One page per library: it starts from an empty registry.
     processRegistry().clear();
+    m_doc.setBooks(&m_session.ledger());
+    m_session.setDocument(&m_doc);
 
     m_groups << QString();
     m_panel = new cProc_dialog(&m_groups, this, "procDialog");
@@ -150,6 +147,36 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
     connect(m_panel, &cProc_dialog::navToOutput, this, &alm_process::navToOutput);
     connect(m_panel, &cProc_dialog::navToAck, this, &alm_process::navToAck);
     // The selector has no command signal; nothing reaches sysCommand.
+
+    // The host session speaks to the host; the page shows what it tells.
+    connect(&m_session, &zelk::HostSession::command, this, &alm_process::command);
+    connect(&m_session, &zelk::HostSession::systemNames, m_selector, &CSitepick::setSystemNames);
+    connect(&m_session, &zelk::HostSession::fileArrived, this, [this](const QString &path) { fileArrived(path); });
+    connect(&m_session, &zelk::HostSession::dirLoaded, this, &alm_process::dirLoaded);
+    connect(&m_session, &zelk::HostSession::downloadFailed, this,
+            [this](const QString &, const config_plugin_reply &reply) { zelk::reportDownloadError(this, reply); });
+    connect(&m_session, &zelk::HostSession::lockGranted, this, &alm_process::updateEditing);
+    connect(&m_session, &zelk::HostSession::lockRefused, this,
+            [this](const QString &, const config_plugin_reply &reply) {
+                zelk::reportLockRefused(this, reply);
+                updateEditing();
+            });
+    connect(&m_session, &zelk::HostSession::uploadFailed, this, &alm_process::uploadFailed);
+    connect(&m_session, &zelk::HostSession::uploadSucceeded, &m_doc, &ProcessDocument::uploadSucceeded);
+    connect(&m_session, &zelk::HostSession::otherReply, this, [](const config_plugin_reply &reply) {
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("Response ") + reply.op + QStringLiteral(" on ") + reply.value;
+    });
+    // What the document reports.
+    connect(&m_doc, &ProcessDocument::outsideTree, this, [this](const QString &relPath, const QString &doing) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\n%1 is not %2: it leads out of the folder %3 of the working copy.")
+                                   .arg(relPath, doing, zelk::kAlarmsDir));
+    });
+    connect(&m_doc, &ProcessDocument::saveFailed, this, [this](const QString &relPath, const QString &error) {
+        zelk::prompt::critical(this, QStringLiteral("Error"),
+                               QStringLiteral("Error:\nCould not save ") + relPath + QStringLiteral(": ") + error);
+    });
+    connect(&m_doc, &ProcessDocument::readAgainNeeded, this, &alm_process::loadProcesses);
 
     m_panel->clearPanel(true, false);
     updateEditing();
@@ -329,7 +356,7 @@ bool alm_process::isDirty()
 {
     // A truth-table cell still being typed into is a change too.
     m_panel->truth->commitOpenEditor();
-    return !m_uploadList.isEmpty() || m_changed;
+    return !m_doc.uploadList().isEmpty() || m_session.isDirty();
 }
 
 void alm_process::activate(bool shown)
@@ -355,174 +382,61 @@ void alm_process::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
-    zelk::logReply(*reply);
-    const QString &op = reply->op;
-    const QString &value = reply->value;
+    if (reply->op == QLatin1String("download"))
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("File downloaded - ") + reply->value;
+    m_session.commandReply(*reply);
+}
 
-    if (op == QLatin1String("download")) {
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("File downloaded - ") + value;
-        switch (reply->status) {
-        case config_plugin_reply::OK:
-        case config_plugin_reply::READONLY: {
-            const QString file = processFile();
-            if (!m_system.isEmpty()
-                && zelk::replyFilePath(m_checkoutsSent + QStringList { file }, value) == file) {
-                m_checkoutsSent.removeAll(file);
-                m_loadedSystems << m_system;
-                // Held once it arrived and its lock was granted.
-                m_transfers.fileArrived(file);
-                loadProcesses(file);
-            }
-            break;
-        }
-        case config_plugin_reply::FAIL: {
-            // A process file that did not arrive (the system may have none)
-            // is not held: a lock granted for it goes back.
-            const QString path = askedPath(m_checkoutsSent + m_transfers.grantedFiles() + QStringList { processFile() }, value);
-            if (path.endsWith(QLatin1String("/proc_def.cfg")) && processFileOf(path.section(QLatin1Char('/'), 2, 2)) == path) {
-                if (m_transfers.fileFailed(path))
-                    send(QStringLiteral("unlock"), path);
-            }
-            zelk::reportDownloadError(this, *reply);
-            break;
-        }
-        case config_plugin_reply::DONE: {
-            if (m_system.isEmpty())
-                break;
-            const QString inputs = zelk::inputsDirPath(m_system);
-            const QString outputs = zelk::outputsDirPath(m_system);
-            if (zelk::replyNamesDirectory(inputs, value)) {
-                if (inAlarmsTree(inputs, QStringLiteral("scanned"), false))
-                    m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
-                if (!m_syncedInputs.contains(inputs))
-                    m_syncedInputs << inputs;
-            } else if (zelk::replyNamesDirectory(outputs, value)) {
-                if (inAlarmsTree(outputs, QStringLiteral("scanned"), false))
-                    m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
-                if (!m_syncedOutputs.contains(outputs))
-                    m_syncedOutputs << outputs;
-            }
-            break;
-        }
-        default:
-            break;
-        }
+void alm_process::fileArrived(const QString &path)
+{
+    // Only process files are asked for; a system's file that arrives after
+    // the user chose another is read when that system is chosen again.
+    const QString system = path.section(QLatin1Char('/'), 2, 2);
+    if (processFileOf(system) != path)
         return;
-    }
+    m_doc.fileArrived(system);
+    if (!currentSystem().isEmpty() && path == processFile())
+        loadProcesses(path);
+}
 
-    if (op == QLatin1String("lock")) {
-        const QString path = askedPath(m_checkoutsSent + QStringList { processFile() }, value);
-        m_checkoutsSent.removeAll(path);
-        if (zelk::lockGranted(*reply)) {
-            // Held when the file has arrived too; nothing arrived to hold:
-            // the lock goes back.
-            if (m_transfers.fileLockGranted(path) == zelk::TransferLedger::LockGrant::GiveBack)
-                send(QStringLiteral("unlock"), path);
-        } else {
-            // Choosing the system again asks again.
-            m_transfers.lockRefused(path);
-            zelk::reportLockRefused(this, *reply);
-        }
-        updateEditing();
-        return;
+void alm_process::dirLoaded(const QString &dir)
+{
+    const QString system = currentSystem();
+    const QString inputs = system.isEmpty() ? QString() : zelk::inputsDirPath(system);
+    const QString outputs = system.isEmpty() ? QString() : zelk::outputsDirPath(system);
+    if (!system.isEmpty() && dir == inputs) {
+        if (m_doc.inAlarmsTree(inputs, QStringLiteral("scanned"), false))
+            m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
+    } else if (!system.isEmpty() && dir == outputs) {
+        if (m_doc.inAlarmsTree(outputs, QStringLiteral("scanned"), false))
+            m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
+    } else {
+        // A folder of a system left is not taken: it is asked again when
+        // that system is chosen again.
+        m_session.forgetDir(dir);
     }
+}
 
-    if (op == QLatin1String("upload")) {
-        // One answer per upload sent; a failed one leaves its file queued,
-        // so the page stays dirty.
-        const zelk::TransferLedger::UploadAnswer answer = m_transfers.uploadAnswered(value, reply->status, reply->error);
-        const QString path = answer.what == zelk::TransferLedger::Upload::NotAsked ? value : answer.path;
-        if (answer.what == zelk::TransferLedger::Upload::Failed
-            || (answer.what == zelk::TransferLedger::Upload::NotAsked
-                && reply->status == config_plugin_reply::FAIL)) {
-            // Not a silent failure: the user applied and must know the file
-            // is not in the repository. The page stays dirty even when an
-            // answer taken for this upload already emptied its list.
-            zelk::reportUploadFailed(this, path, reply->error);
-            if (!isDirty()) {
-                m_changed = true;
-                send(QStringLiteral("dirty"));
-            }
-        }
-        if (reply->status != config_plugin_reply::OK)
-            return;
-        // A file changed again since it was saved stays queued: only its
-        // next save and upload make it clean.
-        // So does a file with another upload still unanswered: that one may
-        // fail yet.
-        const bool changedSince = m_unsaved && path == processFile();
-        bool removed = false;
-        if (!changedSince && !m_transfers.isUploadPending(path) && m_uploadList.contains(path)) {
-            m_uploadList.removeAll(path);
-            removed = true;
-        }
-        // Clean when every upload sent was answered with success and nothing
-        // changed since the apply (the ledger), and nothing is left to upload.
-        if ((removed || m_changed) && m_uploadList.isEmpty() && m_transfers.isClean()
-            && m_kept.empty()) {
-            send(QStringLiteral("clean"));
-            m_changed = false;
-        }
-        return;
-    }
-
-    if (op == QLatin1String("dir")) {
-        if (reply->status == config_plugin_reply::OK)
-            m_selector->setSystemNames(reply->error);
-        return;
-    }
-
-    qCDebug(lcLogicbench).noquote() << QStringLiteral("Response ") + op + QStringLiteral(" on ") + value;
+void alm_process::uploadFailed(const QString &path, const QString &error)
+{
+    // Not a silent failure: the user applied and must know the file is not
+    // in the repository. The page stays dirty even when an answer taken for
+    // this upload already emptied its list.
+    zelk::reportUploadFailed(this, path, error);
+    if (!isDirty())
+        m_session.tellDirty();
 }
 
 void alm_process::apply()
 {
-    m_transfers.applyStarted();
-    QSet<QString> unsaved;
+    // The panel's edits reach the record before the file is written.
+    if (m_doc.isUnsaved() && isEditable())
+        m_panel->storeProcess();
+    m_session.apply();
     // What the merges refused is told once every file is written and its
     // upload sent: the box runs an event loop in which upload answers
     // arrive.
-    std::vector<std::pair<QString, MergeOutcome>> refused;
-    if (m_unsaved && isEditable()) {
-        const QString shown = processFile();
-        MergeOutcome outcome;
-        if (saveProcesses(shown, &outcome))
-            refused.emplace_back(shown, std::move(outcome));
-        else
-            unsaved.insert(shown);
-    }
-    // The changes kept for systems left go into their files now. A box (a
-    // failed save) runs an event loop that may read a file again: the kept
-    // changes are looked up by path each time.
-    QStringList keptPaths;
-    for (const auto &entry : m_kept)
-        keptPaths << entry.first;
-    for (const QString &path : std::as_const(keptPaths)) {
-        const auto it = m_kept.find(path);
-        if (it == m_kept.end())
-            continue;
-        const KeptChanges changes = it->second;
-        MergeOutcome outcome;
-        if (m_transfers.isHeld(path) && writeMerged(path, changes, nullptr, &outcome)) {
-            if (!m_uploadList.contains(path))
-                m_uploadList << path;
-            m_kept.erase(path);
-            refused.emplace_back(path, std::move(outcome));
-            continue;
-        }
-        unsaved.insert(path);
-    }
-    if (!unsaved.isEmpty())
-        m_transfers.applyFailed();
-    QStringList sent;
-    for (const QString &path : m_transfers.heldFiles()) {
-        if (sent.contains(path) || unsaved.contains(path))
-            continue;
-        sent << path;
-        m_transfers.uploadSent(path);
-        send(QStringLiteral("uploadFile"), path);
-    }
-    for (const auto &[path, outcome] : refused)
+    for (const auto &[path, outcome] : m_doc.takeMergeReports())
         reportMerge(path, outcome);
 }
 
@@ -545,33 +459,11 @@ void alm_process::closeEvent(QCloseEvent *event)
     // unsaved changes before closing).
     if (m_panel->shownProcess())
         m_panel->storeProcess();
-    for (const QString &path : m_transfers.heldFiles())
-        send(QStringLiteral("unlock"), path);
+    m_session.releaseLocks();
     event->accept();
 }
 
 // --- paths and state -----------------------------------------------------------
-
-QString alm_process::processFileOf(const QString &system) const
-{
-    return zelk::processFilePath(system);
-}
-
-QString alm_process::processFile() const
-{
-    return processFileOf(m_system);
-}
-
-bool alm_process::isFileHeld() const
-{
-    const QString file = processFile();
-    return !file.isEmpty() && m_transfers.isHeld(file);
-}
-
-bool alm_process::isEditable() const
-{
-    return isFileHeld() && m_shownSystem == m_system;
-}
 
 QString alm_process::currentProcessName() const
 {
@@ -580,12 +472,12 @@ QString alm_process::currentProcessName() const
 
 void alm_process::send(const QString &word, const QString &arg)
 {
-    emit command(word, arg);
+    m_session.send(word, arg);
 }
 
 void alm_process::sysCommand(const QString &word, const QString &arg)
 {
-    emit command(word, arg);
+    m_session.send(word, arg);
 }
 
 void alm_process::dummy() {}
@@ -623,63 +515,62 @@ void alm_process::selectSystem(const QString &system)
         next.clear();
     }
 
-    if (next != m_system && m_unsaved && isEditable()) {
+    const QString current = currentSystem();
+    if (next != current && m_doc.isUnsaved() && isEditable()) {
         // The changes of the system left are kept, not written: Apply writes
         // them, and they come back on top of its file when it is chosen again.
         m_panel->storeProcess();
-        m_kept[processFile()] = KeptChanges { m_base, processFileBytes(processRegistry()), m_renamedFrom };
+        m_doc.keepShownChanges();
     }
-    if (next != m_system)
-        m_renamedFrom.clear();
+    if (next != current)
+        m_doc.renamedFrom().clear();
 
-    if (next != m_system) {
+    if (next != current) {
         // A process that navigation asked for stays pending: it is selected
         // (or reported missing) once a system's file has arrived.
         m_current = nullptr;
         clearProcesses(true);
     }
-    if (next != m_system)
-        m_unsaved = false;   // kept above; the same system keeps its changes
-    m_system = next;
+    if (next != current)
+        m_doc.dropUnsaved();   // kept above; the same system keeps its changes
+    m_doc.setSystem(next);
 
-    if (!m_system.isEmpty()) {
+    if (!next.isEmpty()) {
         const QString file = processFile();
-        const bool refused = m_transfers.takeRefused(file);
-        if (m_transfers.takeFailed(file) || refused) {
+        const zelk::TransferLedger &books = m_session.ledger();
+        if (books.hasFailed(file) || books.isRefused(file)) {
             // A refused lock or a file that did not come is asked for again:
             // the holder may have let go, the file may be there now. It is
             // held again only when it arrives again.
-            m_loadedSystems.removeAll(m_system);
-            m_transfers.forgetFile(file);
+            m_doc.forgetLoaded(next);
+            m_session.forgetFile(file);
         }
         // The input module folder is listed (a status read per module
         // file) while the process file is read.
-        const QString inputs = zelk::inputsDirPath(m_system);
+        const QString inputs = zelk::inputsDirPath(next);
         const QString inputsPath = rootDir() + QLatin1Char('/') + inputs;
         std::future<InputFolderListing> listing;
-        if (m_syncedInputs.contains(inputs))
+        if (books.isDirLoaded(inputs))
             listing = std::async(std::launch::async, listInputFolder, inputsPath, inputModuleCache().generation());
 
-        if (m_loadedSystems.contains(m_system)) {
+        if (m_doc.loadedSystems().contains(next))
             loadProcesses(file);
-        } else if (!m_checkoutsSent.contains(file)) {
-            m_checkoutsSent << file;
-            send(QStringLiteral("checkoutFile"), file);
-        }
+        else if (!m_session.isAwaited(file))
+            m_session.request({QStringLiteral("checkoutFile"), file, false});
 
         if (listing.valid()) {
             InputFolderListing listed = listing.get();
-            if (inAlarmsTree(inputs, QStringLiteral("scanned"), false))
+            if (m_doc.inAlarmsTree(inputs, QStringLiteral("scanned"), false))
                 m_panel->loadInputModules(inputsPath, &listed);
         } else {
-            send(QStringLiteral("syncDirDownload"), inputs);
+            m_session.askDir(QStringLiteral("syncDirDownload"), inputs);
         }
 
-        const QString outputs = zelk::outputsDirPath(m_system);
-        if (m_syncedOutputs.contains(outputs) && inAlarmsTree(outputs, QStringLiteral("scanned"), false))
+        const QString outputs = zelk::outputsDirPath(next);
+        if (books.isDirLoaded(outputs) && m_doc.inAlarmsTree(outputs, QStringLiteral("scanned"), false))
             m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
         else
-            send(QStringLiteral("syncDirDownload"), outputs);
+            m_session.askDir(QStringLiteral("syncDirDownload"), outputs);
     }
 
     m_filterEdit->setText(QString());
@@ -694,22 +585,7 @@ void alm_process::clearProcesses(bool storeFirst)
         m_list->clear();
     }
     m_panel->clearPanel(true, false);
-    if (m_recordsAsRead && !m_unsaved && !m_shownSystem.isEmpty()) {
-        // The system chosen may be the one left before: two are kept.
-        if (m_setAside.size() >= 2)
-            m_setAside.erase(m_setAside.begin());
-        auto aside = std::make_unique<SetAside>();
-        aside->file = processFileOf(m_shownSystem);
-        aside->records.swap(processRegistry());
-        aside->records.setNamesListed(false);
-        aside->shownSinceRead = m_shownSinceRead;
-        m_setAside.push_back(std::move(aside));
-    }
-    m_recordsAsRead = false;
-    m_shownSinceRead.clear();
-    processRegistry().clear();
-    m_stamp = FileStamp();
-    m_shownSystem.clear();
+    m_doc.clearRecords();
     m_groups = QStringList { QString() };
     m_panel->refillGroups();
     m_panel->setProcessCount(0);
@@ -728,89 +604,13 @@ bool alm_process::saveProcesses(const QString &relPath, MergeOutcome *refusedOut
         return false;
     }
     m_panel->storeProcess();
-    const QByteArray mine = processFileBytes(processRegistry());
-    QByteArray written;
     MergeOutcome refused;
-    if (!writeMerged(relPath, KeptChanges { m_base, mine, m_renamedFrom }, &written, &refused))
+    if (!m_doc.saveShown(&refused))
         return false;
-    m_base = written;
-    m_renamedFrom.clear();
-    m_stamp = FileStamp::of(rootDir() + QLatin1Char('/') + relPath);
-    m_lastRead = m_stamp.modified;
-    if (!m_uploadList.contains(relPath))
-        m_uploadList << relPath;
-    m_unsaved = false;
-    if (written != mine) {
-        // Another page's changes joined the page's: the list shows the file,
-        // every section read.
-        // The re-read leaves the page's changed state alone: the file is
-        // not uploaded yet.
-        m_recordsAsRead = false;
-        m_stamp = FileStamp();
-        const bool changed = m_changed;
-        loadProcesses(relPath);
-        m_changed = changed;
-    } else {
-        // The records whose sections were written as they were read still
-        // count as read (the others, changed, are read again next time).
-        takeWrittenAsRead(processRegistry(), written);
-    }
     if (refusedOut)
         *refusedOut = std::move(refused);
     else
         reportMerge(relPath, refused);   // last: the box runs an event loop
-    return true;
-}
-
-bool alm_process::inAlarmsTree(const QString &relPath, const QString &doing, bool tell)
-{
-    // A link in the working copy must not lead the page's reads and writes
-    // out of the tree.
-    if (resolvesUnder(rootDir() + QLatin1Char('/') + relPath, rootDir() + QLatin1Char('/') + zelk::kAlarmsDir))
-        return true;
-    qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process - not %1 %2: it leads out of %3")
-                                             .arg(doing, relPath, zelk::kAlarmsDir);
-    if (tell)
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\n%1 is not %2: it leads out of the folder %3 of the working copy.")
-                                   .arg(relPath, doing, zelk::kAlarmsDir));
-    return false;
-}
-
-QByteArray alm_process::readFileBytes(const QString &relPath, bool *ok) const
-{
-    QFile file(rootDir() + QLatin1Char('/') + relPath);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
-    if (ok)
-        *ok = opened && file.error() == QFileDevice::NoError;
-    return bytes;
-}
-
-bool alm_process::writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written,
-                              MergeOutcome *refused)
-{
-    if (!inAlarmsTree(relPath, QStringLiteral("saved")))
-        return false;
-    // The file as it is now: another page may have applied its changes since
-    // this page read it; they stay, and this page's go on top.
-    bool ok = false;
-    const QByteArray theirs = readFileBytes(relPath, &ok);
-    MergeOutcome outcome;
-    const QByteArray bytes = !ok || theirs == changes.base
-                                 ? changes.mine
-                                 : mergeProcessFiles(changes.base, changes.mine, theirs, changes.renamedFrom, &outcome);
-    QString error;
-    if (!saveProcessBytes(bytes, rootDir() + QLatin1Char('/') + relPath, &error)) {
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nCould not save ") + relPath
-                                   + QStringLiteral(": ") + error);
-        return false;
-    }
-    if (written)
-        *written = bytes;
-    if (refused)
-        *refused = std::move(outcome);
     return true;
 }
 
@@ -842,12 +642,11 @@ void alm_process::loadProcesses(const QString &relPath)
     if (relPath.isEmpty() || relPath != processFile())
         return;
 
-    const QString full = rootDir() + QLatin1Char('/') + relPath;
-    const FileStamp now = FileStamp::of(full);
-    const bool sameRecords = m_shownSystem == m_system && now == m_stamp;
+    const FileStamp now = m_doc.stampOf(relPath);
+    const bool sameRecords = m_doc.isShownAsRead(now);
     if (now.isNull() || sameRecords) {
         if (now.isNull())
-            qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' does not exist").arg(full);
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' does not exist").arg(rootDir() + QLatin1Char('/') + relPath);
         if (sameRecords && !m_pendingProcess.isEmpty())
             selectProcess(m_pendingProcess);
         updateEditing();
@@ -866,83 +665,13 @@ void alm_process::loadProcesses(const QString &relPath)
     m_list->selectionModel()->clear();
     m_panel->clearPanel(true, false);
 
-    QStringList groups { QString() };
-    std::vector<const cProcess *> processes;
-    processes.reserve(std::size_t(processRegistry().size()));
-    const auto entered = [&processes, &groups](cProcess *process) {
-        processes.push_back(process);
-        if (!groups.contains(process->group))
-            groups << process->group;
-    };
-    // Changes the page has not applied (of the system shown, or kept when
-    // the system was left) stay on top of the file read: another page's
-    // applied changes show, and this page's Apply cannot undo them.
-    const KeptChanges *kept = nullptr;
-    KeptChanges shown;
-    if (m_unsaved && m_shownSystem == m_system) {
+    // The panel's edits of the system shown go on top of the file read.
+    if (m_doc.hasShownChanges())
         m_panel->storeProcess();
-        shown = KeptChanges { m_base, processFileBytes(processRegistry()), m_renamedFrom };
-        kept = &shown;
-    } else if (auto it = m_kept.find(relPath); it != m_kept.end()) {
-        shown = it->second;
-        kept = &shown;
-    }
-    bool read = false;
-    MergeOutcome merged;   // what of the page's changes the merge refused
-    std::optional<RereadChanges> readAgain;   // the rows shown are of the records read again
-    const QByteArray bytes = inAlarmsTree(relPath, QStringLiteral("read")) ? readFileBytes(relPath, &read) : QByteArray();
-    if (read) {
-        const bool asRead = m_recordsAsRead && m_shownSystem == m_system;
-        const auto aside = std::find_if(m_setAside.begin(), m_setAside.end(),
-                                        [&relPath](const auto &a) { return a->file == relPath; });
-        if (!kept && !asRead && aside != m_setAside.end()) {
-            // The records of this system's file set aside when it was left.
-            processRegistry().swap((*aside)->records);
-            processRegistry().setNamesListed(true);
-            m_shownSinceRead = (*aside)->shownSinceRead;
-            rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
-        } else if (kept) {
-            readProcessText(processRegistry(),
-                            mergeProcessFiles(kept->base, kept->mine, bytes, kept->renamedFrom, &merged), entered);
-        } else if (asRead) {
-            readAgain = rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
-        } else {
-            readProcessText(processRegistry(), bytes, entered);
-        }
-        if (aside != m_setAside.end())
-            m_setAside.erase(aside);   // read from the file now, whatever it held
-        m_recordsAsRead = true;
-        m_shownSinceRead.clear();
-        m_stamp = now;
-        m_base = bytes;
-        m_renamedFrom = kept ? kept->renamedFrom : QHash<QString, QString>();
-        // The processes the merge dropped or left as the other page's are no
-        // renames of the page's any more.
-        for (const QStringList *names : { &merged.deletedElsewhere, &merged.madeElsewhere })
-            for (const QString &name : *names)
-                m_renamedFrom.remove(name);
-        m_kept.erase(relPath);
-        m_groups = groups;
-        m_shownSystem = m_system;
-        m_lastRead = m_stamp.modified;
-        if (kept) {
-            m_unsaved = true;   // still to be applied
-            if (!m_uploadList.contains(relPath))
-                m_uploadList << relPath;
-        } else {
-            m_changed = false;
-        }
-    } else {
-        // Nothing was read: the registry is as it was. Its rows come back
-        // when they are this system's processes; otherwise the page stays
-        // empty and read only until the file can be read.
-        qCWarning(lcLogicbench).noquote() << QStringLiteral("alm_process::loadProcesses - could not read ") + full;
-        if (m_shownSystem == m_system) {
-            for (const auto &entry : processRegistry().records())
-                processes.push_back(entry.second.get());
-        }
-    }
-    showProcessRows(processes, readAgain ? &*readAgain : nullptr);
+    const ProcessDocument::Read read = m_doc.read(relPath, now);
+    if (read.read)
+        m_groups = read.groups;
+    showProcessRows(read.processes, read.readAgain ? &*read.readAgain : nullptr);
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
@@ -964,7 +693,7 @@ void alm_process::loadProcesses(const QString &relPath)
         selectProcess(remembered);
     }
 
-    reportMerge(relPath, merged);
+    reportMerge(relPath, read.merged);
 
     const qint64 ms = timer.elapsed();
     qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
@@ -1063,15 +792,8 @@ void alm_process::markDirty()
             "alm_process::markDirty - the process file is not held: nothing is marked");
         return;
     }
-    const QString file = processFile();
-    if (!m_uploadList.contains(file))
-        m_uploadList << file;
-    m_unsaved = true;
-    m_transfers.noteChange();
-    if (!m_changed) {
-        m_changed = true;
-        send(QStringLiteral("dirty"));
-    }
+    m_doc.noteChange();
+    m_session.markDirty();
 }
 
 // --- the list --------------------------------------------------------------------
@@ -1135,7 +857,7 @@ void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
         cProcess *process = processRegistry().find(row->text(0));
         if (!process)
             continue;
-        m_shownSinceRead.insert(process->name());   // changed since the last read
+        m_doc.touched(process->name());   // changed since the last read
         change(*process, row);
         last = row;
     }
@@ -1272,7 +994,7 @@ void alm_process::selectProcess(ProcessListViewItem *row)
     }
     if (m_panel->isChanged())
         markDirty();
-    m_shownSinceRead.insert(text);   // the panel stores into it from now on
+    m_doc.touched(text);   // the panel stores into it from now on
     m_panel->showProcess(process, true);
     fillContributesTo(text);
 
@@ -1313,7 +1035,7 @@ void alm_process::fillContributesTo(const QString &name)
 
 void alm_process::selectProcess(QString name)
 {
-    if (m_system.isEmpty() || m_shownSystem != m_system) {
+    if (currentSystem().isEmpty() || m_doc.shownSystem() != currentSystem()) {
         m_pendingProcess = name;
         qCDebug(lcLogicbench).noquote() << QStringLiteral(
             "alm_process::selectProcess We need to wait before navigating");

@@ -1,23 +1,23 @@
 #pragma once
 // The main widget of the process page "Home/Alarms/Processes": the process
 // list in its dock window, the process editor panel that fills the page, the
-// "&Process" and "&Groups" menus with the tool bar, and the host protocol for
-// the selected alarm system's process file and its inputs and outputs
-// folders.
+// "&Process" and "&Groups" menus with the tool bar. It wires its document
+// (logicbench/editing/processdocument.h: the process file of the chosen
+// alarm system, its changes and what Apply writes) to its host session
+// (config_alarm_utilities/hostsession.h: the protocol for that file and the
+// system's inputs and outputs folders), to the list and the panel, and tells
+// the user what they report.
 
 #include "sdk/config_plugin_base.h"
-#include "config_alarm_utilities/transferledger.h"
+#include "config_alarm_utilities/hostsession.h"
+#include "logicbench/editing/processdocument.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 
 #include <array>
 #include <functional>
-#include <map>
-#include <memory>
 #include <vector>
 
 #include "logicbench/records/procfile.h"
@@ -128,23 +128,25 @@ public:
     void selectProcess(ProcessListViewItem *row);
 
     // --- state ----------------------------------------------------------------
-    QString currentSystem() const { return m_system; }
-    QStringList heldFiles() const { return m_transfers.heldFiles(); }
-    QStringList loadedSystems() const { return m_loadedSystems; }
-    QStringList uploadList() const { return m_uploadList; }
+    QString currentSystem() const { return m_doc.system(); }
+    QStringList heldFiles() const { return m_session.ledger().heldFiles(); }
+    QStringList loadedSystems() const { return m_doc.loadedSystems(); }
+    QStringList uploadList() const { return m_doc.uploadList(); }
     QString pendingProcess() const { return m_pendingProcess; }
     QString currentProcessName() const;
     QStringList groupList() const { return m_groups; }
-    bool isChangedFlag() const { return m_changed; }
-    bool isUnsaved() const { return m_unsaved; }
+    // "dirty" was said and no "clean" since.
+    bool isChangedFlag() const { return m_session.isDirty(); }
+    bool isUnsaved() const { return m_doc.isUnsaved(); }
     // `config/alarms/<system>/proc_def.cfg` of the current system; empty
     // without a valid system.
-    QString processFile() const;
-    QString processFileOf(const QString &system) const;
+    QString processFile() const { return m_doc.processFile(); }
+    QString processFileOf(const QString &system) const { return ProcessDocument::processFileOf(system); }
     // The page holds the lock of the current system's process file.
-    bool isFileHeld() const;
+    bool isFileHeld() const { return m_doc.isFileHeld(); }
     // The current system's file is held and its processes are the ones shown.
-    bool isEditable() const;
+    bool isEditable() const { return m_doc.isEditable(); }
+    ProcessDocument &document() { return m_doc; }
 
     cProc_dialog *panel() const { return m_panel; }
     ProcessListView *processList() const { return m_list; }
@@ -193,6 +195,10 @@ protected:
 
 private slots:
     void listContextMenuAt(const QPoint &pos);
+    // What the host session tells.
+    void fileArrived(const QString &path);
+    void dirLoaded(const QString &dir);
+    void uploadFailed(const QString &path, const QString &error);
 
 private:
     // Lists a process just made by a list operation, selects it and starts
@@ -217,9 +223,8 @@ private:
                          const RereadChanges *readAgain = nullptr);
     void showAllRows();
 
-    // Fields, in the order of the design.
-    bool m_unsaved = false;
-    QString m_system;
+    // Fields, in the order of the design (the process file's state is the
+    // document's, the transfers the session's).
     QString m_pendingProcess;
     QStringList m_groups;
     cProcess *m_current = nullptr;
@@ -234,67 +239,11 @@ private:
     QPushButton *m_clearFilterButton = nullptr;
     QPushButton *m_checkFilterButton = nullptr;
     cProc_dialog *m_panel = nullptr;
-    QStringList m_syncedInputs;
-    QStringList m_syncedOutputs;
-    QStringList m_loadedSystems;
-    bool m_changed = false;
-    QStringList m_uploadList;
-    QDateTime m_lastRead;
 
     // Beyond the design.
     std::array<QAction *, 3> m_groupActions {};
-    FileStamp m_stamp;        // the process file read last (path, size, time)
-    QString m_shownSystem;    // the system whose processes the list shows
-    QStringList m_checkoutsSent; // "checkoutFile" paths not answered yet
-    // Each record is what a read of its section in the registry's read
-    // text makes (see rereadProcessText; a save notes the sections written
-    // as read), but for those shown in the panel since the last read (the
-    // panel stores its fields into the record it shows, any it holds). A
-    // change not saved yet is read again by the merge, every section anew.
-    bool m_recordsAsRead = false;
-    QSet<QString> m_shownSinceRead;
-    // The records of the last two systems left, set aside while they are
-    // what their file's text makes (no change of the page's own in them):
-    // choosing such a system again reads again only the sections changed
-    // since. Their names are out of the process name list meanwhile.
-    struct SetAside
-    {
-        QString file;
-        ProcessRegistry records;
-        QSet<QString> shownSinceRead;
-    };
-    std::vector<std::unique_ptr<SetAside>> m_setAside;   // the last left last
-    // The books of the page's transfers: files arrived and held (arrived and
-    // lock-granted, the design's heldFiles), locks granted before the file
-    // arrived, files that did not arrive, refused locks, uploads sent and
-    // not answered yet.
-    zelk::TransferLedger m_transfers{zelk::TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE,
-                                                          QStringLiteral("alm_process::")}};
-    // The process file as the page read or wrote it last: what its changes
-    // are made against (see docs/decisions.md, files several pages edit).
-    QByteArray m_base;
-    // Changes not applied of systems left: the file read, the file the page
-    // would write.
-    struct KeptChanges
-    {
-        QByteArray base;
-        QByteArray mine;
-        QHash<QString, QString> renamedFrom;
-    };
-    std::map<QString, KeptChanges> m_kept;
-    // The file or folder (relative path) lies under the working copy's
-    // alarms folder, links followed; otherwise false, a warning line and,
-    // with `tell`, an "Error" box saying it is not `doing` ("read" ...).
-    bool inAlarmsTree(const QString &relPath, const QString &doing, bool tell = true);
-    // The file's bytes now (empty when it cannot be read).
-    QByteArray readFileBytes(const QString &relPath, bool *ok = nullptr) const;
-    // The processes renamed since the file was read (m_base): new name ->
-    // the name in m_base (see mergeProcessFiles).
-    QHash<QString, QString> m_renamedFrom;
-    // The page's changes put onto the file as it is now, and written.
-    // What of them the merge refused goes to `refused` (see reportMerge).
-    bool writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written,
-                     MergeOutcome *refused);
+    ProcessDocument m_doc;
+    zelk::HostSession m_session;
     // Tells of the page's changes a merge could not put onto the file (a
     // debug line per process and one "Process" warning).
     void reportMerge(const QString &relPath, const MergeOutcome &outcome);

@@ -210,7 +210,7 @@ void alm_process::deleteProcess()
         m_panel->clearPanel(true, false);
     }
     for (const auto &record : taken) {
-        m_renamedFrom.remove(record->name());
+        m_doc.renamedFrom().remove(record->name());
         letGo(record.get(), m_panel, m_current, m_list, nullptr);
     }
     taken.clear();
@@ -265,8 +265,8 @@ void alm_process::renameProcess(ProcessListViewItem *row, int column, const QStr
     }
     // The process stands for the one the file read holds (the merge at
     // Apply needs it: a deletion applied elsewhere meanwhile wins).
-    const QString origin = m_renamedFrom.take(oldName);
-    m_renamedFrom.insert(text, origin.isEmpty() ? oldName : origin);
+    const QString origin = m_doc.renamedFrom().take(oldName);
+    m_doc.renamedFrom().insert(text, origin.isEmpty() ? oldName : origin);
     markDirty();
     if (!usersOf(registry, oldName).isEmpty()) {
         const auto answer = zelk::prompt::question(

@@ -150,7 +150,6 @@ private:
 
     // --- Module list (modulelist.cpp) -----------------------------------------
     void refreshFileList() override;
-    cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void selectItem(QTreeWidgetItem *item);
     void removeRecord(cOutputFile *file) override;

@@ -116,19 +116,6 @@ void logvault::clearPage()
 // ---------------------------------------------------------------------------
 // Listing
 
-cOutputFile *logvault::listFile(const QString &path, const QString &display, const QString &full)
-{
-    auto created = std::make_unique<cOutputFile>();
-    created->setPath(path);
-    created->setName(display);
-    created->setConfigTool(name());
-    created->setLastModified(full);
-    created->setModified(1);
-    cOutputFile *record = modules.add(std::move(created));
-    fileList->addModuleRow(record->name(), record->path());
-    return record;
-}
-
 void logvault::refreshFileList()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
@@ -233,19 +220,18 @@ void logvault::selectFile(QTreeWidgetItem *item)
 
 cOutputFile *logvault::createFile(const QString &displayName, ModuleContent &written)
 {
-    QString display;
     return createModule(
         zelk::prompt::critical, kEditorCaption,
-        [&](const QString &full, const QString &entry, QString *error) {
-            display = displayName.isEmpty() ? entry : displayName;
-            return saveModuleFile(full, written, {currentSystem, display, dbFlag}, error);
+        [&](const QString &full, const QString &entry, QString *display, QString *error) {
+            *display = displayName.isEmpty() ? entry : displayName;
+            return saveModuleFile(full, written, {currentSystem, *display, dbFlag}, error);
         },
         [this](const QString &path, const QString &error) {
             zelk::prompt::critical(this, QStringLiteral("Error"),
                                    QStringLiteral("Error:\nThe file ") + path
                                        + QStringLiteral(" could not be written - ") + error);
         },
-        [&](const QString &path, const QString &, const QString &full) { return listFile(path, display, full); });
+        true);
 }
 
 void logvault::menuNewFile()

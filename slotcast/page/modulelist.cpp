@@ -161,18 +161,6 @@ bool slotcast::isCurrentReadable() const
 // ---------------------------------------------------------------------------
 // Listing
 
-cOutputFile *slotcast::listFile(const QString &path, const QString &display, const QString &full)
-{
-    auto created = std::make_unique<cOutputFile>();
-    created->setPath(path);
-    created->setName(display);
-    created->setConfigTool(name());
-    created->setLastModified(full);
-    cOutputFile *record = modules.add(std::move(created));
-    addItem(record);
-    return record;
-}
-
 void slotcast::refreshFileList()
 {
     const QString od = zelk::outputsDirPath(currentSystem);
@@ -281,18 +269,19 @@ cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content
 {
     return createModule(
         zelk::prompt::warning, kEditorCaption,
-        [&](const QString &full, const QString &entry, QString *error) {
+        [&](const QString &full, const QString &entry, QString *display, QString *error) {
             content.name = displayName.isEmpty() ? entry : displayName;
             content.configTool = name();
             content.db = dbFlag.isSet();
             content.almSystem = currentSystem;
             content.hasDriver = true;
+            *display = content.name;
             return content.save(full, rows, error);
         },
         [this](const QString &, const QString &error) {
             zelk::prompt::warning(this, QStringLiteral("Alarm output"), QStringLiteral("Failed to open file - ") + error);
         },
-        [&](const QString &path, const QString &, const QString &full) { return listFile(path, content.name, full); });
+        false);
 }
 
 void slotcast::menuNewFile()

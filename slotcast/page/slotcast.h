@@ -170,9 +170,6 @@ private:
 
     // --- Module list (modulelist.cpp) -----------------------------------------
     void refreshFileList() override;
-    // A new record of the plug-in's file at path (full: its local path),
-    // appended with its row.
-    cOutputFile *listFile(const QString &path, const QString &display, const QString &full);
     void newFile();
     QTreeWidgetItem *addItem(const cOutputFile *file);
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;

@@ -9,6 +9,7 @@
 #include "config_alarm_utilities/document.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "widgets/inputs/input_loaders.h"
+#include "widgets/inputs/inputdocument.h"
 #include "widgets/modulelistview.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "sdk/prompt/prompt.h"
@@ -35,12 +36,35 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     : config_plugin_base(rootDir, name, reservedText),
       setup(pageSetup),
       documentLoaders(pageSetup.complexSpecs),
-      transfers(TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE, QStringLiteral("ZELK Acq :")}),
       staging(name)
 {
     Q_ASSERT_X(setup.category && setup.makePanel && setup.setInputDocuments && setup.inputDocuments,
                "InputModulePage", "a page brings its category, panel and input documents");
     Document::setRootDirectory(rootDir);
+
+    // Every failed download and refused lock of the tree gets its box, also
+    // of what the page did not ask for.
+    TransferPolicy policy{config_plugin_reply::OK, config_plugin_reply::DONE, QStringLiteral("ZELK Acq :")};
+    policy.reportUnasked = true;
+    m_session = new HostSession(rootDir, policy, this);
+    m_document = new InputDocument(*this);
+    m_session->setDocument(m_document);
+    connect(m_session, &HostSession::command, this, &InputModulePage::command);
+    connect(m_session, &HostSession::fileArrived, this, [this](const QString &path) { fileCame(path); });
+    connect(m_session, &HostSession::folderFileArrived, this, &InputModulePage::folderFileCame);
+    connect(m_session, &HostSession::dirLoaded, this, &InputModulePage::folderDone);
+    connect(m_session, &HostSession::downloadFailed, this, &InputModulePage::downloadFailed);
+    connect(m_session, &HostSession::lockGranted, this, &InputModulePage::lockCame);
+    connect(m_session, &HostSession::lockRefused, this,
+            [this](const QString &, const config_plugin_reply &reply) {
+                zelk::reportLockRefused(this, reply);
+                updateNewAction();
+                updateWriteAccess();
+            });
+    connect(m_session, &HostSession::uploadFailed, this,
+            [this](const QString &path, const QString &error) { zelk::reportUploadFailed(this, path, error); });
+    connect(m_session, &HostSession::folderNotUploaded, this,
+            [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); });
 
     m_panel = setup.makePanel(this);
     m_panel->setEnableLevel(0);
@@ -183,7 +207,7 @@ QPopupMenuList InputModulePage::popupMenus()
 
 bool InputModulePage::isDirty()
 {
-    return dirty;
+    return m_session->isDirty();
 }
 
 void InputModulePage::activate(bool shown)
@@ -273,14 +297,14 @@ void InputModulePage::selectSystem(const QString &sSystem)
         keptProcessChanges.erase(kept);
         processesChanged = true;
     }
-    if (transfers.takeRefused(procPath)) {
+    if (books().isRefused(procPath)) {
         // Its lock was refused: asked for again, the file comes as the
         // repository has it now and the lock may be granted.
-        transfers.forgetFile(procPath);
+        m_session->forgetFile(procPath);
     }
-    if (!transfers.hasArrived(procPath)) {
+    if (!books().hasArrived(procPath)) {
         qCDebug(lc()).noquote() << "checkoutFile - '" + procPath + "'";
-        sendCommand(QStringLiteral("checkoutFile"), procPath);
+        m_session->request({QStringLiteral("checkoutFile"), procPath, false});
     } else {
         m_panel->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
     }
@@ -288,10 +312,7 @@ void InputModulePage::selectSystem(const QString &sSystem)
     // The inputs folder.
     const QString dir = zelk::inputsDirPath(sSystem);
     if (!inputsLoader) {
-        inputsLoader = new DirLoad_Inputs(dir, {[this](const QString &path) {
-                                                     moduleFileArrived(path);
-                                                     moduleArrivedAgain(path);
-                                                 },
+        inputsLoader = new DirLoad_Inputs(dir, {[this](const QString &path) { moduleFileArrived(path); },
                                                  [this](const QString &replyPath, const QString &dirPath) {
                                                      qCDebug(lc(), "ZELK Acq :We have all the files");
                                                      addLoadedDir(replyPath);
@@ -303,12 +324,10 @@ void InputModulePage::selectSystem(const QString &sSystem)
         loaders->addDirLoad(inputsLoader);
     }
     Q_ASSERT_X(procDefLoader && inputsLoader, "InputModulePage", "a current system has its loaders");
-    if (transfers.takeRefused(dir)) {
-        // The folder's lock was refused: checked out again, its files come
-        // as the repository has them now and the lock may be granted.
-        transfers.forgetDir(dir);
-    }
-    if (!transfers.isDirLoaded(dir)) {
+    // A folder whose lock was refused is checked out again: its files come
+    // as the repository has them now and the lock may be granted.
+    const PageDocument::Request folder{QStringLiteral("checkoutDir"), dir, true};
+    if (books().isRefused(dir) || !books().isDirLoaded(dir)) {
         // The records go with the list; the panel must not keep showing a
         // module the page no longer lists (its edits were saved above; its
         // process changes stay with the panel).
@@ -320,16 +339,15 @@ void InputModulePage::selectSystem(const QString &sSystem)
         clearModules();
         enableModuleActions(false);
         // The checkout reports anew which of its files do not arrive.
-        refetch.forgetDir(dir);
         qCDebug(lc(), "Checking out DIR '%s'", qUtf8Printable(dir));
-        sendCommand(QStringLiteral("checkoutDir"), dir);
+        m_session->request(folder);
     } else {
         loadFileList();
         const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
         if (!selected.isEmpty())
             selectFile(selected.first());
         // Files of the folder that did not arrive are asked for again.
-        refetch.requestAgain(dir);
+        m_session->request(folder);
     }
     updateNewAction();
     updateWriteAccess();
@@ -366,7 +384,7 @@ void InputModulePage::navigateTo(const QString &menuPath, const QString &context
     const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return;
-    if (inputsLoader && transfers.isDirLoaded(inputsLoader->dirPath())) {
+    if (inputsLoader && books().isDirLoaded(inputsLoader->dirPath())) {
         navigationPending = false;
         QTreeWidgetItem *row = rowOfName(parts.first());
         if (!row) {
@@ -399,11 +417,7 @@ void InputModulePage::markDirty()
 {
     if (loadingModule)
         return;
-    transfers.noteChange();
-    if (dirty)
-        return;
-    dirty = true;
-    sendCommand(QStringLiteral("dirty"), QString());
+    m_session->markDirty();
 }
 
 void InputModulePage::setProcsChanged()
@@ -413,63 +427,10 @@ void InputModulePage::setProcsChanged()
 
 void InputModulePage::apply()
 {
-    m_panel->applyCurrentInput();
-    // A file that could not be written locally (the user was told) is not
-    // uploaded: the repository would get the old file and the page would
-    // go clean with the changes unsaved. The page stays dirty instead.
-    const QString openDir =
-        currentModule ? currentModule->fileName().section(QLatin1Char('/'), 0, -2) : QString();
-    QString unsavedDir;
-    if (!saveOpenModule())
-        unsavedDir = openDir;
-
-    transfers.applyStarted();
-    if (!unsavedDir.isEmpty())
-        transfers.applyFailed();
-    for (const QString &dir : transfers.lockedDirs()) {
-        if (dir == unsavedDir)
-            continue;
-        // The page's module files and deletes go into the working copy now,
-        // just before the folder is mirrored up, all of them or none; a
-        // folder that did not take them is not uploaded.
-        if (!applyModuleFiles(dir)) {
-            transfers.applyFailed();
-            continue;
-        }
-        // A folder that did not arrive whole is never mirrored up: the
-        // current system's missing files are asked for again first.
-        refetch.upload(dir, dir == inputsDirPath());
-    }
-    // Process changes go into proc_def.cfg now, onto the file as it is (what
-    // another page applied there stays): the current system's and those
-    // kept for the systems left.
-    QSet<QString> unsavedFiles;
-    if (procDefLoader && m_panel->hasProcessChanges() && !saveProcesses()) {
-        unsavedFiles.insert(procDefLoader->fileName());
-        transfers.applyFailed();
-    }
-    for (auto it = keptProcessChanges.begin(); it != keptProcessChanges.end();) {
-        const QString &file = it->first;
-        if (!transfers.isHeld(file)) {
-            reportReadOnly(file);
-        } else if (!it->second->write(rootDir() + QLatin1Char('/') + file)) {
-            zelk::prompt::critical(this, QStringLiteral("Error"),
-                                   QStringLiteral("Error:\nThe process file ") + file
-                                       + QStringLiteral(" could not be written."));
-        } else {
-            it = keptProcessChanges.erase(it);
-            continue;
-        }
-        unsavedFiles.insert(file);
-        transfers.applyFailed();
-        ++it;
-    }
-    for (const QString &file : transfers.heldFiles()) {
-        if (unsavedFiles.contains(file))
-            continue;
-        transfers.uploadSent(file);
-        sendCommand(QStringLiteral("uploadFile"), file);
-    }
+    // The document writes the open module and the process changes, and
+    // names what goes up (inputdocument.h); the session uploads what the
+    // page holds.
+    m_session->apply();
 }
 
 QString InputModulePage::about()
@@ -483,10 +444,7 @@ void InputModulePage::closeEvent(QCloseEvent *event)
     // before): nothing of it is left in the working copy for another page
     // to upload.
     staging.clear();
-    for (const QString &dir : transfers.lockedDirs())
-        sendCommand(QStringLiteral("unlock"), dir);
-    for (const QString &file : transfers.heldFiles())
-        sendCommand(QStringLiteral("unlock"), file);
+    m_session->releaseLocks();
     event->accept();
 }
 
@@ -529,7 +487,14 @@ DocumentSet_ComplexSpec *InputModulePage::complexSpecs()
 
 void InputModulePage::sendCommand(const QString &op, const QString &arg)
 {
-    emit command(op, arg);
+    // What brings a file or folder is noted by the session, which takes
+    // only the replies for what was asked.
+    if (op == QLatin1String("downloadFile") || op == QLatin1String("checkoutFile") || op == QLatin1String("lock"))
+        m_session->askFile(op, arg);
+    else if (op == QLatin1String("syncDirDownload") || op == QLatin1String("checkoutDir"))
+        m_session->askDir(op, arg);
+    else
+        m_session->send(op, arg);
 }
 
 // ---------------------------------------------------------------------------
@@ -543,6 +508,17 @@ QString InputModulePage::currentModuleFile() const
 QString InputModulePage::currentModuleName() const
 {
     return currentModule ? currentModule->name() : QString();
+}
+
+QStringList InputModulePage::heldFileList() const
+{
+    QStringList files = books().arrivedFiles();
+    for (const FileLoad *load : {static_cast<const FileLoad *>(devTypesLoader), static_cast<const FileLoad *>(instancesLoader),
+                                 static_cast<const FileLoad *>(launchLoader)}) {
+        if (load)
+            files.removeAll(load->fileName());
+    }
+    return files;
 }
 
 QStringList InputModulePage::moduleList() const

@@ -6,12 +6,14 @@
 // the selected system (in the floating browser dock), the tool bar and menu
 // of the four module actions, the transfers that bring the configuration
 // files into the working copy, and the editor panel that fills the page.
-// Only this widget talks to the host.
+// It speaks to the host only through its session (zelk::HostSession), over
+// its document (inputdocument.h): the session sends the commands, takes
+// the replies, keeps the books and runs Apply.
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
 #include "config_alarm_utilities/documentloaders.h"
-#include "config_alarm_utilities/folderrefetch.h"
+#include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/loaders.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/modulestaging.h"
@@ -46,6 +48,7 @@ class ModuleListView;
 class InputModulePage;
 class FileLoad_ProcDef;
 class DirLoad_Inputs;
+class InputDocument;
 
 // What one input-module page words and brings of its own.
 struct InputPageSetup
@@ -149,15 +152,17 @@ public:
     QString currentSystemName() const { return currentSystem; }
     QString currentModuleFile() const;
     QString currentModuleName() const;
-    QStringList lockedDirList() const { return transfers.lockedDirs(); }
-    QStringList loadedDirList() const { return transfers.loadedDirs(); }
-    QStringList heldFileList() const { return transfers.arrivedFiles(); }
-    QStringList lockedFileList() const { return transfers.heldFiles(); }
+    QStringList lockedDirList() const { return books().lockedDirs(); }
+    QStringList loadedDirList() const { return books().loadedDirs(); }
+    // The process files that arrived (the device-model lists are only
+    // read, never held).
+    QStringList heldFileList() const;
+    QStringList lockedFileList() const { return books().heldFiles(); }
     // "name|bare file name" per record, in list order.
     QStringList moduleList() const;
     bool isNavigationPending() const { return navigationPending; }
     bool hasProcessesChanged() const { return processesChanged; }
-    int pendingUploadCount() const { return transfers.pendingUploadCount(); }
+    int pendingUploadCount() const { return books().pendingUploadCount(); }
     QStringList missingFileList() const;
 
     // --- What the loaders call back ------------------------------------------------
@@ -210,21 +215,24 @@ protected:
     InputPanel *panel() const { return m_panel.get(); }
 
 private:
-    const QLoggingCategory &lc() const { return setup.category(); }
+    friend class InputDocument;
 
-    // --- Transfers ----------------------------------------------------------------
-    void downloadReply(const config_plugin_reply &reply);
-    void directoryDone(const config_plugin_reply &reply);
-    void fileArrived(const config_plugin_reply &reply);
-    void lockReply(const config_plugin_reply &reply);
-    void uploadReply(const config_plugin_reply &reply);
-    // A file of the inputs folder that did not arrive ("download" 1), or
-    // that arrived after all.
+    const QLoggingCategory &lc() const { return setup.category(); }
+    // The books the session keeps of the page's transfers.
+    const TransferLedger &books() const { return m_session->ledger(); }
+
+    // --- What the session tells -------------------------------------------------
+    // An asked file arrived (the page's spelling), a file of an asked
+    // folder arrived, an asked folder's transfer is done, a download
+    // failed, a lock was granted or refused.
+    void fileCame(const QString &path);
+    void folderFileCame(const QString &dir, const QString &path);
+    void folderDone(const QString &dir);
+    void downloadFailed(const QString &path, const config_plugin_reply &reply);
+    void lockCame(const QString &path, bool isDir);
+    // A file of the inputs folder that did not arrive ("download" 1): a
+    // copy listed from before goes.
     void moduleDownloadFailed(const QString &path);
-    void moduleArrivedAgain(const QString &path);
-    // The process file's download failed: a lock granted for it is given
-    // back, as the file is not held.
-    void procFileFailed(const QString &path);
     // Tells the panel what it may change: the open module (its folder
     // locked, its file read) and the processes (proc_def.cfg held).
     void updateWriteAccess();
@@ -311,7 +319,6 @@ private:
     DirLoad_Complex *complexLoader = nullptr;
     QString pendingNavigation;
     bool navigationPending = false;
-    bool dirty = false;
     bool loadingModule = true;
     bool processesChanged = false;
     QPointer<QDockWidget> dockWindow;
@@ -328,18 +335,14 @@ private:
     ModuleList moduleRecords;
     QPointer<CSitepick> sitepick;
     QString currentSystem;
-    // The books of the page's transfers: files asked for, arrived
-    // ("heldFiles" of the design) and lock-granted ("lockedFiles": only these
-    // are saved over, uploaded and unlocked), locked and loaded folders,
-    // refused locks, uploads pending and the change counter.
-    TransferLedger transfers;
-    // Files of the inputs folder that did not arrive: the folder is not
-    // mirrored up while any is missing (its apply asks for them again), and
-    // they are not listed.
-    FolderRefetch refetch{transfers, [this](const QString &word, const QString &path) { sendCommand(word, path); },
-                          [this](const QString &dir, const QStringList &names) {
-                              reportFolderNotUploaded(this, dir, names);
-                          }};
+    // The page's session with the host: the commands, the replies, the
+    // books of its transfers (files asked for, arrived ("heldFiles" of the
+    // design) and lock-granted ("lockedFiles": only these are saved over,
+    // uploaded and unlocked), locked and loaded folders, refused locks,
+    // uploads pending, the files of the inputs folder that did not arrive),
+    // dirty and clean, and Apply over the page's document.
+    HostSession *m_session = nullptr;
+    InputDocument *m_document = nullptr;
     // Module files written and deleted and not applied yet: private to the
     // page until its Apply (docs/widgets-inputs-page.md).
     ModuleStaging staging;

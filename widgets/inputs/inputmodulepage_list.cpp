@@ -187,7 +187,7 @@ void InputModulePage::loadFileList()
     // A file that did not arrive is not listed, whatever copy of it the
     // working copy has; nor is one the page deleted, or a working copy's
     // file where the page keeps a new module of its own.
-    QSet<QString> skip = refetch.fileSet();
+    QSet<QString> skip = m_session->missing().fileSet();
     for (const QString &path : staging.deletedIn(dir))
         skip.insert(path);
     for (const QString &path : staging.stagedIn(dir)) {
@@ -300,7 +300,7 @@ void InputModulePage::showModuleWithDocuments()
     // folder) stay shown as they are: the inputs read without the documents
     // kept what their file holds.
     m_panel->applyCurrentInput();
-    const bool edited = dirty && m_panel->isModuleChanged();
+    const bool edited = m_session->isDirty() && m_panel->isModuleChanged();
     if (edited && (!isModuleWritable(currentModule->fileName()) || !saveCurrentFile(currentModule)))
         return;
     const QString input = m_panel->currentInputName();
@@ -375,7 +375,7 @@ void InputModulePage::AllocateCfgFileName(QString &sName, QString &sFullName, in
     QSet<int> taken;
     // The numbers of the files that did not arrive: they are in the
     // repository.
-    for (const QString &path : refetch.filesIn(dir))
+    for (const QString &path : m_session->missing().filesIn(dir))
         taken.insert(zelk::moduleNumberOfPath(path));
     // A number an INPUT process still names stays taken too: a new module
     // must not inherit the processes of a deleted one.

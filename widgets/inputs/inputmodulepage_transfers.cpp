@@ -1,5 +1,5 @@
-// The input-module page's transfers: what its loaders hand back, the routing of the host's
-// replies, the lists of paths it holds, and the local saves before uploads.
+// The input-module page's transfers: what its loaders hand back, what its
+// session tells of the host's replies, and the local saves before uploads.
 
 #include "widgets/inputs/inputmodulepage.h"
 
@@ -23,31 +23,22 @@ namespace zelk {
 
 void InputModulePage::loadProcessFile(const QString &path)
 {
-    // Held once it arrived and its lock was granted, in either order.
-    transfers.fileArrived(path);
+    // Held once it arrived and its lock was granted, in either order (the
+    // session's books).
     m_panel->loadProcesses(rootDir() + QLatin1Char('/') + path);
     updateWriteAccess();
 }
 
-void InputModulePage::addLockedFile(const QString &path)
+void InputModulePage::addLockedFile(const QString &)
 {
     // A file that did not arrive (the system may have none): a lock on it
-    // holds nothing the page could save or upload, so it goes back.
-    if (transfers.fileLockGranted(path) == TransferLedger::LockGrant::GiveBack)
-        sendCommand(QStringLiteral("unlock"), path);
+    // holds nothing the page could save or upload; the session gave it
+    // back.
     updateWriteAccess();
 }
 
-void InputModulePage::procFileFailed(const QString &path)
+void InputModulePage::addLockedDir(const QString &)
 {
-    if (transfers.fileFailed(path))
-        sendCommand(QStringLiteral("unlock"), path);
-    updateWriteAccess();
-}
-
-void InputModulePage::addLockedDir(const QString &path)
-{
-    transfers.dirLockGranted(path);
     updateNewAction();
     // A module opened before the lock came may now be changed.
     enableModuleActions(currentModule != nullptr);
@@ -63,12 +54,11 @@ void InputModulePage::updateWriteAccess()
 
 QStringList InputModulePage::missingFileList() const
 {
-    return refetch.files();
+    return m_session->missing().files();
 }
 
 void InputModulePage::moduleDownloadFailed(const QString &path)
 {
-    refetch.failed(path);
     // What did not arrive is not listed as if it had (a copy left in the
     // working copy from before is not the repository's file).
     cAcqFile *listed = moduleRecords.ofPath(path);
@@ -76,14 +66,9 @@ void InputModulePage::moduleDownloadFailed(const QString &path)
         removeModule(listed);
 }
 
-void InputModulePage::moduleArrivedAgain(const QString &path)
+void InputModulePage::addLoadedDir(const QString &)
 {
-    refetch.arrived(path);
-}
-
-void InputModulePage::addLoadedDir(const QString &path)
-{
-    transfers.dirLoaded(path);
+    // The session's books have it loaded.
 }
 
 void InputModulePage::inputsDirDone(const QString &dir)
@@ -104,132 +89,92 @@ void InputModulePage::commandReply(config_plugin_reply *reply)
 {
     if (!reply)
         return;
-    zelk::logReply(*reply);
-    if (reply->op == QLatin1String("download"))
-        downloadReply(*reply);
-    else if (reply->op == QLatin1String("lock"))
-        lockReply(*reply);
-    else if (reply->op == QLatin1String("upload"))
-        uploadReply(*reply);
-    else if (reply->op == QLatin1String("dir")) {
+    if (reply->op == QLatin1String("dir")) {
+        zelk::logReply(*reply);
         if (reply->status == config_plugin_reply::OK && sitepick)
             sitepick->setSystemNames(reply->error);
+        return;
     }
-}
-
-void InputModulePage::downloadReply(const config_plugin_reply &reply)
-{
-    if (reply.status > config_plugin_reply::DONE || reply.status < 0) {
+    if (reply->op == QLatin1String("download")
+        && (reply->status > config_plugin_reply::DONE || reply->status < 0)) {
+        zelk::logReply(*reply);
         qCDebug(lc(), "%s", setup.unknownResponseLine.constData());
         return;
     }
-    const QString &value = reply.value;
-    if (reply.status == config_plugin_reply::FAIL) {
-        if (TransferLedger::isTreePath(value)) {
-            const QString prefix = inputsLoader ? inputsLoader->dirPath() + QLatin1Char('/') : QString();
-            if (inputsLoader && value.startsWith(prefix) && !value.mid(prefix.size()).contains(QLatin1Char('/')))
-                moduleDownloadFailed(value);
-            else if (procDefLoader && procDefLoader->matches(value))
-                procFileFailed(procDefLoader->fileName());
-            else if (devTypesLoader && devTypesLoader->matches(value))
-                devTypesLoader->fileFailed();
-            else if (instancesLoader && instancesLoader->matches(value))
-                instancesLoader->fileFailed();
-            else if (launchLoader && launchLoader->matches(value))
-                launchLoader->fileFailed();
-        }
-        zelk::reportDownloadError(this, reply);
-        return;
-    }
-    if (!TransferLedger::isTreePath(value)) {
-        qCDebug(lc(), "File is %s", qUtf8Printable(value));
-        return;
-    }
-    if (reply.status == config_plugin_reply::DONE)
-        directoryDone(reply);
-    else
-        fileArrived(reply);   // read only with status 2
+    m_session->commandReply(*reply);
 }
 
-void InputModulePage::directoryDone(const config_plugin_reply &reply)
+void InputModulePage::fileCame(const QString &path)
 {
-    const QString &value = reply.value;
-    if (inputsLoader && inputsLoader->matchesExactly(value)) {
-        inputsLoader->dirDone(value);
+    if (procDefLoader && procDefLoader->fileName() == path) {
+        procDefLoader->fileArrived(path);
         return;
     }
-    zelk::DirLoad *const documentDirs[] = {devDescLoader, complexLoader};
-    for (zelk::DirLoad *load : documentDirs) {
-        if (load && load->matchesExactly(value)) {
+    zelk::FileLoad *const files[] = {devTypesLoader, instancesLoader, launchLoader};
+    for (zelk::FileLoad *load : files) {
+        if (load && load->fileName() == path) {
             const bool before = load->isLoaded();
-            load->dirDone(value);
+            load->fileArrived(path);
+            // A list the open module's inputs are looked up in.
             if (!before && load->isLoaded())
                 documentArrived();
             return;
         }
     }
-    qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(value));
+    qCDebug(lc(), "File is %s", qUtf8Printable(path));
 }
 
-void InputModulePage::fileArrived(const config_plugin_reply &reply)
+void InputModulePage::folderFileCame(const QString &dir, const QString &path)
 {
-    const QString &value = reply.value;
-    if (inputsLoader && inputsLoader->contains(value)) {
-        // Only a module file directly in the folder belongs to it.
-        const QString prefix = inputsLoader->dirPath() + QLatin1Char('/');
-        if (value.startsWith(prefix) && !value.mid(prefix.size()).contains(QLatin1Char('/')))
-            inputsLoader->fileArrived(value);
-        else
-            qCDebug(lc(), "File is %s", qUtf8Printable(value));
+    // Only a module file directly in the current inputs folder belongs to it.
+    if (inputsLoader && inputsLoader->dirPath() == dir)
+        inputsLoader->fileArrived(path);
+    else
+        qCDebug(lc(), "File is %s", qUtf8Printable(path));
+}
+
+void InputModulePage::folderDone(const QString &dir)
+{
+    if (inputsLoader && inputsLoader->dirPath() == dir) {
+        inputsLoader->dirDone(dir);
         return;
     }
-    zelk::FileLoad *const files[] = {procDefLoader, devTypesLoader, instancesLoader, launchLoader};
-    QStringList asked;
-    for (zelk::FileLoad *load : files) {
-        if (load)
-            asked << load->fileName();
-    }
-    const QString path = zelk::replyFilePath(asked, value);
-    for (zelk::FileLoad *load : files) {
-        if (load && !path.isNull() && load->fileName() == path) {
+    zelk::DirLoad *const documentDirs[] = {devDescLoader, complexLoader};
+    for (zelk::DirLoad *load : documentDirs) {
+        if (load && load->dirPath() == dir) {
             const bool before = load->isLoaded();
-            load->fileArrived(value);
-            // A list the open module's inputs are looked up in.
-            if (load != procDefLoader && !before && load->isLoaded())
+            load->dirDone(dir);
+            if (!before && load->isLoaded())
                 documentArrived();
             return;
         }
     }
-    qCDebug(lc(), "File is %s", qUtf8Printable(value));
+    qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(dir));
 }
 
-void InputModulePage::lockReply(const config_plugin_reply &reply)
+void InputModulePage::downloadFailed(const QString &path, const config_plugin_reply &reply)
 {
-    if (!zelk::lockGranted(reply)) {
-        // Choosing the system again asks again.
-        if (inputsLoader && inputsLoader->matchesExactly(reply.value))
-            transfers.lockRefused(inputsLoader->dirPath());
-        else if (procDefLoader && procDefLoader->matches(reply.value))
-            transfers.lockRefused(procDefLoader->fileName());
-        zelk::reportLockRefused(this, reply);
-        return;
-    }
-    if (inputsLoader && inputsLoader->matchesExactly(reply.value))
-        inputsLoader->lockGranted(reply.value);
-    else if (procDefLoader && procDefLoader->matches(reply.value))
-        procDefLoader->lockGranted(reply.value);
+    const QString prefix = inputsLoader ? inputsLoader->dirPath() + QLatin1Char('/') : QString();
+    if (inputsLoader && path.startsWith(prefix) && !path.mid(prefix.size()).contains(QLatin1Char('/')))
+        moduleDownloadFailed(path);
+    else if (procDefLoader && procDefLoader->fileName() == path)
+        updateWriteAccess();   // not held; a lock granted for it went back
+    else if (devTypesLoader && devTypesLoader->fileName() == path)
+        devTypesLoader->fileFailed();
+    else if (instancesLoader && instancesLoader->fileName() == path)
+        instancesLoader->fileFailed();
+    else if (launchLoader && launchLoader->fileName() == path)
+        launchLoader->fileFailed();
+    zelk::reportDownloadError(this, reply);
+}
+
+void InputModulePage::lockCame(const QString &path, bool isDir)
+{
+    if (isDir && inputsLoader && inputsLoader->dirPath() == path)
+        inputsLoader->lockGranted(path);
+    else if (!isDir && procDefLoader && procDefLoader->fileName() == path)
+        procDefLoader->lockGranted(path);
     updateNewAction();
-}
-
-void InputModulePage::uploadReply(const config_plugin_reply &reply)
-{
-    if (!transfers.takeUploadReply(reply.value, reply.status, reply.error,
-                                   zelk::uploadFailureBox(this)))
-        return;
-    moduleRecords.clearModified();
-    dirty = false;
-    processesChanged = false;
-    sendCommand(QStringLiteral("clean"), QString());
 }
 
 // ---------------------------------------------------------------------------
@@ -238,22 +183,22 @@ void InputModulePage::uploadReply(const config_plugin_reply &reply)
 bool InputModulePage::isModuleWritable(const QString &fileName) const
 {
     const int slash = fileName.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 && transfers.isDirLocked(fileName.left(slash));
+    return slash > 0 && books().isDirLocked(fileName.left(slash));
 }
 
 bool InputModulePage::isInputsWritable() const
 {
-    return inputsLoader && transfers.isDirLocked(inputsLoader->dirPath());
+    return inputsLoader && books().isDirLocked(inputsLoader->dirPath());
 }
 
 bool InputModulePage::isProcFileWritable() const
 {
-    return procDefLoader && transfers.isHeld(procDefLoader->fileName());
+    return procDefLoader && books().isHeld(procDefLoader->fileName());
 }
 
 void InputModulePage::reportReadOnly(const QString &path)
 {
-    if (transfers.firstReadOnlyNotice(path))
+    if (m_session->firstReadOnlyNotice(path))
         zelk::reportNotLocked(this, path);
 }
 
@@ -264,13 +209,14 @@ bool InputModulePage::saveCurrentFile(cAcqFile *module)
     if (!isModuleWritable(module->fileName())) {
         // Without the folder's lock nothing is written over or beside it.
         m_panel->applyCurrentInput();
-        if (dirty && (m_panel->isModuleChanged() || module->isModified())) {
+        if (m_session->isDirty() && (m_panel->isModuleChanged() || module->isModified())) {
             const int slash = module->fileName().lastIndexOf(QLatin1Char('/'));
             reportReadOnly(module->fileName().left(slash));
         }
         return false;
     }
     const QString path = module->fileName();
+    const bool dirty = m_session->isDirty();
     const bool writes = dirty
         && (m_panel->isModuleChanged() || module->isModified() || !QFileInfo::exists(modulePath(path)));
     if (writes && isModuleUnread(module))
@@ -344,7 +290,7 @@ bool InputModulePage::saveOpenModule()
     // A module the page may not write has nothing to save, unless it was
     // changed (before its lock was refused): that edit is not saved, so it
     // must not be let go.
-    const bool edited = dirty && (m_panel->isModuleChanged() || currentModule->isModified());
+    const bool edited = m_session->isDirty() && (m_panel->isModuleChanged() || currentModule->isModified());
     return saveCurrentFile(currentModule) || (!mayWrite && !edited);
 }
 

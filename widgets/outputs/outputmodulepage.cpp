@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace zelk {
 
 OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, const QString &reservedText,
@@ -418,11 +420,9 @@ int OutputModulePage::freeOutputNumber(const QString &dir)
     return modules.allocateNumber(rootDir(), dir, taken);
 }
 
-cOutputFile *OutputModulePage::createModule(
-    Box noNumber, const QString &caption,
-    const std::function<bool(const QString &full, const QString &entry, QString *error)> &write,
-    const std::function<void(const QString &path, const QString &error)> &writeFailed,
-    const std::function<cOutputFile *(const QString &path, const QString &entry, const QString &full)> &list)
+cOutputFile *OutputModulePage::createModule(Box noNumber, const QString &caption, const WriteModule &write,
+                                           const std::function<void(const QString &path, const QString &error)> &writeFailed,
+                                           bool modified)
 {
     const QString od = outputsDirPath(currentSystem);
     if (od.isEmpty() || !makeOutputsDir(od))
@@ -435,14 +435,23 @@ cOutputFile *OutputModulePage::createModule(
     }
     const QString entry = outputEntryName(number);
     const QString path = od + QLatin1Char('/') + entry;
+    QString display;
     QString error;
     const QString full = ownModuleFile(path, &error);
-    if (full.isEmpty() || !write(full, entry, &error)) {
+    if (full.isEmpty() || !write(full, entry, &display, &error)) {
         writeFailed(path, error);
         return nullptr;
     }
     noteOwnModule(path, FileStamp());
-    cOutputFile *record = list(path, entry, full);
+    auto created = std::make_unique<cOutputFile>();
+    created->setPath(path);
+    created->setName(display);
+    created->setConfigTool(name());
+    created->setLastModified(full);
+    if (modified)
+        created->setModified(1);
+    cOutputFile *record = modules.add(std::move(created));
+    fileList->addModuleRow(record->name(), record->path());
     // No file of it in the working copy yet.
     record->setStamp(FileStamp());
     return record;

@@ -263,17 +263,17 @@ protected:
     int freeOutputNumber(const QString &dir);
     // A new module file of the current outputs folder, written at once
     // into the page's own copy (the working copy gets it at Apply) and
-    // listed: the folder made, a free number taken (else the `box` of
-    // kind `noNumber` with `caption`), then `write`(its path below the
-    // page's own folder, its entry name, *error) and `list`(its path, its
-    // entry name, that file) (after the page's box `writeFailed`(error)
-    // when it could not be written). Null when nothing was made.
+    // listed with a record of its own (no file in the working copy yet;
+    // marked modified when `modified`): the folder made, a free number
+    // taken (else the box of kind `noNumber` with `caption`), then
+    // `write`(its path below the page's own folder, its entry name, *its
+    // display name, *error) (after the page's box `writeFailed`(path,
+    // error) when it could not be written). Null when nothing was made.
     using Box = void (*)(QWidget *, const QString &, const QString &);
-    cOutputFile *createModule(Box noNumber, const QString &caption,
-                              const std::function<bool(const QString &full, const QString &entry, QString *error)> &write,
+    using WriteModule = std::function<bool(const QString &full, const QString &entry, QString *display, QString *error)>;
+    cOutputFile *createModule(Box noNumber, const QString &caption, const WriteModule &write,
                               const std::function<void(const QString &path, const QString &error)> &writeFailed,
-                              const std::function<cOutputFile *(const QString &path, const QString &entry,
-                                                                const QString &full)> &list);
+                              bool modified);
     // Delete's first steps on the open module, when the action allows it:
     // its working-copy file goes at Apply, the page is dirty. False when
     // nothing was deleted.

@@ -576,6 +576,19 @@ void TestProcFile::failedSaveKeepsOldFile()
     // No folder to write into.
     QVERIFY(!saveProcesses(registry, dir.filePath(QStringLiteral("no/such/proc_def.cfg"))));
 
+    // A proc_def.cfg replaced by a link out of the working copy: the save
+    // fails and the file the link names is not written (it was).
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere.cfg"));
+    QVERIFY(writeFile(target, "[old]\nRule=OR\n"));
+    const QString link = dir.filePath(QStringLiteral("linked_proc_def.cfg"));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(!saveProcesses(registry, link, &error));
+    QCOMPARE(error, QStringLiteral("the file is a symbolic link"));
+    QCOMPARE(readFile(target), QByteArray("[old]\nRule=OR\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFile::remove(link));
+
     // A good save replaces the old file whole and leaves no temporary file.
     const QString path = dir.filePath(QStringLiteral("ok.cfg"));
     QVERIFY(writeFile(path, "[old]\nRule=OR\n[older]\nRule=NOT\n"));

@@ -85,6 +85,24 @@ inline QByteArray ownedText(const QString &name, const QByteArray &rest = QByteA
     return crlf(text + rest);
 }
 
+inline const zelk::testsupport::OutputPageWords kWords = {
+    QStringLiteral("logvault"),
+    kPage,
+    QStringLiteral("logvault::logvault"),
+    QStringLiteral("Database I/F"),
+    true,
+    QStringLiteral("&Database Output"),
+    QStringLiteral("Db I/F"),
+    QKeySequence(QStringLiteral("Ctrl+X")),
+    QStringLiteral("<nobr><h3>Alarm System Database Interface</h3></nobr>"),
+    QStringLiteral("Database editor"),
+    [](const QString &name) { return ownedText(name, "[PUMP1_FLOW]\nOK=flow ok\n"); },
+    [](const QString &name) { return name + QStringLiteral(";PUMP1_FLOW"); },
+    QStringLiteral("Copy 1 off "),
+    244,
+    "\r\n",
+};
+
 inline void writeFixture(const Fixture &fx)
 {
     fx.writeRepository(kProcDefB, "[PUMP1_FLOW]\nRule=INPUT\nGroup=Pumps\nInputs=3,12\n"

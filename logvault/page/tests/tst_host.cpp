@@ -2,6 +2,8 @@
 // a fixture tree: activation, system selection, reply routing, the lock and
 // what it enables, navigation, the dirty state, apply and its clean rule,
 // close, the module list with the bytes on disk, and the process list.
+// What the output frame does alike for both output pages is the shared
+// suite's (widgets/outputs/tests/tst_output_page.cpp).
 
 #include "logvault_session.h"
 
@@ -33,12 +35,9 @@ QString prompt(const char *kind, const char *caption, const QString &text)
         + QLatin1Char('"');
 }
 
-QStringList boxes(QStringList prompted)
+QStringList boxes(const QStringList &prompted)
 {
-    static const QRegularExpression head(QStringLiteral("^PROMPT (-|\"[^\"]*\") "));
-    for (QString &line : prompted)
-        line.remove(head);
-    return prompted;
+    return zelk::testsupport::boxesOf(prompted);
 }
 
 // What the page holds once everything of system B arrived and was granted.
@@ -65,58 +64,6 @@ private slots:
     {
         setCurrentSystem(QString());
         QApplication::clipboard()->clear();
-    }
-
-    void pluginAndWidgets()
-    {
-        Session s;
-        QVERIFY2(s.loaded, qPrintable(s.loadError));
-        QCOMPARE(s.host->menuPaths(), QStringList{kPage});
-        QCOMPARE(s.host->icon(kPage).size(), QSize(14, 14));
-        QVERIFY(s.open());
-        QCOMPARE(s.page->objectName(), kPage);
-        QCOMPARE(QLatin1String(s.page->metaObject()->className()), QLatin1String("logvault::logvault"));
-        const QList<QWidget *> docks = s.page->dockWindows();
-        QCOMPARE(docks.size(), 2);
-        QVERIFY(qobject_cast<QToolBar *>(docks.at(0)));
-        QCOMPARE(docks.at(0)->objectName(), kPage + QStringLiteral("/Database I/F"));
-        QCOMPARE(docks.at(1)->objectName(), kPage + QStringLiteral("/browser"));
-        auto *tabs = qobject_cast<QTabWidget *>(s.dock()->widget());
-        QVERIFY(tabs);
-        QCOMPARE(tabs->count(), 1);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Alarm Outputs modules"));
-        QVERIFY(tabs->widget(0)->isAncestorOf(s.fileList()));
-        QCOMPARE(s.fileList()->headerItem()->text(0), QStringLiteral("Name"));
-        QCOMPARE(s.fileList()->headerItem()->text(1), QStringLiteral("Config File"));
-        QCOMPARE(s.fileList()->selectionMode(), QAbstractItemView::SingleSelection);
-        QCOMPARE(s.page->popupMenus().size(), 1);
-        QMenu *menu = s.page->popupMenus().at(0);
-        QCOMPARE(menu->objectName(), QStringLiteral("&Database Output"));
-        const char *names[] = {"new", "delete", "duplicate", "rename"};
-        const char *texts[] = {"&New Db I/F", "&Delete Db I/F", "&Copy Db I/F", "&Rename Db I/F"};
-        const char *tips[] = {"New Db I/F", "Delete Db I/F", "Duplicate Output", "Rename Db I/F"};
-        const QKeySequence keys[] = {QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+X")),
-                                     QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence()};
-        auto *bar = qobject_cast<QToolBar *>(docks.at(0));
-        for (int i = 0; i < 4; ++i) {
-            QAction *a = s.action(names[i]);
-            QVERIFY(a);
-            QCOMPARE(menu->actions().at(i), a);
-            QCOMPARE(bar->actions().at(i), a);
-            QCOMPARE(a->text(), QLatin1String(texts[i]));
-            QCOMPARE(a->toolTip(), QLatin1String(tips[i]));
-            QCOMPARE(a->shortcut(), keys[i]);
-            QVERIFY(!a->icon().isNull());
-            QVERIFY(!a->isEnabled());
-        }
-        QCOMPARE(s.action("delete")->shortcutContext(), Qt::WidgetShortcut);
-        QVERIFY(!s.editor()->isEnabled());
-        QCOMPARE(s.host->about(kPage), QStringLiteral("<nobr><h3>Alarm System Database Interface</h3></nobr>"));
-        // The editor page covers the widget.
-        s.page->show();
-        s.page->resize(640, 480);
-        QApplication::processEvents();
-        QCOMPARE(s.editor()->geometry(), s.page->rect());
     }
 
     void activation()
@@ -573,41 +520,6 @@ private slots:
 
     // "Copy 1 off " and the name must fit the 255 characters the module
     // list reads: a longer copy is refused and nothing changes.
-    void copyOfLongName_data()
-    {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<bool>("copied");
-        QTest::newRow("fits") << 244 << true;
-        QTest::newRow("one over") << 245 << false;
-    }
-    void copyOfLongName()
-    {
-        QFETCH(int, length);
-        QFETCH(bool, copied);
-        const QString path = kOutputsB + QStringLiteral("/al_out_0007.cfg");
-        const QString name(length, QLatin1Char('n'));
-        Session s;
-        s.fx.writeRepository(path, ownedText(name, "[PUMP1_FLOW]\nOK=flow ok\n"));
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(name + QStringLiteral(";PUMP1_FLOW"));
-        const int rows = s.fileList()->topLevelItemCount();
-        const int m = s.mark();
-        s.action("duplicate")->trigger();
-        const QString copyName = QStringLiteral("Copy 1 off ") + name;
-        if (copied) {
-            QVERIFY(s.prompted(m).isEmpty());
-            QCOMPARE(s.prop("currentFileName"), copyName);
-            QVERIFY(s.held(s.prop("currentFile")).contains("\r\nName=" + copyName.toLatin1() + "\r\n"));
-        } else {
-            QCOMPARE(boxes(s.prompted(m)),
-                     QStringList{prompt("critical", "Database editor",
-                                        QStringLiteral("No copy was made. The name may not be longer than 255 "
-                                                       "characters: the module list reads no more."))});
-            QCOMPARE(s.prop("currentFile"), path);
-        }
-        QCOMPARE(s.fileList()->topLevelItemCount(), rows + (copied ? 1 : 0));
-    }
-
     // A Name longer than the module list reads (255 bytes) is listed cut;
     // a save that did not rename the file writes it back whole.
     void longNameStays()

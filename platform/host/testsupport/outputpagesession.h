@@ -10,12 +10,39 @@
 
 #include <QAction>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStringList>
 #include <QTreeWidget>
 
 namespace zelk {
 namespace testsupport {
+
+// What the shared output-page suite (widgets/outputs/tests/
+// tst_output_page.cpp) needs to know of a page: its words, windows and
+// texts, and how its fixture's module files read.
+struct OutputPageWords
+{
+    QString plugin;          // the library, "slotcast"
+    QString page;            // the menu path
+    QString className;       // the main widget's class
+    QString toolBarTitle;    // the tool bar's title (its name: page + "/" + it)
+    bool toolBarFirst = false;   // dockWindows() lists the tool bar first
+    QString menuTitle;       // the menu's object name and title
+    QString noun;            // the module actions' noun, "New " + noun
+    QKeySequence deleteKey;
+    QString about;           // the whole About text
+    QString editorCaption;   // the caption of the page's editor boxes
+    // A module file of system "B" named `name` owned by the page, with a
+    // field a process has; the context that opens it on that process; its
+    // copy's name prefix ("Copy 1 of "), the longest name a copy can take
+    // and the line end of the page's files.
+    QByteArray (*moduleText)(const QString &name) = nullptr;
+    QString (*openContext)(const QString &name) = nullptr;
+    QString copyPrefix;
+    int longestCopied = 0;
+    QByteArray lineEnd;
+};
 
 struct OutputPageSession : PageSession
 {

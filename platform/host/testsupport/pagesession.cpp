@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -67,6 +68,15 @@ QStringList commandsIn(const QStringList &transcript, const QString &menuPath)
         out << (f.value(3).isEmpty() ? f.value(2) : f.value(2) + QLatin1Char(' ') + f.value(3));
     }
     return out;
+}
+
+QStringList boxesOf(const QStringList &prompted)
+{
+    static const QRegularExpression head(QStringLiteral("^PROMPT (-|\"[^\"]*\") "));
+    QStringList boxes = prompted;
+    for (QString &line : boxes)
+        line.remove(head);
+    return boxes;
 }
 
 void deliverReply(config_plugin_base *page, const QString &op, int status, const QString &value,

@@ -63,6 +63,11 @@ inline QString cmd(const char *word, const QString &arg = QString())
     return arg.isEmpty() ? QLatin1String(word) : QLatin1String(word) + QLatin1Char(' ') + arg;
 }
 
+// The box lines of a transcript ("PROMPT <page> kind ..."), without the
+// page that showed each (a box of a reply or action a test hands a page
+// directly names none): "kind \"caption\" \"text\"".
+QStringList boxesOf(const QStringList &prompted);
+
 // Hands `page` a reply as the host would.
 void deliverReply(config_plugin_base *page, const QString &op, int status, const QString &value,
                   const QString &error = QString());

@@ -524,6 +524,17 @@ void ProfileTest::writeFailures()
     QCOMPARE(fileBytes(full), QByteArray("[S]\nK=1\n"));
     QCOMPARE(QDir(m_dir.path()).entryList({QFileInfo(full).fileName() + "*"}, QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(full).fileName()});
+
+    // A file of the tree replaced by a link out of it: the write fails and
+    // the file it names stays as it was (it was written through the link).
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("elsewhere.cfg"));
+    QVERIFY(putFile(target, "[S]\nK=1\n"));
+    const QString link = freshPath();
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(WritePrivateProfileStringA("S", "K", "2", QFile::encodeName(link).constData()), 0);
+    QCOMPARE(fileBytes(target), QByteArray("[S]\nK=1\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 void ProfileTest::readOnlyFileIsNotWritten_data()

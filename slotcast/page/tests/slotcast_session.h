@@ -48,6 +48,26 @@ inline void writeFixture(const Fixture &fx)
                                   "<param name=\"P1\" slot=\"10\"/>\n</device_description>\n");
 }
 
+inline const zelk::testsupport::OutputPageWords kWords = {
+    QStringLiteral("slotcast"),
+    kPage,
+    QStringLiteral("slotcast::slotcast"),
+    QStringLiteral("ZELK Output"),
+    false,
+    QStringLiteral("&ZELK Output"),
+    QStringLiteral("ZELK Output"),
+    QKeySequence(Qt::Key_Delete),
+    QStringLiteral("<nobr><h3>Alarm System ZELK Output</h3></nobr>"
+                   "<p>Maps the processes of an alarm system to the slots of an infodriver device, one output "
+                   "module file per output.</p><p>Part of the ZELK alarm configuration tools.</p>"),
+    QStringLiteral("cZELK Output Editor"),
+    [](const QString &name) { return outputText(name, kPage, "[ZELK_CONFIG]\nDriver=3\n[Process]\nP1=4\n"); },
+    [](const QString &name) { return name; },
+    QStringLiteral("Copy 1 of "),
+    245,
+    "\n",
+};
+
 struct Session : zelk::testsupport::OutputPageSession
 {
     explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)

@@ -1,7 +1,9 @@
 // The built device-output plug-in, driven through the host core against a
 // fixture tree: activation, system selection, the locks and what they
 // enable, reply routing, navigation, the dirty state, apply and its clean
-// rule, close, the module list and the module file in the page.
+// rule, close, the module list and the module file in the page. What the
+// output frame does alike for both output pages is the shared suite's
+// (widgets/outputs/tests/tst_output_page.cpp).
 
 #include "slotcast_session.h"
 #include "platform/host/testsupport/other_user.h"
@@ -50,51 +52,6 @@ class TestSlotcastHost : public QObject
 
 private slots:
     void init() { setCurrentSystem(QString()); }
-
-    void pluginAndWidgets()
-    {
-        Session s;
-        QVERIFY2(s.loaded, qPrintable(s.loadError));
-        QCOMPARE(s.host->menuPaths(), QStringList{kPage});
-        QVERIFY(!s.host->isDebugPlugin(kPage));
-        QCOMPARE(s.host->icon(kPage).size(), QSize(14, 14));
-        QVERIFY(s.open());
-        QCOMPARE(s.page->objectName(), kPage);
-        const QList<QWidget *> docks = s.page->dockWindows();
-        QCOMPARE(docks.size(), 2);
-        QCOMPARE(docks.at(0)->objectName(), kPage + QStringLiteral("/browser"));
-        QVERIFY(qobject_cast<QToolBar *>(docks.at(1)));
-        QCOMPARE(docks.at(1)->objectName(), kPage + QStringLiteral("/ZELK Output"));
-        auto *tabs = qobject_cast<QTabWidget *>(s.dock()->widget());
-        QVERIFY(tabs);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Alarm Outputs modules"));
-        QVERIFY(tabs->widget(0)->isAncestorOf(s.fileList()));
-        QCOMPARE(s.fileList()->headerItem()->text(0), QStringLiteral("Name"));
-        QCOMPARE(s.fileList()->headerItem()->text(1), QStringLiteral("Config File"));
-        QCOMPARE(s.page->popupMenus().size(), 1);
-        QMenu *menu = s.page->popupMenus().at(0);
-        QCOMPARE(menu->objectName(), QStringLiteral("&ZELK Output"));
-        const char *names[] = {"new", "delete", "duplicate", "rename"};
-        const char *texts[] = {"&New ZELK Output", "&Delete ZELK Output", "&Copy ZELK Output",
-                               "&Rename ZELK Output"};
-        const char *tips[] = {"New ZELK Output", "Delete ZELK Output", "Duplicate Output", "Rename ZELK Output"};
-        const QKeySequence keys[] = {QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(Qt::Key_Delete),
-                                     QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence()};
-        for (int i = 0; i < 4; ++i) {
-            QAction *a = s.action(names[i]);
-            QVERIFY(a);
-            QCOMPARE(menu->actions().at(i), a);
-            QCOMPARE(a->text(), QLatin1String(texts[i]));
-            QCOMPARE(a->toolTip(), QLatin1String(tips[i]));
-            QCOMPARE(a->shortcut(), keys[i]);
-            QVERIFY(!a->icon().isNull());
-            QVERIFY(!a->isEnabled());
-        }
-        // Delete acts only while the file list has the focus.
-        QCOMPARE(s.action("delete")->shortcutContext(), Qt::WidgetShortcut);
-        QVERIFY(!s.editor()->isEnabled());
-        QVERIFY(s.host->about(kPage).startsWith(QStringLiteral("<nobr><h3>Alarm System ZELK Output</h3></nobr>")));
-    }
 
     void activation_data()
     {
@@ -494,43 +451,6 @@ private slots:
 
     // "Copy 1 of " and the name must fit the 255 characters the module list
     // reads: a longer copy is refused and nothing is written.
-    void copyOfLongName_data()
-    {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<bool>("copied");
-        QTest::newRow("fits") << 245 << true;
-        QTest::newRow("one over") << 246 << false;
-    }
-    void copyOfLongName()
-    {
-        QFETCH(int, length);
-        QFETCH(bool, copied);
-        const QString path = kOutputsB + QStringLiteral("/al_out_0007.cfg");
-        const QString name(length, QLatin1Char('n'));
-        Session s;
-        s.fx.writeRepository(path, outputText(name, kPage, "[ZELK_CONFIG]\nDriver=3\n[Process]\nP1=4\n"));
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(name);
-        QCOMPARE(s.prop("currentFile"), path);
-        const int rows = s.fileList()->topLevelItemCount();
-        const int m = s.mark();
-        s.action("duplicate")->trigger();
-        const QString copyName = QStringLiteral("Copy 1 of ") + name;
-        if (copied) {
-            QVERIFY(s.prompted(m).isEmpty());
-            QCOMPARE(s.prop("currentFileName"), copyName);
-            QVERIFY(s.held(s.prop("currentFile")).contains("\nName=" + copyName.toLatin1() + "\n"));
-        } else {
-            QCOMPARE(s.prompted(m).size(), 1);
-            QVERIFY2(s.prompted(m).at(0).contains("critical \"cZELK Output Editor\" \"No copy was made. The name "
-                                                  "may not be longer than 255 characters"),
-                     qPrintable(s.prompted(m).at(0)));
-            QCOMPARE(s.prop("currentFile"), path);
-            QVERIFY(s.held(kOutputsB + "/al_out_0008.cfg").isEmpty());
-        }
-        QCOMPARE(s.fileList()->topLevelItemCount(), rows + (copied ? 1 : 0));
-    }
-
     void rename_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,0 +1,224 @@
+// The process page's document without a page: which files a system needs,
+// what Apply writes (the page's changes merged onto the file as it is now,
+// the changes kept for systems left, nothing for a file not held or not
+// changed), what it uploads and when a file leaves the upload list.
+
+#include "logicbench/editing/processdocument.h"
+
+#include "config_alarm_utilities/transferledger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace logicbench;
+
+namespace {
+
+const QString kNorth = QStringLiteral("config/alarms/North/proc_def.cfg");
+const QString kSouth = QStringLiteral("config/alarms/South/proc_def.cfg");
+const QByteArray kNorthText = "[Door_Open]\nRule=INPUT\nInputs=1,2\n[Hall_Overall]\nRule=OR\nGroup=Hall\n"
+                              "Inputs=Door_Open\n";
+const QByteArray kSouthText = "[Level_High]\nRule=INPUT\nInputs=2,1\n";
+
+// A working copy with North's and South's files, the books of a page that
+// holds them, and a document over both with North shown.
+struct Rig
+{
+    QTemporaryDir root;
+    zelk::TransferLedger books;
+    ProcessDocument document {root.path()};
+
+    explicit Rig(bool held = true)
+    {
+        write(kNorth, kNorthText);
+        write(kSouth, kSouthText);
+        for (const QString &file : {kNorth, kSouth}) {
+            books.fileArrived(file);
+            if (held)
+                books.fileLockGranted(file);
+        }
+        document.setBooks(&books);
+        show(QStringLiteral("North"));
+    }
+
+    void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(root.filePath(path)).path());
+        QFile f(root.filePath(path));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString &path) const
+    {
+        QFile f(root.filePath(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The system chosen and its file read, as the page does it.
+    void show(const QString &system)
+    {
+        document.setSystem(system);
+        const QString file = document.processFile();
+        QVERIFY(document.read(file, document.stampOf(file)).read);
+    }
+    // The user latches a process of the system shown.
+    void latch(const QString &name)
+    {
+        cProcess *process = processRegistry().find(name);
+        QVERIFY(process);
+        process->latch = true;
+        document.touched(name);
+        document.noteChange();
+    }
+    QStringList uploads(bool saved) const
+    {
+        QStringList paths;
+        for (const auto &u : document.uploads(books, saved))
+            paths << u.path;
+        return paths;
+    }
+};
+
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { processRegistry().clear(); }
+    void needs();
+    void applyWrites_data();
+    void applyWrites();
+    void changesKeptForASystemLeft();
+    void fileLeavesTheUploadList_data();
+    void fileLeavesTheUploadList();
+};
+
+void TestDocument::needs()
+{
+    ProcessDocument document(QDir::tempPath());
+    const QList<zelk::PageDocument::Request> north = document.needs(QStringLiteral("North"));
+    QCOMPARE(north.size(), 3);
+    QCOMPARE(north.at(0).word, QStringLiteral("checkoutFile"));
+    QCOMPARE(north.at(0).path, kNorth);
+    QVERIFY(!north.at(0).isDir);
+    QCOMPARE(north.at(1).path, QStringLiteral("config/alarms/North/inputs"));
+    QCOMPARE(north.at(2).path, QStringLiteral("config/alarms/North/outputs"));
+    QVERIFY(north.at(1).isDir && north.at(2).isDir);
+    for (const char *bad : {"", "..", "a/b", "a\\b"})
+        QVERIFY(document.needs(QString::fromLatin1(bad)).isEmpty());
+}
+
+// What one Apply writes into North's file and uploads.
+void TestDocument::applyWrites_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<QByteArray>("theirs");    // written by another page after the read; empty: none
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("contains"); // North's file afterwards
+    QTest::addColumn<bool>("readAgain");
+    QTest::addColumn<QStringList>("uploads");
+
+    const QStringList both {kNorth, kSouth};
+    QTest::newRow("nothing changed: nothing written, every held file up")
+        << true << false << QByteArray() << true << QStringList {} << false << both;
+    QTest::newRow("a change: written")
+        << true << true << QByteArray() << true << QStringList {"Latch=1"} << false << both;
+    QTest::newRow("a change onto another page's change: both kept, shown again")
+        << true << true << QByteArray(kNorthText + "[Pump]\nRule=INPUT\nInputs=3,1\n") << true
+        << QStringList {"Latch=1", "[Pump]"} << true << both;
+    QTest::newRow("not held: nothing written or uploaded")
+        << false << true << QByteArray() << true << QStringList {} << false << QStringList {};
+}
+
+void TestDocument::applyWrites()
+{
+    QFETCH(bool, held);
+    QFETCH(bool, change);
+    QFETCH(QByteArray, theirs);
+    QFETCH(bool, saved);
+    QFETCH(QStringList, contains);
+    QFETCH(bool, readAgain);
+    QFETCH(QStringList, uploads);
+
+    Rig rig(held);
+    QCOMPARE(rig.document.isEditable(), held);
+    if (change)
+        rig.latch(QStringLiteral("Hall_Overall"));
+    if (!theirs.isEmpty())
+        rig.write(kNorth, theirs);
+    QSignalSpy again(&rig.document, &ProcessDocument::readAgainNeeded);
+    QCOMPARE(rig.document.save(), saved);
+    const QByteArray north = rig.read(kNorth);
+    if (contains.isEmpty())
+        QCOMPARE(north, theirs.isEmpty() ? kNorthText : theirs);   // byte-identical
+    for (const QString &text : contains)
+        QVERIFY2(north.contains(text.toLatin1()), north.constData());
+    QCOMPARE(again.size(), readAgain ? 1 : 0);
+    QCOMPARE(rig.read(kSouth), kSouthText);
+    QCOMPARE(rig.uploads(saved), uploads);
+    QCOMPARE(rig.document.isUnsaved(), change && !held);
+    QVERIFY(rig.document.takeMergeReports().size() == std::size_t(change && held ? 1 : 0));
+}
+
+// A system left with changes keeps them, not written; Apply writes them
+// into that system's file (onto what another page applied meanwhile),
+// also while another system is shown; the other file gets nothing.
+void TestDocument::changesKeptForASystemLeft()
+{
+    Rig rig;
+    rig.latch(QStringLiteral("Door_Open"));
+    rig.document.keepShownChanges();
+    rig.document.clearRecords();
+    rig.document.dropUnsaved();
+    QVERIFY(rig.document.isModified());
+    rig.show(QStringLiteral("South"));
+    QCOMPARE(rig.read(kNorth), kNorthText);   // leaving writes nothing
+    rig.write(kNorth, kNorthText + "[Pump]\nRule=INPUT\nInputs=3,1\n");
+
+    QVERIFY(rig.document.save());
+    const QByteArray north = rig.read(kNorth);
+    QVERIFY(north.contains("Latch=1"));
+    QVERIFY(north.contains("[Pump]"));
+    QCOMPARE(rig.read(kSouth), kSouthText);
+    QVERIFY(!rig.document.isModified());
+    QCOMPARE(rig.document.uploadList(), QStringList {kNorth});
+}
+
+// An upload answered with success takes the file off the upload list,
+// unless it changed since it was written or another upload of it waits.
+void TestDocument::fileLeavesTheUploadList_data()
+{
+    QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<bool>("leaves");
+
+    QTest::newRow("answered") << false << 0 << true;
+    QTest::newRow("changed since") << true << 0 << false;
+    QTest::newRow("another upload waits") << false << 1 << false;
+}
+
+void TestDocument::fileLeavesTheUploadList()
+{
+    QFETCH(bool, changedSince);
+    QFETCH(int, pending);
+    QFETCH(bool, leaves);
+
+    Rig rig;
+    rig.latch(QStringLiteral("Door_Open"));
+    QVERIFY(rig.document.save());
+    QCOMPARE(rig.document.uploadList(), QStringList {kNorth});
+    for (int i = 0; i < pending; ++i)
+        rig.books.uploadSent(kNorth);
+    if (changedSince)
+        rig.latch(QStringLiteral("Hall_Overall"));
+    rig.document.uploadSucceeded(kNorth);
+    QCOMPARE(rig.document.uploadList().isEmpty(), leaves);
+}
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_document.moc"
