@@ -44,6 +44,20 @@ function(zelk_add_static name)
   endif()
 endfunction()
 
+# One layer of a plug-in (records/, editing/, dialogs/, panel/): a static
+# library of every header and source of the folder, and the folder's tests/
+# when tests are built.
+#   zelk_add_layer(<name> LIBS <libraries>)
+function(zelk_add_layer name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  zelk_add_static(${name} SOURCES ${sources} LIBS ${A_LIBS})
+  if(ZELK_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
+    add_subdirectory(tests)
+  endif()
+endfunction()
+
 # What a deliverable exports: the C entry points and the classes its design
 # names, nothing else. The linker is given exactly these names (a version
 # script), so nothing compiled in by a shared static library or by the

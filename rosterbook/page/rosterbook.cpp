@@ -7,7 +7,6 @@
 
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
-#include "widgets/documentnotices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,23 +17,22 @@
 namespace rosterbook {
 
 rosterbook::rosterbook(const QString &rootDir, const QString &name, const QString &reservedText)
-    : config_plugin_base(rootDir, name, reservedText),
-      session(rootDir, zelk::TransferPolicy{0, 3, QStringLiteral("rosterbook: ")})
+    : zelk::SessionPage(rootDir, name, reservedText, zelk::TransferPolicy{0, 3, QStringLiteral("rosterbook: ")})
 {
     panel = new rosterbookDlg(rootDir, this, "rosterbookDlg");
     panel->show();
+    zelk::HostSession &session = this->session();
     doc = new RosterDocument(rootDir, session.ledger(), panel, this);
-    session.setDocument(doc);
+    setDocument(doc);
     connect(&session, &zelk::HostSession::uploadSucceeded, doc, &RosterDocument::uploaded);
     // Every change the panel reports makes the page dirty and counts
     // against the next clean.
     connect(panel, &rosterbookDlg::command, this, [this](const QString &op, const QString &arg) {
         if (op == QLatin1String("dirty"))
-            session.markDirty();
+            this->session().markDirty();
         else
             emit command(op, arg);
     });
-    connect(&session, &zelk::HostSession::command, this, &rosterbook::command);
     connect(&session, &zelk::HostSession::fileArrived, doc, [this](const QString &path) { doc->load(path); });
     connect(&session, &zelk::HostSession::cleaned, panel, &rosterbookDlg::clearDirty);
     connect(doc, &RosterDocument::instancesRead, this, &rosterbook::updateEditable);
@@ -52,22 +50,19 @@ rosterbook::rosterbook(const QString &rootDir, const QString &name, const QStrin
     // An upload answered with another status than FAIL (a folder's DONE
     // for the file) fails the apply without a box.
     connect(&session, &zelk::HostSession::uploadFailed, this, [this, information](const QString &, const QString &error) {
-        if (!replying || replying->status == config_plugin_reply::FAIL)
+        if (!replying() || replying()->status == config_plugin_reply::FAIL)
             information(error);
     });
     connect(&session, &zelk::HostSession::otherReply, this, [information](const config_plugin_reply &reply) {
         if (reply.status == config_plugin_reply::FAIL)
             information(reply.error);
     });
-    zelk::showNoticesOf(doc, this);
 
-    toolBar = new QToolBar();
-    toolBar->setObjectName(name + QStringLiteral("Template Plugin Toolbar"));
-    editMenu = new QMenu();
-    editMenu->setObjectName(QStringLiteral("&Edit"));
+    QMenu *editMenu = this->editMenu();
+    QToolBar *toolBar = this->toolBar();
     editMenu->setTitle(QStringLiteral("&Edit"));
 
-    auto makeAction = [this](const char *objectName, const QString &text, const QString &menuText,
+    auto makeAction = [this, editMenu, toolBar](const char *objectName, const QString &text, const QString &menuText,
                              const char *icon, const QKeySequence &key,
                              void (rosterbookDlg::*slot)()) {
         auto *action = new QAction(zelk::glyphIcon(icon), menuText, this);
@@ -98,39 +93,15 @@ rosterbook::rosterbook(const QString &rootDir, const QString &name, const QStrin
     updateEditable();
 }
 
-rosterbook::~rosterbook()
+void rosterbook::commitEdits()
 {
-    delete editMenu.data();
-    delete toolBar.data();
-}
-
-QDockWindowList rosterbook::dockWindows()
-{
-    QDockWindowList list;
-    if (toolBar)
-        list << toolBar.data();
-    return list;
-}
-
-QPopupMenuList rosterbook::popupMenus()
-{
-    QPopupMenuList list;
-    if (editMenu)
-        list << editMenu.data();
-    return list;
-}
-
-bool rosterbook::isDirty()
-{
-    // The host asks before it closes the page: a cell being typed counts
-    // (and is written) first.
+    // A cell being typed counts (and is written) first.
     panel->commitEditors();
-    return session.isDirty();
 }
 
 bool rosterbook::isEditable() const
 {
-    return doc->isInstancesLoaded() && session.ledger().isHeld(QString(kInstancesFile));
+    return doc->isInstancesLoaded() && session().ledger().isHeld(QString(kInstancesFile));
 }
 
 void rosterbook::updateEditable()
@@ -152,11 +123,11 @@ void rosterbook::activate(bool shown)
     // The type list is asked for until it reads, the instance list until
     // it arrives.
     if (!doc->isTypesLoaded())
-        session.askFile(QStringLiteral("downloadFile"), kTypesFile);
+        session().askFile(QStringLiteral("downloadFile"), kTypesFile);
     else
         doc->readTypesIfChanged();
     if (!doc->isInstancesHeld()) {
-        session.request({QStringLiteral("checkoutFile"), kInstancesFile, false});
+        session().request({QStringLiteral("checkoutFile"), kInstancesFile, false});
         return;
     }
     // Another page changed the file since the last load or save here: read
@@ -166,31 +137,16 @@ void rosterbook::activate(bool shown)
         zelk::prompt::critical(this, QStringLiteral("Error"), error);
 }
 
-void rosterbook::navigateTo(const QString &menuPath, const QString &context)
-{
-    qCDebug(lcRosterbook, "rosterbook: Being asked to navigate to %s with context %s",
-            qUtf8Printable(menuPath), qUtf8Printable(context));
-}
-
-void rosterbook::commandReply(config_plugin_reply *reply)
-{
-    if (!reply)
-        return;
-    replying = reply;
-    session.commandReply(*reply);
-    replying = nullptr;
-}
-
 void rosterbook::apply()
 {
     if (!isEditable())
         return;   // nothing held: nothing to write or upload
-    if (!session.apply()) {
+    if (!session().apply()) {
         zelk::prompt::critical(this, QStringLiteral("Error"), doc->saveError());
         return;
     }
     // Nothing was changed here and nothing waits: clean at once.
-    session.cleanIfDone();
+    session().cleanIfDone();
 }
 
 QString rosterbook::about()
@@ -208,22 +164,15 @@ void rosterbook::deviceContextMenu(int row, int column, const QPoint &pos)
 {
     Q_UNUSED(row);
     Q_UNUSED(column);
-    if (editMenu)
-        editMenu->popup(pos);
+    if (QMenu *menu = editMenu())
+        menu->popup(pos);
 }
 
 void rosterbook::resizeEvent(QResizeEvent *event)
 {
-    config_plugin_base::resizeEvent(event);
+    zelk::SessionPage::resizeEvent(event);
     if (panel)
         panel->setGeometry(rect());
-}
-
-void rosterbook::closeEvent(QCloseEvent *event)
-{
-    panel->commitEditors();
-    session.releaseLocks();
-    event->accept();
 }
 
 } // namespace rosterbook

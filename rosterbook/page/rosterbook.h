@@ -6,8 +6,7 @@
 // instance list on apply and gives back its lock at close.
 
 #include "rosterbook/page/rosterdocument.h"
-#include "sdk/config_plugin_base.h"
-#include "config_alarm_utilities/hostsession.h"
+#include "widgets/sessionpage.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,7 +21,7 @@ namespace rosterbook {
 
 class rosterbookDlg;
 
-class rosterbook : public config_plugin_base
+class rosterbook : public zelk::SessionPage
 {
     Q_OBJECT
     // Read-only views of the page's state for tests and the host's scripts.
@@ -33,16 +32,10 @@ class rosterbook : public config_plugin_base
 
 public:
     rosterbook(const QString &rootDir, const QString &name, const QString &reservedText);
-    ~rosterbook() override;
 
     Q_DISABLE_COPY_MOVE(rosterbook)
 
-    QDockWindowList dockWindows() override;
-    QPopupMenuList popupMenus() override;
-    bool isDirty() override;
     void activate(bool shown) override;
-    void navigateTo(const QString &menuPath, const QString &context) override;
-    void commandReply(config_plugin_reply *reply) override;
     void apply() override;
     QString about() override;
 
@@ -51,29 +44,21 @@ public:
     bool isInstancesHeld() const { return doc->isInstancesHeld(); }
     // The list loaded and its lock granted: the user may edit.
     bool isEditable() const;
-    int pendingUploadCount() const { return session.ledger().pendingUploadCount(); }
+    int pendingUploadCount() const { return session().ledger().pendingUploadCount(); }
     RosterDocument *document() const { return doc; }
-
-signals:
-    void command(QString op, QString arg);
 
 public slots:
     void deviceContextMenu(int row, int column, const QPoint &pos);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void commitEdits() override;
 
 private:
     void updateEditable();
 
-    zelk::HostSession session;
-    QPointer<QMenu> editMenu;
-    QPointer<QToolBar> toolBar;
     rosterbookDlg *panel = nullptr;
     RosterDocument *doc = nullptr;
-    // The reply the session is taking (its signals come while it does).
-    const config_plugin_reply *replying = nullptr;
     QAction *newAction = nullptr;
     QAction *deleteAction = nullptr;
     QAction *duplicateAction = nullptr;

@@ -9,7 +9,6 @@
 
 #include "config_alarm_utilities/names.h"
 #include "sdk/prompt/prompt.h"
-#include "widgets/documentnotices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,8 +23,7 @@ namespace typeforge {
 
 device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
                                    const QString &reserved)
-    : config_plugin_base(rootDir, name, reserved),
-      session(rootDir, zelk::TransferPolicy{0, 3, QStringLiteral("device_type_edit: ")})
+    : zelk::SessionPage(rootDir, name, reserved, zelk::TransferPolicy{0, 3, QStringLiteral("device_type_edit: ")})
 {
     form = new device_type_editDlg(this);
     form->show();
@@ -42,13 +40,12 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
     connect(typeList, &toolWindow::typeDeleted, this, &device_type_edit::deleteType);
     connect(typeList, &toolWindow::dirty, this, &device_type_edit::markDirty);
 
+    zelk::HostSession &session = this->session();
     doc = new TypeDocument(rootDir, session.ledger(), form, typeList, this);
-    session.setDocument(doc);
+    setDocument(doc);
     connect(&session, &zelk::HostSession::uploadSucceeded, doc, &TypeDocument::uploaded);
     connect(typeList, &toolWindow::typeCreated, doc, &TypeDocument::noteNewType);
     connect(doc, &TypeDocument::stateChanged, this, &device_type_edit::updateState);
-    zelk::showNoticesOf(doc, this);
-    connect(&session, &zelk::HostSession::command, this, &device_type_edit::command);
     connect(&session, &zelk::HostSession::fileArrived, this,
             [this](const QString &path) { fileArrived(path); });
     connect(&session, &zelk::HostSession::dirLoaded, doc, &TypeDocument::load);
@@ -67,18 +64,13 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
             zelk::prompt::information(this, QStringLiteral("Information"), reply.error);
     });
 
-    toolBar = new QToolBar;
-    toolBar->setObjectName(name + QLatin1String("Template Plugin Toolbar"));
-    editMenu = new QMenu;
-    editMenu->setObjectName(QStringLiteral("&Edit"));
-
     auto *newAction = new QAction(zelk::glyphIcon("filenew"), QStringLiteral("&New"), this);
     newAction->setObjectName(QStringLiteral("new"));
     newAction->setToolTip(QStringLiteral("New Application"));
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     actions.insert(QStringLiteral("new"), newAction);
-    editMenu->addAction(newAction);
-    toolBar->addAction(newAction);
+    editMenu()->addAction(newAction);
+    toolBar()->addAction(newAction);
     connect(newAction, &QAction::triggered, typeList, &toolWindow::newFile);
     // New works only while the list is loaded and held.
     newAction->setEnabled(typeList->isEditable());
@@ -87,34 +79,18 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
 
 device_type_edit::~device_type_edit()
 {
-    delete editMenu;
-    delete toolBar;
     delete toolsDock;
 }
 
-QDockWindowList device_type_edit::dockWindows()
+QDockWindowList device_type_edit::moreDockWindows()
 {
-    return {toolBar, toolsDock};
+    return {toolsDock};
 }
 
-QPopupMenuList device_type_edit::popupMenus()
+void device_type_edit::commitEdits()
 {
-    return {editMenu};
-}
-
-bool device_type_edit::isDirty()
-{
-    // The host asks before it closes the page: a state cell being typed
-    // counts (and is written back) first.
+    // A state cell being typed counts (and is written back) first.
     form->commitStateEdit();
-    return session.isDirty();
-}
-
-void device_type_edit::navigateTo(const QString &target, const QString &context)
-{
-    qCDebug(lcTypeforge, "device_type_edit: %s",
-            qUtf8Printable(QStringLiteral("Being asked to navigate to %1 with context %2")
-                               .arg(target, context)));
 }
 
 QString device_type_edit::about()
@@ -128,7 +104,7 @@ QString device_type_edit::about()
 
 void device_type_edit::resizeEvent(QResizeEvent *event)
 {
-    config_plugin_base::resizeEvent(event);
+    zelk::SessionPage::resizeEvent(event);
     form->setGeometry(rect());
 }
 
@@ -147,7 +123,7 @@ bool device_type_edit::listLocked() const
 QStringList device_type_edit::lockedTypeFiles() const
 {
     QStringList out;
-    for (const QString &f : session.ledger().heldFiles())
+    for (const QString &f : session().ledger().heldFiles())
         if (f != TypeDocument::kList)
             out << f;
     return out;
@@ -168,9 +144,9 @@ void device_type_edit::activate(bool shown)
     // What another page wrote while this one was left is read again (this
     // page writes nothing when it is left: unapplied changes stay here).
     if (!listLocked())
-        session.askFile(QStringLiteral("checkoutFile"), TypeDocument::kList);
+        session().askFile(QStringLiteral("checkoutFile"), TypeDocument::kList);
     doc->readChangedFiles();
-    session.askDir(QStringLiteral("syncDirDownload"), TypeDocument::kTemplates);
+    session().askDir(QStringLiteral("syncDirDownload"), TypeDocument::kTemplates);
 }
 
 void device_type_edit::selectType(const QString &type)
@@ -195,7 +171,7 @@ void device_type_edit::selectType(const QString &type)
     }
     doc->setCurrentType(type);
     const QString path = TypeDocument::typePath(type);
-    if (session.ledger().hasArrived(path)) {
+    if (session().ledger().hasArrived(path)) {
         const QFileInfo file(local(path));
         if (doc->isNewType(type) || file.exists() || file.isSymLink()) {
             doc->loadCurrentType();
@@ -205,18 +181,12 @@ void device_type_edit::selectType(const QString &type)
         // again when the list was read again): it is fetched again, never
         // shown as a new, empty description that apply would upload over
         // the repository's.
-        session.forgetFile(path);
+        session().forgetFile(path);
     }
     // Nothing of another type is shown or written while this one comes.
     form->showPending(type);
     updateState();
-    session.askFile(QStringLiteral("checkoutFile"), path);
-}
-
-void device_type_edit::commandReply(config_plugin_reply *reply)
-{
-    if (reply)
-        session.commandReply(*reply);
+    session().askFile(QStringLiteral("checkoutFile"), path);
 }
 
 void device_type_edit::fileArrived(const QString &path)
@@ -235,7 +205,7 @@ void device_type_edit::downloadFailed(const QString &path, const config_plugin_r
 
 void device_type_edit::markDirty()
 {
-    session.markDirty();
+    session().markDirty();
 }
 
 void device_type_edit::deleteType(const QString &type)
@@ -258,16 +228,15 @@ void device_type_edit::apply()
     // The description first, then the list, each only when changed here;
     // only what this page wrote goes up. Nothing to send: clean at once
     // when nothing failed.
-    session.apply();
-    session.cleanIfDone();
+    session().apply();
+    session().cleanIfDone();
 }
 
 void device_type_edit::closeEvent(QCloseEvent *event)
 {
     for (const QString &file : lockedTypeFiles())
         qCDebug(lcTypeforge, "device_type_edit: Unlocking - %s", qUtf8Printable(file));
-    session.releaseLocks({TypeDocument::kList});
-    config_plugin_base::closeEvent(event);
+    zelk::SessionPage::closeEvent(event);
 }
 
 } // namespace typeforge

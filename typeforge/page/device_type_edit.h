@@ -2,12 +2,12 @@
 // The device type editor's page: the panel of the shown type, the type
 // list window in the "Tools Window" dock, the tool bar and the "&Edit" menu
 // with the action "new". It wires them to its document (typedocument.h)
-// and its host session, which speaks the host protocol.
+// and its host session (widgets/sessionpage.h), which speaks the host
+// protocol.
 
-#include "config_alarm_utilities/hostsession.h"
-#include "sdk/config_plugin_base.h"
 #include "typeforge/page/typedocument.h"
 #include "typeforge/panel/toolwindow.h"
+#include "widgets/sessionpage.h"
 
 #include <QHash>
 #include <QPointer>
@@ -22,7 +22,7 @@ namespace typeforge {
 
 class device_type_editDlg;
 
-class device_type_edit : public config_plugin_base
+class device_type_edit : public zelk::SessionPage
 {
     Q_OBJECT
 
@@ -32,12 +32,7 @@ public:
 
     Q_DISABLE_COPY_MOVE(device_type_edit)
 
-    QDockWindowList dockWindows() override;
-    QPopupMenuList popupMenus() override;
-    bool isDirty() override;
     void activate(bool shown) override;
-    void navigateTo(const QString &target, const QString &context) override;
-    void commandReply(config_plugin_reply *reply) override;
     void apply() override;
     QString about() override;
 
@@ -55,12 +50,12 @@ public slots:
     void selectType(const QString &type);
     void markDirty();
 
-signals:
-    void command(QString word, QString argument);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void commitEdits() override;
+    QDockWindowList moreDockWindows() override;
+    QStringList unlockFirst() const override { return {TypeDocument::kList}; }
 
 private:
     QString local(const QString &path) const;
@@ -68,9 +63,6 @@ private:
     void fileArrived(const QString &path);
     void downloadFailed(const QString &path, const config_plugin_reply &reply);
 
-    zelk::HostSession session;
-    QPointer<QMenu> editMenu;
-    QPointer<QToolBar> toolBar;
     QPointer<QDockWidget> toolsDock;
     QPointer<toolWindow> typeList;
     QHash<QString, QAction *> actions;
