@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <system_error>
+#include <thread>
 #include <cstring>
 #include <typeinfo>
 
@@ -322,9 +324,54 @@ QString WorkstationList::toString() const
 
 // --- Document --------------------------------------------------------------
 
+// A read of a document's file on a thread: its bytes and what they gave.
+struct Document::ReadAhead
+{
+    std::thread thread;
+    QByteArray bytes;
+    std::shared_ptr<const Tables> tables;   // null when refused or not read
+};
+
 Document::Document(const QString &name) : m_name(name) {}
 
-Document::~Document() = default;
+Document::~Document()
+{
+    // Ended by whoever started it (the derived view's reader is gone by
+    // now); joined all the same rather than left running.
+    takeReadAhead();
+}
+
+void Document::readAhead()
+{
+    if (isLoaded() || m_readAhead)
+        return;
+    const QString file = path();
+    if (file.isEmpty())
+        return;
+    auto ahead = std::make_shared<ReadAhead>();
+    ReadAhead *into = ahead.get();
+    try {
+        ahead->thread = std::thread([this, file, into] {
+            // A version the store holds already is taken from there.
+            zelk::FileSignature signature;
+            if (!regularFileSignature(file, &signature) || tableStore().find(file, typeid(*this), signature))
+                return;
+            if (readWithSignature(file, &into->bytes, &signature))
+                into->tables = readContent(into->bytes);
+        });
+    } catch (const std::system_error &) {
+        return;   // no thread: load() reads the file itself
+    }
+    m_readAhead = std::move(ahead);
+}
+
+std::shared_ptr<Document::ReadAhead> Document::takeReadAhead()
+{
+    std::shared_ptr<ReadAhead> ahead = std::move(m_readAhead);
+    if (ahead && ahead->thread.joinable())
+        ahead->thread.join();
+    return ahead;
+}
 
 void Document::setRootDirectory(const QString &dir)
 {
@@ -423,6 +470,7 @@ bool Document::load()
     const QString file = path();
     if (file.isEmpty())
         return false;
+    const std::shared_ptr<ReadAhead> ahead = takeReadAhead();
     // A version read already (by this library's views) is taken as read.
     zelk::FileSignature signature;
     if (!regularFileSignature(file, &signature))
@@ -433,7 +481,8 @@ bool Document::load()
         QByteArray bytes;
         if (!readWithSignature(file, &bytes, &signature))
             return false;
-        tables = readContent(bytes);
+        // What the read ahead made of the same bytes is what they give.
+        tables = ahead && ahead->tables && ahead->bytes == bytes ? ahead->tables : readContent(bytes);
         if (!tables)
             return false;
         tableStore().keep(file, {&typeid(*this), signature, signature.settledBefore(takenAt), tables});

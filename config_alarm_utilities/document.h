@@ -76,6 +76,16 @@ public:
     // be tried again later. A file read already in this version (by any
     // view of it) is not read again: its tables are shared.
     bool load();
+    // Starts reading the file on a thread of its own, for a load() to come
+    // (the page shows itself and takes other replies meanwhile). load()
+    // then waits for it and takes what it read when the file still holds
+    // the same bytes, else reads the file as it does without. Nothing when
+    // loaded, or when a read ahead is running. The read uses this view's
+    // own reader: whoever starts it ends it (load() or endReadAhead())
+    // before the view is destroyed.
+    void readAhead();
+    // Waits for a read ahead and drops what it read.
+    void endReadAhead() { takeReadAhead(); }
     // The same from bytes the caller already holds (no file is read, nothing
     // is shared).
     bool loadContent(const QByteArray &bytes);
@@ -142,9 +152,14 @@ private:
     std::shared_ptr<const Tables> readContent(const QByteArray &bytes) const;
     std::shared_ptr<const Tables> readStream(QXmlStreamReader &xml) const;
 
+    struct ReadAhead;
+    // The read ahead, joined; null when none was started.
+    std::shared_ptr<ReadAhead> takeReadAhead();
+
     QString m_name;
     bool m_nameUsable = true;
     bool m_loaded = false;
+    std::shared_ptr<ReadAhead> m_readAhead;
 };
 
 // config/instances.xml: device instances by id.

@@ -38,6 +38,9 @@ void DocumentLoaders::request(Loaders &registry, ISendCommand *sender)
     m_devTypes->request(sender);
     m_instances->request(sender);
     m_launch->request(sender);
+    // The instance list is by far the largest file: its read starts now
+    // and runs while the page takes the replies before its own.
+    m_instances->readAhead();
     m_devDesc->request(sender);
     if (m_complex)
         m_complex->request(sender);

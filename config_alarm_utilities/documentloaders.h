@@ -32,6 +32,14 @@ public:
         : FileLoad(fileName), m_document(std::make_unique<Doc>())
     {
     }
+    ~DocumentFileLoad() override { m_document->endReadAhead(); }
+    // Starts reading the file on a thread, once it was asked for: the read
+    // runs while the page takes the host's other replies.
+    void readAhead()
+    {
+        if (!isLoaded())
+            m_document->readAhead();
+    }
     void fileArrived(const QString &path) override
     {
         setLocalPath(path);

@@ -364,20 +364,50 @@ int main(int argc, char **argv)
     // table's order, so a later page finds in the working copy what an
     // earlier one downloaded.
     QHash<QString, double> firstOpens;
-    for (const PageSteps &p : table) {
-        if ((!only.isEmpty() && !p.title.contains(only)) || !host.menuPaths().contains(p.menuPath))
-            continue;
-        StepContext c;
-        c.host = &host;
-        c.window = &window;
-        QElapsedTimer t;
-        t.start();
-        host.activate(p.menuPath);
-        c.settle();
-        firstOpens.insert(p.menuPath, t.nsecsElapsed() / 1e6);
+    QHash<QString, QString> firstOpenUsage;
+    {
+        StepWatch watch(int(table.size()));
+        int index = 0;
+        for (const PageSteps &p : table) {
+            const int at = index++;
+            if ((!only.isEmpty() && !p.title.contains(only)) || !host.menuPaths().contains(p.menuPath))
+                continue;
+            StepContext c;
+            c.host = &host;
+            c.window = &window;
+            const QString stepTitle = p.title + QStringLiteral("/first open");
+            const bool profiled = profile == stepTitle;
+            if (profiled)
+                ZELK_PROFILE_START();
+            watch.start(profiled);
+            QElapsedTimer t;
+            t.start();
+            host.activate(p.menuPath);
+            c.settle();
+            firstOpens.insert(p.menuPath, t.nsecsElapsed() / 1e6);
+            watch.stop(at, profiled, true, stepTitle);
+            if (profiled)
+                ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
+            firstOpenUsage.insert(p.menuPath, watch.summary(at));
+        }
     }
     std::printf("%-26s %-36s %9.0f %9.0f  MB peak resident so far, resident now\n", "(every page opened)",
                 "(memory)", peakResidentMb(), residentMb());
+    // ZELK_STEPS_FIRST_ONLY=1: the first opens alone (no steps), e.g. under a profiler.
+    if (qEnvironmentVariableIsSet("ZELK_STEPS_FIRST_ONLY")) {
+        for (const PageSteps &p : table) {
+            if (!firstOpens.contains(p.menuPath))
+                continue;
+            const double ms = firstOpens.value(p.menuPath);
+            std::printf("%-26s %-36s %9.1f %9s %6s  %s\n", qPrintable(p.title), "first open", ms, "-", "",
+                        ms > (scale == 1 ? 50 : 250) ? "over the goal" : "");
+            if (const QString more = firstOpenUsage.value(p.menuPath); !more.isEmpty())
+                std::printf("%-26s %-36s %s\n", "", "", qPrintable(more));
+        }
+        host.closeAll(zelk::host::Host::Close::Discard);
+        std::printf("peak resident memory of the run: %.0f MB (%dx tree)\n", peakResidentMb(), scale);
+        return 0;
+    }
 
     for (const PageSteps &p : table) {
         if (!only.isEmpty() && !p.title.contains(only))
@@ -442,9 +472,12 @@ int main(int argc, char **argv)
                 }
             }
         }
-        if (firstOpen >= 0)
+        if (firstOpen >= 0) {
             std::printf("%-26s %-36s %9.1f %9s %6s  %s\n", qPrintable(p.title), "first open", firstOpen, "-", "",
                         firstOpen > (scale == 1 ? 50 : 250) ? "over the goal" : "");
+            if (const QString more = firstOpenUsage.value(p.menuPath); !more.isEmpty())
+                std::printf("%-26s %-36s %s\n", "", "", qPrintable(more));
+        }
         for (std::size_t s = 0; s < p.steps.size(); ++s) {
             if (times[s].empty()) {
                 std::printf("%-26s %-36s %9s %9s %6d  not done: %s\n", qPrintable(p.title),

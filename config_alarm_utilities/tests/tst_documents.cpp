@@ -90,6 +90,7 @@ private slots:
     void loadsOnceAndRetriesFailures();
     void sharedPerVersion();
     void notSharedWhileUnsettled();
+    void readAhead();
     void deviceTypes();
 
     void launch_data();
@@ -399,6 +400,59 @@ void TestDocuments::notSharedWhileUnsettled()
     QVERIFY(second.load());
     QVERIFY(first.instance("a") && second.instance("a"));
     QVERIFY(second.instance("a") != first.instance("a"));
+}
+
+// A read started ahead (on a thread, as the file is asked for) gives
+// load() what it read when the file still holds those bytes, also a file
+// just written (unsettled, so the store would not share it); a file
+// changed after it, even to the same size and times, is read again; a view
+// dropped before its load ends the read first.
+void TestDocuments::readAhead()
+{
+    const QString file = m_root + "/config/instances.xml";
+    const QByteArray a = "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>";
+    const QByteArray b = "<instances><instance id=\"b\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>";
+    QVERIFY(writeFile(file, a));
+    {
+        // Unsettled (times ahead of the clock): the store shares nothing.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    Document_Instances ahead;
+    ahead.readAhead();
+    QVERIFY(ahead.load());
+    QCOMPARE(ahead.allInstances(), QStringList{"a"});
+    QCOMPARE(ahead.typeOfInstance("a"), QString(""));
+
+    // Changed after the read ahead, same size, the times set back.
+    Document_Instances changed;
+    changed.readAhead();
+    changed.endReadAhead();   // let it finish before the change
+    changed.readAhead();
+    const QDateTime was = QFileInfo(file).lastModified();
+    QTest::qWait(20);   // the read ahead is done with the file by now or reads b
+    QVERIFY(writeFile(file, b));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(was, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(changed.load());
+    QCOMPARE(changed.allInstances(), QStringList{"b"});
+
+    // A broken file read ahead fails the load as a plain read does.
+    QVERIFY(writeFile(file, "<instances><instance"));
+    Document_Instances broken;
+    broken.readAhead();
+    QVERIFY(!broken.load());
+
+    // Dropped while reading: nothing left running.
+    {
+        Document_Instances dropped;
+        dropped.readAhead();
+        dropped.endReadAhead();
+    }
 }
 
 void TestDocuments::deviceTypes()

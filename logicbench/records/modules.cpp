@@ -2,6 +2,7 @@
 #include "logicbench/logging.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/modules/chunks.h"
 
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
@@ -199,6 +200,10 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, Inp
     now.folder = folder;
     bool sameNames = lastOf != m_listings.end();   // every name as and where the last listing had it
     bool changed = false;   // a module's record made, read again or gone
+    // The records to read again, read together once the names are walked:
+    // each file on its own, several at once (a folder's first scan reads
+    // every module).
+    std::vector<Entry *> toLoad;
     for (const InputFolderListing::Name &item : listed->names) {
         const std::size_t at = now.names.size();
         Named named;
@@ -230,7 +235,7 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, Inp
                 changed = true;   // not a file (now): gone below
             } else if (entry->data->stamp.isNull() || entry->listedSize != item.size
                        || entry->listedNs != item.modifiedNs) {
-                entry->data->load();
+                toLoad.push_back(entry);
                 entry->listedSize = item.size;
                 entry->listedNs = item.modifiedNs;
                 changed = true;
@@ -238,6 +243,14 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, Inp
         }
         now.names.push_back(std::move(named));
     }
+    constexpr int kModulesPerChunk = 16;
+    const int chunks = zelk::chunkCount(qsizetype(toLoad.size()), kModulesPerChunk);
+    zelk::runChunks(chunks, [&toLoad, chunks](int chunk) {
+        const std::size_t from = toLoad.size() * std::size_t(chunk) / std::size_t(chunks);
+        const std::size_t to = toLoad.size() * std::size_t(chunk + 1) / std::size_t(chunks);
+        for (std::size_t i = from; i < to; ++i)
+            toLoad[i]->data->load();
+    });
     sameNames = sameNames && now.names.size() == last.names.size();
 
     // Records of files that are gone: those of this folder that the listing

@@ -17,11 +17,16 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <dirent.h>
@@ -678,24 +683,8 @@ public:
                    zelk::FileSync sync = zelk::FileSync::Each, bool *written = nullptr)
     {
         Event e;
-        e.page = page;
-        e.op = QStringLiteral("download");
-        e.value = path;
-        Fault f;
-        if (takeFault(Fault::FailDownload, path, &f)) {
-            log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
-            e.status = 1;
-            e.error = f.text;
+        if (!downloadChecked(page, path, readOnly, wasHeld, &e))
             return e;
-        }
-        if (!isRegularFile(repo(path))) {
-            e.status = 1;
-            e.error = isRealDir(repo(path)) ? QStringLiteral("not a file") : QStringLiteral("not in repository");
-            return e;
-        }
-        e.status = readOnly ? 2 : 0;
-        if (wasHeld && QFileInfo::exists(work(path)))
-            return e;   // local edits of a held file survive
         QString why;
         bool wrote = false;
         const bool updated = updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why, sync, &wrote);
@@ -706,6 +695,90 @@ public:
             e.error = QStringLiteral("cannot write working copy: ") + why;
         }
         return e;
+    }
+
+    // The checks of a download before its file is brought over: false when
+    // `*e` is its whole reply (a fault, no such file, or a held file kept).
+    bool downloadChecked(const QString &page, const QString &path, bool readOnly, bool wasHeld, Event *out)
+    {
+        Event &e = *out;
+        e.page = page;
+        e.op = QStringLiteral("download");
+        e.value = path;
+        Fault f;
+        if (takeFault(Fault::FailDownload, path, &f)) {
+            log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
+            e.status = 1;
+            e.error = f.text;
+            return false;
+        }
+        if (!isRegularFile(repo(path))) {
+            e.status = 1;
+            e.error = isRealDir(repo(path)) ? QStringLiteral("not a file") : QStringLiteral("not in repository");
+            return false;
+        }
+        e.status = readOnly ? 2 : 0;
+        if (wasHeld && QFileInfo::exists(work(path)))
+            return false;   // local edits of a held file survive
+        return true;
+    }
+
+    // The downloads of a folder's files (`names` directly in `dir`), in
+    // their order. The files are brought over by a few threads at once
+    // (each one's read, compare and write touch that file alone); the
+    // checks, faults and replies stay in order on this thread. The caller
+    // syncs what was written (`*written`).
+    QList<Event> downloadFolder(const QString &page, const QString &dir, const QStringList &names, bool readOnly,
+                                bool wasHeld, bool *written)
+    {
+        struct Transfer { QString from, to; bool readOnly = false; bool ok = true; bool wrote = false; QString why; };
+        QList<Event> events;
+        std::vector<Transfer> transfers;
+        std::vector<qsizetype> eventOf;
+        events.reserve(names.size());
+        for (const QString &name : names) {
+            const QString file = dir + QLatin1Char('/') + name;
+            const bool fileHeld = wasHeld || held(file);
+            Event e;
+            if (downloadChecked(page, file, readOnly, fileHeld, &e)) {
+                transfers.push_back({repo(file), work(file), readOnly && opt.readOnlyCopies, true, false, QString()});
+                eventOf.push_back(events.size());
+            }
+            events.append(std::move(e));
+        }
+        std::atomic<std::size_t> next{0};
+        const auto work = [&transfers, &next] {
+            for (std::size_t i = next.fetch_add(1); i < transfers.size(); i = next.fetch_add(1)) {
+                Transfer &t = transfers[i];
+                t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote);
+            }
+        };
+        // A few threads for a folder of many files; one file is brought
+        // over on this thread alone.
+        constexpr std::size_t kFilesPerThread = 32;
+        const int threads = int(std::min<std::size_t>({std::size_t(std::max(1, QThread::idealThreadCount()) - 1), 3,
+                                                      transfers.size() / kFilesPerThread}));
+        std::vector<std::thread> helpers;
+        for (int i = 0; i < threads; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error &) {
+                break;   // no thread: this one does the rest
+            }
+        }
+        work();
+        for (std::thread &t : helpers)
+            t.join();
+        for (std::size_t i = 0; i < transfers.size(); ++i) {
+            const Transfer &t = transfers[i];
+            *written = *written || t.wrote;
+            if (!t.ok) {
+                Event &e = events[eventOf[i]];
+                e.status = 1;
+                e.error = QStringLiteral("cannot write working copy: ") + t.why;
+            }
+        }
+        return events;
     }
 
     // Removes the working copy's files directly in the folder `dir` that
@@ -1468,11 +1541,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             // download, which finds other bytes.
             const QStringList names = filesIn(d->repo(path));
             bool written = false;
-            for (const QString &name : names) {
-                const QString file = path + QLatin1Char('/') + name;
-                out << d->download(pageKey, file, !refused.isEmpty(), wasHeld || d->held(file),
-                                   zelk::FileSync::Together, &written);
-            }
+            out << d->downloadFolder(pageKey, path, names, !refused.isEmpty(), wasHeld, &written);
             if (!wasHeld && isRealDir(d->repo(path)))
                 d->dropFilesNotIn(pageKey, path, names);
             const zelk::SaveResult synced = written ? zelk::syncFileSystem(d->work(path)) : zelk::SaveResult();

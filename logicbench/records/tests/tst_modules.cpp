@@ -79,6 +79,7 @@ private slots:
     void moduleReading();
     void slotLookups();
     void cacheScans();
+    void manyModulesScan();
     void listingMadeBeforehand();
     void cacheKeepsSystemsApart();
     void missingFolders();
@@ -229,6 +230,46 @@ void TestModules::cacheScans()
     QVERIFY(cache.scan(a, &block));
     QVERIFY(!cache.module(a, 2));
     QCOMPARE(block, QStringList({"", "", "Hall", "Hall renamed"}));
+}
+
+// A folder of many modules is read on several threads at once: every
+// record holds its own file's name and inputs, each read once, and a
+// second scan after some files changed reads those again only.
+void TestModules::manyModulesScan()
+{
+    QTemporaryDir root;
+    const QString a = root.filePath(QStringLiteral("A/inputs"));
+    constexpr int kModules = 400;
+    const auto fileOf = [&a](int n) { return a + QStringLiteral("/al_acq_%1.cfg").arg(n, 4, 10, QLatin1Char('0')); };
+    const auto inputsOf = [](int n, const QByteArray &tag) {
+        return "[Input_0001]\nName=" + tag + QByteArray::number(n) + "\n[Input_0002]\nName=b" + QByteArray::number(n) + "\n";
+    };
+    for (int n = 1; n <= kModules; ++n)
+        QVERIFY(writeFile(fileOf(n), module("M" + QByteArray::number(n), inputsOf(n, "a"))));
+
+    InputModuleCache cache;
+    QStringList block;
+    QVERIFY(cache.scan(a, &block));
+    QCOMPARE(cache.size(), kModules);
+    QCOMPARE(block.size(), kModules + 1);
+    for (int n = 1; n <= kModules; ++n) {
+        const cAcqFileData *d = cache.module(a, n);
+        QVERIFY(d);
+        QCOMPARE(d->displayName, QStringLiteral("M%1").arg(n));
+        QCOMPARE(d->slotNumber(QStringLiteral("a%1").arg(n)), 1);
+        QCOMPARE(d->slotName(2), QStringLiteral("b%1").arg(n));
+        QCOMPARE(d->reads, 1);
+    }
+
+    for (int n = 3; n <= kModules; n += 7)
+        QVERIFY(writeFile(fileOf(n), module("M" + QByteArray::number(n), inputsOf(n, "changed") + "\n")));
+    QVERIFY(cache.scan(a, &block));
+    for (int n = 1; n <= kModules; ++n) {
+        const cAcqFileData *d = cache.module(a, n);
+        const bool changed = n >= 3 && (n - 3) % 7 == 0;
+        QCOMPARE(d->reads, changed ? 2 : 1);
+        QCOMPARE(d->slotNumber(QStringLiteral("%1%2").arg(changed ? "changed" : "a").arg(n)), 1);
+    }
 }
 
 void TestModules::listingMadeBeforehand()

@@ -240,6 +240,50 @@ private slots:
         QCOMPARE(synced, QStringList{s.fx.workingCopy() + QStringLiteral("/config/launch.xml")});
     }
 
+    // A folder of many files is brought over by several threads at once:
+    // the replies still come in name order, a file's fault in its place, a
+    // file already there unchanged is not written again, and a held file
+    // keeps its local edits.
+    void manyFilesDownloadInOrder()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/B/inputs");
+        const auto file = [&D](int n) { return D + QStringLiteral("/al_acq_%1.cfg").arg(n, 4, 10, QLatin1Char('0')); };
+        const auto bytes = [](int n) { return QByteArray("[System]\nName=m") + QByteArray::number(n) + '\n'; };
+        constexpr int kFiles = 300;
+        for (int n = 1; n <= kFiles; ++n)
+            s.fx.writeRepository(file(n), bytes(n));
+        s.send(QStringLiteral("checkoutFile"), file(7));
+        s.fx.writeWorkingCopy(file(7), "held and edited");
+        const QDateTime unchanged = QFileInfo(s.fx.workingCopy() + QLatin1Char('/') + file(7)).lastModified();
+        s.send(QStringLiteral("downloadFile"), file(200));
+        const QString at200 = s.fx.workingCopy() + QLatin1Char('/') + file(200);
+        {
+            QFile aged(at200);
+            QVERIFY(aged.open(QIODevice::ReadWrite));
+            QVERIFY(aged.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        const QDateTime old200 = QFileInfo(at200).lastModified();
+        s.host->injectFault(Fault::failDownload(file(123), QStringLiteral("gone")));
+
+        QStringList expected;
+        for (int n = 1; n <= kFiles; ++n)
+            expected << (n == 123 ? reply(kProbe, "download", 1, file(n), QStringLiteral("gone"))
+                                  : reply(kProbe, "download", 0, file(n)));
+        expected << reply(kProbe, "download", 3, D);
+        QCOMPARE(s.send(QStringLiteral("syncDirDownload"), D), expected);
+        for (int n = 1; n <= kFiles; ++n) {
+            if (n == 7 || n == 123)
+                continue;
+            QCOMPARE(s.fx.readWorkingCopy(file(n)), bytes(n));
+        }
+        QCOMPARE(s.fx.readWorkingCopy(file(7)), QByteArray("held and edited"));
+        QCOMPARE(QFileInfo(s.fx.workingCopy() + QLatin1Char('/') + file(7)).lastModified(), unchanged);
+        QVERIFY(!QFileInfo::exists(s.fx.workingCopy() + QLatin1Char('/') + file(123)));
+        QCOMPARE(QFileInfo(at200).lastModified(), old200);
+    }
+
     // A folder whose files could not be synced is not reported done.
     void folderSyncFailureFailsTheDownload()
     {
