@@ -27,6 +27,7 @@
 #include "bench/bench_report.h"
 #include "bench/gen/devicemodel_gen.h"
 #include "bench/gen/tree_gen.h"
+#include "platform/host/heaplimits.h"
 #include "sdk/prompt/prompt.h"
 
 #include "sitepick/sitepick.h"
@@ -310,6 +311,8 @@ void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &te
 
 int main(int argc, char **argv)
 {
+    // The heap held as zelk-config holds it.
+    zelk::host::limitHeapArenas();
     widgetsWithoutDisplay();
     qInstallMessageHandler(quietPlatform);
     // The pages' settings (column widths, dock places) go to a folder of

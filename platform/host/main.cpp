@@ -2,6 +2,7 @@
 // menu tree and their pages; headless it runs a script of host actions (or
 // a tour of every page with screenshots) and prints the transcript.
 
+#include "heaplimits.h"
 #include "host.h"
 #include "repositoryclaim.h"
 #include "hostwindow.h"
@@ -38,6 +39,7 @@ static QString fileNameFor(const QString &menuPath)
 
 int main(int argc, char **argv)
 {
+    limitHeapArenas();
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0)

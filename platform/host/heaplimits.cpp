@@ -1,0 +1,20 @@
+#include "heaplimits.h"
+
+#include <cstdlib>   // the C library's name (__GLIBC__)
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace zelk {
+namespace host {
+
+void limitHeapArenas()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+} // namespace host
+} // namespace zelk
