@@ -1,10 +1,10 @@
 #include "document.h"
 #include "files/filesignature.h"
+#include "files/readcache.h"
 #include "files/readfile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QMutex>
 #include <QVarLengthArray>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -69,39 +69,29 @@ bool isValidUtf8(const QByteArray &bytes)
 // The tables read from each device-model file, by path, with the file's
 // signature when it was read: a view of a file in the same version takes
 // them instead of reading the file again, also after every view of it went
-// (a page closed and opened again). One version per file is kept, the
-// latest read; an older one lives on only while a view holds it.
+// (a page closed and opened again), and also when the view is another
+// plug-in's copy of this library (the store is one per process,
+// zelk::FileReadCache). One version per file is kept, the latest read; an
+// older one lives on only while a view holds it.
+//
+// The kind is the view class's type name, the same in every copy; the
+// copies are built from the same sources, and a plug-in's library is never
+// unloaded while the process runs, so another copy's tables are read and
+// finally freed through code of the copy that made them.
 class TableStore
 {
 public:
-    struct Entry
-    {
-        const std::type_info *kind = nullptr;
-        zelk::FileSignature signature;
-        // Whether any later change of the file shows in the signature (the
-        // file's times were a clock tick older than the read).
-        bool settled = false;
-        std::shared_ptr<const Document::Tables> tables;
-    };
-
     std::shared_ptr<const Document::Tables> find(const QString &path, const std::type_info &kind,
-                                                 const zelk::FileSignature &signature)
+                                                 const zelk::FileSignature &signature) const
     {
-        const QMutexLocker lock(&m_mutex);
-        const auto it = m_entries.constFind(path);
-        if (it == m_entries.cend() || *it->kind != kind || !it->settled || it->signature != signature)
-            return nullptr;
-        return it->tables;
+        return std::static_pointer_cast<const Document::Tables>(
+            zelk::FileReadCache::find(path, QByteArray(kind.name()), signature));
     }
-    void keep(const QString &path, Entry entry)
+    void keep(const QString &path, const std::type_info &kind, const zelk::FileSignature &signature,
+              bool settled, std::shared_ptr<const Document::Tables> tables)
     {
-        const QMutexLocker lock(&m_mutex);
-        m_entries.insert(path, std::move(entry));
+        zelk::FileReadCache::keep(path, {QByteArray(kind.name()), signature, settled, std::move(tables)});
     }
-
-private:
-    QMutex m_mutex;
-    QHash<QString, Entry> m_entries;
 };
 
 TableStore &tableStore()
@@ -485,7 +475,7 @@ bool Document::load()
         tables = ahead && ahead->tables && ahead->bytes == bytes ? ahead->tables : readContent(bytes);
         if (!tables)
             return false;
-        tableStore().keep(file, {&typeid(*this), signature, signature.settledBefore(takenAt), tables});
+        tableStore().keep(file, typeid(*this), signature, signature.settledBefore(takenAt), tables);
     }
     adopt(std::move(tables));
     m_loaded = true;

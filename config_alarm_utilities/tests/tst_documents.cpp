@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// The other copy of the documents (other_copy.cpp).
+extern "C" const void *zelk_other_copy_instance(const QString &root, const QString &id);
+
 namespace {
 
 QString fixtureDir()
@@ -90,6 +93,7 @@ private slots:
     void loadsOnceAndRetriesFailures();
     void sharedPerVersion();
     void notSharedWhileUnsettled();
+    void sharedAcrossLibraryCopies();
     void readAhead();
     void deviceTypes();
 
@@ -400,6 +404,30 @@ void TestDocuments::notSharedWhileUnsettled()
     QVERIFY(second.load());
     QVERIFY(first.instance("a") && second.instance("a"));
     QVERIFY(second.instance("a") != first.instance("a"));
+}
+
+// Each plug-in links its own copy of the documents: a version one copy
+// read is taken by a view of another copy (one read, one set of tables per
+// process), and a later version is read by whichever copy meets it first.
+void TestDocuments::sharedAcrossLibraryCopies()
+{
+    const QString file = m_root + "/config/instances.xml";
+    QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>"));
+    QTest::qWait(60);   // settled: a later change shows
+    const void *other = zelk_other_copy_instance(m_root, "a");
+    QVERIFY(other);
+    Document_Instances ours;
+    QVERIFY(ours.load());
+    QCOMPARE(static_cast<const void *>(ours.instance("a")), other);
+    QCOMPARE(ours.instance("a")->device, 1);
+
+    QVERIFY(writeFile(file, "<instances><instance id=\"a\" composite=\"no\" ref=\"device=2,offset=1\"/></instances>"));
+    QTest::qWait(60);
+    Document_Instances next;
+    QVERIFY(next.load());
+    QCOMPARE(next.instance("a")->device, 2);
+    QCOMPARE(zelk_other_copy_instance(m_root, "a"), static_cast<const void *>(next.instance("a")));
+    QCOMPARE(ours.instance("a")->device, 1);   // a view keeps what it read
 }
 
 // A read started ahead (on a thread, as the file is asked for) gives
