@@ -55,7 +55,7 @@ const QString kEndB = QStringLiteral(
 
 } // namespace
 
-class TestLogvaultHost : public QObject
+class TestLogvaultPage : public QObject
 {
     Q_OBJECT
 
@@ -945,5 +945,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogvaultHost)
-#include "tst_host.moc"
+QTEST_MAIN(TestLogvaultPage)
+#include "tst_page.moc"

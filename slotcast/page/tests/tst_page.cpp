@@ -46,7 +46,7 @@ QString endState(const Session &s)
 
 } // namespace
 
-class TestSlotcastHost : public QObject
+class TestSlotcastPage : public QObject
 {
     Q_OBJECT
 
@@ -773,5 +773,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSlotcastHost)
-#include "tst_host.moc"
+QTEST_MAIN(TestSlotcastPage)
+#include "tst_page.moc"
