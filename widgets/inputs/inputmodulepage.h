@@ -353,4 +353,18 @@ private:
     bool documentsToShow = false;
 };
 
+// A plug-in's setup completed from its input record and panel classes: the
+// record's documents (`Input::setDocuments`, `Input::documents`) and a panel
+// made with the page as its callbacks, documents and parent.
+template <class Input, class Panel>
+InputPageSetup withRecordAndPanel(InputPageSetup setup)
+{
+    setup.setInputDocuments = &Input::setDocuments;
+    setup.inputDocuments = &Input::documents;
+    setup.makePanel = [](InputModulePage *page) -> std::unique_ptr<InputPanel> {
+        return std::make_unique<PanelAdapter<Panel>>(new Panel(page, page, page));
+    };
+    return setup;
+}
+
 } // namespace zelk
