@@ -38,22 +38,10 @@ class logvault : public zelk::OutputModulePage
 {
     Q_OBJECT
     // Read-only views of the page's state for tests and the host's scripts.
-    Q_PROPERTY(QString currentSystem READ currentSystemName)
-    Q_PROPERTY(QString currentFile READ currentFilePath)
-    Q_PROPERTY(QString currentFileName READ currentFileName)
     Q_PROPERTY(QString currentProcess READ currentProcessName)
-    Q_PROPERTY(QStringList modules READ moduleList)
-    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
-    Q_PROPERTY(QStringList completedDirs READ completedDirList)
     Q_PROPERTY(QStringList receivedFiles READ receivedFileList)
-    Q_PROPERTY(bool navigationPending READ isNavigationPending)
-    Q_PROPERTY(QString pendingNavigation READ pendingNavigationContext)
-    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
-    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
-    Q_PROPERTY(QStringList processNames READ processNameList)
     Q_PROPERTY(QStringList records READ recordList)
     Q_PROPERTY(bool processesRead READ areProcessesRead)
-    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
     // The text of the About box.
@@ -92,25 +80,13 @@ public:
     void refreshProcessRows();
 
     // --- Property readers ---------------------------------------------------
-    QString currentSystemName() const { return currentSystem; }
-    QString currentFilePath() const;
-    QString currentFileName() const;
     QString currentProcessName() const;
-    QStringList moduleList() const { return modules.describe(); }
-    QStringList lockedDirList() const { return transfers().lockedDirs(); }
-    QStringList completedDirList() const { return transfers().loadedDirs(); }
     QStringList receivedFileList() const { return transfers().arrivedFiles(); }
-    bool isNavigationPending() const { return navigationPending; }
-    QString pendingNavigationContext() const { return pendingNavigation; }
-    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
-    bool isDbFlagSet() const { return dbFlag.isSet(); }
-    QStringList processNameList() const;
+    QStringList processNameList() const override;
     // "name|Device|UserGroup|Level|OK|Fail|Ack|Ignore|Latched|Unknown" per
     // record of the open file, in name order.
     QStringList recordList() const;
     bool areProcessesRead() const { return catalog.isRead(); }
-    // Files of the outputs folders that did not arrive.
-    QStringList missingFileList() const { return session().missing().files(); }
 
 public slots:
     void dummy();
@@ -183,7 +159,6 @@ private:
     int loadDepth = 0;               // selections in progress
     cProcess *currentProcess = nullptr;
     QString processesOf;             // the proc_def.cfg the rows came from
-    zelk::OutputDbFlag dbFlag;
     dialog *page = nullptr;
     // The open file as read: its connections, the process records and the
     // lines the page keeps without showing them.

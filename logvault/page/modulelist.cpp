@@ -28,16 +28,6 @@ const QString kEditorCaption = QStringLiteral("Database editor");
 
 } // namespace
 
-QString logvault::currentFilePath() const
-{
-    return currentFile ? currentFile->path() : QString();
-}
-
-QString logvault::currentFileName() const
-{
-    return currentFile ? currentFile->name() : QString();
-}
-
 // ---------------------------------------------------------------------------
 // Records and rows: each row carries its record's path
 // (ModuleListView::PathRole), so rows and records never meet by display name.
@@ -253,17 +243,10 @@ void logvault::menuNewFile()
 
 void logvault::menuDuplicateFile()
 {
-    if (!currentFile || !currentRead || !duplicateAction->isEnabled())
-        return;
-    // The copy's name passes the checks a rename passes: "Copy N off " and a
-    // long name may exceed what the module list reads.
-    const QString copyName = modules.copyName(currentFile->name(), QStringLiteral("Copy %1 off %2"));
-    const QString problem = displayNameProblem(copyName);
-    if (!problem.isEmpty()) {
-        zelk::prompt::critical(this, kEditorCaption, QStringLiteral("No copy was made. ") + problem);
-        return;
-    }
-    if (!saveCurrent())
+    // "Copy N off " and the name, as a rename would take it.
+    const QString copyName =
+        beginCopy(currentRead, kEditorCaption, QStringLiteral("Copy %1 off %2"), displayNameProblem);
+    if (copyName.isEmpty())
         return;
     // The copy holds what the page holds: the connections, the log driver
     // and the process sections, under its own name.

@@ -61,21 +61,6 @@ int elapsedMillis(const QElapsedTimer &timer)
 // ---------------------------------------------------------------------------
 // Records and rows
 
-QString slotcast::currentFilePath() const
-{
-    return currentFile ? currentFile->path() : QString();
-}
-
-QString slotcast::currentFileName() const
-{
-    return currentFile ? currentFile->name() : QString();
-}
-
-QStringList slotcast::moduleList() const
-{
-    return modules.describe();
-}
-
 QStringList slotcast::listLockList() const
 {
     QStringList list;
@@ -104,7 +89,13 @@ void slotcast::removeRecord(cOutputFile *file)
     }
     {
         const QSignalBlocker blocker(fileList);
-        delete itemOf(file);
+        QTreeWidgetItem *row = itemOf(file);
+        const bool wasSelected = row && row->isSelected();
+        delete row;
+        // No other file takes the place of the open one (a rescan lets the
+        // open file go before it lists the folder again).
+        if (wasSelected)
+            fileList->clearSelection();
     }
     modules.remove(file);
 }
@@ -314,17 +305,10 @@ void slotcast::newFile()
 
 void slotcast::menuDuplicateFile()
 {
-    if (!currentFile || !currentRead || !duplicateAction->isEnabled())
-        return;
-    // The copy's name passes the checks a rename passes: a long name may
-    // exceed what the module list reads.
-    const QString copyName = modules.copyName(currentFile->name());
-    const QString problem = displayNameProblem(copyName);
-    if (!problem.isEmpty()) {
-        zelk::prompt::critical(this, kEditorCaption, QStringLiteral("No copy was made. ") + problem);
-        return;
-    }
-    if (!saveCurrent())
+    // "Copy N of " and the name, as a rename would take it.
+    const QString copyName =
+        beginCopy(currentRead, kEditorCaption, QStringLiteral("Copy %1 of %2"), displayNameProblem);
+    if (copyName.isEmpty())
         return;
     ModuleFile content = currentContent;
     content.driver = page->infodriver();

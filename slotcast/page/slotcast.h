@@ -45,21 +45,10 @@ class slotcast : public zelk::OutputModulePage
 {
     Q_OBJECT
     // Read-only views of the page's state for tests and the host's scripts.
-    Q_PROPERTY(QString currentSystem READ currentSystemName)
-    Q_PROPERTY(QString currentFile READ currentFilePath)
-    Q_PROPERTY(QString currentFileName READ currentFileName)
-    Q_PROPERTY(QStringList modules READ moduleList)
-    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
-    Q_PROPERTY(QStringList completedDirs READ completedDirList)
     Q_PROPERTY(QStringList lockedFiles READ lockedFileList)
     Q_PROPERTY(QStringList listLocks READ listLockList)
-    Q_PROPERTY(bool navigationPending READ isNavigationPending)
-    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
-    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
-    Q_PROPERTY(QStringList processNames READ processNameList)
     Q_PROPERTY(QStringList templateNames READ templateNameList)
     Q_PROPERTY(QStringList dueExports READ dueExportList)
-    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
     // The text at the head of the About box.
@@ -116,25 +105,14 @@ public:
     void renameDevTypes(const QString &oldId, const QString &newId);
 
     // --- Property readers ---------------------------------------------------
-    QString currentSystemName() const { return currentSystem; }
-    QString currentFilePath() const;
-    QString currentFileName() const;
-    QStringList moduleList() const;
-    QStringList lockedDirList() const { return transfers().lockedDirs(); }
-    QStringList completedDirList() const { return transfers().loadedDirs(); }
     // The device description files held (arrived, or known absent once
     // "config/devicetypes" was synchronised, and lock granted).
     QStringList lockedFileList() const;
     QStringList listLockList() const;
-    bool isNavigationPending() const { return navigationPending; }
-    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
-    bool isDbFlagSet() const { return dbFlag.isSet(); }
-    QStringList processNameList() const { return processNames; }
+    QStringList processNameList() const override { return processNames; }
     QStringList templateNameList() const;
     // The module files whose export is due ("path" or "path (applied)").
     QStringList dueExportList() const;
-    // Files of the outputs folders that did not arrive.
-    QStringList missingFileList() const { return session().missing().files(); }
 
 public slots:
     void dummy();
@@ -246,7 +224,6 @@ private:
     QStringList processNames;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
-    zelk::OutputDbFlag dbFlag;
     dialog *page = nullptr;
     // The slot templates of the current file, by name, and the templates
     // kept as their module file lines.

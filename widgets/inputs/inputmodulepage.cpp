@@ -36,7 +36,7 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     : config_plugin_base(rootDir, name, reservedText),
       setup(pageSetup),
       documentLoaders(pageSetup.complexSpecs),
-      staging(name)
+      modules(name)
 {
     Q_ASSERT_X(setup.category && setup.makePanel && setup.setInputDocuments && setup.inputDocuments,
                "InputModulePage", "a page brings its category, panel and input documents");

@@ -92,6 +92,16 @@ QPopupMenuList OutputModulePage::popupMenus()
     return list;
 }
 
+QString OutputModulePage::currentFilePath() const
+{
+    return currentFile ? currentFile->path() : QString();
+}
+
+QString OutputModulePage::currentFileName() const
+{
+    return currentFile ? currentFile->name() : QString();
+}
+
 QString OutputModulePage::about()
 {
     return m_about;
@@ -455,6 +465,20 @@ cOutputFile *OutputModulePage::createModule(Box noNumber, const QString &caption
     // No file of it in the working copy yet.
     record->setStamp(FileStamp());
     return record;
+}
+
+QString OutputModulePage::beginCopy(bool readable, const QString &caption, const QString &pattern,
+                                   const std::function<QString(const QString &)> &nameProblem)
+{
+    if (!currentFile || !readable || !duplicateAction->isEnabled())
+        return QString();
+    const QString copyName = modules.copyName(currentFile->name(), pattern);
+    const QString problem = nameProblem(copyName);
+    if (!problem.isEmpty()) {
+        prompt::critical(this, caption, QStringLiteral("No copy was made. ") + problem);
+        return QString();
+    }
+    return saveCurrent() ? copyName : QString();
 }
 
 bool OutputModulePage::deleteOpenModule()

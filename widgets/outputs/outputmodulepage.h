@@ -45,6 +45,20 @@ class ModuleListView;
 class OutputModulePage : public config_plugin_base
 {
     Q_OBJECT
+    // Read-only views of the state both output pages hold, for tests and
+    // the host's scripts (each page adds its own).
+    Q_PROPERTY(QString currentSystem READ currentSystemName)
+    Q_PROPERTY(QString currentFile READ currentFilePath)
+    Q_PROPERTY(QString currentFileName READ currentFileName)
+    Q_PROPERTY(QStringList modules READ moduleList)
+    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
+    Q_PROPERTY(QStringList completedDirs READ completedDirList)
+    Q_PROPERTY(bool navigationPending READ isNavigationPending)
+    Q_PROPERTY(QString pendingNavigation READ pendingNavigationContext)
+    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
+    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
+    Q_PROPERTY(QStringList processNames READ processNameList)
+    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
     // Which of the page's two windows dockWindows() lists first.
@@ -74,6 +88,22 @@ public:
     // Enables the actions and the editor page by the locks held; the
     // session's lock replies call it.
     virtual void updateLockState() = 0;
+
+    // --- Property readers ---------------------------------------------------
+    QString currentSystemName() const { return currentSystem; }
+    QString currentFilePath() const;
+    QString currentFileName() const;
+    QStringList moduleList() const { return modules.describe(); }
+    QStringList lockedDirList() const { return transfers().lockedDirs(); }
+    QStringList completedDirList() const { return transfers().loadedDirs(); }
+    bool isNavigationPending() const { return navigationPending; }
+    QString pendingNavigationContext() const { return pendingNavigation; }
+    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
+    bool isDbFlagSet() const { return dbFlag.isSet(); }
+    // The processes of the current system's process file, in its order.
+    virtual QStringList processNameList() const = 0;
+    // Files of the outputs folders that did not arrive.
+    QStringList missingFileList() const { return session().missing().files(); }
 
 signals:
     void command(QString op, QString arg);
@@ -274,6 +304,14 @@ protected:
     cOutputFile *createModule(Box noNumber, const QString &caption, const WriteModule &write,
                               const std::function<void(const QString &path, const QString &error)> &writeFailed,
                               bool modified);
+    // Copy's first steps on the open module (when it was read and the
+    // action allows it): the copy's name, `pattern` as the module list
+    // makes it, passes the checks a rename passes, `nameProblem` (a long
+    // name may exceed what the module list reads; else the critical box
+    // `caption` "No copy was made. " and why), and the open module is
+    // saved. The copy's name; empty when no copy is made.
+    QString beginCopy(bool readable, const QString &caption, const QString &pattern,
+                      const std::function<QString(const QString &)> &nameProblem);
     // Delete's first steps on the open module, when the action allows it:
     // its working-copy file goes at Apply, the page is dirty. False when
     // nothing was deleted.
@@ -313,6 +351,9 @@ protected:
     QAction *renameAction = nullptr;
 
     ModuleStaging staging;
+    // The "db" ending of the module file read last, which New and Copy
+    // give their file.
+    OutputDbFlag dbFlag;
 
 private:
     friend class OutputDocument;

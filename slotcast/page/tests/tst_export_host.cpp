@@ -21,7 +21,6 @@
 using namespace slotcasttest;
 using zelk::testsupport::cmd;
 using zelk::testsupport::deliverReply;
-using zelk::testsupport::orderOf;
 using zelk::testsupport::iniSection;
 
 namespace {
@@ -91,9 +90,7 @@ private slots:
     void selectAndApply_data() { zelk::testsupport::addReplyOrders({5}); }
     void selectAndApply()
     {
-        QFETCH(int, order);
-        QFETCH(quint32, seed);
-        TSession s(orderOf(order), seed);
+        TSession s(TSession::rowOrder(), TSession::rowSeed());
         QVERIFY(s.start(QStringLiteral("T")));
         int m = s.mark();
         s.openOutput(QStringLiteral("OutA"));
@@ -331,9 +328,7 @@ private slots:
         // accepted: applied to the page, and after apply its description
         // file, type line, instance lines and module file lines are in the
         // repository.
-        QFETCH(int, order);
-        QFETCH(quint32, seed);
-        TSession s(orderOf(order), seed);
+        TSession s(TSession::rowOrder(), TSession::rowSeed());
         QVERIFY(s.start(QStringLiteral("T")));
         s.openOutput(QStringLiteral("OutA"));
         s.host->pump();
