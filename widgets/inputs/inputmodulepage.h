@@ -308,16 +308,11 @@ private:
     // --- Fields (in the order of the design) -------------------------------------
     const InputPageSetup setup;
     std::unique_ptr<Loaders> loaders;
-    // The device-model loaders as one bundle (registered in `loaders`); the
-    // pointers below name its loaders.
+    // The device-model loaders as one bundle (registered in `loaders`),
+    // and the current system's two.
     DocumentLoaders documentLoaders;
-    FileLoad_DevTypes *devTypesLoader = nullptr;
-    FileLoad_Instances *instancesLoader = nullptr;
-    FileLoad_Launch *launchLoader = nullptr;
     FileLoad_ProcDef *procDefLoader = nullptr;
-    DirLoad_DevDesc *devDescLoader = nullptr;
     DirLoad_Inputs *inputsLoader = nullptr;
-    DirLoad_Complex *complexLoader = nullptr;
     QString pendingNavigation;
     bool navigationPending = false;
     bool loadingModule = true;

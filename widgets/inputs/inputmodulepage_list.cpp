@@ -29,9 +29,22 @@ namespace zelk {
 
 namespace {
 
-// Rows carry the path of their record's file, so a row opens its own
-// module even when two modules share a display name.
-constexpr int kFileRole = Qt::UserRole;
+// Rows carry the path of their record's file (ModuleListView::PathRole), so
+// a row opens its own module even when two modules share a display name.
+QTreeWidgetItem *rowOfModule(const ModuleListView *list, const cAcqFile *module)
+{
+    return list && module ? list->moduleRowOf(module->fileName()) : nullptr;
+}
+
+// Makes row the one selected and current row, telling nobody.
+void selectQuietly(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    const QSignalBlocker blocker(list);
+    list->clearSelection();
+    list->setCurrentItem(row);
+    if (row)
+        row->setSelected(true);
+}
 
 } // namespace
 
@@ -51,22 +64,6 @@ QTreeWidgetItem *InputModulePage::rowOfName(const QString &name) const
     }
     return nullptr;
 }
-
-namespace {
-
-QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
-{
-    if (!list || !module)
-        return nullptr;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        if (row->data(0, kFileRole).toString() == module->fileName())
-            return row;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void InputModulePage::clearModules()
 {
@@ -135,13 +132,9 @@ void InputModulePage::addFile(cAcqFile *module, const QString &entry)
 {
     if (!moduleRecords.contains(module))
         moduleRecords.add(std::unique_ptr<cAcqFile>(module));
-    if (!fileList)
-        return;
-    auto *row = new QTreeWidgetItem(QStringList{module->name(), entry});
-    row->setData(0, kFileRole, module->fileName());
-    ModuleListView::setRenameEnabled(row, true);
-    const QSignalBlocker blocker(fileList);
-    fileList->addTopLevelItem(row);
+    Q_UNUSED(entry);   // the row shows the file name of the record's path
+    if (fileList)
+        fileList->addModuleRow(module->name(), module->fileName());
 }
 
 void InputModulePage::moduleFileArrived(const QString &path)
@@ -190,14 +183,10 @@ void InputModulePage::loadFileList()
     if (fileList) {
         for (int i = 0; i < scan.renamed.size(); ++i) {
             const QString path = scan.renamed.at(i)->fileName();
-            for (int r = 0; r < fileList->topLevelItemCount(); ++r) {
-                QTreeWidgetItem *row = fileList->topLevelItem(r);
-                if (row->data(0, kFileRole).toString() != scan.renamedFrom.at(i))
-                    continue;
+            if (QTreeWidgetItem *row = fileList->moduleRowOf(scan.renamedFrom.at(i))) {
                 const QSignalBlocker blocker(fileList);
-                row->setData(0, kFileRole, path);
+                row->setData(0, ModuleListView::PathRole, path);
                 row->setText(1, path.section(QLatin1Char('/'), -1));
-                break;
             }
         }
     }
@@ -437,12 +426,8 @@ void InputModulePage::menuDuplicateFile()
     markDirty();
     saveCurrentFile(copy);
 
-    if (QTreeWidgetItem *row = rowOfModule(fileList, copy)) {
-        const QSignalBlocker blocker(fileList);
-        fileList->clearSelection();
-        fileList->setCurrentItem(row);
-        row->setSelected(true);
-    }
+    if (QTreeWidgetItem *row = rowOfModule(fileList, copy))
+        selectQuietly(fileList, row);
     enableModuleActions(true);
     updateWriteAccess();
 }
@@ -470,7 +455,7 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
 {
     if (col != 0 || !currentModule || !item)
         return;
-    const QString path = item->data(0, kFileRole).toString();
+    const QString path = ModuleListView::modulePathOf(item);
     if (!path.isEmpty() && path != currentModule->fileName()) {
         // Only the open module is renamed; another row keeps its name.
         if (cAcqFile *other = moduleRecords.ofPath(path)) {
@@ -569,7 +554,7 @@ void InputModulePage::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(false);
         return;
     }
-    cAcqFile *module = moduleRecords.ofPath(lvi->data(0, kFileRole).toString());
+    cAcqFile *module = moduleRecords.ofPath(ModuleListView::modulePathOf(lvi));
     if (!module)
         module = moduleRecords.lastNamed(lvi->text(0));
     if (currentModule && module == currentModule) {
@@ -582,12 +567,8 @@ void InputModulePage::selectFile(QTreeWidgetItem *lvi)
     if (currentModule && !saveOpenModule()) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
-        if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule)) {
-            const QSignalBlocker blocker(fileList);
-            fileList->clearSelection();
-            fileList->setCurrentItem(row);
-            row->setSelected(true);
-        }
+        if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule))
+            selectQuietly(fileList, row);
         return;
     }
     module = wanted.isEmpty() ? nullptr : moduleRecords.ofPath(wanted);

@@ -110,18 +110,12 @@ void InputModulePage::fileCame(const QString &path)
         procDefLoader->fileArrived(path);
         return;
     }
-    zelk::FileLoad *const files[] = {devTypesLoader, instancesLoader, launchLoader};
-    for (zelk::FileLoad *load : files) {
-        if (load && load->fileName() == path) {
-            const bool before = load->isLoaded();
-            load->fileArrived(path);
-            // A list the open module's inputs are looked up in.
-            if (!before && load->isLoaded())
-                documentArrived();
-            return;
-        }
-    }
-    qCDebug(lc(), "File is %s", qUtf8Printable(path));
+    // A list the open module's inputs are looked up in.
+    const DocumentLoaders::Delivery took = documentLoaders.fileArrived(path);
+    if (took == DocumentLoaders::Delivery::NowLoaded)
+        documentArrived();
+    else if (took == DocumentLoaders::Delivery::NotOurs)
+        qCDebug(lc(), "File is %s", qUtf8Printable(path));
 }
 
 void InputModulePage::folderFileCame(const QString &dir, const QString &path)
@@ -139,17 +133,11 @@ void InputModulePage::folderDone(const QString &dir)
         inputsLoader->dirDone(dir);
         return;
     }
-    zelk::DirLoad *const documentDirs[] = {devDescLoader, complexLoader};
-    for (zelk::DirLoad *load : documentDirs) {
-        if (load && load->dirPath() == dir) {
-            const bool before = load->isLoaded();
-            load->dirDone(dir);
-            if (!before && load->isLoaded())
-                documentArrived();
-            return;
-        }
-    }
-    qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(dir));
+    const DocumentLoaders::Delivery took = documentLoaders.dirDone(dir);
+    if (took == DocumentLoaders::Delivery::NowLoaded)
+        documentArrived();
+    else if (took == DocumentLoaders::Delivery::NotOurs)
+        qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(dir));
 }
 
 void InputModulePage::downloadFailed(const QString &path, const config_plugin_reply &reply)
@@ -159,12 +147,8 @@ void InputModulePage::downloadFailed(const QString &path, const config_plugin_re
         moduleDownloadFailed(path);
     else if (procDefLoader && procDefLoader->fileName() == path)
         updateWriteAccess();   // not held; a lock granted for it went back
-    else if (devTypesLoader && devTypesLoader->fileName() == path)
-        devTypesLoader->fileFailed();
-    else if (instancesLoader && instancesLoader->fileName() == path)
-        instancesLoader->fileFailed();
-    else if (launchLoader && launchLoader->fileName() == path)
-        launchLoader->fileFailed();
+    else
+        documentLoaders.fileFailed(path);
     zelk::reportDownloadError(this, reply);
 }
 
