@@ -9,6 +9,7 @@
 // (logicbench/page/alm_process.h) shows them, drives this document through
 // its host session and tells the user what the document reports.
 
+#include "logicbench/editing/processlistmodel.h"
 #include "logicbench/records/procfile.h"
 #include "logicbench/records/process.h"
 
@@ -34,6 +35,10 @@ class ProcessDocument : public zelk::PageDocument
 public:
     explicit ProcessDocument(const QString &rootDir, QObject *parent = nullptr);
     ~ProcessDocument() override;
+
+    // The rows of the process list (the view shows them).
+    ProcessListModel &rows() { return m_rows; }
+    const ProcessListModel &rows() const { return m_rows; }
 
     // What the page holds: its host session's books. Not owned.
     void setBooks(const zelk::TransferLedger *books) { m_books = books; }
@@ -174,6 +179,7 @@ private:
     void queueUpload(const QString &path);
 
     QString m_rootDir;
+    ProcessListModel m_rows;
     const zelk::TransferLedger *m_books = nullptr;
     QString m_system;
     QString m_shownSystem;

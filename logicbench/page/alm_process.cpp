@@ -9,7 +9,7 @@
 #include "logicbench/panel/multiinput.h"
 #include "logicbench/panel/proc_dialog.h"
 #include "logicbench/records/process.h"
-#include "processlist.h"
+#include "logicbench/panel/processlistview.h"
 #include "logicbench/panel/singleinput.h"
 
 #include "widgets/cfg_listview.h"
@@ -286,7 +286,7 @@ void alm_process::buildDock()
     m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
     box->addWidget(m_filterEdit);
 
-    m_list = new ProcessListView(page, "procList");
+    m_list = new ProcessListView(&m_doc.rows(), page, "procList");
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Rule"),
@@ -716,7 +716,7 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
     // already, and only the rows of records read anew can show other texts
     // or validity (validity looks at a record's own inputs and at which
     // names exist).
-    if (readAgain && readAgain->sameNames && m_list->topLevelItemCount() == int(processes.size())
+    if (readAgain && readAgain->sameNames && m_doc.rows().rowTotal() == int(processes.size())
         && readAgain->readAnew.size() <= 16) {
         bool found = true;
         {
@@ -749,14 +749,14 @@ void alm_process::showProcessRows(const std::vector<const cProcess *> &processes
 
     // The rows shown keep their place when they are these processes in this
     // order (a file read again after another page's changes mostly is).
-    bool keep = m_list->topLevelItemCount() == names.size();
+    bool keep = m_doc.rows().rowTotal() == names.size();
     for (int i = 0; keep && i < names.size(); ++i)
-        keep = m_list->topLevelItem(i)->text(0) == names.at(order[std::size_t(i)]);
+        keep = m_doc.rows().row(i)->text(0) == names.at(order[std::size_t(i)]);
     if (keep) {
         {
             const QSignalBlocker quiet(m_list->model());
             for (int i = 0; i < names.size(); ++i) {
-                ProcessListViewItem *row = m_list->topLevelItem(i);
+                ProcessListViewItem *row = m_doc.rows().row(i);
                 const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
                 row->setText(2, process->ruleText);
                 row->setText(1, process->group);
@@ -800,17 +800,12 @@ void alm_process::markDirty()
 
 ProcessListViewItem *alm_process::addRow(cProcess *process)
 {
-    return new ProcessListViewItem(m_list, process);
+    return new ProcessListViewItem(&m_doc.rows(), process);
 }
 
 ProcessListViewItem *alm_process::rowOf(const QString &name) const
 {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        ProcessListViewItem *item = m_list->topLevelItem(i);
-        if (item->text(0) == name)
-            return item;
-    }
-    return nullptr;
+    return m_doc.rows().rowNamed(name);
 }
 
 QStringList alm_process::selectedNames() const
@@ -824,10 +819,10 @@ QStringList alm_process::selectedNames() const
 QHash<QString, ProcessListViewItem *> alm_process::rowIndex() const
 {
     QHash<QString, ProcessListViewItem *> rows;
-    const int count = m_list->topLevelItemCount();
+    const int count = m_doc.rows().rowTotal();
     rows.reserve(count);
     for (int i = count - 1; i >= 0; --i) {   // the first row of a name wins, as in rowOf
-        ProcessListViewItem *item = m_list->topLevelItem(i);
+        ProcessListViewItem *item = m_doc.rows().row(i);
         rows.insert(item->text(0), item);
     }
     return rows;
@@ -869,28 +864,7 @@ void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
 
 QList<ProcessListViewItem *> alm_process::selectedRows() const
 {
-    // The rows whose name cell is selected and that can be, found from the
-    // selection's ranges: asking each of thousands of rows cost more than
-    // showing the process.
-    std::vector<int> numbers;
-    const QModelIndex top;
-    for (const QItemSelectionRange &range : m_list->selectionModel()->selection()) {
-        if (range.parent() != top || range.left() > 0 || range.right() < 0)
-            continue;
-        for (int r = range.top(); r <= range.bottom(); ++r)
-            numbers.push_back(r);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    QList<ProcessListViewItem *> rows;
-    rows.reserve(qsizetype(numbers.size()));
-    constexpr Qt::ItemFlags selectable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    for (const int r : numbers) {
-        ProcessListViewItem *item = m_list->listModel()->shownRow(r);
-        if (item && (item->flags() & selectable) == selectable)
-            rows << item;
-    }
-    return rows;
+    return m_doc.rows().selectedRows();
 }
 
 int alm_process::countSelected(ProcessListViewItem **last) const
@@ -916,10 +890,10 @@ void alm_process::updateValidity()
         // A list sorted by the Valid column (3) would move rows while they
         // are walked: it is sorted once they all are.
         std::optional<SortingPause> pause;
-        if (m_list->isSortingEnabled() && m_list->header()->sortIndicatorSection() == 3)
-            pause.emplace(m_list);
-        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-            setRowValidity(m_list->topLevelItem(i));
+        if (m_doc.rows().sortColumn() == 3)
+            pause.emplace(&m_doc.rows());
+        for (int i = 0; i < m_doc.rows().rowTotal(); ++i)
+            setRowValidity(m_doc.rows().row(i));
     }
     m_list->viewport()->update();
 }
@@ -1055,7 +1029,7 @@ void alm_process::selectProcess(QString name)
         clearFilter();
     m_list->clearSelection();
     row->setSelected(true);
-    m_list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    m_doc.rows().setCurrent(row);
     // Selecting a row that was already the only selected one changes no
     // selection; show it all the same.
     if (m_current != processRegistry().find(name) || !m_panel->shownProcess())

@@ -12,7 +12,7 @@
 #include "logicbench/editing/listediting.h"
 #include "logicbench/panel/proc_dialog.h"
 #include "logicbench/records/process.h"
-#include "processlist.h"
+#include "logicbench/panel/processlistview.h"
 #include "logicbench/panel/singleinput.h"
 #include "logicbench/dialogs/template_dialog.h"
 
@@ -131,7 +131,7 @@ void alm_process::duplicateProcess()
     m_panel->storeProcess();
     ProcessListViewItem *last = nullptr;
     {
-        SortingPause pause(m_list);
+        SortingPause pause(&m_doc.rows());
         for (ProcessListViewItem *row : rows) {
             const QString name = row->text(0);
             if (!registry.contains(name))
@@ -174,7 +174,7 @@ void alm_process::deleteProcess()
         if (gone.empty())
             return;
         const QSignalBlocker block(m_list);
-        m_list->deleteRows(gone);
+        m_doc.rows().deleteRows(gone);
         gone.clear();
     };
     DeleteSteps steps;
@@ -200,9 +200,9 @@ void alm_process::deleteProcess()
     std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
     dropRows();
 
-    ProcessListViewItem *next = m_list->currentItem();
+    ProcessListViewItem *next = m_doc.rows().current();
     if (!next)
-        next = m_list->topLevelItem(0);
+        next = m_doc.rows().row(0);
     if (next) {
         selectProcess(next);
     } else {
@@ -231,7 +231,7 @@ void alm_process::startRename(ProcessListViewItem *row)
 
 void alm_process::startRenameProc()
 {
-    startRename(m_list->currentItem());
+    startRename(m_doc.rows().current());
 }
 
 void alm_process::renameProcess(ProcessListViewItem *row, int column, const QString &text)
@@ -339,7 +339,7 @@ void alm_process::renameGroup()
     logicbench::renameGroup(m_groups, processRegistry(), oldName, newName, &changed);
     m_panel->refillGroups();
     {
-        SortingPause pause(m_list);
+        SortingPause pause(&m_doc.rows());
         updateProcRows(changed);
     }
     if (const cProcess *shown = m_panel->shownProcess())
@@ -365,7 +365,7 @@ void alm_process::deleteGroup()
     logicbench::deleteGroup(m_groups, processRegistry(), name, &changed);
     m_panel->refillGroups();
     {
-        SortingPause pause(m_list);
+        SortingPause pause(&m_doc.rows());
         updateProcRows(changed);
     }
     if (shownHadIt)
@@ -384,14 +384,14 @@ void alm_process::setProcessGroup()
     if (group.isEmpty() || !isEditable())
         return;
     {
-        SortingPause pause(m_list);
+        SortingPause pause(&m_doc.rows());
         changeRecords(rowsNamed(names), [&group](cProcess &process, ProcessListViewItem *row) {
             process.group = group;
             row->setText(1, group);
         });
     }
     // The process shown last stays in view where the sort put it.
-    if (ProcessListViewItem *current = m_list->currentItem())
+    if (ProcessListViewItem *current = m_doc.rows().current())
         m_list->scrollToItem(current);
     markDirty();
 }
@@ -499,7 +499,7 @@ void alm_process::copyProcessUsingTemplate()
     if (zelk::prompt::exec(&dialog) != QDialog::Accepted)
         return;
     {
-        SortingPause pause(m_list);
+        SortingPause pause(&m_doc.rows());
         // The rows of the replaced processes are looked up through one name
         // index and leave together at the end (a row holds only its texts):
         // looked up by walking the list and removed one by one, each moving
@@ -517,7 +517,7 @@ void alm_process::copyProcessUsingTemplate()
         dialog.createCopies(names, registry, steps);
         if (!gone.empty()) {
             const QSignalBlocker block(m_list);
-            m_list->deleteRows(gone);
+            m_doc.rows().deleteRows(gone);
         }
     }
     m_panel->setProcessCount(registry.size());

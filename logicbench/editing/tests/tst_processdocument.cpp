@@ -221,4 +221,4 @@ void TestDocument::fileLeavesTheUploadList()
 }
 
 QTEST_GUILESS_MAIN(TestDocument)
-#include "tst_document.moc"
+#include "tst_processdocument.moc"
