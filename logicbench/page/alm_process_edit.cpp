@@ -245,8 +245,7 @@ void alm_process::renameProcess(ProcessListViewItem *row, int column, const QStr
     }
     // The process stands for the one the file read holds (the merge at
     // Apply needs it: a deletion applied elsewhere meanwhile wins).
-    const QString origin = m_doc.renamedFrom().take(oldName);
-    m_doc.renamedFrom().insert(text, origin.isEmpty() ? oldName : origin);
+    m_doc.noteRename(oldName, text);
     markDirty();
     if (!usersOf(registry, oldName).isEmpty()) {
         const auto answer = zelk::prompt::question(
@@ -284,7 +283,7 @@ void alm_process::newGroup()
         QString why;
         if (!zelk::isValidItemName(text, &why))
             zelk::prompt::warning(this, kProcessCaption, why);
-        else if (addGroup(m_groups, text))
+        else if (addGroup(m_doc.groups(), text))
             m_panel->refillGroups();
     }
     markDirty();
@@ -296,7 +295,7 @@ void alm_process::renameGroup()
         return;
     m_panel->storeProcess();
     const QString oldName = askGroup(this, QStringLiteral("Rename Group"),
-                                     QStringLiteral("Select Group to rename"), m_groups, m_current);
+                                     QStringLiteral("Select Group to rename"), m_doc.groups(), m_current);
     if (oldName.isEmpty())
         return;
     bool ok = false;
@@ -309,14 +308,14 @@ void alm_process::renameGroup()
         zelk::prompt::warning(this, kProcessCaption, why);
         return;
     }
-    if (m_groups.contains(newName)) {
+    if (m_doc.groups().contains(newName)) {
         zelk::prompt::warning(this, QStringLiteral("Rename Process"),
                               QStringLiteral("%1 already exists, so %2 will not be renamed")
                                   .arg(newName, oldName));
         return;
     }
     QStringList changed;
-    logicbench::renameGroup(m_groups, processRegistry(), oldName, newName, &changed);
+    logicbench::renameGroup(m_doc.groups(), processRegistry(), oldName, newName, &changed);
     m_panel->refillGroups();
     {
         SortingPause pause(&m_doc.rows());
@@ -336,13 +335,13 @@ void alm_process::deleteGroup()
     const QString name = askGroup(
         this, QStringLiteral("Delete Group"),
         QStringLiteral("Select Group to delete \nNote that all references will be removed"),
-        m_groups, m_current);
+        m_doc.groups(), m_current);
     if (name.isEmpty())
         return;
     const cProcess *shown = m_panel->shownProcess();
     const bool shownHadIt = shown && shown->group == name;
     QStringList changed;
-    logicbench::deleteGroup(m_groups, processRegistry(), name, &changed);
+    logicbench::deleteGroup(m_doc.groups(), processRegistry(), name, &changed);
     m_panel->refillGroups();
     {
         SortingPause pause(&m_doc.rows());
@@ -359,7 +358,7 @@ void alm_process::setProcessGroup()
     if (names.isEmpty() || !isEditable())
         return;
     const QString group = askGroup(this, QStringLiteral("Re-group Processes"),
-                                   QStringLiteral("Select Group to add processes to"), m_groups,
+                                   QStringLiteral("Select Group to add processes to"), m_doc.groups(),
                                    m_current);
     if (group.isEmpty() || !isEditable())
         return;
