@@ -8,6 +8,7 @@
 #include "logicbench/records/modules.h"
 #include "logicbench/panel/multiinput.h"
 #include "logicbench/panel/proc_dialog.h"
+#include "logicbench/editing/processrows.h"
 #include "logicbench/records/process.h"
 #include "logicbench/panel/processlistview.h"
 #include "logicbench/panel/singleinput.h"
@@ -656,7 +657,7 @@ void alm_process::loadProcesses(const QString &relPath)
     // The file is read again: the list and the panel let go of the records.
     const QString remembered = m_current ? m_current->name() : QString();
     m_current = nullptr;
-    m_panel->clearPanel(selectedRows().isEmpty(), true);
+    m_panel->clearPanel(m_doc.rows().selectedRows().isEmpty(), true);
     m_list->blockSignals(true);
     m_list->setSortingEnabled(false);
     // The rows stay until the file is read (a row holds only its texts):
@@ -671,7 +672,11 @@ void alm_process::loadProcesses(const QString &relPath)
     const ProcessDocument::Read read = m_doc.read(relPath, now);
     if (read.read)
         m_groups = read.groups;
-    showProcessRows(read.processes, read.readAgain ? &*read.readAgain : nullptr);
+    if (showProcesses(m_doc.rows(), read.processes, read.readAgain ? &*read.readAgain : nullptr,
+                      processRegistry())) {
+        m_list->viewport()->update();
+        m_list->scrollToTop();
+    }
     std::sort(m_groups.begin(), m_groups.end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
@@ -687,7 +692,7 @@ void alm_process::loadProcesses(const QString &relPath)
 
     if (!m_pendingProcess.isEmpty()) {
         selectProcess(m_pendingProcess);
-    } else if (!remembered.isEmpty() && rowOf(remembered)) {
+    } else if (!remembered.isEmpty() && m_doc.rows().rowNamed(remembered)) {
         // A process that is gone after the reload is not reported: nobody
         // asked for it.
         selectProcess(remembered);
@@ -698,89 +703,6 @@ void alm_process::loadProcesses(const QString &relPath)
     const qint64 ms = timer.elapsed();
     qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
     qCDebug(lcLogicbench).noquote() << QStringLiteral("Done processes");
-}
-
-void alm_process::showAllRows()
-{
-    // Every row shown and selectable, as a row made anew (a filter may have
-    // hidden it).
-    m_list->showRows([](const ProcessListViewItem *) { return true; });
-    m_list->viewport()->update();
-    m_list->scrollToTop();
-}
-
-void alm_process::showProcessRows(const std::vector<const cProcess *> &processes,
-                                  const RereadChanges *readAgain)
-{
-    // Read again with the same names: the rows are these processes'
-    // already, and only the rows of records read anew can show other texts
-    // or validity (validity looks at a record's own inputs and at which
-    // names exist).
-    if (readAgain && readAgain->sameNames && m_doc.rows().rowTotal() == int(processes.size())
-        && readAgain->readAnew.size() <= 16) {
-        bool found = true;
-        {
-            const ProcessRegistry &registry = processRegistry();
-            const QSignalBlocker quiet(m_list->model());
-            for (const cProcess *process : readAgain->readAnew) {
-                ProcessListViewItem *row = rowOf(process->name());
-                if (!row) {
-                    found = false;
-                    break;
-                }
-                row->setText(2, process->ruleText);
-                row->setText(1, process->group);
-                row->setValid(!process->hasInputProblem(true, true, registry));
-            }
-        }
-        if (found) {
-            showAllRows();
-            return;
-        }
-    }
-
-    // In the order the list's sort by name gives them.
-    QStringList names;
-    names.reserve(qsizetype(processes.size()));
-    for (const cProcess *process : processes)
-        names << process->name();
-    const std::vector<qsizetype> order = nameOrder(names);
-    const ProcessRegistry &registry = processRegistry();
-
-    // The rows shown keep their place when they are these processes in this
-    // order (a file read again after another page's changes mostly is).
-    bool keep = m_doc.rows().rowTotal() == names.size();
-    for (int i = 0; keep && i < names.size(); ++i)
-        keep = m_doc.rows().row(i)->text(0) == names.at(order[std::size_t(i)]);
-    if (keep) {
-        {
-            const QSignalBlocker quiet(m_list->model());
-            for (int i = 0; i < names.size(); ++i) {
-                ProcessListViewItem *row = m_doc.rows().row(i);
-                const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
-                row->setText(2, process->ruleText);
-                row->setText(1, process->group);
-                row->setValid(!process->hasInputProblem(true, true, registry));
-            }
-        }
-        showAllRows();
-        return;
-    }
-
-    m_list->clear();
-    // The rows are made apart from the list and put in at once, in the
-    // order the list's sort by name gives them. Each row's validity comes
-    // from its record (every record is read by now: an input may name a
-    // process read after it).
-    QList<ProcessListViewItem *> rows;
-    rows.reserve(names.size());
-    for (const qsizetype i : order) {
-        const cProcess *process = processes[std::size_t(i)];
-        auto *row = new ProcessListViewItem(nullptr, process);
-        row->setValid(!process->hasInputProblem(true, true, registry));
-        rows << row;
-    }
-    m_list->appendRows(rows);
 }
 
 // --- changes, saving, uploading --------------------------------------------------
@@ -797,47 +719,6 @@ void alm_process::markDirty()
 }
 
 // --- the list --------------------------------------------------------------------
-
-ProcessListViewItem *alm_process::addRow(cProcess *process)
-{
-    return new ProcessListViewItem(&m_doc.rows(), process);
-}
-
-ProcessListViewItem *alm_process::rowOf(const QString &name) const
-{
-    return m_doc.rows().rowNamed(name);
-}
-
-QStringList alm_process::selectedNames() const
-{
-    QStringList names;
-    for (const ProcessListViewItem *row : selectedRows())
-        names << row->text(0);
-    return names;
-}
-
-QHash<QString, ProcessListViewItem *> alm_process::rowIndex() const
-{
-    QHash<QString, ProcessListViewItem *> rows;
-    const int count = m_doc.rows().rowTotal();
-    rows.reserve(count);
-    for (int i = count - 1; i >= 0; --i) {   // the first row of a name wins, as in rowOf
-        ProcessListViewItem *item = m_doc.rows().row(i);
-        rows.insert(item->text(0), item);
-    }
-    return rows;
-}
-
-QList<ProcessListViewItem *> alm_process::rowsNamed(const QStringList &names) const
-{
-    const QHash<QString, ProcessListViewItem *> index = rowIndex();
-    QList<ProcessListViewItem *> rows;
-    rows.reserve(names.size());
-    for (const QString &name : names)
-        if (ProcessListViewItem *row = index.value(name))
-            rows << row;
-    return rows;
-}
 
 void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
                                 const std::function<void(cProcess &, ProcessListViewItem *)> &change)
@@ -862,39 +743,9 @@ void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
         selectProcess(last);
 }
 
-QList<ProcessListViewItem *> alm_process::selectedRows() const
-{
-    return m_doc.rows().selectedRows();
-}
-
-int alm_process::countSelected(ProcessListViewItem **last) const
-{
-    const QList<ProcessListViewItem *> rows = selectedRows();
-    if (last)
-        *last = rows.isEmpty() ? nullptr : rows.last();
-    return int(rows.size());
-}
-
-void alm_process::setRowValidity(ProcessListViewItem *row) const
-{
-    if (!row)
-        return;
-    const ProcessRegistry &registry = processRegistry();
-    const cProcess *process = registry.find(row->text(0));
-    row->setValid(!process || !process->hasInputProblem(true, true, registry));
-}
-
 void alm_process::updateValidity()
 {
-    {
-        // A list sorted by the Valid column (3) would move rows while they
-        // are walked: it is sorted once they all are.
-        std::optional<SortingPause> pause;
-        if (m_doc.rows().sortColumn() == 3)
-            pause.emplace(&m_doc.rows());
-        for (int i = 0; i < m_doc.rows().rowTotal(); ++i)
-            setRowValidity(m_doc.rows().row(i));
-    }
+    logicbench::updateValidity(m_doc.rows(), processRegistry());
     m_list->viewport()->update();
 }
 
@@ -902,30 +753,8 @@ void alm_process::updateProcList(cProcess *process)
 {
     if (!process)
         return;
-    if (ProcessListViewItem *row = rowOf(process->name()))
-        updateRow(row, *process);
-}
-
-void alm_process::updateProcRows(const QStringList &names)
-{
-    // One name index for all of them: looking each row up by walking the
-    // list made a group of 10,000 processes take seconds.
-    const QHash<QString, ProcessListViewItem *> rows = rowIndex();
-    for (const QString &name : names) {
-        const cProcess *process = processRegistry().find(name);
-        ProcessListViewItem *row = rows.value(name);
-        if (process && row)
-            updateRow(row, *process);
-    }
-}
-
-void alm_process::updateRow(ProcessListViewItem *row, const cProcess &process)
-{
-    row->setText(2, process.ruleText);
-    row->setText(1, process.group);
-    // A rule change can make the inputs usable or not (an AND without
-    // inputs); other rows do not depend on this one's rule.
-    row->setValid(!process.hasInputProblem(true, true, processRegistry()));
+    if (ProcessListViewItem *row = m_doc.rows().rowNamed(process->name()))
+        updateRow(row, *process, processRegistry());
 }
 
 void alm_process::listContextMenuAt(const QPoint &pos)
@@ -940,12 +769,11 @@ void alm_process::listContextMenuAt(const QPoint &pos)
 void alm_process::selectProcess()
 {
     qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess()");
-    ProcessListViewItem *last = nullptr;
-    const int count = countSelected(&last);
-    if (count == 1)
-        selectProcess(last);
+    const QList<ProcessListViewItem *> rows = m_doc.rows().selectedRows();
+    if (rows.size() == 1)
+        selectProcess(rows.last());
     else
-        m_panel->clearPanel(count == 0);
+        m_panel->clearPanel(rows.isEmpty());
 }
 
 void alm_process::selectProcess(ProcessListViewItem *row)
@@ -983,27 +811,8 @@ void alm_process::fillContributesTo(const QString &name)
 {
     cfg_ListView *list = m_panel->listOutputs;
     list->clear();
-    for (const auto &entry : processRegistry().records()) {
-        const cProcess *p = entry.second.get();
-        bool uses = false;
-        switch (p->rule) {
-        case cProcess::RuleAnd:
-        case cProcess::RuleOr:
-        case cProcess::RuleTruth:
-            uses = p->inputs.contains(name);
-            break;
-        case cProcess::RuleNot:
-        case cProcess::RuleHoldoff:
-            uses = !p->inputs.isEmpty() && p->inputs.first() == name;
-            break;
-        default:
-            break;
-        }
-        if (uses)
-            new QTreeWidgetItem(list, { p->name(), p->group });
-        if (p->mask == name)
-            new QTreeWidgetItem(list, { p->name(), p->group });
-    }
+    for (const cProcess *p : contributesTo(processRegistry(), name))
+        new QTreeWidgetItem(list, { p->name(), p->group });
     list->sortItems(0, Qt::AscendingOrder);
 }
 
@@ -1016,7 +825,7 @@ void alm_process::selectProcess(QString name)
         return;
     }
     m_pendingProcess.clear();
-    ProcessListViewItem *row = rowOf(name);
+    ProcessListViewItem *row = m_doc.rows().rowNamed(name);
     if (!row) {
         zelk::prompt::warning(this, QStringLiteral("Process Configuration"),
                               name + QStringLiteral(" does not exist.\n"));
@@ -1109,7 +918,7 @@ void alm_process::addSingleInputs()
 
 void alm_process::setLatchAck()
 {
-    const QStringList names = selectedNames();
+    const QStringList names = namesOf(m_doc.rows().selectedRows());
     if (names.isEmpty() || !isEditable())
         return;
     bool latch = false;
@@ -1128,7 +937,7 @@ void alm_process::setLatchAck()
     }
     if (!isEditable())
         return;
-    changeRecords(rowsNamed(names), [latch, ackOnce](cProcess &process, ProcessListViewItem *) {
+    changeRecords(rowsNamed(m_doc.rows(), names), [latch, ackOnce](cProcess &process, ProcessListViewItem *) {
         process.latch = latch;
         process.ackOnce = ackOnce;
     });
