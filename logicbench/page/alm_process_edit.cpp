@@ -145,40 +145,25 @@ void alm_process::deleteProcess()
         return;
     ProcessRegistry &registry = processRegistry();
 
-    // The rows by name, looked up once per process (a box's event loop may
-    // fill the list again: they are looked up again after each). The rows
-    // of deleted processes go together, before each box and at the end.
-    QHash<QString, ProcessListViewItem *> rowsByName = rowIndex(m_doc.rows());
-    std::vector<ProcessListViewItem *> gone;
-    const auto dropRows = [this, &gone] {
-        if (gone.empty())
-            return;
-        const QSignalBlocker block(m_list);
-        m_doc.rows().deleteRows(gone);
-        gone.clear();
-    };
-    DeleteSteps steps;
-    steps.ask = [this, &rowsByName, &dropRows](const QString &name) {
-        dropRows();
-        // The process asked about is shown.
-        if (ProcessListViewItem *row = rowsByName.value(name))
-            selectProcess(row);
-        config_mb4 box(4, nullptr);
-        box.setWindowTitle(QStringLiteral("delete Process"));
-        box.setText(QStringLiteral("Process ") + name
-                    + QStringLiteral(" is used by other processes, these will not be altered\n\n"
-                                     "Do you wish to continue?"));
-        const int answer = box.exec();
-        rowsByName = rowIndex(m_doc.rows());
-        return answer;
-    };
-    steps.removed = [this, &rowsByName, &gone](cProcess *record) {
-        letGo(record, m_panel, m_current, m_list, nullptr);
-        if (ProcessListViewItem *row = rowsByName.take(record->name()))
-            gone.push_back(row);
-    };
-    std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
-    dropRows();
+    // The rows of deleted processes leave together, before each box and at
+    // the end, without a selection change showing a process meanwhile.
+    std::vector<std::unique_ptr<cProcess>> taken = deleteWithRows(
+        m_doc.rows(), registry, names,
+        [this](const QString &name, ProcessListViewItem *row) {
+            if (row)
+                selectProcess(row);   // the process asked about is shown
+            config_mb4 box(4, nullptr);
+            box.setWindowTitle(QStringLiteral("delete Process"));
+            box.setText(QStringLiteral("Process ") + name
+                        + QStringLiteral(" is used by other processes, these will not be altered\n\n"
+                                         "Do you wish to continue?"));
+            return box.exec();
+        },
+        [this](cProcess *record) { letGo(record, m_panel, m_current, m_list, nullptr); },
+        [this](const std::vector<ProcessListViewItem *> &gone) {
+            const QSignalBlocker block(m_list);
+            m_doc.rows().deleteRows(gone);
+        });
 
     ProcessListViewItem *next = m_doc.rows().current();
     if (!next)
