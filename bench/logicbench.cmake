@@ -5,4 +5,4 @@ target_link_libraries(bench_procfile PRIVATE zelk_build_options logicbench_recor
 
 # Deleting scattered rows of the process list against deleting every row.
 add_executable(bench_proclist ${CMAKE_CURRENT_LIST_DIR}/logicbench/bench_proclist.cpp)
-target_link_libraries(bench_proclist PRIVATE zelk_build_options logicbench_page Qt6::Widgets)
+target_link_libraries(bench_proclist PRIVATE zelk_build_options logicbench_panel Qt6::Widgets)

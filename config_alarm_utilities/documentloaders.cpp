@@ -55,6 +55,63 @@ void DocumentLoaders::forget()
     m_complex = nullptr;
 }
 
+namespace {
+
+// Hands path to the one of `loads` whose path (`pathOf`) it is; the loaded
+// flag before and after says what the delivery did.
+template<class Load, class PathOf, class Deliver>
+DocumentLoaders::Delivery deliverTo(std::initializer_list<Load *> loads, const QString &path, PathOf pathOf,
+                                    Deliver deliver)
+{
+    for (Load *load : loads) {
+        if (load && (load->*pathOf)() == path) {
+            const bool before = load->isLoaded();
+            (load->*deliver)(path);
+            return !before && load->isLoaded() ? DocumentLoaders::Delivery::NowLoaded
+                                               : DocumentLoaders::Delivery::Taken;
+        }
+    }
+    return DocumentLoaders::Delivery::NotOurs;
+}
+
+} // namespace
+
+DocumentLoaders::Delivery DocumentLoaders::fileArrived(const QString &path)
+{
+    return deliverTo<FileLoad>({m_devTypes, m_instances, m_launch}, path, &FileLoad::fileName,
+                               &FileLoad::fileArrived);
+}
+
+DocumentLoaders::Delivery DocumentLoaders::dirDone(const QString &dir)
+{
+    return deliverTo<DirLoad>({m_devDesc, m_complex}, dir, &DirLoad::dirPath, &DirLoad::dirDone);
+}
+
+bool DocumentLoaders::fileFailed(const QString &path)
+{
+    if (m_devTypes && m_devTypes->fileName() == path)
+        m_devTypes->fileFailed();
+    else if (m_instances && m_instances->fileName() == path)
+        m_instances->fileFailed();
+    else if (m_launch && m_launch->fileName() == path)
+        m_launch->fileFailed();
+    else
+        return false;
+    return true;
+}
+
+QStringList DocumentLoaders::fileNames() const
+{
+    QStringList names;
+    for (const FileLoad *load : {static_cast<const FileLoad *>(m_devTypes),
+                                 static_cast<const FileLoad *>(m_instances),
+                                 static_cast<const FileLoad *>(m_launch)}) {
+        if (load)
+            names << load->fileName();
+    }
+    return names;
+}
+
 DocumentSet_DeviceDescription *DocumentLoaders::deviceDescriptions()
 {
     return m_devDesc ? m_devDesc->documents() : nullptr;

@@ -9,6 +9,8 @@
 #include "config_alarm_utilities/loaders.h"
 #include "sdk/interfaces.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <utility>
 
@@ -155,6 +157,19 @@ public:
     FileLoad_Launch *launchLoader() const { return m_launch; }
     DirLoad_DevDesc *devDescLoader() const { return m_devDesc; }
     DirLoad_Complex *complexLoader() const { return m_complex; }
+
+    // --- What the host delivers ---------------------------------------------
+    // Whether a delivery was one of the bundle's, and whether a document
+    // became readable by it (a page shows again what it looked up without).
+    enum class Delivery { NotOurs, Taken, NowLoaded };
+    // One of the three files arrived (path as the reply spells it).
+    Delivery fileArrived(const QString &path);
+    // The transfer of one of the two folders is done.
+    Delivery dirDone(const QString &dir);
+    // One of the three files did not arrive; false when path is none of them.
+    bool fileFailed(const QString &path);
+    // The paths of the three files (of the loaders made so far).
+    QStringList fileNames() const;
 
     DocumentSet_DeviceDescription *deviceDescriptions() override;
     Document_Instances *instances() override;

@@ -11,7 +11,7 @@
 // against their name order (times that grow with the rows, not with their
 // square).
 //   bench_proclist [rows=10000] [rounds=7]
-#include "logicbench/page/processlist.h"
+#include "logicbench/panel/processlistview.h"
 #include "logicbench/panel/multiinput.h"
 #include "widgets/cfg_listview.h"
 #include "logicbench/records/process.h"
@@ -90,7 +90,7 @@ double groupRenameTime(int rows, bool paused)
     {
         std::optional<SortingPause> pause;
         if (paused)
-            pause.emplace(&view);
+            pause.emplace(view.listModel());
         for (ProcessListViewItem *row : made) {
             row->setText(2, QStringLiteral("OR"));
             row->setText(1, QStringLiteral("Plant"));

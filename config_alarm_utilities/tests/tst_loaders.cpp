@@ -200,6 +200,61 @@ private slots:
         Document::setRootDirectory(QString());
     }
 
+    // What the host delivers goes to the bundle's loader of that path: its
+    // first arrival makes a document readable (a page shows its inputs
+    // again then), a later one is only taken, another path is not the
+    // bundle's.
+    void deliveriesRouted_data()
+    {
+        QTest::addColumn<QString>("kind");   // "file", "dir" or "failed"
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("first");      // Delivery (failed: 1 when taken)
+        QTest::addColumn<int>("again");
+        using D = DocumentLoaders::Delivery;
+        QTest::newRow("instance list") << "file" << "config/instances.xml" << int(D::NowLoaded) << int(D::Taken);
+        QTest::newRow("launch list") << "file" << "config/launch.xml" << int(D::NowLoaded) << int(D::Taken);
+        QTest::newRow("device types") << "file" << "config/devicetypes.xml" << int(D::NowLoaded) << int(D::Taken);
+        QTest::newRow("another file") << "file" << "config/alarms/A/proc_def.cfg" << int(D::NotOurs) << int(D::NotOurs);
+        QTest::newRow("descriptions") << "dir" << "config/devicetypes" << int(D::NowLoaded) << int(D::Taken);
+        QTest::newRow("complex specifications") << "dir" << "config/complex_instances" << int(D::NowLoaded) << int(D::Taken);
+        QTest::newRow("another folder") << "dir" << "config/alarms/A/inputs" << int(D::NotOurs) << int(D::NotOurs);
+        QTest::newRow("a list failed") << "failed" << "config/launch.xml" << 1 << 1;
+        QTest::newRow("another file failed") << "failed" << "config/alarms/A/proc_def.cfg" << 0 << 0;
+    }
+    void deliveriesRouted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        QFETCH(int, first);
+        QFETCH(int, again);
+        const QString site = QFINDTESTDATA("fixtures/site");
+        QVERIFY(!site.isEmpty());
+        Document::setRootDirectory(site);
+        DocumentLoaders bundle(DocumentLoaders::ComplexSpecs::With);
+        QVERIFY(bundle.fileNames().isEmpty());
+        QCOMPARE(int(bundle.fileArrived(QStringLiteral("config/instances.xml"))),
+                 int(DocumentLoaders::Delivery::NotOurs));   // no loader made yet
+        Loaders registry;
+        Sent sent;
+        bundle.request(registry, &sent);
+        QCOMPARE(bundle.fileNames(), QStringList({"config/devicetypes.xml", "config/instances.xml",
+                                                  "config/launch.xml"}));
+        for (int expected : {first, again}) {
+            if (kind == QLatin1String("file"))
+                QCOMPARE(int(bundle.fileArrived(path)), expected);
+            else if (kind == QLatin1String("dir"))
+                QCOMPARE(int(bundle.dirDone(path)), expected);
+            else
+                QCOMPARE(int(bundle.fileFailed(path)), expected);
+        }
+        if (path == QLatin1String("config/instances.xml"))
+            QVERIFY(bundle.instances());
+        if (kind == QLatin1String("failed") && first)
+            QVERIFY(!bundle.launch());
+        bundle.forget();
+        Document::setRootDirectory(QString());
+    }
+
     // A list that did not arrive, or arrived and cannot be read, is no
     // list: the bundle hands over none (an empty document would make an
     // input lose what its file holds), says so once per loader, and hands

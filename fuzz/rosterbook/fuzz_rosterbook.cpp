@@ -1,9 +1,9 @@
 // The instances editor on arbitrary bytes. The first byte modulo 8 picks
 // the mode, the rest is the input:
 //   0: an instance list: its rows read beside the parse are those of a
-//      walk over the document; loaded into the panel's tables, saved,
+//      walk over the document; loaded into the editor's tables, saved,
 //      loaded again: the same rows in every table (devices, views, the
-//      groups of the first view) and the same elements. A list the panel
+//      groups of the first view) and the same elements. A list the editor
 //      refuses is never written.
 //   1: a device type list: loaded; a refused list leaves the ids as they
 //      were, an accepted one gives exactly its `type` ids.
@@ -13,27 +13,22 @@
 //      rows, as group rows of the view shown, as a views fragment:
 //      afterwards every row names an element of its kind and every element
 //      has its row, and the list saves and loads again.
-//   6: clipboard text: the paste button is enabled exactly when the text is
-//      an XML document whose root is `instances`, or is not XML and its
-//      first non-empty line holds a tab.
-// No input may crash, assert or leak.
-#include "rosterbook/panel/instancescustomtable.h"
-#include "rosterbook/panel/rosterbookdlg.h"
+//   6: clipboard text: the paste rule (the paste button's) holds exactly
+//      when the text is an XML document whose root is `instances`, or is
+//      not XML and its first non-empty line holds a tab.
+// The editor is driven without a widget (rosterbook/editing/): the target
+// links no Qt Widgets. No input may crash, assert or leak.
+#include "rosterbook/editing/instancetables.h"
 #include "rosterbook/records/refparts.h"
 
 #include "config_alarm_utilities/clipboardtext.h"
 #include "config_alarm_utilities/xmlwriter.h"
-#include "sdk/prompt/prompt.h"
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_check.h"
 
-#include <QClipboard>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -48,13 +43,15 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QStringList rows(const rosterbook::instancesCustomTable *table)
+using rosterbook::InstanceTables;
+
+QStringList rows(const rosterbook::InstanceTableModel *table)
 {
     QStringList out;
     for (int r = 0; r < table->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c)
-            cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+            cells << table->text(r, c);
         out << cells.join(QChar(0x1f));
     }
     return out;
@@ -124,27 +121,27 @@ void instanceList(const QByteArray &bytes)
     const QString path = tmp->filePath(QStringLiteral("instances.xml"));
     if (!writeFile(path, bytes))
         return;
-    rosterbook::rosterbookDlg panel(tmp->path());
-    if (!panel.loadFile(path)) {
-        check(panel.tableDevices->rowCount() == 0 && panel.tableViewTop->rowCount() == 0,
+    InstanceTables tables;
+    if (!tables.loadInstances(path)) {
+        check(tables.devices()->rowCount() == 0 && tables.views()->rowCount() == 0,
               "a failed load leaves the tables empty");
-        check(!panel.saveFile(path), "a failed load refuses to save");
+        check(!tables.save(path), "a failed load refuses to save");
         QFile f(path);
         check(f.open(QIODevice::ReadOnly) && f.readAll() == bytes, "a refused list is not written");
         return;
     }
-    const QStringList devices = rows(panel.tableDevices);
-    const QStringList views = rows(panel.tableViewTop);
-    const QStringList groups = rows(panel.tableViewBottom);
-    const zelk::XmlDocument before = panel.document->document();
+    const QStringList devices = rows(tables.devices());
+    const QStringList views = rows(tables.views());
+    const QStringList groups = rows(tables.groups());
+    const zelk::XmlDocument before = tables.document->document();
     QString error;
-    if (!panel.saveFile(path, &error))
+    if (!tables.save(path, &error))
         return;   // the writer refused (a name XML cannot carry): nothing written
-    rosterbook::rosterbookDlg again(tmp->path());
-    check(again.loadFile(path), "a written list loads again");
-    check(rows(again.tableDevices) == devices, "same device rows");
-    check(rows(again.tableViewTop) == views, "same view rows");
-    check(rows(again.tableViewBottom) == groups, "same group rows");
+    InstanceTables again;
+    check(again.loadInstances(path), "a written list loads again");
+    check(rows(again.devices()) == devices, "same device rows");
+    check(rows(again.views()) == views, "same view rows");
+    check(rows(again.groups()) == groups, "same group rows");
     check(zelk::sameXmlTree(before.root(), again.document->root(), true), "same elements");
 }
 
@@ -193,29 +190,28 @@ const QByteArray kLoaded =
 
 // Every row of a table names an element of its kind, and every element of
 // that kind has one row.
-void rowsMatchElements(const rosterbook::rosterbookDlg &panel)
+void rowsMatchElements(const InstanceTables &tables)
 {
     QStringList deviceIds, viewIds;
-    for (QDomElement e = panel.document->root().firstChildElement(QStringLiteral("instance"));
+    for (QDomElement e = tables.document->root().firstChildElement(QStringLiteral("instance"));
          !e.isNull(); e = e.nextSiblingElement(QStringLiteral("instance")))
         (rosterbook::isView(e) ? viewIds : deviceIds) << e.attribute(QStringLiteral("id"));
-    const auto idsOf = [](const rosterbook::instancesCustomTable *t) {
+    const auto idsOf = [](const rosterbook::InstanceTableModel *t) {
         QStringList ids;
         for (int r = 0; r < t->rowCount(); ++r)
-            ids << (t->item(r, 0) ? t->item(r, 0)->data(rosterbook::rosterbookDlg::kElementIdRole).toString()
-                                  : QStringLiteral("\x01no item"));
+            ids << t->data(t->index(r, 0), InstanceTables::kElementIdRole).toString();
         return ids;
     };
-    QStringList devices = idsOf(panel.tableDevices), views = idsOf(panel.tableViewTop);
+    QStringList devices = idsOf(tables.devices()), views = idsOf(tables.views());
     devices.sort();
     views.sort();
     deviceIds.sort();
     viewIds.sort();
     check(devices == deviceIds, "one device row per device element");
     check(views == viewIds, "one view row per view element");
-    QStringList groups = idsOf(panel.tableViewBottom);
+    QStringList groups = idsOf(tables.groups());
     QStringList groupIds;
-    for (const rosterbook::GroupEntry &g : panel.document->groupsOf(panel.currentView))
+    for (const rosterbook::GroupEntry &g : tables.document->groupsOf(tables.currentView))
         groupIds << g.id;
     groups.sort();
     groupIds.sort();
@@ -227,21 +223,19 @@ void paste(const QByteArray &bytes, int how)
     const QString path = tmp->filePath(QStringLiteral("instances.xml"));
     if (!writeFile(path, kLoaded))
         return;
-    zelk::prompt::Recorder answers;   // the warning of skipped names
-    rosterbook::rosterbookDlg panel(tmp->path());
-    check(panel.loadFile(path), "the fixture loads");
-    panel.setEditable(true);
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
-    if (how == 0) {
-        panel.pasteDeviceData();
-    } else {
-        panel.tabWidget2->setCurrentIndex(1);
-        emit(how == 1 ? panel.tableViewBottom : panel.tableViewTop)->cellClicked(0, 0);
-        panel.pasteOptions();
-    }
-    rowsMatchElements(panel);
+    InstanceTables tables;
+    check(tables.loadInstances(path), "the fixture loads");
+    tables.setEditable(true);
+    const QString text = QString::fromUtf8(bytes);
+    if (how == 0)
+        tables.pasteDevices(text);
+    else if (how == 1)
+        tables.pasteGroups(text);
+    else
+        tables.pasteViews(text);
+    rowsMatchElements(tables);
     QString error;
-    if (!panel.saveFile(path, &error))
+    if (!tables.save(path, &error))
         return;   // the writer refused (a name XML cannot carry): nothing written
     rosterbook::InstanceList again;
     check(again.load(path), "a list written after a paste loads again");
@@ -262,23 +256,18 @@ bool pasteRule(const QString &text)
 
 void pasteButton(const QByteArray &bytes)
 {
-    const QString path = tmp->filePath(QStringLiteral("instances.xml"));
-    if (!writeFile(path, kLoaded))
-        return;
-    rosterbook::rosterbookDlg panel(tmp->path());
-    check(panel.loadFile(path), "the fixture loads");
-    panel.setEditable(true);
     const QString text = QString::fromUtf8(bytes);
-    QGuiApplication::clipboard()->setText(text);
-    panel.clipboardDataChange();
-    check(panel.pushButtonPaste->isEnabled() == pasteRule(text), "the paste button's rule");
+    check(InstanceTables::clipboardTextPastable(text) == pasteRule(text), "the paste rule");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    zelk::fuzz::startWidgets(argc, argv);
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qInstallMessageHandler(zelk::fuzz::quiet);
+    new QCoreApplication(*argc, *argv);
     tmp = new QTemporaryDir;
     return 0;
 }

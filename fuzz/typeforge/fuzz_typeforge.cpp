@@ -1,62 +1,45 @@
 // The device type editor on arbitrary bytes. The first byte's low bit picks
 // the mode, the rest is the input:
-//   0: a description file: loaded in the panel, every parameter shown (each
-//      written back when the next is shown; bit 1 of the first byte also
-//      switches each one's class through the class entries, bit 2 types
-//      into its fields), the rows copied as clipboard text, saved, loaded
-//      again: the same parameters with the same slots, classes and states as
-//      the document held before the save. A file the panel refuses is never
-//      written.
+//   0: a description file: loaded into the edit state, every parameter
+//      shown (each written back; bit 1 of the first byte also switches each
+//      one's class through the classes, bit 2 types into its fields), the
+//      rows copied as clipboard text, saved, loaded again: the same
+//      parameters with the same slots, classes and states as the document
+//      held before the save. A file the editor refuses is never written.
 //   1: a clipboard text: recognised and parsed as copied parameters; what it
 //      accepts are named `param` elements, and their clipboard text parses
 //      back to the same names.
 //   With the low bit set and bit 3 too, bits 4 and 5 pick instead:
-//   0 (and 3): a type list file: loaded into the list window, saved, loaded
-//      again: the same rows and families; a file the window refuses is
-//      never written.
+//   0 (and 3): a type list file: loaded into its edit state, saved, loaded
+//      again: the same rows and families; a file it refuses is never
+//      written.
 //   1: copied parameters pasted into a loaded description: every row names
 //      a parameter of the document, and the document saves and loads again
 //      with the same parameters.
 //   2: state lines pasted into the current enum parameter: the rows and the
 //      parameter's states agree, and no value holds ",".
-// No input may crash, assert or leak.
+// The editor is driven without a widget (typeforge/editing/): the target
+// links no Qt Widgets. No input may crash, assert or leak.
 #include "typeforge/constants.h"
-#include "typeforge/panel/device_type_editdlg.h"
-#include "typeforge/panel/toolwindow.h"
+#include "typeforge/editing/descriptionedit.h"
+#include "typeforge/editing/typelistedit.h"
 #include "typeforge/records/typelist.h"
 #include "typeforge/records/description.h"
 
-#include "sdk/prompt/prompt.h"
-#include "widgets/cfg_listview.h"
+#include "fuzz/fuzz_check.h"
 
-#include "fuzz/fuzz_support.h"
-
-#include <QClipboard>
-#include <QComboBox>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QHash>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QSpinBox>
+#include <QSet>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 namespace {
 
 using zelk::fuzz::check;
-
-// Answers every box with OK.
-class Answers : public zelk::prompt::Handler
-{
-public:
-    zelk::prompt::Answer ask(const zelk::prompt::Request &) override
-    {
-        zelk::prompt::Answer a;
-        a.button = QMessageBox::Ok;
-        return a;
-    }
-};
+using typeforge::DescriptionEdit;
+using typeforge::ParamFields;
 
 struct ParamState
 {
@@ -90,7 +73,7 @@ QByteArray readAll(const QString &path)
 }
 
 QTemporaryDir *tmp = nullptr;
-typeforge::device_type_editDlg *panel = nullptr;
+DescriptionEdit *edit = nullptr;
 
 void description(quint8 steer, const QByteArray &bytes)
 {
@@ -101,19 +84,18 @@ void description(quint8 steer, const QByteArray &bytes)
         check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "fixture written");
         f.write(bytes);
     }
-    panel->setEnabled(true);   // as the page does for a type it holds
     zelk::XmlDocument direct;
     QString why;
     const bool readable = typeforge::readDescription(dir, "F", direct, &why);
-    const bool loaded = panel->loadTypeFile(dir, "F");
-    check(loaded == readable, "the panel takes the files the reader takes");
+    const bool loaded = edit->load(dir, "F");
+    check(loaded == readable, "the editor takes the files the reader takes");
     if (!loaded) {
-        check(panel->loadError() == why, "refused with the reader's reason");
-        check(!panel->saveTypeFile(dir, "F"), "refused file not saved");
+        check(edit->loadError() == why, "refused with the reader's reason");
+        check(!edit->save(dir, "F"), "refused file not saved");
         check(readAll(path) == bytes, "refused file unchanged");
         return;
     }
-    QTreeWidget *list = panel->lvParams;
+    QStringList names;
     {
         // The rows (listed before the document may be there) are the
         // document's: one per name, the cells of its first parameter.
@@ -121,54 +103,46 @@ void description(quint8 steer, const QByteArray &bytes)
         for (const typeforge::RowCells &cells : typeforge::paramRowCells(direct.root()))
             if (!first.contains(cells[0]))
                 first.insert(cells[0], cells);
-        check(list->topLevelItemCount() == first.size(), "a row per name");
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = list->topLevelItem(i);
-            const typeforge::RowCells cells = first.value(row->text(0));
-            for (int c = 0; c < int(cells.size()); ++c)
-                check(row->text(c) == cells[size_t(c)], "row cells as the document reads them");
+        check(edit->listedRows().size() == first.size(), "a row per name");
+        for (const typeforge::RowCells &row : edit->listedRows()) {
+            check(row == first.value(row[0]), "row cells as the document reads them");
+            names << row[0];
         }
-        check(panel->comboDevType->currentIndex()
-                  == typeforge::driverIndex(direct.root().attribute("drivertype")),
+        check(edit->driverShown() == typeforge::driverIndex(direct.root().attribute("drivertype")),
               "driver kind as the document reads it");
     }
-    check(list->selectedItems().isEmpty() && panel->currentParam.isNull(), "nothing current");
-    const int rows = list->topLevelItemCount();
-    for (int i = 0; i < rows; ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        list->setCurrentItem(row);
-        if (panel->currentParam.isNull())
+    check(edit->currentParam.isNull(), "nothing current");
+    for (int i = 0; i < names.size(); ++i) {
+        if (edit->showParam(names.at(i)).isNull())
             continue;
-        check(panel->currentName == row->text(0), "shown row is current");
-        if (steer & 2) {
-            const int cls = (i + steer) % 5;
-            panel->comboType->setCurrentIndex(cls);
-            emit panel->comboType->activated(cls);
-        }
+        check(edit->currentName == names.at(i), "shown row is current");
+        ParamFields fields = typeforge::readParamFields(edit->currentParam);
+        if (steer & 2)
+            fields.cls = (i + steer) % 5;
         if (steer & 4) {
-            panel->txtStyle->setText(row->text(0) + QChar(0x01) + QChar(0xfffe) + "x");
-            panel->txtRangeMin->setText(QString::number(i));
-            panel->spinSlot->setValue(i * 37);
+            fields.style = names.at(i) + QChar(0x01) + QChar(0xfffe) + "x";
+            fields.range.min = QString::number(i);
+            fields.slot = qMin(i * 37, typeforge::kSlotMax);
         }
+        if (steer & 6)
+            edit->noteCurrentChanged();
+        edit->writeCurrent(fields);   // written back, as the view does when the next is shown
     }
     // Copying every row gives every parameter that has a row.
-    list->selectAll();
-    const QString copied = panel->selectedParamsClipboardText();
+    const QString copied = edit->clipboardText(names);
     QDomDocument holder;
     QList<QDomElement> pasted;
     // (Prefixed names parse only where their namespace is declared, which a
     // copy of single parameters may lack.)
     if (!copied.isEmpty() && !copied.contains(':') && copied.size() <= typeforge::kClipboardCap)
-        check(typeforge::device_type_editDlg::parseParamClipboard(copied, holder, &pasted),
+        check(typeforge::parseParameterClipboard(copied, holder, &pasted),
               "copied parameters recognised");
-    list->clearSelection();
 
-    panel->writeCurrentParam();
-    const QList<ParamState> before = paramsOf(panel->typeDocument->root());
-    if (!panel->saveTypeFile(dir, "F"))
+    const QList<ParamState> before = paramsOf(edit->typeDocument->root());
+    if (!edit->save(dir, "F"))
         return;   // a document the writer cannot write (an encoding it lacks)
-    check(panel->loadTypeFile(dir, "F"), "saved file loads again");
-    const QList<ParamState> after = paramsOf(panel->typeDocument->root());
+    check(edit->load(dir, "F"), "saved file loads again");
+    const QList<ParamState> after = paramsOf(edit->typeDocument->root());
     check(before == after, "same parameters, classes and states");
 }
 
@@ -198,14 +172,13 @@ void clipboard(const QByteArray &bytes)
     check(backNames == names, "same names back");
 }
 
-typeforge::toolWindow *window = nullptr;
+typeforge::TypeListEdit *typeListEdit = nullptr;
 
-QStringList windowRows()
+QStringList listRows()
 {
     QStringList out;
-    for (int i = 0; i < window->lvTypes->topLevelItemCount(); ++i)
-        out << window->lvTypes->topLevelItem(i)->text(0) + '\x1f'
-                + window->lvTypes->topLevelItem(i)->text(1);
+    for (const typeforge::TypeRow &row : typeListEdit->rows())
+        out << row.id + '\x1f' + row.family;
     return out;
 }
 
@@ -217,24 +190,24 @@ void typeList(const QByteArray &bytes)
         check(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "fixture written");
         f.write(bytes);
     }
-    const QStringList rowsBefore = windowRows();
-    const QStringList familiesBefore = window->families;
-    if (!window->loadTypeList(path)) {
-        check(windowRows() == rowsBefore && window->families == familiesBefore,
+    const QStringList rowsBefore = listRows();
+    const QStringList familiesBefore = typeListEdit->families;
+    if (!typeListEdit->load(path)) {
+        check(listRows() == rowsBefore && typeListEdit->families == familiesBefore,
               "refused list leaves rows and families");
-        check(!window->saveTypeList(path), "refused list not saved");
+        check(!typeListEdit->save(path), "refused list not saved");
         check(readAll(path) == bytes, "refused list unchanged");
         return;
     }
-    const QList<typeforge::TypeRow> rows = typeforge::typeRows(window->typesDocument->root());
-    check(window->lvTypes->topLevelItemCount() == rows.size(), "one row per type");
-    const QStringList shown = windowRows();
-    const QStringList families = window->families;
-    if (!window->saveTypeList(path))
+    const QList<typeforge::TypeRow> rows = typeforge::typeRows(typeListEdit->typesDocument->root());
+    check(typeListEdit->rows() == rows, "one row per type");
+    const QStringList shown = listRows();
+    const QStringList families = typeListEdit->families;
+    if (!typeListEdit->save(path))
         return;   // a document the writer cannot write
-    check(window->loadTypeList(path), "saved list loads again");
-    check(typeforge::typeRows(window->typesDocument->root()) == rows, "same types");
-    check(windowRows() == shown && window->families == families, "same rows and families");
+    check(typeListEdit->load(path), "saved list loads again");
+    check(typeforge::typeRows(typeListEdit->typesDocument->root()) == rows, "same types");
+    check(listRows() == shown && typeListEdit->families == families, "same rows and families");
 }
 
 const QByteArray kPasteTarget = R"(<?xml version="1.0"?>
@@ -253,13 +226,12 @@ bool loadPasteTarget()
         return false;
     f.write(kPasteTarget);
     f.close();
-    panel->setEnabled(true);
-    return panel->loadTypeFile(dir, "F");
+    return edit->load(dir, "F");
 }
 
 bool namesParam(const QString &name)
 {
-    for (QDomElement p = panel->typeDocument->root().firstChildElement("param"); !p.isNull();
+    for (QDomElement p = edit->typeDocument->root().firstChildElement("param"); !p.isNull();
          p = p.nextSiblingElement("param"))
         if (p.attribute("name") == name)
             return true;
@@ -269,61 +241,69 @@ bool namesParam(const QString &name)
 void paramPaste(const QByteArray &bytes)
 {
     check(loadPasteTarget(), "paste target loads");
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
-    panel->lvParams->setCurrentItem(panel->lvParams->topLevelItem(0));
-    panel->paramPaste();
-    for (int i = 0; i < panel->lvParams->topLevelItemCount(); ++i)
-        check(namesParam(panel->lvParams->topLevelItem(i)->text(0)), "every row names a param");
-    panel->writeCurrentParam();
-    const QList<ParamState> before = paramsOf(panel->typeDocument->root());
+    QStringList names;
+    for (const typeforge::RowCells &row : edit->listedRows())
+        names << row[0];
+    edit->showParam(names.value(0));
+    QDomDocument holder;
+    QList<QDomElement> params;
+    if (typeforge::parseParameterClipboard(QString::fromUtf8(bytes), holder, &params)) {
+        for (const QDomElement &p : std::as_const(params)) {
+            bool current = false;
+            edit->pasteParam(p, &current);
+            names << p.attribute("name");
+        }
+    }
+    for (const QString &name : std::as_const(names))
+        check(namesParam(name), "every row names a param");
+    const QList<ParamState> before = paramsOf(edit->typeDocument->root());
     const QString dir = tmp->path() + "/";
-    if (!panel->saveTypeFile(dir, "F"))
+    if (!edit->save(dir, "F"))
         return;   // a name or text the writer cannot write
-    check(panel->loadTypeFile(dir, "F"), "pasted document loads again");
-    check(paramsOf(panel->typeDocument->root()) == before, "same parameters after the paste");
+    check(edit->load(dir, "F"), "pasted document loads again");
+    check(paramsOf(edit->typeDocument->root()) == before, "same parameters after the paste");
 }
 
 void statePaste(const QByteArray &bytes)
 {
     check(loadPasteTarget(), "paste target loads");
-    QTreeWidgetItem *row = nullptr;
-    for (int i = 0; i < panel->lvParams->topLevelItemCount(); ++i)
-        if (panel->lvParams->topLevelItem(i)->text(0) == "A")
-            row = panel->lvParams->topLevelItem(i);
-    check(row, "enum parameter listed");
-    panel->lvParams->setCurrentItem(row);
-    check(panel->currentName == "A", "enum parameter current");
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
-    panel->enumPaste();
-    panel->writeCurrentParam();
+    check(!edit->showParam("A").isNull(), "enum parameter current");
+    check(edit->currentName == "A", "enum parameter current");
+    QStringList notFound;
+    bool pasted = false;
+    const QList<typeforge::StateRow> shown = edit->pasteStates(
+        QString::fromUtf8(bytes), typeforge::readParamFields(edit->currentParam).states, &notFound,
+        &pasted);
+    edit->writeCurrent(typeforge::readParamFields(edit->currentParam));
     QStringList rows;
     QStringList values;
-    for (int i = 0; i < panel->lvStates->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *r = panel->lvStates->topLevelItem(i);
-        rows << r->text(0) + '\x1f' + r->text(1) + '\x1f' + r->text(2) + '\x1f' + r->text(3);
-        values << r->text(0);
+    for (const typeforge::StateRow &r : shown) {
+        rows << r.value + '\x1f' + r.caption + '\x1f' + r.style + '\x1f' + r.msg;
+        values << r.value;
     }
-    QStringList states = paramsOf(panel->typeDocument->root()).value(0).states;
+    QStringList states = paramsOf(edit->typeDocument->root()).value(0).states;
     rows.sort();
     states.sort();
     check(rows == states, "rows and states agree");
     for (const QString &v : std::as_const(values))
         check(!v.contains(','), "no value with a comma");
     check(QSet<QString>(values.begin(), values.end()).size() == values.size(), "values unique");
+    check(notFound.isEmpty(), "each row's state found");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    zelk::fuzz::startWidgets(argc, argv);
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qInstallMessageHandler(zelk::fuzz::quiet);
+    new QCoreApplication(*argc, *argv);
     tmp = new QTemporaryDir;
-    zelk::prompt::setHandler(new Answers);
-    panel = new typeforge::device_type_editDlg;
-    window = new typeforge::toolWindow;
+    edit = new DescriptionEdit;
+    typeListEdit = new typeforge::TypeListEdit;
     return 0;
 }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)

@@ -12,11 +12,6 @@ namespace inwatch {
 
 namespace {
 
-std::unique_ptr<zelk::InputPanel> makePanel(zelk::InputModulePage *page)
-{
-    return std::make_unique<zelk::PanelAdapter<Dialog>>(new Dialog(page, page, page));
-}
-
 zelk::InputPageSetup pageSetup()
 {
     zelk::InputPageSetup setup;
@@ -42,10 +37,7 @@ zelk::InputPageSetup pageSetup()
     setup.procFileArrivedLine = "ZELk Acq:- Got Proc File %s";
     setup.category = &lcInwatch;
     setup.complexSpecs = zelk::DocumentLoaders::ComplexSpecs::With;
-    setup.setInputDocuments = &cInput::setDocuments;
-    setup.inputDocuments = &cInput::documents;
-    setup.makePanel = &makePanel;
-    return setup;
+    return zelk::withRecordAndPanel<cInput, Dialog>(setup);
 }
 
 } // namespace

@@ -12,11 +12,6 @@ namespace linkguard {
 
 namespace {
 
-std::unique_ptr<zelk::InputPanel> makePanel(zelk::InputModulePage *page)
-{
-    return std::make_unique<zelk::PanelAdapter<Dialog>>(new Dialog(page, page, page));
-}
-
 zelk::InputPageSetup pageSetup()
 {
     zelk::InputPageSetup setup;
@@ -37,10 +32,7 @@ zelk::InputPageSetup pageSetup()
     setup.category = &lcLinkguard;
     // This plug-in loads no complex specifications: complexSpecs is null.
     setup.complexSpecs = zelk::DocumentLoaders::ComplexSpecs::Without;
-    setup.setInputDocuments = &cInput::setDocuments;
-    setup.inputDocuments = &cInput::documents;
-    setup.makePanel = &makePanel;
-    return setup;
+    return zelk::withRecordAndPanel<cInput, Dialog>(setup);
 }
 
 } // namespace

@@ -19,16 +19,6 @@
 #include <QPointer>
 #include <QStringList>
 
-class QAction;
-class QPoint;
-class QTreeWidgetItem;
-
-class CSitepick;
-
-namespace zelk {
-class ModuleListView;
-}
-
 namespace logvault {
 
 class dialog;
@@ -38,33 +28,19 @@ class logvault : public zelk::OutputModulePage
 {
     Q_OBJECT
     // Read-only views of the page's state for tests and the host's scripts.
-    Q_PROPERTY(QString currentSystem READ currentSystemName)
-    Q_PROPERTY(QString currentFile READ currentFilePath)
-    Q_PROPERTY(QString currentFileName READ currentFileName)
     Q_PROPERTY(QString currentProcess READ currentProcessName)
-    Q_PROPERTY(QStringList modules READ moduleList)
-    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
-    Q_PROPERTY(QStringList completedDirs READ completedDirList)
     Q_PROPERTY(QStringList receivedFiles READ receivedFileList)
-    Q_PROPERTY(bool navigationPending READ isNavigationPending)
-    Q_PROPERTY(QString pendingNavigation READ pendingNavigationContext)
-    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
-    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
-    Q_PROPERTY(QStringList processNames READ processNameList)
     Q_PROPERTY(QStringList records READ recordList)
     Q_PROPERTY(bool processesRead READ areProcessesRead)
-    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
-    // The text of the About box.
-    static const char kAboutTitle[];
-
     logvault(const QString &rootDir, const QString &name, const QString &reservedText);
     ~logvault() override;
 
     Q_DISABLE_COPY_MOVE(logvault)
 
     // --- Host-called operations ---------------------------------------------
+    // Writes the design's debug line, then navigates as the frame does.
     void navigateTo(const QString &menuPath, const QString &context) override;
     // Writes the design's debug line of a download, then hands the reply
     // to the session.
@@ -92,25 +68,13 @@ public:
     void refreshProcessRows();
 
     // --- Property readers ---------------------------------------------------
-    QString currentSystemName() const { return currentSystem; }
-    QString currentFilePath() const;
-    QString currentFileName() const;
     QString currentProcessName() const;
-    QStringList moduleList() const { return modules.describe(); }
-    QStringList lockedDirList() const { return transfers().lockedDirs(); }
-    QStringList completedDirList() const { return transfers().loadedDirs(); }
     QStringList receivedFileList() const { return transfers().arrivedFiles(); }
-    bool isNavigationPending() const { return navigationPending; }
-    QString pendingNavigationContext() const { return pendingNavigation; }
-    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
-    bool isDbFlagSet() const { return dbFlag.isSet(); }
-    QStringList processNameList() const;
+    QStringList processNameList() const override;
     // "name|Device|UserGroup|Level|OK|Fail|Ack|Ignore|Latched|Unknown" per
     // record of the open file, in name order.
     QStringList recordList() const;
     bool areProcessesRead() const { return catalog.isRead(); }
-    // Files of the outputs folders that did not arrive.
-    QStringList missingFileList() const { return session().missing().files(); }
 
 public slots:
     void dummy();
@@ -143,12 +107,20 @@ private:
     void showOutputs(bool there) override;
     // Writes a debug line, then reads it.
     void processFileArrived(const QString &path) override;
+    // Navigation: the editor's process tab shown, the row chosen, the
+    // process's row made current (shown again when the filter hid it).
+    void navigationBegins() override;
+    void openModuleRow(QTreeWidgetItem *row) override;
+    bool showProcess(const QString &name) override;
     // Whether the current system's outputs folder is locked and loaded.
     bool isEditable() const;
     // Enables New, Copy, Delete, Rename and the editor page.
     void updateLockState() override;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
+    // How the page names its outputs: its editor's caption, "Copy N off "
+    // and its name rules.
+    static Naming naming();
     void refreshFileList() override;
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void selectItem(QTreeWidgetItem *item);
@@ -183,7 +155,6 @@ private:
     int loadDepth = 0;               // selections in progress
     cProcess *currentProcess = nullptr;
     QString processesOf;             // the proc_def.cfg the rows came from
-    zelk::OutputDbFlag dbFlag;
     dialog *page = nullptr;
     // The open file as read: its connections, the process records and the
     // lines the page keeps without showing them.

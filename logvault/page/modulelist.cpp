@@ -28,14 +28,9 @@ const QString kEditorCaption = QStringLiteral("Database editor");
 
 } // namespace
 
-QString logvault::currentFilePath() const
+zelk::OutputModulePage::Naming logvault::naming()
 {
-    return currentFile ? currentFile->path() : QString();
-}
-
-QString logvault::currentFileName() const
-{
-    return currentFile ? currentFile->name() : QString();
+    return {kEditorCaption, QStringLiteral("Copy %1 off %2"), displayNameProblem};
 }
 
 // ---------------------------------------------------------------------------
@@ -253,17 +248,8 @@ void logvault::menuNewFile()
 
 void logvault::menuDuplicateFile()
 {
-    if (!currentFile || !currentRead || !duplicateAction->isEnabled())
-        return;
-    // The copy's name passes the checks a rename passes: "Copy N off " and a
-    // long name may exceed what the module list reads.
-    const QString copyName = modules.copyName(currentFile->name(), QStringLiteral("Copy %1 off %2"));
-    const QString problem = displayNameProblem(copyName);
-    if (!problem.isEmpty()) {
-        zelk::prompt::critical(this, kEditorCaption, QStringLiteral("No copy was made. ") + problem);
-        return;
-    }
-    if (!saveCurrent())
+    const QString copyName = beginCopy(currentRead);
+    if (copyName.isEmpty())
         return;
     // The copy holds what the page holds: the connections, the log driver
     // and the process sections, under its own name.
@@ -300,8 +286,7 @@ void logvault::menuRename()
 
 void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &text)
 {
-    if (!zelk::outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
-                                            renameAction->isEnabled(), kEditorCaption, displayNameProblem))
+    if (!renameOpen(item, column, text))
         return;
     content.hasName = true;
     content.name = text;

@@ -66,7 +66,22 @@ instancesCustomTable::instancesCustomTable(QWidget *parent, const char *name)
         emit contextMenuRequested(rowAt(at.y()), columnAt(at.x()),
                                   viewport()->mapToGlobal(at));
     });
-    // The cell signals of a table widget.
+    connectRows();
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &at) { emit cellClicked(at.row(), at.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &at) { emit cellDoubleClicked(at.row(), at.column()); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this]() {
+        emit clipboardDataValid(!QGuiApplication::clipboard()->text().isNull());
+    });
+}
+
+instancesCustomTable::~instancesCustomTable() = default;
+
+void instancesCustomTable::connectRows()
+{
+    // The cell signals of a table widget (setModel gives the view a new
+    // selection model too).
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now, const QModelIndex &before) {
                 emit currentCellChanged(now.row(), now.column(), before.row(), before.column());
@@ -79,16 +94,19 @@ instancesCustomTable::instancesCustomTable(QWidget *parent, const char *name)
                     for (int c = from.column(); c <= to.column(); ++c)
                         emit cellChanged(r, c);
             });
-    connect(this, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &at) { emit cellClicked(at.row(), at.column()); });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &at) { emit cellDoubleClicked(at.row(), at.column()); });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this]() {
-        emit clipboardDataValid(!QGuiApplication::clipboard()->text().isNull());
-    });
 }
 
-instancesCustomTable::~instancesCustomTable() = default;
+void instancesCustomTable::setRows(InstanceTableModel *rows)
+{
+    if (!rows || rows == m_model)
+        return;
+    disconnect(m_model, nullptr, this, nullptr);
+    InstanceTableModel *own = m_model->parent() == this ? m_model : nullptr;
+    m_model = rows;
+    setModel(rows);
+    connectRows();
+    delete own;
+}
 
 instancesCustomTable::Cell instancesCustomTable::item(int row, int column) const
 {

@@ -7,7 +7,7 @@
 // moves table rows only; the document keeps its order. No row-number
 // column.
 
-#include "instancetablemodel.h"
+#include "rosterbook/editing/instancetablemodel.h"
 
 #include <QPoint>
 #include <QString>
@@ -55,6 +55,9 @@ public:
     QString tableName;
 
     InstanceTableModel *rows() const { return m_model; }
+    // Shows rows held elsewhere (the editor's model, which outlives the
+    // table) instead of the table's own.
+    void setRows(InstanceTableModel *rows);
 
     // The table widget's calls the editor uses.
     int rowCount() const { return m_model->rowCount(); }
@@ -111,6 +114,8 @@ signals:
     void clipboardDataValid(bool valid);
 
 private:
+    void connectRows();
+
     InstanceTableModel *m_model;
 };
 

@@ -1,22 +1,20 @@
 #pragma once
-// The instances editor panel: the instance list in three tables (devices,
-// views, the groups of the view shown), loaded from and saved to the list's
-// file, with the device type list's ids marking each device's type. The
-// editing operations (new, delete, duplicate, cell edits, clipboard, the
-// type picker) are slots of this class; every change lands at once in the
-// document and sends "dirty".
+// The instances editor panel: a view over the instances editor's edit state
+// (rosterbook/editing/instancetables.h): the instance list in three tables
+// (devices, views, the groups of the view shown) and the device type ids
+// marking each device's type. Its slots (new, delete, duplicate, cell
+// edits, clipboard, the type picker) say which rows the user picked, ask
+// the user, and leave the change to the edit state; every change sends
+// "dirty".
 
 #include "rosterbookdlgbase.h"
 
-#include "rosterbook/records/instancelist.h"
-
-#include "config_alarm_utilities/namekey.h"
+#include "rosterbook/editing/instancetables.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QPoint>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,20 +28,27 @@ class rosterbookDlg : public rosterbookDlgBase
 {
     Q_OBJECT
 
+    // Made before the members that name its state.
+    InstanceTables *m_tables;
+
 public:
     // rootDir is not kept: the page gives full paths to loadFile/saveFile.
     rosterbookDlg(const QString &rootDir, QWidget *parent = nullptr, const char *name = nullptr,
                   Qt::WindowFlags flags = {});
     ~rosterbookDlg() override;
 
-    QStringList deviceAttributeKeys;
-    QStringList groupAttributeKeys;
-    QStringList validTypes;
-    QString currentGroup;
+    // The edit state the panel shows.
+    InstanceTables *tables() const { return m_tables; }
+
+    // The design's state, held by the edit state (tables()).
+    QStringList &deviceAttributeKeys;
+    QStringList &groupAttributeKeys;
+    QStringList &validTypes;
+    QString &currentGroup;
     bool dirty = false;
-    std::unique_ptr<InstanceList> document;   // none until the first load
-    QString currentDevice;
-    QString currentView;
+    std::unique_ptr<InstanceList> &document;   // none until the first load
+    QString &currentDevice;
+    QString &currentView;
 
     // Reads the instance list (a path ending in "instances.xml", any case)
     // or the device type list ("devicetypes.xml"); any other path reads
@@ -56,16 +61,16 @@ public:
     void clearDirty() { dirty = false; }
 
     // Whether the type list has loaded (the type cells take edits only then).
-    bool typesKnown() const { return m_typesKnown; }
+    bool typesKnown() const { return m_tables->typesKnown(); }
     // Lets the user edit the tables, or not (a list not held, a lock
     // refused). The page decides.
     void setEditable(bool editable);
-    bool isEditable() const { return m_editable; }
+    bool isEditable() const { return m_tables->isEditable(); }
     // Commits an open cell editor in any of the three tables.
     void commitEditors();
 
     // The id of the element a row stands for (column 0's Qt::UserRole).
-    static constexpr int kElementIdRole = Qt::UserRole;
+    static constexpr int kElementIdRole = InstanceTables::kElementIdRole;
 
     // Reads the instance list at path again and puts the edits not yet
     // applied on top of it (the file changed under the page: another page
@@ -76,12 +81,15 @@ public:
     // The edits are in the file now: the next reload starts from it.
     void editsApplied();
     // Whether the list was edited since it was loaded or last applied.
-    bool hasUnappliedEdits() const { return document && document->pendingEdits() > 0; }
+    bool hasUnappliedEdits() const { return m_tables->hasUnappliedEdits(); }
 
     // The paste button's rule for a clipboard text: an XML document whose
     // root is `instances`, or text that is not XML and whose first non-empty
     // line holds a tab. Text over the clipboard cap is never taken.
-    static bool clipboardTextPastable(const QString &text);
+    static bool clipboardTextPastable(const QString &text)
+    {
+        return InstanceTables::clipboardTextPastable(text);
+    }
     // The views table the operations of the "Views" page act on: the one
     // with the focus, else the one that last had it; null when neither has
     // had it yet.
@@ -121,57 +129,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool loadInstances(const QString &path, QString *error);
-    bool loadTypes(const QString &path, QString *error);
-    void fillTables();
-    // Sets every device row's type icon (and the type cell's editability)
-    // from validTypes; the table's signals are blocked meanwhile.
-    void refreshTypeIcons();
-    // The type rule: type is one of types (set: the same as a set, asked
-    // when the list is long).
-    static bool typeListed(const QStringList &types, const QSet<zelk::NameKey> &set,
-                           const QString &type);
-    void setTypeIcon(int row);
+    class Quiet;
+    // Which of the edit state's tables a table shows.
+    InstanceTables::Table tableKind(const instancesCustomTable *table) const;
+    // The table the operations act on: the devices on the first page, else
+    // the views table the user last worked in (null when none yet).
+    instancesCustomTable *operationTarget() const;
+    // After the tables were filled from a list read: the first rows
+    // current, the columns fitted.
+    void tablesFilled();
     void applyEditTriggers();
     // Fits the table's columns 0 to upTo to their contents now when it is
     // shown, else when it is first shown.
     void fitWhenShown(instancesCustomTable *table, int upTo);
-    // Shows the groups of the view name in the group table (forced: also
-    // when it is the view shown).
-    void showView(const QString &name);
-    // Empties the group table and the view's label.
-    void forgetView();
-    // After a delete of the instances names (a row's id each): the rows of
-    // the names the list still holds show its elements of them, and the
-    // group table the view shown when it was one of them.
-    void showRemainsOf(const QStringList &names);
     // Puts the cell's old text back and opens its editor again once the
     // edit that was refused has closed.
     void refuseEdit(instancesCustomTable *table, int row, int column, const QString &old);
-    // The device table's row with the cells from column 0 on and the type
-    // icon; the row keeps id as its element's.
-    int appendDeviceRow(const QStringList &cells, const QString &id, bool icon = true);
-    int appendViewRow(const QStringList &cells, const QString &id);
-    int appendGroupRow(const QStringList &cells, const QString &id);
-    // The `ref` of a device row from its columns 3 to 6.
-    QString refOfRow(int row) const;
+    // What became of a cell edit, for the view.
+    void cellEdited(instancesCustomTable *table, int row, int column, InstanceTables::Edit edit);
     // Tells the user once which pasted names were skipped and why.
     void reportSkipped(const QStringList &lines);
-    bool canEdit() const { return m_editable && document && document->isLoaded(); }
+    bool canEdit() const { return m_tables->canEdit(); }
 
-    // validTypes as a set, for the icon of every row; made again whenever
-    // validTypes is another list than the one it was made of. Keyed with
-    // the plain hash of zelk::NameKey: a list of 50,000 devices asks it
-    // once per row.
-    mutable QSet<zelk::NameKey> m_typeSet;
-    mutable QStringList m_typeSetOf;
     QIcon m_validIcon;
     QIcon m_invalidIcon;
-    bool m_typesKnown = false;
-    // Device rows (by id) whose type cell shows a type that was refused
-    // (not in the type list) and so not stored.
-    QSet<QString> m_refusedTypes;
-    bool m_editable = false;
     bool m_inDeviceEdit = false;
     QPointer<instancesCustomTable> m_lastViewsTable;
     QHash<instancesCustomTable *, int> m_fitPending;   // fitted when shown

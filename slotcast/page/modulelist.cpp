@@ -58,23 +58,13 @@ int elapsedMillis(const QElapsedTimer &timer)
 
 } // namespace
 
+zelk::OutputModulePage::Naming slotcast::naming()
+{
+    return {kEditorCaption, QStringLiteral("Copy %1 of %2"), displayNameProblem};
+}
+
 // ---------------------------------------------------------------------------
 // Records and rows
-
-QString slotcast::currentFilePath() const
-{
-    return currentFile ? currentFile->path() : QString();
-}
-
-QString slotcast::currentFileName() const
-{
-    return currentFile ? currentFile->name() : QString();
-}
-
-QStringList slotcast::moduleList() const
-{
-    return modules.describe();
-}
 
 QStringList slotcast::listLockList() const
 {
@@ -104,7 +94,13 @@ void slotcast::removeRecord(cOutputFile *file)
     }
     {
         const QSignalBlocker blocker(fileList);
-        delete itemOf(file);
+        QTreeWidgetItem *row = itemOf(file);
+        const bool wasSelected = row && row->isSelected();
+        delete row;
+        // No other file takes the place of the open one (a rescan lets the
+        // open file go before it lists the folder again).
+        if (wasSelected)
+            fileList->clearSelection();
     }
     modules.remove(file);
 }
@@ -314,17 +310,8 @@ void slotcast::newFile()
 
 void slotcast::menuDuplicateFile()
 {
-    if (!currentFile || !currentRead || !duplicateAction->isEnabled())
-        return;
-    // The copy's name passes the checks a rename passes: a long name may
-    // exceed what the module list reads.
-    const QString copyName = modules.copyName(currentFile->name());
-    const QString problem = displayNameProblem(copyName);
-    if (!problem.isEmpty()) {
-        zelk::prompt::critical(this, kEditorCaption, QStringLiteral("No copy was made. ") + problem);
-        return;
-    }
-    if (!saveCurrent())
+    const QString copyName = beginCopy(currentRead);
+    if (copyName.isEmpty())
         return;
     ModuleFile content = currentContent;
     content.driver = page->infodriver();
@@ -382,9 +369,7 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
                               : QStringLiteral("The name would give the device model id \"") + used
                                     + QStringLiteral("\", which is in use already.");
     };
-    if (!zelk::outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
-                                            renameAction->isEnabled(), kEditorCaption, displayNameProblem,
-                                            idProblem))
+    if (!renameOpen(item, column, text, idProblem))
         return;
     showTitle(text);
     markDirty();

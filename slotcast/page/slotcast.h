@@ -25,16 +25,6 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QPoint;
-class QTreeWidgetItem;
-
-class CSitepick;
-
-namespace zelk {
-class ModuleListView;
-}
-
 namespace slotcast {
 
 class dialog;
@@ -45,33 +35,16 @@ class slotcast : public zelk::OutputModulePage
 {
     Q_OBJECT
     // Read-only views of the page's state for tests and the host's scripts.
-    Q_PROPERTY(QString currentSystem READ currentSystemName)
-    Q_PROPERTY(QString currentFile READ currentFilePath)
-    Q_PROPERTY(QString currentFileName READ currentFileName)
-    Q_PROPERTY(QStringList modules READ moduleList)
-    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
-    Q_PROPERTY(QStringList completedDirs READ completedDirList)
     Q_PROPERTY(QStringList lockedFiles READ lockedFileList)
     Q_PROPERTY(QStringList listLocks READ listLockList)
-    Q_PROPERTY(bool navigationPending READ isNavigationPending)
-    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
-    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
-    Q_PROPERTY(QStringList processNames READ processNameList)
     Q_PROPERTY(QStringList templateNames READ templateNameList)
     Q_PROPERTY(QStringList dueExports READ dueExportList)
-    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
-    // The text at the head of the About box.
-    static const char kAboutTitle[];
-
     slotcast(const QString &rootDir, const QString &name, const QString &reservedText);
     ~slotcast() override;
 
     Q_DISABLE_COPY_MOVE(slotcast)
-
-    // --- Host-called operations ---------------------------------------------
-    void navigateTo(const QString &menuPath, const QString &context) override;
 
     // --- What the templates and the export build on --------------------------
     // Asks for the lock of a device description file (relative path), or
@@ -116,25 +89,14 @@ public:
     void renameDevTypes(const QString &oldId, const QString &newId);
 
     // --- Property readers ---------------------------------------------------
-    QString currentSystemName() const { return currentSystem; }
-    QString currentFilePath() const;
-    QString currentFileName() const;
-    QStringList moduleList() const;
-    QStringList lockedDirList() const { return transfers().lockedDirs(); }
-    QStringList completedDirList() const { return transfers().loadedDirs(); }
     // The device description files held (arrived, or known absent once
     // "config/devicetypes" was synchronised, and lock granted).
     QStringList lockedFileList() const;
     QStringList listLockList() const;
-    bool isNavigationPending() const { return navigationPending; }
-    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
-    bool isDbFlagSet() const { return dbFlag.isSet(); }
-    QStringList processNameList() const { return processNames; }
+    QStringList processNameList() const override { return processNames; }
     QStringList templateNameList() const;
     // The module files whose export is due ("path" or "path (applied)").
     QStringList dueExportList() const;
-    // Files of the outputs folders that did not arrive.
-    QStringList missingFileList() const { return session().missing().files(); }
 
 public slots:
     void dummy();
@@ -165,10 +127,17 @@ private:
     void showDownloadError(const config_plugin_reply &reply) override;
     // Also runs the applied exports that waited for a description lock.
     void lockCame(const QString &path, bool isDir) override;
+    // Navigation: the row chosen as the user would, the process's row made
+    // current and shown.
+    void openModuleRow(QTreeWidgetItem *row) override;
+    bool showProcess(const QString &name) override;
     // Whether the page may edit: the outputs folder and both list files held.
     bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
+    // How the page names its outputs: its editor's caption, "Copy N of "
+    // and its name rules.
+    static Naming naming();
     void refreshFileList() override;
     void newFile();
     QTreeWidgetItem *addItem(const cOutputFile *file);
@@ -246,7 +215,6 @@ private:
     QStringList processNames;
     zelk::ProcessList processList;
     QString processesOf;  // the process file the rows were made from
-    zelk::OutputDbFlag dbFlag;
     dialog *page = nullptr;
     // The slot templates of the current file, by name, and the templates
     // kept as their module file lines.

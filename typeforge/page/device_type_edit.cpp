@@ -41,7 +41,12 @@ device_type_edit::device_type_edit(const QString &rootDir, const QString &name,
     connect(typeList, &toolWindow::dirty, this, &device_type_edit::markDirty);
 
     zelk::HostSession &session = this->session();
-    doc = new TypeDocument(rootDir, session.ledger(), form, typeList, this);
+    doc = new TypeDocument(rootDir, session.ledger(), form->edit(), typeList->edit(), this);
+    connect(doc, &TypeDocument::templatesArrived, form, &device_type_editDlg::loadTemplates);
+    connect(doc, &TypeDocument::listRead, typeList, [this](const QString &type) {
+        if (!type.isEmpty())
+            typeList->selectTypeRow(type);
+    });
     setDocument(doc);
     connect(&session, &zelk::HostSession::uploadSucceeded, doc, &TypeDocument::uploaded);
     connect(typeList, &toolWindow::typeCreated, doc, &TypeDocument::noteNewType);

@@ -5,7 +5,7 @@
 // and its host session (widgets/sessionpage.h), which speaks the host
 // protocol.
 
-#include "typeforge/page/typedocument.h"
+#include "typeforge/editing/typedocument.h"
 #include "typeforge/panel/toolwindow.h"
 #include "widgets/sessionpage.h"
 

@@ -1,35 +1,37 @@
 #pragma once
-// The device type editor panel: one device type's description file held as
-// a document, its parameters in a list in the natural order, and the editors
-// of the one parameter shown. Every change in an editor is written into the
-// document at once and reported by dirty(); the file changes only through
+// The device type editor panel: a view over one device type's description
+// as the edit state holds it (typeforge/editing/descriptionedit.h): its
+// parameters in a list in the natural order, and the editors of the one
+// parameter shown. Every change in an editor is written into the document
+// at once and reported by dirty(); the file changes only through
 // saveTypeFile. The page (the shell) decides when to load and save; the
 // panel never talks to the host.
 
 #include "device_type_editdlgbase.h"
 
-#include "config_alarm_utilities/listread.h"
+#include "paramrows.h"
+
+#include "typeforge/editing/descriptionedit.h"
+
 #include "config_alarm_utilities/namekey.h"
-#include "config_alarm_utilities/xmlwriter.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
-#include <QSet>
 #include <QString>
-
-#include <memory>
 
 class QTreeWidgetItem;
 
 namespace typeforge {
 
-class paramLVI;
-class DescriptionRead;
+class StateListView;
 
 class device_type_editDlg : public device_type_editDlgBase
 {
     Q_OBJECT
+
+    // Made before the members that name its state.
+    DescriptionEdit *m_edit;
 
 public:
     explicit device_type_editDlg(QWidget *parent = nullptr, const char *name = nullptr,
@@ -50,12 +52,14 @@ public:
     // loaded description of that type or when the file cannot be written;
     // the file is then as it was.
     bool saveTypeFile(QString dir, QString type);
-    QString loadError() const { return m_loadError; }
-    QString saveError() const { return m_saveError; }
+    QString loadError() const { return m_edit->loadError(); }
+    QString saveError() const { return m_edit->saveError(); }
     // Whether the description was changed since it was loaded or saved: a
     // parameter edited, made, renamed, deleted or pasted, or the driver
     // kind changed.
-    bool hasChanges() const { return !m_changedNames.isEmpty() || m_driverChanged; }
+    bool hasChanges() const { return m_edit->hasChanges(); }
+    // The edit state the panel shows.
+    DescriptionEdit *edit() const { return m_edit; }
     // Reads the loaded type's file in dir again (another page wrote it)
     // and puts this panel's unsaved changes on top, parameter by
     // parameter: each parameter changed here (by name) takes this panel's
@@ -69,7 +73,7 @@ public:
     // its way: nothing is shown, and nothing is saved under any name.
     void showPending(const QString &type);
     // The type whose description is loaded; empty when none is.
-    QString loadedType() const { return m_loaded ? m_loadedType : QString(); }
+    QString loadedType() const { return m_edit->loadedType(); }
 
     // --- one parameter between the document and the editors ----------------------
     bool readParam(QDomElement element);
@@ -116,19 +120,19 @@ public:
 
     // The loaded description's document is still being read: nothing has
     // waited for it yet (tests and benchmarks).
-    bool documentPending() const;
+    bool documentPending() const { return m_edit->documentPending(); }
 
-    // The state the design names.
+    // The state the design names (the last three held by the edit state).
     bool filling = false;
     // Null before the first load. A load may leave it being parsed on
-    // another thread; every use through it waits for it (settleDocument).
-    zelk::SettledDocument typeDocument{[this] { settleDocument(); }};
-    QString currentName;
+    // another thread; every use through it waits for it.
+    zelk::SettledDocument &typeDocument;
+    QString &currentName;
     // Null when no parameter is current. Right after a load it may be the
     // parameter parsed alone while the document is on its way; edits of it
     // go into it until the document is taken, which then holds the edited
     // element in the place of its own.
-    QDomElement currentParam;
+    QDomElement &currentParam;
 
 public slots:
     void loadTemplates(QString dir);
@@ -154,8 +158,6 @@ signals:
     void dirty();
 
 private:
-    // Sets `filling` for its lifetime and puts the old value back after.
-    class Filling;
     class HoldEditors;
     // Enables or disables the parameter editors (groupParam), at the end
     // of a HoldEditors when one is alive.
@@ -163,68 +165,27 @@ private:
     int m_holdEditors = 0;
     bool m_editorsWanted = false;
 
-    // loadTypeFile, or the same with a document read already (given).
-    bool loadDescription(const QString &dir, const QString &type, zelk::XmlDocument *given);
-    // The name of a parameter changed here (see hasChanges).
-    void noteChanged(const QString &name) { m_changedNames.insert(name); }
-    QSet<QString> m_changedNames;
-    bool m_driverChanged = false;
-
-    // Takes the document a load left to its thread, once it is there, with
-    // its names (m_paramOfName). Every use of the document or the names
-    // comes after it.
-    void settleDocument();
-    // The first `param` of each name in the document, into m_paramOfName.
-    void takeParamNames();
+    // The views of the edit state's signals.
+    void showLoaded();
+    void showRefused();
+    void moveStateRows(const QList<QDomElement> &from, const QList<QDomElement> &to);
+    void settleDocument() { m_edit->settle(); }
     void forgetCurrentParam();
-    // The selected rows in list order.
-    QList<QTreeWidgetItem *> selectedParamRows() const;
-    // How many rows are selected; single gets the row when it is one.
-    qsizetype selectedParamCount(QList<QTreeWidgetItem *> *single) const;
-    QTreeWidgetItem *stateRowOfValue(const QString &value) const;
+    // The editors' values, and the editors set from them.
+    ParamFields editorFields() const;
+    void showFields(const ParamFields &fields);
+    void setTypeHeading(const QString &type);
+    StateListView *stateList() const;
     QDomElement appendState(const QTreeWidgetItem *row);
+    // The "Saving Enums" warning for a state no row stands for.
+    void warnStateKept(const QString &value);
     // The "Deleting Enum value" warning for a state not in the element.
     void stateNotFound(const QString &value);
     void setParamHeading(const QString &text);
-    void fillStateRows(const QDomElement &element);
-    paramLVI *rowOfName(const QString &name) const;
-    paramLVI *newRow(const QString &name, const QDomElement &element);
-    // Moves a row whose cells changed to its place in the list's order.
-    void placeParamRow(QTreeWidgetItem *row);
-    // Where a row with these cells goes in the list's order (the list
-    // without it).
-    int paramRowPlace(const QTreeWidgetItem *row) const;
-    // Where a new row for element goes.
-    int newParamRowPlace(const QDomElement &element) const;
-    // Looks up the first `param` of name in the document again.
-    void findFirstParam(const QString &name);
-    static void setRowCells(QTreeWidgetItem *row, const QDomElement &element);
+    void fillStateRows(const QList<StateRow> &states);
 
-    // The loaded file's document while it is parsed on its thread, and the
-    // parameter shown meanwhile, parsed alone from its own text (currentParam
-    // and its state rows' elements are in it until settleDocument moves
-    // them to the document's own elements).
-    std::unique_ptr<DescriptionRead> m_read;
-    QDomDocument m_shownAlone;
-    // currentParam, still the one parsed alone, was written to.
-    bool m_aloneEdited = false;
-    bool m_loaded = false;
-    QString m_loadedType;
-    QString m_loadError;
-    QString m_saveError;
-    // The driver kind shown (0 InfoDriver, 1 Router, 2 GPI).
-    int m_shownDriver = 0;
-    // The row of each name. Every row removal goes through clearForm or
-    // removes its entry, so the pointers stay valid.
-    QHash<zelk::NameKey, paramLVI *> m_rowOfName;
-    // The first `param` element of each name, in document order. Every
-    // change of the document's parameters (load, New, Rename, Delete,
-    // Paste) keeps it complete, so a name that is not here is unused.
-    QHash<zelk::NameKey, QDomElement> m_paramOfName;
-    // The loaded file names a parameter twice (New, Rename and Paste never
-    // make a second element of a name): copies then gather every element
-    // of a selected name, not only the first.
-    bool m_repeatedNames = false;
+    // The parameter rows, by name, in the list's order.
+    ParamRows m_rows;
     // The row updateParamItem is adding, selected before it has a name.
     QTreeWidgetItem *m_addingRow = nullptr;
 };

@@ -31,8 +31,12 @@ public:
 } // namespace
 
 toolWindow::toolWindow(QWidget *parent, const char *name, Qt::WindowFlags fl)
-    : toolWindowBase(parent, name, fl), families{QString()}
+    : toolWindowBase(parent, name, fl), m_edit(new TypeListEdit(this)),
+      typesDocument(m_edit->typesDocument), families(m_edit->families)
 {
+    connect(m_edit, &TypeListEdit::settleFailed, this, &toolWindow::updateButtons);
+    connect(m_edit, &TypeListEdit::refused, this, &toolWindow::updateButtons);
+    connect(m_edit, &TypeListEdit::loaded, this, &toolWindow::showRows);
     lvTypes->header()->setSortIndicator(0, Qt::AscendingOrder);
     lvTypes->setSortingEnabled(true);
     connect(btnDeleteType, &QPushButton::clicked, this, &toolWindow::deleteFile);
@@ -46,45 +50,11 @@ toolWindow::~toolWindow() = default;
 
 bool toolWindow::loadTypeList(const QString &path)
 {
-    m_loadError.clear();
-    // A file the line editor takes is listed from its pass, its document
-    // parsed meanwhile on a thread (settleList takes it at its first use);
-    // any other is read here, and a refused one leaves everything as it was.
-    QList<TypeRow> listed;
-    auto next = std::make_unique<zelk::ListRead>();
-    if (next->start(path, QStringLiteral("devicetypes"))) {
-        const zelk::ListFileEdit &editor = next->editor();
-        listed.reserve(editor.count());
-        for (int i = 0; i < editor.count(); ++i) {
-            const zelk::ListFileEdit::Element &e = editor.element(i);
-            if (e.tag == QLatin1String("type"))
-                listed.append({e.attribute(u"id"), e.attribute(u"family")});
-        }
-        m_read.swap(next);
-        if (!typesDocument)
-            typesDocument.held = std::make_unique<zelk::XmlDocument>();
-        *typesDocument.held = zelk::XmlDocument();
-    } else {
-        zelk::XmlDocument read;
-        if (!readTypeList(path, read, &m_loadError)) {
-            qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(m_loadError));
-            m_loaded = false;
-            updateButtons();
-            return false;
-        }
-        m_read->clear();
-        if (!typesDocument)
-            typesDocument.held = std::make_unique<zelk::XmlDocument>();
-        *typesDocument.held = read;
-        listed = typeRows(read.root());
-    }
-    next.reset();   // the read of the list shown before, if any
-    if (!m_changes.isEmpty()) {
-        // The file as it is now, with this window's changes on top.
-        if (!replayChanges())
-            return false;
-        listed = typeRows(typesDocument->root());
-    }
+    return m_edit->load(path);
+}
+
+void toolWindow::showRows()
+{
     const QTreeWidgetItem *selected = lvTypes->selectedItems().value(0);
     const QString keep = selected ? selected->text(0) : QString();
     {
@@ -93,73 +63,20 @@ bool toolWindow::loadTypeList(const QString &path)
         lvTypes->setSortingEnabled(false);
         // Made first and added in one go: the list takes one insertion.
         QList<QTreeWidgetItem *> rows;
-        rows.reserve(listed.size());
-        for (const TypeRow &row : std::as_const(listed)) {
-            if (!families.contains(row.family))
-                families.append(row.family);
+        rows.reserve(m_edit->rows().size());
+        for (const TypeRow &row : m_edit->rows())
             rows.append(newRow(row.id, row.family));
-        }
         lvTypes->addTopLevelItems(rows);
         lvTypes->setSortingEnabled(true);
     }
-    m_loaded = true;
     if (selected)
         selectTypeRow(keep);
-    updateButtons();
-    return true;
-}
-
-bool toolWindow::replayChanges()
-{
-    m_loaded = true;   // settleList clears it when it refuses the document
-    settleList();
-    if (!m_loaded)
-        return false;
-    QDomElement root = typesDocument->root();
-    for (const Change &c : std::as_const(m_changes)) {
-        if (!c.add) {
-            removeFirstType(root, c.id);
-        } else if (hasType(root, c.id)) {
-            // Another page made and applied a type of this id meanwhile:
-            // the type the file has stays.
-            qCDebug(lcTypeforge, "device_type_edit: type %s is in the list already - not added again",
-                    qUtf8Printable(c.id));
-        } else {
-            appendType(root, c.id, c.family);
-        }
-    }
-    return true;
-}
-
-void toolWindow::settleList()
-{
-    if (!m_read->isStarted())
-        return;
-    QString why;
-    if (m_read->takeDocument(*typesDocument.held, &why))
-        return;
-    // The parser refused what the line editor took (they take the same
-    // files, so this is not expected): the list is not edited or written.
-    m_loadError = why;
-    qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
-    m_loaded = false;
     updateButtons();
 }
 
 bool toolWindow::saveTypeList(const QString &path)
 {
-    m_saveError.clear();
-    settleList();
-    if (!typesDocument || !m_loaded) {
-        m_saveError = QStringLiteral("%1: the type list was not loaded, so it is not written")
-                          .arg(path);
-        return false;
-    }
-    if (!writeTypeList(*typesDocument, path, &m_saveError)) {
-        qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(m_saveError));
-        return false;
-    }
-    return true;
+    return m_edit->save(path);
 }
 
 void toolWindow::setHeld(bool held)
@@ -227,7 +144,7 @@ QString toolWindow::selectFamily(const QString &id, const QString &current)
 
 void toolWindow::newFile()
 {
-    settleList();
+    m_edit->settle();
     if (!typesDocument || !isEditable())
         return;
     const QString caption = QStringLiteral("Invalid device type name");
@@ -244,7 +161,7 @@ void toolWindow::newFile()
             zelk::prompt::warning(this, caption, QStringLiteral("You must enter a name"));
             continue;
         }
-        if (hasType(typesDocument->root(), name)) {
+        if (m_edit->hasType(name)) {
             zelk::prompt::warning(this, caption, name + QLatin1String(" is already used!"));
             continue;
         }
@@ -273,8 +190,7 @@ void toolWindow::newFile()
         const QSignalBlocker blocker(lvTypes);
         addRow(name, family);
     }
-    appendType(typesDocument->root(), name, family);
-    m_changes.append({true, name, family});
+    m_edit->newType(name, family);
     emit dirty();
     emit typeCreated(name);
     selectTypeRow(name);
@@ -283,15 +199,14 @@ void toolWindow::newFile()
 
 void toolWindow::deleteFile()
 {
-    settleList();
+    m_edit->settle();
     if (!typesDocument || !isEditable())
         return;
     QTreeWidgetItem *row = lvTypes->selectedItems().value(0);
     if (!row)
         return;
     const QString id = row->text(0);
-    removeFirstType(typesDocument->root(), id);
-    m_changes.append({false, id, QString()});
+    m_edit->deleteType(id);
     emit dirty();
     {
         // The list moves its current row on to a neighbour and may select

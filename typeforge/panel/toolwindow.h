@@ -1,19 +1,16 @@
 #pragma once
-// The device type list window: the list `config/devicetypes.xml` held as a
-// document, one row per type with its family, New Type (a name and a
-// family asked from the user) and Delete. It tells the page which type the
-// user selected or deleted and that the list changed; it never talks to
-// the host. The page decides when the list is loaded and written, and
-// whether it may be edited (setHeld).
+// The device type list window: a view over the type list as the edit state
+// holds it (typeforge/editing/typelistedit.h), one row per type with its
+// family, New Type (a name and a family asked from the user) and Delete. It
+// tells the page which type the user selected or deleted and that the list
+// changed; it never talks to the host. The page decides when the list is
+// loaded and written, and whether it may be edited (setHeld).
 
 #include "toolwindowbase.h"
 
-#include "config_alarm_utilities/listread.h"
-#include "config_alarm_utilities/xmlwriter.h"
+#include "typeforge/editing/typelistedit.h"
 
 #include <QStringList>
-
-#include <memory>
 
 class QTreeWidgetItem;
 
@@ -22,6 +19,9 @@ namespace typeforge {
 class toolWindow : public toolWindowBase
 {
     Q_OBJECT
+
+    // Made before the members that name its state.
+    TypeListEdit *m_edit;
 
 public:
     explicit toolWindow(QWidget *parent = nullptr, const char *name = nullptr,
@@ -41,23 +41,23 @@ public:
     // saveError(), when the last load failed (or none was made) or the
     // file cannot be written; the file is then as it was.
     bool saveTypeList(const QString &path);
-    QString loadError() const { return m_loadError; }
-    QString saveError() const { return m_saveError; }
+    QString loadError() const { return m_edit->loadError(); }
+    QString saveError() const { return m_edit->saveError(); }
     // Whether New Type or Delete changed the list since the last load of a
     // file nobody else changed, or since changesApplied.
-    bool hasChanges() const { return !m_changes.isEmpty(); }
+    bool hasChanges() const { return m_edit->hasChanges(); }
     // The changes are in the file now (written at apply): a later load
     // starts from the file alone.
-    void changesApplied() { m_changes.clear(); }
-    // Forgets the changes not applied (the page reads the list as new).
-    void dropChanges() { m_changes.clear(); }
+    void changesApplied() { m_edit->changesApplied(); }
     // Whether the last load succeeded.
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return m_edit->isLoaded(); }
+    // The edit state the window shows.
+    TypeListEdit *edit() const { return m_edit; }
 
     // Whether the page may change the list (its lock is granted). New and
     // Delete work only while the list is loaded and held.
     void setHeld(bool held);
-    bool isEditable() const { return m_loaded && m_held; }
+    bool isEditable() const { return m_edit->isLoaded() && m_held; }
 
     // Selects the row of id without telling anyone (the page keeps its
     // current type's row selected); false when there is none.
@@ -69,9 +69,10 @@ public:
     QString selectFamily(const QString &id, const QString &current);
 
     // Null before the first load that succeeded. A load may leave it being
-    // parsed on another thread; every use through it waits for it.
-    zelk::SettledDocument typesDocument{[this] { settleList(); }};
-    QStringList families;
+    // parsed on another thread; every use through it waits for it. Held by
+    // the edit state, as the families are.
+    zelk::SettledDocument &typesDocument;
+    QStringList &families;
 
 public slots:
     void deleteFile();
@@ -88,32 +89,14 @@ signals:
     void editableChanged(bool editable);
 
 private:
-    // Takes the document a load left to its thread (m_read), once it is
-    // there.
-    void settleList();
+    // The rows of the list the edit state loaded, the row chosen before
+    // chosen again.
+    void showRows();
     static QTreeWidgetItem *newRow(const QString &id, const QString &family);
     void addRow(const QString &id, const QString &family);
     void updateButtons();
 
-    // One change of the list by this window: a type made (id, family) or
-    // the first type of an id removed. They are kept in order until they
-    // are applied, and put again onto the file as it is at each load.
-    struct Change
-    {
-        bool add = false;
-        QString id;
-        QString family;
-    };
-    // Puts the changes onto the loaded document; false when the document
-    // the line editor's pass left is refused after all.
-    bool replayChanges();
-
-    std::unique_ptr<zelk::ListRead> m_read = std::make_unique<zelk::ListRead>();
-    QList<Change> m_changes;
-    bool m_loaded = false;
     bool m_held = true;
-    QString m_loadError;
-    QString m_saveError;
     // The start text of the next new-type question: the name typed last.
     QString m_lastName;
 };

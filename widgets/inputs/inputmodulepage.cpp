@@ -36,7 +36,7 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     : config_plugin_base(rootDir, name, reservedText),
       setup(pageSetup),
       documentLoaders(pageSetup.complexSpecs),
-      staging(name)
+      modules(name)
 {
     Q_ASSERT_X(setup.category && setup.makePanel && setup.setInputDocuments && setup.inputDocuments,
                "InputModulePage", "a page brings its category, panel and input documents");
@@ -160,13 +160,8 @@ InputModulePage::~InputModulePage()
     // The panel goes after this body: it must find no documents then.
     loaders.reset();
     documentLoaders.forget();
-    devTypesLoader = nullptr;
-    instancesLoader = nullptr;
-    launchLoader = nullptr;
     procDefLoader = nullptr;
-    devDescLoader = nullptr;
     inputsLoader = nullptr;
-    complexLoader = nullptr;
     if (setup.inputDocuments() == static_cast<IGetDocuments *>(this))
         setup.setInputDocuments(nullptr);
     // The module list lives in the dock: nothing may reach the page from
@@ -219,11 +214,6 @@ void InputModulePage::activate(bool shown)
         if (!system.isEmpty())
             selectSystem(system);
         documentLoaders.request(*loaders, this);
-        devTypesLoader = documentLoaders.devTypesLoader();
-        instancesLoader = documentLoaders.instancesLoader();
-        launchLoader = documentLoaders.launchLoader();
-        devDescLoader = documentLoaders.devDescLoader();
-        complexLoader = documentLoaders.complexLoader();
     } else {
         qCDebug(lc(), "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         // Into the page's own copy: the working copy's folder gets it with
@@ -513,11 +503,8 @@ QString InputModulePage::currentModuleName() const
 QStringList InputModulePage::heldFileList() const
 {
     QStringList files = books().arrivedFiles();
-    for (const FileLoad *load : {static_cast<const FileLoad *>(devTypesLoader), static_cast<const FileLoad *>(instancesLoader),
-                                 static_cast<const FileLoad *>(launchLoader)}) {
-        if (load)
-            files.removeAll(load->fileName());
-    }
+    for (const QString &document : documentLoaders.fileNames())
+        files.removeAll(document);
     return files;
 }
 

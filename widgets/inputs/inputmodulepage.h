@@ -16,6 +16,7 @@
 #include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/loaders.h"
 #include "config_alarm_utilities/modules/modulelist.h"
+#include "config_alarm_utilities/modules/inputmodules.h"
 #include "config_alarm_utilities/modules/modulestaging.h"
 #include "config_alarm_utilities/transferledger.h"
 #include "sdk/config_plugin_reply.h"
@@ -307,16 +308,11 @@ private:
     // --- Fields (in the order of the design) -------------------------------------
     const InputPageSetup setup;
     std::unique_ptr<Loaders> loaders;
-    // The device-model loaders as one bundle (registered in `loaders`); the
-    // pointers below name its loaders.
+    // The device-model loaders as one bundle (registered in `loaders`),
+    // and the current system's two.
     DocumentLoaders documentLoaders;
-    FileLoad_DevTypes *devTypesLoader = nullptr;
-    FileLoad_Instances *instancesLoader = nullptr;
-    FileLoad_Launch *launchLoader = nullptr;
     FileLoad_ProcDef *procDefLoader = nullptr;
-    DirLoad_DevDesc *devDescLoader = nullptr;
     DirLoad_Inputs *inputsLoader = nullptr;
-    DirLoad_Complex *complexLoader = nullptr;
     QString pendingNavigation;
     bool navigationPending = false;
     bool loadingModule = true;
@@ -331,8 +327,12 @@ private:
     QAction *renameModuleAction = nullptr;
     std::unique_ptr<InputPanel> m_panel;
     cAcqFile *currentModule = nullptr;
-    // The records of the listed modules (one row each).
-    ModuleList moduleRecords;
+    // The listed modules' records (one row each) with the page's own
+    // module files on top: written and deleted and not applied yet, private
+    // to the page until its Apply (docs/widgets-inputs-page.md).
+    InputModules modules;
+    ModuleList &moduleRecords = modules.records();
+    ModuleStaging &staging = modules.staging();
     QPointer<CSitepick> sitepick;
     QString currentSystem;
     // The page's session with the host: the commands, the replies, the
@@ -343,14 +343,25 @@ private:
     // dirty and clean, and Apply over the page's document.
     HostSession *m_session = nullptr;
     InputDocument *m_document = nullptr;
-    // Module files written and deleted and not applied yet: private to the
-    // page until its Apply (docs/widgets-inputs-page.md).
-    ModuleStaging staging;
     // Process changes of systems left, by proc_def.cfg path, not applied yet.
     std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
     // A document arrived after the open module was shown, and the module
     // has not been shown again yet.
     bool documentsToShow = false;
 };
+
+// A plug-in's setup completed from its input record and panel classes: the
+// record's documents (`Input::setDocuments`, `Input::documents`) and a panel
+// made with the page as its callbacks, documents and parent.
+template <class Input, class Panel>
+InputPageSetup withRecordAndPanel(InputPageSetup setup)
+{
+    setup.setInputDocuments = &Input::setDocuments;
+    setup.inputDocuments = &Input::documents;
+    setup.makePanel = [](InputModulePage *page) -> std::unique_ptr<InputPanel> {
+        return std::make_unique<PanelAdapter<Panel>>(new Panel(page, page, page));
+    };
+    return setup;
+}
 
 } // namespace zelk

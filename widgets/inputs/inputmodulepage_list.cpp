@@ -29,9 +29,22 @@ namespace zelk {
 
 namespace {
 
-// Rows carry the path of their record's file, so a row opens its own
-// module even when two modules share a display name.
-constexpr int kFileRole = Qt::UserRole;
+// Rows carry the path of their record's file (ModuleListView::PathRole), so
+// a row opens its own module even when two modules share a display name.
+QTreeWidgetItem *rowOfModule(const ModuleListView *list, const cAcqFile *module)
+{
+    return list && module ? list->moduleRowOf(module->fileName()) : nullptr;
+}
+
+// Makes row the one selected and current row, telling nobody.
+void selectQuietly(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    const QSignalBlocker blocker(list);
+    list->clearSelection();
+    list->setCurrentItem(row);
+    if (row)
+        row->setSelected(true);
+}
 
 } // namespace
 
@@ -51,22 +64,6 @@ QTreeWidgetItem *InputModulePage::rowOfName(const QString &name) const
     }
     return nullptr;
 }
-
-namespace {
-
-QTreeWidgetItem *rowOfModule(QTreeWidget *list, const cAcqFile *module)
-{
-    if (!list || !module)
-        return nullptr;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        if (row->data(0, kFileRole).toString() == module->fileName())
-            return row;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void InputModulePage::clearModules()
 {
@@ -135,13 +132,9 @@ void InputModulePage::addFile(cAcqFile *module, const QString &entry)
 {
     if (!moduleRecords.contains(module))
         moduleRecords.add(std::unique_ptr<cAcqFile>(module));
-    if (!fileList)
-        return;
-    auto *row = new QTreeWidgetItem(QStringList{module->name(), entry});
-    row->setData(0, kFileRole, module->fileName());
-    ModuleListView::setRenameEnabled(row, true);
-    const QSignalBlocker blocker(fileList);
-    fileList->addTopLevelItem(row);
+    Q_UNUSED(entry);   // the row shows the file name of the record's path
+    if (fileList)
+        fileList->addModuleRow(module->name(), module->fileName());
 }
 
 void InputModulePage::moduleFileArrived(const QString &path)
@@ -152,9 +145,7 @@ void InputModulePage::moduleFileArrived(const QString &path)
     qCDebug(lc(), "File is '%s'", qUtf8Printable(bare));
     // A module this page deleted stays unlisted until its Apply; one it
     // keeps a copy of is shown as that copy once the folder is complete.
-    if (staging.isDeleted(path))
-        return;
-    const zelk::ModuleList::Delivered delivered = moduleRecords.deliver(rootDir(), path, name());
+    const zelk::ModuleList::Delivered delivered = modules.deliver(rootDir(), path);
     cAcqFile *const module = delivered.module;
     switch (delivered.what) {
     case zelk::ModuleList::Delivery::NotModule:
@@ -184,17 +175,7 @@ void InputModulePage::loadFileList()
     const QString dir = inputsDirPath();
     if (dir.isEmpty())
         return;
-    // A file that did not arrive is not listed, whatever copy of it the
-    // working copy has; nor is one the page deleted, or a working copy's
-    // file where the page keeps a new module of its own.
-    QSet<QString> skip = m_session->missing().fileSet();
-    for (const QString &path : staging.deletedIn(dir))
-        skip.insert(path);
-    for (const QString &path : staging.stagedIn(dir)) {
-        if (staging.baseOf(path).isNull())
-            skip.insert(path);
-    }
-    const zelk::ModuleList::Rescan scan = moduleRecords.rescan(rootDir(), dir, name(), skip);
+    const zelk::ModuleList::Rescan scan = modules.rescan(rootDir(), dir, m_session->missing().fileSet());
 
     // Files renamed on disk to another letter case: their rows follow them
     // (the rows find their records by path). The page's own copy or delete
@@ -202,21 +183,15 @@ void InputModulePage::loadFileList()
     if (fileList) {
         for (int i = 0; i < scan.renamed.size(); ++i) {
             const QString path = scan.renamed.at(i)->fileName();
-            for (int r = 0; r < fileList->topLevelItemCount(); ++r) {
-                QTreeWidgetItem *row = fileList->topLevelItem(r);
-                if (row->data(0, kFileRole).toString() != scan.renamedFrom.at(i))
-                    continue;
+            if (QTreeWidgetItem *row = fileList->moduleRowOf(scan.renamedFrom.at(i))) {
                 const QSignalBlocker blocker(fileList);
-                row->setData(0, kFileRole, path);
+                row->setData(0, ModuleListView::PathRole, path);
                 row->setText(1, path.section(QLatin1Char('/'), -1));
-                break;
             }
         }
     }
     // Records whose file is gone (a new module of the page has none yet).
     for (cAcqFile *module : scan.vanished) {
-        if (staging.isStaged(module->fileName()) && staging.baseOf(module->fileName()).isNull())
-            continue;
         if (module == currentModule) {
             // (Process changes stay with the panel until Apply.)
             m_panel->clearModule();
@@ -312,44 +287,14 @@ void InputModulePage::showModuleWithDocuments()
 
 void InputModulePage::showStagedModules()
 {
-    const QString dir = inputsDirPath();
-    const QStringList written = staging.stagedIn(dir);
-    if (dir.isEmpty() || (written.isEmpty() && staging.deletedIn(dir).isEmpty()))
-        return;
-    // A working-copy file another page changed since this page deleted it
-    // is listed again when it is still this page's.
-    bool undeleted = false;
-    for (const QString &path : staging.deletedIn(dir)) {
-        if (FileStamp::of(rootDir() + QLatin1Char('/') + path) != staging.baseOf(path)) {
-            staging.forget(path);
-            undeleted = true;
-        }
+    const InputModules::Overlay overlay = modules.overlayOwnFiles(rootDir(), inputsDirPath());
+    for (cAcqFile *listed : overlay.dropped) {
+        if (listed != currentModule)
+            removeModule(listed);
     }
-    const QString root = written.isEmpty() ? QString() : staging.root();
-    for (const QString &path : written) {
-        const FileStamp base = staging.baseOf(path);
-        cAcqFile *listed = moduleRecords.ofPath(path);
-        // The working copy's file changed since the page first wrote its
-        // own copy: the other page applied it, and that is what is listed
-        // (read again above).
-        if (!base.isNull() && FileStamp::of(rootDir() + QLatin1Char('/') + path) != base) {
-            staging.forget(path);
-            continue;
-        }
-        const zelk::ModuleList::Delivered delivered = moduleRecords.deliver(root, path, name());
-        cAcqFile *const module = delivered.module;
-        if (!module || delivered.what == zelk::ModuleList::Delivery::NotOwned) {
-            staging.forget(path);
-            if (listed && listed != currentModule)
-                removeModule(listed);
-            continue;
-        }
-        module->setStamp(base);
-        module->setModified();
-        if (delivered.what == zelk::ModuleList::Delivery::Added) {
-            addFile(module, path.section(QLatin1Char('/'), -1));
-            continue;
-        }
+    for (const auto &[module, entry] : overlay.added)
+        addFile(module, entry);
+    for (cAcqFile *module : overlay.renamed) {
         if (module == currentModule)
             showModuleTitle();
         if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
@@ -357,7 +302,7 @@ void InputModulePage::showStagedModules()
             row->setText(0, module->name());
         }
     }
-    if (undeleted)
+    if (overlay.undeleted)
         loadFileList();
 }
 
@@ -370,20 +315,8 @@ void InputModulePage::AllocateCfgFileName(QString &sName, QString &sFullName, in
     sFullName.clear();
     iCount = 0;
     const QString dir = inputsDirPath();
-    if (dir.isEmpty())
-        return;
-    QSet<int> taken;
-    // The numbers of the files that did not arrive: they are in the
-    // repository.
-    for (const QString &path : m_session->missing().filesIn(dir))
-        taken.insert(zelk::moduleNumberOfPath(path));
-    // A number an INPUT process still names stays taken too: a new module
-    // must not inherit the processes of a deleted one.
-    taken.unite(m_panel->modulesNamedByProcesses());
-    // New modules of this page and of the other input page that are not
-    // applied yet (so not in the working copy) keep their numbers.
-    taken.unite(ModuleStaging::reservedNumbers(dir));
-    const int n = moduleRecords.allocateNumber(rootDir(), dir, taken);
+    const int n = modules.allocateNumber(rootDir(), dir, m_session->missing().filesIn(dir),
+                                         m_panel->modulesNamedByProcesses());
     if (n <= 0)
         return;
     sName = moduleEntryName(n);
@@ -493,12 +426,8 @@ void InputModulePage::menuDuplicateFile()
     markDirty();
     saveCurrentFile(copy);
 
-    if (QTreeWidgetItem *row = rowOfModule(fileList, copy)) {
-        const QSignalBlocker blocker(fileList);
-        fileList->clearSelection();
-        fileList->setCurrentItem(row);
-        row->setSelected(true);
-    }
+    if (QTreeWidgetItem *row = rowOfModule(fileList, copy))
+        selectQuietly(fileList, row);
     enableModuleActions(true);
     updateWriteAccess();
 }
@@ -526,7 +455,7 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
 {
     if (col != 0 || !currentModule || !item)
         return;
-    const QString path = item->data(0, kFileRole).toString();
+    const QString path = ModuleListView::modulePathOf(item);
     if (!path.isEmpty() && path != currentModule->fileName()) {
         // Only the open module is renamed; another row keeps its name.
         if (cAcqFile *other = moduleRecords.ofPath(path)) {
@@ -601,11 +530,7 @@ void InputModulePage::menuDeleteFile()
         return;
     }
     cAcqFile *module = currentModule;
-    // Removed at Apply only while the working copy's file is as the page
-    // last saw it (not where it keeps a new module: that file is not its).
-    const QString path = module->fileName();
-    const FileStamp seen = staging.isStaged(path) ? staging.baseOf(path) : module->stamp();
-    staging.noteDeleted(path, inWorkingCopy ? seen : FileStamp());
+    modules.noteDeleted(*module, inWorkingCopy);
     const bool listed = moduleRecords.ofPath(module->fileName()) == module;
     if (listed)
         removeModule(module);
@@ -629,7 +554,7 @@ void InputModulePage::selectFile(QTreeWidgetItem *lvi)
         enableModuleActions(false);
         return;
     }
-    cAcqFile *module = moduleRecords.ofPath(lvi->data(0, kFileRole).toString());
+    cAcqFile *module = moduleRecords.ofPath(ModuleListView::modulePathOf(lvi));
     if (!module)
         module = moduleRecords.lastNamed(lvi->text(0));
     if (currentModule && module == currentModule) {
@@ -642,12 +567,8 @@ void InputModulePage::selectFile(QTreeWidgetItem *lvi)
     if (currentModule && !saveOpenModule()) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
-        if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule)) {
-            const QSignalBlocker blocker(fileList);
-            fileList->clearSelection();
-            fileList->setCurrentItem(row);
-            row->setSelected(true);
-        }
+        if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule))
+            selectQuietly(fileList, row);
         return;
     }
     module = wanted.isEmpty() ? nullptr : moduleRecords.ofPath(wanted);

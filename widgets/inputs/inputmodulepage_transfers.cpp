@@ -110,18 +110,12 @@ void InputModulePage::fileCame(const QString &path)
         procDefLoader->fileArrived(path);
         return;
     }
-    zelk::FileLoad *const files[] = {devTypesLoader, instancesLoader, launchLoader};
-    for (zelk::FileLoad *load : files) {
-        if (load && load->fileName() == path) {
-            const bool before = load->isLoaded();
-            load->fileArrived(path);
-            // A list the open module's inputs are looked up in.
-            if (!before && load->isLoaded())
-                documentArrived();
-            return;
-        }
-    }
-    qCDebug(lc(), "File is %s", qUtf8Printable(path));
+    // A list the open module's inputs are looked up in.
+    const DocumentLoaders::Delivery took = documentLoaders.fileArrived(path);
+    if (took == DocumentLoaders::Delivery::NowLoaded)
+        documentArrived();
+    else if (took == DocumentLoaders::Delivery::NotOurs)
+        qCDebug(lc(), "File is %s", qUtf8Printable(path));
 }
 
 void InputModulePage::folderFileCame(const QString &dir, const QString &path)
@@ -139,17 +133,11 @@ void InputModulePage::folderDone(const QString &dir)
         inputsLoader->dirDone(dir);
         return;
     }
-    zelk::DirLoad *const documentDirs[] = {devDescLoader, complexLoader};
-    for (zelk::DirLoad *load : documentDirs) {
-        if (load && load->dirPath() == dir) {
-            const bool before = load->isLoaded();
-            load->dirDone(dir);
-            if (!before && load->isLoaded())
-                documentArrived();
-            return;
-        }
-    }
-    qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(dir));
+    const DocumentLoaders::Delivery took = documentLoaders.dirDone(dir);
+    if (took == DocumentLoaders::Delivery::NowLoaded)
+        documentArrived();
+    else if (took == DocumentLoaders::Delivery::NotOurs)
+        qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(dir));
 }
 
 void InputModulePage::downloadFailed(const QString &path, const config_plugin_reply &reply)
@@ -159,12 +147,8 @@ void InputModulePage::downloadFailed(const QString &path, const config_plugin_re
         moduleDownloadFailed(path);
     else if (procDefLoader && procDefLoader->fileName() == path)
         updateWriteAccess();   // not held; a lock granted for it went back
-    else if (devTypesLoader && devTypesLoader->fileName() == path)
-        devTypesLoader->fileFailed();
-    else if (instancesLoader && instancesLoader->fileName() == path)
-        instancesLoader->fileFailed();
-    else if (launchLoader && launchLoader->fileName() == path)
-        launchLoader->fileFailed();
+    else
+        documentLoaders.fileFailed(path);
     zelk::reportDownloadError(this, reply);
 }
 
@@ -217,36 +201,22 @@ bool InputModulePage::saveCurrentFile(cAcqFile *module)
     }
     const QString path = module->fileName();
     const bool dirty = m_session->isDirty();
-    const bool writes = dirty
-        && (m_panel->isModuleChanged() || module->isModified() || !QFileInfo::exists(modulePath(path)));
+    const bool writes = modules.needsWrite(rootDir(), *module, dirty, m_panel->isModuleChanged());
     if (writes && isModuleUnread(module))
         return false;   // never read, so never saved over
-    // The page writes into its own copy (the working copy's folder is
-    // mirrored up by the other input page's Apply too); the working copy's
-    // file must take it at Apply, so one that could not is reported now.
-    const QString ownRoot = writes ? staging.root() : QString();
-    if (writes && (ownRoot.isEmpty() || !ModuleStaging::canReplace(rootDir(), path)
-                   || !QDir().mkpath(ownRoot + QLatin1Char('/') + path.section(QLatin1Char('/'), 0, -2)))) {
+    const QString root = modules.writeRoot(rootDir(), path, writes);
+    if (root.isEmpty()) {
         reportUnwritten(path);
         return false;
     }
-    // The record keeps the stamp of the working copy's file: the panel
-    // takes the stamp of what it wrote (or read), and a file that another
-    // page changed meanwhile (took it over, say) would then look unchanged
-    // to the next rescan.
     const FileStamp before = module->stamp();
-    const QString root = writes || staging.isStaged(path) ? staging.root() : rootDir();
     const bool saved = m_panel->saveFile(module, root, name(), dirty);
-    module->setStamp(before);
+    modules.noteSaved(*module, before, saved && writes);
     if (!saved) {
         if (isModuleUnread(module))
             return false;   // never read, so never saved over
         reportUnwritten(path);
         return false;
-    }
-    if (writes) {
-        staging.noteWritten(path, before);
-        module->setModified();
     }
     return true;
 }
@@ -259,17 +229,12 @@ void InputModulePage::reportUnwritten(const QString &path)
 
 QString InputModulePage::modulePath(const QString &fileName) const
 {
-    return staging.localPath(rootDir(), fileName);
+    return modules.localPath(rootDir(), fileName);
 }
 
 bool InputModulePage::applyModuleFiles(const QString &dir)
 {
-    const ModuleStaging::Applied applied = staging.commit(rootDir(), dir);
-    // The records of the files written take the working copy's stamps.
-    for (const QString &path : applied.written) {
-        if (cAcqFile *module = moduleRecords.ofPath(path))
-            module->setLastModified(rootDir() + QLatin1Char('/') + path);
-    }
+    const ModuleStaging::Applied applied = modules.applyFolder(rootDir(), dir);
     for (const QString &path : applied.unwritten)
         reportUnwritten(path);
     for (const QString &path : applied.unremoved)

@@ -45,6 +45,20 @@ class ModuleListView;
 class OutputModulePage : public config_plugin_base
 {
     Q_OBJECT
+    // Read-only views of the state both output pages hold, for tests and
+    // the host's scripts (each page adds its own).
+    Q_PROPERTY(QString currentSystem READ currentSystemName)
+    Q_PROPERTY(QString currentFile READ currentFilePath)
+    Q_PROPERTY(QString currentFileName READ currentFileName)
+    Q_PROPERTY(QStringList modules READ moduleList)
+    Q_PROPERTY(QStringList lockedDirs READ lockedDirList)
+    Q_PROPERTY(QStringList completedDirs READ completedDirList)
+    Q_PROPERTY(bool navigationPending READ isNavigationPending)
+    Q_PROPERTY(QString pendingNavigation READ pendingNavigationContext)
+    Q_PROPERTY(int pendingUploads READ pendingUploadCount)
+    Q_PROPERTY(bool dbFlag READ isDbFlagSet)
+    Q_PROPERTY(QStringList processNames READ processNameList)
+    Q_PROPERTY(QStringList missingFiles READ missingFileList)
 
 public:
     // Which of the page's two windows dockWindows() lists first.
@@ -70,10 +84,32 @@ public:
     void activate(bool shown) override;
     // Every reply goes to the session.
     void commandReply(config_plugin_reply *reply) override;
+    // Opens the module of the context "module;process" and makes the
+    // process current: kept while the page's files have not all come
+    // (navigationParts), the "File not found" and "Process not found"
+    // boxes otherwise; a context of more parts, or a blank process, opens
+    // the module only.
+    void navigateTo(const QString &menuPath, const QString &context) override;
 
     // Enables the actions and the editor page by the locks held; the
     // session's lock replies call it.
     virtual void updateLockState() = 0;
+
+    // --- Property readers ---------------------------------------------------
+    QString currentSystemName() const { return currentSystem; }
+    QString currentFilePath() const;
+    QString currentFileName() const;
+    QStringList moduleList() const { return modules.describe(); }
+    QStringList lockedDirList() const { return transfers().lockedDirs(); }
+    QStringList completedDirList() const { return transfers().loadedDirs(); }
+    bool isNavigationPending() const { return navigationPending; }
+    QString pendingNavigationContext() const { return pendingNavigation; }
+    int pendingUploadCount() const { return transfers().pendingUploadCount(); }
+    bool isDbFlagSet() const { return dbFlag.isSet(); }
+    // The processes of the current system's process file, in its order.
+    virtual QStringList processNameList() const = 0;
+    // Files of the outputs folders that did not arrive.
+    QStringList missingFileList() const { return session().missing().files(); }
 
 signals:
     void command(QString op, QString arg);
@@ -178,6 +214,17 @@ protected:
     // Drops a module's record and row.
     virtual void removeRecord(cOutputFile *file) = 0;
 
+    // --- Navigation, where the pages differ ----------------------------------
+    // A navigation with a module to look for begins (the page may show its
+    // editor's tab).
+    virtual void navigationBegins() {}
+    // Makes the module of the file list's row `row` the open one, as the
+    // user's choice of the row would.
+    virtual void openModuleRow(QTreeWidgetItem *row) = 0;
+    // Makes the open module's process `name` current; false when the page
+    // has no such process.
+    virtual bool showProcess(const QString &name) = 0;
+
     // --- What the session tells, where the pages differ ---------------------
     // The current system's process file arrived: read (the page may say
     // more first).
@@ -274,6 +321,28 @@ protected:
     cOutputFile *createModule(Box noNumber, const QString &caption, const WriteModule &write,
                               const std::function<void(const QString &path, const QString &error)> &writeFailed,
                               bool modified);
+    // How the page names its modules: the caption of its editor's boxes,
+    // the name of a copy ("Copy %1 of %2": %1 the number, %2 the source)
+    // and why a display name cannot be given (empty when it can).
+    struct Naming
+    {
+        QString caption;
+        QString copyPattern;
+        std::function<QString(const QString &)> nameProblem;
+    };
+    void setNaming(Naming naming) { m_naming = std::move(naming); }
+    // Copy's first steps on the open module (when it was read and the
+    // action allows it): the copy's name passes the checks a rename
+    // passes (a long name may exceed what the module list reads; else the
+    // critical box "No copy was made. " and why), and the open module is
+    // saved. The copy's name; empty when no copy is made.
+    QString beginCopy(bool readable);
+    // A confirmed in-place edit of the file list's row `item` to `text`
+    // (outputpage::renameOpenModule under the page's naming, while the
+    // Rename action is enabled; `laterProblem` the page's own refusal).
+    // True when the open module took the name.
+    bool renameOpen(QTreeWidgetItem *item, int column, const QString &text,
+                    const std::function<QString(const QString &)> &laterProblem = {});
     // Delete's first steps on the open module, when the action allows it:
     // its working-copy file goes at Apply, the page is dirty. False when
     // nothing was deleted.
@@ -313,6 +382,9 @@ protected:
     QAction *renameAction = nullptr;
 
     ModuleStaging staging;
+    // The "db" ending of the module file read last, which New and Copy
+    // give their file.
+    OutputDbFlag dbFlag;
 
 private:
     friend class OutputDocument;
@@ -329,6 +401,7 @@ private:
     QPointer<QWidget> m_editor;
     Category m_category;
     QString m_listSettings;
+    Naming m_naming;
 };
 
 namespace outputpage {

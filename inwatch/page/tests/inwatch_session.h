@@ -47,18 +47,10 @@ inline const QByteArray kProcA =
 
 inline void writeFixture(const Fixture &fx)
 {
-    const QString a = QStringLiteral("config/alarms/A/");
-    fx.writeRepository(a + QStringLiteral("proc_def.cfg"), kProcA);
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Drivers"), kDriverTool));
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0003.cfg"),
-                       moduleText(QStringLiteral("Boiler"), kTool, kBoilerInputs));
-    fx.writeRepository(a + QStringLiteral("inputs/AL_ACQ_0007.CFG"), moduleText(QStringLiteral("Upper"), kTool));
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_7.cfg"), moduleText(QStringLiteral("Short"), kTool));
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_00007.cfg"), moduleText(QStringLiteral("Long"), kTool));
-    fx.writeRepository(a + QStringLiteral("inputsOld/al_acq_0009.cfg"), moduleText(QStringLiteral("Old"), kTool));
-    const QString b = QStringLiteral("config/alarms/B/");
-    fx.writeRepository(b + QStringLiteral("proc_def.cfg"), "[Beta_All]\nRule=OR\nGroup=\nInputs=\n");
-    fx.writeRepository(b + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Beta"), kTool));
+    writeInputSystems(fx, "inwatch", kTool, kProcA,
+                      {{QStringLiteral("al_acq_0001.cfg"), moduleText(QStringLiteral("Drivers"), kDriverTool)},
+                       {QStringLiteral("al_acq_0003.cfg"), moduleText(QStringLiteral("Boiler"), kTool, kBoilerInputs)},
+                       {QStringLiteral("AL_ACQ_0007.CFG"), moduleText(QStringLiteral("Upper"), kTool)}});
 }
 
 

@@ -90,8 +90,6 @@ private slots:
     void dependentProcesses();
     void editsAreChangesOnlyOutsideShowing();
     void filter();
-    void pasteButton_data();
-    void pasteButton();
     void navigateToInput();
     void inputNumbers();
 
@@ -689,30 +687,6 @@ void TestInwatchPanel::filter()
     QVERIFY(!b2->isHidden());
     QVERIFY(b2->flags() & Qt::ItemIsSelectable);
     QCOMPARE(panel->inputs().size(), 3);
-}
-
-void TestInwatchPanel::pasteButton_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("two fields") << "a\tb" << false;
-    QTest::newRow("two fields and a tab") << "a\tb\t" << true;
-    QTest::newRow("three fields, CR LF rows") << "a\tb\tc\r\nd" << true;
-    QTest::newRow("empty lines first") << "\n\r\na\tb\tc" << true;
-    QTest::newRow("only line ends") << "\n\n" << false;
-    QTest::newRow("nothing") << "" << false;
-}
-
-void TestInwatchPanel::pasteButton()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, enabled);
-    Panel panel;
-    QGuiApplication::clipboard()->setText(text);
-    QCOMPARE(panel->m_qPushPasteFromClipboard->isEnabled(), enabled);
-    // A panel made later starts from the clipboard as it is.
-    Panel later;
-    QCOMPARE(later->m_qPushPasteFromClipboard->isEnabled(), enabled);
 }
 
 void TestInwatchPanel::navigateToInput()

@@ -4,9 +4,8 @@
 #include "inwatch/records/modulefile.h"
 #include "config_alarm_utilities/modules/sections.h"
 
-#include "config_alarm_utilities/document.h"
-#include "sdk/interfaces.h"
 #include "platform/host/testsupport/locked_folder.h"
+#include "platform/host/testsupport/owned_documents.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +37,7 @@ cInput readOne(const QByteArray &section)
 }
 
 // Documents holding only an instance list.
-class InstancesOnly : public IGetDocuments
+class InstancesOnly : public NoDocuments
 {
 public:
     InstancesOnly()
@@ -49,11 +48,7 @@ public:
             "ref=\"device=12,offset=300\"/>\n"
             "</instances>\n");
     }
-    DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }
     Document_Instances *instances() override { return &m_instances; }
-    Document_Launch *launch() override { return nullptr; }
-    Document_Devicetypes *deviceTypes() override { return nullptr; }
-    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
 
 private:
     Document_Instances m_instances;

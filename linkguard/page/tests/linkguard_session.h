@@ -47,19 +47,12 @@ inline const QByteArray kProcA =
 
 inline void writeFixture(const Fixture &fx)
 {
-    const QString a = QStringLiteral("config/alarms/A/");
-    fx.writeRepository(a + QStringLiteral("proc_def.cfg"), kProcA);
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Drivers"), kTool, kDriverInputs));
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0003.cfg"), moduleText(QStringLiteral("Boiler"), kInputTool, {}, "inwatch"));
-    fx.writeRepository(a + QStringLiteral("inputs/AL_ACQ_0007.CFG"),
-                       moduleText(QStringLiteral("Upper"), kTool, {}, "linkguarddb"));
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_7.cfg"), moduleText(QStringLiteral("Short"), kTool));
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_00007.cfg"), moduleText(QStringLiteral("Long"), kTool));
-    fx.writeRepository(a + QStringLiteral("inputs/al_acq_0008.cfg"), moduleText(QStringLiteral("Foreign"), QStringLiteral("Home/Elsewhere")));
-    fx.writeRepository(a + QStringLiteral("inputsOld/al_acq_0009.cfg"), moduleText(QStringLiteral("Old"), kTool));
-    const QString b = QStringLiteral("config/alarms/B/");
-    fx.writeRepository(b + QStringLiteral("proc_def.cfg"), "[Beta_All]\nRule=OR\nGroup=\nInputs=\n");
-    fx.writeRepository(b + QStringLiteral("inputs/al_acq_0001.cfg"), moduleText(QStringLiteral("Beta"), kTool));
+    writeInputSystems(
+        fx, "linkguard", kTool, kProcA,
+        {{QStringLiteral("al_acq_0001.cfg"), moduleText(QStringLiteral("Drivers"), kTool, kDriverInputs)},
+         {QStringLiteral("al_acq_0003.cfg"), moduleText(QStringLiteral("Boiler"), kInputTool, {}, "inwatch")},
+         {QStringLiteral("AL_ACQ_0007.CFG"), moduleText(QStringLiteral("Upper"), kTool, {}, "linkguarddb")},
+         {QStringLiteral("al_acq_0008.cfg"), moduleText(QStringLiteral("Foreign"), QStringLiteral("Home/Elsewhere"))}});
 }
 
 

@@ -126,8 +126,6 @@ private slots:
     void navigateToInput();
     void enableLevels();
     void filter();
-    void pasteButtonRule_data();
-    void pasteButtonRule();
 
 private:
     std::unique_ptr<Dialog> makePanel();
@@ -450,25 +448,6 @@ void TestLinkguardPanel::filter()
     QCOMPARE(shown(), QStringList({"pres_y"}));
     d.edFilter->clear();
     QCOMPARE(shown().size(), 5);
-}
-
-void TestLinkguardPanel::pasteButtonRule_data()
-{
-    QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("three fields") << "a\tb\tc" << true;
-    QTest::newRow("two fields") << "a\tb" << false;
-    QTest::newRow("blank lines first") << "\r\n\na\t\t\r\n" << true;
-    QTest::newRow("empty") << "" << false;
-}
-
-void TestLinkguardPanel::pasteButtonRule()
-{
-    QFETCH(QString, clipboard);
-    QFETCH(bool, enabled);
-    QGuiApplication::clipboard()->setText(clipboard);
-    m_panel->clipboardDataChange();
-    QCOMPARE(m_panel->m_qPushPasteFromClipboard->isEnabled(), enabled);
 }
 
 QTEST_MAIN(TestLinkguardPanel)

@@ -1,10 +1,9 @@
 #pragma once
 // The instance and launch lists the driver-status tests look inputs up in.
 
-#include "config_alarm_utilities/document.h"
-#include "sdk/interfaces.h"
+#include "platform/host/testsupport/owned_documents.h"
 
-class TestDocuments : public IGetDocuments
+class TestDocuments : public NoDocuments
 {
 public:
     TestDocuments()
@@ -30,11 +29,8 @@ public:
             "  </workstation>\n"
             "</launch>\n");
     }
-    DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }
     Document_Instances *instances() override { return &instanceList; }
     Document_Launch *launch() override { return &launchList; }
-    Document_Devicetypes *deviceTypes() override { return nullptr; }
-    DocumentSet_ComplexSpec *complexSpecs() override { return nullptr; }
 
     Document_Instances instanceList;
     Document_Launch launchList;

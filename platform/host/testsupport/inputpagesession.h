@@ -30,6 +30,29 @@ inline QByteArray inputModuleText(const QByteArray &word, const QString &name, c
         + inputs;
 }
 
+// The fixture systems both input pages' tests share, written into the
+// repository in the words of one page (`word`, the Module value, and
+// `tool`, its menu path): system "A" with `procA`, the page's `modules`
+// ("file name", text) in its inputs folder, two modules whose file names
+// are not of the pattern ("al_acq_7.cfg", "al_acq_00007.cfg") and one in
+// "inputsOld"; system "B" with one OR process and the module "Beta".
+inline void writeInputSystems(const host::Fixture &fx, const QByteArray &word, const QString &tool,
+                              const QByteArray &procA,
+                              const QList<std::pair<QString, QByteArray>> &modules)
+{
+    const QString inputsA = kInputsA + QLatin1Char('/');
+    fx.writeRepository(kProcDefA, procA);
+    for (const auto &[file, text] : modules)
+        fx.writeRepository(inputsA + file, text);
+    fx.writeRepository(inputsA + QStringLiteral("al_acq_7.cfg"), inputModuleText(word, QStringLiteral("Short"), tool));
+    fx.writeRepository(inputsA + QStringLiteral("al_acq_00007.cfg"),
+                       inputModuleText(word, QStringLiteral("Long"), tool));
+    fx.writeRepository(QStringLiteral("config/alarms/A/inputsOld/al_acq_0009.cfg"),
+                       inputModuleText(word, QStringLiteral("Old"), tool));
+    fx.writeRepository(kProcDefB, "[Beta_All]\nRule=OR\nGroup=\nInputs=\n");
+    fx.writeRepository(kInputsB + QStringLiteral("/al_acq_0001.cfg"), inputModuleText(word, QStringLiteral("Beta"), tool));
+}
+
 // What an input page asks for at its first activation, whatever the system:
 // the device-model documents and the device types' folder.
 inline const QStringList kDocumentRequests = {

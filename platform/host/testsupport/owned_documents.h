@@ -21,8 +21,9 @@ public:
     bool withSpecs = true;
 };
 
-// Every getter answers null, as before a plug-in's loaders exist.
-class NoDocuments final : public IGetDocuments
+// Every getter answers null, as before a plug-in's loaders exist. A test
+// that needs a document or two derives and overrides just those getters.
+class NoDocuments : public IGetDocuments
 {
 public:
     DocumentSet_DeviceDescription *deviceDescriptions() override { return nullptr; }

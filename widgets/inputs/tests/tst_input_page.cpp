@@ -23,7 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtMath>
@@ -702,6 +705,45 @@ private slots:
                  qPrintable(QStringLiteral("\"%1\": %2 of %3 pixels (window %4x%5)")
                                 .arg(words).arg(heading->contentsRect().width()).arg(needed)
                                 .arg(window.width()).arg(window.height())));
+    }
+
+    // --- the panel ------------------------------------------------------------------
+
+    // "Paste from Clipboard" follows the clipboard: enabled while its text
+    // has a row of three or more fields (two tabs), blank lines first
+    // skipped; a panel made later starts from the clipboard as it is.
+    void pasteButtonFollowsTheClipboard_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("three fields") << "a\tb\tc" << true;
+        QTest::newRow("two fields") << "a\tb" << false;
+        QTest::newRow("two fields and a tab") << "a\tb\t" << true;
+        QTest::newRow("three fields, CR LF rows") << "a\tb\tc\r\nd" << true;
+        QTest::newRow("empty lines first") << "\n\r\na\tb\tc" << true;
+        QTest::newRow("blank lines first, empty fields") << "\r\n\na\t\t\r\n" << true;
+        QTest::newRow("only line ends") << "\n\n" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void pasteButtonFollowsTheClipboard()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        Session s;
+        QVERIFY(s.openA());
+        s.openModule(w.module);
+        QCOMPARE(s.prop("currentModuleName"), w.module);
+        auto *button = s.panel<QPushButton>("m_qPushPasteFromClipboard");
+        QVERIFY(button);
+        QVERIFY(!button->isEnabled());
+        QGuiApplication::clipboard()->setText(text);
+        QCOMPARE(button->isEnabled(), enabled);
+
+        Session later;
+        QVERIFY(later.openA());
+        later.openModule(w.module);
+        QCOMPARE(later.panel<QPushButton>("m_qPushPasteFromClipboard")->isEnabled(), enabled);
     }
 
     // --- the module list ----------------------------------------------------------

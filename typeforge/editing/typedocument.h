@@ -1,8 +1,8 @@
 #pragma once
 // What the device type editor's page edits, as its host session drives it
-// (config_alarm_utilities/pagedocument.h): the device type list (held by
-// the list window) and the description of the type shown (held by the
-// panel). It says what a system needs, reads what arrived, catches up with
+// (config_alarm_utilities/pagedocument.h): the device type list
+// (TypeListEdit) and the description of the type shown (DescriptionEdit),
+// the edit states its views show. Free of widgets. It says what a system needs, reads what arrived, catches up with
 // what another page wrote, writes what was changed here and names what
 // Apply uploads: only the files this page wrote that the repository does
 // not have yet.
@@ -16,8 +16,8 @@
 
 namespace typeforge {
 
-class device_type_editDlg;
-class toolWindow;
+class DescriptionEdit;
+class TypeListEdit;
 
 class TypeDocument : public zelk::PageDocument
 {
@@ -32,8 +32,8 @@ public:
     static QString typePath(const QString &type);
 
     // `books` is the session's ledger (what the page holds).
-    TypeDocument(const QString &rootDir, const zelk::TransferLedger &books, device_type_editDlg *panel,
-                 toolWindow *list, QObject *parent = nullptr);
+    TypeDocument(const QString &rootDir, const zelk::TransferLedger &books,
+                 DescriptionEdit *description, TypeListEdit *list, QObject *parent = nullptr);
 
     // The list checked out, the templates read.
     QList<Request> needs(const QString &system) const override;
@@ -60,7 +60,7 @@ public:
 
     bool isHeld(const QString &path) const;
     bool listLocked() const { return isHeld(kList); }
-    // The panel shows the current type's description.
+    // The current type's description is the one loaded.
     bool currentShown() const;
 
     // Reads the list, or the current type's description, and records its
@@ -79,6 +79,11 @@ signals:
     // What the page shows may have changed (a file loaded, the state of a
     // lock): the page updates its views.
     void stateChanged();
+    // The template folder arrived at dir.
+    void templatesArrived(const QString &dir);
+    // The type list was read (or did not read): the current type's row is
+    // the one the list shows chosen.
+    void listRead(const QString &currentType);
 
 private:
     QString local(const QString &path) const;
@@ -88,8 +93,8 @@ private:
 
     QString m_rootDir;
     const zelk::TransferLedger &m_books;
-    QPointer<device_type_editDlg> m_panel;
-    QPointer<toolWindow> m_list;
+    QPointer<DescriptionEdit> m_description;
+    QPointer<TypeListEdit> m_list;
     QString m_currentType;
     // Types made by New in this page's life: a failed download of theirs
     // means "no file yet".

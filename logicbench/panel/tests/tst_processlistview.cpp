@@ -1,17 +1,11 @@
-// The four-button box, the Latch / Ack dialog and the process list of the process page.
+// The view of the process page's list over its model, against Qt's own
+// tree widget: order, sorting, placing, hiding, deleting, painting, the
+// in-place rename and the rows' colours.
 
-#include "logicbench/dialogs/config_mb4.h"
-#include "logicbench/dialogs/latchack.h"
-#include "logicbench/page/processlist.h"
+#include "logicbench/panel/processlistview.h"
 #include "logicbench/records/process.h"
 
-#include "sdk/prompt/prompt.h"
-
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QHeaderView>
@@ -22,50 +16,11 @@
 
 #include <algorithm>
 
-namespace {
-
-// A user who closes every box with its window's close button (or Escape).
-class ClosingUser : public zelk::prompt::Handler
-{
-public:
-    ClosingUser() { m_previous = zelk::prompt::setHandler(this); }
-    ~ClosingUser() override { zelk::prompt::setHandler(m_previous); }
-    zelk::prompt::Answer ask(const zelk::prompt::Request &r) override
-    {
-        last = r;
-        zelk::prompt::Answer a;
-        a.index = r.escapeIndex;
-        return a;
-    }
-    zelk::prompt::Request last;
-
-private:
-    zelk::prompt::Handler *m_previous = nullptr;
-};
-
-QStringList buttonTexts(QDialog *box)
-{
-    QStringList texts;
-    for (QPushButton *b : box->findChildren<QPushButton *>())
-        texts << b->text();
-    return texts;
-}
-
-} // namespace
-
-using logicbench::config_mb4;
-using logicbench::LatchAckDialog;
-
-class TestProcDialogs : public QObject
+class TestProcessListView : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void fourButtons();
-    void escapeAnswersLastButton_data();
-    void escapeAnswersLastButton();
-    void runThroughPrompt();
-    void latchEnablesAckOnce();
     void renameNeedsEnter_data();
     void rowsInTheListsOrder_data();
     void rowsInTheListsOrder();
@@ -83,110 +38,7 @@ private slots:
     void rowColours();
 };
 
-void TestProcDialogs::fourButtons()
-{
-    config_mb4 box(4);
-    QCOMPARE(box.buttonTexts(), (QStringList { "&Yes", "Yes to &All", "&No", "&Cancel" }));
-    QCOMPARE(box.text(), QStringLiteral("Do you want to save the file"));
-    QCOMPARE(box.answer(), 3);
-    box.setText(QStringLiteral("Process A is used by other processes"));
-    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("messageLabel"))->text(),
-             QStringLiteral("Process A is used by other processes"));
-
-    config_mb4 two(2);
-    QCOMPARE(two.buttonTexts(), (QStringList { "Button 1", "Button 2" }));
-    QCOMPARE(buttonTexts(&two), (QStringList { "Button 1", "Button 2" }));
-    QCOMPARE(two.text(), QStringLiteral("Set text in the code"));
-    QVERIFY(!two.findChild<QLabel *>(QStringLiteral("iconLabel"))->pixmap().isNull());
-    two.setIcon(7);
-    QVERIFY(two.findChild<QLabel *>(QStringLiteral("iconLabel"))->pixmap().isNull());
-    two.setIcon(3);
-    QVERIFY(!two.findChild<QLabel *>(QStringLiteral("iconLabel"))->pixmap().isNull());
-}
-
-void TestProcDialogs::escapeAnswersLastButton_data()
-{
-    QTest::addColumn<int>("buttons");
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("result");
-    QTest::newRow("4, Escape") << 4 << "escape" << 3;
-    QTest::newRow("4, close button") << 4 << "close" << 3;
-    QTest::newRow("2, close button") << 2 << "close" << 1;
-    QTest::newRow("4, Yes") << 4 << "click 0" << 0;
-    QTest::newRow("4, Yes to All") << 4 << "click 1" << 1;
-    QTest::newRow("4, No") << 4 << "click 2" << 2;
-    QTest::newRow("1, Escape") << 1 << "escape" << 0;
-}
-
-void TestProcDialogs::escapeAnswersLastButton()
-{
-    QFETCH(int, buttons);
-    QFETCH(QString, how);
-    QFETCH(int, result);
-    config_mb4 box(buttons);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    if (how == QLatin1String("escape")) {
-        QTest::keyClick(&box, Qt::Key_Escape);
-    } else if (how == QLatin1String("close")) {
-        box.close();
-    } else {
-        const int index = how.section(QLatin1Char(' '), 1).toInt();
-        QList<QPushButton *> list = box.findChildren<QPushButton *>();
-        QVERIFY(index < list.size());
-        list.at(index)->click();
-    }
-    QVERIFY(!box.isVisible());
-    QCOMPARE(box.result(), result);
-    QCOMPARE(box.answer(), result);
-}
-
-void TestProcDialogs::runThroughPrompt()
-{
-    {
-        ClosingUser user;
-        config_mb4 box(4);
-        box.setWindowTitle(QStringLiteral("delete Process"));
-        box.setText(QStringLiteral("Process P is used"));
-        QCOMPARE(box.exec(), 3);
-        QCOMPARE(user.last.kind, zelk::prompt::Kind::Choice);
-        QCOMPARE(user.last.caption, QStringLiteral("delete Process"));
-        QCOMPARE(user.last.text, QStringLiteral("Process P is used"));
-        QCOMPARE(user.last.choices, (QStringList { "&Yes", "Yes to &All", "&No", "&Cancel" }));
-        QCOMPARE(user.last.escapeIndex, 3);
-    }
-    {
-        zelk::prompt::Recorder recorder;
-        recorder.answerChoice(1);
-        recorder.answerChoice(9);   // names no button: counts as closing
-        config_mb4 box(4);
-        QCOMPARE(box.exec(), 1);
-        QCOMPARE(box.exec(), 3);
-        QCOMPARE(recorder.count(zelk::prompt::Kind::Choice), 2);
-    }
-}
-
-void TestProcDialogs::latchEnablesAckOnce()
-{
-    LatchAckDialog dialog;
-    QCOMPARE(dialog.objectName(), QStringLiteral("LatchAckDialogBase"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("LatchAckDialog"));
-    QVERIFY(dialog.minimumWidth() >= 262 && dialog.minimumHeight() >= 125);
-    dialog.cbAckOnce->setEnabled(false);
-    dialog.cbLatch->setChecked(true);
-    QVERIFY(dialog.cbAckOnce->isEnabled());
-    dialog.cbLatch->setChecked(false);
-    QVERIFY(!dialog.cbAckOnce->isEnabled());
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.buttonCancel->click();
-    QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    dialog.show();
-    dialog.buttonOk->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-}
-
-void TestProcDialogs::renameNeedsEnter_data()
+void TestProcessListView::renameNeedsEnter_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("renamed");
@@ -196,15 +48,15 @@ void TestProcDialogs::renameNeedsEnter_data()
     QTest::newRow("another row") << "row" << false;
 }
 
-void TestProcDialogs::renameNeedsEnter()
+void TestProcessListView::renameNeedsEnter()
 {
     QFETCH(QString, how);
     QFETCH(bool, renamed);
     logicbench::ProcessListView view;
     view.setColumnCount(4);
-    auto *first = new logicbench::ProcessListViewItem(&view, nullptr);
+    auto *first = new logicbench::ProcessListViewItem(view.listModel(), nullptr);
     first->setText(0, QStringLiteral("Alpha"));
-    auto *second = new logicbench::ProcessListViewItem(&view, nullptr);
+    auto *second = new logicbench::ProcessListViewItem(view.listModel(), nullptr);
     second->setText(0, QStringLiteral("Beta"));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -234,10 +86,10 @@ void TestProcDialogs::renameNeedsEnter()
         QCOMPARE(view.editOriginalText(), QStringLiteral("Alpha"));
 }
 
-void TestProcDialogs::rowColours()
+void TestProcessListView::rowColours()
 {
     logicbench::ProcessListView view;
-    auto *row = new logicbench::ProcessListViewItem(&view, nullptr);
+    auto *row = new logicbench::ProcessListViewItem(view.listModel(), nullptr);
     QCOMPARE(row->text(3), QStringLiteral("Valid"));
     QVERIFY(!row->data(0, Qt::BackgroundRole).isValid());
     row->setValid(false);
@@ -283,7 +135,7 @@ QList<QTreeWidgetItem *> itemsNamed(const QStringList &names)
 
 } // namespace
 
-void TestProcDialogs::rowsInTheListsOrder_data()
+void TestProcessListView::rowsInTheListsOrder_data()
 {
     QTest::addColumn<QStringList>("names");
     QStringList sorted;
@@ -301,7 +153,7 @@ void TestProcDialogs::rowsInTheListsOrder_data()
         << QStringList { "Z", "proc2", "_z", "a-b", "Proc10", "ab", "C", "b", "a", "A" };
 }
 
-void TestProcDialogs::rowsInTheListsOrder()
+void TestProcessListView::rowsInTheListsOrder()
 {
     // Rows put in by name order and sorting turned on over them are in the
     // order the list's own sort gives the same rows put in as they come.
@@ -331,7 +183,7 @@ void TestProcDialogs::rowsInTheListsOrder()
     QCOMPARE(ours.topLevelItem(ours.topLevelItemCount() - 1)->text(0), QStringLiteral("zzz"));
 }
 
-void TestProcDialogs::columnsSizedAsQtSizesThem()
+void TestProcessListView::columnsSizedAsQtSizesThem()
 {
     logicbench::ProcessListView view;
     view.setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Rule"),
@@ -339,7 +191,7 @@ void TestProcDialogs::columnsSizedAsQtSizesThem()
     const QStringList groups { "", "Pumps", "Fire", "HVAC and ventilation", "W", "iiiiiiiiiiii",
                                "WWWWWWWWW" };
     for (int i = 0; i < 60; ++i) {
-        auto *row = new logicbench::ProcessListViewItem(&view, nullptr);
+        auto *row = new logicbench::ProcessListViewItem(view.listModel(), nullptr);
         row->setText(0, QStringLiteral("Proc_%1").arg(QString(i % 13, QLatin1Char(i % 2 ? 'm' : 'l'))));
         row->setText(1, groups.at(i % groups.size()));
         row->setText(2, i % 5 ? QStringLiteral("AND") : QString());
@@ -365,7 +217,7 @@ void TestProcDialogs::columnsSizedAsQtSizesThem()
     QCOMPARE(view.columnWidth(1), header);
 }
 
-void TestProcDialogs::rowOfARecord()
+void TestProcessListView::rowOfARecord()
 {
     // A row made apart from a list shows its record as a row made in one,
     // and a text set later reaches the list as the item's own would.
@@ -376,7 +228,7 @@ void TestProcDialogs::rowOfARecord()
     logicbench::ProcessListView view;
     view.setColumnCount(4);
     view.addTopLevelItem(apart);
-    auto *made = new logicbench::ProcessListViewItem(&view, &process);
+    auto *made = new logicbench::ProcessListViewItem(view.listModel(), &process);
     QCOMPARE(apart->columnCount(), made->columnCount());
     for (int c = 0; c < 4; ++c)
         for (const int role : { int(Qt::DisplayRole), int(Qt::EditRole) })
@@ -396,7 +248,7 @@ void TestProcDialogs::rowOfARecord()
     QCOMPARE(changed.count(), 2);
 }
 
-void TestProcDialogs::sortedAsQtSortsThem_data()
+void TestProcessListView::sortedAsQtSortsThem_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
@@ -406,7 +258,7 @@ void TestProcDialogs::sortedAsQtSortsThem_data()
     }
 }
 
-void TestProcDialogs::sortedAsQtSortsThem()
+void TestProcessListView::sortedAsQtSortsThem()
 {
     // A click on a column's header sorts the rows as a tree widget sorts
     // its items (by the locale, equal texts keeping their order), hidden
@@ -423,7 +275,7 @@ void TestProcDialogs::sortedAsQtSortsThem()
     QTreeWidget qts;
     qts.setColumnCount(4);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        auto *row = new logicbench::ProcessListViewItem(&ours, nullptr);
+        auto *row = new logicbench::ProcessListViewItem(ours.listModel(), nullptr);
         const QStringList texts { names.at(i), groups.at(i % groups.size()), i % 3 ? QStringLiteral("OR") : QString(),
                                   i % 4 ? QStringLiteral("Valid") : QStringLiteral("Not Valid") };
         row->setText(0, texts.at(0));
@@ -447,14 +299,14 @@ void TestProcDialogs::sortedAsQtSortsThem()
     logicbench::cProcess process(QStringLiteral("b0"));
     process.group = QStringLiteral("Fire");
     process.ruleText = QStringLiteral("OR");
-    new logicbench::ProcessListViewItem(&ours, &process);
+    new logicbench::ProcessListViewItem(ours.listModel(), &process);
     new QTreeWidgetItem(&qts, { "b0", "Fire", "OR", "Valid" });
     ours.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
     qts.topLevelItem(0)->setText(column % 3, QStringLiteral("m"));
     QCOMPARE(namesShown(ours), namesShown(qts));
 }
 
-void TestProcDialogs::changedRowPlacedAsQtPlacesIt_data()
+void TestProcessListView::changedRowPlacedAsQtPlacesIt_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
@@ -486,7 +338,7 @@ void TestProcDialogs::changedRowPlacedAsQtPlacesIt_data()
         << 3 << down << QStringList { valid, valid, notValid } << 2 << valid;
 }
 
-void TestProcDialogs::changedRowPlacedAsQtPlacesIt()
+void TestProcessListView::changedRowPlacedAsQtPlacesIt()
 {
     // A row whose text (or validity) changes in the column the list sorts
     // by goes where a sorted tree widget puts its changed item.
@@ -503,7 +355,7 @@ void TestProcDialogs::changedRowPlacedAsQtPlacesIt()
     QStringList names;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         names << QStringLiteral("p%1").arg(i);
-        auto *mine = new logicbench::ProcessListViewItem(&ours, nullptr);
+        auto *mine = new logicbench::ProcessListViewItem(ours.listModel(), nullptr);
         mine->setText(0, names.last());
         auto *theirs = new QTreeWidgetItem(&qts, { names.last(), QString(), QString(), valid });
         theirs->setText(column, texts.at(i));
@@ -529,7 +381,7 @@ void TestProcDialogs::changedRowPlacedAsQtPlacesIt()
     QCOMPARE(namesShown(ours), namesShown(qts));
 }
 
-void TestProcDialogs::hiddenRowsKeepTheirPlace()
+void TestProcessListView::hiddenRowsKeepTheirPlace()
 {
     // Rows a filter hides leave the model the view shows, keep their place
     // among all rows and come back there; the current row, a row added and
@@ -541,7 +393,7 @@ void TestProcDialogs::hiddenRowsKeepTheirPlace()
     view.sortByColumn(0, Qt::AscendingOrder);
     QList<logicbench::ProcessListViewItem *> rows;
     for (const char *name : { "a", "b", "c", "d", "e", "f" }) {
-        rows << new logicbench::ProcessListViewItem(&view, nullptr);
+        rows << new logicbench::ProcessListViewItem(view.listModel(), nullptr);
         rows.last()->setText(0, QString::fromLatin1(name));
     }
     view.setCurrentItem(rows.at(3));
@@ -587,7 +439,7 @@ void TestProcDialogs::hiddenRowsKeepTheirPlace()
     QCOMPARE(view.currentItem(), rows.at(2));
 }
 
-void TestProcDialogs::deleteRowsAsEachDeleted_data()
+void TestProcessListView::deleteRowsAsEachDeleted_data()
 {
     // Rows a..j; the hidden, selected and deleted ones by letter, and the
     // current row (none: "").
@@ -608,7 +460,7 @@ void TestProcDialogs::deleteRowsAsEachDeleted_data()
     QTest::newRow("only hidden ones") << "ch" << "ab" << "ch" << "b";
 }
 
-void TestProcDialogs::deleteRowsAsEachDeleted()
+void TestProcessListView::deleteRowsAsEachDeleted()
 {
     // The rows of deleted processes leave the list together: the rows left,
     // the selection and the current row are those deleting each row on its
@@ -630,7 +482,7 @@ void TestProcDialogs::deleteRowsAsEachDeleted()
         l.view.setSortingEnabled(true);
         l.view.sortByColumn(0, Qt::AscendingOrder);
         for (const QChar c : letters) {
-            l.rows << new logicbench::ProcessListViewItem(&l.view, nullptr);
+            l.rows << new logicbench::ProcessListViewItem(l.view.listModel(), nullptr);
             l.rows.last()->setText(0, QString(c));
             l.rows.last()->setText(1, QStringLiteral("G"));
         }
@@ -682,7 +534,7 @@ void TestProcDialogs::deleteRowsAsEachDeleted()
     QCOMPARE(state(together), state(eachOnItsOwn));
 }
 
-void TestProcDialogs::paintedAsTheStyle()
+void TestProcessListView::paintedAsTheStyle()
 {
     // The list's rows look as the style paints them: valid and not valid
     // rows, selected or not, the same pixels with the list's own delegate
@@ -694,7 +546,7 @@ void TestProcDialogs::paintedAsTheStyle()
     view.setSelectionMode(QAbstractItemView::ExtendedSelection);
     view.setAllColumnsShowFocus(true);
     for (int i = 0; i < 12; ++i) {
-        auto *row = new logicbench::ProcessListViewItem(&view, nullptr);
+        auto *row = new logicbench::ProcessListViewItem(view.listModel(), nullptr);
         row->setText(0, QStringLiteral("Process_%1").arg(i));
         row->setText(1, i % 3 ? QStringLiteral("Pumps") : QString());
         row->setText(2, i % 2 ? QStringLiteral("AND") : QStringLiteral("OR"));
@@ -721,5 +573,5 @@ void TestProcDialogs::paintedAsTheStyle()
     QVERIFY(ours == theirs);
 }
 
-QTEST_MAIN(TestProcDialogs)
-#include "tst_dialogs.moc"
+QTEST_MAIN(TestProcessListView)
+#include "tst_processlistview.moc"

@@ -1,13 +1,7 @@
-#include "processlist.h"
+#include "processlistmodel.h"
 
+#include "logicbench/editing/rowroles.h"
 #include "logicbench/records/process.h"
-#include "widgets/column_widths.h"
-#include "widgets/placed_rows.h"
-
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
@@ -74,28 +68,11 @@ std::size_t placeAmong(const std::vector<ProcessListViewItem *> &rows, const Pro
     return std::size_t(pos - rows.begin());
 }
 
-bool selectable(const ProcessListViewItem *item)
-{
-    constexpr Qt::ItemFlags wanted = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return !item->isHidden() && (item->flags() & wanted) == wanted;
-}
-
-void takeRow(ProcessListView *view, ProcessListViewItem *item, bool clearFirst)
-{
-    if (!item)
-        return;
-    view->scrollToItem(item);
-    if (clearFirst)
-        view->clearSelection();
-    item->setSelected(true);
-    view->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-}
-
 } // namespace
 
 // --- rows ---------------------------------------------------------------------
 
-ProcessListViewItem::ProcessListViewItem(ProcessListView *view, const cProcess *process)
+ProcessListViewItem::ProcessListViewItem(ProcessListModel *list, const cProcess *process)
     : m_flags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
               | Qt::ItemIsDropEnabled | Qt::ItemIsEditable)
 {
@@ -103,19 +80,14 @@ ProcessListViewItem::ProcessListViewItem(ProcessListView *view, const cProcess *
         m_texts = { process->name(), process->group, process->ruleText };
         m_columns = kTextColumns;
     }
-    if (view)
-        view->addTopLevelItem(this);
+    if (list)
+        list->insertRow(this);
 }
 
 ProcessListViewItem::~ProcessListViewItem()
 {
     if (m_model)
         m_model->takeRow(this);
-}
-
-ProcessListView *ProcessListViewItem::listView() const
-{
-    return m_model ? m_model->m_view : nullptr;
 }
 
 QString ProcessListViewItem::text(int column) const
@@ -182,28 +154,31 @@ void ProcessListViewItem::setHidden(bool hidden)
         m_model->hiddenChanged(this);
 }
 
+bool ProcessListViewItem::isSelectable() const
+{
+    constexpr Qt::ItemFlags wanted = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return !m_hidden && (m_flags & wanted) == wanted;
+}
+
 bool ProcessListViewItem::isSelected() const
 {
-    ProcessListView *view = listView();
-    return view && m_shown >= 0 && view->selectionModel()
-        && view->selectionModel()->isSelected(m_model->indexOf(this, 0));
+    return m_model && m_shown >= 0 && m_model->m_selection->isSelected(m_model->indexOf(this, 0));
 }
 
 void ProcessListViewItem::setSelected(bool selected)
 {
-    ProcessListView *view = listView();
-    if (!view || m_shown < 0 || !view->selectionModel())
+    if (!m_model || m_shown < 0)
         return;
-    view->selectionModel()->select(m_model->indexOf(this, 0),
-                                   (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                       | QItemSelectionModel::Rows);
+    m_model->m_selection->select(m_model->indexOf(this, 0),
+                                 (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                     | QItemSelectionModel::Rows);
 }
 
 // --- the model ------------------------------------------------------------------
 
-ProcessListModel::ProcessListModel(ProcessListView *view)
-    : QAbstractItemModel(view)
-    , m_view(view)
+ProcessListModel::ProcessListModel(QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_selection(new QItemSelectionModel(this, this))
     , m_labels { QStringLiteral("1") }
 {
 }
@@ -306,6 +281,41 @@ void ProcessListModel::setColumnCount(int columns)
     }
 }
 
+void ProcessListModel::setHeaderLabels(const QStringList &labels)
+{
+    if (m_columns < labels.size())
+        setColumnCount(int(labels.size()));
+    for (int i = 0; i < labels.size(); ++i)
+        setHeaderData(i, Qt::Horizontal, labels.at(i));
+}
+
+void ProcessListModel::setSortKey(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
+int ProcessListModel::sortColumn(Qt::SortOrder *order) const
+{
+    if (m_paused > 0)
+        return -1;
+    Qt::SortOrder mine = m_sortOrder;
+    const int column = m_sortKeySource ? m_sortKeySource(&mine) : m_sortColumn;
+    if (order)
+        *order = mine;
+    return column;
+}
+
+void ProcessListModel::resumeSorting()
+{
+    if (m_paused > 0 && --m_paused == 0) {
+        Qt::SortOrder order = Qt::AscendingOrder;
+        const int column = sortColumn(&order);
+        if (column >= 0)
+            sort(column, order);
+    }
+}
+
 ProcessListViewItem *ProcessListModel::row(int i) const
 {
     return i >= 0 && std::size_t(i) < m_rows.size() ? m_rows[std::size_t(i)] : nullptr;
@@ -321,6 +331,54 @@ QModelIndex ProcessListModel::indexOf(const ProcessListViewItem *item, int colum
     if (!item || item->m_model != this || item->m_shown < 0)
         return QModelIndex();
     return index(item->m_shown, column);
+}
+
+ProcessListViewItem *ProcessListModel::rowAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return shownRow(index.row());
+}
+
+ProcessListViewItem *ProcessListModel::rowNamed(const QString &name) const
+{
+    for (ProcessListViewItem *item : m_rows)
+        if (item->text(0) == name)
+            return item;
+    return nullptr;
+}
+
+ProcessListViewItem *ProcessListModel::current() const
+{
+    return rowAt(m_selection->currentIndex());
+}
+
+void ProcessListModel::setCurrent(ProcessListViewItem *item)
+{
+    m_selection->setCurrentIndex(indexOf(item, 0), QItemSelectionModel::NoUpdate);
+}
+
+QList<ProcessListViewItem *> ProcessListModel::selectedRows() const
+{
+    std::vector<int> numbers;
+    const QModelIndex top;
+    for (const QItemSelectionRange &range : m_selection->selection()) {
+        if (range.parent() != top || range.left() > 0 || range.right() < 0)
+            continue;
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            numbers.push_back(r);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QList<ProcessListViewItem *> rows;
+    rows.reserve(qsizetype(numbers.size()));
+    constexpr Qt::ItemFlags selectable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    for (const int r : numbers) {
+        ProcessListViewItem *item = shownRow(r);
+        if (item && (item->flags() & selectable) == selectable)
+            rows << item;
+    }
+    return rows;
 }
 
 void ProcessListModel::renumber(std::size_t rowsFrom, std::size_t shownFrom)
@@ -360,14 +418,13 @@ void ProcessListModel::appendRows(const QList<ProcessListViewItem *> &rows)
 
 bool ProcessListModel::sortsBy(int column, Qt::SortOrder *order) const
 {
-    if (!m_view || !m_view->isSortingEnabled())
-        return false;
-    const QHeaderView *header = m_view->header();
-    if (column >= 0 && header->sortIndicatorSection() != column)
+    Qt::SortOrder keyOrder = Qt::AscendingOrder;
+    const int key = sortColumn(&keyOrder);
+    if (column >= 0 && key != column)
         return false;
     if (order)
-        *order = header->sortIndicatorOrder();
-    return header->sortIndicatorSection() >= 0 && header->sortIndicatorSection() < m_columns;
+        *order = keyOrder;
+    return key >= 0 && key < m_columns;
 }
 
 void ProcessListModel::insertRow(ProcessListViewItem *item)
@@ -376,9 +433,8 @@ void ProcessListModel::insertRow(ProcessListViewItem *item)
         return;
     std::size_t at = m_rows.size();
     Qt::SortOrder order = Qt::AscendingOrder;
-    if (sortsBy(-1, &order)) {
-        at = placeAmong(m_rows, item, m_view->header()->sortIndicatorSection(), order);
-    }
+    if (sortsBy(-1, &order))
+        at = placeAmong(m_rows, item, sortColumn(), order);
     std::size_t shownAt = m_shown.size();
     for (std::size_t i = at; i < m_rows.size(); ++i) {
         if (m_rows[i]->m_shown >= 0) {
@@ -432,8 +488,8 @@ void ProcessListModel::takeRows(const std::vector<ProcessListViewItem *> &items)
         return;
     // The current row, when it goes, moves as a removal moves it: to the
     // nearest row kept above it, else below it, else to none.
-    QItemSelectionModel *selection = m_view ? m_view->selectionModel() : nullptr;
-    const QModelIndex current = selection ? selection->currentIndex() : QModelIndex();
+    QItemSelectionModel *selection = m_selection;
+    const QModelIndex current = selection->currentIndex();
     const ProcessListViewItem *currentRow = current.model() == this ? shownRow(current.row()) : nullptr;
     const ProcessListViewItem *nextCurrent = nullptr;
     if (currentRow && currentRow->m_row < 0) {
@@ -463,6 +519,14 @@ void ProcessListModel::takeRows(const std::vector<ProcessListViewItem *> &items)
     relayout(std::move(kept));
     if (nextCurrent)
         selection->setCurrentIndex(indexOf(nextCurrent, current.column()), QItemSelectionModel::NoUpdate);
+}
+
+void ProcessListModel::deleteRows(const std::vector<ProcessListViewItem *> &items)
+{
+    takeRows(items);
+    for (ProcessListViewItem *item : items)
+        if (item && !item->m_model)
+            delete item;
 }
 
 void ProcessListModel::clear()
@@ -603,250 +667,6 @@ void ProcessListModel::hiddenChanged(ProcessListViewItem *)
     relayout(m_rows);
 }
 
-// --- the view -------------------------------------------------------------------
-
-ProcessListView::ProcessListView(QWidget *parent, const char *name, Qt::WindowFlags flags)
-    : QTreeView(parent)
-    , m_model(new ProcessListModel(this))
-{
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    if (flags)
-        setWindowFlags(flags);
-    setModel(m_model);
-    setFocusPolicy(Qt::StrongFocus);
-    setItemDelegate(new RenameDelegate(this));
-    // Every row is one line of text: the view need not measure the rows
-    // above one to place it (which made showing a row grow with the list).
-    setUniformRowHeights(true);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (ProcessListViewItem *item = itemFromIndex(index))
-            emit itemDoubleClicked(item, index.column());
-    });
-}
-
-ProcessListView::~ProcessListView() = default;
-
-void ProcessListView::setColumnCount(int columns)
-{
-    m_model->setColumnCount(columns);
-}
-
-int ProcessListView::columnCount() const
-{
-    return m_model->columnCount();
-}
-
-void ProcessListView::setHeaderLabels(const QStringList &labels)
-{
-    if (m_model->columnCount() < labels.size())
-        m_model->setColumnCount(int(labels.size()));
-    for (int i = 0; i < labels.size(); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, labels.at(i));
-}
-
-int ProcessListView::topLevelItemCount() const
-{
-    return m_model->rowTotal();
-}
-
-ProcessListViewItem *ProcessListView::topLevelItem(int row) const
-{
-    return m_model->row(row);
-}
-
-int ProcessListView::indexOfTopLevelItem(const ProcessListViewItem *item) const
-{
-    return item && item->listView() == this ? item->m_row : -1;
-}
-
-void ProcessListView::addTopLevelItem(ProcessListViewItem *item)
-{
-    m_model->insertRow(item);
-}
-
-void ProcessListView::addTopLevelItems(const QList<ProcessListViewItem *> &items)
-{
-    for (ProcessListViewItem *item : items)
-        m_model->insertRow(item);
-}
-
-void ProcessListView::appendRows(const QList<ProcessListViewItem *> &rows)
-{
-    m_model->appendRows(rows);
-}
-
-void ProcessListView::deleteRows(const std::vector<ProcessListViewItem *> &rows)
-{
-    m_model->takeRows(rows);
-    for (ProcessListViewItem *item : rows)
-        if (item && !item->m_model)
-            delete item;
-}
-
-void ProcessListView::clear()
-{
-    m_model->clear();
-}
-
-ProcessListViewItem *ProcessListView::currentItem() const
-{
-    return itemFromIndex(currentIndex());
-}
-
-void ProcessListView::setCurrentItem(ProcessListViewItem *item, int column)
-{
-    setCurrentIndex(indexFromItem(item, column));
-}
-
-void ProcessListView::setCurrentItem(ProcessListViewItem *item, int column,
-                                     QItemSelectionModel::SelectionFlags command)
-{
-    if (selectionModel())
-        selectionModel()->setCurrentIndex(indexFromItem(item, column), command);
-}
-
-ProcessListViewItem *ProcessListView::itemAt(const QPoint &pos) const
-{
-    return itemFromIndex(indexAt(pos));
-}
-
-void ProcessListView::scrollToItem(const ProcessListViewItem *item, ScrollHint hint)
-{
-    const QModelIndex index = indexFromItem(item);
-    if (index.isValid())
-        scrollTo(index, hint);
-}
-
-void ProcessListView::editItem(ProcessListViewItem *item, int column)
-{
-    const QModelIndex index = indexFromItem(item, column);
-    if (index.isValid())
-        QAbstractItemView::edit(index);
-}
-
-QList<ProcessListViewItem *> ProcessListView::selectedItems() const
-{
-    QList<ProcessListViewItem *> items;
-    if (!selectionModel())
-        return items;
-    // Each selected row's first cell once.
-    for (const QModelIndex &index : selectionModel()->selectedIndexes()) {
-        if (index.column() != 0)
-            continue;
-        if (ProcessListViewItem *item = itemFromIndex(index))
-            items << item;
-    }
-    return items;
-}
-
-ProcessListViewItem *ProcessListView::itemFromIndex(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.model() != m_model)
-        return nullptr;
-    return m_model->shownRow(index.row());
-}
-
-QModelIndex ProcessListView::indexFromItem(const ProcessListViewItem *item, int column) const
-{
-    return m_model->indexOf(item, column);
-}
-
-QString ProcessListView::itemText(int row, int column) const
-{
-    const ProcessListViewItem *item = m_model->row(row);
-    return item ? item->text(column) : QString();
-}
-
-bool ProcessListView::isItemHidden(int row) const
-{
-    const ProcessListViewItem *item = m_model->row(row);
-    return item && item->isHidden();
-}
-
-void ProcessListView::showRows(const std::function<bool(const ProcessListViewItem *)> &shown)
-{
-    clearSelection();
-    m_model->showRows(shown);
-}
-
-void ProcessListView::setSortedAscending(int column)
-{
-    zelk::setSortedAscending(this, column);
-}
-
-void ProcessListView::resizeColumnToTexts(int column)
-{
-    zelk::resizeColumnToTexts(this, column);
-}
-
-void ProcessListView::keyPressEvent(QKeyEvent *event)
-{
-    const bool plain = event->modifiers() == Qt::NoModifier;
-    if (event->key() == Qt::Key_Home) {
-        selectFirstRow(this, plain);
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_End) {
-        selectLastRow(this, plain);
-        event->accept();
-        return;
-    }
-    QTreeView::keyPressEvent(event);
-}
-
-bool ProcessListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-{
-    const bool started = QTreeView::edit(index, trigger, event);
-    if (started && index.isValid()) {
-        m_editIndex = index;
-        m_editOriginal = index.data(Qt::DisplayRole).toString();
-    }
-    return started;
-}
-
-void ProcessListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
-{
-    QTreeView::selectionChanged(selected, deselected);
-    emit itemSelectionChanged();
-}
-
-void ProcessListView::commitData(QWidget *editor)
-{
-    // The view also commits when the current row changes under the editor;
-    // only Enter renames.
-    auto *delegate = qobject_cast<RenameDelegate *>(itemDelegate());
-    if (delegate && !delegate->takeConfirmed()) {
-        m_editIndex = QPersistentModelIndex();
-        return;
-    }
-    // The row, held across the change: a sorted list moves it.
-    ProcessListViewItem *item = itemFromIndex(m_editIndex);
-    const int column = m_editIndex.column();
-    QTreeView::commitData(editor);
-    m_editIndex = QPersistentModelIndex();
-    if (item && item->listView() == this)
-        emit itemRenamed(item, column, item->text(column));
-}
-
-// --- in-place rename ----------------------------------------------------------
-
-bool RenameDelegate::eventFilter(QObject *object, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        m_confirmed = key == Qt::Key_Return || key == Qt::Key_Enter;
-    } else if (event->type() == QEvent::FocusOut) {
-        if (auto *editor = qobject_cast<QLineEdit *>(object)) {
-            // Only Enter confirms a rename; losing the focus abandons it.
-            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-            return false;
-        }
-    }
-    return SelectionColourDelegate::eventFilter(object, event);
-}
-
 // --- order ----------------------------------------------------------------------
 
 std::vector<qsizetype> nameOrder(const QStringList &names)
@@ -873,34 +693,6 @@ QList<ProcessListViewItem *> inNameOrder(QList<ProcessListViewItem *> rows)
     for (const qsizetype i : order)
         sorted << rows.at(i);
     return sorted;
-}
-
-// --- Home and End -------------------------------------------------------------
-
-void selectFirstRow(ProcessListView *view, bool clearFirst)
-{
-    if (!view)
-        return;
-    for (int i = 0; i < view->topLevelItemCount(); ++i) {
-        ProcessListViewItem *item = view->topLevelItem(i);
-        if (selectable(item)) {
-            takeRow(view, item, clearFirst);
-            return;
-        }
-    }
-}
-
-void selectLastRow(ProcessListView *view, bool clearFirst)
-{
-    if (!view)
-        return;
-    for (int i = view->topLevelItemCount() - 1; i >= 0; --i) {
-        ProcessListViewItem *item = view->topLevelItem(i);
-        if (selectable(item)) {
-            takeRow(view, item, clearFirst);
-            return;
-        }
-    }
 }
 
 } // namespace logicbench

@@ -1,34 +1,32 @@
 #pragma once
-// The process list of the process page: one row per process with the
-// columns Name, Group, Rule and Valid. A row is linked to its process only
-// by the name in its first column.
+// The rows of the process page's list, without widgets: one row per process
+// with the columns Name, Group, Rule and Valid. A row is linked to its
+// process only by the name in its first column.
 //
-// The list is a tree view over a model of its rows (a page shows thousands
-// of processes; a tree widget made an item of every cell and kept the rows a
-// filter hides as the view's own hidden indexes). The view keeps the calls
-// of a tree widget the page uses (topLevelItem, currentItem, editItem, ...)
-// and hands out its rows, ProcessListViewItem, as the tree widget handed
-// out its items. Rows a filter hides are not in the model the view shows:
-// they keep their place among all rows (topLevelItem) and come back there.
-
-#include "logicbench/panel/rowcolours.h"
+// The model holds every row in the list's order; the rows a filter hides
+// are not among the rows it shows (its QAbstractItemModel rows), keep their
+// place among all rows (row()) and come back there. It sorts as the tree
+// widget of the page sorted its items, places a row added or changed as that
+// did, and keeps the selection and the current row of the list in its own
+// selection model, so the edit operations and their tests reach them
+// without a view. The page's document owns it; the view
+// (logicbench/panel/processlistview.h) shows it and tells it the sort the
+// user chose.
 
 #include <QAbstractItemModel>
-#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QList>
-#include <QPersistentModelIndex>
 #include <QStringList>
-#include <QTreeView>
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace logicbench {
 
 class cProcess;
 class ProcessListModel;
-class ProcessListView;
 
 // One row of the process list. Column 3 shows "Valid" or "Not Valid"; a
 // row that is not valid is drawn red on yellow, dark red behind it when
@@ -39,15 +37,17 @@ class ProcessListViewItem
 {
 public:
     // A row for `process` (its name, group and rule; none: empty texts), at
-    // its place in `view` (its end while the view does not sort), or apart
-    // from any list when `view` is null.
-    ProcessListViewItem(ProcessListView *view, const cProcess *process);
+    // its place in `list` (its end while the list does not sort), or apart
+    // from any list when `list` is null.
+    ProcessListViewItem(ProcessListModel *list, const cProcess *process);
     ~ProcessListViewItem();
     ProcessListViewItem(const ProcessListViewItem &) = delete;
     ProcessListViewItem &operator=(const ProcessListViewItem &) = delete;
 
     // The list the row is in, or null.
-    ProcessListView *listView() const;
+    ProcessListModel *model() const { return m_model; }
+    // Its place among all rows of its list (hidden ones included), or -1.
+    int place() const { return m_row; }
 
     QString text(int column) const;
     // A changed text is told to the list (and moves the row to its place
@@ -59,6 +59,8 @@ public:
 
     Qt::ItemFlags flags() const { return m_flags; }
     void setFlags(Qt::ItemFlags flags);
+    // Shown, and both selectable and enabled.
+    bool isSelectable() const;
 
     bool isValid() const { return m_valid; }
     // A changed validity moves the row to its place when the list sorts by
@@ -74,7 +76,6 @@ public:
 
 private:
     friend class ProcessListModel;
-    friend class ProcessListView;
 
     std::array<QString, 3> m_texts;   // Name, Group, Rule
     int m_columns = 0;
@@ -87,13 +88,13 @@ private:
 };
 
 // The rows of a process list as a flat model: the rows shown, in the list's
-// order. Owned by its view.
+// order.
 class ProcessListModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
-    explicit ProcessListModel(ProcessListView *view);
+    explicit ProcessListModel(QObject *parent = nullptr);
     ~ProcessListModel() override;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
@@ -114,16 +115,48 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void setColumnCount(int columns);
+    void setHeaderLabels(const QStringList &labels);
+
+    // The sort the list keeps: a row added goes to its place and a row whose
+    // text in that column changes moves to it. Column -1: none (rows are
+    // added at the end and stay where they are). Setting it sorts nothing.
+    void setSortKey(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    // A view that sorts gives the key instead (its sort column while its
+    // sorting is on, else -1); none: the key set above.
+    using SortKeySource = std::function<int(Qt::SortOrder *order)>;
+    void setSortKeySource(SortKeySource source) { m_sortKeySource = std::move(source); }
+    // The key in force (-1 while sorting is paused).
+    int sortColumn(Qt::SortOrder *order = nullptr) const;
+    // While paused (SortingPause) rows are added at the end and stay where
+    // they are; the last resume sorts once by the key.
+    void pauseSorting() { ++m_paused; }
+    void resumeSorting();
+
+    // The selection and the current row of the list (a view shows them).
+    QItemSelectionModel *selectionModel() const { return m_selection; }
 
     int rowTotal() const { return int(m_rows.size()); }
+    // A row among all rows (hidden ones included), or null.
     ProcessListViewItem *row(int i) const;
     ProcessListViewItem *shownRow(int i) const;
     QModelIndex indexOf(const ProcessListViewItem *item, int column) const;
+    // The row of a cell of this model, or null.
+    ProcessListViewItem *rowAt(const QModelIndex &index) const;
+    // The row whose name column is `name` (the first such), or null.
+    ProcessListViewItem *rowNamed(const QString &name) const;
+    // The current row, or null; setCurrent makes a row current without
+    // changing the selection.
+    ProcessListViewItem *current() const;
+    void setCurrent(ProcessListViewItem *item);
+    // The selected rows that can be, top to bottom, found from the
+    // selection's ranges (asking each of thousands of rows cost more than
+    // showing the process).
+    QList<ProcessListViewItem *> selectedRows() const;
 
     // Puts `rows` (in no list) in at the end, in the order given, shown
     // (or hidden as they are); the rows already there stay.
     void appendRows(const QList<ProcessListViewItem *> &rows);
-    // Puts one row in at its place when the view sorts, else at the end.
+    // Puts one row in at its place when the list sorts, else at the end.
     void insertRow(ProcessListViewItem *item);
     // Takes a row out (not deleted).
     void takeRow(ProcessListViewItem *item);
@@ -132,6 +165,8 @@ public:
     // a removal per row (or per run of rows) renumbered the rows after it
     // and moved every persistent index each time.
     void takeRows(const std::vector<ProcessListViewItem *> &items);
+    // Deletes the rows (of this list), as deleting each would.
+    void deleteRows(const std::vector<ProcessListViewItem *> &items);
     // Deletes every row.
     void clear();
     // Shows the rows `shown` passes and hides the others, in one change;
@@ -148,7 +183,6 @@ private:
     // list sorts by that column.
     void placeChanged(ProcessListViewItem *item, int column);
     void hiddenChanged(ProcessListViewItem *item);
-    void columnsSeen(int columns);
 
     // The order of every row after a stable sort by `column`.
     std::vector<ProcessListViewItem *> sorted(int column, Qt::SortOrder order) const;
@@ -158,116 +192,15 @@ private:
     void renumber(std::size_t rowsFrom, std::size_t shownFrom);
     bool sortsBy(int column, Qt::SortOrder *order) const;
 
-    ProcessListView *m_view;
+    QItemSelectionModel *m_selection;
     std::vector<ProcessListViewItem *> m_rows;    // every row, in the list's order
     std::vector<ProcessListViewItem *> m_shown;   // the rows shown, in the same order
     QStringList m_labels;
     int m_columns = 1;
-};
-
-class ProcessListView : public QTreeView
-{
-    Q_OBJECT
-
-public:
-    explicit ProcessListView(QWidget *parent = nullptr, const char *name = nullptr,
-                             Qt::WindowFlags flags = {});
-    ~ProcessListView() override;
-
-    // --- the calls of a tree widget the page and its tests use -----------
-    void setColumnCount(int columns);
-    int columnCount() const;
-    void setHeaderLabels(const QStringList &labels);
-    // Every row, hidden ones included, in the list's order.
-    Q_INVOKABLE int topLevelItemCount() const;
-    ProcessListViewItem *topLevelItem(int row) const;
-    int indexOfTopLevelItem(const ProcessListViewItem *item) const;
-    void addTopLevelItem(ProcessListViewItem *item);
-    void addTopLevelItems(const QList<ProcessListViewItem *> &items);
-    void clear();
-    ProcessListViewItem *currentItem() const;
-    void setCurrentItem(ProcessListViewItem *item, int column = 0);
-    void setCurrentItem(ProcessListViewItem *item, int column, QItemSelectionModel::SelectionFlags command);
-    ProcessListViewItem *itemAt(const QPoint &pos) const;
-    void scrollToItem(const ProcessListViewItem *item, ScrollHint hint = EnsureVisible);
-    void editItem(ProcessListViewItem *item, int column = 0);
-    // The selected rows, in the order they were selected (as a tree widget
-    // gives them).
-    QList<ProcessListViewItem *> selectedItems() const;
-    ProcessListViewItem *itemFromIndex(const QModelIndex &index) const;
-    QModelIndex indexFromItem(const ProcessListViewItem *item, int column = 0) const;
-    // For scripts and tests outside the plug-in: a cell of any row (hidden
-    // ones included) and whether the row is hidden.
-    Q_INVOKABLE QString itemText(int row, int column) const;
-    Q_INVOKABLE bool isItemHidden(int row) const;
-
-    // Puts rows made apart from the list in at its end in the order given
-    // (the list must not sort, or they must be in its order).
-    void appendRows(const QList<ProcessListViewItem *> &rows);
-    // Deletes the rows (of this list), as deleting each would.
-    void deleteRows(const std::vector<ProcessListViewItem *> &rows);
-    // Shows the rows `shown` passes, hides the others (not selectable); the
-    // selection is cleared first.
-    void showRows(const std::function<bool(const ProcessListViewItem *)> &shown);
-
-    // The text the row showed when its in-place rename began.
-    QString editOriginalText() const { return m_editOriginal; }
-
-    // Turns sorting on by `column` in ascending order over rows already in
-    // that order (as inNameOrder gives them): the list is not sorted again.
-    void setSortedAscending(int column);
-
-    // Sizes a column to its contents as resizeColumnToContents does,
-    // laying out only the texts estimated widest (zelk::resizeColumnToTexts).
-    void resizeColumnToTexts(int column);
-
-    ProcessListModel *listModel() const { return m_model; }
-
-signals:
-    // As a tree widget's.
-    void itemSelectionChanged();
-    void itemDoubleClicked(ProcessListViewItem *item, int column);
-    // An in-place rename was confirmed with Enter: the row, the column and
-    // the new text (already in the row).
-    void itemRenamed(ProcessListViewItem *item, int column, const QString &text);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
-    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
-
-protected slots:
-    void commitData(QWidget *editor) override;
-
-private:
-    ProcessListModel *m_model;
-    QPersistentModelIndex m_editIndex;
-    QString m_editOriginal;
-};
-
-// Leaving the in-place editor of the list any other way than with Enter
-// (focus moving elsewhere) abandons the rename.
-// It draws the rows' selected colours as the panel's lists do.
-class RenameDelegate : public SelectionColourDelegate
-{
-    Q_OBJECT
-
-public:
-    using SelectionColourDelegate::SelectionColourDelegate;
-
-    // Whether the editor was left with Enter since the last call.
-    bool takeConfirmed()
-    {
-        const bool was = m_confirmed;
-        m_confirmed = false;
-        return was;
-    }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
-
-private:
-    bool m_confirmed = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    SortKeySource m_sortKeySource;
+    int m_paused = 0;
 };
 
 // Suspends the list's sorting while rows are added or many rows change, and
@@ -278,28 +211,17 @@ private:
 class SortingPause
 {
 public:
-    explicit SortingPause(ProcessListView *list)
+    explicit SortingPause(ProcessListModel *list)
         : m_list(list)
-        , m_enabled(list->isSortingEnabled())
-        , m_column(list->header()->sortIndicatorSection())
-        , m_order(list->header()->sortIndicatorOrder())
     {
-        m_list->setSortingEnabled(false);
+        m_list->pauseSorting();
     }
-    ~SortingPause()
-    {
-        m_list->setSortingEnabled(m_enabled);
-        if (m_enabled)
-            m_list->sortByColumn(m_column, m_order);
-    }
+    ~SortingPause() { m_list->resumeSorting(); }
     SortingPause(const SortingPause &) = delete;
     SortingPause &operator=(const SortingPause &) = delete;
 
 private:
-    ProcessListView *m_list;
-    bool m_enabled;
-    int m_column;
-    Qt::SortOrder m_order;
+    ProcessListModel *m_list;
 };
 
 // Rows made apart from the list, in the order the list's sort by the name
@@ -309,11 +231,5 @@ private:
 QList<ProcessListViewItem *> inNameOrder(QList<ProcessListViewItem *> rows);
 // The same for names: the positions of `names` in that order.
 std::vector<qsizetype> nameOrder(const QStringList &names);
-
-// The Home and End keys: the first (last) row that is shown and selectable
-// is scrolled into view, selected and made current; with `clearFirst` the
-// selection is cleared before.
-void selectFirstRow(ProcessListView *view, bool clearFirst);
-void selectLastRow(ProcessListView *view, bool clearFirst);
 
 } // namespace logicbench

@@ -41,7 +41,7 @@ QList<Row> sample()
 
 } // namespace
 
-class tst_page : public QObject
+class tst_panel : public QObject
 {
     Q_OBJECT
 
@@ -619,5 +619,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_page)
-#include "tst_page.moc"
+QTEST_MAIN(tst_panel)
+#include "tst_panel.moc"

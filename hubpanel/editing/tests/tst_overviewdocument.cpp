@@ -172,4 +172,4 @@ void TestDocument::uploadsMadeFoldersInLockOrder()
 }
 
 QTEST_GUILESS_MAIN(TestDocument)
-#include "tst_document.moc"
+#include "tst_overviewdocument.moc"

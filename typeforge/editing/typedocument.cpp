@@ -1,8 +1,9 @@
 #include "typedocument.h"
 
+#include "descriptionedit.h"
+#include "typelistedit.h"
+
 #include "typeforge/logging.h"
-#include "typeforge/panel/device_type_editdlg.h"
-#include "typeforge/panel/toolwindow.h"
 
 #include "config_alarm_utilities/localdirs.h"
 
@@ -22,8 +23,9 @@ QString TypeDocument::typePath(const QString &type)
 }
 
 TypeDocument::TypeDocument(const QString &rootDir, const zelk::TransferLedger &books,
-                           device_type_editDlg *panel, toolWindow *list, QObject *parent)
-    : zelk::PageDocument(parent), m_rootDir(rootDir), m_books(books), m_panel(panel), m_list(list)
+                           DescriptionEdit *description, TypeListEdit *list, QObject *parent)
+    : zelk::PageDocument(parent), m_rootDir(rootDir), m_books(books), m_description(description),
+      m_list(list)
 {
 }
 
@@ -44,7 +46,7 @@ bool TypeDocument::isHeld(const QString &path) const
 
 bool TypeDocument::currentShown() const
 {
-    return !m_currentType.isEmpty() && m_panel->loadedType() == m_currentType;
+    return !m_currentType.isEmpty() && m_description->loadedType() == m_currentType;
 }
 
 void TypeDocument::noteNewType(const QString &type)
@@ -68,7 +70,7 @@ bool TypeDocument::knownWithoutDownload(const QString &path) const
 
 bool TypeDocument::isModified() const
 {
-    return m_list->hasChanges() || m_panel->hasChanges();
+    return m_list->hasChanges() || m_description->hasChanges();
 }
 
 void TypeDocument::load(const QString &path)
@@ -76,7 +78,7 @@ void TypeDocument::load(const QString &path)
     if (path == kList)
         loadList();
     else if (path == kTemplates)
-        m_panel->loadTemplates(local(kTemplates));
+        emit templatesArrived(local(kTemplates));
     else if (path == typePath(m_currentType) && !currentShown())
         loadCurrentType();
     else
@@ -86,18 +88,17 @@ void TypeDocument::load(const QString &path)
 void TypeDocument::loadList()
 {
     m_listTime = stampOf(kList);
-    if (!m_list->loadTypeList(local(kList)))
+    if (!m_list->load(local(kList)))
         emit notice(Notice::Information, QStringLiteral("Information"), m_list->loadError());
-    if (!m_currentType.isEmpty())
-        m_list->selectTypeRow(m_currentType);
+    emit listRead(m_currentType);
     emit stateChanged();
 }
 
 void TypeDocument::loadCurrentType()
 {
     m_typeTime = stampOf(typePath(m_currentType));
-    if (!m_panel->loadTypeFile(local(kDescriptions), m_currentType))
-        emit notice(Notice::Information, QStringLiteral("Information"), m_panel->loadError());
+    if (!m_description->load(local(kDescriptions), m_currentType))
+        emit notice(Notice::Information, QStringLiteral("Information"), m_description->loadError());
     emit stateChanged();
 }
 
@@ -105,11 +106,11 @@ bool TypeDocument::saveCurrentType()
 {
     if (m_currentType.isEmpty() || !isHeld(typePath(m_currentType)) || !currentShown())
         return true;
-    m_panel->commitStateEdit();
+    m_description->flush();
     // A description only looked at stays as it is; a type made here gets
     // its file.
     const QFileInfo file(local(typePath(m_currentType)));
-    if (!m_panel->hasChanges() && (file.exists() || file.isSymLink()))
+    if (!m_description->hasChanges() && (file.exists() || file.isSymLink()))
         return true;
     const QString failed = zelk::makeFolderLevels(m_rootDir, QStringLiteral("config/devicetypes"));
     if (!failed.isEmpty()) {
@@ -117,8 +118,8 @@ bool TypeDocument::saveCurrentType()
                     QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
         return false;
     }
-    if (!m_panel->saveTypeFile(local(kDescriptions), m_currentType)) {
-        emit notice(Notice::Critical, QStringLiteral("Error"), m_panel->saveError());
+    if (!m_description->save(local(kDescriptions), m_currentType)) {
+        emit notice(Notice::Critical, QStringLiteral("Error"), m_description->saveError());
         return false;
     }
     m_typeTime = stampOf(typePath(m_currentType));
@@ -131,7 +132,7 @@ bool TypeDocument::saveList()
     // A list nobody changed here is not written (its bytes stay).
     if (!listLocked() || !m_list->hasChanges())
         return true;
-    if (!m_list->saveTypeList(local(kList))) {
+    if (!m_list->save(local(kList))) {
         emit notice(Notice::Critical, QStringLiteral("Error"), m_list->saveError());
         return false;
     }
@@ -166,13 +167,13 @@ bool TypeDocument::readChangedFiles()
         return true;
     qCDebug(lcTypeforge, "device_type_edit: %s changed on disk - read again under the changes made here",
             qUtf8Printable(path));
-    if (!m_panel->hasChanges()) {
+    if (!m_description->hasChanges()) {
         loadCurrentType();
         return currentShown();
     }
-    if (!m_panel->reloadKeepingChanges(local(kDescriptions))) {
+    if (!m_description->reloadKeepingChanges(local(kDescriptions))) {
         // The changes stay; nothing is written over the file.
-        emit notice(Notice::Critical, QStringLiteral("Error"), m_panel->loadError());
+        emit notice(Notice::Critical, QStringLiteral("Error"), m_description->loadError());
         return false;
     }
     m_typeTime = now;

@@ -43,7 +43,7 @@ const QString kFile = QStringLiteral("config/alarms/Plant/proc_def.cfg");
 struct Page : zelk::testsupport::PageSession
 {
     Page()
-        : PageSession({QStringLiteral("logicbench"), kPage, QFINDTESTDATA("fixtures/site")})
+        : PageSession({QStringLiteral("logicbench"), kPage, QFINDTESTDATA("fixtures/plant_site")})
     {
         start(QStringLiteral("Plant"));
         if (QDockWidget *d = dock()) {
@@ -1147,4 +1147,4 @@ private slots:
 };
 
 QTEST_MAIN(TestProcEditPage)
-#include "tst_editpage.moc"
+#include "tst_alm_process_edit.moc"
