@@ -11,6 +11,8 @@
 #include "logicbench/editing/processrows.h"
 #include "logicbench/records/process.h"
 #include "logicbench/panel/processlistview.h"
+#include "processactions.h"
+#include "processbrowser.h"
 #include "logicbench/panel/singleinput.h"
 
 #include "widgets/cfg_listview.h"
@@ -22,8 +24,6 @@
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 
-#include "platform/glyphbank/glyph_icon.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,18 +32,14 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <future>
@@ -54,55 +50,6 @@
 namespace logicbench {
 
 namespace {
-
-// "New &Gate": two boxes joined into one (3 colours).
-const char *const gateXpm[] = {
-    "16 16 3 1",
-    ". c None",
-    "# c #000080",
-    "o c #FFD700",
-    "................",
-    ".#####..........",
-    ".#ooo#..........",
-    ".#ooo#####......",
-    ".#####...#......",
-    ".........#......",
-    ".........######.",
-    ".........#....#.",
-    ".........#oooo#.",
-    ".........#....#.",
-    ".........######.",
-    ".........#......",
-    ".#####...#......",
-    ".#ooo#####......",
-    ".#ooo#..........",
-    ".#####..........",
-};
-
-// "&Check Process contributions": a list with a tick (4 colours).
-const char *const checkXpm[] = {
-    "16 16 4 1",
-    ". c None",
-    "# c #404040",
-    "w c #FFFFFF",
-    "g c #008000",
-    "................",
-    ".##########.....",
-    ".#wwwwwwww#.....",
-    ".#w##w###w#.....",
-    ".#wwwwwwww#.....",
-    ".#w###w##w#.....",
-    ".#wwwwwwww#...g.",
-    ".#w##w###w#..gg.",
-    ".#wwwwwwww#.ggg.",
-    ".#w###w##wggg...",
-    ".#wwwwwwwggg....",
-    ".#w##w###gg.....",
-    ".#wwwwwwww#.....",
-    ".##########.....",
-    "................",
-    "................",
-};
 
 const QString kProcessCaption = QStringLiteral("Process");
 
@@ -121,8 +68,7 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
     m_doc.setBooks(&m_session.ledger());
     m_session.setDocument(&m_doc);
 
-    m_groups << QString();
-    m_panel = new cProc_dialog(&m_groups, this, "procDialog");
+    m_panel = new cProc_dialog(&m_doc.groups(), this, "procDialog");
     m_panel->show();
     m_panel->setGeometry(rect());
 
@@ -185,127 +131,33 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
 
 void alm_process::buildActions()
 {
-    struct Spec
-    {
-        const char *menuText;
-        const char *text;
-        QIcon icon;
-        QKeySequence key;
-        const char *objectName;
-        void (alm_process::*slot)();
+    using Slot = void (alm_process::*)();
+    static_assert(ProcessActionCount == kProcessActionCount);
+    const Slot actionSlots[ProcessActionCount] = {
+        &alm_process::newProcess, &alm_process::duplicateProcess, &alm_process::copyProcessUsingTemplate,
+        &alm_process::deleteProcess, &alm_process::startRenameProc, &alm_process::setProcessGroup,
+        &alm_process::clearMask, &alm_process::setMask, &alm_process::setLatchAck, &alm_process::newGate,
+        &alm_process::checkProcessContributors,
     };
-    const Spec specs[ProcessActionCount] = {
-        { "&New Process", "New Process", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_N), "new",
-          &alm_process::newProcess },
-        { "&Duplicate Process", "Duplicate Process", zelk::glyphIcon("duplicate"),
-          QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate", &alm_process::duplicateProcess },
-        { "Copy Process Using &Template", "Copy Process Using Template", zelk::glyphIcon("duplicate"),
-          QKeySequence(Qt::CTRL | Qt::Key_T), "template", &alm_process::copyProcessUsingTemplate },
-        { "Delete Process", "Delete Process", zelk::glyphIcon("filedelete"), QKeySequence(Qt::Key_Delete),
-          "delete", &alm_process::deleteProcess },
-        { "Rename Process", "Rename Process", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_R),
-          "rename", &alm_process::startRenameProc },
-        { "Set Group", "Set Group", zelk::glyphIcon("filenew"), QKeySequence(), "set Group",
-          &alm_process::setProcessGroup },
-        { "Clear Mask", "Clear mask", zelk::glyphIcon("filenew"), QKeySequence(), "Clear Mask",
-          &alm_process::clearMask },
-        { "Set Mask", "Set mask", zelk::glyphIcon("filenew"), QKeySequence(), "set Mask", &alm_process::setMask },
-        { "&Latch / Ack", "Latch / Ack", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_L),
-          "Latch / Ack", &alm_process::setLatchAck },
-        { "New &Gate (logic process) from selected processes",
-          "New logic process from selected processes", QIcon(QPixmap(gateXpm)),
-          QKeySequence(Qt::CTRL | Qt::Key_G), "newGate", &alm_process::newGate },
-        { "&Check Process contributions", "Check Process contributions", QIcon(QPixmap(checkXpm)),
-          QKeySequence(), "checkProcessContributors", &alm_process::checkProcessContributors },
-    };
-    for (int i = 0; i < ProcessActionCount; ++i) {
-        const Spec &s = specs[i];
-        auto *action = new QAction(s.icon, QString::fromLatin1(s.menuText), this);
-        action->setIconText(QString::fromLatin1(s.text));
-        action->setToolTip(QString::fromLatin1(s.text));
-        action->setObjectName(QString::fromLatin1(s.objectName));
-        action->setCheckable(false);
-        if (!s.key.isEmpty())
-            action->setShortcut(s.key);
-        connect(action, &QAction::triggered, this, s.slot);
-        action->setEnabled(false);
-        m_processMenu->addAction(action);
-        m_toolbar->addAction(action);
-        m_actions[std::size_t(i)] = action;
-    }
-
-    const Spec groups[3] = {
-        { "&New Group", "New Group", QIcon(), QKeySequence(), "newGroup", &alm_process::newGroup },
-        { "&Rename Group", "Rename Group", QIcon(), QKeySequence(), "renameGroup",
-          &alm_process::renameGroup },
-        { "&Delete Group", "Delete Group", QIcon(), QKeySequence(), "deleteGroup",
-          &alm_process::deleteGroup },
-    };
-    for (int i = 0; i < 3; ++i) {
-        auto *action = new QAction(QString::fromLatin1(groups[i].menuText), this);
-        action->setIconText(QString::fromLatin1(groups[i].text));
-        action->setToolTip(QString::fromLatin1(groups[i].text));
-        action->setObjectName(QString::fromLatin1(groups[i].objectName));
-        connect(action, &QAction::triggered, this, groups[i].slot);
-        m_groupMenu->addAction(action);
-        m_groupActions[std::size_t(i)] = action;
-    }
+    const Slot groupSlots[3] = { &alm_process::newGroup, &alm_process::renameGroup, &alm_process::deleteGroup };
+    const ProcessActions made = makeProcessActions(this, m_processMenu, m_groupMenu, m_toolbar);
+    m_actions = made.process;
+    m_groupActions = made.groups;
+    for (int i = 0; i < ProcessActionCount; ++i)
+        connect(m_actions[std::size_t(i)], &QAction::triggered, this, actionSlots[i]);
+    for (int i = 0; i < 3; ++i)
+        connect(m_groupActions[std::size_t(i)], &QAction::triggered, this, groupSlots[i]);
 }
 
 void alm_process::buildDock()
 {
-    m_dock = new QDockWidget;
-    m_dock->setObjectName(name() + docks::kBrowser);
-    m_dock->setWindowTitle(QStringLiteral("Process List"));
-    m_dock->setFeatures(QDockWidget::DockWidgetMovable);
-    m_dock->setFloating(false);
-
-    auto *tabs = new QTabWidget(m_dock);
-    tabs->setObjectName(QStringLiteral("procTabs"));
-    auto *page = new QWidget(tabs);
-    page->setObjectName(QStringLiteral("processListPage"));
-    auto *box = new QVBoxLayout(page);
-    box->setContentsMargins(0, 0, 0, 0);
-
-    m_selector = new CSitepick(page, "SystemSelect");
-    box->addWidget(m_selector);
-
-    auto *row = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("Filter"), page);
-    label->setObjectName(QStringLiteral("filterLabel"));
-    row->addWidget(label);
-    row->addStretch(1);
-    m_checkFilterButton = new QPushButton(QStringLiteral("Check Process Filter"), page);
-    m_checkFilterButton->setObjectName(QStringLiteral("checkFilterButton"));
-    row->addWidget(m_checkFilterButton);
-    m_clearFilterButton = new QPushButton(QStringLiteral("Clear Filter"), page);
-    m_clearFilterButton->setObjectName(QStringLiteral("clearFilterButton"));
-    row->addWidget(m_clearFilterButton);
-    box->addLayout(row);
-
-    m_filterEdit = new QLineEdit(page);
-    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
-    box->addWidget(m_filterEdit);
-
-    m_list = new ProcessListView(&m_doc.rows(), page, "procList");
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Rule"),
-                              QStringLiteral("Valid") });
-    m_list->header()->setStretchLastSection(true);
-    for (int c = 0; c < 4; ++c)
-        m_list->resizeColumnToContents(c);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->header()->setSortIndicatorShown(true);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    zelk::restoreListViewState(m_list, settings::kProcessList);
-    m_list->setSortingEnabled(true);
-    m_list->sortByColumn(0, Qt::AscendingOrder);
-    box->addWidget(m_list, 1);
-
-    tabs->addTab(page, QStringLiteral("Process List"));
-    m_dock->setWidget(tabs);
+    const ProcessBrowser browser = makeProcessBrowser(name(), &m_doc.rows());
+    m_dock = browser.dock;
+    m_selector = browser.selector;
+    m_checkFilterButton = browser.checkFilterButton;
+    m_clearFilterButton = browser.clearFilterButton;
+    m_filterEdit = browser.filterEdit;
+    m_list = browser.list;
 
     connect(m_filterEdit, &QLineEdit::textChanged, this, &alm_process::filterChange);
     connect(m_checkFilterButton, &QPushButton::clicked, this, &alm_process::checkProcessContributors);
@@ -587,7 +439,7 @@ void alm_process::clearProcesses(bool storeFirst)
     }
     m_panel->clearPanel(true, false);
     m_doc.clearRecords();
-    m_groups = QStringList { QString() };
+    m_doc.groups() = QStringList { QString() };
     m_panel->refillGroups();
     m_panel->setProcessCount(0);
     // The modules of the old system's folders are not the new system's; a
@@ -617,22 +469,8 @@ bool alm_process::saveProcesses(const QString &relPath, MergeOutcome *refusedOut
 
 void alm_process::reportMerge(const QString &relPath, const MergeOutcome &outcome)
 {
-    if (outcome.isEmpty())
-        return;
-    QStringList lines;
-    for (const QString &name : outcome.deletedElsewhere)
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - the changes to process %1 in %2 were not saved: it was deleted on another page")
-                                               .arg(name, relPath);
-    for (const QString &name : outcome.madeElsewhere)
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - process %1 in %2 was not saved: another page made a process of that name")
-                                               .arg(name, relPath);
-    if (!outcome.deletedElsewhere.isEmpty())
-        lines << QStringLiteral("The changes to these processes were not saved, they were deleted on another page:\n")
-                     + outcome.deletedElsewhere.join(QLatin1Char('\n'));
-    if (!outcome.madeElsewhere.isEmpty())
-        lines << QStringLiteral("These processes were not saved, another page made processes of the same names (kept):\n")
-                     + outcome.madeElsewhere.join(QLatin1Char('\n'));
-    zelk::prompt::warning(this, kProcessCaption, lines.join(QStringLiteral("\n\n")));
+    if (!outcome.isEmpty())
+        zelk::prompt::warning(this, kProcessCaption, ProcessDocument::mergeReport(relPath, outcome));
 }
 
 void alm_process::loadProcesses(const QString &relPath)
@@ -671,13 +509,13 @@ void alm_process::loadProcesses(const QString &relPath)
         m_panel->storeProcess();
     const ProcessDocument::Read read = m_doc.read(relPath, now);
     if (read.read)
-        m_groups = read.groups;
+        m_doc.groups() = read.groups;
     if (showProcesses(m_doc.rows(), read.processes, read.readAgain ? &*read.readAgain : nullptr,
                       processRegistry())) {
         m_list->viewport()->update();
         m_list->scrollToTop();
     }
-    std::sort(m_groups.begin(), m_groups.end());
+    std::sort(m_doc.groups().begin(), m_doc.groups().end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
     // Sorted by name: the rows are in that order already.
