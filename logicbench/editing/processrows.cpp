@@ -204,4 +204,41 @@ ProcessListViewItem *duplicateRows(ProcessListModel &rows, ProcessRegistry &regi
     return last;
 }
 
+std::vector<std::unique_ptr<cProcess>> deleteWithRows(
+    ProcessListModel &rows, ProcessRegistry &registry, const QStringList &names,
+    const std::function<int(const QString &, ProcessListViewItem *)> &ask,
+    const std::function<void(cProcess *)> &removed,
+    const std::function<void(const std::vector<ProcessListViewItem *> &)> &drop)
+{
+    // The rows by name, looked up once per process and again after each
+    // question.
+    QHash<QString, ProcessListViewItem *> rowsByName = rowIndex(rows);
+    std::vector<ProcessListViewItem *> gone;
+    const auto dropRows = [&rows, &gone, &drop] {
+        if (gone.empty())
+            return;
+        if (drop)
+            drop(gone);
+        else
+            rows.deleteRows(gone);
+        gone.clear();
+    };
+    DeleteSteps steps;
+    steps.ask = [&](const QString &name) {
+        dropRows();
+        const int answer = ask(name, rowsByName.value(name));
+        rowsByName = rowIndex(rows);
+        return answer;
+    };
+    steps.removed = [&](cProcess *record) {
+        if (removed)
+            removed(record);
+        if (ProcessListViewItem *row = rowsByName.take(record->name()))
+            gone.push_back(row);
+    };
+    std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
+    dropRows();
+    return taken;
+}
+
 } // namespace logicbench

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace logicbench {
@@ -67,5 +68,19 @@ void showRowsWhere(ProcessListModel &rows, const ProcessRegistry &registry,
 // returned (null: none held); the copies refused are told in `refused`.
 ProcessListViewItem *duplicateRows(ProcessListModel &rows, ProcessRegistry &registry, const QStringList &names,
                                    QStringList *refused);
+
+// The delete loop (deleteProcesses, listediting.h) with the rows: the rows
+// of the records taken leave the list together, before each question and
+// at the end (through `drop`, which the page wraps so its view stays quiet;
+// none: ProcessListModel::deleteRows), rather than one by one; the rows are
+// looked up again after each question (its event loop may fill the list
+// again). `ask` gets the process asked about and its row (null when not
+// listed) and answers a DeleteAnswer; `removed` is told of each record
+// taken, still alive. The records taken are handed back.
+std::vector<std::unique_ptr<cProcess>> deleteWithRows(
+    ProcessListModel &rows, ProcessRegistry &registry, const QStringList &names,
+    const std::function<int(const QString &, ProcessListViewItem *)> &ask,
+    const std::function<void(cProcess *)> &removed,
+    const std::function<void(const std::vector<ProcessListViewItem *> &)> &drop = {});
 
 } // namespace logicbench

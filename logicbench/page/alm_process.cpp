@@ -68,8 +68,7 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
     m_doc.setBooks(&m_session.ledger());
     m_session.setDocument(&m_doc);
 
-    m_groups << QString();
-    m_panel = new cProc_dialog(&m_groups, this, "procDialog");
+    m_panel = new cProc_dialog(&m_doc.groups(), this, "procDialog");
     m_panel->show();
     m_panel->setGeometry(rect());
 
@@ -440,7 +439,7 @@ void alm_process::clearProcesses(bool storeFirst)
     }
     m_panel->clearPanel(true, false);
     m_doc.clearRecords();
-    m_groups = QStringList { QString() };
+    m_doc.groups() = QStringList { QString() };
     m_panel->refillGroups();
     m_panel->setProcessCount(0);
     // The modules of the old system's folders are not the new system's; a
@@ -470,22 +469,8 @@ bool alm_process::saveProcesses(const QString &relPath, MergeOutcome *refusedOut
 
 void alm_process::reportMerge(const QString &relPath, const MergeOutcome &outcome)
 {
-    if (outcome.isEmpty())
-        return;
-    QStringList lines;
-    for (const QString &name : outcome.deletedElsewhere)
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - the changes to process %1 in %2 were not saved: it was deleted on another page")
-                                               .arg(name, relPath);
-    for (const QString &name : outcome.madeElsewhere)
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - process %1 in %2 was not saved: another page made a process of that name")
-                                               .arg(name, relPath);
-    if (!outcome.deletedElsewhere.isEmpty())
-        lines << QStringLiteral("The changes to these processes were not saved, they were deleted on another page:\n")
-                     + outcome.deletedElsewhere.join(QLatin1Char('\n'));
-    if (!outcome.madeElsewhere.isEmpty())
-        lines << QStringLiteral("These processes were not saved, another page made processes of the same names (kept):\n")
-                     + outcome.madeElsewhere.join(QLatin1Char('\n'));
-    zelk::prompt::warning(this, kProcessCaption, lines.join(QStringLiteral("\n\n")));
+    if (!outcome.isEmpty())
+        zelk::prompt::warning(this, kProcessCaption, ProcessDocument::mergeReport(relPath, outcome));
 }
 
 void alm_process::loadProcesses(const QString &relPath)
@@ -524,13 +509,13 @@ void alm_process::loadProcesses(const QString &relPath)
         m_panel->storeProcess();
     const ProcessDocument::Read read = m_doc.read(relPath, now);
     if (read.read)
-        m_groups = read.groups;
+        m_doc.groups() = read.groups;
     if (showProcesses(m_doc.rows(), read.processes, read.readAgain ? &*read.readAgain : nullptr,
                       processRegistry())) {
         m_list->viewport()->update();
         m_list->scrollToTop();
     }
-    std::sort(m_groups.begin(), m_groups.end());
+    std::sort(m_doc.groups().begin(), m_doc.groups().end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
     // Sorted by name: the rows are in that order already.

@@ -113,7 +113,7 @@ public:
     QStringList uploadList() const { return m_doc.uploadList(); }
     QString pendingProcess() const { return m_pendingProcess; }
     QString currentProcessName() const;
-    QStringList groupList() const { return m_groups; }
+    QStringList groupList() const { return m_doc.groups(); }
     // "dirty" was said and no "clean" since.
     bool isChangedFlag() const { return m_session.isDirty(); }
     bool isUnsaved() const { return m_doc.isUnsaved(); }
@@ -197,7 +197,6 @@ private:
     // Fields, in the order of the design (the process file's state is the
     // document's, the transfers the session's).
     QString m_pendingProcess;
-    QStringList m_groups;
     cProcess *m_current = nullptr;
     CSitepick *m_selector = nullptr;
     QPointer<QMenu> m_processMenu;

@@ -145,40 +145,25 @@ void alm_process::deleteProcess()
         return;
     ProcessRegistry &registry = processRegistry();
 
-    // The rows by name, looked up once per process (a box's event loop may
-    // fill the list again: they are looked up again after each). The rows
-    // of deleted processes go together, before each box and at the end.
-    QHash<QString, ProcessListViewItem *> rowsByName = rowIndex(m_doc.rows());
-    std::vector<ProcessListViewItem *> gone;
-    const auto dropRows = [this, &gone] {
-        if (gone.empty())
-            return;
-        const QSignalBlocker block(m_list);
-        m_doc.rows().deleteRows(gone);
-        gone.clear();
-    };
-    DeleteSteps steps;
-    steps.ask = [this, &rowsByName, &dropRows](const QString &name) {
-        dropRows();
-        // The process asked about is shown.
-        if (ProcessListViewItem *row = rowsByName.value(name))
-            selectProcess(row);
-        config_mb4 box(4, nullptr);
-        box.setWindowTitle(QStringLiteral("delete Process"));
-        box.setText(QStringLiteral("Process ") + name
-                    + QStringLiteral(" is used by other processes, these will not be altered\n\n"
-                                     "Do you wish to continue?"));
-        const int answer = box.exec();
-        rowsByName = rowIndex(m_doc.rows());
-        return answer;
-    };
-    steps.removed = [this, &rowsByName, &gone](cProcess *record) {
-        letGo(record, m_panel, m_current, m_list, nullptr);
-        if (ProcessListViewItem *row = rowsByName.take(record->name()))
-            gone.push_back(row);
-    };
-    std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
-    dropRows();
+    // The rows of deleted processes leave together, before each box and at
+    // the end, without a selection change showing a process meanwhile.
+    std::vector<std::unique_ptr<cProcess>> taken = deleteWithRows(
+        m_doc.rows(), registry, names,
+        [this](const QString &name, ProcessListViewItem *row) {
+            if (row)
+                selectProcess(row);   // the process asked about is shown
+            config_mb4 box(4, nullptr);
+            box.setWindowTitle(QStringLiteral("delete Process"));
+            box.setText(QStringLiteral("Process ") + name
+                        + QStringLiteral(" is used by other processes, these will not be altered\n\n"
+                                         "Do you wish to continue?"));
+            return box.exec();
+        },
+        [this](cProcess *record) { letGo(record, m_panel, m_current, m_list, nullptr); },
+        [this](const std::vector<ProcessListViewItem *> &gone) {
+            const QSignalBlocker block(m_list);
+            m_doc.rows().deleteRows(gone);
+        });
 
     ProcessListViewItem *next = m_doc.rows().current();
     if (!next)
@@ -245,8 +230,7 @@ void alm_process::renameProcess(ProcessListViewItem *row, int column, const QStr
     }
     // The process stands for the one the file read holds (the merge at
     // Apply needs it: a deletion applied elsewhere meanwhile wins).
-    const QString origin = m_doc.renamedFrom().take(oldName);
-    m_doc.renamedFrom().insert(text, origin.isEmpty() ? oldName : origin);
+    m_doc.noteRename(oldName, text);
     markDirty();
     if (!usersOf(registry, oldName).isEmpty()) {
         const auto answer = zelk::prompt::question(
@@ -284,7 +268,7 @@ void alm_process::newGroup()
         QString why;
         if (!zelk::isValidItemName(text, &why))
             zelk::prompt::warning(this, kProcessCaption, why);
-        else if (addGroup(m_groups, text))
+        else if (addGroup(m_doc.groups(), text))
             m_panel->refillGroups();
     }
     markDirty();
@@ -296,7 +280,7 @@ void alm_process::renameGroup()
         return;
     m_panel->storeProcess();
     const QString oldName = askGroup(this, QStringLiteral("Rename Group"),
-                                     QStringLiteral("Select Group to rename"), m_groups, m_current);
+                                     QStringLiteral("Select Group to rename"), m_doc.groups(), m_current);
     if (oldName.isEmpty())
         return;
     bool ok = false;
@@ -309,14 +293,14 @@ void alm_process::renameGroup()
         zelk::prompt::warning(this, kProcessCaption, why);
         return;
     }
-    if (m_groups.contains(newName)) {
+    if (m_doc.groups().contains(newName)) {
         zelk::prompt::warning(this, QStringLiteral("Rename Process"),
                               QStringLiteral("%1 already exists, so %2 will not be renamed")
                                   .arg(newName, oldName));
         return;
     }
     QStringList changed;
-    logicbench::renameGroup(m_groups, processRegistry(), oldName, newName, &changed);
+    logicbench::renameGroup(m_doc.groups(), processRegistry(), oldName, newName, &changed);
     m_panel->refillGroups();
     {
         SortingPause pause(&m_doc.rows());
@@ -336,13 +320,13 @@ void alm_process::deleteGroup()
     const QString name = askGroup(
         this, QStringLiteral("Delete Group"),
         QStringLiteral("Select Group to delete \nNote that all references will be removed"),
-        m_groups, m_current);
+        m_doc.groups(), m_current);
     if (name.isEmpty())
         return;
     const cProcess *shown = m_panel->shownProcess();
     const bool shownHadIt = shown && shown->group == name;
     QStringList changed;
-    logicbench::deleteGroup(m_groups, processRegistry(), name, &changed);
+    logicbench::deleteGroup(m_doc.groups(), processRegistry(), name, &changed);
     m_panel->refillGroups();
     {
         SortingPause pause(&m_doc.rows());
@@ -359,7 +343,7 @@ void alm_process::setProcessGroup()
     if (names.isEmpty() || !isEditable())
         return;
     const QString group = askGroup(this, QStringLiteral("Re-group Processes"),
-                                   QStringLiteral("Select Group to add processes to"), m_groups,
+                                   QStringLiteral("Select Group to add processes to"), m_doc.groups(),
                                    m_current);
     if (group.isEmpty() || !isEditable())
         return;

@@ -3,6 +3,7 @@
 // Contributes To records, the name filter and the checks hiding rows, and
 // duplicates added at their place.
 
+#include "logicbench/editing/listediting.h"
 #include "logicbench/editing/processrows.h"
 #include "logicbench/records/procfile.h"
 
@@ -76,6 +77,8 @@ private slots:
     void checkHidesRows();
     void duplicatesAtTheirPlace();
     void rowsByName();
+    void deleteLoopWithRows_data();
+    void deleteLoopWithRows();
 };
 
 void TestProcessRows::filledInNameOrder()
@@ -239,6 +242,59 @@ void TestProcessRows::rowsByName()
         (new ProcessListViewItem(&rows, nullptr))->setText(0, QString::fromLatin1(name));
     QCOMPARE(rowIndex(rows).value(QStringLiteral("b")), rows.row(0));   // the first of a name
     QCOMPARE(namesOf(rowsNamed(rows, { "c", "x", "a" })), (QStringList { "c", "a" }));
+}
+
+void TestProcessRows::deleteLoopWithRows_data()
+{
+    // A is used by B and B by C; A, B and D are deleted. Each question sees
+    // the list as the rows deleted so far left it.
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("asked");   // "name: rows listed"
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("yes, yes") << QList<int> { DeleteYes, DeleteYes }
+                              << QStringList { "A: A B C D", "B: B C D" } << QStringList { "C" };
+    QTest::newRow("yes to all") << QList<int> { DeleteYesToAll } << QStringList { "A: A B C D" }
+                                << QStringList { "C" };
+    QTest::newRow("no, yes") << QList<int> { DeleteNo, DeleteYes }
+                             << QStringList { "A: A B C D", "B: A B C D" } << QStringList { "A", "C" };
+    QTest::newRow("cancel") << QList<int> { DeleteCancel } << QStringList { "A: A B C D" }
+                            << QStringList { "A", "B", "C", "D" };
+}
+
+void TestProcessRows::deleteLoopWithRows()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, left);
+    Registry site("[A]\nRule=INPUT\nInputs=1\n[B]\nRule=OR\nInputs=A\n[C]\nRule=OR\nInputs=B\n"
+                  "[D]\nRule=INPUT\nInputs=2\n");
+    ProcessListModel rows;
+    rows.setColumnCount(4);
+    showProcesses(rows, recordsOf(site.registry), nullptr, site.registry);
+    QStringList seen;
+    QStringList removed;
+    int drops = 0;
+    const auto taken = deleteWithRows(
+        rows, site.registry, { "A", "B", "D" },
+        [&](const QString &name, ProcessListViewItem *row) {
+            QStringList listed;
+            for (int i = 0; i < rows.rowTotal(); ++i)
+                listed << rows.row(i)->text(0);
+            seen << name + QStringLiteral(": ") + listed.join(QLatin1Char(' '));
+            if (!row || row->text(0) != name)
+                seen << QStringLiteral("no row for ") + name;
+            return answers.isEmpty() ? int(DeleteCancel) : answers.takeFirst();
+        },
+        [&](cProcess *record) { removed << record->name(); },
+        [&](const std::vector<ProcessListViewItem *> &gone) {
+            ++drops;
+            rows.deleteRows(gone);
+        });
+    QCOMPARE(seen, asked);
+    QCOMPARE(site.registry.names(), left);
+    QCOMPARE(namesOf(rowsNamed(rows, { "A", "B", "C", "D" })), left);
+    QCOMPARE(qsizetype(taken.size()), removed.size());
+    QVERIFY(drops <= int(asked.size()) + 1);   // together, not one by one
 }
 
 QTEST_MAIN(TestProcessRows)
