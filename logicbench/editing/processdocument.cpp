@@ -17,6 +17,30 @@ ProcessDocument::ProcessDocument(const QString &rootDir, QObject *parent)
 
 ProcessDocument::~ProcessDocument() = default;
 
+void ProcessDocument::noteRename(const QString &oldName, const QString &newName)
+{
+    const QString origin = m_renamedFrom.take(oldName);
+    m_renamedFrom.insert(newName, origin.isEmpty() ? oldName : origin);
+}
+
+QString ProcessDocument::mergeReport(const QString &relPath, const MergeOutcome &outcome)
+{
+    QStringList lines;
+    for (const QString &name : outcome.deletedElsewhere)
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - the changes to process %1 in %2 were not saved: it was deleted on another page")
+                                               .arg(name, relPath);
+    for (const QString &name : outcome.madeElsewhere)
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - process %1 in %2 was not saved: another page made a process of that name")
+                                               .arg(name, relPath);
+    if (!outcome.deletedElsewhere.isEmpty())
+        lines << QStringLiteral("The changes to these processes were not saved, they were deleted on another page:\n")
+                     + outcome.deletedElsewhere.join(QLatin1Char('\n'));
+    if (!outcome.madeElsewhere.isEmpty())
+        lines << QStringLiteral("These processes were not saved, another page made processes of the same names (kept):\n")
+                     + outcome.madeElsewhere.join(QLatin1Char('\n'));
+    return lines.join(QStringLiteral("\n\n"));
+}
+
 // --- Systems -------------------------------------------------------------------------
 
 QString ProcessDocument::processFileOf(const QString &system)

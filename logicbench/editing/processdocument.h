@@ -94,6 +94,15 @@ public:
     // The processes renamed since the file was read: new name -> the name in
     // the file read (see mergeProcessFiles).
     QHash<QString, QString> &renamedFrom() { return m_renamedFrom; }
+    // A process renamed: it stands for the one the file read holds under
+    // the name it had there (a rename of a renamed process keeps that).
+    void noteRename(const QString &oldName, const QString &newName);
+    // The groups the page offers: the empty group first, then sorted.
+    QStringList &groups() { return m_groups; }
+    const QStringList &groups() const { return m_groups; }
+    // What a merge refused, for the user: empty when nothing; a debug line
+    // per process.
+    static QString mergeReport(const QString &relPath, const MergeOutcome &outcome);
     // The record was shown in the panel or changed by a list operation
     // since the file was read: a read again reads its section anew.
     void touched(const QString &name) { m_shownSinceRead.insert(name); }
@@ -192,6 +201,7 @@ private:
     // are made against.
     QByteArray m_base;
     QHash<QString, QString> m_renamedFrom;
+    QStringList m_groups { QString() };
     std::map<QString, KeptChanges> m_kept;
     // Each record is what a read of its section in the registry's read
     // text makes (see rereadProcessText; a save notes the sections written

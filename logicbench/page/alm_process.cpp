@@ -8,8 +8,11 @@
 #include "logicbench/records/modules.h"
 #include "logicbench/panel/multiinput.h"
 #include "logicbench/panel/proc_dialog.h"
+#include "logicbench/editing/processrows.h"
 #include "logicbench/records/process.h"
 #include "logicbench/panel/processlistview.h"
+#include "processactions.h"
+#include "processbrowser.h"
 #include "logicbench/panel/singleinput.h"
 
 #include "widgets/cfg_listview.h"
@@ -21,8 +24,6 @@
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 
-#include "platform/glyphbank/glyph_icon.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,18 +32,14 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <future>
@@ -53,55 +50,6 @@
 namespace logicbench {
 
 namespace {
-
-// "New &Gate": two boxes joined into one (3 colours).
-const char *const gateXpm[] = {
-    "16 16 3 1",
-    ". c None",
-    "# c #000080",
-    "o c #FFD700",
-    "................",
-    ".#####..........",
-    ".#ooo#..........",
-    ".#ooo#####......",
-    ".#####...#......",
-    ".........#......",
-    ".........######.",
-    ".........#....#.",
-    ".........#oooo#.",
-    ".........#....#.",
-    ".........######.",
-    ".........#......",
-    ".#####...#......",
-    ".#ooo#####......",
-    ".#ooo#..........",
-    ".#####..........",
-};
-
-// "&Check Process contributions": a list with a tick (4 colours).
-const char *const checkXpm[] = {
-    "16 16 4 1",
-    ". c None",
-    "# c #404040",
-    "w c #FFFFFF",
-    "g c #008000",
-    "................",
-    ".##########.....",
-    ".#wwwwwwww#.....",
-    ".#w##w###w#.....",
-    ".#wwwwwwww#.....",
-    ".#w###w##w#.....",
-    ".#wwwwwwww#...g.",
-    ".#w##w###w#..gg.",
-    ".#wwwwwwww#.ggg.",
-    ".#w###w##wggg...",
-    ".#wwwwwwwggg....",
-    ".#w##w###gg.....",
-    ".#wwwwwwww#.....",
-    ".##########.....",
-    "................",
-    "................",
-};
 
 const QString kProcessCaption = QStringLiteral("Process");
 
@@ -120,8 +68,7 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
     m_doc.setBooks(&m_session.ledger());
     m_session.setDocument(&m_doc);
 
-    m_groups << QString();
-    m_panel = new cProc_dialog(&m_groups, this, "procDialog");
+    m_panel = new cProc_dialog(&m_doc.groups(), this, "procDialog");
     m_panel->show();
     m_panel->setGeometry(rect());
 
@@ -184,127 +131,33 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
 
 void alm_process::buildActions()
 {
-    struct Spec
-    {
-        const char *menuText;
-        const char *text;
-        QIcon icon;
-        QKeySequence key;
-        const char *objectName;
-        void (alm_process::*slot)();
+    using Slot = void (alm_process::*)();
+    static_assert(ProcessActionCount == kProcessActionCount);
+    const Slot actionSlots[ProcessActionCount] = {
+        &alm_process::newProcess, &alm_process::duplicateProcess, &alm_process::copyProcessUsingTemplate,
+        &alm_process::deleteProcess, &alm_process::startRenameProc, &alm_process::setProcessGroup,
+        &alm_process::clearMask, &alm_process::setMask, &alm_process::setLatchAck, &alm_process::newGate,
+        &alm_process::checkProcessContributors,
     };
-    const Spec specs[ProcessActionCount] = {
-        { "&New Process", "New Process", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_N), "new",
-          &alm_process::newProcess },
-        { "&Duplicate Process", "Duplicate Process", zelk::glyphIcon("duplicate"),
-          QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate", &alm_process::duplicateProcess },
-        { "Copy Process Using &Template", "Copy Process Using Template", zelk::glyphIcon("duplicate"),
-          QKeySequence(Qt::CTRL | Qt::Key_T), "template", &alm_process::copyProcessUsingTemplate },
-        { "Delete Process", "Delete Process", zelk::glyphIcon("filedelete"), QKeySequence(Qt::Key_Delete),
-          "delete", &alm_process::deleteProcess },
-        { "Rename Process", "Rename Process", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_R),
-          "rename", &alm_process::startRenameProc },
-        { "Set Group", "Set Group", zelk::glyphIcon("filenew"), QKeySequence(), "set Group",
-          &alm_process::setProcessGroup },
-        { "Clear Mask", "Clear mask", zelk::glyphIcon("filenew"), QKeySequence(), "Clear Mask",
-          &alm_process::clearMask },
-        { "Set Mask", "Set mask", zelk::glyphIcon("filenew"), QKeySequence(), "set Mask", &alm_process::setMask },
-        { "&Latch / Ack", "Latch / Ack", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_L),
-          "Latch / Ack", &alm_process::setLatchAck },
-        { "New &Gate (logic process) from selected processes",
-          "New logic process from selected processes", QIcon(QPixmap(gateXpm)),
-          QKeySequence(Qt::CTRL | Qt::Key_G), "newGate", &alm_process::newGate },
-        { "&Check Process contributions", "Check Process contributions", QIcon(QPixmap(checkXpm)),
-          QKeySequence(), "checkProcessContributors", &alm_process::checkProcessContributors },
-    };
-    for (int i = 0; i < ProcessActionCount; ++i) {
-        const Spec &s = specs[i];
-        auto *action = new QAction(s.icon, QString::fromLatin1(s.menuText), this);
-        action->setIconText(QString::fromLatin1(s.text));
-        action->setToolTip(QString::fromLatin1(s.text));
-        action->setObjectName(QString::fromLatin1(s.objectName));
-        action->setCheckable(false);
-        if (!s.key.isEmpty())
-            action->setShortcut(s.key);
-        connect(action, &QAction::triggered, this, s.slot);
-        action->setEnabled(false);
-        m_processMenu->addAction(action);
-        m_toolbar->addAction(action);
-        m_actions[std::size_t(i)] = action;
-    }
-
-    const Spec groups[3] = {
-        { "&New Group", "New Group", QIcon(), QKeySequence(), "newGroup", &alm_process::newGroup },
-        { "&Rename Group", "Rename Group", QIcon(), QKeySequence(), "renameGroup",
-          &alm_process::renameGroup },
-        { "&Delete Group", "Delete Group", QIcon(), QKeySequence(), "deleteGroup",
-          &alm_process::deleteGroup },
-    };
-    for (int i = 0; i < 3; ++i) {
-        auto *action = new QAction(QString::fromLatin1(groups[i].menuText), this);
-        action->setIconText(QString::fromLatin1(groups[i].text));
-        action->setToolTip(QString::fromLatin1(groups[i].text));
-        action->setObjectName(QString::fromLatin1(groups[i].objectName));
-        connect(action, &QAction::triggered, this, groups[i].slot);
-        m_groupMenu->addAction(action);
-        m_groupActions[std::size_t(i)] = action;
-    }
+    const Slot groupSlots[3] = { &alm_process::newGroup, &alm_process::renameGroup, &alm_process::deleteGroup };
+    const ProcessActions made = makeProcessActions(this, m_processMenu, m_groupMenu, m_toolbar);
+    m_actions = made.process;
+    m_groupActions = made.groups;
+    for (int i = 0; i < ProcessActionCount; ++i)
+        connect(m_actions[std::size_t(i)], &QAction::triggered, this, actionSlots[i]);
+    for (int i = 0; i < 3; ++i)
+        connect(m_groupActions[std::size_t(i)], &QAction::triggered, this, groupSlots[i]);
 }
 
 void alm_process::buildDock()
 {
-    m_dock = new QDockWidget;
-    m_dock->setObjectName(name() + docks::kBrowser);
-    m_dock->setWindowTitle(QStringLiteral("Process List"));
-    m_dock->setFeatures(QDockWidget::DockWidgetMovable);
-    m_dock->setFloating(false);
-
-    auto *tabs = new QTabWidget(m_dock);
-    tabs->setObjectName(QStringLiteral("procTabs"));
-    auto *page = new QWidget(tabs);
-    page->setObjectName(QStringLiteral("processListPage"));
-    auto *box = new QVBoxLayout(page);
-    box->setContentsMargins(0, 0, 0, 0);
-
-    m_selector = new CSitepick(page, "SystemSelect");
-    box->addWidget(m_selector);
-
-    auto *row = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("Filter"), page);
-    label->setObjectName(QStringLiteral("filterLabel"));
-    row->addWidget(label);
-    row->addStretch(1);
-    m_checkFilterButton = new QPushButton(QStringLiteral("Check Process Filter"), page);
-    m_checkFilterButton->setObjectName(QStringLiteral("checkFilterButton"));
-    row->addWidget(m_checkFilterButton);
-    m_clearFilterButton = new QPushButton(QStringLiteral("Clear Filter"), page);
-    m_clearFilterButton->setObjectName(QStringLiteral("clearFilterButton"));
-    row->addWidget(m_clearFilterButton);
-    box->addLayout(row);
-
-    m_filterEdit = new QLineEdit(page);
-    m_filterEdit->setObjectName(QStringLiteral("filterEdit"));
-    box->addWidget(m_filterEdit);
-
-    m_list = new ProcessListView(&m_doc.rows(), page, "procList");
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Rule"),
-                              QStringLiteral("Valid") });
-    m_list->header()->setStretchLastSection(true);
-    for (int c = 0; c < 4; ++c)
-        m_list->resizeColumnToContents(c);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->header()->setSortIndicatorShown(true);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    zelk::restoreListViewState(m_list, settings::kProcessList);
-    m_list->setSortingEnabled(true);
-    m_list->sortByColumn(0, Qt::AscendingOrder);
-    box->addWidget(m_list, 1);
-
-    tabs->addTab(page, QStringLiteral("Process List"));
-    m_dock->setWidget(tabs);
+    const ProcessBrowser browser = makeProcessBrowser(name(), &m_doc.rows());
+    m_dock = browser.dock;
+    m_selector = browser.selector;
+    m_checkFilterButton = browser.checkFilterButton;
+    m_clearFilterButton = browser.clearFilterButton;
+    m_filterEdit = browser.filterEdit;
+    m_list = browser.list;
 
     connect(m_filterEdit, &QLineEdit::textChanged, this, &alm_process::filterChange);
     connect(m_checkFilterButton, &QPushButton::clicked, this, &alm_process::checkProcessContributors);
@@ -586,7 +439,7 @@ void alm_process::clearProcesses(bool storeFirst)
     }
     m_panel->clearPanel(true, false);
     m_doc.clearRecords();
-    m_groups = QStringList { QString() };
+    m_doc.groups() = QStringList { QString() };
     m_panel->refillGroups();
     m_panel->setProcessCount(0);
     // The modules of the old system's folders are not the new system's; a
@@ -616,22 +469,8 @@ bool alm_process::saveProcesses(const QString &relPath, MergeOutcome *refusedOut
 
 void alm_process::reportMerge(const QString &relPath, const MergeOutcome &outcome)
 {
-    if (outcome.isEmpty())
-        return;
-    QStringList lines;
-    for (const QString &name : outcome.deletedElsewhere)
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - the changes to process %1 in %2 were not saved: it was deleted on another page")
-                                               .arg(name, relPath);
-    for (const QString &name : outcome.madeElsewhere)
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process - process %1 in %2 was not saved: another page made a process of that name")
-                                               .arg(name, relPath);
-    if (!outcome.deletedElsewhere.isEmpty())
-        lines << QStringLiteral("The changes to these processes were not saved, they were deleted on another page:\n")
-                     + outcome.deletedElsewhere.join(QLatin1Char('\n'));
-    if (!outcome.madeElsewhere.isEmpty())
-        lines << QStringLiteral("These processes were not saved, another page made processes of the same names (kept):\n")
-                     + outcome.madeElsewhere.join(QLatin1Char('\n'));
-    zelk::prompt::warning(this, kProcessCaption, lines.join(QStringLiteral("\n\n")));
+    if (!outcome.isEmpty())
+        zelk::prompt::warning(this, kProcessCaption, ProcessDocument::mergeReport(relPath, outcome));
 }
 
 void alm_process::loadProcesses(const QString &relPath)
@@ -656,7 +495,7 @@ void alm_process::loadProcesses(const QString &relPath)
     // The file is read again: the list and the panel let go of the records.
     const QString remembered = m_current ? m_current->name() : QString();
     m_current = nullptr;
-    m_panel->clearPanel(selectedRows().isEmpty(), true);
+    m_panel->clearPanel(m_doc.rows().selectedRows().isEmpty(), true);
     m_list->blockSignals(true);
     m_list->setSortingEnabled(false);
     // The rows stay until the file is read (a row holds only its texts):
@@ -670,9 +509,13 @@ void alm_process::loadProcesses(const QString &relPath)
         m_panel->storeProcess();
     const ProcessDocument::Read read = m_doc.read(relPath, now);
     if (read.read)
-        m_groups = read.groups;
-    showProcessRows(read.processes, read.readAgain ? &*read.readAgain : nullptr);
-    std::sort(m_groups.begin(), m_groups.end());
+        m_doc.groups() = read.groups;
+    if (showProcesses(m_doc.rows(), read.processes, read.readAgain ? &*read.readAgain : nullptr,
+                      processRegistry())) {
+        m_list->viewport()->update();
+        m_list->scrollToTop();
+    }
+    std::sort(m_doc.groups().begin(), m_doc.groups().end());
     m_panel->refillGroups();
     m_list->blockSignals(false);
     // Sorted by name: the rows are in that order already.
@@ -687,7 +530,7 @@ void alm_process::loadProcesses(const QString &relPath)
 
     if (!m_pendingProcess.isEmpty()) {
         selectProcess(m_pendingProcess);
-    } else if (!remembered.isEmpty() && rowOf(remembered)) {
+    } else if (!remembered.isEmpty() && m_doc.rows().rowNamed(remembered)) {
         // A process that is gone after the reload is not reported: nobody
         // asked for it.
         selectProcess(remembered);
@@ -698,89 +541,6 @@ void alm_process::loadProcesses(const QString &relPath)
     const qint64 ms = timer.elapsed();
     qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
     qCDebug(lcLogicbench).noquote() << QStringLiteral("Done processes");
-}
-
-void alm_process::showAllRows()
-{
-    // Every row shown and selectable, as a row made anew (a filter may have
-    // hidden it).
-    m_list->showRows([](const ProcessListViewItem *) { return true; });
-    m_list->viewport()->update();
-    m_list->scrollToTop();
-}
-
-void alm_process::showProcessRows(const std::vector<const cProcess *> &processes,
-                                  const RereadChanges *readAgain)
-{
-    // Read again with the same names: the rows are these processes'
-    // already, and only the rows of records read anew can show other texts
-    // or validity (validity looks at a record's own inputs and at which
-    // names exist).
-    if (readAgain && readAgain->sameNames && m_doc.rows().rowTotal() == int(processes.size())
-        && readAgain->readAnew.size() <= 16) {
-        bool found = true;
-        {
-            const ProcessRegistry &registry = processRegistry();
-            const QSignalBlocker quiet(m_list->model());
-            for (const cProcess *process : readAgain->readAnew) {
-                ProcessListViewItem *row = rowOf(process->name());
-                if (!row) {
-                    found = false;
-                    break;
-                }
-                row->setText(2, process->ruleText);
-                row->setText(1, process->group);
-                row->setValid(!process->hasInputProblem(true, true, registry));
-            }
-        }
-        if (found) {
-            showAllRows();
-            return;
-        }
-    }
-
-    // In the order the list's sort by name gives them.
-    QStringList names;
-    names.reserve(qsizetype(processes.size()));
-    for (const cProcess *process : processes)
-        names << process->name();
-    const std::vector<qsizetype> order = nameOrder(names);
-    const ProcessRegistry &registry = processRegistry();
-
-    // The rows shown keep their place when they are these processes in this
-    // order (a file read again after another page's changes mostly is).
-    bool keep = m_doc.rows().rowTotal() == names.size();
-    for (int i = 0; keep && i < names.size(); ++i)
-        keep = m_doc.rows().row(i)->text(0) == names.at(order[std::size_t(i)]);
-    if (keep) {
-        {
-            const QSignalBlocker quiet(m_list->model());
-            for (int i = 0; i < names.size(); ++i) {
-                ProcessListViewItem *row = m_doc.rows().row(i);
-                const cProcess *process = processes[std::size_t(order[std::size_t(i)])];
-                row->setText(2, process->ruleText);
-                row->setText(1, process->group);
-                row->setValid(!process->hasInputProblem(true, true, registry));
-            }
-        }
-        showAllRows();
-        return;
-    }
-
-    m_list->clear();
-    // The rows are made apart from the list and put in at once, in the
-    // order the list's sort by name gives them. Each row's validity comes
-    // from its record (every record is read by now: an input may name a
-    // process read after it).
-    QList<ProcessListViewItem *> rows;
-    rows.reserve(names.size());
-    for (const qsizetype i : order) {
-        const cProcess *process = processes[std::size_t(i)];
-        auto *row = new ProcessListViewItem(nullptr, process);
-        row->setValid(!process->hasInputProblem(true, true, registry));
-        rows << row;
-    }
-    m_list->appendRows(rows);
 }
 
 // --- changes, saving, uploading --------------------------------------------------
@@ -797,47 +557,6 @@ void alm_process::markDirty()
 }
 
 // --- the list --------------------------------------------------------------------
-
-ProcessListViewItem *alm_process::addRow(cProcess *process)
-{
-    return new ProcessListViewItem(&m_doc.rows(), process);
-}
-
-ProcessListViewItem *alm_process::rowOf(const QString &name) const
-{
-    return m_doc.rows().rowNamed(name);
-}
-
-QStringList alm_process::selectedNames() const
-{
-    QStringList names;
-    for (const ProcessListViewItem *row : selectedRows())
-        names << row->text(0);
-    return names;
-}
-
-QHash<QString, ProcessListViewItem *> alm_process::rowIndex() const
-{
-    QHash<QString, ProcessListViewItem *> rows;
-    const int count = m_doc.rows().rowTotal();
-    rows.reserve(count);
-    for (int i = count - 1; i >= 0; --i) {   // the first row of a name wins, as in rowOf
-        ProcessListViewItem *item = m_doc.rows().row(i);
-        rows.insert(item->text(0), item);
-    }
-    return rows;
-}
-
-QList<ProcessListViewItem *> alm_process::rowsNamed(const QStringList &names) const
-{
-    const QHash<QString, ProcessListViewItem *> index = rowIndex();
-    QList<ProcessListViewItem *> rows;
-    rows.reserve(names.size());
-    for (const QString &name : names)
-        if (ProcessListViewItem *row = index.value(name))
-            rows << row;
-    return rows;
-}
 
 void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
                                 const std::function<void(cProcess &, ProcessListViewItem *)> &change)
@@ -862,39 +581,9 @@ void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
         selectProcess(last);
 }
 
-QList<ProcessListViewItem *> alm_process::selectedRows() const
-{
-    return m_doc.rows().selectedRows();
-}
-
-int alm_process::countSelected(ProcessListViewItem **last) const
-{
-    const QList<ProcessListViewItem *> rows = selectedRows();
-    if (last)
-        *last = rows.isEmpty() ? nullptr : rows.last();
-    return int(rows.size());
-}
-
-void alm_process::setRowValidity(ProcessListViewItem *row) const
-{
-    if (!row)
-        return;
-    const ProcessRegistry &registry = processRegistry();
-    const cProcess *process = registry.find(row->text(0));
-    row->setValid(!process || !process->hasInputProblem(true, true, registry));
-}
-
 void alm_process::updateValidity()
 {
-    {
-        // A list sorted by the Valid column (3) would move rows while they
-        // are walked: it is sorted once they all are.
-        std::optional<SortingPause> pause;
-        if (m_doc.rows().sortColumn() == 3)
-            pause.emplace(&m_doc.rows());
-        for (int i = 0; i < m_doc.rows().rowTotal(); ++i)
-            setRowValidity(m_doc.rows().row(i));
-    }
+    logicbench::updateValidity(m_doc.rows(), processRegistry());
     m_list->viewport()->update();
 }
 
@@ -902,30 +591,8 @@ void alm_process::updateProcList(cProcess *process)
 {
     if (!process)
         return;
-    if (ProcessListViewItem *row = rowOf(process->name()))
-        updateRow(row, *process);
-}
-
-void alm_process::updateProcRows(const QStringList &names)
-{
-    // One name index for all of them: looking each row up by walking the
-    // list made a group of 10,000 processes take seconds.
-    const QHash<QString, ProcessListViewItem *> rows = rowIndex();
-    for (const QString &name : names) {
-        const cProcess *process = processRegistry().find(name);
-        ProcessListViewItem *row = rows.value(name);
-        if (process && row)
-            updateRow(row, *process);
-    }
-}
-
-void alm_process::updateRow(ProcessListViewItem *row, const cProcess &process)
-{
-    row->setText(2, process.ruleText);
-    row->setText(1, process.group);
-    // A rule change can make the inputs usable or not (an AND without
-    // inputs); other rows do not depend on this one's rule.
-    row->setValid(!process.hasInputProblem(true, true, processRegistry()));
+    if (ProcessListViewItem *row = m_doc.rows().rowNamed(process->name()))
+        updateRow(row, *process, processRegistry());
 }
 
 void alm_process::listContextMenuAt(const QPoint &pos)
@@ -940,12 +607,11 @@ void alm_process::listContextMenuAt(const QPoint &pos)
 void alm_process::selectProcess()
 {
     qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess()");
-    ProcessListViewItem *last = nullptr;
-    const int count = countSelected(&last);
-    if (count == 1)
-        selectProcess(last);
+    const QList<ProcessListViewItem *> rows = m_doc.rows().selectedRows();
+    if (rows.size() == 1)
+        selectProcess(rows.last());
     else
-        m_panel->clearPanel(count == 0);
+        m_panel->clearPanel(rows.isEmpty());
 }
 
 void alm_process::selectProcess(ProcessListViewItem *row)
@@ -983,27 +649,8 @@ void alm_process::fillContributesTo(const QString &name)
 {
     cfg_ListView *list = m_panel->listOutputs;
     list->clear();
-    for (const auto &entry : processRegistry().records()) {
-        const cProcess *p = entry.second.get();
-        bool uses = false;
-        switch (p->rule) {
-        case cProcess::RuleAnd:
-        case cProcess::RuleOr:
-        case cProcess::RuleTruth:
-            uses = p->inputs.contains(name);
-            break;
-        case cProcess::RuleNot:
-        case cProcess::RuleHoldoff:
-            uses = !p->inputs.isEmpty() && p->inputs.first() == name;
-            break;
-        default:
-            break;
-        }
-        if (uses)
-            new QTreeWidgetItem(list, { p->name(), p->group });
-        if (p->mask == name)
-            new QTreeWidgetItem(list, { p->name(), p->group });
-    }
+    for (const cProcess *p : contributesTo(processRegistry(), name))
+        new QTreeWidgetItem(list, { p->name(), p->group });
     list->sortItems(0, Qt::AscendingOrder);
 }
 
@@ -1016,7 +663,7 @@ void alm_process::selectProcess(QString name)
         return;
     }
     m_pendingProcess.clear();
-    ProcessListViewItem *row = rowOf(name);
+    ProcessListViewItem *row = m_doc.rows().rowNamed(name);
     if (!row) {
         zelk::prompt::warning(this, QStringLiteral("Process Configuration"),
                               name + QStringLiteral(" does not exist.\n"));
@@ -1109,7 +756,7 @@ void alm_process::addSingleInputs()
 
 void alm_process::setLatchAck()
 {
-    const QStringList names = selectedNames();
+    const QStringList names = namesOf(m_doc.rows().selectedRows());
     if (names.isEmpty() || !isEditable())
         return;
     bool latch = false;
@@ -1128,7 +775,7 @@ void alm_process::setLatchAck()
     }
     if (!isEditable())
         return;
-    changeRecords(rowsNamed(names), [latch, ackOnce](cProcess &process, ProcessListViewItem *) {
+    changeRecords(rowsNamed(m_doc.rows(), names), [latch, ackOnce](cProcess &process, ProcessListViewItem *) {
         process.latch = latch;
         process.ackOnce = ackOnce;
     });

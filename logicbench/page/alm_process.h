@@ -96,34 +96,13 @@ public:
     void loadProcesses(const QString &relPath);
 
     // --- the process list ---------------------------------------------------
+    // Every row's validity from its record, and the list drawn again.
     void updateValidity();
-    // Colours one row by whether its process's inputs are usable.
-    void setRowValidity(ProcessListViewItem *row) const;
-    // The number of selected rows; the last of them in `last` (null when none).
-    int countSelected(ProcessListViewItem **last) const;
-    // The selected rows, top to bottom.
-    QList<ProcessListViewItem *> selectedRows() const;
-    // The row whose name column is `name` (exact), or null.
-    ProcessListViewItem *rowOf(const QString &name) const;
-    // The names of the selected rows, top to bottom.
-    QStringList selectedNames() const;
-    // The rows of those names that are still listed, in the names' order
-    // (a host reply handled while a box was open may have read the list
-    // again, or emptied it).
-    QList<ProcessListViewItem *> rowsNamed(const QStringList &names) const;
-    // Every row by its name (the first row of a name).
-    QHash<QString, ProcessListViewItem *> rowIndex() const;
     // Changes the records of the rows (each one's record and row given to
     // `change`), stores the panel once before and shows the last row's
     // process after.
     void changeRecords(const QList<ProcessListViewItem *> &rows,
                        const std::function<void(cProcess &, ProcessListViewItem *)> &change);
-    // A new row for a record.
-    ProcessListViewItem *addRow(cProcess *process);
-    // The rows of these processes show their group, rule and validity as
-    // the records have them now.
-    void updateProcRows(const QStringList &names);
-    void updateRow(ProcessListViewItem *row, const cProcess &process);
     // Shows the process of a row in the panel (it becomes current).
     void selectProcess(ProcessListViewItem *row);
 
@@ -134,7 +113,7 @@ public:
     QStringList uploadList() const { return m_doc.uploadList(); }
     QString pendingProcess() const { return m_pendingProcess; }
     QString currentProcessName() const;
-    QStringList groupList() const { return m_groups; }
+    QStringList groupList() const { return m_doc.groups(); }
     // "dirty" was said and no "clean" since.
     bool isChangedFlag() const { return m_session.isDirty(); }
     bool isUnsaved() const { return m_doc.isUnsaved(); }
@@ -214,19 +193,10 @@ private:
     // group box from the held state of the current system's file.
     void updateEditing();
     void fillContributesTo(const QString &name);
-    // The list shows the processes (their rows in name order): the rows
-    // shown take the texts in place when they are those processes in that
-    // order, else the list is filled anew.
-    // `readAgain`: what a read again of the file shown changed, when the
-    // records were read so.
-    void showProcessRows(const std::vector<const cProcess *> &processes,
-                         const RereadChanges *readAgain = nullptr);
-    void showAllRows();
 
     // Fields, in the order of the design (the process file's state is the
     // document's, the transfers the session's).
     QString m_pendingProcess;
-    QStringList m_groups;
     cProcess *m_current = nullptr;
     CSitepick *m_selector = nullptr;
     QPointer<QMenu> m_processMenu;

@@ -10,6 +10,7 @@
 #include "logicbench/dialogs/checkcont.h"
 #include "logicbench/dialogs/config_mb4.h"
 #include "logicbench/editing/listediting.h"
+#include "logicbench/editing/processrows.h"
 #include "logicbench/panel/proc_dialog.h"
 #include "logicbench/records/process.h"
 #include "logicbench/panel/processlistview.h"
@@ -89,7 +90,7 @@ void alm_process::newProcess()
 
 ProcessListViewItem *alm_process::showNewProcess(cProcess *process)
 {
-    ProcessListViewItem *row = addRow(process);
+    auto *row = new ProcessListViewItem(&m_doc.rows(), process);
     takeNewRow(m_list, row);
     m_panel->setProcessCount(processRegistry().size());
     startRename(row);
@@ -102,11 +103,8 @@ void alm_process::newGate()
     if (!isEditable())
         return;
     ProcessRegistry &registry = processRegistry();
-    QStringList names;
-    for (ProcessListViewItem *row : selectedRows())
-        names << row->text(0);
     QString why;
-    cProcess *gate = addGate(registry, names, &why);
+    cProcess *gate = addGate(registry, namesOf(m_doc.rows().selectedRows()), &why);
     if (!gate) {
         zelk::prompt::warning(this, kProcessCaption, why);
         return;
@@ -117,11 +115,10 @@ void alm_process::newGate()
 
 void alm_process::duplicateProcess()
 {
-    const QList<ProcessListViewItem *> rows = selectedRows();
-    if (rows.isEmpty() || !isEditable())
+    const QStringList names = namesOf(m_doc.rows().selectedRows());
+    if (names.isEmpty() || !isEditable())
         return;
     ProcessRegistry &registry = processRegistry();
-    QStringList refused;
     // The panel's edits go into the record it shows first; each process is
     // then copied as it is, and the last one ends up shown, as showing each
     // in turn left it (each showing walked every process for its
@@ -129,22 +126,8 @@ void alm_process::duplicateProcess()
     if (m_panel->isChanged())
         markDirty();
     m_panel->storeProcess();
-    ProcessListViewItem *last = nullptr;
-    {
-        SortingPause pause(&m_doc.rows());
-        for (ProcessListViewItem *row : rows) {
-            const QString name = row->text(0);
-            if (!registry.contains(name))
-                continue;
-            last = row;
-            QString why;
-            if (cProcess *copy = addDuplicate(registry, name, &why))
-                addRow(copy);
-            else
-                refused << why;
-        }
-    }
-    if (last)
+    QStringList refused;
+    if (ProcessListViewItem *last = duplicateRows(m_doc.rows(), registry, names, &refused))
         selectProcess(last);
     m_panel->setProcessCount(registry.size());
     markDirty();
@@ -157,48 +140,30 @@ void alm_process::duplicateProcess()
 
 void alm_process::deleteProcess()
 {
-    const QList<ProcessListViewItem *> rows = selectedRows();
-    if (rows.isEmpty() || !isEditable())
+    const QStringList names = namesOf(m_doc.rows().selectedRows());
+    if (names.isEmpty() || !isEditable())
         return;
     ProcessRegistry &registry = processRegistry();
-    QStringList names;
-    for (ProcessListViewItem *row : rows)
-        names << row->text(0);
 
-    // The rows by name, looked up once per process (a box's event loop may
-    // fill the list again: they are looked up again after each). The rows
-    // of deleted processes go together, before each box and at the end.
-    QHash<QString, ProcessListViewItem *> rowsByName = rowIndex();
-    std::vector<ProcessListViewItem *> gone;
-    const auto dropRows = [this, &gone] {
-        if (gone.empty())
-            return;
-        const QSignalBlocker block(m_list);
-        m_doc.rows().deleteRows(gone);
-        gone.clear();
-    };
-    DeleteSteps steps;
-    steps.ask = [this, &rowsByName, &dropRows](const QString &name) {
-        dropRows();
-        // The process asked about is shown.
-        if (ProcessListViewItem *row = rowsByName.value(name))
-            selectProcess(row);
-        config_mb4 box(4, nullptr);
-        box.setWindowTitle(QStringLiteral("delete Process"));
-        box.setText(QStringLiteral("Process ") + name
-                    + QStringLiteral(" is used by other processes, these will not be altered\n\n"
-                                     "Do you wish to continue?"));
-        const int answer = box.exec();
-        rowsByName = rowIndex();
-        return answer;
-    };
-    steps.removed = [this, &rowsByName, &gone](cProcess *record) {
-        letGo(record, m_panel, m_current, m_list, nullptr);
-        if (ProcessListViewItem *row = rowsByName.take(record->name()))
-            gone.push_back(row);
-    };
-    std::vector<std::unique_ptr<cProcess>> taken = deleteProcesses(registry, names, steps);
-    dropRows();
+    // The rows of deleted processes leave together, before each box and at
+    // the end, without a selection change showing a process meanwhile.
+    std::vector<std::unique_ptr<cProcess>> taken = deleteWithRows(
+        m_doc.rows(), registry, names,
+        [this](const QString &name, ProcessListViewItem *row) {
+            if (row)
+                selectProcess(row);   // the process asked about is shown
+            config_mb4 box(4, nullptr);
+            box.setWindowTitle(QStringLiteral("delete Process"));
+            box.setText(QStringLiteral("Process ") + name
+                        + QStringLiteral(" is used by other processes, these will not be altered\n\n"
+                                         "Do you wish to continue?"));
+            return box.exec();
+        },
+        [this](cProcess *record) { letGo(record, m_panel, m_current, m_list, nullptr); },
+        [this](const std::vector<ProcessListViewItem *> &gone) {
+            const QSignalBlocker block(m_list);
+            m_doc.rows().deleteRows(gone);
+        });
 
     ProcessListViewItem *next = m_doc.rows().current();
     if (!next)
@@ -265,8 +230,7 @@ void alm_process::renameProcess(ProcessListViewItem *row, int column, const QStr
     }
     // The process stands for the one the file read holds (the merge at
     // Apply needs it: a deletion applied elsewhere meanwhile wins).
-    const QString origin = m_doc.renamedFrom().take(oldName);
-    m_doc.renamedFrom().insert(text, origin.isEmpty() ? oldName : origin);
+    m_doc.noteRename(oldName, text);
     markDirty();
     if (!usersOf(registry, oldName).isEmpty()) {
         const auto answer = zelk::prompt::question(
@@ -284,7 +248,7 @@ void alm_process::renameProcess(ProcessListViewItem *row, int column, const QStr
                 m_panel->showProcess(shown, false);
         }
     }
-    if (ProcessListViewItem *renamed = rowOf(text)) {
+    if (ProcessListViewItem *renamed = m_doc.rows().rowNamed(text)) {
         m_current = nullptr;   // shown again under its new name
         selectProcess(renamed);
     }
@@ -304,7 +268,7 @@ void alm_process::newGroup()
         QString why;
         if (!zelk::isValidItemName(text, &why))
             zelk::prompt::warning(this, kProcessCaption, why);
-        else if (addGroup(m_groups, text))
+        else if (addGroup(m_doc.groups(), text))
             m_panel->refillGroups();
     }
     markDirty();
@@ -316,7 +280,7 @@ void alm_process::renameGroup()
         return;
     m_panel->storeProcess();
     const QString oldName = askGroup(this, QStringLiteral("Rename Group"),
-                                     QStringLiteral("Select Group to rename"), m_groups, m_current);
+                                     QStringLiteral("Select Group to rename"), m_doc.groups(), m_current);
     if (oldName.isEmpty())
         return;
     bool ok = false;
@@ -329,18 +293,18 @@ void alm_process::renameGroup()
         zelk::prompt::warning(this, kProcessCaption, why);
         return;
     }
-    if (m_groups.contains(newName)) {
+    if (m_doc.groups().contains(newName)) {
         zelk::prompt::warning(this, QStringLiteral("Rename Process"),
                               QStringLiteral("%1 already exists, so %2 will not be renamed")
                                   .arg(newName, oldName));
         return;
     }
     QStringList changed;
-    logicbench::renameGroup(m_groups, processRegistry(), oldName, newName, &changed);
+    logicbench::renameGroup(m_doc.groups(), processRegistry(), oldName, newName, &changed);
     m_panel->refillGroups();
     {
         SortingPause pause(&m_doc.rows());
-        updateProcRows(changed);
+        updateRows(m_doc.rows(), changed, processRegistry());
     }
     if (const cProcess *shown = m_panel->shownProcess())
         if (shown->group == newName)
@@ -356,17 +320,17 @@ void alm_process::deleteGroup()
     const QString name = askGroup(
         this, QStringLiteral("Delete Group"),
         QStringLiteral("Select Group to delete \nNote that all references will be removed"),
-        m_groups, m_current);
+        m_doc.groups(), m_current);
     if (name.isEmpty())
         return;
     const cProcess *shown = m_panel->shownProcess();
     const bool shownHadIt = shown && shown->group == name;
     QStringList changed;
-    logicbench::deleteGroup(m_groups, processRegistry(), name, &changed);
+    logicbench::deleteGroup(m_doc.groups(), processRegistry(), name, &changed);
     m_panel->refillGroups();
     {
         SortingPause pause(&m_doc.rows());
-        updateProcRows(changed);
+        updateRows(m_doc.rows(), changed, processRegistry());
     }
     if (shownHadIt)
         m_panel->showGroup(QString());
@@ -375,17 +339,17 @@ void alm_process::deleteGroup()
 
 void alm_process::setProcessGroup()
 {
-    const QStringList names = selectedNames();
+    const QStringList names = namesOf(m_doc.rows().selectedRows());
     if (names.isEmpty() || !isEditable())
         return;
     const QString group = askGroup(this, QStringLiteral("Re-group Processes"),
-                                   QStringLiteral("Select Group to add processes to"), m_groups,
+                                   QStringLiteral("Select Group to add processes to"), m_doc.groups(),
                                    m_current);
     if (group.isEmpty() || !isEditable())
         return;
     {
         SortingPause pause(&m_doc.rows());
-        changeRecords(rowsNamed(names), [&group](cProcess &process, ProcessListViewItem *row) {
+        changeRecords(rowsNamed(m_doc.rows(), names), [&group](cProcess &process, ProcessListViewItem *row) {
             process.group = group;
             row->setText(1, group);
         });
@@ -400,7 +364,7 @@ void alm_process::setProcessGroup()
 
 void alm_process::setMask()
 {
-    const QStringList names = selectedNames();
+    const QStringList names = namesOf(m_doc.rows().selectedRows());
     if (names.isEmpty() || !isEditable())
         return;
     {
@@ -413,7 +377,7 @@ void alm_process::setMask()
                 qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
             } else {
                 const QString mask = chosen.first()->text(0);
-                changeRecords(rowsNamed(names), [&mask](cProcess &process, ProcessListViewItem *) {
+                changeRecords(rowsNamed(m_doc.rows(), names), [&mask](cProcess &process, ProcessListViewItem *) {
                     if (process.name() == mask) {
                         qCDebug(lcLogicbench).noquote()
                             << QStringLiteral("alm_process::setMask - %1 is not masked by itself").arg(mask);
@@ -445,7 +409,7 @@ void alm_process::changeMask()
 
 void alm_process::clearMask()
 {
-    const QList<ProcessListViewItem *> rows = selectedRows();
+    const QList<ProcessListViewItem *> rows = m_doc.rows().selectedRows();
     if (rows.isEmpty() || !isEditable())
         return;
     changeRecords(rows, [](cProcess &process, ProcessListViewItem *) { process.mask.clear(); });
@@ -457,8 +421,7 @@ void alm_process::clearMask()
 
 void alm_process::filterChange(const QString &text)
 {
-    const auto passes = nameFilterTest(text);
-    m_list->showRows([&](const ProcessListViewItem *row) { return text.isEmpty() || passes(row->text(0)); });
+    filterRows(m_doc.rows(), text);
 }
 
 void alm_process::clearFilter()
@@ -487,7 +450,7 @@ void alm_process::copyProcessUsingTemplate()
     ProcessRegistry &registry = processRegistry();
     QList<cProcess *> sources;
     QStringList names;
-    for (ProcessListViewItem *row : selectedRows())
+    for (ProcessListViewItem *row : m_doc.rows().selectedRows())
         if (cProcess *process = registry.find(row->text(0))) {
             sources << process;
             names << process->name();
@@ -505,7 +468,7 @@ void alm_process::copyProcessUsingTemplate()
         // looked up by walking the list and removed one by one, each moving
         // every persistent index of the selection, 5,000 replaced copies
         // took 25 s.
-        const QHash<QString, ProcessListViewItem *> rowsByName = rowIndex();
+        const QHash<QString, ProcessListViewItem *> rowsByName = rowIndex(m_doc.rows());
         std::vector<ProcessListViewItem *> gone;
         TemplateSteps steps;
         steps.replacing = [this, &rowsByName, &gone](cProcess *record) {
@@ -513,7 +476,7 @@ void alm_process::copyProcessUsingTemplate()
             if (ProcessListViewItem *row = rowsByName.value(record->name()))
                 gone.push_back(row);
         };
-        steps.created = [this](cProcess *record) { addRow(record); };
+        steps.created = [this](cProcess *record) { new ProcessListViewItem(&m_doc.rows(), record); };
         dialog.createCopies(names, registry, steps);
         if (!gone.empty()) {
             const QSignalBlocker block(m_list);
@@ -539,16 +502,14 @@ void alm_process::checkProcessContributors()
     }
     const ProcessRegistry &registry = processRegistry();
     if (choices.inputDiag) {
-        m_list->showRows([&](const ProcessListViewItem *row) {
-            const cProcess *process = registry.find(row->text(0));
-            return process && passesInputDiagnostics(*process, choices, registry);
+        showRowsWhere(m_doc.rows(), registry, [&](const cProcess &process) {
+            return passesInputDiagnostics(process, choices, registry);
         });
     } else if (choices.contribDiag) {
         rebuildContributors(registry);
         const QRegularExpression filter = nameFilter(m_filterEdit->text());
-        m_list->showRows([&](const ProcessListViewItem *row) {
-            const cProcess *process = registry.find(row->text(0));
-            return process && passesContributionFilter(*process, choices, filter);
+        showRowsWhere(m_doc.rows(), registry, [&](const cProcess &process) {
+            return passesContributionFilter(process, choices, filter);
         });
     }
     const QString note = checkNote(choices);

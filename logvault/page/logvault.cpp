@@ -38,12 +38,9 @@
 
 namespace logvault {
 
-const char logvault::kAboutTitle[] = "Alarm System Database Interface";
-
-
 logvault::logvault(const QString &rootDir, const QString &name, const QString &reservedText)
     : OutputModulePage(rootDir, name, reservedText,
-                       QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle) + QStringLiteral("</h3></nobr>"),
+                       QStringLiteral("<nobr><h3>Alarm System Database Interface</h3></nobr>"),
                        DockOrder::ToolBarFirst, QStringLiteral("logvault::"), lcLogvault)
 {
     // The editor page first, disabled: it always covers the whole widget.
@@ -54,6 +51,7 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     // The process list's log columns show the open file's records.
     page->processRows()->setRecords(&content.processes);
 
+    setNaming(naming());
     // Its file list: named, flat, one row at a time, the columns as wide as
     // their contents.
     buildWindows({QStringLiteral("Database Output"), QStringLiteral("Database I/F"), QStringLiteral("Db I/F"),
@@ -173,39 +171,36 @@ void logvault::navigateTo(const QString &menuPath, const QString &context)
 {
     qCDebug(lcLogvault, "Being asked to navigate to %s with context %s", qUtf8Printable(menuPath),
             qUtf8Printable(context));
-    if (!page)
-        return;
-    const QStringList parts = navigationParts(context);
-    if (parts.isEmpty())
-        return;
+    OutputModulePage::navigateTo(menuPath, context);
+}
+
+void logvault::navigationBegins()
+{
     page->tabWidget->setCurrentIndex(1);
-    QTreeWidgetItem *found = moduleRowNamed(parts.first());
-    if (!found)
-        return;
-    selectItem(found);
-    // The file may not have become current (its predecessor could not be
-    // saved, or it could not be read): then there is no process of it.
-    if (!currentFile || itemOf(currentFile) != found)
-        return;
-    if (parts.size() != 2 || parts.at(1).trimmed().isEmpty())
-        return;
+}
+
+void logvault::openModuleRow(QTreeWidgetItem *row)
+{
+    selectItem(row);
+}
+
+bool logvault::showProcess(const QString &name)
+{
     ProcessRowModel *rows = page->processRows();
-    if (!rows->holds(parts.at(1))) {
-        zelk::prompt::information(this, QStringLiteral("Process"),
-                                  QStringLiteral("Process: ") + parts.at(1) + QStringLiteral(" - Process not found"));
-        return;
-    }
-    if (rows->rowOf(parts.at(1)) < 0) {
+    if (!rows->holds(name))
+        return false;
+    if (rows->rowOf(name) < 0) {
         // The filter takes it out: show every process again.
         page->editFilter->clear();
         page->cbLevelFilter->setCurrentIndex(0);
         filterChange();
     }
-    const QModelIndex row = rows->index(rows->rowOf(parts.at(1)), 0);
+    const QModelIndex row = rows->index(rows->rowOf(name), 0);
     page->procListBox->clearSelection();
     page->procListBox->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
                                                                   | QItemSelectionModel::Rows);
     page->procListBox->scrollTo(row);
+    return true;
 }
 
 void logvault::EditProcess()

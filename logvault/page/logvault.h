@@ -19,16 +19,6 @@
 #include <QPointer>
 #include <QStringList>
 
-class QAction;
-class QPoint;
-class QTreeWidgetItem;
-
-class CSitepick;
-
-namespace zelk {
-class ModuleListView;
-}
-
 namespace logvault {
 
 class dialog;
@@ -44,15 +34,13 @@ class logvault : public zelk::OutputModulePage
     Q_PROPERTY(bool processesRead READ areProcessesRead)
 
 public:
-    // The text of the About box.
-    static const char kAboutTitle[];
-
     logvault(const QString &rootDir, const QString &name, const QString &reservedText);
     ~logvault() override;
 
     Q_DISABLE_COPY_MOVE(logvault)
 
     // --- Host-called operations ---------------------------------------------
+    // Writes the design's debug line, then navigates as the frame does.
     void navigateTo(const QString &menuPath, const QString &context) override;
     // Writes the design's debug line of a download, then hands the reply
     // to the session.
@@ -119,12 +107,20 @@ private:
     void showOutputs(bool there) override;
     // Writes a debug line, then reads it.
     void processFileArrived(const QString &path) override;
+    // Navigation: the editor's process tab shown, the row chosen, the
+    // process's row made current (shown again when the filter hid it).
+    void navigationBegins() override;
+    void openModuleRow(QTreeWidgetItem *row) override;
+    bool showProcess(const QString &name) override;
     // Whether the current system's outputs folder is locked and loaded.
     bool isEditable() const;
     // Enables New, Copy, Delete, Rename and the editor page.
     void updateLockState() override;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
+    // How the page names its outputs: its editor's caption, "Copy N off "
+    // and its name rules.
+    static Naming naming();
     void refreshFileList() override;
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void selectItem(QTreeWidgetItem *item);

@@ -28,6 +28,11 @@ const QString kEditorCaption = QStringLiteral("Database editor");
 
 } // namespace
 
+zelk::OutputModulePage::Naming logvault::naming()
+{
+    return {kEditorCaption, QStringLiteral("Copy %1 off %2"), displayNameProblem};
+}
+
 // ---------------------------------------------------------------------------
 // Records and rows: each row carries its record's path
 // (ModuleListView::PathRole), so rows and records never meet by display name.
@@ -243,9 +248,7 @@ void logvault::menuNewFile()
 
 void logvault::menuDuplicateFile()
 {
-    // "Copy N off " and the name, as a rename would take it.
-    const QString copyName =
-        beginCopy(currentRead, kEditorCaption, QStringLiteral("Copy %1 off %2"), displayNameProblem);
+    const QString copyName = beginCopy(currentRead);
     if (copyName.isEmpty())
         return;
     // The copy holds what the page holds: the connections, the log driver
@@ -283,8 +286,7 @@ void logvault::menuRename()
 
 void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &text)
 {
-    if (!zelk::outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
-                                            renameAction->isEnabled(), kEditorCaption, displayNameProblem))
+    if (!renameOpen(item, column, text))
         return;
     content.hasName = true;
     content.name = text;

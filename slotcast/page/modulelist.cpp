@@ -58,6 +58,11 @@ int elapsedMillis(const QElapsedTimer &timer)
 
 } // namespace
 
+zelk::OutputModulePage::Naming slotcast::naming()
+{
+    return {kEditorCaption, QStringLiteral("Copy %1 of %2"), displayNameProblem};
+}
+
 // ---------------------------------------------------------------------------
 // Records and rows
 
@@ -305,9 +310,7 @@ void slotcast::newFile()
 
 void slotcast::menuDuplicateFile()
 {
-    // "Copy N of " and the name, as a rename would take it.
-    const QString copyName =
-        beginCopy(currentRead, kEditorCaption, QStringLiteral("Copy %1 of %2"), displayNameProblem);
+    const QString copyName = beginCopy(currentRead);
     if (copyName.isEmpty())
         return;
     ModuleFile content = currentContent;
@@ -366,9 +369,7 @@ void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &te
                               : QStringLiteral("The name would give the device model id \"") + used
                                     + QStringLiteral("\", which is in use already.");
     };
-    if (!zelk::outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
-                                            renameAction->isEnabled(), kEditorCaption, displayNameProblem,
-                                            idProblem))
+    if (!renameOpen(item, column, text, idProblem))
         return;
     showTitle(text);
     markDirty();

@@ -32,12 +32,9 @@
 
 namespace slotcast {
 
-const char slotcast::kAboutTitle[] = "Alarm System ZELK Output";
-
 slotcast::slotcast(const QString &rootDir, const QString &name, const QString &reservedText)
     : OutputModulePage(rootDir, name, reservedText,
-                       QStringLiteral("<nobr><h3>") + QLatin1String(kAboutTitle)
-                           + QStringLiteral("</h3></nobr>"
+                       QStringLiteral("<nobr><h3>Alarm System ZELK Output</h3></nobr>"
                                             "<p>Maps the processes of an alarm system to the slots of an "
                                             "infodriver device, one output module file per output.</p>"
                                             "<p>Part of the ZELK alarm configuration tools.</p>"),
@@ -48,6 +45,7 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
     page->setObjectName(QStringLiteral("dialog"));
     setEditor(page);
 
+    setNaming(naming());
     buildWindows({QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"),
                   QKeySequence(Qt::Key_Delete), settings::kFileList});
 
@@ -173,35 +171,23 @@ void slotcast::updateLockState()
 // ---------------------------------------------------------------------------
 // Navigation
 
-void slotcast::navigateTo(const QString &, const QString &context)
+void slotcast::openModuleRow(QTreeWidgetItem *row)
 {
-    if (!page)
-        return;
-    const QStringList parts = navigationParts(context);
-    if (parts.isEmpty())
-        return;
-    QTreeWidgetItem *found = moduleRowNamed(parts.first());
-    if (!found)
-        return;
     fileList->clearSelection();
-    found->setSelected(true);
-    fileList->setCurrentItem(found);
-    // The file may not have become current (its predecessor could not be
-    // saved): then there is no process of it to show.
-    if (!currentFile || currentFile->name() != parts.first())
-        return;
-    if (parts.size() != 2 || parts.at(1).trimmed().isEmpty())
-        return;
-    processItem *row = page->findProcess(parts.at(1));
-    if (!row) {
-        zelk::prompt::information(this, QStringLiteral("Process"),
-                                  QStringLiteral("Process: ") + parts.at(1) + QStringLiteral(" - Process not found"));
-        return;
-    }
+    row->setSelected(true);
+    fileList->setCurrentItem(row);
+}
+
+bool slotcast::showProcess(const QString &name)
+{
+    processItem *row = page->findProcess(name);
+    if (!row)
+        return false;
     page->procList->clearSelection();
     row->setSelected(true);
     page->procList->setCurrentItem(row);
     page->selectProc(row);
+    return true;
 }
 
 void slotcast::EditProcess()

@@ -25,16 +25,6 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QPoint;
-class QTreeWidgetItem;
-
-class CSitepick;
-
-namespace zelk {
-class ModuleListView;
-}
-
 namespace slotcast {
 
 class dialog;
@@ -51,16 +41,10 @@ class slotcast : public zelk::OutputModulePage
     Q_PROPERTY(QStringList dueExports READ dueExportList)
 
 public:
-    // The text at the head of the About box.
-    static const char kAboutTitle[];
-
     slotcast(const QString &rootDir, const QString &name, const QString &reservedText);
     ~slotcast() override;
 
     Q_DISABLE_COPY_MOVE(slotcast)
-
-    // --- Host-called operations ---------------------------------------------
-    void navigateTo(const QString &menuPath, const QString &context) override;
 
     // --- What the templates and the export build on --------------------------
     // Asks for the lock of a device description file (relative path), or
@@ -143,10 +127,17 @@ private:
     void showDownloadError(const config_plugin_reply &reply) override;
     // Also runs the applied exports that waited for a description lock.
     void lockCame(const QString &path, bool isDir) override;
+    // Navigation: the row chosen as the user would, the process's row made
+    // current and shown.
+    void openModuleRow(QTreeWidgetItem *row) override;
+    bool showProcess(const QString &name) override;
     // Whether the page may edit: the outputs folder and both list files held.
     bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
+    // How the page names its outputs: its editor's caption, "Copy N of "
+    // and its name rules.
+    static Naming naming();
     void refreshFileList() override;
     void newFile();
     QTreeWidgetItem *addItem(const cOutputFile *file);

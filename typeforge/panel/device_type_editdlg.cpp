@@ -1,10 +1,10 @@
 #include "device_type_editdlg.h"
 
 #include "listitems.h"
+#include "parameditors.h"
+#include "paramrows.h"
 
-#include "typeforge/constants.h"
 #include "typeforge/logging.h"
-#include "typeforge/records/description.h"
 
 #include "sdk/prompt/prompt.h"
 
@@ -15,52 +15,15 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QSpinBox>
-#include <QStackedWidget>
 #include <QTreeWidget>
 
-#include <algorithm>
-#include <utility>
 
 namespace typeforge {
-
-namespace {
-
-const QString kParamTag = QStringLiteral("param");
-const QString kName = QStringLiteral("name");
-
-// The flat, sorted list settings both lists share.
-void setUpList(QTreeWidget *view)
-{
-    view->setRootIsDecorated(false);
-    view->setAllColumnsShowFocus(true);
-    view->header()->setStretchLastSection(true);
-    view->header()->setSortIndicatorShown(true);
-    view->header()->setSortIndicator(0, Qt::AscendingOrder);
-    view->setSortingEnabled(true);
-}
-
-} // namespace
-
-class device_type_editDlg::Filling
-{
-public:
-    explicit Filling(device_type_editDlg *panel) : m_panel(panel), m_old(panel->filling)
-    {
-        panel->filling = true;
-    }
-    ~Filling() { m_panel->filling = m_old; }
-    Q_DISABLE_COPY_MOVE(Filling)
-
-private:
-    device_type_editDlg *m_panel;
-    bool m_old;
-};
 
 // Holds the enabling of the parameter editors for its lifetime and sets the
 // last state asked for at its end: an operation that forgets the shown
@@ -97,7 +60,7 @@ void device_type_editDlg::setParamEditorsEnabled(bool enabled)
 device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::WindowFlags fl)
     : device_type_editDlgBase(parent, name, fl), m_edit(new DescriptionEdit(this)),
       typeDocument(m_edit->typeDocument), currentName(m_edit->currentName),
-      currentParam(m_edit->currentParam)
+      currentParam(m_edit->currentParam), m_rows(lvParams)
 {
     connect(m_edit, &DescriptionEdit::loaded, this, &device_type_editDlg::showLoaded);
     connect(m_edit, &DescriptionEdit::refused, this, &device_type_editDlg::showRefused);
@@ -108,41 +71,12 @@ device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::
     connect(m_edit, &DescriptionEdit::statesMoved, this, &device_type_editDlg::moveStateRows);
     connect(m_edit, &DescriptionEdit::flushRequested, this, &device_type_editDlg::writeCurrentParam);
     connect(m_edit, &DescriptionEdit::paramWritten, this, &device_type_editDlg::updateParamItem);
-    setUpList(lvParams);
-    // The parameter rows are kept in order here (placeParamRow), not by the
-    // view: a sorted view sorts all rows again after every row it gains,
-    // which makes New and Paste of many parameters quadratic.
-    lvParams->setSortingEnabled(false);
-    lvParams->header()->setSectionsClickable(true);
-    lvParams->header()->setSortIndicatorShown(true);
-    connect(lvParams->header(), &QHeaderView::sortIndicatorChanged, lvParams,
-            [this](int column, Qt::SortOrder order) { lvParams->sortItems(column, order); });
-    setUpList(lvStates);
-    lvStates->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Cells are edited in place only where the state operations start it.
-    lvStates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpLists(*this);
 
     connect(lvParams, &QTreeWidget::itemSelectionChanged, this, &device_type_editDlg::selectParam);
     connect(comboDevType, &QComboBox::activated, this, &device_type_editDlg::devTypeChange);
 
-    const auto dirtyInt = qOverload<int>(&device_type_editDlg::markDirty);
-    const auto dirtyText = qOverload<const QString &>(&device_type_editDlg::markDirty);
-    connect(spinSlot, &QSpinBox::valueChanged, this, dirtyInt);
-    for (QComboBox *c : {comboType, comboAccess, comboTemplate})
-        connect(c, &QComboBox::activated, this, dirtyInt);
-    connect(txtStyle, &QLineEdit::textChanged, this, dirtyText);
-    connect(comboTemplate, &QComboBox::editTextChanged, this, dirtyText);
-    for (QLineEdit *e : {txtRangeMin, txtRangeMax, txtRangeStep, txtRangeJump, txtRangeDefault,
-                         txtRangeUnits, txtRangeMulti, txtRangeOffsetA, txtRangeOffsetB})
-        connect(e, &QLineEdit::textChanged, this, dirtyText);
-    connect(spinRangeDec, &QSpinBox::valueChanged, this, dirtyInt);
-    // Ticking "Calculate" changes what is written for the display.
-    connect(checkRangeCalc, &QCheckBox::toggled, this,
-            qOverload<>(&device_type_editDlg::markDirty));
-    connect(lvStates, &QTreeWidget::itemChanged, this,
-            qOverload<QTreeWidgetItem *, int>(&device_type_editDlg::markDirty));
-    connect(comboStrCase, &QComboBox::activated, this, dirtyInt);
-    connect(spinStrLength, &QSpinBox::valueChanged, this, dirtyInt);
+    connectEditors(*this, this, [this] { markDirty(); });
 
     connect(btnNewParam, &QPushButton::clicked, this, &device_type_editDlg::paramNew);
     connect(btnRenameParam, &QPushButton::clicked, this, &device_type_editDlg::paramRename);
@@ -167,7 +101,6 @@ device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::
 
 device_type_editDlg::~device_type_editDlg() = default;
 
-// --- the description file ----------------------------------------------------
 
 bool device_type_editDlg::loadTypeFile(QString dir, QString type)
 {
@@ -196,50 +129,15 @@ void device_type_editDlg::showLoaded()
     clearForm();
     comboDevType->setCurrentIndex(m_edit->driverShown());
     // One row per name, made without selecting each: a load shows no
-    // parameter, and the list is sorted once at the end.
-    const QList<RowCells> &cells = m_edit->listedRows();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(cells.size());
-    for (const RowCells &c : cells) {
-        auto *row = new paramLVI;
-        for (size_t i = 0; i < c.size(); ++i)
-            row->setText(int(i), c[i]);
-        m_rowOfName.insert(c[0], row);
-        rows.append(row);
-    }
-    {
-        // Sorted here on the cells' texts, as the list's own stable sort by
-        // paramLVI::operator< would sort them, so the list takes them in
-        // order (its sort reads every cell through a QVariant per compare).
-        const int column = lvParams->header()->sortIndicatorSection();
-        if (column >= 0 && column < lvParams->columnCount()) {
-            const bool descending = lvParams->header()->sortIndicatorOrder() == Qt::DescendingOrder;
-            QList<std::pair<QString, QTreeWidgetItem *>> keyed;
-            keyed.reserve(rows.size());
-            for (QTreeWidgetItem *row : std::as_const(rows))
-                keyed.append({row->text(column), row});
-            std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
-                return descending ? naturalCompare(b.first, a.first) < 0
-                                  : naturalCompare(a.first, b.first) < 0;
-            });
-            for (qsizetype i = 0; i < keyed.size(); ++i)
-                rows[i] = keyed.at(i).second;
-        }
-        const QSignalBlocker blocker(lvParams);
-        lvParams->addTopLevelItems(rows);
-    }
+    // parameter, and the list is sorted once.
+    m_rows.fill(m_edit->listedRows());
     if (QTreeWidgetItem *first = lvParams->topLevelItem(0))
         lvParams->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
 }
 
 void device_type_editDlg::moveStateRows(const QList<QDomElement> &from, const QList<QDomElement> &to)
 {
-    const QSignalBlocker blocker(lvStates);
-    for (int i = 0; i < lvStates->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = lvStates->topLevelItem(i);
-        const qsizetype at = from.indexOf(StateItem::element(item));
-        StateItem::setElement(item, at >= 0 ? to.value(at) : QDomElement());
-    }
+    stateList()->moveElements(from, to);
     if (currentParam.isNull())
         setParamEditorsEnabled(false);
 }
@@ -259,68 +157,16 @@ bool device_type_editDlg::saveTypeFile(QString dir, QString type)
     return m_edit->save(dir, type);
 }
 
-// --- one parameter -------------------------------------------------------------
 
 ParamFields device_type_editDlg::editorFields() const
 {
-    ParamFields f;
-    f.slot = spinSlot->value();
-    f.style = txtStyle->text();
-    f.access = comboAccess->currentIndex();
-    f.templateName = comboTemplate->currentText();
-    f.cls = comboType->currentIndex();
-    RangeFields &r = f.range;
-    r.min = txtRangeMin->text();
-    r.max = txtRangeMax->text();
-    r.step = txtRangeStep->text();
-    r.bigstep = txtRangeJump->text();
-    r.defaultValue = txtRangeDefault->text();
-    r.units = txtRangeUnits->text();
-    r.multiplier = txtRangeMulti->text();
-    r.inOffset = txtRangeOffsetA->text();
-    r.outOffset = txtRangeOffsetB->text();
-    r.calculate = checkRangeCalc->isChecked();
-    r.decimals = spinRangeDec->value();
-    f.string = {comboStrCase->currentIndex(), spinStrLength->value()};
-    const int count = lvStates->topLevelItemCount();
-    f.states.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem *item = lvStates->topLevelItem(i);
-        f.states.append({item->text(0), item->text(1), item->text(2), item->text(3),
-                         StateItem::element(item)});
-    }
-    return f;
+    return typeforge::editorFields(*this);
 }
 
 void device_type_editDlg::showFields(const ParamFields &f)
 {
-    const Filling filling(this);
-    spinSlot->setValue(f.slot);
-    txtStyle->setText(f.style);
-    comboAccess->setCurrentIndex(f.access);
-    const int entry = comboTemplate->findText(f.templateName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (entry >= 0)
-        comboTemplate->setCurrentIndex(entry);
-    comboTemplate->setEditText(f.templateName);
-    stackType->setCurrentIndex(f.cls);
-    comboType->setCurrentIndex(f.cls);
-    // Nothing of the parameter shown before stays in the class fields.
-    const RangeFields &r = f.range;
-    checkRangeCalc->setChecked(false);
-    txtRangeMin->setText(r.min);
-    txtRangeMax->setText(r.max);
-    txtRangeStep->setText(r.step);
-    txtRangeJump->setText(r.bigstep);
-    txtRangeDefault->setText(r.defaultValue);
-    txtRangeUnits->setText(r.units);
-    txtRangeMulti->setText(r.multiplier);
-    txtRangeOffsetA->setText(r.inOffset);
-    txtRangeOffsetB->setText(r.outOffset);
-    spinRangeDec->setValue(r.decimals);
-    checkRangeCalc->setChecked(r.calculate);
-    spinStrLength->setValue(f.string.maxLength);
-    comboStrCase->setCurrentIndex(f.string.caseIndex);
-    fillStateRows(f.states);
+    const QScopedValueRollback<bool> filling(this->filling, true);
+    showEditorFields(*this, f);
 }
 
 bool device_type_editDlg::readParam(QDomElement element)
@@ -337,42 +183,22 @@ bool device_type_editDlg::readEnumStates(QDomElement element)
 
 bool device_type_editDlg::readRange(QDomElement element)
 {
-    ParamFields f = editorFields();
-    f.range = readRangeFields(element);
-    showFields(f);
+    const QScopedValueRollback<bool> filling(this->filling, true);
+    showRangeFields(*this, readRangeFields(element));
     return true;
 }
 
 bool device_type_editDlg::readString(QDomElement element)
 {
-    ParamFields f = editorFields();
-    f.string = readStringFields(element);
-    showFields(f);
+    const QScopedValueRollback<bool> filling(this->filling, true);
+    showStringFields(*this, readStringFields(element));
     return true;
 }
 
 void device_type_editDlg::fillStateRows(const QList<StateRow> &states)
 {
-    const Filling filling(this);
-    const QSignalBlocker blocker(lvStates);
-    lvStates->clear();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(states.size());
-    for (const StateRow &s : states) {
-        auto *item = new StateItem;
-        item->setText(0, s.value);
-        item->setText(1, s.caption);
-        item->setText(2, s.style);
-        item->setText(3, s.msg);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        StateItem::setElement(item, s.element);
-        rows.append(item);
-    }
-    if (rows.isEmpty() && lvStates->isSortingEnabled())
-        return;   // nothing to add or sort
-    lvStates->setSortingEnabled(false);
-    lvStates->addTopLevelItems(rows);
-    lvStates->setSortingEnabled(true);
+    const QScopedValueRollback<bool> filling(this->filling, true);
+    stateList()->setStateRows(states);
 }
 
 bool device_type_editDlg::writeParam(QDomElement *element)
@@ -433,22 +259,17 @@ bool device_type_editDlg::removeClassChildren(QDomElement element, const QString
     return typeforge::removeClassChildren(element, oldClass);
 }
 
-// --- the parameter list ------------------------------------------------------
 
 void device_type_editDlg::clearForm()
 {
     comboDevType->setCurrentIndex(0);
-    {
-        const QSignalBlocker blocker(lvParams);
-        m_rowOfName.clear();
-        lvParams->clear();
-    }
+    m_rows.clear();
     clearParamEditors();
 }
 
 void device_type_editDlg::clearParamEditors()
 {
-    const Filling filling(this);
+    const QScopedValueRollback<bool> filling(this->filling, true);
     checkRangeCalc->setChecked(false);
     comboAccess->setCurrentIndex(0);
     txtStyle->clear();
@@ -476,23 +297,11 @@ void device_type_editDlg::forgetCurrentParam()
     setParamEditorsEnabled(false);
 }
 
-paramLVI *device_type_editDlg::rowOfName(const QString &name) const
-{
-    paramLVI *row = m_rowOfName.value(name);
-    return row && row->text(0) == name ? row : nullptr;
-}
-
-void device_type_editDlg::setRowCells(QTreeWidgetItem *row, const QDomElement &element)
-{
-    for (size_t c = 0; c < kRowAttributes.size(); ++c)
-        row->setText(int(c), element.attribute(QLatin1String(kRowAttributes[c])));
-}
-
 void device_type_editDlg::updateParamItem(const QString &name, const QDomElement &element)
 {
     if (element.isNull())
         return;
-    paramLVI *row = rowOfName(name);
+    QTreeWidgetItem *row = m_rows.rowOfName(name);
     if (!row && m_addingRow) {
         // Writing back while a row is being added: the current parameter
         // whose row is missing gets none here (a second new row would
@@ -502,101 +311,19 @@ void device_type_editDlg::updateParamItem(const QString &name, const QDomElement
     if (!row) {
         // A new row, selected alone before it has a name: it shows no
         // parameter until the user picks it.
-        row = new paramLVI;
-        // Put where its cells will sort, so it need not move once it has
-        // them (moving a row costs a removal and an insertion).
-        lvParams->insertTopLevelItem(newParamRowPlace(element), row);
+        row = m_rows.insertNew(element);
         m_addingRow = row;
         lvParams->clearSelection();
         row->setSelected(true);
         m_addingRow = nullptr;
-    } else {
-        m_rowOfName.remove(name);
     }
-    setRowCells(row, element);
-    m_rowOfName.insert(row->text(0), row);
-    placeParamRow(row);
-}
-
-namespace {
-
-// Whether a goes before b in the order the list's header shows (column,
-// direction); column is a valid column.
-bool rowBefore(const QTreeWidgetItem *a, const QTreeWidgetItem *b, int column, bool descending)
-{
-    const int c = naturalCompare(a->text(column), b->text(column));
-    return descending ? c > 0 : c < 0;
-}
-
-} // namespace
-
-int device_type_editDlg::paramRowPlace(const QTreeWidgetItem *row) const
-{
-    const QHeaderView *header = lvParams->header();
-    const int column = header->sortIndicatorSection();
-    int hi = lvParams->topLevelItemCount();
-    if (column < 0 || column >= lvParams->columnCount())
-        return hi;
-    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
-    int lo = 0;
-    while (lo < hi) {   // the first row it goes before
-        const int mid = (lo + hi) / 2;
-        if (rowBefore(row, lvParams->topLevelItem(mid), column, descending))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
-int device_type_editDlg::newParamRowPlace(const QDomElement &element) const
-{
-    const QHeaderView *header = lvParams->header();
-    const int column = header->sortIndicatorSection();
-    const int count = lvParams->topLevelItemCount();
-    if (column < 0 || column >= lvParams->columnCount() || count == 0)
-        return count;
-    // Only the sorted column counts.
-    paramLVI probe;
-    if (column < int(kRowAttributes.size()))
-        probe.setText(column, element.attribute(QLatin1String(kRowAttributes[column])));
-    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
-    if (!rowBefore(&probe, lvParams->topLevelItem(count - 1), column, descending))
-        return count;   // the last (pastes in order mostly go there)
-    return paramRowPlace(&probe);
-}
-
-void device_type_editDlg::placeParamRow(QTreeWidgetItem *row)
-{
-    const QHeaderView *header = lvParams->header();
-    const int column = header->sortIndicatorSection();
-    if (column < 0 || column >= lvParams->columnCount())
-        return;
-    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
-    const int count = lvParams->topLevelItemCount();
-    const int at = lvParams->indexOfTopLevelItem(row);
-    if (at < 0)
-        return;
-    const bool inPlace
-        = (at == 0 || !rowBefore(row, lvParams->topLevelItem(at - 1), column, descending))
-        && (at == count - 1 || !rowBefore(lvParams->topLevelItem(at + 1), row, column, descending));
-    if (inPlace)
-        return;
-    // Moved without telling anyone: the row keeps its selection and focus.
-    const QSignalBlocker blocker(lvParams);
-    const bool selected = row->isSelected();
-    const bool current = lvParams->currentItem() == row;
-    lvParams->takeTopLevelItem(at);
-    lvParams->insertTopLevelItem(paramRowPlace(row), row);
-    if (current)
-        lvParams->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-    row->setSelected(selected);
+    m_rows.setCells(row, name, element);
 }
 
 void device_type_editDlg::selectParam()
 {
     QList<QTreeWidgetItem *> selected;
-    const qsizetype count = selectedParamCount(&selected);
+    const qsizetype count = m_rows.selectedCount(&selected);
     if (count == 1) {
         showParam(selected.first());
     } else {
@@ -621,14 +348,10 @@ void device_type_editDlg::showParam(QTreeWidgetItem *row)
     setParamEditorsEnabled(true);
 }
 
-// --- copied parameters -----------------------------------------------------
 
 QString device_type_editDlg::selectedParamsClipboardText()
 {
-    QStringList names;
-    for (const QTreeWidgetItem *row : selectedParamRows())
-        names << row->text(0);
-    return m_edit->clipboardText(names);
+    return m_edit->clipboardText(m_rows.selectedNames());
 }
 
 bool device_type_editDlg::parseParamClipboard(const QString &text, QDomDocument &holder,
@@ -637,12 +360,11 @@ bool device_type_editDlg::parseParamClipboard(const QString &text, QDomDocument 
     return parseParameterClipboard(text, holder, params);
 }
 
-// --- slots ---------------------------------------------------------------------
 
 void device_type_editDlg::loadTemplates(QString dir)
 {
     const QStringList names = templateNames(dir);
-    const Filling filling(this);
+    const QScopedValueRollback<bool> filling(this->filling, true);
     const QSignalBlocker blocker(comboTemplate);
     const QString text = comboTemplate->currentText();
     comboTemplate->clear();
@@ -681,80 +403,12 @@ void device_type_editDlg::devTypeChange(int index)
         markDirty();
 }
 
-// --- the parameter operations -------------------------------------------------
-
-// The list's rows are never hidden and have no children, and a selection
-// in it is made of whole rows, so the selection's ranges tell the selected
-// rows; listing them cell by cell (QTreeWidget::selectedItems) or asking
-// each row (isSelected) costs a walk of the selection per row, and the
-// selection slot runs on every change of it. Any other range falls back
-// to the list's own answer.
-QList<QTreeWidgetItem *> device_type_editDlg::selectedParamRows() const
-{
-    const QItemSelection selection = lvParams->selectionModel()->selection();
-    const int lastColumn = lvParams->columnCount() - 1;
-    QList<int> numbers;
-    for (const QItemSelectionRange &r : selection) {
-        if (r.parent().isValid() || r.left() != 0 || r.right() != lastColumn) {
-            QList<QTreeWidgetItem *> rows;
-            for (int i = 0; i < lvParams->topLevelItemCount(); ++i)
-                if (lvParams->topLevelItem(i)->isSelected())
-                    rows.append(lvParams->topLevelItem(i));
-            return rows;
-        }
-        for (int row = r.top(); row <= r.bottom(); ++row)
-            numbers.append(row);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(numbers.size());
-    for (const int row : std::as_const(numbers))
-        rows.append(lvParams->topLevelItem(row));
-    return rows;
-}
-
-qsizetype device_type_editDlg::selectedParamCount(QList<QTreeWidgetItem *> *single) const
-{
-    const QItemSelection selection = lvParams->selectionModel()->selection();
-    const int lastColumn = lvParams->columnCount() - 1;
-    qsizetype count = 0;
-    for (const QItemSelectionRange &r : selection) {
-        if (r.parent().isValid() || r.left() != 0 || r.right() != lastColumn) {
-            *single = lvParams->selectedItems();
-            const qsizetype all = single->size();
-            if (all != 1)
-                single->clear();
-            return all;
-        }
-        count += r.height();
-    }
-    if (count == 1)
-        single->append(lvParams->topLevelItem(selection.first().top()));
-    return count;
-}
 
 QString device_type_editDlg::askParamName(const QString &proposal)
 {
     settleDocument();
-    const QString caption = QStringLiteral("Invalid Parameter Name");
-    QString text = proposal;
-    for (;;) {
-        bool ok = false;
-        text = zelk::prompt::getText(nullptr, QStringLiteral("New Parameter Name"),
-                                     QStringLiteral("Enter a unique parameter name."), text, &ok);
-        if (!ok)
-            return QString();
-        if (text.isEmpty()) {
-            zelk::prompt::warning(this, caption, QStringLiteral("You must enter a name"));
-            continue;
-        }
-        if (m_edit->isNameUsed(text)) {
-            zelk::prompt::warning(this, caption, text + QLatin1String(" is already used!"));
-            continue;
-        }
-        return text;
-    }
+    return typeforge::askParamName(this, proposal,
+                                   [this](const QString &name) { return m_edit->isNameUsed(name); });
 }
 
 void device_type_editDlg::paramNew()
@@ -770,7 +424,7 @@ void device_type_editDlg::paramNew()
     forgetCurrentParam();
     m_edit->newParam(name);
     markDirty();
-    showParam(rowOfName(name));
+    showParam(m_rows.rowOfName(name));
 }
 
 void device_type_editDlg::paramRename()
@@ -795,32 +449,16 @@ void device_type_editDlg::paramDelete()
     if (!typeDocument || !m_edit->isLoaded())
         return;
     writeCurrentParam();
-    const QList<QTreeWidgetItem *> rows = selectedParamRows();
+    const QList<QTreeWidgetItem *> rows = m_rows.selected();
     if (rows.isEmpty())
         return;
-    QStringList names;
-    for (const QTreeWidgetItem *row : rows)
-        names << row->text(0);
-    const QList<QDomElement> next = m_edit->deleteParams(names);
+    const QList<QDomElement> next = m_edit->deleteParams(m_rows.selectedNames());
     if (currentParam.isNull())
         setParamEditorsEnabled(false);
-    {
-        // One selection update for all of them, below.
-        const QSignalBlocker blocker(lvParams);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            QTreeWidgetItem *row = rows.at(i);
-            // A name the file repeats keeps its row for its next element,
-            // which can then be seen, edited and deleted in turn.
-            if (!next.value(i).isNull()) {
-                setRowCells(row, next.at(i));
-                placeParamRow(row);
-                continue;
-            }
-            if (m_rowOfName.value(row->text(0)) == row)
-                m_rowOfName.remove(row->text(0));
-            delete row;
-        }
-    }
+    // A name the file repeats keeps its row for its next element, which can
+    // then be seen, edited and deleted in turn; one selection update for
+    // all of them, below.
+    m_rows.removeOrShowNext(rows, next);
     selectParam();
     markDirty();
 }
@@ -860,19 +498,15 @@ void device_type_editDlg::paramPaste()
     markDirty();
 }
 
-// --- the enum states -------------------------------------------------------------
+
+StateListView *device_type_editDlg::stateList() const
+{
+    return static_cast<StateListView *>(lvStates);
+}
 
 void device_type_editDlg::commitStateEdit()
 {
-    static_cast<StateListView *>(lvStates)->commitEditor();
-}
-
-QTreeWidgetItem *device_type_editDlg::stateRowOfValue(const QString &value) const
-{
-    for (int i = 0; i < lvStates->topLevelItemCount(); ++i)
-        if (lvStates->topLevelItem(i)->text(0) == value)
-            return lvStates->topLevelItem(i);
-    return nullptr;
+    stateList()->commitEditor();
 }
 
 QDomElement device_type_editDlg::appendState(const QTreeWidgetItem *row)
@@ -886,30 +520,9 @@ void device_type_editDlg::enumNewState()
     if (currentParam.isNull() || !typeDocument)
         return;
     commitStateEdit();
-    const QString caption = QStringLiteral("New Enum Value");
     QString value;
-    for (;;) {
-        bool ok = false;
-        value = zelk::prompt::getText(this, caption, QStringLiteral("Enter a value:"), QString(),
-                                      &ok);
-        if (!ok)
-            return;
-        // The input modules join state values with ",".
-        if (value.contains(QLatin1Char(','))) {
-            zelk::prompt::warning(nullptr, caption,
-                                  QLatin1String("Value '") + value
-                                      + QLatin1String("' may not contain ','."));
-            continue;
-        }
-        if (stateRowOfValue(value)) {
-            zelk::prompt::warning(nullptr, caption,
-                                  QLatin1String("Value '") + value
-                                      + QLatin1String("' is already in use.\n")
-                                      + QLatin1String("Please select a different slot."));
-            continue;
-        }
-        break;
-    }
+    if (!askStateValue(this, lvStates, &value))
+        return;
     auto *row = new StateItem;
     {
         const QSignalBlocker blocker(lvStates);

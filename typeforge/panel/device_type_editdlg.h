@@ -9,6 +9,8 @@
 
 #include "device_type_editdlgbase.h"
 
+#include "paramrows.h"
+
 #include "typeforge/editing/descriptionedit.h"
 
 #include "config_alarm_utilities/namekey.h"
@@ -22,7 +24,7 @@ class QTreeWidgetItem;
 
 namespace typeforge {
 
-class paramLVI;
+class StateListView;
 
 class device_type_editDlg : public device_type_editDlgBase
 {
@@ -156,8 +158,6 @@ signals:
     void dirty();
 
 private:
-    // Sets `filling` for its lifetime and puts the old value back after.
-    class Filling;
     class HoldEditors;
     // Enables or disables the parameter editors (groupParam), at the end
     // of a HoldEditors when one is alive.
@@ -175,11 +175,7 @@ private:
     ParamFields editorFields() const;
     void showFields(const ParamFields &fields);
     void setTypeHeading(const QString &type);
-    // The selected rows in list order.
-    QList<QTreeWidgetItem *> selectedParamRows() const;
-    // How many rows are selected; single gets the row when it is one.
-    qsizetype selectedParamCount(QList<QTreeWidgetItem *> *single) const;
-    QTreeWidgetItem *stateRowOfValue(const QString &value) const;
+    StateListView *stateList() const;
     QDomElement appendState(const QTreeWidgetItem *row);
     // The "Saving Enums" warning for a state no row stands for.
     void warnStateKept(const QString &value);
@@ -187,19 +183,9 @@ private:
     void stateNotFound(const QString &value);
     void setParamHeading(const QString &text);
     void fillStateRows(const QList<StateRow> &states);
-    paramLVI *rowOfName(const QString &name) const;
-    // Moves a row whose cells changed to its place in the list's order.
-    void placeParamRow(QTreeWidgetItem *row);
-    // Where a row with these cells goes in the list's order (the list
-    // without it).
-    int paramRowPlace(const QTreeWidgetItem *row) const;
-    // Where a new row for element goes.
-    int newParamRowPlace(const QDomElement &element) const;
-    static void setRowCells(QTreeWidgetItem *row, const QDomElement &element);
 
-    // The row of each name. Every row removal goes through clearForm or
-    // removes its entry, so the pointers stay valid.
-    QHash<zelk::NameKey, paramLVI *> m_rowOfName;
+    // The parameter rows, by name, in the list's order.
+    ParamRows m_rows;
     // The row updateParamItem is adding, selected before it has a name.
     QTreeWidgetItem *m_addingRow = nullptr;
 };

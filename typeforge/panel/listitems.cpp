@@ -4,6 +4,8 @@
 
 #include "widgets/plain_text_delegate.h"
 
+#include <QSignalBlocker>
+
 namespace typeforge {
 
 bool paramLVI::operator<(const QTreeWidgetItem &other) const
@@ -78,6 +80,60 @@ void StateListView::commitEditor()
     m_editor = nullptr;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QList<StateRow> StateListView::stateRows() const
+{
+    QList<StateRow> rows;
+    const int count = topLevelItemCount();
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem *item = topLevelItem(i);
+        rows.append({item->text(0), item->text(1), item->text(2), item->text(3),
+                     StateItem::element(item)});
+    }
+    return rows;
+}
+
+void StateListView::setStateRows(const QList<StateRow> &states)
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(states.size());
+    for (const StateRow &s : states) {
+        auto *item = new StateItem;
+        item->setText(0, s.value);
+        item->setText(1, s.caption);
+        item->setText(2, s.style);
+        item->setText(3, s.msg);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        StateItem::setElement(item, s.element);
+        rows.append(item);
+    }
+    if (rows.isEmpty() && isSortingEnabled())
+        return;   // nothing to add or sort
+    setSortingEnabled(false);
+    addTopLevelItems(rows);
+    setSortingEnabled(true);
+}
+
+QTreeWidgetItem *StateListView::rowOfValue(const QString &value) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->text(0) == value)
+            return topLevelItem(i);
+    return nullptr;
+}
+
+void StateListView::moveElements(const QList<QDomElement> &from, const QList<QDomElement> &to)
+{
+    const QSignalBlocker blocker(this);
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = topLevelItem(i);
+        const qsizetype at = from.indexOf(StateItem::element(item));
+        StateItem::setElement(item, at >= 0 ? to.value(at) : QDomElement());
+    }
 }
 
 QTreeWidgetItem *StateListView::newItem(QTreeWidget *, QTreeWidgetItem *)

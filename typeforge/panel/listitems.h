@@ -3,6 +3,8 @@
 // row sorted in the natural order, and the enum state rows and their list,
 // sorted by the locale's collation as the older list views sorted text.
 
+#include "typeforge/records/description.h"
+
 #include "widgets/cfg_listview.h"
 
 #include <QDomElement>
@@ -45,6 +47,15 @@ public:
     // Commits and closes a cell editor that is open (before a save, a
     // change of parameter or type, a copy): what the user typed is kept.
     void commitEditor();
+    // The rows as the state fields they show, in list order; the rows
+    // made again from states (the list's signals blocked, sorted once).
+    QList<StateRow> stateRows() const;
+    void setStateRows(const QList<StateRow> &states);
+    // The first row of a value; null when none has it.
+    QTreeWidgetItem *rowOfValue(const QString &value) const;
+    // Each row standing for an element of from stands for the element at
+    // the same place in to (none when to has no such place).
+    void moveElements(const QList<QDomElement> &from, const QList<QDomElement> &to);
     bool isEditing() const { return !m_editor.isNull(); }
 
 protected:

@@ -467,18 +467,25 @@ cOutputFile *OutputModulePage::createModule(Box noNumber, const QString &caption
     return record;
 }
 
-QString OutputModulePage::beginCopy(bool readable, const QString &caption, const QString &pattern,
-                                   const std::function<QString(const QString &)> &nameProblem)
+QString OutputModulePage::beginCopy(bool readable)
 {
     if (!currentFile || !readable || !duplicateAction->isEnabled())
         return QString();
-    const QString copyName = modules.copyName(currentFile->name(), pattern);
-    const QString problem = nameProblem(copyName);
+    const QString copyName = modules.copyName(currentFile->name(), m_naming.copyPattern);
+    const QString problem = m_naming.nameProblem(copyName);
     if (!problem.isEmpty()) {
-        prompt::critical(this, caption, QStringLiteral("No copy was made. ") + problem);
+        prompt::critical(this, m_naming.caption, QStringLiteral("No copy was made. ") + problem);
         return QString();
     }
     return saveCurrent() ? copyName : QString();
+}
+
+bool OutputModulePage::renameOpen(QTreeWidgetItem *item, int column, const QString &text,
+                                  const std::function<QString(const QString &)> &laterProblem)
+{
+    return outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
+                                        renameAction->isEnabled(), m_naming.caption, m_naming.nameProblem,
+                                        laterProblem);
 }
 
 bool OutputModulePage::deleteOpenModule()
@@ -558,6 +565,30 @@ QTreeWidgetItem *OutputModulePage::moduleRowNamed(const QString &name)
         return nullptr;
     }
     return found.first();
+}
+
+void OutputModulePage::navigateTo(const QString &, const QString &context)
+{
+    if (!m_editor)
+        return;
+    const QStringList parts = navigationParts(context);
+    if (parts.isEmpty())
+        return;
+    navigationBegins();
+    QTreeWidgetItem *found = moduleRowNamed(parts.first());
+    if (!found)
+        return;
+    openModuleRow(found);
+    // The module may not have become the open one (its predecessor could
+    // not be saved, or it could not be read): then there is no process of
+    // it to show.
+    if (!currentFile || currentFile->path() != ModuleListView::modulePathOf(found))
+        return;
+    if (parts.size() != 2 || parts.at(1).trimmed().isEmpty())
+        return;
+    if (!showProcess(parts.at(1)))
+        prompt::information(this, QStringLiteral("Process"),
+                            QStringLiteral("Process: ") + parts.at(1) + QStringLiteral(" - Process not found"));
 }
 
 void OutputModulePage::replayNavigation()

@@ -84,6 +84,12 @@ public:
     void activate(bool shown) override;
     // Every reply goes to the session.
     void commandReply(config_plugin_reply *reply) override;
+    // Opens the module of the context "module;process" and makes the
+    // process current: kept while the page's files have not all come
+    // (navigationParts), the "File not found" and "Process not found"
+    // boxes otherwise; a context of more parts, or a blank process, opens
+    // the module only.
+    void navigateTo(const QString &menuPath, const QString &context) override;
 
     // Enables the actions and the editor page by the locks held; the
     // session's lock replies call it.
@@ -208,6 +214,17 @@ protected:
     // Drops a module's record and row.
     virtual void removeRecord(cOutputFile *file) = 0;
 
+    // --- Navigation, where the pages differ ----------------------------------
+    // A navigation with a module to look for begins (the page may show its
+    // editor's tab).
+    virtual void navigationBegins() {}
+    // Makes the module of the file list's row `row` the open one, as the
+    // user's choice of the row would.
+    virtual void openModuleRow(QTreeWidgetItem *row) = 0;
+    // Makes the open module's process `name` current; false when the page
+    // has no such process.
+    virtual bool showProcess(const QString &name) = 0;
+
     // --- What the session tells, where the pages differ ---------------------
     // The current system's process file arrived: read (the page may say
     // more first).
@@ -304,14 +321,28 @@ protected:
     cOutputFile *createModule(Box noNumber, const QString &caption, const WriteModule &write,
                               const std::function<void(const QString &path, const QString &error)> &writeFailed,
                               bool modified);
+    // How the page names its modules: the caption of its editor's boxes,
+    // the name of a copy ("Copy %1 of %2": %1 the number, %2 the source)
+    // and why a display name cannot be given (empty when it can).
+    struct Naming
+    {
+        QString caption;
+        QString copyPattern;
+        std::function<QString(const QString &)> nameProblem;
+    };
+    void setNaming(Naming naming) { m_naming = std::move(naming); }
     // Copy's first steps on the open module (when it was read and the
-    // action allows it): the copy's name, `pattern` as the module list
-    // makes it, passes the checks a rename passes, `nameProblem` (a long
-    // name may exceed what the module list reads; else the critical box
-    // `caption` "No copy was made. " and why), and the open module is
+    // action allows it): the copy's name passes the checks a rename
+    // passes (a long name may exceed what the module list reads; else the
+    // critical box "No copy was made. " and why), and the open module is
     // saved. The copy's name; empty when no copy is made.
-    QString beginCopy(bool readable, const QString &caption, const QString &pattern,
-                      const std::function<QString(const QString &)> &nameProblem);
+    QString beginCopy(bool readable);
+    // A confirmed in-place edit of the file list's row `item` to `text`
+    // (outputpage::renameOpenModule under the page's naming, while the
+    // Rename action is enabled; `laterProblem` the page's own refusal).
+    // True when the open module took the name.
+    bool renameOpen(QTreeWidgetItem *item, int column, const QString &text,
+                    const std::function<QString(const QString &)> &laterProblem = {});
     // Delete's first steps on the open module, when the action allows it:
     // its working-copy file goes at Apply, the page is dirty. False when
     // nothing was deleted.
@@ -370,6 +401,7 @@ private:
     QPointer<QWidget> m_editor;
     Category m_category;
     QString m_listSettings;
+    Naming m_naming;
 };
 
 namespace outputpage {

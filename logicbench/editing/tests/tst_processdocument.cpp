@@ -95,6 +95,10 @@ private slots:
     void changesKeptForASystemLeft();
     void fileLeavesTheUploadList_data();
     void fileLeavesTheUploadList();
+    void renamesStandForTheFirstName_data();
+    void renamesStandForTheFirstName();
+    void mergeReport_data();
+    void mergeReport();
 };
 
 void TestDocument::needs()
@@ -218,6 +222,58 @@ void TestDocument::fileLeavesTheUploadList()
         rig.latch(QStringLiteral("Hall_Overall"));
     rig.document.uploadSucceeded(kNorth);
     QCOMPARE(rig.document.uploadList().isEmpty(), leaves);
+}
+
+void TestDocument::renamesStandForTheFirstName_data()
+{
+    QTest::addColumn<QStringList>("renames");   // "old>new" in turn
+    QTest::addColumn<QStringList>("expected");  // "new>name in the file read", sorted
+    QTest::newRow("one") << QStringList { "A>B" } << QStringList { "B>A" };
+    QTest::newRow("a renamed one again") << QStringList { "A>B", "B>C" } << QStringList { "C>A" };
+    QTest::newRow("two apart") << QStringList { "A>B", "X>Y" } << QStringList { "B>A", "Y>X" };
+    QTest::newRow("swapped through a third")
+        << QStringList { "A>T", "B>A", "T>B" } << QStringList { "A>B", "B>A" };
+}
+
+void TestDocument::renamesStandForTheFirstName()
+{
+    QFETCH(QStringList, renames);
+    QFETCH(QStringList, expected);
+    ProcessDocument document(QDir::tempPath());
+    QCOMPARE(document.groups(), QStringList { QString() });   // the empty group first
+    for (const QString &rename : renames)
+        document.noteRename(rename.section(QLatin1Char('>'), 0, 0), rename.section(QLatin1Char('>'), 1));
+    QStringList got;
+    for (auto it = document.renamedFrom().cbegin(); it != document.renamedFrom().cend(); ++it)
+        got << it.key() + QLatin1Char('>') + it.value();
+    got.sort();
+    QCOMPARE(got, expected);
+}
+
+void TestDocument::mergeReport_data()
+{
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << QStringList {} << QStringList {} << QString();
+    QTest::newRow("deleted elsewhere")
+        << QStringList { "A", "B" } << QStringList {}
+        << "The changes to these processes were not saved, they were deleted on another page:\nA\nB";
+    QTest::newRow("both")
+        << QStringList { "A" } << QStringList { "C" }
+        << "The changes to these processes were not saved, they were deleted on another page:\nA\n\n"
+           "These processes were not saved, another page made processes of the same names (kept):\nC";
+}
+
+void TestDocument::mergeReport()
+{
+    QFETCH(QStringList, deleted);
+    QFETCH(QStringList, made);
+    QFETCH(QString, text);
+    MergeOutcome outcome;
+    outcome.deletedElsewhere = deleted;
+    outcome.madeElsewhere = made;
+    QCOMPARE(ProcessDocument::mergeReport(kNorth, outcome), text);
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

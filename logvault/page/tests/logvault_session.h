@@ -2,28 +2,26 @@
 // The database-output page's session (zelk::testsupport::OutputPageSession)
 // on its fixture tree: the sample tree plus an alarm system "B" made for these
 // tests (the PUMP processes, a database output "Main log", one without a
-// Name, a device output and names the lister must pass over), and the views
-// of the page its tests read.
+// Name, a device output and names the lister must pass over), the views of
+// the page its tests read, and what the shared output-page suite
+// (widgets/outputs/tests/tst_output_page.cpp) asks of this page: its words
+// and the checks of its own views.
 
 #include "logvault/constants.h"
 #include "platform/host/testsupport/outputpagesession.h"
 
 #include <QComboBox>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
 namespace logvaulttest {
 
-using namespace zelk::host;
-using zelk::testsupport::kOutputsB;
-using zelk::testsupport::kOutputsNorth;
-using zelk::testsupport::kProcDefB;
-using zelk::testsupport::setCurrentSystem;
+using namespace zelk::testsupport::outputtest;
 
 inline const QString kPage = logvault::kMenuPath;
 inline const QString kMainLog = kOutputsB + QStringLiteral("/al_out_0002.cfg");

@@ -113,8 +113,7 @@ private slots:
     {
         Session s;
         s.host->seedLock(kOutputsB);
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main log"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main log")));
         const int m = s.mark();
         s.host->apply(kPage);
         s.host->pump();
@@ -307,8 +306,7 @@ private slots:
         QFETCH(bool, clip);
         QFETCH(QString, enabled);
         Session s;
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main log"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main log")));
         if (clip)
             QApplication::clipboard()->setText(QStringLiteral("x"));
         s.selectRows(QStringList{"PUMP1_FLOW", "PUMP1_TEMP", "PUMP2_FLOW"}.mid(0, rows));
@@ -327,8 +325,7 @@ private slots:
     void filter()
     {
         Session s;
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main log"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main log")));
         s.edit("editFilter")->setText(QStringLiteral("FLOW"));
         QCOMPARE(s.visibleRows(), (QStringList{"PUMP1_FLOW", "PUMP2_FLOW", "PUMP3_FLOW"}));
         s.edit("editFilter")->setText(QStringLiteral("flow"));
@@ -351,8 +348,7 @@ private slots:
     void copyPaste()
     {
         Session s;
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main log"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main log")));
         s.selectRows({"PUMP1_FLOW", "PUMP1_TEMP"});
         s.button("copyButton")->click();
         const QString copied = QApplication::clipboard()->text();
@@ -414,8 +410,7 @@ private slots:
     void bulkDialogs()
     {
         Session s(Session::rowOrder(), Session::rowSeed());
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main log"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main log")));
         s.selectRows({"PUMP3_FLOW", "PUMP1_TEMP", "PUMP1_FLOW"});
         QVERIFY(s.button("setManyButton")->isEnabled());
         s.prompts->answerDialog([](QDialog *d) {
@@ -474,8 +469,7 @@ private slots:
     {
         QFETCH(QString, button);
         Session s;
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main log"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main log")));
         s.selectRows({"PUMP1_FLOW", "PUMP1_TEMP"});
         QTest::qWait(1100);
         s.fx.writeWorkingCopy(kProcDefB, s.fx.readWorkingCopy(kProcDefB) + "[NEWP]\nRule=INPUT\nGroup=New\n");

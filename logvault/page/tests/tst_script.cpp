@@ -3,66 +3,24 @@
 // from the process page (and files this page wrote read back there), and
 // the tour that the README's first command runs.
 
-#include "platform/host/apprun.h"
-#include "platform/host/host.h"
+#include "platform/host/testsupport/outputscript.h"
 #include "platform/host/testsupport/pagesession.h"
 #include "platform/host/testsupport/readme_tour.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelk::host;
-using zelk::testsupport::NavigatedTour;
-using zelk::testsupport::runNavigatedTour;
+using namespace zelk::testsupport;
 
 namespace {
 
 const QString kPage = QStringLiteral("Home/Alarms/Outputs/Database");
-const QString kNorth = QStringLiteral("config/alarms/North/");
 const QString kHallLog = kNorth + QStringLiteral("outputs/al_out_0002.cfg");
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray sample(const QString &path)
-{
-    return readFile(Fixture::sampleTree() + QLatin1Char('/') + path);
-}
-
-bool writeScript(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
 
 AppRun runScript(const QTemporaryDir &temp, const QByteArray &text)
 {
-    const QString script = temp.filePath(QStringLiteral("session.txt"));
-    if (!writeScript(script, text))
-        return {};
-    return runHostApplication({QStringLiteral("--headless"), QStringLiteral("--sample"), Fixture::sampleTree(),
-                               QStringLiteral("--state"), temp.filePath(QStringLiteral("state")),
-                               QStringLiteral("--script"), script});
-}
-
-// Every file of the repository below `dir`, relative to it.
-QStringList filesBelow(const QString &dir)
-{
-    QStringList out;
-    QDir d(dir);
-    for (const QString &f : d.entryList(QDir::Files, QDir::Name))
-        out << f;
-    for (const QString &sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        for (const QString &f : filesBelow(d.filePath(sub)))
-            out << sub + QLatin1Char('/') + f;
-    }
-    return out;
+    return runHostScript(temp.path(), Fixture::sampleTree(), text);
 }
 
 } // namespace
@@ -76,35 +34,14 @@ private slots:
     {
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const AppRun run = runScript(temp,
-                                     "load logvault\n"
-                                     "activate \"Home/Alarms/Outputs/Database\"\n"
-                                     "pump\n"
-                                     "answer item North                      # the selector's chooser\n"
-                                     "click \"Home/Alarms/Outputs/Database\" buttonChange\n"
-                                     "pump\n"
-                                     "navigate \"Home/Alarms/Outputs/Database\" \"Hall log;Door_Open\"\n"
-                                     "pump\n"
-                                     "set \"Home/Alarms/Outputs/Database\" okText \"Front door shut\"\n"
-                                     "set \"Home/Alarms/Outputs/Database\" zelkDriver 43\n"
-                                     "set \"Home/Alarms/Outputs/Database\" password n3w-s3cret\n"
-                                     "dirty\n"
-                                     "apply\n"
-                                     "pump\n"
-                                     "dirty\n"
-                                     "close \"Home/Alarms/Outputs/Database\" ask\n"
-                                     "pump\n");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const AppRun run = runOnNorth(temp, "logvault", kPage, "Hall log;Door_Open",
+                                      appliedEdits("set \"Home/Alarms/Outputs/Database\" okText \"Front door shut\"\n"
+                                                   "set \"Home/Alarms/Outputs/Database\" zelkDriver 43\n"
+                                                   "set \"Home/Alarms/Outputs/Database\" password n3w-s3cret\n"));
+        QVERIFY2(northSessionProblem(run, kPage).isEmpty(), qPrintable(northSessionProblem(run, kPage)));
         const QStringList &t = run.transcript;
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Database\" checkoutDir \"config/alarms/North/outputs\"")));
         QVERIFY(t.contains(QStringLiteral("SET \"Home/Alarms/Outputs/Database\" \"password\" \"***\"")));
-        QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Database\" dirty")));
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Database\" syncDirUpload \"config/alarms/North/outputs\"")));
-        QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Database\" clean")));
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Database\" unlock \"config/alarms/North/outputs\"")));
         QVERIFY2(t.filter(QStringLiteral("n3w-s3cret")).isEmpty(), qPrintable(t.filter(QStringLiteral("n3w")).join('\n')));
-        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join('\n')));
-        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
         QVERIFY(run.err.indexOf(QStringLiteral("n3w-s3cret")) < 0);
 
         // The file holds exactly the three edits; nothing else changed.
@@ -115,7 +52,7 @@ private slots:
         expected.replace("zelk_log_driver=42\r\n", "zelk_log_driver=43\r\n");
         expected.replace("OK=Front door closed\r\n", "OK=Front door shut\r\n");
         QCOMPARE(readFile(repo + kHallLog), expected);
-        const QStringList all = filesBelow(repo);
+        const QStringList all = zelk::testsupport::treeFiles(repo).keys();
         QVERIFY(all.size() > 20);
         for (const QString &path : all) {
             if (path != kHallLog)
@@ -145,22 +82,12 @@ private slots:
                                      "pump\n"
                                      "activate \"Home/Alarms/Processes\"\n"
                                      "pump\n"
-                                     "navigate \"Home/Alarms/Processes\" Door_Open\n"
-                                     "pump\n"
-                                     "set \"Home/Alarms/Processes\" listOutputModules \"Copy 1 off Hall log\"\n"
-                                     "set \"Home/Alarms/Processes\" listOutputModules \"Hall log\"\n"
-                                     "click \"Home/Alarms/Processes\" editOutputs\n"
-                                     "pump\n"
-                                     "close \"Home/Alarms/Outputs/Database\" discard\n"
-                                     "close \"Home/Alarms/Processes\" discard\n"
-                                     "pump\n");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+                                     + openedFromProcessPage(kPage, "Door_Open", {"Copy 1 off Hall log", "Hall log"}));
+        QVERIFY2(runProblem(run).isEmpty(), qPrintable(runProblem(run)));
         const QStringList &t = run.transcript;
         QVERIFY2(t.contains(QStringLiteral("NAVIGATE \"Home/Alarms/Processes\" \"Home/Alarms/Outputs/Database\" \"Hall log;Door_Open\"")),
                  qPrintable(t.join(QLatin1Char('\n'))));
         QVERIFY(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Database\" \"Home/Alarms/Outputs/Database\" \"Hall log;Door_Open\"")));
-        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join('\n')));
-        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
     }
 
 
@@ -177,8 +104,7 @@ private slots:
              qEnvironmentVariable("ZELK_SOURCE_DIR") + QStringLiteral("/examples/logvault-dialogs.txt")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
         const QStringList &t = run.transcript;
-        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
-        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join('\n')));
+        QVERIFY2(unwantedLines(t).isEmpty(), qPrintable(unwantedLines(t)));
         QVERIFY(t.contains(QStringLiteral("DIALOG \"setDefaults\" \"accept\"")));
         QVERIFY(t.contains(QStringLiteral("DIALOG \"manage_temp\" \"accept\"")));
         QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Database\" clean")));

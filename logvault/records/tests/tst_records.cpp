@@ -8,7 +8,7 @@
 #include "logvault/records/textdefaults.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "platform/host/testsupport/locked_folder.h"
+#include "platform/host/testsupport/unwritable_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -413,43 +413,21 @@ void TestRecords::loadRefusesWhatIsNotAFile()
 
 void TestRecords::failedSaveKeepsTheOldFile_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("a folder where the file would go") << false;
-    QTest::newRow("a read-only folder") << true;
+    zelk::testsupport::UnwritableFile::addRows();
 }
 
 void TestRecords::failedSaveKeepsTheOldFile()
 {
     QFETCH(bool, readOnlyFolder);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray old = "[System]\r\nName=Old\r\n";
     ModuleContent c = readWithProcDef(bytesOf(data("full.cfg")));
-    QString path;
-    // Locks the folder for root too (the shared save's seam).
-    std::optional<zelk::testsupport::LockedFolder> locked;
-    if (readOnlyFolder) {
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("outputs")));
-        path = dir.filePath(QStringLiteral("outputs/al_out_0001.cfg"));
-        QVERIFY(put(path, old));
-        locked.emplace(dir.filePath(QStringLiteral("outputs")));
-        QVERIFY(locked->isValid());
-    } else {
-        path = dir.filePath(QStringLiteral("al_out_0001.cfg"));
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("al_out_0001.cfg/inside")));
-    }
+    zelk::testsupport::UnwritableFile target(QStringLiteral("al_out_0001.cfg"), readOnlyFolder,
+                                             "[System]\r\nName=Old\r\n");
+    QVERIFY(target.isValid());
     QString error;
-    QVERIFY(!saveModuleFile(path, c, contextFor(c), &error));
+    QVERIFY(!saveModuleFile(target.path(), c, contextFor(c), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!error.contains(QStringLiteral("pa=ss")));
-    if (readOnlyFolder) {
-        locked.reset();
-        QCOMPARE(bytesOf(path), old);
-        QCOMPARE(QDir(dir.filePath(QStringLiteral("outputs"))).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("al_out_0001.cfg")});
-    } else {
-        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("al_out_0001.cfg/inside"))).isDir());
-    }
+    QVERIFY(target.keptOld());
 }
 
 void TestRecords::processCatalog()

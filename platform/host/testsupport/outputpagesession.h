@@ -185,7 +185,25 @@ struct OutputPageSession : PageSession
         host->navigate(menuPath(), context);
         host->pump();
     }
+    // start(system), then openOutput(context).
+    bool startOn(const QString &system, const QString &context)
+    {
+        const bool ok = start(system);
+        openOutput(context);
+        return ok;
+    }
 };
+
+// What an output page's test namespace takes in with one
+// "using namespace zelk::testsupport::outputtest;".
+namespace outputtest {
+using namespace zelk::host;
+using zelk::testsupport::iniSection;
+using zelk::testsupport::kOutputsB;
+using zelk::testsupport::kOutputsNorth;
+using zelk::testsupport::kProcDefB;
+using zelk::testsupport::setCurrentSystem;
+} // namespace outputtest
 
 } // namespace testsupport
 } // namespace zelk

@@ -14,12 +14,7 @@
 
 namespace slotcasttest {
 
-using namespace zelk::host;
-using zelk::testsupport::iniSection;
-using zelk::testsupport::kOutputsB;
-using zelk::testsupport::kOutputsNorth;
-using zelk::testsupport::kProcDefB;
-using zelk::testsupport::setCurrentSystem;
+using namespace zelk::testsupport::outputtest;
 
 inline const QString kPage = slotcast::kMenuPath;
 inline const QString kDescMain = QStringLiteral("config/devicetypes/B_Main.xml");

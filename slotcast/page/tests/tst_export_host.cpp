@@ -132,8 +132,7 @@ private slots:
     void applyTemplates()
     {
         TSession s;
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         QVERIFY(s.invoke("applyTemplates"));
         QCOMPARE(s.rowTexts(), kClaimed);
@@ -156,8 +155,7 @@ private slots:
     void copyAndRename()
     {
         TSession s;
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         s.action("duplicate")->trigger();
         s.host->pump();
@@ -211,8 +209,7 @@ private slots:
     void renameTakenBack()
     {
         Session s;
-        QVERIFY(s.start(QStringLiteral("North")));
-        s.openOutput(QStringLiteral("Pump Alarms"));
+        QVERIFY(s.startOn(QStringLiteral("North"), QStringLiteral("Pump Alarms")));
         s.host->pump();
         const QStringList files{QStringLiteral("config/devicetypes.xml"), QStringLiteral("config/instances.xml"),
                                 QStringLiteral("config/devicetypes/North_Pump Alarms.xml"),
@@ -253,8 +250,7 @@ private slots:
         QFETCH(bool, copy);
         const QString name = copy ? QStringLiteral("Copy 1 of OutA") : QStringLiteral("OutB");
         TSession s;
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         if (copy) {
             s.action("duplicate")->trigger();
@@ -288,8 +284,7 @@ private slots:
     void managerEditThenOpenedAgain()
     {
         TSession s;
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         s.prompts->answerDialog([](QDialog *d) {
             // The parameters as "AMP1" + parameter names them.
@@ -329,8 +324,7 @@ private slots:
         // file, type line, instance lines and module file lines are in the
         // repository.
         TSession s(TSession::rowOrder(), TSession::rowSeed());
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         int m = s.mark();
         s.prompts->answerText(QStringLiteral("pmp"));
@@ -417,8 +411,7 @@ private slots:
         QFETCH(int, base);
         QFETCH(bool, kept);
         TSession s;
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         QStringList listed;
         s.prompts->answerDialog([&](QDialog *d) {
@@ -460,8 +453,7 @@ private slots:
     {
         TSession s;
         s.host->injectFault(Fault::failDownload(QStringLiteral("config/alarms/T/proc_def.cfg")));
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         QCOMPARE(s.list("templateNames"), QStringList{"amp"});
         auto *manager = s.child<QPushButton>("manTemp");
@@ -495,8 +487,7 @@ private slots:
         // OutA saved with a change (its export noted), then deleted before
         // apply: the change does not reach the device model.
         TSession s;
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         s.infodriver()->setValue(50);
         s.openOutput(QStringLiteral("OutC"));
@@ -515,8 +506,7 @@ private slots:
         // came: the box says so, the export stays due and runs when they
         // come; the page stays dirty until the next apply takes it up.
         TSession s;
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         s.action("rename")->trigger();
         QVERIFY(zelk::testsupport::PageSession::finishRename(s.fileList(), QStringLiteral("OutZ")));
@@ -544,8 +534,7 @@ private slots:
         // lines (written back unchanged, not applied) and the export waits.
         TSession s;
         s.host->injectFault(Fault::forceStatus(QStringLiteral("download"), QStringLiteral("config/devicetypes"), 1));
-        QVERIFY(s.start(QStringLiteral("T")));
-        s.openOutput(QStringLiteral("OutA"));
+        QVERIFY(s.startOn(QStringLiteral("T"), QStringLiteral("OutA")));
         s.host->pump();
         QVERIFY(s.list("templateNames").isEmpty());
         QVERIFY(s.rowTexts().contains("AMP1_fail=//101"));

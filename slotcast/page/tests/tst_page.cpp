@@ -60,8 +60,7 @@ private slots:
         Session s;
         if (!foreign.isEmpty())
             s.host->seedLock(foreign);
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main")));
         QCOMPARE(s.gates(), gates);
         // Another output's refused lock does not disable this one's page.
         s.openOutput(QStringLiteral("Copy 1 of Main"));
@@ -94,8 +93,7 @@ private slots:
     void newAndCopy()
     {
         Session s(Session::rowOrder(), Session::rowSeed());
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main")));
         s.action("new")->trigger();
         QCOMPARE(s.prop("currentFile"), kOutputsB + "/al_out_0002.cfg");
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("al_out_0002.cfg"));
@@ -147,8 +145,7 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, step);
         Session s;
-        QVERIFY(s.start(system));
-        s.openOutput(output);
+        QVERIFY(s.startOn(system, output));
         QVERIFY(s.procList()->topLevelItemCount() > 0);
         config_plugin_reply listing;
         listing.op = QStringLiteral("dir");
@@ -215,8 +212,7 @@ private slots:
         const zelk::testsupport::OtherUserTempDir tmp;
         QVERIFY(tmp.isValid());
         Session s;
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main")));
         const QByteArray before = s.fx.readWorkingCopy(kOutputsB + "/al_out_0001.cfg");
         s.infodriver()->setValue(99);
         const QString dir = s.fx.workingCopy() + QLatin1Char('/') + kOutputsB;
@@ -289,8 +285,7 @@ private slots:
     {
         Session s(Session::rowOrder(), Session::rowSeed());
         s.host->injectFault(Fault::failDownload(kProcDefB));
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(QStringLiteral("Main"));
+        QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main")));
         QCOMPARE(s.procList()->topLevelItemCount(), 0);
         // Saved before the process file was read: every line kept.
         s.infodriver()->setValue(5);

@@ -2,62 +2,23 @@
 // tree: a scripted session as a user would have it, the way there from the
 // process page, and the tour that the README's first command runs.
 
-#include "platform/host/apprun.h"
-#include "platform/host/host.h"
+#include "platform/host/testsupport/outputscript.h"
 #include "platform/host/testsupport/pagesession.h"
 #include "platform/host/testsupport/readme_tour.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QMap>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelk::host;
-using zelk::testsupport::NavigatedTour;
-using zelk::testsupport::runNavigatedTour;
+using namespace zelk::testsupport;
 
 namespace {
 
 const QString kPage = QStringLiteral("Home/Alarms/Outputs/Zelk Output");
-const QString kNorth = QStringLiteral("config/alarms/North/");
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray sample(const QString &path)
-{
-    return readFile(Fixture::sampleTree() + QLatin1Char('/') + path);
-}
-
-// Every file of a folder and below (not the hidden ones), by path relative
-// to it.
-QMap<QString, QByteArray> treeFiles(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(root).relativeFilePath(path), readFile(path));
-    }
-    return files;
-}
-
-// The host headless on the sample tree: the page opened, North chosen
-// through the selector's chooser, the output and process of `context`
-// opened, then `steps`, then the page closed (asked) and the replies let in.
+// The device-output page on North (zelk::testsupport::runOnNorth).
 AppRun runOnNorth(const QTemporaryDir &temp, const QByteArray &context, const QByteArray &steps)
 {
-    const QByteArray page = "\"" + kPage.toUtf8() + "\"";
-    return runHostScript(temp.path(), Fixture::sampleTree(),
-                         "load slotcast\nactivate " + page + "\npump\nanswer item North\n"
-                         "click " + page + " buttonChange\npump\n"
-                         "navigate " + page + " \"" + context + "\"\npump\n"
-                         + steps + "close " + page + " ask\npump\n");
+    return zelk::testsupport::runOnNorth(temp, "slotcast", kPage, context, steps);
 }
 
 // The script steps of a new infodriver number typed and applied.
@@ -77,22 +38,11 @@ private slots:
     {
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        const AppRun run = runOnNorth(temp, "Hall Panel;Hall_Door",
-                                      "set \"Home/Alarms/Outputs/Zelk Output\" infodriverNumber 42\n"
-                                      "dirty\n"
-                                      "apply\n"
-                                      "pump\n"
-                                      "dirty\n");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+        const AppRun run =
+            runOnNorth(temp, "Hall Panel;Hall_Door", appliedEdits("set \"" + kPage.toUtf8() + "\" infodriverNumber 42\n"));
+        QVERIFY2(northSessionProblem(run, kPage).isEmpty(), qPrintable(northSessionProblem(run, kPage)));
         const QStringList &t = run.transcript;
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" checkoutDir \"config/alarms/North/outputs\"")));
         QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" lock \"config/devicetypes/North_Hall Panel.xml\"")));
-        QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Zelk Output\" dirty")));
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" syncDirUpload \"config/alarms/North/outputs\"")));
-        QVERIFY(t.contains(QStringLiteral("STATE \"Home/Alarms/Outputs/Zelk Output\" clean")));
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" unlock \"config/alarms/North/outputs\"")));
-        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));
-        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
         const QString repo = temp.filePath(QStringLiteral("state/repository/"));
         const QByteArray module = readFile(repo + kNorth + QStringLiteral("outputs/al_out_0001.cfg"));
         QVERIFY2(module.contains("[ZELK_CONFIG]\nDriver=42\n"), module.constData());
@@ -192,8 +142,7 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
         const QStringList &t = run.transcript;
         QCOMPARE(t.filter(QStringLiteral("CMD \"Home/Alarms/Outputs/Zelk Output\" uploadFile \"config/instances.xml\"")).size(), 2);
-        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));
-        QVERIFY2(t.filter(QStringLiteral("WARN")).isEmpty(), qPrintable(t.filter(QStringLiteral("WARN")).join('\n')));
+        QVERIFY2(unwantedLines(t).isEmpty(), qPrintable(unwantedLines(t)));
         const QMap<QString, QByteArray> sampleFiles = treeFiles(Fixture::sampleTree());
         const QMap<QString, QByteArray> repoFiles = treeFiles(temp.filePath(QStringLiteral("state/repository")));
         QCOMPARE(repoFiles.keys(), sampleFiles.keys());
@@ -213,20 +162,11 @@ private slots:
                                          "answer item North\n"
                                          "click \"Home/Alarms/Processes\" buttonChange\n"
                                          "pump\n"
-                                         "navigate \"Home/Alarms/Processes\" Hall_Door\n"
-                                         "pump\n"
-                                         "set \"Home/Alarms/Processes\" listOutputModules \"Hall Panel\"\n"
-                                         "click \"Home/Alarms/Processes\" editOutputs\n"
-                                         "pump\n"
-                                         "close \"Home/Alarms/Outputs/Zelk Output\" discard\n"
-                                         "close \"Home/Alarms/Processes\" discard\n"
-                                         "pump\n");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.transcript.join(QLatin1Char('\n'))));
+                                             + openedFromProcessPage(kPage, "Hall_Door", {"Hall Panel"}));
+        QVERIFY2(runProblem(run).isEmpty(), qPrintable(runProblem(run)));
         const QStringList &t = run.transcript;
         QVERIFY2(t.contains(QStringLiteral("NAVIGATETO \"Home/Alarms/Outputs/Zelk Output\" \"Home/Alarms/Outputs/Zelk Output\" \"Hall Panel;Hall_Door\"")),
                  qPrintable(t.join(QLatin1Char('\n'))));
-        QVERIFY2(t.filter(QStringLiteral("PROMPT \"Home")).isEmpty(), qPrintable(t.filter(QStringLiteral("PROMPT")).join(QLatin1Char(10))));
-        QVERIFY(t.filter(QStringLiteral("WARN")).isEmpty());
     }
 
     void readmeTourShowsTheDeviceOutputPage()

@@ -6,7 +6,7 @@
 #include "slotcast/records/slot.h"
 
 #include "config_alarm_utilities/modules/coutputfile.h"
-#include "platform/host/testsupport/locked_folder.h"
+#include "platform/host/testsupport/unwritable_file.h"
 #include "platform/profile/profile_qt.h"
 
 #include <QDateTime>
@@ -318,47 +318,23 @@ void TestModuleFile::loadRefusesWhatIsNoFile()
 
 void TestModuleFile::failedSaveKeepsTheOldFile_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("a folder where the file would go") << false;
-    QTest::newRow("a read-only folder") << true;
+    zelk::testsupport::UnwritableFile::addRows();
 }
 
 void TestModuleFile::failedSaveKeepsTheOldFile()
 {
     QFETCH(bool, readOnlyFolder);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     const QByteArray old = "[System]\nName=Old\n";
     const ModuleFile file = parsed(kHead);
-    QString path;
-    // Locks the folder for root too (the shared save's seam).
-    std::optional<zelk::testsupport::LockedFolder> locked;
-    if (readOnlyFolder) {
-        QVERIFY(QDir(dir.path()).mkdir("outputs"));
-        path = dir.filePath("outputs/al_out_0001.cfg");
-        QVERIFY(put(path, old));
-        locked.emplace(dir.filePath("outputs"));
-        QVERIFY(locked->isValid());
-    } else {
-        // A folder in the file's place cannot be replaced by a file.
-        path = dir.filePath("al_out_0001.cfg");
-        QVERIFY(QDir(dir.path()).mkpath("al_out_0001.cfg/inside"));
-    }
+    zelk::testsupport::UnwritableFile target(QStringLiteral("al_out_0001.cfg"), readOnlyFolder, old);
+    QVERIFY(target.isValid());
     QString error;
-    QVERIFY(!file.save(path, {}, &error));
+    QVERIFY(!file.save(target.path(), {}, &error));
     QVERIFY(!error.isEmpty());
-    locked.reset();
-    if (readOnlyFolder) {
-        QCOMPARE(bytesOf(path), old);
-    } else {
-        QVERIFY(QFileInfo(dir.filePath("al_out_0001.cfg/inside")).isDir());
-    }
-    QCOMPARE(QDir(readOnlyFolder ? dir.filePath("outputs") : dir.path())
-                 .entryList(QDir::Files | QDir::Hidden).size(),
-             readOnlyFolder ? 1 : 0);
+    QVERIFY(target.keptOld());
 
     // And a save that can write replaces the file whole.
-    const QString good = dir.filePath("al_out_0002.cfg");
+    const QString good = target.dir() + QStringLiteral("/al_out_0002.cfg");
     QVERIFY(put(good, old));
     QVERIFY(file.save(good, {{"P", "5"}}));
     QCOMPARE(bytesOf(good), kHead + "[Process]\nP=5\n");

@@ -184,8 +184,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, sent);
         Session s;
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(mainOn(0));
+        QVERIFY(s.startOn(QStringLiteral("B"), mainOn(0)));
         editOpen(s, 9);   // unsaved: the switch saves it first
         const QStringList before = s.modules();
         const int m = s.mark();
@@ -353,8 +352,7 @@ private slots:
     void dirtyApplyClean()
     {
         Session s(Session::rowOrder(), Session::rowSeed());
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(mainOn(0));
+        QVERIFY(s.startOn(QStringLiteral("B"), mainOn(0)));
         QVERIFY(!s.host->isDirty(w.page));
         int m = s.mark();
         editOpen(s, 21);
@@ -394,8 +392,7 @@ private slots:
     void closeUnlocks()
     {
         Session s(Session::rowOrder(), Session::rowSeed());
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(w.mainName);
+        QVERIFY(s.startOn(QStringLiteral("B"), w.mainName));
         const int m = s.mark();
         QVERIFY(s.host->close(w.page, Host::Close::Discard));
         QCOMPARE(s.commands(m), w.unlocksB);
@@ -421,8 +418,7 @@ private slots:
         QFETCH(bool, grantedFirst);
         Session s(Session::rowOrder(), Session::rowSeed());
         if (grantedFirst) {
-            QVERIFY(s.start(QStringLiteral("B")));
-            s.openOutput(mainOn(0));
+            QVERIFY(s.startOn(QStringLiteral("B"), mainOn(0)));
             editOpen(s, 31);
         } else {
             setCurrentSystem(QStringLiteral("B"));
@@ -468,8 +464,7 @@ private slots:
     void rescans()
     {
         Session s(Session::rowOrder(), Session::rowSeed());
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(w.mainName);
+        QVERIFY(s.startOn(QStringLiteral("B"), w.mainName));
         const QString wc = s.fx.workingCopy() + QLatin1Char('/') + kOutputsB;
         QVERIFY(QFile::remove(s.fx.workingCopy() + QLatin1Char('/') + w.otherFile));
         s.fx.writeWorkingCopy(kOutputsB + "/al_out_0005.cfg", w.namelessText);
@@ -523,8 +518,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, box);
         Session s;
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(w.mainName);
+        QVERIFY(s.startOn(QStringLiteral("B"), w.mainName));
         const int m = s.mark();
         s.action("rename")->trigger();
         QVERIFY(Session::finishRename(s.fileList(), text));
@@ -563,8 +557,7 @@ private slots:
     void deleteFile()
     {
         Session s(Session::rowOrder(), Session::rowSeed());
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(mainOn(0));
+        QVERIFY(s.startOn(QStringLiteral("B"), mainOn(0)));
         const QStringList left = s.modules().filter(QRegularExpression("^(?!" + QRegularExpression::escape(w.mainName) + "\\|)"));
         const int m = s.mark();
         s.action("delete")->trigger();
@@ -602,8 +595,7 @@ private slots:
         const QString name(length, QLatin1Char('n'));
         Session s;
         s.fx.writeRepository(path, w.moduleText(name));
-        QVERIFY(s.start(QStringLiteral("B")));
-        s.openOutput(w.openContext(name));
+        QVERIFY(s.startOn(QStringLiteral("B"), w.openContext(name)));
         QCOMPARE(s.prop("currentFile"), path);
         const int rows = s.fileList()->topLevelItemCount();
         const int m = s.mark();

@@ -112,7 +112,7 @@ QLineEdit *openEditor(const instancesCustomTable *table)
 
 } // namespace
 
-class TestEditing : public QObject
+class TestOperations : public QObject
 {
     Q_OBJECT
 
@@ -159,7 +159,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestEditing::init()
+void TestOperations::init()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(writeAll(path("instances.xml"), kList));
@@ -167,14 +167,14 @@ void TestEditing::init()
     QGuiApplication::clipboard()->clear();
 }
 
-void TestEditing::load(rosterbookDlg &panel)
+void TestOperations::load(rosterbookDlg &panel)
 {
     QVERIFY(panel.loadFile(path("devicetypes.xml")));
     QVERIFY(panel.loadFile(path("instances.xml")));
     panel.setEditable(true);
 }
 
-void TestEditing::names_data()
+void TestOperations::names_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("taken");
@@ -188,7 +188,7 @@ void TestEditing::names_data()
                                         << "copy_1_of_copy_machine";
 }
 
-void TestEditing::names()
+void TestOperations::names()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, taken);
@@ -196,7 +196,7 @@ void TestEditing::names()
     QCOMPARE(copyName(name, [&](const QString &n) { return !taken.contains(n); }), copy);
 }
 
-void TestEditing::newRows()
+void TestOperations::newRows()
 {
     QVERIFY(writeAll(path("instances.xml"), "<instances>\n</instances>\n"));
     rosterbookDlg panel(m_dir.path());
@@ -226,7 +226,7 @@ void TestEditing::newRows()
     QCOMPARE(first(panel, "3_New_Instance").attribute("composite"), QString("yes"));
 }
 
-void TestEditing::newGroupCounting_data()
+void TestOperations::newGroupCounting_data()
 {
     QTest::addColumn<QStringList>("instances");
     QTest::addColumn<QString>("group");
@@ -235,7 +235,7 @@ void TestEditing::newGroupCounting_data()
     QTest::newRow("two taken") << QStringList{"New_Instance", "1_New_Instance"} << "3_New_Group";
 }
 
-void TestEditing::newGroupCounting()
+void TestOperations::newGroupCounting()
 {
     QFETCH(QStringList, instances);
     QFETCH(QString, group);
@@ -252,7 +252,7 @@ void TestEditing::newGroupCounting()
     QCOMPARE(groupIds(first(panel, "v")), (QStringList{"New_Group=", group + "="}));
 }
 
-void TestEditing::idEditRefusedAndEscape()
+void TestOperations::idEditRefusedAndEscape()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -278,7 +278,7 @@ void TestEditing::idEditRefusedAndEscape()
     QCOMPARE(ids(panel).count("Cam1"), 1);
 }
 
-void TestEditing::cellEdits()
+void TestOperations::cellEdits()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -320,7 +320,7 @@ void TestEditing::cellEdits()
     QCOMPARE(both.at(1).hasAttribute("location"), false);
 }
 
-void TestEditing::secondEditAfterRename()
+void TestOperations::secondEditAfterRename()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -336,7 +336,7 @@ void TestEditing::secondEditAfterRename()
     QVERIFY(!ids(panel).contains("Mix"));
 }
 
-void TestEditing::viewAndGroupRenames()
+void TestOperations::viewAndGroupRenames()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -361,7 +361,7 @@ void TestEditing::viewAndGroupRenames()
     QCOMPARE(groupIds(first(panel, "hall2")), (QStringList{"g9=Twice", "g2=Mix"}));
 }
 
-void TestEditing::groupEditsAfterViewDuplicate()
+void TestOperations::groupEditsAfterViewDuplicate()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -377,7 +377,7 @@ void TestEditing::groupEditsAfterViewDuplicate()
     QCOMPARE(groupIds(first(panel, "copy_1_of_hall")), (QStringList{"g1=Cam1", "g2=Mix"}));
 }
 
-void TestEditing::duplicateDevices()
+void TestOperations::duplicateDevices()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -411,7 +411,7 @@ void TestEditing::duplicateDevices()
         QVERIFY2(!saved.instanceNameIsUnique(id), qPrintable(id));
 }
 
-void TestEditing::duplicateViewsAndGroups()
+void TestOperations::duplicateViewsAndGroups()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -441,7 +441,7 @@ void TestEditing::duplicateViewsAndGroups()
              (QStringList{"copy_2_of_a=x", "copy_3_of_a=y", "a=x", "copy_1_of_a=y"}));
 }
 
-void TestEditing::deleteRows()
+void TestOperations::deleteRows()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -471,7 +471,7 @@ void TestEditing::deleteRows()
 // Rows picked in runs and one by one, on a sorted table: the rows picked go
 // with their elements, every other row stays with its own cells and
 // element, nothing stays selected, and the current row is one left.
-void TestEditing::deleteRunsOfRows()
+void TestOperations::deleteRunsOfRows()
 {
     QByteArray list = "<instances>\n";
     for (int i = 0; i < 30; ++i)
@@ -523,7 +523,7 @@ void TestEditing::deleteRunsOfRows()
 
 // A view whose file repeats a group id: a group goes by its id (the first
 // of it), and the table then shows the groups the view holds.
-void TestEditing::deleteGroupOfARepeatedId()
+void TestOperations::deleteGroupOfARepeatedId()
 {
     QVERIFY(writeAll(path("instances.xml"),
                      "<instances><instance id=\"hall\" composite=\"yes\">"
@@ -544,7 +544,7 @@ void TestEditing::deleteGroupOfARepeatedId()
 // A file that repeats an instance id: deleting a row of it removes the
 // first element of the id, which need not be the row picked; the tables
 // then show the elements the list still holds.
-void TestEditing::deleteRowOfARepeatedId_data()
+void TestOperations::deleteRowOfARepeatedId_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("views");   // the views table, else the devices
@@ -579,7 +579,7 @@ void TestEditing::deleteRowOfARepeatedId_data()
         << QStringList{"V|two|||yes", "W||||yes"} << QStringList{"g2|B"};
 }
 
-void TestEditing::deleteRowOfARepeatedId()
+void TestOperations::deleteRowOfARepeatedId()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, views);
@@ -609,7 +609,7 @@ void TestEditing::deleteRowOfARepeatedId()
         QCOMPARE(iconOf(panel.tableDevices, r), validTypeIcon().pixmap(16, 16).toImage());
 }
 
-void TestEditing::pasteDeviceLines()
+void TestOperations::pasteDeviceLines()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -658,7 +658,7 @@ void TestEditing::pasteDeviceLines()
     QCOMPARE(column(panel.tableDevices, 0).last(), QString("New1"));
 }
 
-void TestEditing::viewsCopiedPastedOnDevices()
+void TestOperations::viewsCopiedPastedOnDevices()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -680,7 +680,7 @@ void TestEditing::viewsCopiedPastedOnDevices()
     QVERIFY(panel.tableDevices->isEnabled());
 }
 
-void TestEditing::viewsFragmentReplacesAndSkips()
+void TestOperations::viewsFragmentReplacesAndSkips()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -725,7 +725,7 @@ void TestEditing::viewsFragmentReplacesAndSkips()
     QCOMPARE(panel.tableViewTop->rowCount(), 3);
 }
 
-void TestEditing::pasteButtonRule_data()
+void TestOperations::pasteButtonRule_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
@@ -739,7 +739,7 @@ void TestEditing::pasteButtonRule_data()
     QTest::newRow("over the cap") << QString(5 * 1024 * 1024, QLatin1Char('\t')) << false;
 }
 
-void TestEditing::pasteButtonRule()
+void TestOperations::pasteButtonRule()
 {
     QFETCH(QString, text);
     QFETCH(bool, enabled);
@@ -752,7 +752,7 @@ void TestEditing::pasteButtonRule()
     QVERIFY(!panel.pushButtonPaste->isEnabled());
 }
 
-void TestEditing::viewsPageFromButtons()
+void TestOperations::viewsPageFromButtons()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -783,7 +783,7 @@ void TestEditing::viewsPageFromButtons()
     QVERIFY(panel.viewsTarget() == panel.tableViewTop);
 }
 
-void TestEditing::picker()
+void TestOperations::picker()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -859,7 +859,7 @@ void TestEditing::picker()
     QCOMPARE(commands.count(), sent);
 }
 
-void TestEditing::noSignalLoops()
+void TestOperations::noSignalLoops()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -880,7 +880,7 @@ void TestEditing::noSignalLoops()
     QCOMPARE(first(panel, "Mix").attribute("alt_id"), QString("x"));
 }
 
-void TestEditing::readOnlyChangesNothing()
+void TestOperations::readOnlyChangesNothing()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -898,7 +898,7 @@ void TestEditing::readOnlyChangesNothing()
     QCOMPARE(panel.tableDevices->rowCount(), 4);
 }
 
-void TestEditing::reloadKeepsEdits()
+void TestOperations::reloadKeepsEdits()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -951,7 +951,7 @@ void TestEditing::reloadKeepsEdits()
 // views table's current row: a click on another view's row shows that
 // view's groups (the label, the group table and the group edits follow the
 // current row, as before the reload).
-void TestEditing::reloadKeepsTheViewShown()
+void TestOperations::reloadKeepsTheViewShown()
 {
     rosterbookDlg panel(m_dir.path());
     load(panel);
@@ -977,5 +977,5 @@ void TestEditing::reloadKeepsTheViewShown()
     QCOMPARE(groupIds(first(panel, "yard")), QStringList{"y1=Cam1"});
 }
 
-QTEST_MAIN(TestEditing)
-#include "tst_editing.moc"
+QTEST_MAIN(TestOperations)
+#include "tst_operations.moc"

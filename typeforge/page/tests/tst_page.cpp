@@ -135,7 +135,7 @@ void editSlot(PageSession &s, int slot)
 
 } // namespace
 
-class TestTypeforgeHost : public QObject
+class TestTypeforgePage : public QObject
 {
     Q_OBJECT
 
@@ -781,5 +781,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTypeforgeHost)
-#include "tst_host.moc"
+QTEST_MAIN(TestTypeforgePage)
+#include "tst_page.moc"

@@ -153,7 +153,7 @@ struct ReadBack
 
 } // namespace
 
-class TestRosterbookHost : public QObject
+class TestRosterbookPage : public QObject
 {
     Q_OBJECT
 
@@ -704,5 +704,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRosterbookHost)
-#include "tst_host.moc"
+QTEST_MAIN(TestRosterbookPage)
+#include "tst_page.moc"

@@ -309,4 +309,4 @@ void TestTypeList::roundTrip()
 }
 
 QTEST_MAIN(TestTypeList)
-#include "tst_typelist.moc"
+#include "tst_toolwindow.moc"
