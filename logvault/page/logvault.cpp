@@ -203,13 +203,6 @@ bool logvault::showProcess(const QString &name)
     return true;
 }
 
-void logvault::EditProcess()
-{
-    if (!currentProcess)
-        return;
-    send(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, currentProcess->name));
-}
-
 void logvault::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
 {
     if (popupMenu)

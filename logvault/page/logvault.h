@@ -68,7 +68,7 @@ public:
     void refreshProcessRows();
 
     // --- Property readers ---------------------------------------------------
-    QString currentProcessName() const;
+    QString currentProcessName() const override;
     QStringList receivedFileList() const { return transfers().arrivedFiles(); }
     QStringList processNameList() const override;
     // "name|Device|UserGroup|Level|OK|Fail|Ack|Ignore|Latched|Unknown" per
@@ -88,7 +88,6 @@ public slots:
     void menuDuplicateFile() override;
     void menuRename() override;
     void menuNewFile() override;
-    void EditProcess();
     void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
     void selectFile(QTreeWidgetItem *item) override;
     void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
@@ -122,7 +121,6 @@ private:
     // and its name rules.
     static Naming naming();
     void refreshFileList() override;
-    QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void selectItem(QTreeWidgetItem *item);
     void removeRecord(cOutputFile *file) override;
     void clearModules();

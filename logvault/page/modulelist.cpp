@@ -37,11 +37,6 @@ zelk::OutputModulePage::Naming logvault::naming()
 // Records and rows: each row carries its record's path
 // (ModuleListView::PathRole), so rows and records never meet by display name.
 
-QTreeWidgetItem *logvault::itemOf(const cOutputFile *file) const
-{
-    return file && fileList ? fileList->moduleRowOf(file->path()) : nullptr;
-}
-
 void logvault::selectItem(QTreeWidgetItem *item)
 {
     {

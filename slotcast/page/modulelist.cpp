@@ -81,11 +81,6 @@ QTreeWidgetItem *slotcast::addItem(const cOutputFile *file)
     return fileList->addModuleRow(file->name(), file->path());
 }
 
-QTreeWidgetItem *slotcast::itemOf(const cOutputFile *file) const
-{
-    return file && fileList ? fileList->moduleRowOf(file->path()) : nullptr;
-}
-
 void slotcast::removeRecord(cOutputFile *file)
 {
     if (file == currentFile) {

@@ -190,12 +190,10 @@ bool slotcast::showProcess(const QString &name)
     return true;
 }
 
-void slotcast::EditProcess()
+QString slotcast::currentProcessName() const
 {
-    QTreeWidgetItem *row = page->procList->currentItem();
-    if (!row)
-        return;
-    send(QStringLiteral("navigate"), zelk::navigateArgument(zelk::menu::kProcesses, row->text(0)));
+    const QTreeWidgetItem *row = page->procList->currentItem();
+    return row ? row->text(0) : QString();
 }
 
 void slotcast::dummy() {}

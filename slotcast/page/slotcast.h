@@ -94,6 +94,8 @@ public:
     QStringList lockedFileList() const;
     QStringList listLockList() const;
     QStringList processNameList() const override { return processNames; }
+    // The process of the editor's current row.
+    QString currentProcessName() const override;
     QStringList templateNameList() const;
     // The module files whose export is due ("path" or "path (applied)").
     QStringList dueExportList() const;
@@ -106,7 +108,6 @@ public slots:
     void menuDuplicateFile() override;
     void menuRename() override;
     void menuNewFile() override;
-    void EditProcess();
     void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
     void selectFile(QTreeWidgetItem *item) override;
     void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
@@ -141,7 +142,6 @@ private:
     void refreshFileList() override;
     void newFile();
     QTreeWidgetItem *addItem(const cOutputFile *file);
-    QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     void removeRecord(cOutputFile *file) override;
     // Makes `file` the open output (null: none); the editor page hears
     // when that is another than before.

@@ -498,6 +498,18 @@ bool OutputModulePage::deleteOpenModule()
     return true;
 }
 
+QTreeWidgetItem *OutputModulePage::itemOf(const cOutputFile *file) const
+{
+    return file && fileList ? fileList->moduleRowOf(file->path()) : nullptr;
+}
+
+void OutputModulePage::EditProcess()
+{
+    const QString process = currentProcessName();
+    if (!process.isEmpty())
+        send(QStringLiteral("navigate"), navigateArgument(menu::kProcesses, process));
+}
+
 void OutputModulePage::clearModuleList()
 {
     if (fileList) {

@@ -108,6 +108,8 @@ public:
     bool isDbFlagSet() const { return dbFlag.isSet(); }
     // The processes of the current system's process file, in its order.
     virtual QStringList processNameList() const = 0;
+    // The process the editor page shows (empty: none).
+    virtual QString currentProcessName() const = 0;
     // Files of the outputs folders that did not arrive.
     QStringList missingFileList() const { return session().missing().files(); }
 
@@ -136,6 +138,8 @@ public slots:
     virtual void selectFile(QTreeWidgetItem *item) = 0;
     virtual void renameModule(QTreeWidgetItem *item, int column, const QString &text) = 0;
     virtual void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) = 0;
+    // The editor's process opens the process page on it.
+    void EditProcess();
 
 public:
     // For tests and the host's scripts: the absolute path of the file the
@@ -349,6 +353,8 @@ protected:
     bool deleteOpenModule();
     // Empties the file list and the records.
     void clearModuleList();
+    // The file list's row of a module (null: none, or no list).
+    QTreeWidgetItem *itemOf(const cOutputFile *file) const;
     // Apply: the page's module files of dir and its deletes go into the
     // working copy, all of them or none (an "Error" box for what could not
     // be written or removed); false then, and the folder must not go up.

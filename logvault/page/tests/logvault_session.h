@@ -141,12 +141,9 @@ inline const zelk::testsupport::OutputPageWords kWords = [] {
     return w;
 }();
 
-struct Session : zelk::testsupport::OutputPageSession
+struct Session : zelk::testsupport::OutputPageSessionFor<kWords>
 {
-    explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
-        : OutputPageSession(kWords, order, seed)
-    {
-    }
+    using OutputPageSessionFor::OutputPageSessionFor;
 
     // The file list by the name this page gives it.
     QTreeWidget *fileList() const { return dockChild<QTreeWidget>("fileList"); }

@@ -194,6 +194,17 @@ struct OutputPageSession : PageSession
     }
 };
 
+// The session of the page whose words are `Words`, as each page's tests
+// make it: "Session s;" or "Session s(order, seed);".
+template <const OutputPageWords &Words>
+struct OutputPageSessionFor : OutputPageSession
+{
+    explicit OutputPageSessionFor(host::ReplyOrder order = host::ReplyOrder::Natural, quint32 seed = 7)
+        : OutputPageSession(Words, order, seed)
+    {
+    }
+};
+
 // What an output page's test namespace takes in with one
 // "using namespace zelk::testsupport::outputtest;".
 namespace outputtest {

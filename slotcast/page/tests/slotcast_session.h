@@ -98,12 +98,9 @@ inline const zelk::testsupport::OutputPageWords kWords = [] {
     return w;
 }();
 
-struct Session : zelk::testsupport::OutputPageSession
+struct Session : zelk::testsupport::OutputPageSessionFor<kWords>
 {
-    explicit Session(ReplyOrder order = ReplyOrder::Natural, quint32 seed = 7)
-        : OutputPageSession(kWords, order, seed)
-    {
-    }
+    using OutputPageSessionFor::OutputPageSessionFor;
 
     QTreeWidget *procList() const { return child<QTreeWidget>("procList"); }
     QSpinBox *infodriver() const { return child<QSpinBox>("infodriverNumber"); }
