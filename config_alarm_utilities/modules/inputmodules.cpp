@@ -12,6 +12,19 @@ InputModules::InputModules(const QString &owner) : m_owner(owner), m_staging(own
 {
 }
 
+void InputModules::remove(cAcqFile *module)
+{
+    if (module == m_open)
+        m_open = nullptr;
+    m_records.remove(module);
+}
+
+void InputModules::clear()
+{
+    m_open = nullptr;
+    m_records.clear();
+}
+
 QString InputModules::localPath(const QString &rootDir, const QString &path) const
 {
     return m_staging.localPath(rootDir, path);

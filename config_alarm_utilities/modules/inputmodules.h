@@ -35,6 +35,14 @@ public:
     ModuleStaging &staging() { return m_staging; }
     const ModuleStaging &staging() const { return m_staging; }
 
+    // The module open in the editor (null: none). A record that goes
+    // (remove, clear) is open no more.
+    cAcqFile *open() const { return m_open; }
+    void setOpen(cAcqFile *module) { m_open = module; }
+    bool isOpen(const cAcqFile *module) const { return module && module == m_open; }
+    void remove(cAcqFile *module);
+    void clear();
+
     // The file the page reads for the module file at path (relative to
     // rootDir): its own unapplied copy, else the working copy's.
     QString localPath(const QString &rootDir, const QString &path) const;
@@ -99,6 +107,7 @@ private:
     const QString m_owner;
     ModuleList m_records;
     ModuleStaging m_staging;
+    cAcqFile *m_open = nullptr;
 };
 
 } // namespace zelk

@@ -25,8 +25,8 @@ bool InputDocument::save()
     // A file that could not be written locally (the user was told) is not
     // uploaded: the repository would get the old file and the page would
     // go clean with the changes unsaved. The page stays dirty instead.
-    const QString openDir = m_page.currentModule
-        ? m_page.currentModule->fileName().section(QLatin1Char('/'), 0, -2)
+    const QString openDir = m_page.modules.open()
+        ? m_page.modules.open()->fileName().section(QLatin1Char('/'), 0, -2)
         : QString();
     if (!m_page.saveOpenModule())
         m_unsavedDir = openDir;

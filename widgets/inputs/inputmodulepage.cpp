@@ -155,7 +155,7 @@ InputModulePage::~InputModulePage()
         const QSignalBlocker blocker(fileList);
         fileList->clear();
     }
-    currentModule = nullptr;
+    modules.setOpen(nullptr);
     moduleRecords.clear();
     // The panel goes after this body: it must find no documents then.
     loaders.reset();
@@ -218,8 +218,8 @@ void InputModulePage::activate(bool shown)
         qCDebug(lc(), "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         // Into the page's own copy: the working copy's folder gets it with
         // the next Apply only.
-        if (currentModule)
-            saveCurrentFile(currentModule);
+        if (modules.open())
+            saveCurrentFile(modules.open());
         // proc_def.cfg is another page's file too: changes to it are written
         // by Apply only (docs/decisions.md, files several pages edit).
     }
@@ -321,11 +321,11 @@ void InputModulePage::selectSystem(const QString &sSystem)
         // The records go with the list; the panel must not keep showing a
         // module the page no longer lists (its edits were saved above; its
         // process changes stay with the panel).
-        if (currentModule) {
+        if (modules.open()) {
             m_panel->clearModule();
             m_panel->setEnableLevel(0);
         }
-        currentModule = nullptr;
+        modules.setOpen(nullptr);
         clearModules();
         enableModuleActions(false);
         // The checkout reports anew which of its files do not arrive.
@@ -349,7 +349,7 @@ void InputModulePage::clearPage()
         const QSignalBlocker blocker(fileList);
         fileList->clear();
     }
-    currentModule = nullptr;
+    modules.setOpen(nullptr);
     moduleRecords.clear();
     m_panel->clearModule();
     m_panel->setEnableLevel(0);
@@ -440,7 +440,7 @@ void InputModulePage::closeEvent(QCloseEvent *event)
 
 int InputModulePage::currentFileAcq()
 {
-    return currentModule ? currentModule->number() : -1;
+    return modules.open() ? modules.open()->number() : -1;
 }
 
 void InputModulePage::dummy()
@@ -492,12 +492,12 @@ void InputModulePage::sendCommand(const QString &op, const QString &arg)
 
 QString InputModulePage::currentModuleFile() const
 {
-    return currentModule ? currentModule->fileName() : QString();
+    return modules.open() ? modules.open()->fileName() : QString();
 }
 
 QString InputModulePage::currentModuleName() const
 {
-    return currentModule ? currentModule->name() : QString();
+    return modules.open() ? modules.open()->name() : QString();
 }
 
 QStringList InputModulePage::heldFileList() const

@@ -326,7 +326,6 @@ private:
     QAction *duplicateModuleAction = nullptr;
     QAction *renameModuleAction = nullptr;
     std::unique_ptr<InputPanel> m_panel;
-    cAcqFile *currentModule = nullptr;
     // The listed modules' records (one row each) with the page's own
     // module files on top: written and deleted and not applied yet, private
     // to the page until its Apply (docs/widgets-inputs-page.md).

@@ -71,7 +71,7 @@ void InputModulePage::clearModules()
         const QSignalBlocker blocker(fileList);
         fileList->clear();
     }
-    currentModule = nullptr;
+    modules.setOpen(nullptr);
     moduleRecords.clear();
     showModuleTitle();
 }
@@ -90,8 +90,8 @@ void InputModulePage::removeModule(cAcqFile *module)
         }
         delete row;
     }
-    if (module == currentModule) {
-        currentModule = nullptr;
+    if (module == modules.open()) {
+        modules.setOpen(nullptr);
         showModuleTitle();
     }
     moduleRecords.remove(module);
@@ -104,17 +104,17 @@ bool InputModulePage::isModuleUnread(const cAcqFile *module) const
 
 void InputModulePage::showModuleTitle()
 {
-    m_panel->setModuleHeading(currentModule ? setup.moduleHeading + currentModule->name().toHtmlEscaped()
+    m_panel->setModuleHeading(modules.open() ? setup.moduleHeading + modules.open()->name().toHtmlEscaped()
                                       + QStringLiteral("</h1>")
                                 : QStringLiteral("<h1>Module</h1>"));
 }
 
 void InputModulePage::enableModuleActions(bool moduleOpen)
 {
-    const bool on = moduleOpen && currentModule && isModuleWritable(currentModule->fileName());
+    const bool on = moduleOpen && modules.open() && isModuleWritable(modules.open()->fileName());
     // A module that could not be read may go, but a copy of it would be
     // empty and a new name of it could never be saved.
-    const bool read = on && !isModuleUnread(currentModule);
+    const bool read = on && !isModuleUnread(modules.open());
     duplicateModuleAction->setEnabled(read);
     deleteModuleAction->setEnabled(on);
     renameModuleAction->setEnabled(read);
@@ -152,12 +152,12 @@ void InputModulePage::moduleFileArrived(const QString &path)
         return;
     case zelk::ModuleList::Delivery::NotOwned:
         // No longer this plug-in's module (or unreadable): not listed.
-        if (module && module != currentModule)
+        if (module && module != modules.open())
             removeModule(module);
         return;
     case zelk::ModuleList::Delivery::Updated:
         // Delivered again: the listed record took the file's keys.
-        if (module == currentModule)
+        if (module == modules.open())
             showModuleTitle();
         if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
             const QSignalBlocker blocker(fileList);
@@ -192,7 +192,7 @@ void InputModulePage::loadFileList()
     }
     // Records whose file is gone (a new module of the page has none yet).
     for (cAcqFile *module : scan.vanished) {
-        if (module == currentModule) {
+        if (module == modules.open()) {
             // (Process changes stay with the panel until Apply.)
             m_panel->clearModule();
             m_panel->setEnableLevel(0);
@@ -202,20 +202,20 @@ void InputModulePage::loadFileList()
     // Files changed on disk, read again.
     bool openChanged = false;
     for (cAcqFile *module : scan.reread) {
-        if (module == currentModule) {
+        if (module == modules.open()) {
             showModuleTitle();
             openChanged = true;
         }
         if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
             const QSignalBlocker blocker(fileList);
             row->setText(0, module->name());
-            if (module == currentModule)
+            if (module == modules.open())
                 row->setSelected(true);
         }
     }
     // Files another plug-in owns now.
     for (cAcqFile *module : scan.disowned) {
-        const bool wasCurrent = module == currentModule;
+        const bool wasCurrent = module == modules.open();
         if (wasCurrent) {
             // (Process changes stay with the panel until Apply.)
             m_panel->clearModule();
@@ -233,7 +233,7 @@ void InputModulePage::loadFileList()
     // page's Apply): while the panel holds no unsaved edits of it, the
     // panel reads it again, so an edit made afterwards is made on what the
     // file holds and the next save does not write the older copy back.
-    if (openChanged && currentModule && !m_panel->isModuleChanged())
+    if (openChanged && modules.open() && !m_panel->isModuleChanged())
         readOpenModuleAgain();
 }
 
@@ -242,7 +242,7 @@ void InputModulePage::readOpenModuleAgain()
     const bool wasLoading = std::exchange(loadingModule, true);
     m_panel->clearModule();
     m_panel->setEnableLevel(2);
-    m_panel->loadFile(modulePath(currentModule->fileName()));
+    m_panel->loadFile(modulePath(modules.open()->fileName()));
     showModuleTitle();
     enableModuleActions(true);
     updateWriteAccess();
@@ -251,7 +251,7 @@ void InputModulePage::readOpenModuleAgain()
 
 void InputModulePage::documentArrived()
 {
-    documentsToShow = currentModule != nullptr;
+    documentsToShow = modules.open() != nullptr;
     showModuleWithDocuments();
 }
 
@@ -259,7 +259,7 @@ void InputModulePage::showModuleWithDocuments()
 {
     if (!documentsToShow)
         return;
-    if (!currentModule || isModuleUnread(currentModule)) {
+    if (!modules.open() || isModuleUnread(modules.open())) {
         documentsToShow = false;
         return;
     }
@@ -276,7 +276,7 @@ void InputModulePage::showModuleWithDocuments()
     // kept what their file holds.
     m_panel->applyCurrentInput();
     const bool edited = m_session->isDirty() && m_panel->isModuleChanged();
-    if (edited && (!isModuleWritable(currentModule->fileName()) || !saveCurrentFile(currentModule)))
+    if (edited && (!isModuleWritable(modules.open()->fileName()) || !saveCurrentFile(modules.open())))
         return;
     const QString input = m_panel->currentInputName();
     readOpenModuleAgain();
@@ -289,13 +289,13 @@ void InputModulePage::showStagedModules()
 {
     const InputModules::Overlay overlay = modules.overlayOwnFiles(rootDir(), inputsDirPath());
     for (cAcqFile *listed : overlay.dropped) {
-        if (listed != currentModule)
+        if (listed != modules.open())
             removeModule(listed);
     }
     for (const auto &[module, entry] : overlay.added)
         addFile(module, entry);
     for (cAcqFile *module : overlay.renamed) {
-        if (module == currentModule)
+        if (module == modules.open())
             showModuleTitle();
         if (QTreeWidgetItem *row = rowOfModule(fileList, module)) {
             const QSignalBlocker blocker(fileList);
@@ -371,7 +371,7 @@ void InputModulePage::newFile(QString sFile)
 
     auto *module = new cAcqFile(path, entry, number, name(), false);
     addFile(module, entry);
-    currentModule = module;
+    modules.setOpen(module);
     showModuleTitle();
     enableModuleActions(true);
     // The page is dirty from here on, so the new module is written at once
@@ -395,10 +395,10 @@ void InputModulePage::newFile(QString sFile)
 
 void InputModulePage::menuDuplicateFile()
 {
-    if (!currentModule || !isModuleWritable(currentModule->fileName())
-        || isModuleUnread(currentModule))
+    if (!modules.open() || !isModuleWritable(modules.open()->fileName())
+        || isModuleUnread(modules.open()))
         return;
-    if (!saveOpenModule() || !currentModule)
+    if (!saveOpenModule() || !modules.open())
         return;   // its edits would go into the copy only
 
     QString entry, path;
@@ -406,7 +406,7 @@ void InputModulePage::menuDuplicateFile()
     if (!allocateModuleFile(entry, path, number))
         return;
 
-    const QString copyName = moduleRecords.copyName(currentModule->name());
+    const QString copyName = moduleRecords.copyName(modules.open()->name());
     // The copy's name passes what a rename passes: from a long name it may
     // be more than the module lists read.
     const QString problem = zelk::writtenNameProblem(copyName);
@@ -415,10 +415,10 @@ void InputModulePage::menuDuplicateFile()
         return;
     }
 
-    auto *copy = new cAcqFile(path, copyName, number, name(), currentModule->isDb());
+    auto *copy = new cAcqFile(path, copyName, number, name(), modules.open()->isDb());
     copy->setModified();
     addFile(copy, entry);
-    currentModule = copy;
+    modules.setOpen(copy);
     showModuleTitle();
     // The panel's inputs (those of the module copied) go into the copy at
     // once: the page is dirty from here on, and a copy without a file would
@@ -453,10 +453,10 @@ void InputModulePage::menuRenameFile()
 
 void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString &text)
 {
-    if (col != 0 || !currentModule || !item)
+    if (col != 0 || !modules.open() || !item)
         return;
     const QString path = ModuleListView::modulePathOf(item);
-    if (!path.isEmpty() && path != currentModule->fileName()) {
+    if (!path.isEmpty() && path != modules.open()->fileName()) {
         // Only the open module is renamed; another row keeps its name.
         if (cAcqFile *other = moduleRecords.ofPath(path)) {
             const QSignalBlocker blocker(fileList);
@@ -464,12 +464,12 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
         }
         return;
     }
-    if (text == currentModule->name())
+    if (text == modules.open()->name())
         return;
-    if (isModuleUnread(currentModule)) {
+    if (isModuleUnread(modules.open())) {
         {
             const QSignalBlocker blocker(fileList);
-            item->setText(0, currentModule->name());
+            item->setText(0, modules.open()->name());
         }
         zelk::prompt::critical(this, setup.moduleCaption,
                                QStringLiteral("The module file could not be read: the module is "
@@ -480,34 +480,34 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
     // item-name rule of the alarm files like the input names.
     // The module lists read it back whole only up to their length.
     QString why;
-    const bool clashes = moduleRecords.nameClashes(currentModule, text);
+    const bool clashes = moduleRecords.nameClashes(modules.open(), text);
     const bool invalid = !clashes && !text.isEmpty()
         && (!zelk::isValidItemName(text, &why) || !(why = zelk::writtenNameProblem(text)).isEmpty());
     if (!clashes && !invalid && !text.isEmpty()) {
-        currentModule->setName(text);
+        modules.open()->setName(text);
         showModuleTitle();
         // The new name reaches the file with the next save.
-        currentModule->setModified();
+        modules.open()->setModified();
         markDirty();
         return;
     }
     {
         const QSignalBlocker blocker(fileList);
-        item->setText(0, currentModule->name());
+        item->setText(0, modules.open()->name());
     }
     if (text.isEmpty())
         return;
     // Taken before the box: while it is open the host's replies may let the
     // module go.
     QPointer<ModuleListView> list = fileList;
-    const QString file = currentModule->fileName();
+    const QString file = modules.open()->fileName();
     zelk::prompt::critical(this, setup.moduleCaption,
                            clashes ? QStringLiteral("New name clashes with another module.")
                                    : QStringLiteral("New name is not valid.\n") + why);
     QTimer::singleShot(0, this, [this, list, file] {
-        if (!list || !currentModule || currentModule->fileName() != file)
+        if (!list || !modules.open() || modules.open()->fileName() != file)
             return;
-        list->startRename(rowOfModule(list, currentModule));
+        list->startRename(rowOfModule(list, modules.open()));
     });
 }
 
@@ -516,27 +516,27 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
 
 void InputModulePage::menuDeleteFile()
 {
-    if (!currentModule || !isModuleWritable(currentModule->fileName()))
+    if (!modules.open() || !isModuleWritable(modules.open()->fileName()))
         return;
     // (Process changes made for the module stay with the panel until
     // Apply.) Its file leaves the working copy with the next Apply; a file
     // that could not go then is reported now.
-    const QString local = rootDir() + QLatin1Char('/') + currentModule->fileName();
+    const QString local = rootDir() + QLatin1Char('/') + modules.open()->fileName();
     const bool inWorkingCopy = QFileInfo::exists(local);
     if (inWorkingCopy && !QFileInfo(QFileInfo(local).absolutePath()).isWritable()) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe module file ") + currentModule->fileName()
+                               QStringLiteral("Error:\nThe module file ") + modules.open()->fileName()
                                    + QStringLiteral(" could not be removed."));
         return;
     }
-    cAcqFile *module = currentModule;
+    cAcqFile *module = modules.open();
     modules.noteDeleted(*module, inWorkingCopy);
     const bool listed = moduleRecords.ofPath(module->fileName()) == module;
     if (listed)
         removeModule(module);
     else
         qCDebug(lc(), "ZELK Acq :Failed to remove the file from list");
-    currentModule = nullptr;
+    modules.setOpen(nullptr);
     m_panel->clearModule();
     m_panel->setEnableLevel(0);
     showModuleTitle();
@@ -557,22 +557,22 @@ void InputModulePage::selectFile(QTreeWidgetItem *lvi)
     cAcqFile *module = moduleRecords.ofPath(ModuleListView::modulePathOf(lvi));
     if (!module)
         module = moduleRecords.lastNamed(lvi->text(0));
-    if (currentModule && module == currentModule) {
+    if (modules.open() && module == modules.open()) {
         enableModuleActions(true);
         return;
     }
     // The saves below may open boxes, while which the host's replies are
     // handled: the module to open is found again by its file after them.
     const QString wanted = module ? module->fileName() : QString();
-    if (currentModule && !saveOpenModule()) {
+    if (modules.open() && !saveOpenModule()) {
         // Not saved (the "Error" box said why): the module stays open with
         // its edits, and its row selected.
-        if (QTreeWidgetItem *row = rowOfModule(fileList, currentModule))
+        if (QTreeWidgetItem *row = rowOfModule(fileList, modules.open()))
             selectQuietly(fileList, row);
         return;
     }
     module = wanted.isEmpty() ? nullptr : moduleRecords.ofPath(wanted);
-    currentModule = module;
+    modules.setOpen(module);
     loadingModule = true;
     m_panel->clearModule();
     if (module) {

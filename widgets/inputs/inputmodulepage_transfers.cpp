@@ -41,14 +41,14 @@ void InputModulePage::addLockedDir(const QString &)
 {
     updateNewAction();
     // A module opened before the lock came may now be changed.
-    enableModuleActions(currentModule != nullptr);
+    enableModuleActions(modules.open() != nullptr);
     updateWriteAccess();
 }
 
 void InputModulePage::updateWriteAccess()
 {
-    const bool module = currentModule && isModuleWritable(currentModule->fileName())
-        && !isModuleUnread(currentModule);
+    const bool module = modules.open() && isModuleWritable(modules.open()->fileName())
+        && !isModuleUnread(modules.open());
     m_panel->setWriteAccess(module, isProcFileWritable());
 }
 
@@ -62,7 +62,7 @@ void InputModulePage::moduleDownloadFailed(const QString &path)
     // What did not arrive is not listed as if it had (a copy left in the
     // working copy from before is not the repository's file).
     cAcqFile *listed = moduleRecords.ofPath(path);
-    if (listed && listed != currentModule)
+    if (listed && listed != modules.open())
         removeModule(listed);
 }
 
@@ -246,17 +246,17 @@ bool InputModulePage::applyModuleFiles(const QString &dir)
 
 bool InputModulePage::saveOpenModule()
 {
-    if (!currentModule)
+    if (!modules.open())
         return true;
     // Decided before the save: its box lets the host's replies in, which
     // may let the module go.
     const bool mayWrite =
-        isModuleWritable(currentModule->fileName()) && !isModuleUnread(currentModule);
+        isModuleWritable(modules.open()->fileName()) && !isModuleUnread(modules.open());
     // A module the page may not write has nothing to save, unless it was
     // changed (before its lock was refused): that edit is not saved, so it
     // must not be let go.
-    const bool edited = m_session->isDirty() && (m_panel->isModuleChanged() || currentModule->isModified());
-    return saveCurrentFile(currentModule) || (!mayWrite && !edited);
+    const bool edited = m_session->isDirty() && (m_panel->isModuleChanged() || modules.open()->isModified());
+    return saveCurrentFile(modules.open()) || (!mayWrite && !edited);
 }
 
 bool InputModulePage::saveProcesses()

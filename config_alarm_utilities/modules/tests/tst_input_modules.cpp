@@ -65,6 +65,19 @@ void refresh(InputModules &modules, const QString &root, const QSet<QString> &mi
     }
 }
 
+// A working copy with the modules "Hall" (al_acq_0001.cfg) and "Yard"
+// (al_acq_0002.cfg), listed.
+struct HallAndYard
+{
+    QTemporaryDir temp;
+    QString root = temp.path();
+    bool written = writeModule(root, "al_acq_0001.cfg", "Hall") && writeModule(root, "al_acq_0002.cfg", "Yard");
+    InputModules modules{kMine};
+    ModuleList::Rescan listed = modules.rescan(root, kDir, {});
+    cAcqFile *hall = modules.records().ofPath(pathOf("al_acq_0001.cfg"));
+    cAcqFile *yard = modules.records().ofPath(pathOf("al_acq_0002.cfg"));
+};
+
 } // namespace
 
 class TestInputModules : public QObject
@@ -77,6 +90,7 @@ private slots:
     void newModuleNumbers_data();
     void newModuleNumbers();
     void applyPutsOwnFilesIntoTheWorkingCopy();
+    void theOpenModuleGoesWithItsRecord();
 };
 
 // working: the working copy's files; own: what the page wrote into its own
@@ -229,15 +243,12 @@ void TestInputModules::newModuleNumbers()
 // reads nothing again.
 void TestInputModules::applyPutsOwnFilesIntoTheWorkingCopy()
 {
-    QTemporaryDir temp;
-    const QString root = temp.path();
-    QVERIFY(writeModule(root, "al_acq_0001.cfg", "Hall"));
-    QVERIFY(writeModule(root, "al_acq_0002.cfg", "Yard"));
-    InputModules modules(kMine);
-    modules.rescan(root, kDir, {});
-    cAcqFile *hall = modules.records().ofPath(pathOf("al_acq_0001.cfg"));
-    cAcqFile *yard = modules.records().ofPath(pathOf("al_acq_0002.cfg"));
-    QVERIFY(hall && yard);
+    HallAndYard tree;
+    QVERIFY(tree.hall && tree.yard);
+    const QString &root = tree.root;
+    InputModules &modules = tree.modules;
+    cAcqFile *hall = tree.hall;
+    cAcqFile *yard = tree.yard;
     hall->setName(QStringLiteral("Hall2"));   // renamed, then saved
     const QString own = modules.writeRoot(root, hall->fileName(), true);
     QVERIFY(writeModule(own, "al_acq_0001.cfg", "Hall2"));
@@ -254,6 +265,29 @@ void TestInputModules::applyPutsOwnFilesIntoTheWorkingCopy()
     const ModuleList::Rescan scan = modules.rescan(root, kDir, {});
     QVERIFY(scan.reread.isEmpty() && scan.vanished.isEmpty() && scan.added.isEmpty());
     QCOMPARE(modules.records().describe(), QStringList{"Hall2|al_acq_0001.cfg"});
+}
+
+// The module open in the editor is one of the records: when its record
+// goes (removed, or the list cleared for another system) none is open.
+void TestInputModules::theOpenModuleGoesWithItsRecord()
+{
+    HallAndYard tree;
+    InputModules &modules = tree.modules;
+    QVERIFY(!modules.open() && !modules.isOpen(nullptr));
+    modules.setOpen(tree.hall);
+    QVERIFY(modules.isOpen(tree.hall) && !modules.isOpen(tree.yard));
+    modules.remove(tree.yard);
+    QCOMPARE(modules.open(), tree.hall);
+    modules.remove(tree.hall);
+    QVERIFY(!modules.open());
+    QVERIFY(modules.records().describe().isEmpty());
+
+    modules.rescan(tree.root, kDir, {});
+    modules.setOpen(modules.records().ofPath(pathOf("al_acq_0002.cfg")));
+    QVERIFY(modules.open());
+    modules.clear();
+    QVERIFY(!modules.open());
+    QVERIFY(modules.records().describe().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestInputModules)
