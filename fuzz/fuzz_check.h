@@ -1,8 +1,13 @@
 #pragma once
 // What the fuzz targets share, Qt Core only: silence for the toolkit's
-// messages, and a check that aborts (libFuzzer keeps the input).
+// messages, a check that aborts (libFuzzer keeps the input), and the start
+// of a target without widgets (a private settings location, a core
+// application).
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -18,6 +23,22 @@ inline void check(bool ok, const char *what)
         std::fprintf(stderr, "check failed: %s\n", what);
         std::abort();
     }
+}
+
+// A private settings location for the run, and the toolkit's messages
+// silenced (LLVMFuzzerInitialize).
+inline void usePrivateHome()
+{
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qInstallMessageHandler(quiet);
+}
+
+// For LLVMFuzzerInitialize of a target without widgets.
+inline void startHeadless(int *argc, char ***argv)
+{
+    usePrivateHome();
+    new QCoreApplication(*argc, *argv);
 }
 
 } // namespace zelk::fuzz

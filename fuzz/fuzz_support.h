@@ -5,18 +5,14 @@
 #include "fuzz_check.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace zelk::fuzz {
 
 // For LLVMFuzzerInitialize of a target that runs widgets.
 inline void startWidgets(int *argc, char ***argv)
 {
-    static QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    usePrivateHome();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
     new QApplication(*argc, *argv);
 }
 

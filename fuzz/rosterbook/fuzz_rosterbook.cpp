@@ -26,7 +26,6 @@
 
 #include "fuzz/fuzz_check.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -264,10 +263,7 @@ void pasteButton(const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qInstallMessageHandler(zelk::fuzz::quiet);
-    new QCoreApplication(*argc, *argv);
+    zelk::fuzz::startHeadless(argc, argv);
     tmp = new QTemporaryDir;
     return 0;
 }

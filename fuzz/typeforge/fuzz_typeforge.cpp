@@ -28,7 +28,6 @@
 
 #include "fuzz/fuzz_check.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QDir>
 #include <QFile>
@@ -295,10 +294,7 @@ void statePaste(const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qInstallMessageHandler(zelk::fuzz::quiet);
-    new QCoreApplication(*argc, *argv);
+    zelk::fuzz::startHeadless(argc, argv);
     tmp = new QTemporaryDir;
     edit = new DescriptionEdit;
     typeListEdit = new typeforge::TypeListEdit;

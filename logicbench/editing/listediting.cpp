@@ -2,6 +2,7 @@
 
 #include "logicbench/logging.h"
 #include "config_alarm_utilities/names.h"
+#include "logicbench/records/modules.h"
 
 #include <QDebug>
 #include <QHash>
@@ -300,6 +301,25 @@ bool addGroup(QStringList &groups, const QString &name)
     groups << name;
     sortGroups(groups);
     return true;
+}
+
+GroupRefusal groupRenameRefusal(const QStringList &groups, const QString &oldName,
+                                const QString &newName)
+{
+    QString why;
+    if (!zelk::isValidItemName(newName, &why))
+        return {QStringLiteral("Process"), why};
+    if (groups.contains(newName))
+        return {QStringLiteral("Rename Process"),
+                QStringLiteral("%1 already exists, so %2 will not be renamed").arg(newName, oldName)};
+    return {};
+}
+
+QString moduleNavigation(const QString &configTool, const QString &moduleName, const QString &target)
+{
+    if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';')))
+        return QString();
+    return configTool + QLatin1Char(',') + moduleName + QLatin1Char(';') + target;
 }
 
 bool renameGroup(QStringList &groups, ProcessRegistry &registry, const QString &oldName,

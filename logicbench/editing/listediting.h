@@ -122,6 +122,28 @@ bool renameGroup(QStringList &groups, ProcessRegistry &registry, const QString &
 void deleteGroup(QStringList &groups, ProcessRegistry &registry, const QString &name,
                  QStringList *changed = nullptr);
 
+// Why a group may not be renamed to `newName`, as the box that tells it:
+// caption "Process" with the name check's reason when `newName` is not a
+// valid item name, caption "Rename Process" when the list holds it already
+// (the old name included). Both empty when the rename may go ahead.
+struct GroupRefusal
+{
+    QString caption;
+    QString text;
+    bool isEmpty() const { return text.isEmpty(); }
+};
+GroupRefusal groupRenameRefusal(const QStringList &groups, const QString &oldName,
+                                const QString &newName);
+
+// -------------------------------------------------------------- navigation
+
+// The argument of the host's "navigate" to a module of an alarm page and a
+// place in it: "tool,module;target". Empty (nothing is sent) when the tool
+// is not an alarm module page or the module name holds ";" (it would split
+// the module from the target).
+QString moduleNavigation(const QString &configTool, const QString &moduleName,
+                         const QString &target);
+
 // ------------------------------------------------------------------ filter
 
 // The name filter of the process list: a wildcard pattern ("*" any run,

@@ -4,15 +4,16 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "logicbench/constants.h"
 
-#include "logicbench/dialogs/latchack.h"
 #include "logicbench/records/modules.h"
 #include "logicbench/panel/multiinput.h"
 #include "logicbench/panel/proc_dialog.h"
+#include "logicbench/editing/listediting.h"
 #include "logicbench/editing/processrows.h"
 #include "logicbench/records/process.h"
 #include "logicbench/panel/processlistview.h"
 #include "processactions.h"
 #include "processbrowser.h"
+#include "processeditsteps.h"
 #include "logicbench/panel/singleinput.h"
 
 #include "widgets/cfg_listview.h"
@@ -689,24 +690,24 @@ void alm_process::navToOutput(QString moduleName, QString configTool)
 {
     if (!m_current)
         return;
-    if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
+    const QString where = moduleNavigation(configTool, moduleName, m_current->name());
+    if (where.isEmpty()) {
         qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToOutput - not an alarm module: ")
                                   + configTool + QStringLiteral(",") + moduleName;
         return;
     }
-    send(QStringLiteral("navigate"),
-         configTool + QLatin1Char(',') + moduleName + QLatin1Char(';') + m_current->name());
+    send(QStringLiteral("navigate"), where);
 }
 
 void alm_process::navToAck(QString slotName, QString moduleName, QString configTool)
 {
-    if (!isAlarmModuleTool(configTool) || moduleName.contains(QLatin1Char(';'))) {
+    const QString where = moduleNavigation(configTool, moduleName, slotName);
+    if (where.isEmpty()) {
         qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToAck - not an alarm module: ")
                                   + configTool + QStringLiteral(",") + moduleName;
         return;
     }
-    send(QStringLiteral("navigate"),
-         configTool + QLatin1Char(',') + moduleName + QLatin1Char(';') + slotName);
+    send(QStringLiteral("navigate"), where);
 }
 
 // --- the input pickers and Latch / Ack -------------------------------------------------
@@ -759,20 +760,11 @@ void alm_process::setLatchAck()
     const QStringList names = namesOf(m_doc.rows().selectedRows());
     if (names.isEmpty() || !isEditable())
         return;
-    bool latch = false;
-    bool ackOnce = false;
-    {
-        LatchAckDialog dialog;
-        dialog.cbAckOnce->setEnabled(false);
-        if (m_current) {
-            dialog.cbLatch->setChecked(m_current->latch);
-            dialog.cbAckOnce->setChecked(m_current->ackOnce);
-        }
-        if (zelk::prompt::exec(&dialog) != QDialog::Accepted)
-            return;
-        latch = dialog.cbLatch->isChecked();
-        ackOnce = latch && dialog.cbAckOnce->isChecked();
-    }
+    const std::optional<LatchAck> chosen = askLatchAck(m_current);
+    if (!chosen)
+        return;
+    const bool latch = chosen->latch;
+    const bool ackOnce = chosen->ackOnce;
     if (!isEditable())
         return;
     changeRecords(rowsNamed(m_doc.rows(), names), [latch, ackOnce](cProcess &process, ProcessListViewItem *) {

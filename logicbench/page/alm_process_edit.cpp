@@ -1,21 +1,21 @@
 // The list-editing slots of the process page: new process, gate, duplicate,
 // delete, rename, groups, masks, the filter, the context menu, copy by
 // template and the contributor check. What they do to the processes lives
-// in logicbench/editing/; here rows are turned into names, the user is
-// asked and the list and the panel are redrawn.
+// in logicbench/editing/, the boxes and copy by template they share in
+// processeditsteps.h; here rows are turned into names, the user is asked
+// and the list and the panel are redrawn.
 
 #include "alm_process.h"
 #include "logicbench/logging.h"
 
 #include "logicbench/dialogs/checkcont.h"
-#include "logicbench/dialogs/config_mb4.h"
 #include "logicbench/editing/listediting.h"
 #include "logicbench/editing/processrows.h"
 #include "logicbench/panel/proc_dialog.h"
 #include "logicbench/records/process.h"
 #include "logicbench/panel/processlistview.h"
 #include "logicbench/panel/singleinput.h"
-#include "logicbench/dialogs/template_dialog.h"
+#include "processeditsteps.h"
 
 #include "config_alarm_utilities/names.h"
 #include "sdk/prompt/prompt.h"
@@ -32,43 +32,6 @@ namespace logicbench {
 namespace {
 
 const QString kProcessCaption = QStringLiteral("Process");
-
-// A group chosen from the group list (not editable), the current process's
-// group preselected (else the first); empty when cancelled.
-QString askGroup(QWidget *parent, const QString &caption, const QString &label,
-                 const QStringList &groups, const cProcess *current)
-{
-    int at = current ? int(groups.indexOf(current->group)) : -1;
-    if (at < 0)
-        at = 0;
-    bool ok = false;
-    const QString group = zelk::prompt::getItem(parent, caption, label, groups, at, false, &ok);
-    return ok ? group : QString();
-}
-
-// The row of a new process becomes the only selected and the current row.
-void takeNewRow(ProcessListView *list, ProcessListViewItem *row)
-{
-    list->clearSelection();
-    row->setSelected(true);
-    list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-    list->scrollToItem(row);
-}
-
-// A record about to be destroyed: the panel stops showing it, it stops
-// being current, and its row goes (without a selection change showing it).
-void letGo(cProcess *record, cProc_dialog *panel, cProcess *&current, ProcessListView *list,
-           ProcessListViewItem *row)
-{
-    if (panel->shownProcess() == record)
-        panel->clearPanel(true, false);
-    if (current == record)
-        current = nullptr;
-    if (row) {
-        const QSignalBlocker block(list);
-        delete row;
-    }
-}
 
 } // namespace
 
@@ -152,12 +115,7 @@ void alm_process::deleteProcess()
         [this](const QString &name, ProcessListViewItem *row) {
             if (row)
                 selectProcess(row);   // the process asked about is shown
-            config_mb4 box(4, nullptr);
-            box.setWindowTitle(QStringLiteral("delete Process"));
-            box.setText(QStringLiteral("Process ") + name
-                        + QStringLiteral(" is used by other processes, these will not be altered\n\n"
-                                         "Do you wish to continue?"));
-            return box.exec();
+            return askDeleteUsed(name);
         },
         [this](cProcess *record) { letGo(record, m_panel, m_current, m_list, nullptr); },
         [this](const std::vector<ProcessListViewItem *> &gone) {
@@ -288,15 +246,9 @@ void alm_process::renameGroup()
                                                   QStringLiteral("Enter new Group:"), oldName, &ok);
     if (!ok || newName.isEmpty())
         return;
-    QString why;
-    if (!zelk::isValidItemName(newName, &why)) {
-        zelk::prompt::warning(this, kProcessCaption, why);
-        return;
-    }
-    if (m_doc.groups().contains(newName)) {
-        zelk::prompt::warning(this, QStringLiteral("Rename Process"),
-                              QStringLiteral("%1 already exists, so %2 will not be renamed")
-                                  .arg(newName, oldName));
+    const GroupRefusal refusal = groupRenameRefusal(m_doc.groups(), oldName, newName);
+    if (!refusal.isEmpty()) {
+        zelk::prompt::warning(this, refusal.caption, refusal.text);
         return;
     }
     QStringList changed;
@@ -367,27 +319,23 @@ void alm_process::setMask()
     const QStringList names = namesOf(m_doc.rows().selectedRows());
     if (names.isEmpty() || !isEditable())
         return;
-    {
-        // With several rows the panel shows none: the current process is
-        // the one not offered (and no row below takes itself as mask).
-        singleInput picker(processRegistry(), m_current, singleInput::MaskMode, this);
-        if (zelk::prompt::exec(&picker) == QDialog::Accepted && isEditable()) {
-            const QList<QTreeWidgetItem *> chosen = picker.unusedProcs->selectedItems();
-            if (chosen.isEmpty()) {
-                qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
-            } else {
-                const QString mask = chosen.first()->text(0);
-                changeRecords(rowsNamed(m_doc.rows(), names), [&mask](cProcess &process, ProcessListViewItem *) {
-                    if (process.name() == mask) {
-                        qCDebug(lcLogicbench).noquote()
-                            << QStringLiteral("alm_process::setMask - %1 is not masked by itself").arg(mask);
-                        return;
-                    }
-                    process.mask = mask;
-                });
-            }
-            markDirty();
+    // With several rows the panel shows none: the current process is the
+    // one not offered (and no row below takes itself as mask).
+    const std::optional<QString> mask = askMask(this, processRegistry(), m_current);
+    if (mask && isEditable()) {
+        if (mask->isEmpty()) {
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
+        } else {
+            changeRecords(rowsNamed(m_doc.rows(), names), [&mask](cProcess &process, ProcessListViewItem *) {
+                if (process.name() == *mask) {
+                    qCDebug(lcLogicbench).noquote()
+                        << QStringLiteral("alm_process::setMask - %1 is not masked by itself").arg(*mask);
+                    return;
+                }
+                process.mask = *mask;
+            });
         }
+        markDirty();
     }
     updateValidity();
 }
@@ -458,31 +406,9 @@ void alm_process::copyProcessUsingTemplate()
     if (sources.isEmpty())
         return;
 
-    template_dialog dialog(sources, this);
-    if (zelk::prompt::exec(&dialog) != QDialog::Accepted)
+    if (!copyByTemplate(this, sources, names, registry, m_doc.rows(), m_list,
+                        [this](cProcess *record) { letGo(record, m_panel, m_current, m_list, nullptr); }))
         return;
-    {
-        SortingPause pause(&m_doc.rows());
-        // The rows of the replaced processes are looked up through one name
-        // index and leave together at the end (a row holds only its texts):
-        // looked up by walking the list and removed one by one, each moving
-        // every persistent index of the selection, 5,000 replaced copies
-        // took 25 s.
-        const QHash<QString, ProcessListViewItem *> rowsByName = rowIndex(m_doc.rows());
-        std::vector<ProcessListViewItem *> gone;
-        TemplateSteps steps;
-        steps.replacing = [this, &rowsByName, &gone](cProcess *record) {
-            letGo(record, m_panel, m_current, m_list, nullptr);
-            if (ProcessListViewItem *row = rowsByName.value(record->name()))
-                gone.push_back(row);
-        };
-        steps.created = [this](cProcess *record) { new ProcessListViewItem(&m_doc.rows(), record); };
-        dialog.createCopies(names, registry, steps);
-        if (!gone.empty()) {
-            const QSignalBlocker block(m_list);
-            m_doc.rows().deleteRows(gone);
-        }
-    }
     m_panel->setProcessCount(registry.size());
     markDirty();
     updateValidity();

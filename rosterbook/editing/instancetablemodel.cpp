@@ -66,7 +66,13 @@ void InstanceTableModel::setRows(std::vector<Row> rows)
 
 void InstanceTableModel::setListedRows(std::shared_ptr<const ListedRows> listed)
 {
-    std::vector<Row> rows(size_t(listed ? listed->size() : 0));
+    const size_t count = size_t(listed ? listed->size() : 0);
+    std::vector<Row> rows;
+    // Room for the rows a paste or New appends: a vector that grows moves
+    // every row it holds, so the first row appended after a load cost a
+    // pass over the whole table.
+    rows.reserve(count + count / 8 + 64);
+    rows.resize(count);
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i].listed = int(i);
     beginResetModel();

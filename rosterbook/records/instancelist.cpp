@@ -352,6 +352,10 @@ void InstanceList::acceptLines(std::shared_ptr<zelk::ListFileEdit> file, const Q
     m_where = where;
     m_file = std::move(file);
     const int count = m_file->count();
+    // Room for the elements a paste or New adds: a vector that grows moves
+    // (copies: a DOM element moves only by copy) every slot it holds, so
+    // the first element added after a load cost a pass over the whole list.
+    m_slots.reserve(size_t(count) + size_t(count) / 8 + 64);
     m_slots.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         Slot &slot = m_slots[size_t(i)];

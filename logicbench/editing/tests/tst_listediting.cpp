@@ -369,6 +369,78 @@ private slots:
                                          "[c]\nRule=AND\n[d]\nRule=AND\nGroup=Area\n"));
     }
 
+    // ------------------------------------------------- group rename refused
+
+    void groupRenameRefusal_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+
+        const QString none;
+        QTest::newRow("free name") << "Boilers" << none << none;
+        QTest::newRow("another group's name")
+            << "Pumps" << "Rename Process" << "Pumps already exists, so Hall will not be renamed";
+        QTest::newRow("its own name")
+            << "Hall" << "Rename Process" << "Hall already exists, so Hall will not be renamed";
+        QTest::newRow("letter case differs") << "pumps" << none << none;
+        // The name check comes first: a listed name that is no valid name
+        // cannot be in the list, but a section header mark never passes.
+        QTest::newRow("bracket") << "Hall[2]" << "Process" << "*";
+        QTest::newRow("comma") << "A,B" << "Process" << "*";
+        QTest::newRow("leading blank") << " Pumps" << "Process"
+                                       << "The name must not begin or end with a blank.";
+        QTest::newRow("beyond Latin-1") << QString::fromUtf8("Pump\u20ac") << "Process" << "*";
+    }
+
+    void groupRenameRefusal()
+    {
+        QFETCH(QString, newName);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        const QStringList groups {QString(), QStringLiteral("Hall"), QStringLiteral("Pumps")};
+        const GroupRefusal refusal = logicbench::groupRenameRefusal(groups, QStringLiteral("Hall"), newName);
+        QCOMPARE(refusal.caption, caption);
+        if (text == QLatin1String("*"))
+            QVERIFY(!refusal.text.isEmpty());   // the name check's own reason
+        else
+            QCOMPARE(refusal.text, text);
+        QCOMPARE(refusal.isEmpty(), caption.isEmpty());
+    }
+
+    // ------------------------------------------------------- navigation
+
+    void moduleNavigation_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("device inputs") << "Home/Alarms/Inputs/cZELK acquisition" << "Hall sensors"
+                                       << "Home/Alarms/Inputs/cZELK acquisition,Hall sensors;Door_Open";
+        QTest::newRow("driver status") << "Home/Alarms/Inputs/ZELK Driver Status" << "Link A"
+                                       << "Home/Alarms/Inputs/ZELK Driver Status,Link A;Door_Open";
+        QTest::newRow("device outputs") << "Home/Alarms/Outputs/Zelk Output" << "Siren"
+                                        << "Home/Alarms/Outputs/Zelk Output,Siren;Door_Open";
+        QTest::newRow("database outputs") << "Home/Alarms/Outputs/Database" << "Hall log"
+                                          << "Home/Alarms/Outputs/Database,Hall log;Door_Open";
+        QTest::newRow("not an alarm module page") << "Home/System/Instances Editor" << "Hall log"
+                                                  << QString();
+        QTest::newRow("tool letter case") << "home/alarms/outputs/database" << "Hall log" << QString();
+        QTest::newRow("no tool") << QString() << "Hall log" << QString();
+        QTest::newRow("module with ;") << "Home/Alarms/Outputs/Database" << "Hall;Other" << QString();
+        QTest::newRow("module with ,") << "Home/Alarms/Outputs/Database" << "Hall,log"
+                                       << "Home/Alarms/Outputs/Database,Hall,log;Door_Open";
+    }
+
+    void moduleNavigation()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, module);
+        QFETCH(QString, expected);
+        QCOMPARE(logicbench::moduleNavigation(tool, module, QStringLiteral("Door_Open")), expected);
+    }
+
     // ------------------------------------------------------------ filter
 
     void filter_data()
