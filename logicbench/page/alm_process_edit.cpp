@@ -319,27 +319,23 @@ void alm_process::setMask()
     const QStringList names = namesOf(m_doc.rows().selectedRows());
     if (names.isEmpty() || !isEditable())
         return;
-    {
-        // With several rows the panel shows none: the current process is
-        // the one not offered (and no row below takes itself as mask).
-        singleInput picker(processRegistry(), m_current, singleInput::MaskMode, this);
-        if (zelk::prompt::exec(&picker) == QDialog::Accepted && isEditable()) {
-            const QList<QTreeWidgetItem *> chosen = picker.unusedProcs->selectedItems();
-            if (chosen.isEmpty()) {
-                qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
-            } else {
-                const QString mask = chosen.first()->text(0);
-                changeRecords(rowsNamed(m_doc.rows(), names), [&mask](cProcess &process, ProcessListViewItem *) {
-                    if (process.name() == mask) {
-                        qCDebug(lcLogicbench).noquote()
-                            << QStringLiteral("alm_process::setMask - %1 is not masked by itself").arg(mask);
-                        return;
-                    }
-                    process.mask = mask;
-                });
-            }
-            markDirty();
+    // With several rows the panel shows none: the current process is the
+    // one not offered (and no row below takes itself as mask).
+    const std::optional<QString> mask = askMask(this, processRegistry(), m_current);
+    if (mask && isEditable()) {
+        if (mask->isEmpty()) {
+            qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
+        } else {
+            changeRecords(rowsNamed(m_doc.rows(), names), [&mask](cProcess &process, ProcessListViewItem *) {
+                if (process.name() == *mask) {
+                    qCDebug(lcLogicbench).noquote()
+                        << QStringLiteral("alm_process::setMask - %1 is not masked by itself").arg(*mask);
+                    return;
+                }
+                process.mask = *mask;
+            });
         }
+        markDirty();
     }
     updateValidity();
 }

@@ -7,6 +7,7 @@
 #include "logicbench/editing/processrows.h"
 #include "logicbench/panel/proc_dialog.h"
 #include "logicbench/panel/processlistview.h"
+#include "logicbench/panel/singleinput.h"
 #include "logicbench/records/process.h"
 
 #include "sdk/prompt/prompt.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QSignalBlocker>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -75,6 +77,15 @@ std::optional<LatchAck> askLatchAck(const cProcess *current)
     chosen.latch = dialog.cbLatch->isChecked();
     chosen.ackOnce = chosen.latch && dialog.cbAckOnce->isChecked();
     return chosen;
+}
+
+std::optional<QString> askMask(QWidget *parent, const ProcessRegistry &registry, cProcess *current)
+{
+    singleInput picker(registry, current, singleInput::MaskMode, parent);
+    if (zelk::prompt::exec(&picker) != QDialog::Accepted)
+        return std::nullopt;
+    const QList<QTreeWidgetItem *> chosen = picker.unusedProcs->selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text(0);
 }
 
 bool copyByTemplate(QWidget *parent, const QList<cProcess *> &sources, const QStringList &names,

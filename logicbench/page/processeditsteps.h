@@ -2,10 +2,10 @@
 // The steps with widgets that the process page's list-editing slots
 // (alm_process_edit.cpp) share: the group chooser, the row of a new process
 // taken, a record let go by the list and the panel, the boxes asked before
-// a delete and for Latch / Ack, and copy by template. Free functions over
-// the parts the page hands them, so that the page class keeps its slots and
-// their order of steps only; what the steps do to the processes lives in
-// logicbench/editing/.
+// a delete and for Latch / Ack, the mask picker, and copy by template.
+// Free functions over the parts the page hands them, so that the page class
+// keeps its slots and their order of steps only; what the steps do to the
+// processes lives in logicbench/editing/.
 
 #include <QList>
 #include <QString>
@@ -50,6 +50,10 @@ struct LatchAck
     bool ackOnce = false;
 };
 std::optional<LatchAck> askLatchAck(const cProcess *current);
+
+// The mask picker over the registry, the process `current` not offered:
+// empty when cancelled, else the name picked (an empty name when none was).
+std::optional<QString> askMask(QWidget *parent, const ProcessRegistry &registry, cProcess *current);
 
 // Copy by template of the `sources` (named `names`): the dialog is run and
 // the copies made, each replaced process let go (`letGoRecord`) and its row

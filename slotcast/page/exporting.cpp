@@ -43,10 +43,7 @@ QStringList slotcast::templateNameList() const
 
 QStringList slotcast::dueExportList() const
 {
-    QStringList list;
-    for (const ExportJob &job : exportJobs)
-        list << (job.applied ? job.modulePath + QStringLiteral(" (applied)") : job.modulePath);
-    return list;
+    return exports.dueList();
 }
 
 // ---------------------------------------------------------------------------
@@ -77,35 +74,13 @@ void slotcast::claimRows(const devTemplate &tpl)
     }
 }
 
-QStringList slotcast::earlierOutputIds(const QString &modulePath) const
-{
-    QStringList ids;
-    for (const ExportJob &job : exportJobs) {
-        if (job.modulePath != modulePath)
-            continue;
-        for (auto it = job.renames.crbegin(); it != job.renames.crend(); ++it)
-            ids << it->first;
-        ids << job.descriptionsFrom;
-    }
-    return ids;
-}
-
-const std::vector<devTemplate> *slotcast::savedTemplates(const QString &modulePath) const
-{
-    for (const ExportJob &job : exportJobs) {
-        if (job.modulePath == modulePath && job.saved)
-            return &job.source.templates;
-    }
-    return nullptr;
-}
-
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
     templates.clear();
     keptTemplates.clear();
     const QString outputId = outputTypeId(currentFile);
-    const QStringList earlierIds = currentFile ? earlierOutputIds(currentFile->path()) : QStringList();
-    const std::vector<devTemplate> *saved = currentFile ? savedTemplates(currentFile->path()) : nullptr;
+    const QStringList earlierIds = currentFile ? exports.earlierOutputIds(currentFile->path()) : QStringList();
+    const std::vector<devTemplate> *saved = currentFile ? exports.savedTemplates(currentFile->path()) : nullptr;
     for (const TemplateLines &lines : pairTemplateLines(templateLines, instanceLines)) {
         devTemplate tpl;
         switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds)) {
@@ -140,7 +115,7 @@ void slotcast::resolveKeptTemplates()
     const QList<TemplateLines> kept = keptTemplates;
     keptTemplates.clear();
     const QString outputId = outputTypeId(currentFile);
-    const QStringList earlierIds = earlierOutputIds(currentFile->path());
+    const QStringList earlierIds = exports.earlierOutputIds(currentFile->path());
     const bool sorting = page->procList->isSortingEnabled();
     page->procList->setSortingEnabled(false);
     for (const TemplateLines &lines : kept) {
@@ -326,15 +301,7 @@ QString slotcast::deviceIdClash(const QString &newName) const
     }
     // Renames not yet exported: the lines under the earlier ids are this
     // output's too (the export renames them), so a name taken back is free.
-    for (const ExportJob &job : exportJobs) {
-        if (job.modulePath != currentFile->path())
-            continue;
-        for (const auto &rename : job.renames) {
-            own.insert(rename.first);
-            for (const QString &name : rename.second)
-                own.insert(templateTypeId(rename.first, name));
-        }
-    }
+    own.unite(exports.renamedTypeIds(currentFile->path()));
     // Another output of the system under that id.
     for (const QString &row : modules.describe()) {
         const QString other = row.section(QLatin1Char('|'), 0, 0);
@@ -351,18 +318,8 @@ void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
 {
     if (oldId == newId || !currentFile)
         return;
-    auto job = std::find_if(exportJobs.begin(), exportJobs.end(),
-                            [this](const ExportJob &j) { return j.modulePath == currentFile->path(); });
-    if (job == exportJobs.end()) {
-        // What it writes comes with the save that follows the rename.
-        ExportJob created;
-        created.modulePath = currentFile->path();
-        created.source.system = currentSystem;
-        created.source.outputName = currentFile->name();
-        exportJobs.push_back(std::move(created));
-        job = exportJobs.end() - 1;
-    }
-    job->renames.append({oldId, templateNameList()});
+    // What it writes comes with the save that follows the rename.
+    exports.noteRename(currentFile->path(), currentSystem, currentFile->name(), oldId, templateNameList());
     lockFile(descriptionRelativePath(newId));
     for (const auto &entry : templates)
         lockFile(descriptionRelativePath(templateTypeId(newId, entry.first)));
@@ -381,49 +338,17 @@ void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *para
     source.infodriver = page->infodriver();
     source.params = params ? *params : exportParams();
     source.templates = copyOf(templates);
-    ExportJob *job = nullptr;
-    for (ExportJob &existing : exportJobs) {
-        if (existing.modulePath == file->path())
-            job = &existing;
-    }
-    if (!job) {
-        exportJobs.push_back(ExportJob());
-        job = &exportJobs.back();
-        job->modulePath = file->path();
-    }
-    job->source = std::move(source);
-    job->saved = true;
-    job->applied = false;
-    job->unresolved.clear();
-    for (const TemplateLines &lines : keptTemplates) {
-        // Only a template waiting for its description file holds the export
-        // back; one that can never be read stays out of it.
-        if (!devTypesSynced && !templates.count(templateLineName(lines.templateLine)))
-            job->unresolved.append(lines);
-    }
+    exports.noteSave(file->path(), std::move(source), keptTemplates, devTypesSynced);
 }
 
 void slotcast::runExports(bool report, bool onlyApplied)
 {
-    for (size_t i = 0; i < exportJobs.size();) {
-        ExportJob &job = exportJobs[i];
-        if (onlyApplied && !job.applied) {
-            ++i;
-            continue;
-        }
-        job.applied = true;
-        if (runExport(job, report))
-            exportJobs.erase(exportJobs.begin() + qsizetype(i));
-        else
-            ++i;
-    }
+    exports.run(onlyApplied, [this, report](ExportJob &job) { return runExport(job, report); });
 }
 
 void slotcast::exportsAfterLock()
 {
-    const bool waiting = std::any_of(exportJobs.begin(), exportJobs.end(),
-                                     [](const ExportJob &job) { return job.applied; });
-    if (!waiting)
+    if (!exports.hasApplied())
         return;
     runExports(false, true);
     // What it wrote goes up with the next apply: the page is not clean
@@ -439,16 +364,7 @@ bool slotcast::runExport(ExportJob &job, bool report)
                     + QStringLiteral(" waits for its template descriptions");
             return false;
         }
-        const QString outputId = ::slotcast::outputTypeId(job.source.system, job.source.outputName);
-        const QStringList earlierIds = earlierOutputIds(job.modulePath);
-        for (const TemplateLines &lines : std::as_const(job.unresolved)) {
-            devTemplate tpl;
-            if (loadTemplate(lines, rootDir(), outputId, true, &tpl, earlierIds) == TemplateLoad::Loaded)
-                job.source.templates.push_back(tpl);
-        }
-        std::sort(job.source.templates.begin(), job.source.templates.end(),
-                  [](const devTemplate &a, const devTemplate &b) { return a.name() < b.name(); });
-        job.unresolved.clear();
+        exports.resolve(job, rootDir());
     }
     DeviceExport ex(rootDir(), job.source);
     ex.setInstancesAhead(instancesAhead);

@@ -315,21 +315,14 @@ void slotcast::menuDuplicateFile()
     templateSections(content.templateLines, content.instanceLines);
     std::vector<devTemplate> copies;
     copyTemplates(copies);
-    const QStringList sourceIds = QStringList{outputTypeId(currentFile)} + earlierOutputIds(currentFile->path());
+    const QStringList sourceIds = QStringList{outputTypeId(currentFile)} + exports.earlierOutputIds(currentFile->path());
     cOutputFile *record = createFile(copyName, std::move(content), currentRows());
     if (!record)
         return;
-    {
-        // Until the copy is exported its templates' descriptions are the
-        // source's: read again before that, it reads them there. What it
-        // writes comes with the save that follows.
-        ExportJob job;
-        job.modulePath = record->path();
-        job.source.system = currentSystem;
-        job.source.outputName = copyName;
-        job.descriptionsFrom = sourceIds;
-        exportJobs.push_back(std::move(job));
-    }
+    // Until the copy is exported its templates' descriptions are the
+    // source's: read again before that, it reads them there. What it writes
+    // comes with the save that follows.
+    exports.noteCopy(record->path(), currentSystem, copyName, sourceIds);
     QTreeWidgetItem *item = itemOf(record);
     fileList->clearSelection();
     item->setSelected(true);
@@ -382,10 +375,7 @@ void slotcast::menuDeleteFile()
         return;
     // A deleted output is not exported any more (what an earlier apply put
     // into the device model stays there).
-    const QString deleted = currentFile->path();
-    exportJobs.erase(std::remove_if(exportJobs.begin(), exportJobs.end(),
-                                    [&](const ExportJob &job) { return job.modulePath == deleted; }),
-                     exportJobs.end());
+    exports.forget(currentFile->path());
     removeRecord(currentFile);
     currentContent = ModuleFile();
     updateLockState();

@@ -12,6 +12,7 @@
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/processlist.h"
 #include "slotcast/editing/export.h"
+#include "slotcast/editing/exportqueue.h"
 #include "slotcast/editing/templates.h"
 #include "slotcast/records/modulefile.h"
 #include "widgets/outputs/outputmodulepage.h"
@@ -189,7 +190,6 @@ private:
     // ran already and that waited for a lock). report shows the boxes.
     void runExports(bool report, bool onlyApplied);
     // One export; true when it is done (nothing waits for a lock).
-    struct ExportJob;
     bool runExport(ExportJob &job, bool report);
     // After a lock came: the applied exports that waited for it run, and
     // the page tells the host it has something to apply.
@@ -198,14 +198,6 @@ private:
     void claimRows(const devTemplate &tpl);
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
-    // The output type ids the module file at modulePath had before renames
-    // not yet exported, the latest first, then those of the output it was
-    // copied from: its template descriptions are still under them.
-    QStringList earlierOutputIds(const QString &modulePath) const;
-    // The templates the last save of the module file at modulePath gave
-    // its export, while that export is due (null otherwise): the
-    // description files hold their parameters only once it ran.
-    const std::vector<devTemplate> *savedTemplates(const QString &modulePath) const;
     // Why the current output cannot take the name (its device type ids are
     // in use); empty when it can.
     QString deviceIdClash(const QString &newName) const;
@@ -230,25 +222,8 @@ private:
     // What Apply writes and uploads.
     Document *document = nullptr;
 
-    // An export noted by a save: what it writes, the renames it carries
-    // out first, templates still waiting for their description files.
-    struct ExportJob
-    {
-        QString modulePath;
-        ExportSource source;
-        QList<TemplateLines> unresolved;
-        // Old output type id -> the template names it had.
-        QList<QPair<QString, QStringList>> renames;
-        // Output type ids whose template descriptions stand for this
-        // output's until it is exported (a copy's source, and its earlier
-        // ids).
-        QStringList descriptionsFrom;
-        // The source is the one a save gave (not only the names a rename
-        // or a copy noted).
-        bool saved = false;
-        bool applied = false;
-    };
-    std::vector<ExportJob> exportJobs;
+    // The device-model exports due.
+    ExportQueue exports;
     // While apply runs the exports: the instance list read ahead during
     // the module file's save.
     zelk::ListFileAhead *instancesAhead = nullptr;

@@ -36,7 +36,7 @@ bool InputDocument::save()
     if (m_page.procDefLoader && panel->hasProcessChanges() && !m_page.saveProcesses())
         m_unsavedFiles.insert(m_page.procDefLoader->fileName());
     const TransferLedger &books = m_page.m_session->ledger();
-    for (auto it = m_page.keptProcessChanges.begin(); it != m_page.keptProcessChanges.end();) {
+    for (auto it = m_keptProcessChanges.begin(); it != m_keptProcessChanges.end();) {
         const QString &file = it->first;
         if (!books.isHeld(file)) {
             m_page.reportReadOnly(file);
@@ -45,13 +45,28 @@ bool InputDocument::save()
                              QStringLiteral("Error:\nThe process file ") + file
                                  + QStringLiteral(" could not be written."));
         } else {
-            it = m_page.keptProcessChanges.erase(it);
+            it = m_keptProcessChanges.erase(it);
             continue;
         }
         m_unsavedFiles.insert(file);
         ++it;
     }
     return m_unsavedDir.isEmpty() && m_unsavedFiles.isEmpty();
+}
+
+void InputDocument::keepProcessChanges(const QString &file, ProcessChanges changes)
+{
+    m_keptProcessChanges[file] = std::make_unique<ProcessChanges>(std::move(changes));
+}
+
+std::unique_ptr<ProcessChanges> InputDocument::takeKeptProcessChanges(const QString &file)
+{
+    auto kept = m_keptProcessChanges.find(file);
+    if (kept == m_keptProcessChanges.end())
+        return nullptr;
+    std::unique_ptr<ProcessChanges> changes = std::move(kept->second);
+    m_keptProcessChanges.erase(kept);
+    return changes;
 }
 
 bool InputDocument::isModified() const

@@ -9,10 +9,14 @@
 // written. The page asks for its files itself (the system chosen, the
 // device-model loaders), so the document names no needs.
 
+#include "config_alarm_utilities/modules/inputprocesses.h"
 #include "config_alarm_utilities/pagedocument.h"
 
 #include <QSet>
 #include <QString>
+
+#include <map>
+#include <memory>
 
 namespace zelk {
 
@@ -41,8 +45,16 @@ public:
     QList<Request> needs(const QString &system) const override;
     void load(const QString &path) override;
 
+    // The process changes of a system left (by its proc_def.cfg), not
+    // applied yet: save() writes them into that file, and they go back to
+    // the panel, on top of the file's processes, when the system is chosen
+    // again (take).
+    void keepProcessChanges(const QString &file, ProcessChanges changes);
+    std::unique_ptr<ProcessChanges> takeKeptProcessChanges(const QString &file);
+
 private:
     InputModulePage &m_page;
+    std::map<QString, std::unique_ptr<ProcessChanges>> m_keptProcessChanges;
     // What the last save could not write: the open module's folder, the
     // process files.
     QString m_unsavedDir;

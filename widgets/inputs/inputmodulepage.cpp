@@ -282,9 +282,8 @@ void InputModulePage::selectSystem(const QString &sSystem)
     const QString procPath = procDefLoader->fileName();
     // Changes kept for this file go back to the panel; a read of the file
     // keeps them on top.
-    if (auto kept = keptProcessChanges.find(procPath); kept != keptProcessChanges.end()) {
-        m_panel->restoreProcessChanges(std::move(*kept->second));
-        keptProcessChanges.erase(kept);
+    if (std::unique_ptr<ProcessChanges> kept = m_document->takeKeptProcessChanges(procPath)) {
+        m_panel->restoreProcessChanges(std::move(*kept));
         processesChanged = true;
     }
     if (books().isRefused(procPath)) {
@@ -361,8 +360,7 @@ void InputModulePage::clearPage()
     // for that file: Apply writes them, and they come back on top of its
     // processes when the system is chosen again.
     if (procDefLoader && m_panel->hasProcessChanges())
-        keptProcessChanges[procDefLoader->fileName()] =
-            std::make_unique<ProcessChanges>(m_panel->takeProcessChanges());
+        m_document->keepProcessChanges(procDefLoader->fileName(), m_panel->takeProcessChanges());
     m_panel->forgetProcesses();
 }
 

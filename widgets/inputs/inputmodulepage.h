@@ -342,8 +342,6 @@ private:
     // dirty and clean, and Apply over the page's document.
     HostSession *m_session = nullptr;
     InputDocument *m_document = nullptr;
-    // Process changes of systems left, by proc_def.cfg path, not applied yet.
-    std::map<QString, std::unique_ptr<ProcessChanges>> keptProcessChanges;
     // A document arrived after the open module was shown, and the module
     // has not been shown again yet.
     bool documentsToShow = false;

@@ -746,6 +746,36 @@ private slots:
         QCOMPARE(later.panel<QPushButton>("m_qPushPasteFromClipboard")->isEnabled(), enabled);
     }
 
+    // Process changes of a system left are kept for its proc_def.cfg: when
+    // the system is chosen again they are shown on top of the file's
+    // processes, not lost to a new read of the file.
+    void processChangesComeBackWithTheirSystem()
+    {
+        Session s;
+        QVERIFY(s.openA());
+        auto showProcesses = [&s]() -> QAbstractItemView * {
+            s.openModule(w.module, w.inputs.first());
+            return s.panel<QAbstractItemView>("procsListBox");
+        };
+        QAbstractItemView *procs = showProcesses();
+        QVERIFY(procs);
+        const int listed = procs->model()->rowCount();
+        QVERIFY(listed > 0);
+        const QModelIndex first = procs->model()->index(0, 0);
+        procs->selectionModel()->select(first, QItemSelectionModel::Select);
+        emit procs->pressed(first);
+        s.panel<QPushButton>("m_qPushDeleteProc")->click();
+        QCOMPARE(procs->model()->rowCount(), listed - 1);
+        QCOMPARE(s.prop("processesChanged"), QStringLiteral("true"));
+
+        s.pick(QStringLiteral("B"));
+        s.host->pump();
+        s.pick(QStringLiteral("A"));
+        s.host->pump();
+        QCOMPARE(s.prop("currentSystem"), QStringLiteral("A"));
+        QCOMPARE(showProcesses()->model()->rowCount(), listed - 1);
+    }
+
     // --- the module list ----------------------------------------------------------
 
     void listingFilter_data() { addOrders(); }
