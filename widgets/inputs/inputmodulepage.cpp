@@ -10,6 +10,7 @@
 #include "platform/glyphbank/glyph_icon.h"
 #include "widgets/inputs/input_loaders.h"
 #include "widgets/inputs/inputdocument.h"
+#include "widgets/modulebrowser.h"
 #include "widgets/modulelistview.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "sdk/prompt/prompt.h"
@@ -20,12 +21,9 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDockWidget>
-#include <QHeaderView>
 #include <QMenu>
 #include <QPixmap>
-#include <QTabWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -75,48 +73,25 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
 
     // The browser dock: one tab holding the selector above the module list.
     // The host places and owns it once it has it; until then the page does.
-    dockWindow = new QDockWidget();
-    dockWindow->setObjectName(name + QStringLiteral("/browser"));
-    dockWindow->setWindowTitle(setup.dockTitle);
-    dockWindow->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    auto *tabs = new QTabWidget(dockWindow);
-    dockWindow->setWidget(tabs);
-    auto *tab = new QWidget(dockWindow);
-    tabs->addTab(tab, setup.tabText);
-    auto *box = new QVBoxLayout(tab);
-    box->setContentsMargins(0, 0, 0, 0);
-    sitepick = new CSitepick(tab);
-    box->addWidget(sitepick);
-    fileList = new ModuleListView(tab);
-    box->addWidget(fileList);
-
-    fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
-    fileList->header()->setStretchLastSection(true);
-    fileList->setSortingEnabled(true);
-    fileList->sortByColumn(0, Qt::AscendingOrder);
+    const ModuleBrowser browser =
+        makeModuleBrowser(name + QStringLiteral("/browser"), setup.dockTitle, setup.tabText, false);
+    dockWindow = browser.dock;
+    sitepick = browser.sitepick;
+    fileList = browser.fileList;
     restoreListViewState(fileList, setup.fileListKey);
     // The dock's widget stays the tab widget: the list lives on its tab.
 
-    toolBar = new QToolBar();
-    toolBar->setObjectName(name + setup.toolBarSuffix);
-    toolBar->setWindowTitle(setup.toolBarTitle);
+    const ModuleBars bars = makeModuleBars(setup.menuName, name + setup.toolBarSuffix, setup.toolBarTitle);
+    toolBar = bars.toolBar;
+    popupMenu = bars.menu;
 
-    popupMenu = new QMenu();
-    popupMenu->setObjectName(setup.menuName);
-    popupMenu->setTitle(setup.menuName);
-
-    auto makeAction = [this](const InputPageSetup::ActionWords &words, const char *icon,
-                             const QKeySequence &key, const char *objectName,
-                             void (InputModulePage::*slot)()) {
-        auto *action = new QAction(zelk::glyphIcon(icon), words.menuText, this);
-        action->setToolTip(words.text);
-        action->setStatusTip(words.text);
-        action->setShortcut(key);
-        action->setObjectName(QLatin1String(objectName));
+    auto makeAction = [this, &bars](const InputPageSetup::ActionWords &words, const char *icon,
+                                    const QKeySequence &key, const char *objectName,
+                                    void (InputModulePage::*slot)()) {
+        QAction *action = addModuleAction(this, bars, zelk::glyphIcon(icon), words.text, words.menuText, key,
+                                          objectName, ShortText::Tips);
         connect(action, &QAction::triggered, this, slot);
         action->setEnabled(false);
-        popupMenu->addAction(action);
-        toolBar->addAction(action);
         return action;
     };
     newModuleAction = makeAction(setup.newAction, "filenew",

@@ -10,18 +10,16 @@
 #include "sitepick/sitepick.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "widgets/control_settings.h"
+#include "widgets/modulebrowser.h"
 #include "widgets/modulelistview.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -220,8 +218,8 @@ void OutputModulePage::buildWindows(const Windows &windows)
 {
     // The browser dock: one tab holding the selector above the file list.
     // The host places and owns it once it has it; until then the page does.
-    const outputpage::Browser browser =
-        outputpage::makeBrowser(name() + QStringLiteral("/browser"), windows.browserTitle);
+    const ModuleBrowser browser = makeModuleBrowser(name() + QStringLiteral("/browser"), windows.browserTitle,
+                                                    QStringLiteral("Alarm Outputs modules"), true);
     dockWindow = browser.dock;
     sitepick = browser.sitepick;
     fileList = browser.fileList;
@@ -230,17 +228,16 @@ void OutputModulePage::buildWindows(const Windows &windows)
     m_listSettings = windows.listSettings;
     restoreListViewState(fileList, m_listSettings);
 
-    const outputpage::Bars bars = outputpage::makeBars(QLatin1Char('&') + windows.browserTitle,
-                                                       name() + QLatin1Char('/') + windows.toolBarTitle,
-                                                       windows.toolBarTitle);
+    const ModuleBars bars = makeModuleBars(QLatin1Char('&') + windows.browserTitle,
+                                           name() + QLatin1Char('/') + windows.toolBarTitle, windows.toolBarTitle);
     popupMenu = bars.menu;
     toolBar = bars.toolBar;
     const QString noun = QLatin1Char(' ') + windows.noun;
     auto makeAction = [this, &bars](const QString &text, const QString &menuText, const char *icon,
                                     const QKeySequence &key, const char *objectName,
                                     void (OutputModulePage::*slot)()) {
-        QAction *action =
-            outputpage::addModuleAction(this, bars, glyphIcon(icon), text, menuText, key, objectName);
+        QAction *action = addModuleAction(this, bars, glyphIcon(icon), text, menuText, key, objectName,
+                                          ShortText::TipsAndIconText);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, slot);
         return action;
@@ -627,58 +624,6 @@ void OutputModulePage::resizeEvent(QResizeEvent *event)
 }
 
 namespace outputpage {
-
-Browser makeBrowser(const QString &objectName, const QString &title)
-{
-    Browser b;
-    b.dock = new QDockWidget();
-    b.dock->setObjectName(objectName);
-    b.dock->setWindowTitle(title);
-    b.dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    b.dock->setFloating(true);
-    auto *tabs = new QTabWidget(b.dock);
-    b.dock->setWidget(tabs);
-    auto *tab = new QWidget(b.dock);
-    tabs->addTab(tab, QStringLiteral("Alarm Outputs modules"));
-    auto *box = new QVBoxLayout(tab);
-    box->setContentsMargins(0, 0, 0, 0);
-    b.sitepick = new CSitepick(tab);
-    box->addWidget(b.sitepick);
-    b.fileList = new ModuleListView(tab);
-    box->addWidget(b.fileList);
-    b.fileList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Config File")});
-    b.fileList->header()->setStretchLastSection(true);
-    // Sorted on the name, as the older list views were by default.
-    b.fileList->setSortingEnabled(true);
-    b.fileList->sortByColumn(0, Qt::AscendingOrder);
-    return b;
-}
-
-Bars makeBars(const QString &menuTitle, const QString &toolBarName, const QString &toolBarTitle)
-{
-    Bars bars;
-    bars.menu = new QMenu();
-    bars.menu->setObjectName(menuTitle);
-    bars.menu->setTitle(menuTitle);
-    bars.toolBar = new QToolBar();
-    bars.toolBar->setObjectName(toolBarName);
-    bars.toolBar->setWindowTitle(toolBarTitle);
-    return bars;
-}
-
-QAction *addModuleAction(QObject *owner, const Bars &bars, const QIcon &icon, const QString &text,
-                         const QString &menuText, const QKeySequence &key, const char *objectName)
-{
-    auto *action = new QAction(icon, menuText, owner);
-    action->setObjectName(QLatin1String(objectName));
-    action->setIconText(text);
-    action->setToolTip(text);
-    action->setStatusTip(text);
-    action->setShortcut(key);
-    bars.menu->addAction(action);
-    bars.toolBar->addAction(action);
-    return action;
-}
 
 bool renameOpenModule(QWidget *parent, ModuleListView *list, OutputModuleList &modules, cOutputFile *current,
                       QTreeWidgetItem *item, int column, const QString &text, bool allowed, const QString &caption,

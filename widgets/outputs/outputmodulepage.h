@@ -412,35 +412,6 @@ private:
 
 namespace outputpage {
 
-struct Browser
-{
-    QDockWidget *dock = nullptr;
-    CSitepick *sitepick = nullptr;
-    ModuleListView *fileList = nullptr;
-};
-
-// The floating browser dock `objectName` (no parent: the host places and
-// owns it once it has it; movable and floatable) titled `title`, whose one
-// tab "Alarm Outputs modules" holds the selector above the file list
-// (columns "Name" and "Config File", the last taking the spare width,
-// sorted on the name).
-Browser makeBrowser(const QString &objectName, const QString &title);
-
-struct Bars
-{
-    QMenu *menu = nullptr;
-    QToolBar *toolBar = nullptr;
-};
-
-// The page's menu (object name and title `menuTitle`) and its tool bar
-// (`toolBarName`, window title `toolBarTitle`), both without parent.
-Bars makeBars(const QString &menuTitle, const QString &toolBarName, const QString &toolBarTitle);
-
-// A module action of `owner` added to the menu and then the tool bar:
-// `menuText` its text, `text` its icon text, tool tip and status tip.
-QAction *addModuleAction(QObject *owner, const Bars &bars, const QIcon &icon, const QString &text,
-                         const QString &menuText, const QKeySequence &key, const char *objectName);
-
 // A confirmed in-place edit of the file list's row `item` (column 0) to
 // `text`, `current` being the open module. Only the open module's row is
 // renamed (another row shows its own name again), and its own name again
