@@ -105,11 +105,7 @@ public slots:
     void dummy();
     void applyTemplates();
     void manageTemplate();
-    void menuDeleteFile() override;
-    void menuDuplicateFile() override;
     void menuRename() override;
-    void menuNewFile() override;
-    void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
     void selectFile(QTreeWidgetItem *item) override;
     void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void dummy1();
@@ -141,7 +137,14 @@ private:
     // and its name rules.
     static Naming naming();
     void refreshFileList() override;
-    void newFile();
+    void newModule() override;
+    void copyModule(const QString &copyName) override;
+    // A deleted output is not exported any more.
+    void moduleDeleted(cOutputFile *file) override;
+    // The device model ids the new name gives are in use (deviceIdClash).
+    QString renameProblem(const QString &name) const override;
+    // Title, dirty, the description's lock, the device types renamed.
+    void moduleRenamed(const QString &oldName, const QString &name) override;
     QTreeWidgetItem *addItem(const cOutputFile *file);
     void removeRecord(cOutputFile *file) override;
     // Makes `file` the open output (null: none); the editor page hears
@@ -218,7 +221,6 @@ private:
     // lines, the lines of sections nobody here knows, and its slots for rows
     // that come later.
     ModuleFile currentContent;
-    bool currentRead = false;
     // What Apply writes and uploads.
     Document *document = nullptr;
 

@@ -130,13 +130,19 @@ public slots:
     // it): the module is modified and the document changed.
     void markDirty();
 
+    // The module actions and the file list's edit, alike on both pages up
+    // to the page's own step (the hooks below): New (while enabled, the
+    // open module saved first), Delete (deleteOpenModule, then the record
+    // and its row dropped), Copy (beginCopy's name) and a confirmed rename
+    // of the open module's row (outputpage::renameOpenModule under the
+    // page's naming and renameProblem).
+    void menuNewFile();
+    void menuDeleteFile();
+    void menuDuplicateFile();
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
     // The page's slots the frame's windows connect.
-    virtual void menuNewFile() = 0;
-    virtual void menuDeleteFile() = 0;
-    virtual void menuDuplicateFile() = 0;
     virtual void menuRename() = 0;
     virtual void selectFile(QTreeWidgetItem *item) = 0;
-    virtual void renameModule(QTreeWidgetItem *item, int column, const QString &text) = 0;
     virtual void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) = 0;
     // The editor's process opens the process page on it.
     void EditProcess();
@@ -217,6 +223,20 @@ protected:
     virtual void refreshFileList() = 0;
     // Drops a module's record and row.
     virtual void removeRecord(cOutputFile *file) = 0;
+
+    // --- The module actions, where the pages differ ----------------------------
+    // New: an empty module made and shown (the open one was saved).
+    virtual void newModule() = 0;
+    // Copy: the open module (saved) copied under `copyName`.
+    virtual void copyModule(const QString &copyName) = 0;
+    // Delete: what the page keeps of the open module besides its record
+    // and row, dropped before them (its file goes at Apply).
+    virtual void moduleDeleted(cOutputFile *) {}
+    // Rename: why the open module cannot take `name` after the page's name
+    // rules and the other modules' names (empty: it can), and what follows
+    // when it took it (it was `oldName`).
+    virtual QString renameProblem(const QString &) const { return QString(); }
+    virtual void moduleRenamed(const QString &oldName, const QString &name) = 0;
 
     // --- Navigation, where the pages differ ----------------------------------
     // A navigation with a module to look for begins (the page may show its
@@ -341,12 +361,6 @@ protected:
     // critical box "No copy was made. " and why), and the open module is
     // saved. The copy's name; empty when no copy is made.
     QString beginCopy(bool readable);
-    // A confirmed in-place edit of the file list's row `item` to `text`
-    // (outputpage::renameOpenModule under the page's naming, while the
-    // Rename action is enabled; `laterProblem` the page's own refusal).
-    // True when the open module took the name.
-    bool renameOpen(QTreeWidgetItem *item, int column, const QString &text,
-                    const std::function<QString(const QString &)> &laterProblem = {});
     // Delete's first steps on the open module, when the action allows it:
     // its working-copy file goes at Apply, the page is dirty. False when
     // nothing was deleted.
@@ -376,6 +390,9 @@ protected:
     QString currentSystem;
     cOutputFile *currentFile = nullptr;
     OutputModuleList modules;
+    // Whether the open module was read (one that could not be read is
+    // never written over, nor copied).
+    bool currentRead = false;
     // Set while the page fills its views: their signals are no edits.
     bool loading = true;
     // The selector and the module file list of the browser dock, and the
