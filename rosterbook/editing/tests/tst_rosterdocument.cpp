@@ -101,10 +101,12 @@ class TestRosterDocument : public QObject
     Q_OBJECT
 
 private slots:
+    // What it asks for and reads.
     void needs_data();
     void needs();
     void heldListIsNotReadAgain();
     void listThatDoesNotRead();
+    // What Apply writes and uploads.
     void applyWritesOnlyAnEditedList_data();
     void applyWritesOnlyAnEditedList();
     void uploadOwedUntilAnswered();
