@@ -204,7 +204,7 @@ private:
 
     // Fields, in the order of the design (the process file's state is the
     // document's, the transfers the session's, the process shown and the
-    // one navigation waits for the selection's).
+    // one navigation waits for the display's).
     CSitepick *m_selector = nullptr;
     QPointer<QMenu> m_processMenu;
     QPointer<QMenu> m_groupMenu;
