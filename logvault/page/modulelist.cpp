@@ -144,7 +144,7 @@ void logvault::refreshFileList()
             fileList->addModuleRow(record->name(), record->path());
     }
     // The page's own copies of outputs it changed and did not apply.
-    overlayOwnModules(od, modules, fileList, currentFile, [this](cOutputFile *record) { removeRecord(record); });
+    overlayOwnModules(od);
     if (!readOpenAgain)
         return;
     ++loadDepth;

@@ -186,7 +186,7 @@ void slotcast::refreshFileList()
     for (const cOutputFile *record : scan.added)
         addItem(record);
     // The page's own copies of outputs it changed and did not apply.
-    overlayOwnModules(od, modules, fileList, currentFile, [this](cOutputFile *record) { removeRecord(record); });
+    overlayOwnModules(od);
     fileList->setSortingEnabled(sorting);
 }
 
