@@ -127,7 +127,6 @@ void slotcast::clearPage()
     processesOf.clear();
     currentContent = ModuleFile();
     templates.clear();
-    keptTemplates.clear();
 }
 
 void slotcast::showTitle(const QString &name)
@@ -228,7 +227,6 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     currentRead = false;
     currentContent = ModuleFile();
     templates.clear();
-    keptTemplates.clear();
     loading = true;
     if (currentFile) {
         updateLockState();
@@ -289,7 +287,6 @@ void slotcast::newModule()
     if (currentFile != record)
         return;
     templates.clear();
-    keptTemplates.clear();
     page->setInfodriver(0);
     markDirty();
 }
@@ -554,7 +551,7 @@ bool slotcast::loadProcesses(const QString &path)
         }
         // Rows that came after the templates were read.
         if (haveFile) {
-            for (const auto &entry : templates)
+            for (const auto &entry : templates.dict())
                 claimRows(*entry.second);
         }
     }
