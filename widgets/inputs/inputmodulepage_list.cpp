@@ -8,7 +8,6 @@
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/names.h"
-#include "widgets/inputs/input_loaders.h"
 #include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
 
@@ -47,11 +46,6 @@ void selectQuietly(QTreeWidget *list, QTreeWidgetItem *row)
 }
 
 } // namespace
-
-QString InputModulePage::inputsDirPath() const
-{
-    return inputsLoader ? inputsLoader->dirPath() : QString();
-}
 
 QTreeWidgetItem *InputModulePage::rowOfName(const QString &name) const
 {
