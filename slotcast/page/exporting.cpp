@@ -7,6 +7,7 @@
 
 #include "slotcast/constants.h"
 #include "slotcast/dialogs/managetemplate.h"
+#include "slotcast/editing/exportrun.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
 #include "slotcast/panel/processitem.h"
@@ -289,84 +290,44 @@ void slotcast::exportsAfterLock()
 
 bool slotcast::runExport(ExportJob &job, bool report)
 {
-    if (!job.unresolved.isEmpty()) {
-        if (!devTypesSynced) {
-            qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - ") + job.modulePath
-                    + QStringLiteral(" waits for its template descriptions");
-            return false;
-        }
-        exports.resolve(job, rootDir());
-    }
-    DeviceExport ex(rootDir(), job.source);
-    ex.setInstancesAhead(instancesAhead);
-    const QString idProblem = ex.idProblem();
-    if (!idProblem.isEmpty()) {
+    ExportRunSteps steps;
+    steps.held = [this](const QString &path) { return transfers().isHeld(path); };
+    steps.ownLockMissing = [this, report](const QString &own) {
+        if (!report)
+            return;
+        zelk::prompt::critical(this, kExportCaption, QStringLiteral("We have not got the lock on file - ") + own);
+        lockFile(own);
+    };
+    steps.ownNotWritten = [this, report](const QString &problem) {
         if (report)
-            zelk::prompt::warning(this, kExportCaption, idProblem + QStringLiteral(" It is not exported."));
+            zelk::prompt::critical(this, kExportCaption, problem);
+    };
+    steps.templateLockMissing = [this, report](const QString &path) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::saveFile - have not got lock on '") + path
+                + QLatin1Char('\'');
+        if (report)
+            lockFile(path);
+    };
+    const ExportRun run = runOutputExport(job, exports, rootDir(), devTypesSynced, instancesAhead, steps);
+    if (run.state == ExportRun::State::Waiting) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - ") + job.modulePath
+                + QStringLiteral(" waits for its template descriptions");
+        return false;
+    }
+    if (run.state == ExportRun::State::Refused) {
+        if (report)
+            zelk::prompt::warning(this, kExportCaption, run.idProblem + QStringLiteral(" It is not exported."));
         return true;
     }
-    bool done = true;
-    const bool listsHeld = transfers().isHeld(kDeviceTypesList) && transfers().isHeld(kInstancesList);
-    if (!job.renames.isEmpty()) {
-        if (listsHeld) {
-            for (const auto &rename : std::as_const(job.renames)) {
-                if (rename.first == ex.outputTypeId())
-                    continue;
-                ex.addRename(rename.first, rename.second);
-                ex.removeOldDescriptions(rename.first, rename.second);
-            }
-            job.renames.clear();
-        } else {
-            done = false;
-        }
-    }
-    const QString id = ex.outputTypeId();
-    const QString own = descriptionRelativePath(id);
-    if (!transfers().isHeld(own)) {
-        done = false;
-        if (report) {
-            zelk::prompt::critical(this, kExportCaption, QStringLiteral("We have not got the lock on file - ") + own);
-            lockFile(own);
-        }
-    } else {
-        const QString problem = ex.writeDevDescFile(QString(kDeviceTypesDir), id + QStringLiteral(".xml"));
-        if (!problem.isEmpty() && report)
-            zelk::prompt::critical(this, kExportCaption, problem);
-    }
-    QStringList problems;
-    for (const devTemplate *tpl : ex.exportedTemplates()) {
-        const QString tplId = ex.templateTypeId(tpl->name());
-        const QString path = descriptionRelativePath(tplId);
-        if (!transfers().isHeld(path)) {
-            qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::saveFile - have not got lock on '") + path
-                    + QLatin1Char('\'');
-            done = false;
-            if (report)
-                lockFile(path);
-            continue;
-        }
-        QString error;
-        if (!ex.writeTemplateDescription(*tpl, &error))
-            problems << rootDir() + QLatin1Char('/') + path + QStringLiteral(": ") + error;
-    }
-    if (listsHeld) {
-        ex.writeDeviceTypesFile();
-        ex.writeInstances();
-        for (const QString &left : ex.leftOutInstances())
-            problems << kInstancesList + QStringLiteral(": the instance ") + left
-                    + QStringLiteral(" repeats an instance id and is left out");
-    } else {
-        done = false;
+    if (!run.listsHeld)
         qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - the device-model lists are not held: ")
                 + job.modulePath + QStringLiteral(" stays due");
-    }
-    problems = ex.problems() + problems;
-    if (report && !problems.isEmpty())
+    if (report && !run.problems.isEmpty())
         zelk::prompt::warning(this, kExportCaption,
                               QStringLiteral("The export of %1 into the device model could not do everything:\n")
                                       .arg(job.source.outputName)
-                                  + problems.join(QLatin1Char('\n')));
-    return done;
+                                  + run.problems.join(QLatin1Char('\n')));
+    return run.done;
 }
 
 } // namespace slotcast

@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QSpinBox>
 
 namespace slotcast {
@@ -242,12 +241,6 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     }
     updateLockState();
     loading = false;
-}
-
-void slotcast::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
-{
-    if (popupMenu)
-        popupMenu->popup(pos);
 }
 
 // ---------------------------------------------------------------------------

@@ -108,7 +108,6 @@ public slots:
     void manageTemplate();
     void menuRename() override;
     void selectFile(QTreeWidgetItem *item) override;
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void dummy1();
 
 protected:
