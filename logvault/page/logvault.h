@@ -86,7 +86,6 @@ public slots:
     void setSelectedProcs();
     void menuRename() override;
     void selectFile(QTreeWidgetItem *item) override;
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void procSelection();
     // Writes a debug line; the frame's apply does the rest.
     void apply() override;

@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QSpinBox>
 
 namespace slotcast {
@@ -127,7 +126,6 @@ void slotcast::clearPage()
     processesOf.clear();
     currentContent = ModuleFile();
     templates.clear();
-    keptTemplates.clear();
 }
 
 void slotcast::showTitle(const QString &name)
@@ -228,7 +226,6 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     currentRead = false;
     currentContent = ModuleFile();
     templates.clear();
-    keptTemplates.clear();
     loading = true;
     if (currentFile) {
         updateLockState();
@@ -244,12 +241,6 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     }
     updateLockState();
     loading = false;
-}
-
-void slotcast::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
-{
-    if (popupMenu)
-        popupMenu->popup(pos);
 }
 
 // ---------------------------------------------------------------------------
@@ -289,7 +280,6 @@ void slotcast::newModule()
     if (currentFile != record)
         return;
     templates.clear();
-    keptTemplates.clear();
     page->setInfodriver(0);
     markDirty();
 }
@@ -554,7 +544,7 @@ bool slotcast::loadProcesses(const QString &path)
         }
         // Rows that came after the templates were read.
         if (haveFile) {
-            for (const auto &entry : templates)
+            for (const auto &entry : templates.dict())
                 claimRows(*entry.second);
         }
     }

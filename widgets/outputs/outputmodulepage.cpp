@@ -226,6 +226,7 @@ void OutputModulePage::buildWindows(const Windows &windows)
     if (windows.setUpList)
         windows.setUpList(fileList);
     m_listSettings = windows.listSettings;
+    m_menuRunsToClose = windows.menuRunsToClose;
     restoreListViewState(fileList, m_listSettings);
 
     const ModuleBars bars = makeModuleBars(QLatin1Char('&') + windows.browserTitle,
@@ -454,6 +455,16 @@ void OutputModulePage::renameModule(QTreeWidgetItem *item, int column, const QSt
                                      renameAction->isEnabled(), m_naming.caption, m_naming.nameProblem,
                                      [this](const QString &name) { return renameProblem(name); }))
         moduleRenamed(oldName, text);
+}
+
+void OutputModulePage::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
+{
+    if (!popupMenu)
+        return;
+    if (m_menuRunsToClose)
+        popupMenu->exec(pos);
+    else
+        popupMenu->popup(pos);
 }
 
 QTreeWidgetItem *OutputModulePage::itemOf(const cOutputFile *file) const

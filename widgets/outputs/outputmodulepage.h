@@ -140,10 +140,12 @@ public slots:
     void menuDeleteFile();
     void menuDuplicateFile();
     void renameModule(QTreeWidgetItem *item, int column, const QString &text);
+    // The file list's context menu: the page's menu at `pos` (run until
+    // it closes where the page's windows say so).
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
     // The page's slots the frame's windows connect.
     virtual void menuRename() = 0;
     virtual void selectFile(QTreeWidgetItem *item) = 0;
-    virtual void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) = 0;
     // The editor's process opens the process page on it.
     void EditProcess();
 
@@ -192,6 +194,9 @@ protected:
         // The page's own settings of the file list, before its widths are
         // restored.
         std::function<void(ModuleListView *)> setUpList = {};
+        // The file list's context menu runs until it closes (else it pops
+        // up and the page goes on).
+        bool menuRunsToClose = false;
     };
     // Builds the browser dock (the selector above the file list), the menu
     // and the tool bar with the four module actions (disabled until the
@@ -406,6 +411,7 @@ private:
     QPointer<QWidget> m_editor;
     Category m_category;
     QString m_listSettings;
+    bool m_menuRunsToClose = false;
     Naming m_naming;
 };
 
