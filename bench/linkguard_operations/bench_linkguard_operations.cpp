@@ -110,7 +110,7 @@ int main(int argc, char **argv)
             die("cannot read proc_def.cfg");
         linkguard::newProc::forgetRemembered();
         recorder.answerDialog([overall, &answered](QDialog *d) {
-            auto *dialog = qobject_cast<linkguard::newProc *>(d);
+            auto *dialog = dynamic_cast<linkguard::newProc *>(d);
             dialog->radioAll->setChecked(true);
             dialog->m_pqEditProcessPrefix->setText(QStringLiteral("P_"));
             if (overall) {

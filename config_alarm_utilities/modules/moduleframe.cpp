@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <charconv>
 #include <cstring>
 
 namespace zelk {
@@ -45,6 +46,34 @@ bool startsWithByteOrderMark(const QString &path)
     // A mark there (and not only blank lines before the content).
     return rest.size() != head.size() && head.contains("\xef\xbb\xbf")
         && head.indexOf("\xef\xbb\xbf") < head.size() - rest.size();
+}
+
+QString inputSectionName(int number)
+{
+    char text[32] = "Input_";
+    char *at = text + 6;
+    // The sign counts in the four characters, as in "%04d".
+    const unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    int width = 4;
+    if (number < 0) {
+        *at++ = '-';
+        --width;
+    }
+    char digits[16];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    for (auto n = end - digits; n < width; ++n)
+        *at++ = '0';
+    std::memcpy(at, digits, size_t(end - digits));
+    at += end - digits;
+    return QString::fromLatin1(text, at - text);
+}
+
+qsizetype linesRoom(const QStringList &lines)
+{
+    qsizetype room = 0;
+    for (const QString &line : lines)
+        room += line.size() + 1;
+    return room;
 }
 
 int inputNumberOfSection(QLatin1String name)

@@ -50,6 +50,8 @@
 #include <utility>
 #include <vector>
 
+class IGetDocuments;
+
 namespace zelk {
 
 // The bytes without a leading UTF-8 byte-order mark (an editor's; the
@@ -68,6 +70,29 @@ void appendKeyValue(QByteArray &out, QStringView value, HeaderRule rule);
 // Whether a section name names [System] as the profile functions find it:
 // blanks around it and letter case do not count.
 bool isSystemSection(QLatin1String sectionName);
+
+// "Input_" and the number with at least four characters (as "%04d" writes
+// it): the section name of an input of every input plug-in.
+QString inputSectionName(int number);
+
+// The room lines take when each is written with its line feed, one byte a
+// character (a record's kept lines in its writer's room).
+qsizetype linesRoom(const QStringList &lines);
+
+// The documents through which an input plug-in's records look instance
+// types up: one for all records of the plug-in (Record is its cInput), set
+// by the page and reset by the page that set it when that page goes. Null:
+// no look-up.
+template<class Record>
+class InputRecordDocuments
+{
+public:
+    static void setDocuments(IGetDocuments *documents) { s_documents = documents; }
+    static IGetDocuments *documents() { return s_documents; }
+
+private:
+    static inline IGetDocuments *s_documents = nullptr;
+};
 
 // The input number of a section name holding "Input_" and digits; -1 when
 // it holds none (the device-input plug-in's rule, which also serves readers

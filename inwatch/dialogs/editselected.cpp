@@ -15,12 +15,9 @@ EditSelected::EditSelected(IGetDocuments *documents, QTreeWidgetItem *currentRow
         m_frame.add(std::make_unique<EditFieldManager_EntryMode>(this, documents));
     m_frame.add(std::make_unique<EditFieldManager_NumericInput>(this, documents, entryMode));
     m_frame.add(std::make_unique<EditFieldManager_InstanceInput>(this, documents, entryMode));
-    m_frame.add(std::make_unique<EditFieldManager_InputType>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_SignalOn>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_States>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_Holdoff>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_Chatter>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_PulseStretch>(this, documents));
+    m_frame.addEach<EditFieldManager_InputType, EditFieldManager_SignalOn, EditFieldManager_States,
+                    EditFieldManager_Holdoff, EditFieldManager_Chatter,
+                    EditFieldManager_PulseStretch>(this, documents);
 
     m_frame.open(currentRow);
 }

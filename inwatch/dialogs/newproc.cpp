@@ -6,9 +6,6 @@
 
 namespace inwatch {
 
-// What the last dialog held, for the life of the plug-in library.
-zelk::formparts::RememberedValues newProc::s_remembered;
-
 newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : CreateProcessForm({{{"buttonGroup3", "m_pqCheckAddInstanceOverall",
                            "m_pqGroupInstanceOverall", "textLabel5", "m_pqEditInstanceProcessName",
@@ -54,23 +51,15 @@ void newProcBase::languageChange()
     m_pqEditGlobalGroupName->setText(QStringLiteral("Global"));
 }
 
-newProc::newProc(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
-    : newProcBase(parent, name ? name : "newProc", modal, fl)
+const char *const newProcBase::kDialogName = "newProc";
+
+QList<QWidget *> newProcBase::rememberedWidgets() const
 {
-    setWindowTitle(tr("Create Process for Selected Inputs"));
     // The prefix, group, the per-instance and global boxes with their
     // templates; not the per-group box.
-    remember(&s_remembered,
-             {m_pqEditProcessPrefix, m_pqEditProcessGroup, m_pqCheckAddInstanceOverall,
-              m_pqEditInstanceProcessName, m_pqEditInstanceGroupName, m_pqCheckAddGlobalOverall,
-              m_pqEditGlobalProcessName, m_pqEditGlobalGroupName});
-}
-
-newProc::~newProc() = default;
-
-void newProc::forgetRemembered()
-{
-    s_remembered.forget();
+    return {m_pqEditProcessPrefix, m_pqEditProcessGroup, m_pqCheckAddInstanceOverall,
+            m_pqEditInstanceProcessName, m_pqEditInstanceGroupName, m_pqCheckAddGlobalOverall,
+            m_pqEditGlobalProcessName, m_pqEditGlobalGroupName};
 }
 
 } // namespace inwatch

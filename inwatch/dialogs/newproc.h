@@ -42,29 +42,18 @@ public:
     QLineEdit *m_pqEditGlobalProcessName;
     QLineEdit *m_pqEditGlobalGroupName;
 
+    // The object name of a newProc the caller does not name (null: the
+    // form's "newProcBase"), and the widgets it remembers.
+    static const char *const kDialogName;
+    QList<QWidget *> rememberedWidgets() const;
+
 protected slots:
     void languageChange() override;
 };
 
-class newProc : public newProcBase
-{
-    Q_OBJECT
-
-public:
-    // Puts back what the last dialog of this plug-in held (prefix, group,
-    // the per-instance and global boxes with their patterns).
-    explicit newProc(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
-                     Qt::WindowFlags fl = {});
-    // Remembers those values for the next dialog (in memory only).
-    ~newProc() override;
-
-    Q_DISABLE_COPY_MOVE(newProc)
-
-    // Forgets the remembered values (the next dialog opens with defaults).
-    static void forgetRemembered();
-
-private:
-    static zelk::formparts::RememberedValues s_remembered;
-};
+// The dialog: "Selected" checked, and the prefix, group, the per-instance
+// and global boxes with their patterns as the last dialog of this plug-in
+// left them (in memory only).
+using newProc = zelk::CreateProcessDialogOf<newProcBase>;
 
 } // namespace inwatch

@@ -44,7 +44,6 @@ namespace inwatch {
 
 class DialogFieldManager;
 class cInput;
-class newProc;
 using zelk::Section;
 
 using zelk::ProcessChanges;

@@ -19,8 +19,6 @@ namespace inwatch {
 
 namespace {
 
-IGetDocuments *s_documents = nullptr;
-
 // Writes into room made beforehand (see cInput::write).
 struct Cursor
 {
@@ -490,9 +488,10 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys)
 bool cInput::lookUpDeviceType()
 {
     deviceType.clear();
-    if (!s_documents)
+    IGetDocuments *const looked = documents();
+    if (!looked)
         return false;
-    if (Document_Instances *doc = s_documents->instances())
+    if (Document_Instances *doc = looked->instances())
         deviceType = doc->typeOfInstance(instance);
     return deviceType.isEmpty();
 }
@@ -503,11 +502,7 @@ qsizetype cInput::writeRoom() const
         + parameter.size();
     for (const QString &t : states)
         room += t.size() + 1;
-    for (const QString &t : otherLines)
-        room += t.size() + 1;
-    for (const QString &t : commentLines)
-        room += t.size() + 1;
-    return room;
+    return room + zelk::linesRoom(otherLines) + zelk::linesRoom(commentLines);
 }
 
 char *cInput::writeInto(char *room) const
@@ -607,21 +602,6 @@ void cInput::write(QTextStream &out) const
     QByteArray bytes;
     write(bytes);
     out << QString::fromLatin1(bytes);
-}
-
-void cInput::setDocuments(IGetDocuments *documents)
-{
-    s_documents = documents;
-}
-
-IGetDocuments *cInput::documents()
-{
-    return s_documents;
-}
-
-QString cInput::sectionNameOf(int num)
-{
-    return QString::asprintf("Input_%04d", num);
 }
 
 bool cInput::operator==(const cInput &o) const

@@ -12,6 +12,7 @@ class IGetDocuments;
 class QTextStream;
 
 #include "config_alarm_utilities/modules/latin1text.h"
+#include "config_alarm_utilities/modules/moduleframe.h"
 
 namespace zelk {
 class SectionKeys;
@@ -100,7 +101,7 @@ using Latin1InputKeys = BasicInputKeys<QLatin1String>;
 
 // One alarm input of an input module file: where its state comes from and
 // which filters apply to it. A plain record; the fields are public.
-class cInput
+class cInput : public zelk::InputRecordDocuments<cInput>
 {
 public:
     enum Type { AlarmInput = 0, Discrete = 1, Analogue = 2 };
@@ -163,13 +164,9 @@ public:
     qsizetype writeRoom() const;
     char *writeInto(char *room) const;
 
-    // The documents through which instance types are looked up; one for
-    // all inputs. Null: no look-up.
-    static void setDocuments(IGetDocuments *documents);
-    static IGetDocuments *documents();
-
-    // "Input_" and number with at least four digits.
-    static QString sectionNameOf(int number);
+    // (setDocuments and documents: the documents through which instance
+    // types are looked up, zelk::InputRecordDocuments.)
+    static QString sectionNameOf(int number) { return zelk::inputSectionName(number); }
     // Whether the key is one the input reads and writes itself.
     static bool isInputKey(QStringView key) { return InputKeyNames::indexOf(key) >= 0; }
 

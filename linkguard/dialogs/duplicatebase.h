@@ -6,16 +6,6 @@
 
 namespace linkguard {
 
-class duplicateBase : public zelk::DuplicateOptionsForm
-{
-    Q_OBJECT
-
-public:
-    explicit duplicateBase(QWidget *parent = nullptr, const char *name = nullptr,
-                           bool modal = false, Qt::WindowFlags fl = {});
-    ~duplicateBase() override;
-
-    Q_DISABLE_COPY_MOVE(duplicateBase)
-};
+using duplicateBase = zelk::DuplicateOptionsOf<zelk::DuplicateOptionsForm::CountRow::Without>;
 
 } // namespace linkguard

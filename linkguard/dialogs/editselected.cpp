@@ -15,11 +15,9 @@ EditSelected::EditSelected(IGetDocuments *documents, QTreeWidgetItem *current, Q
 {
     connect(m_qCheckChangeDrvStatSettings, &QCheckBox::toggled, this, &EditSelected::enableApply);
 
-    m_frame.add(std::make_unique<EditFieldManager_EntryMode>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_DrvStatResilienceMode>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_DrvStatDriverID>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_DrvStatWorkstationIDs>(this, documents));
-    m_frame.add(std::make_unique<EditFieldManager_DrvStatAlarmType>(this, documents));
+    m_frame.addEach<EditFieldManager_EntryMode, EditFieldManager_DrvStatResilienceMode,
+                    EditFieldManager_DrvStatDriverID, EditFieldManager_DrvStatWorkstationIDs,
+                    EditFieldManager_DrvStatAlarmType>(this, documents);
 
     m_frame.open(current);
 }

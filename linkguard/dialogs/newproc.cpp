@@ -6,9 +6,6 @@
 
 namespace linkguard {
 
-// What the last dialog held, for the life of the plug-in library.
-zelk::formparts::RememberedValues newProc::s_remembered;
-
 newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : CreateProcessForm({{{"buttonGroup3", "m_pqCheckAddWorkstationOverall",
                            "m_pqGroupWorkstationOverall", "textLabel5",
@@ -58,24 +55,16 @@ void newProcBase::languageChange()
     m_pqEditGlobalGroupName->setText(QStringLiteral("Global"));
 }
 
-newProc::newProc(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
-    : newProcBase(parent, name, modal, fl)
+const char *const newProcBase::kDialogName = nullptr;
+
+QList<QWidget *> newProcBase::rememberedWidgets() const
 {
-    setWindowTitle(tr("Create Process for Selected Inputs"));
     // The eleven values, in the order they are put back; not "All" or
     // "Selected".
-    remember(&s_remembered,
-             {m_pqEditProcessPrefix, m_pqEditProcessGroup, m_pqCheckAddWorkstationOverall,
-              m_pqEditWorkstationProcessName, m_pqEditWorkstationGroupName,
-              m_pqCheckAddDriverOverall, m_pqEditDriverProcessName, m_pqEditDriverGroupName,
-              m_pqCheckAddGlobalOverall, m_pqEditGlobalProcessName, m_pqEditGlobalGroupName});
-}
-
-newProc::~newProc() = default;
-
-void newProc::forgetRemembered()
-{
-    s_remembered.forget();
+    return {m_pqEditProcessPrefix, m_pqEditProcessGroup, m_pqCheckAddWorkstationOverall,
+            m_pqEditWorkstationProcessName, m_pqEditWorkstationGroupName,
+            m_pqCheckAddDriverOverall, m_pqEditDriverProcessName, m_pqEditDriverGroupName,
+            m_pqCheckAddGlobalOverall, m_pqEditGlobalProcessName, m_pqEditGlobalGroupName};
 }
 
 } // namespace linkguard

@@ -43,31 +43,18 @@ public:
     QLabel *textLabel2_2;
     QLineEdit *m_pqEditGlobalGroupName;
 
+    // The object name of a newProc the caller does not name (null: the
+    // form's "newProcBase"), and the widgets it remembers.
+    static const char *const kDialogName;
+    QList<QWidget *> rememberedWidgets() const;
+
 protected slots:
     void languageChange() override;
 };
 
-class newProc : public newProcBase
-{
-    Q_OBJECT
-
-public:
-    // "Selected" checked; once any dialog of this plug-in has closed, the
-    // prefix, group and the three overall boxes with their names as that
-    // dialog left them.
-    explicit newProc(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
-                     Qt::WindowFlags fl = {});
-    // Remembers those eleven values for the next dialog (in memory only),
-    // whatever the result.
-    ~newProc() override;
-
-    Q_DISABLE_COPY_MOVE(newProc)
-
-    // Forgets the remembered values (the next dialog opens with defaults).
-    static void forgetRemembered();
-
-private:
-    static zelk::formparts::RememberedValues s_remembered;
-};
+// The dialog: "Selected" checked; once any dialog of this plug-in has
+// closed, the prefix, group and the three overall boxes with their names as
+// that dialog left them, whatever its result (in memory only).
+using newProc = zelk::CreateProcessDialogOf<newProcBase>;
 
 } // namespace linkguard

@@ -19,8 +19,6 @@ namespace linkguard {
 
 namespace {
 
-IGetDocuments *g_documents = nullptr;
-
 const QLatin1String kName("Name");
 const QLatin1String kSourceTypeKey("SourceType");
 const QLatin1String kDriverInstance("DriverInstance");
@@ -284,7 +282,7 @@ cInput::cInput(int number_, const cInput &source, const QString &instance_, cons
     if (instanceMode) {
         if (!instance_.isEmpty()) {
             instance = instance_;
-            lookUpInstance(documents ? documents : g_documents);
+            lookUpInstance(documents ? documents : cInput::documents());
         }
     } else if (driverNumber >= 0) {
         driverNumber += offset;
@@ -454,11 +452,7 @@ qsizetype cInput::writeRoom() const
     // workstation line (at most 40) and the texts, one byte per character.
     qsizetype room = 200 + 40 * qsizetype(workstations.count()) + name.size() + instance.size()
         + driverName.size();
-    for (const QString &line : otherLines)
-        room += line.size() + 1;
-    for (const QString &line : commentLines)
-        room += line.size() + 1;
-    return room;
+    return room + zelk::linesRoom(otherLines) + zelk::linesRoom(commentLines);
 }
 
 char *cInput::write(char *room) const
@@ -526,30 +520,6 @@ char *cInput::write(char *room) const
     for (const QString &line : commentLines)
         w.line(line);
     return w.at();
-}
-
-void cInput::setDocuments(IGetDocuments *documents)
-{
-    g_documents = documents;
-}
-
-IGetDocuments *cInput::documents()
-{
-    return g_documents;
-}
-
-QString cInput::sectionNameOf(int number)
-{
-    // "Input_" and the number, zeros ahead of it up to four characters.
-    char text[32] = "Input_";
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const auto size = end - digits;
-    char *at = text + 6;
-    for (auto n = size; n < 4; ++n)
-        *at++ = '0';
-    std::memcpy(at, digits, size_t(size));
-    return QString::fromLatin1(text, at + size - text);
 }
 
 bool cInput::isOwnKey(QStringView key)

@@ -11,6 +11,7 @@
 
 #include "config_alarm_utilities/document.h"
 #include "config_alarm_utilities/modules/latin1text.h"
+#include "config_alarm_utilities/modules/moduleframe.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -112,7 +113,7 @@ private:
 using InputKeys = BasicInputKeys<QLatin1String>;
 using MapInputKeys = BasicInputKeys<QStringView>;
 
-class cInput
+class cInput : public zelk::InputRecordDocuments<cInput>
 {
 public:
     // Columns of an input list row, as the row constructor reads them.
@@ -166,13 +167,9 @@ public:
     qsizetype writeRoom() const;
     char *write(char *room) const;
 
-    // The documents the section constructor reads with; one for the whole
-    // deliverable, reset by the page that set it when that page goes.
-    static void setDocuments(IGetDocuments *documents);
-    static IGetDocuments *documents();
-
-    // "Input_" and the number with at least four digits.
-    static QString sectionNameOf(int number);
+    // (setDocuments and documents: the documents the section constructor
+    // reads with, zelk::InputRecordDocuments.)
+    static QString sectionNameOf(int number) { return zelk::inputSectionName(number); }
     // Whether a key is one the input reads or rewrites itself (every other
     // key line is kept in otherLines).
     static bool isOwnKey(QStringView key);

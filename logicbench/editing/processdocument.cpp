@@ -48,6 +48,23 @@ QString ProcessDocument::processFileOf(const QString &system)
     return zelk::processFilePath(system);
 }
 
+QString ProcessDocument::systemOfProcessFile(const QString &path)
+{
+    const QString system = path.section(QLatin1Char('/'), 2, 2);
+    return !system.isEmpty() && processFileOf(system) == path ? system : QString();
+}
+
+ProcessDocument::ModuleFolder ProcessDocument::moduleFolderOf(const QString &dir) const
+{
+    if (m_system.isEmpty())
+        return ModuleFolder::None;
+    if (dir == zelk::inputsDirPath(m_system))
+        return ModuleFolder::Inputs;
+    if (dir == zelk::outputsDirPath(m_system))
+        return ModuleFolder::Outputs;
+    return ModuleFolder::None;
+}
+
 bool ProcessDocument::isFileHeld() const
 {
     const QString file = processFile();

@@ -62,6 +62,15 @@ public:
     void fileArrived(const QString &system);
     // Its file did not come or its lock was refused: it is asked again.
     void forgetLoaded(const QString &system) { m_loadedSystems.removeAll(system); }
+    // The system whose process file a path is, as the page asks for it
+    // (`config/alarms/<system>/proc_def.cfg`); empty for any other path.
+    static QString systemOfProcessFile(const QString &path);
+    // Which folder of the system chosen a folder the host completed is: its
+    // inputs or its outputs folder (the page scans their modules), or
+    // neither (a folder of a system left: asked again when it is chosen
+    // again).
+    enum class ModuleFolder { None, Inputs, Outputs };
+    ModuleFolder moduleFolderOf(const QString &dir) const;
 
     // --- The page document -------------------------------------------------------
     // The process file (checked out) and the inputs and outputs folders

@@ -1,52 +1,41 @@
 #include "alm_process.h"
 #include "logicbench/logging.h"
 
-#include "config_alarm_utilities/alarmpaths.h"
 #include "logicbench/constants.h"
-
-#include "logicbench/records/modules.h"
-#include "logicbench/panel/multiinput.h"
-#include "logicbench/panel/proc_dialog.h"
 #include "logicbench/editing/listediting.h"
 #include "logicbench/editing/processrows.h"
-#include "logicbench/records/process.h"
+#include "logicbench/panel/proc_dialog.h"
 #include "logicbench/panel/processlistview.h"
+#include "logicbench/records/modules.h"
+#include "logicbench/records/process.h"
 #include "processactions.h"
 #include "processbrowser.h"
-#include "processeditsteps.h"
-#include "logicbench/panel/singleinput.h"
+#include "processfieldedits.h"
+#include "processlistedits.h"
+#include "processdisplay.h"
 
-#include "widgets/cfg_listview.h"
-#include "widgets/cfg_table.h"
-#include "widgets/control_settings.h"
+#include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/names.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
-#include "config_alarm_utilities/names.h"
-#include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
+#include "widgets/cfg_table.h"
+#include "widgets/control_settings.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDebug>
 #include <QDockWidget>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolBar>
 
-#include <algorithm>
 #include <future>
-#include <optional>
 #include <utility>
-#include <vector>
 
 namespace logicbench {
 
@@ -73,15 +62,13 @@ alm_process::alm_process(const QString &rootDir, const QString &name, const QStr
     m_panel->show();
     m_panel->setGeometry(rect());
 
-    m_processMenu = new QMenu;
-    m_processMenu->setObjectName(QStringLiteral("&Process"));
-    m_groupMenu = new QMenu;
-    m_groupMenu->setObjectName(QStringLiteral("&Groups"));
-    m_toolbar = new QToolBar;
-    m_toolbar->setObjectName(name + docks::kToolBar);
-
     buildActions();
     buildDock();
+    ProcessPageParts parts {this, &m_doc, m_panel, m_list, m_filterEdit, [this] { markDirty(); },
+                            [this] { updateEditing(); }};
+    m_display = std::make_unique<ProcessDisplay>(parts);
+    m_listEdits = std::make_unique<ProcessListEdits>(parts, *m_display);
+    m_fieldEdits = std::make_unique<ProcessFieldEdits>(parts, *m_display);
 
     connect(m_panel->maskChangeInput, &QPushButton::clicked, this, &alm_process::changeMask);
     for (QPushButton *b : { m_panel->andAddInput, m_panel->orAddInput, m_panel->truthAddInput })
@@ -141,7 +128,10 @@ void alm_process::buildActions()
         &alm_process::checkProcessContributors,
     };
     const Slot groupSlots[3] = { &alm_process::newGroup, &alm_process::renameGroup, &alm_process::deleteGroup };
-    const ProcessActions made = makeProcessActions(this, m_processMenu, m_groupMenu, m_toolbar);
+    const ProcessActions made = makeProcessActions(this, name());
+    m_processMenu = made.processMenu;
+    m_groupMenu = made.groupMenu;
+    m_toolbar = made.toolBar;
     m_actions = made.process;
     m_groupActions = made.groups;
     for (int i = 0; i < ProcessActionCount; ++i)
@@ -245,29 +235,25 @@ void alm_process::fileArrived(const QString &path)
 {
     // Only process files are asked for; a system's file that arrives after
     // the user chose another is read when that system is chosen again.
-    const QString system = path.section(QLatin1Char('/'), 2, 2);
-    if (processFileOf(system) != path)
+    const QString system = ProcessDocument::systemOfProcessFile(path);
+    if (system.isEmpty())
         return;
     m_doc.fileArrived(system);
-    if (!currentSystem().isEmpty() && path == processFile())
+    if (path == processFile())
         loadProcesses(path);
 }
 
 void alm_process::dirLoaded(const QString &dir)
 {
-    const QString system = currentSystem();
-    const QString inputs = system.isEmpty() ? QString() : zelk::inputsDirPath(system);
-    const QString outputs = system.isEmpty() ? QString() : zelk::outputsDirPath(system);
-    if (!system.isEmpty() && dir == inputs) {
-        if (m_doc.inAlarmsTree(inputs, QStringLiteral("scanned"), false))
-            m_panel->loadInputModules(rootDir() + QLatin1Char('/') + inputs);
-    } else if (!system.isEmpty() && dir == outputs) {
-        if (m_doc.inAlarmsTree(outputs, QStringLiteral("scanned"), false))
-            m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
-    } else {
-        // A folder of a system left is not taken: it is asked again when
-        // that system is chosen again.
-        m_session.forgetDir(dir);
+    const ProcessDocument::ModuleFolder folder = m_doc.moduleFolderOf(dir);
+    if (folder == ProcessDocument::ModuleFolder::None) {
+        m_session.forgetDir(dir);   // asked again when its system is chosen again
+    } else if (m_doc.inAlarmsTree(dir, QStringLiteral("scanned"), false)) {
+        const QString path = rootDir() + QLatin1Char('/') + dir;
+        if (folder == ProcessDocument::ModuleFolder::Inputs)
+            m_panel->loadInputModules(path);
+        else
+            m_panel->loadOutputModules(path);
     }
 }
 
@@ -319,9 +305,19 @@ void alm_process::closeEvent(QCloseEvent *event)
 
 // --- paths and state -----------------------------------------------------------
 
+cProcess *alm_process::currentProcess() const
+{
+    return m_display->current();
+}
+
+QString alm_process::pendingProcess() const
+{
+    return m_display->pending();
+}
+
 QString alm_process::currentProcessName() const
 {
-    return m_current ? m_current->name() : QString();
+    return currentProcess() ? currentProcess()->name() : QString();
 }
 
 void alm_process::send(const QString &word, const QString &arg)
@@ -382,7 +378,7 @@ void alm_process::selectSystem(const QString &system)
     if (next != current) {
         // A process that navigation asked for stays pending: it is selected
         // (or reported missing) once a system's file has arrived.
-        m_current = nullptr;
+        m_display->forgetCurrent();
         clearProcesses(true);
     }
     if (next != current)
@@ -433,19 +429,7 @@ void alm_process::selectSystem(const QString &system)
 
 void alm_process::clearProcesses(bool storeFirst)
 {
-    m_panel->clearPanel(true, storeFirst);
-    {
-        const QSignalBlocker block(m_list);
-        m_list->clear();
-    }
-    m_panel->clearPanel(true, false);
-    m_doc.clearRecords();
-    m_doc.groups() = QStringList { QString() };
-    m_panel->refillGroups();
-    m_panel->setProcessCount(0);
-    // The modules of the old system's folders are not the new system's; a
-    // new system may have no inputs or outputs folder at all.
-    m_panel->forgetModules();
+    m_display->clear(storeFirst);
 }
 
 // --- the process file ----------------------------------------------------------
@@ -487,57 +471,13 @@ void alm_process::loadProcesses(const QString &relPath)
     if (now.isNull() || sameRecords) {
         if (now.isNull())
             qCDebug(lcLogicbench).noquote() << QStringLiteral("File '%1' does not exist").arg(rootDir() + QLatin1Char('/') + relPath);
-        if (sameRecords && !m_pendingProcess.isEmpty())
-            selectProcess(m_pendingProcess);
+        if (sameRecords && !pendingProcess().isEmpty())
+            selectProcess(pendingProcess());
         updateEditing();
         return;
     }
 
-    // The file is read again: the list and the panel let go of the records.
-    const QString remembered = m_current ? m_current->name() : QString();
-    m_current = nullptr;
-    m_panel->clearPanel(m_doc.rows().selectedRows().isEmpty(), true);
-    m_list->blockSignals(true);
-    m_list->setSortingEnabled(false);
-    // The rows stay until the file is read (a row holds only its texts):
-    // when it lists the processes they show, they take the new texts in
-    // place. Nothing is selected or current, as in a list filled anew.
-    m_list->selectionModel()->clear();
-    m_panel->clearPanel(true, false);
-
-    // The panel's edits of the system shown go on top of the file read.
-    if (m_doc.hasShownChanges())
-        m_panel->storeProcess();
-    const ProcessDocument::Read read = m_doc.read(relPath, now);
-    if (read.read)
-        m_doc.groups() = read.groups;
-    if (showProcesses(m_doc.rows(), read.processes, read.readAgain ? &*read.readAgain : nullptr,
-                      processRegistry())) {
-        m_list->viewport()->update();
-        m_list->scrollToTop();
-    }
-    std::sort(m_doc.groups().begin(), m_doc.groups().end());
-    m_panel->refillGroups();
-    m_list->blockSignals(false);
-    // Sorted by name: the rows are in that order already.
-    m_list->setSortedAscending(0);
-    // Columns sized by their contents, unless the user's widths are stored.
-    if (zelk::readControlSetting(settings::kProcessList).isNull()) {
-        for (int c = 0; c < 3; ++c)
-            m_list->resizeColumnToTexts(c);
-    }
-    m_panel->setProcessCount(processRegistry().size());
-    updateEditing();
-
-    if (!m_pendingProcess.isEmpty()) {
-        selectProcess(m_pendingProcess);
-    } else if (!remembered.isEmpty() && m_doc.rows().rowNamed(remembered)) {
-        // A process that is gone after the reload is not reported: nobody
-        // asked for it.
-        selectProcess(remembered);
-    }
-
-    reportMerge(relPath, read.merged);
+    reportMerge(relPath, m_display->showRead(relPath, now));
 
     const qint64 ms = timer.elapsed();
     qCDebug(lcLogicbench).noquote() << QString::asprintf("Load took %d (%d)", int(ms / 1000), int(ms % 1000));
@@ -559,33 +499,16 @@ void alm_process::markDirty()
 
 // --- the list --------------------------------------------------------------------
 
+
 void alm_process::changeRecords(const QList<ProcessListViewItem *> &rows,
                                 const std::function<void(cProcess &, ProcessListViewItem *)> &change)
 {
-    // The panel's edits go into the record it shows first; then the records
-    // change, and the panel shows them as they are now (a store of fields
-    // shown before would put old values back). The last row's process ends
-    // up shown and current, as showing each row in turn left it.
-    m_panel->storeProcess();
-    ProcessListViewItem *last = nullptr;
-    for (ProcessListViewItem *row : rows) {
-        cProcess *process = processRegistry().find(row->text(0));
-        if (!process)
-            continue;
-        m_doc.touched(process->name());   // changed since the last read
-        change(*process, row);
-        last = row;
-    }
-    if (cProcess *shown = m_panel->shownProcess())
-        m_panel->showProcess(shown, false);
-    if (last)
-        selectProcess(last);
+    m_display->changeRecords(rows, change);
 }
 
 void alm_process::updateValidity()
 {
-    logicbench::updateValidity(m_doc.rows(), processRegistry());
-    m_list->viewport()->update();
+    m_display->updateValidity();
 }
 
 void alm_process::updateProcList(cProcess *process)
@@ -603,175 +526,70 @@ void alm_process::listContextMenuAt(const QPoint &pos)
     procListContextMenu(row, m_list->viewport()->mapToGlobal(pos), column);
 }
 
+void alm_process::procListContextMenu(ProcessListViewItem *row, const QPoint &pos, int column)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    if (m_processMenu)
+        m_processMenu->popup(pos);
+}
+
 // --- showing a process -------------------------------------------------------------
 
-void alm_process::selectProcess()
-{
-    qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess()");
-    const QList<ProcessListViewItem *> rows = m_doc.rows().selectedRows();
-    if (rows.size() == 1)
-        selectProcess(rows.last());
-    else
-        m_panel->clearPanel(rows.isEmpty());
-}
-
-void alm_process::selectProcess(ProcessListViewItem *row)
-{
-    qCDebug(lcLogicbench).noquote() << QStringLiteral("selectProcess(lvi)");
-    if (!row)
-        return;
-    m_list->scrollToItem(row);
-    const QString text = row->text(0);
-    cProcess *process = processRegistry().find(text);
-    if (!process) {
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("Process unknown - ") + text;
-        return;
-    }
-    m_current = process;
-    if (process->name() != text) {
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("Process does not match listbox name - ") + text;
-        m_current = nullptr;
-        return;
-    }
-    if (m_panel->isChanged())
-        markDirty();
-    m_doc.touched(text);   // the panel stores into it from now on
-    m_panel->showProcess(process, true);
-    fillContributesTo(text);
-
-    const bool editable = isEditable();
-    m_panel->setReadOnly(!editable);
-    for (QAction *action : m_actions)
-        action->setEnabled(editable);
-    updateEditing();
-}
-
-void alm_process::fillContributesTo(const QString &name)
-{
-    cfg_ListView *list = m_panel->listOutputs;
-    list->clear();
-    for (const cProcess *p : contributesTo(processRegistry(), name))
-        new QTreeWidgetItem(list, { p->name(), p->group });
-    list->sortItems(0, Qt::AscendingOrder);
-}
-
-void alm_process::selectProcess(QString name)
-{
-    if (currentSystem().isEmpty() || m_doc.shownSystem() != currentSystem()) {
-        m_pendingProcess = name;
-        qCDebug(lcLogicbench).noquote() << QStringLiteral(
-            "alm_process::selectProcess We need to wait before navigating");
-        return;
-    }
-    m_pendingProcess.clear();
-    ProcessListViewItem *row = m_doc.rows().rowNamed(name);
-    if (!row) {
-        zelk::prompt::warning(this, QStringLiteral("Process Configuration"),
-                              name + QStringLiteral(" does not exist.\n"));
-        return;
-    }
-    // A row the filter (or a contributor check) hides can be neither
-    // selected nor current: navigation lands on the process, so the filter
-    // goes and every row is shown again.
-    if (row->isHidden())
-        clearFilter();
-    m_list->clearSelection();
-    row->setSelected(true);
-    m_doc.rows().setCurrent(row);
-    // Selecting a row that was already the only selected one changes no
-    // selection; show it all the same.
-    if (m_current != processRegistry().find(name) || !m_panel->shownProcess())
-        selectProcess(row);
-}
+void alm_process::selectProcess() { m_display->showSelected(); }
+void alm_process::selectProcess(ProcessListViewItem *row) { m_display->show(row); }
+void alm_process::selectProcess(QString name) { m_display->showNamed(name); }
+void alm_process::filterChange(const QString &text) { m_display->filterChange(text); }
+void alm_process::clearFilter() { m_display->clearFilter(); }
+void alm_process::checkProcessContributors() { m_display->checkContributors(); }
 
 // --- navigation ----------------------------------------------------------------------
 
 void alm_process::navToOutput(QString moduleName, QString configTool)
 {
-    if (!m_current)
-        return;
-    const QString where = moduleNavigation(configTool, moduleName, m_current->name());
-    if (where.isEmpty()) {
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToOutput - not an alarm module: ")
-                                  + configTool + QStringLiteral(",") + moduleName;
-        return;
-    }
-    send(QStringLiteral("navigate"), where);
+    if (cProcess *current = currentProcess())
+        navigateToModule(QStringLiteral("navToOutput"), configTool, moduleName, current->name());
 }
 
 void alm_process::navToAck(QString slotName, QString moduleName, QString configTool)
 {
-    const QString where = moduleNavigation(configTool, moduleName, slotName);
+    navigateToModule(QStringLiteral("navToAck"), configTool, moduleName, slotName);
+}
+
+void alm_process::navigateToModule(const QString &slot, const QString &configTool, const QString &moduleName,
+                                   const QString &target)
+{
+    const QString where = moduleNavigation(configTool, moduleName, target);
     if (where.isEmpty()) {
-        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::navToAck - not an alarm module: ")
+        qCDebug(lcLogicbench).noquote() << QStringLiteral("alm_process::") + slot + QStringLiteral(" - not an alarm module: ")
                                   + configTool + QStringLiteral(",") + moduleName;
         return;
     }
     send(QStringLiteral("navigate"), where);
 }
 
-// --- the input pickers and Latch / Ack -------------------------------------------------
+// --- the list-editing slots (processlistedits.h, processfieldedits.h) ---------------
 
-void alm_process::addMultiInputs()
+void alm_process::newProcess() { m_listEdits->newProcess(); }
+void alm_process::newGate() { m_listEdits->newGate(); }
+void alm_process::duplicateProcess() { m_listEdits->duplicateProcess(); }
+void alm_process::copyProcessUsingTemplate() { m_listEdits->copyProcessUsingTemplate(); }
+void alm_process::deleteProcess() { m_listEdits->deleteProcess(); }
+void alm_process::startRename(ProcessListViewItem *row) { m_listEdits->startRename(row); }
+void alm_process::startRenameProc() { m_listEdits->startRename(m_doc.rows().current()); }
+void alm_process::renameProcess(ProcessListViewItem *row, int column, const QString &text)
 {
-    cProcess *shown = m_panel->shownProcess();
-    if (!shown || !isEditable())
-        return;
-    const QString name = shown->name();
-    {
-        multiInput picker(processRegistry(), shown, this);
-        const bool accepted = zelk::prompt::exec(&picker) == QDialog::Accepted;
-        // A host reply handled while the picker was open may have read the
-        // processes again: the inputs go to the process shown now, if it is
-        // still the one they were picked for.
-        shown = m_panel->shownProcess();
-        if (accepted && shown && shown->name() == name && isEditable()) {
-            picker.applyInputs(shown);
-            m_panel->showInputs();
-            markDirty();
-        }
-    }
-    updateValidity();
+    m_listEdits->renameProcess(row, column, text);
 }
-
-void alm_process::addSingleInputs()
-{
-    cProcess *shown = m_panel->shownProcess();
-    if (!shown || !isEditable())
-        return;
-    const QString name = shown->name();
-    {
-        singleInput picker(processRegistry(), shown, singleInput::InputMode, this);
-        const bool accepted = zelk::prompt::exec(&picker) == QDialog::Accepted;
-        shown = m_panel->shownProcess();   // as for the multi picker
-        if (accepted && shown && shown->name() == name && isEditable()) {
-            if (picker.applyInput(shown))
-                m_panel->showInputs();
-            else
-                qCDebug(lcLogicbench).noquote() << QStringLiteral("addSingleInputs - no item selected");
-            markDirty();
-        }
-    }
-    updateValidity();
-}
-
-void alm_process::setLatchAck()
-{
-    const QStringList names = namesOf(m_doc.rows().selectedRows());
-    if (names.isEmpty() || !isEditable())
-        return;
-    const std::optional<LatchAck> chosen = askLatchAck(m_current);
-    if (!chosen)
-        return;
-    const bool latch = chosen->latch;
-    const bool ackOnce = chosen->ackOnce;
-    if (!isEditable())
-        return;
-    changeRecords(rowsNamed(m_doc.rows(), names), [latch, ackOnce](cProcess &process, ProcessListViewItem *) {
-        process.latch = latch;
-        process.ackOnce = ackOnce;
-    });
-    markDirty();
-}
+void alm_process::newGroup() { m_fieldEdits->newGroup(); }
+void alm_process::renameGroup() { m_fieldEdits->renameGroup(); }
+void alm_process::deleteGroup() { m_fieldEdits->deleteGroup(); }
+void alm_process::setProcessGroup() { m_fieldEdits->setProcessGroup(); }
+void alm_process::setMask() { m_fieldEdits->setMask(); }
+void alm_process::changeMask() { m_fieldEdits->changeMask(); }
+void alm_process::clearMask() { m_fieldEdits->clearMask(); }
+void alm_process::setLatchAck() { m_fieldEdits->setLatchAck(); }
+void alm_process::addMultiInputs() { m_fieldEdits->addMultiInputs(); }
+void alm_process::addSingleInputs() { m_fieldEdits->addSingleInputs(); }
 
 } // namespace logicbench

@@ -6,7 +6,10 @@
 // alarm system, its changes and what Apply writes) to its host session
 // (config_alarm_utilities/hostsession.h: the protocol for that file and the
 // system's inputs and outputs folders), to the list and the panel, and tells
-// the user what they report.
+// the user what they report. What the list and the panel show is
+// processdisplay.h; the list-editing slots forward to processlistedits.h
+// (processes made, copied, deleted, renamed) and processfieldedits.h
+// (groups, masks, Latch / Ack, inputs).
 
 #include "sdk/config_plugin_base.h"
 #include "config_alarm_utilities/hostsession.h"
@@ -18,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "logicbench/records/procfile.h"
@@ -37,6 +41,9 @@ class cProc_dialog;
 class cProcess;
 class ProcessListView;
 class ProcessListViewItem;
+class ProcessDisplay;
+class ProcessListEdits;
+class ProcessFieldEdits;
 
 class alm_process : public config_plugin_base
 {
@@ -111,7 +118,7 @@ public:
     QStringList heldFiles() const { return m_session.ledger().heldFiles(); }
     QStringList loadedSystems() const { return m_doc.loadedSystems(); }
     QStringList uploadList() const { return m_doc.uploadList(); }
-    QString pendingProcess() const { return m_pendingProcess; }
+    QString pendingProcess() const;
     QString currentProcessName() const;
     QStringList groupList() const { return m_doc.groups(); }
     // "dirty" was said and no "clean" since.
@@ -130,7 +137,7 @@ public:
     cProc_dialog *panel() const { return m_panel; }
     ProcessListView *processList() const { return m_list; }
     QAction *processAction(int index) const { return m_actions.at(std::size_t(index)); }
-    cProcess *currentProcess() const { return m_current; }
+    cProcess *currentProcess() const;
 
 public slots:
     void dummy();
@@ -180,9 +187,6 @@ private slots:
     void uploadFailed(const QString &path, const QString &error);
 
 private:
-    // Lists a process just made by a list operation, selects it and starts
-    // its rename; the page goes dirty.
-    ProcessListViewItem *showNewProcess(cProcess *process);
     void buildActions();
     void buildDock();
     void send(const QString &word, const QString &arg = QString());
@@ -192,12 +196,15 @@ private:
     // Enables the process actions, the group actions, the panel's notes and
     // group box from the held state of the current system's file.
     void updateEditing();
-    void fillContributesTo(const QString &name);
+
+    // A "navigate" to a module page of the alarm system, from the slot
+    // named (its debug line when the module is no alarm module).
+    void navigateToModule(const QString &slot, const QString &configTool, const QString &moduleName,
+                          const QString &target);
 
     // Fields, in the order of the design (the process file's state is the
-    // document's, the transfers the session's).
-    QString m_pendingProcess;
-    cProcess *m_current = nullptr;
+    // document's, the transfers the session's, the process shown and the
+    // one navigation waits for the selection's).
     CSitepick *m_selector = nullptr;
     QPointer<QMenu> m_processMenu;
     QPointer<QMenu> m_groupMenu;
@@ -214,6 +221,9 @@ private:
     std::array<QAction *, 3> m_groupActions {};
     ProcessDocument m_doc;
     zelk::HostSession m_session;
+    std::unique_ptr<ProcessDisplay> m_display;
+    std::unique_ptr<ProcessListEdits> m_listEdits;
+    std::unique_ptr<ProcessFieldEdits> m_fieldEdits;
     // Tells of the page's changes a merge could not put onto the file (a
     // debug line per process and one "Process" warning).
     void reportMerge(const QString &relPath, const MergeOutcome &outcome);

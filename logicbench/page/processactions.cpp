@@ -1,5 +1,6 @@
 #include "processactions.h"
 
+#include "logicbench/constants.h"
 #include "platform/glyphbank/glyph_icon.h"
 
 #include <QAction>
@@ -82,9 +83,15 @@ QAction *makeAction(QObject *owner, const Spec &s)
 
 } // namespace
 
-ProcessActions makeProcessActions(QObject *owner, QMenu *processMenu, QMenu *groupMenu, QToolBar *toolBar)
+ProcessActions makeProcessActions(QObject *owner, const QString &pageName)
 {
     ProcessActions made;
+    auto *processMenu = made.processMenu = new QMenu;
+    processMenu->setObjectName(QStringLiteral("&Process"));
+    auto *groupMenu = made.groupMenu = new QMenu;
+    groupMenu->setObjectName(QStringLiteral("&Groups"));
+    auto *toolBar = made.toolBar = new QToolBar;
+    toolBar->setObjectName(pageName + docks::kToolBar);
     const Spec specs[kProcessActionCount] = {
         { "&New Process", "New Process", zelk::glyphIcon("filenew"), QKeySequence(Qt::CTRL | Qt::Key_N), "new" },
         { "&Duplicate Process", "Duplicate Process", zelk::glyphIcon("duplicate"),

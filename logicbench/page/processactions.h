@@ -2,9 +2,12 @@
 // The actions of the process page: the eleven process actions in the
 // "&Process" menu and the tool bar, and the three group actions in the
 // "&Groups" menu, with the design's texts, icons, shortcuts and object
-// names. The page connects them to its slots and enables them.
+// names; the menus and the tool bar too. The page connects the actions to
+// its slots and enables them.
 
 #include <array>
+
+class QString;
 
 class QAction;
 class QMenu;
@@ -17,14 +20,19 @@ inline constexpr int kProcessActionCount = 11;
 
 struct ProcessActions
 {
+    // Without a parent (the host places them): the menus named "&Process"
+    // and "&Groups", the tool bar named after the page.
+    QMenu *processMenu = nullptr;
+    QMenu *groupMenu = nullptr;
+    QToolBar *toolBar = nullptr;
     // In the order of alm_process::ProcessAction; disabled.
     std::array<QAction *, kProcessActionCount> process {};
     // "&New Group", "&Rename Group", "&Delete Group".
     std::array<QAction *, 3> groups {};
 };
 
-// Makes the actions (children of `owner`) and puts them into the menus and
-// the tool bar.
-ProcessActions makeProcessActions(QObject *owner, QMenu *processMenu, QMenu *groupMenu, QToolBar *toolBar);
+// Makes the menus, the tool bar and the actions (children of `owner`) in
+// them.
+ProcessActions makeProcessActions(QObject *owner, const QString &pageName);
 
 } // namespace logicbench

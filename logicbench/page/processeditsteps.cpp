@@ -5,7 +5,6 @@
 #include "logicbench/dialogs/template_dialog.h"
 #include "logicbench/editing/processlistmodel.h"
 #include "logicbench/editing/processrows.h"
-#include "logicbench/panel/proc_dialog.h"
 #include "logicbench/panel/processlistview.h"
 #include "logicbench/panel/singleinput.h"
 #include "logicbench/records/process.h"
@@ -38,19 +37,6 @@ void takeNewRow(ProcessListView *list, ProcessListViewItem *row)
     row->setSelected(true);
     list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
     list->scrollToItem(row);
-}
-
-void letGo(cProcess *record, cProc_dialog *panel, cProcess *&current, ProcessListView *list,
-           ProcessListViewItem *row)
-{
-    if (panel->shownProcess() == record)
-        panel->clearPanel(true, false);
-    if (current == record)
-        current = nullptr;
-    if (row) {
-        const QSignalBlocker block(list);
-        delete row;
-    }
 }
 
 int askDeleteUsed(const QString &name)

@@ -1,11 +1,10 @@
 #pragma once
-// The steps with widgets that the process page's list-editing slots
-// (alm_process_edit.cpp) share: the group chooser, the row of a new process
-// taken, a record let go by the list and the panel, the boxes asked before
-// a delete and for Latch / Ack, the mask picker, and copy by template.
-// Free functions over the parts the page hands them, so that the page class
-// keeps its slots and their order of steps only; what the steps do to the
-// processes lives in logicbench/editing/.
+// The steps with widgets that the process page's list-editing operations
+// (processlistedits.h, processfieldedits.h) share: the group chooser, the
+// row of a new process taken, the boxes asked before a delete and for
+// Latch / Ack, the mask picker, and copy by template. Free functions over
+// the parts they are handed; what the steps do to the processes lives in
+// logicbench/editing/.
 
 #include <QList>
 #include <QString>
@@ -18,7 +17,6 @@ class QWidget;
 
 namespace logicbench {
 
-class cProc_dialog;
 class cProcess;
 class ProcessListModel;
 class ProcessListView;
@@ -32,11 +30,6 @@ QString askGroup(QWidget *parent, const QString &caption, const QString &label,
 
 // The row of a new process becomes the only selected and the current row.
 void takeNewRow(ProcessListView *list, ProcessListViewItem *row);
-
-// A record about to be destroyed: the panel stops showing it, it stops
-// being current, and its row goes (without a selection change showing it).
-void letGo(cProcess *record, cProc_dialog *panel, cProcess *&current, ProcessListView *list,
-           ProcessListViewItem *row);
 
 // The four-button box asked before deleting a process other processes use;
 // a DeleteAnswer (logicbench/editing/listediting.h).

@@ -1,4 +1,5 @@
 #include "bulkedit.h"
+#include "recordwalk.h"
 
 #include "logvault/logging.h"
 #include "logvault/records/modulefile.h"
@@ -9,6 +10,21 @@
 #include <numeric>
 
 namespace logvault {
+
+std::vector<cProcess *> recordsNamed(const ProcessMap &processes, const QStringList &names)
+{
+    std::vector<cProcess *> records;
+    RecordWalk recordOf(processes);
+    for (const QString &name : names) {
+        if (cProcess *p = recordOf(name))
+            records.push_back(p);
+    }
+    const auto byName = [](const cProcess *a, const cProcess *b) { return a->name < b->name; };
+    if (!std::is_sorted(records.begin(), records.end(), byName))
+        std::sort(records.begin(), records.end(), byName);
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    return records;
+}
 
 namespace {
 

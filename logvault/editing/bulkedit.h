@@ -54,6 +54,9 @@ int applyBulkSettings(const ProcessMap &processes, const QSet<QString> &names, c
 // The same on the records given, in the order given (callers that hold the
 // records already give them in name order).
 void applyBulkSettings(const std::vector<cProcess *> &records, const BulkSettings &s);
+// The records of the processes named (the process list's selection), each
+// once and in name order; a name without a record is left out.
+std::vector<cProcess *> recordsNamed(const ProcessMap &processes, const QStringList &names);
 
 // --- Templates -----------------------------------------------------------------
 

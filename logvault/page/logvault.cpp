@@ -26,7 +26,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -53,14 +52,15 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
 
     setNaming(naming());
     // Its file list: named, flat, one row at a time, the columns as wide as
-    // their contents.
+    // their contents; its context menu runs until it closes.
     buildWindows({QStringLiteral("Database Output"), QStringLiteral("Database I/F"), QStringLiteral("Db I/F"),
                   QKeySequence(Qt::CTRL | Qt::Key_X), settings::kFileList, [](zelk::ModuleListView *list) {
                       list->setObjectName(QStringLiteral("fileList"));
                       list->setRootIsDecorated(false);
                       list->setSelectionMode(QAbstractItemView::SingleSelection);
                       list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-                  }});
+                  },
+                  true});
 
     connect(page, &dialog::itemsChanged, this, &logvault::markDirty);
     connect(page->setManyButton, &QPushButton::clicked, this, &logvault::setSelectedProcs);
@@ -201,12 +201,6 @@ bool logvault::showProcess(const QString &name)
                                                                   | QItemSelectionModel::Rows);
     page->procListBox->scrollTo(row);
     return true;
-}
-
-void logvault::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
-{
-    if (popupMenu)
-        popupMenu->exec(pos);
 }
 
 } // namespace logvault

@@ -84,13 +84,8 @@ public slots:
     void pasteOptions();
     void copyToClipBoard();
     void setSelectedProcs();
-    void menuDeleteFile() override;
-    void menuDuplicateFile() override;
     void menuRename() override;
-    void menuNewFile() override;
-    void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
     void selectFile(QTreeWidgetItem *item) override;
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void procSelection();
     // Writes a debug line; the frame's apply does the rest.
     void apply() override;
@@ -121,6 +116,10 @@ private:
     // and its name rules.
     static Naming naming();
     void refreshFileList() override;
+    void newModule() override;
+    void copyModule(const QString &copyName) override;
+    // The content's name and the title follow; the page is dirty.
+    void moduleRenamed(const QString &oldName, const QString &name) override;
     void selectItem(QTreeWidgetItem *item);
     void removeRecord(cOutputFile *file) override;
     void clearModules();
@@ -159,9 +158,8 @@ private:
     ModuleContent content;
 
     // --- Our own bookkeeping -------------------------------------------------
-    // The open file was read (a file that could not be read is never
-    // current), and whether the system's proc_def.cfg had been read then.
-    bool currentRead = false;
+    // Whether the system's proc_def.cfg had been read when the open file
+    // was (a file that could not be read is never current).
     bool readWithProcesses = false;
     // What Apply writes and uploads.
     zelk::OutputDocument *document = nullptr;

@@ -144,7 +144,7 @@ void logvault::refreshFileList()
             fileList->addModuleRow(record->name(), record->path());
     }
     // The page's own copies of outputs it changed and did not apply.
-    overlayOwnModules(od, modules, fileList, currentFile, [this](cOutputFile *record) { removeRecord(record); });
+    overlayOwnModules(od);
     if (!readOpenAgain)
         return;
     ++loadDepth;
@@ -224,12 +224,8 @@ cOutputFile *logvault::createFile(const QString &displayName, ModuleContent &wri
         true);
 }
 
-void logvault::menuNewFile()
+void logvault::newModule()
 {
-    if (!newAction->isEnabled())
-        return;
-    if (!saveCurrent())
-        return;
     // A new file starts empty: no connection, log driver 0, no process
     // sections, whatever the page shows; the open file is left as it is.
     ModuleContent empty;
@@ -241,11 +237,8 @@ void logvault::menuNewFile()
         markDirty();
 }
 
-void logvault::menuDuplicateFile()
+void logvault::copyModule(const QString &copyName)
 {
-    const QString copyName = beginCopy(currentRead);
-    if (copyName.isEmpty())
-        return;
     // The copy holds what the page holds: the connections, the log driver
     // and the process sections, under its own name.
     if (currentProcess)
@@ -279,23 +272,13 @@ void logvault::menuRename()
         fileList->startRename(item, 0);
 }
 
-void logvault::renameModule(QTreeWidgetItem *item, int column, const QString &text)
+void logvault::moduleRenamed(const QString &, const QString &name)
 {
-    if (!renameOpen(item, column, text))
-        return;
     content.hasName = true;
-    content.name = text;
-    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + text.toHtmlEscaped()
+    content.name = name;
+    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + name.toHtmlEscaped()
                             + QStringLiteral("</h1>"));
     markDirty();
-}
-
-void logvault::menuDeleteFile()
-{
-    if (!deleteOpenModule())
-        return;
-    // Nothing is current afterwards: no edit can go into a file that is gone.
-    removeRecord(currentFile);
 }
 
 } // namespace logvault

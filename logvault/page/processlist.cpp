@@ -10,6 +10,7 @@
 #include "logvault/editing/clipboardrows.h"
 #include "logvault/editing/processfilter.h"
 #include "logvault/editing/processrows.h"
+#include "logvault/editing/recordwalk.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
 
@@ -27,43 +28,6 @@
 #include <vector>
 
 namespace logvault {
-
-namespace {
-
-// The records of rows met in ascending name order (the list's own order),
-// found by walking the record map along with them: one pass for all rows.
-// A name out of order is looked up afresh.
-class RecordWalk
-{
-public:
-    explicit RecordWalk(const ProcessMap &map) : m_map(map), m_it(map.begin()) {}
-
-    cProcess *operator()(const QString &name)
-    {
-        if (name < m_last) {
-            m_it = m_map.lower_bound(name);
-            m_last = name;
-            return m_it != m_map.end() && m_it->first == name ? m_it->second.get() : nullptr;
-        }
-        m_last = name;
-        // One comparison a step: each reads both names' texts.
-        for (; m_it != m_map.end(); ++m_it) {
-            const int order = QString::compare(m_it->first, name);
-            if (order == 0)
-                return m_it->second.get();
-            if (order > 0)
-                break;
-        }
-        return nullptr;
-    }
-
-private:
-    const ProcessMap &m_map;
-    ProcessMap::const_iterator m_it;
-    QString m_last;
-};
-
-} // namespace
 
 QString logvault::currentProcessName() const
 {
@@ -260,18 +224,7 @@ void logvault::setSelectedProcs()
     }
     if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
         return;
-    // The selected rows' records, found along the rows, in name order.
-    std::vector<cProcess *> records;
-    RecordWalk recordOf(content.processes);
-    for (const QString &name : names) {
-        if (cProcess *p = recordOf(name))
-            records.push_back(p);
-    }
-    const auto byName = [](const cProcess *a, const cProcess *b) { return a->name < b->name; };
-    if (!std::is_sorted(records.begin(), records.end(), byName))
-        std::sort(records.begin(), records.end(), byName);
-    records.erase(std::unique(records.begin(), records.end()), records.end());
-    applyBulkSettings(records, dialog->settings());
+    applyBulkSettings(recordsNamed(content.processes, names), dialog->settings());
     showCurrentProcess();
     markDirty();
     refreshProcessRows();

@@ -1,11 +1,11 @@
 #pragma once
 // The main widget of the instances editor: the page the host lists under
 // "Home/System/Instances Editor". It wires the panel, its document
-// (rosterdocument.h: the device type list and the instance list) and its
+// (rosterbook/editing/rosterdocument.h: the device type list and the instance list) and its
 // host session, which asks for the lists, takes the replies, uploads the
 // instance list on apply and gives back its lock at close.
 
-#include "rosterbook/page/rosterdocument.h"
+#include "rosterbook/editing/rosterdocument.h"
 #include "widgets/sessionpage.h"
 
 #include <QPointer>

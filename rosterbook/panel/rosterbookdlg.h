@@ -10,6 +10,7 @@
 #include "rosterbookdlgbase.h"
 
 #include "rosterbook/editing/instancetables.h"
+#include "rosterbook/editing/rosterdocument.h"
 
 #include <QHash>
 #include <QIcon>
@@ -24,7 +25,7 @@ namespace rosterbook {
 
 class instancesCustomTable;
 
-class rosterbookDlg : public rosterbookDlgBase
+class rosterbookDlg : public rosterbookDlgBase, public InstanceFiles
 {
     Q_OBJECT
 
@@ -53,12 +54,12 @@ public:
     // Reads the instance list (a path ending in "instances.xml", any case)
     // or the device type list ("devicetypes.xml"); any other path reads
     // nothing and gives true. On failure error has the file and the reason.
-    bool loadFile(const QString &path, QString *error = nullptr);
+    bool loadFile(const QString &path, QString *error = nullptr) override;
     // Writes the instance list (indent 4) atomically. Refused while no list
     // is held or the last load failed. An open cell editor is committed
     // first. written tells whether the file's bytes changed.
-    bool saveFile(const QString &path, QString *error = nullptr, bool *written = nullptr);
-    void clearDirty() { dirty = false; }
+    bool saveFile(const QString &path, QString *error = nullptr, bool *written = nullptr) override;
+    void clearDirty() override { dirty = false; }
 
     // Whether the type list has loaded (the type cells take edits only then).
     bool typesKnown() const { return m_tables->typesKnown(); }
@@ -67,7 +68,7 @@ public:
     void setEditable(bool editable);
     bool isEditable() const { return m_tables->isEditable(); }
     // Commits an open cell editor in any of the three tables.
-    void commitEditors();
+    void commitEditors() override;
 
     // The id of the element a row stands for (column 0's Qt::UserRole).
     static constexpr int kElementIdRole = InstanceTables::kElementIdRole;
@@ -77,11 +78,11 @@ public:
     // applied its changes). On failure nothing changes and error has the
     // file and the reason. The view shown stays shown when it is still
     // there.
-    bool reloadKeepingEdits(const QString &path, QString *error = nullptr);
+    bool reloadKeepingEdits(const QString &path, QString *error = nullptr) override;
     // The edits are in the file now: the next reload starts from it.
-    void editsApplied();
+    void editsApplied() override;
     // Whether the list was edited since it was loaded or last applied.
-    bool hasUnappliedEdits() const { return m_tables->hasUnappliedEdits(); }
+    bool hasUnappliedEdits() const override { return m_tables->hasUnappliedEdits(); }
 
     // The paste button's rule for a clipboard text: an XML document whose
     // root is `instances`, or text that is not XML and whose first non-empty

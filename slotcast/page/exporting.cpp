@@ -7,6 +7,7 @@
 
 #include "slotcast/constants.h"
 #include "slotcast/dialogs/managetemplate.h"
+#include "slotcast/editing/exportrun.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
 #include "slotcast/panel/processitem.h"
@@ -35,10 +36,7 @@ QString slotcast::outputTypeId(const cOutputFile *file) const
 
 QStringList slotcast::templateNameList() const
 {
-    QStringList names;
-    for (const auto &entry : templates)
-        names << entry.first;
-    return names;
+    return templates.names();
 }
 
 QStringList slotcast::dueExportList() const
@@ -74,98 +72,52 @@ void slotcast::claimRows(const devTemplate &tpl)
     }
 }
 
+OutputTemplates::Source slotcast::templateSource() const
+{
+    return {rootDir(), outputTypeId(currentFile),
+            currentFile ? exports.earlierOutputIds(currentFile->path()) : QStringList(), devTypesSynced};
+}
+
+OutputTemplates::Hooks slotcast::templateHooks()
+{
+    const QString outputId = outputTypeId(currentFile);
+    return {[this](const devTemplate &tpl) { claimRows(tpl); },
+            [this, outputId](const QString &name) {
+                lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
+            }};
+}
+
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
-    templates.clear();
-    keptTemplates.clear();
-    const QString outputId = outputTypeId(currentFile);
-    const QStringList earlierIds = currentFile ? exports.earlierOutputIds(currentFile->path()) : QStringList();
-    const std::vector<devTemplate> *saved = currentFile ? exports.savedTemplates(currentFile->path()) : nullptr;
-    for (const TemplateLines &lines : pairTemplateLines(templateLines, instanceLines)) {
-        devTemplate tpl;
-        switch (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds)) {
-        case TemplateLoad::Drop:
-            break;
-        case TemplateLoad::Keep:
-            keptTemplates.append(lines);
-            break;
-        case TemplateLoad::Loaded: {
-            // Saved since the last export: its parameters are the ones the
-            // save gave the export, not the description file's yet.
-            if (saved) {
-                for (const devTemplate &earlier : *saved) {
-                    if (earlier.name() == tpl.name())
-                        tpl.paramSlots = earlier.paramSlots;
-                }
-            }
-            claimRows(tpl);
-            const QString name = tpl.name();
-            templates[name] = std::make_unique<devTemplate>(std::move(tpl));
-            lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
-            break;
-        }
-        }
-    }
+    templates.load(templateLines, instanceLines, templateSource(),
+                   currentFile ? exports.savedTemplates(currentFile->path()) : nullptr, templateHooks());
 }
 
 void slotcast::resolveKeptTemplates()
 {
-    if (!currentFile || keptTemplates.isEmpty())
+    if (!currentFile || templates.kept().isEmpty())
         return;
-    const QList<TemplateLines> kept = keptTemplates;
-    keptTemplates.clear();
-    const QString outputId = outputTypeId(currentFile);
-    const QStringList earlierIds = exports.earlierOutputIds(currentFile->path());
     const bool sorting = page->procList->isSortingEnabled();
     page->procList->setSortingEnabled(false);
-    for (const TemplateLines &lines : kept) {
-        devTemplate tpl;
-        if (loadTemplate(lines, rootDir(), outputId, devTypesSynced, &tpl, earlierIds) != TemplateLoad::Loaded
-            || templates.count(tpl.name())) {
-            keptTemplates.append(lines);
-            continue;
-        }
-        claimRows(tpl);
-        const QString name = tpl.name();
-        templates[name] = std::make_unique<devTemplate>(std::move(tpl));
-        lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
-    }
+    templates.resolveKept(templateSource(), templateHooks());
     page->procList->setSortingEnabled(sorting);
     page->checkForDuplicates();
 }
 
 void slotcast::templateSections(QStringList &templateLines, QStringList &instanceLines) const
 {
-    templateSectionLines(templates, &templateLines, &instanceLines);
-    for (const TemplateLines &lines : keptTemplates) {
-        if (templates.count(templateLineName(lines.templateLine)))
-            continue;
-        templateLines << lines.templateLine;
-        instanceLines << lines.instancesLine;
-    }
+    templates.sectionLines(templateLines, instanceLines);
 }
 
 void slotcast::copyTemplates(std::vector<devTemplate> &list) const
 {
-    for (const auto &entry : templates)
+    for (const auto &entry : templates.dict())
         list.push_back(*entry.second);
 }
 
 void slotcast::setTemplates(std::vector<devTemplate> list)
 {
-    templates.clear();
-    const QString outputId = outputTypeId(currentFile);
-    for (devTemplate &tpl : list) {
-        claimRows(tpl);
-        const QString name = tpl.name();
-        keptTemplates.erase(std::remove_if(keptTemplates.begin(), keptTemplates.end(),
-                                           [&](const TemplateLines &l) {
-                                               return templateLineName(l.templateLine) == name;
-                                           }),
-                            keptTemplates.end());
-        templates[name] = std::make_unique<devTemplate>(std::move(tpl));
-        lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
-    }
+    templates.replace(std::move(list), templateHooks());
 }
 
 void slotcast::applyTemplates()
@@ -179,7 +131,7 @@ void slotcast::applyTemplates()
         // assigned rows get theirs. The end is the same as clearing all and
         // assigning afresh, without touching rows that keep what they have.
         QHash<QString, processItem *> rowOf;
-        const ApplyPlan plan = planApply(templates, [this, &rowOf](const QString &process) {
+        const ApplyPlan plan = planApply(templates.dict(), [this, &rowOf](const QString &process) {
             processItem *row = page->findProcess(process);
             if (row)
                 rowOf.insert(process, row);
@@ -237,7 +189,7 @@ void slotcast::manageTemplate()
     // the output again or show another one. OK puts the copy in place only
     // while the same output is open; Cancel just drops it.
     TemplateDict edited;
-    for (devTemplate &tpl : copyOf(templates)) {
+    for (devTemplate &tpl : copyOf(templates.dict())) {
         const QString name = tpl.name();
         edited[name] = std::make_unique<devTemplate>(std::move(tpl));
     }
@@ -247,7 +199,7 @@ void slotcast::manageTemplate()
     auto dialog = std::make_unique<manage_temp>(this, "manage_temp", true);
     dialog->setNameCheck([this, outputId](const QString &name) {
         QSet<QString> own{outputId};
-        for (const auto &entry : templates)
+        for (const auto &entry : templates.dict())
             own.insert(templateTypeId(outputId, entry.first));
         const QString used = usedDeviceModelId(rootDir(), {templateTypeId(outputId, name)}, {}, own);
         if (used.isEmpty())
@@ -271,12 +223,8 @@ void slotcast::manageTemplate()
     }
     // A template read while the dialog was open (its description file came
     // meanwhile) was not in the copy: it stays as read.
-    for (auto &entry : templates) {
-        if (!edited.count(entry.first))
-            edited.emplace(entry.first, std::move(entry.second));
-    }
-    templates = std::move(edited);
-    for (const auto &entry : templates)
+    templates.adopt(std::move(edited));
+    for (const auto &entry : templates.dict())
         lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
     applyTemplates();
 }
@@ -288,30 +236,14 @@ QString slotcast::deviceIdClash(const QString &newName) const
 {
     if (!currentFile)
         return QString();
-    const QString oldId = outputTypeId(currentFile);
-    const QString newId = ::slotcast::outputTypeId(currentSystem, newName);
-    QSet<QString> own{oldId};
-    QSet<QString> types{newId};
-    QSet<QString> instances{newId};
-    for (const auto &entry : templates) {
-        own.insert(templateTypeId(oldId, entry.first));
-        types.insert(templateTypeId(newId, entry.first));
-        for (const QString &instance : entry.second->instanceNames)
-            instances.insert(newId + QLatin1Char('_') + instance);
-    }
-    // Renames not yet exported: the lines under the earlier ids are this
-    // output's too (the export renames them), so a name taken back is free.
-    own.unite(exports.renamedTypeIds(currentFile->path()));
-    // Another output of the system under that id.
+    QStringList otherIds;
     for (const QString &row : modules.describe()) {
         const QString other = row.section(QLatin1Char('|'), 0, 0);
-        if (other == currentFile->name())
-            continue;
-        const QString otherId = ::slotcast::outputTypeId(currentSystem, other);
-        if (types.contains(otherId))
-            return otherId;
+        if (other != currentFile->name())
+            otherIds << ::slotcast::outputTypeId(currentSystem, other);
     }
-    return usedDeviceModelId(rootDir(), types, instances, own);
+    return templates.renameClash(rootDir(), outputTypeId(currentFile), ::slotcast::outputTypeId(currentSystem, newName),
+                                 exports.renamedTypeIds(currentFile->path()), otherIds);
 }
 
 void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
@@ -321,7 +253,7 @@ void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
     // What it writes comes with the save that follows the rename.
     exports.noteRename(currentFile->path(), currentSystem, currentFile->name(), oldId, templateNameList());
     lockFile(descriptionRelativePath(newId));
-    for (const auto &entry : templates)
+    for (const auto &entry : templates.dict())
         lockFile(descriptionRelativePath(templateTypeId(newId, entry.first)));
 }
 
@@ -337,8 +269,8 @@ void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *para
     source.outputName = file->name();
     source.infodriver = page->infodriver();
     source.params = params ? *params : exportParams();
-    source.templates = copyOf(templates);
-    exports.noteSave(file->path(), std::move(source), keptTemplates, devTypesSynced);
+    source.templates = copyOf(templates.dict());
+    exports.noteSave(file->path(), std::move(source), templates.kept(), devTypesSynced);
 }
 
 void slotcast::runExports(bool report, bool onlyApplied)
@@ -358,84 +290,44 @@ void slotcast::exportsAfterLock()
 
 bool slotcast::runExport(ExportJob &job, bool report)
 {
-    if (!job.unresolved.isEmpty()) {
-        if (!devTypesSynced) {
-            qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - ") + job.modulePath
-                    + QStringLiteral(" waits for its template descriptions");
-            return false;
-        }
-        exports.resolve(job, rootDir());
-    }
-    DeviceExport ex(rootDir(), job.source);
-    ex.setInstancesAhead(instancesAhead);
-    const QString idProblem = ex.idProblem();
-    if (!idProblem.isEmpty()) {
+    ExportRunSteps steps;
+    steps.held = [this](const QString &path) { return transfers().isHeld(path); };
+    steps.ownLockMissing = [this, report](const QString &own) {
+        if (!report)
+            return;
+        zelk::prompt::critical(this, kExportCaption, QStringLiteral("We have not got the lock on file - ") + own);
+        lockFile(own);
+    };
+    steps.ownNotWritten = [this, report](const QString &problem) {
         if (report)
-            zelk::prompt::warning(this, kExportCaption, idProblem + QStringLiteral(" It is not exported."));
+            zelk::prompt::critical(this, kExportCaption, problem);
+    };
+    steps.templateLockMissing = [this, report](const QString &path) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::saveFile - have not got lock on '") + path
+                + QLatin1Char('\'');
+        if (report)
+            lockFile(path);
+    };
+    const ExportRun run = runOutputExport(job, exports, rootDir(), devTypesSynced, instancesAhead, steps);
+    if (run.state == ExportRun::State::Waiting) {
+        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - ") + job.modulePath
+                + QStringLiteral(" waits for its template descriptions");
+        return false;
+    }
+    if (run.state == ExportRun::State::Refused) {
+        if (report)
+            zelk::prompt::warning(this, kExportCaption, run.idProblem + QStringLiteral(" It is not exported."));
         return true;
     }
-    bool done = true;
-    const bool listsHeld = transfers().isHeld(kDeviceTypesList) && transfers().isHeld(kInstancesList);
-    if (!job.renames.isEmpty()) {
-        if (listsHeld) {
-            for (const auto &rename : std::as_const(job.renames)) {
-                if (rename.first == ex.outputTypeId())
-                    continue;
-                ex.addRename(rename.first, rename.second);
-                ex.removeOldDescriptions(rename.first, rename.second);
-            }
-            job.renames.clear();
-        } else {
-            done = false;
-        }
-    }
-    const QString id = ex.outputTypeId();
-    const QString own = descriptionRelativePath(id);
-    if (!transfers().isHeld(own)) {
-        done = false;
-        if (report) {
-            zelk::prompt::critical(this, kExportCaption, QStringLiteral("We have not got the lock on file - ") + own);
-            lockFile(own);
-        }
-    } else {
-        const QString problem = ex.writeDevDescFile(QString(kDeviceTypesDir), id + QStringLiteral(".xml"));
-        if (!problem.isEmpty() && report)
-            zelk::prompt::critical(this, kExportCaption, problem);
-    }
-    QStringList problems;
-    for (const devTemplate *tpl : ex.exportedTemplates()) {
-        const QString tplId = ex.templateTypeId(tpl->name());
-        const QString path = descriptionRelativePath(tplId);
-        if (!transfers().isHeld(path)) {
-            qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::saveFile - have not got lock on '") + path
-                    + QLatin1Char('\'');
-            done = false;
-            if (report)
-                lockFile(path);
-            continue;
-        }
-        QString error;
-        if (!ex.writeTemplateDescription(*tpl, &error))
-            problems << rootDir() + QLatin1Char('/') + path + QStringLiteral(": ") + error;
-    }
-    if (listsHeld) {
-        ex.writeDeviceTypesFile();
-        ex.writeInstances();
-        for (const QString &left : ex.leftOutInstances())
-            problems << kInstancesList + QStringLiteral(": the instance ") + left
-                    + QStringLiteral(" repeats an instance id and is left out");
-    } else {
-        done = false;
+    if (!run.listsHeld)
         qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - the device-model lists are not held: ")
                 + job.modulePath + QStringLiteral(" stays due");
-    }
-    problems = ex.problems() + problems;
-    if (report && !problems.isEmpty())
+    if (report && !run.problems.isEmpty())
         zelk::prompt::warning(this, kExportCaption,
                               QStringLiteral("The export of %1 into the device model could not do everything:\n")
                                       .arg(job.source.outputName)
-                                  + problems.join(QLatin1Char('\n')));
-    return done;
+                                  + run.problems.join(QLatin1Char('\n')));
+    return run.done;
 }
 
 } // namespace slotcast

@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QSpinBox>
 
 namespace slotcast {
@@ -127,7 +126,6 @@ void slotcast::clearPage()
     processesOf.clear();
     currentContent = ModuleFile();
     templates.clear();
-    keptTemplates.clear();
 }
 
 void slotcast::showTitle(const QString &name)
@@ -186,7 +184,7 @@ void slotcast::refreshFileList()
     for (const cOutputFile *record : scan.added)
         addItem(record);
     // The page's own copies of outputs it changed and did not apply.
-    overlayOwnModules(od, modules, fileList, currentFile, [this](cOutputFile *record) { removeRecord(record); });
+    overlayOwnModules(od);
     fileList->setSortingEnabled(sorting);
 }
 
@@ -228,7 +226,6 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     currentRead = false;
     currentContent = ModuleFile();
     templates.clear();
-    keptTemplates.clear();
     loading = true;
     if (currentFile) {
         updateLockState();
@@ -244,12 +241,6 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     }
     updateLockState();
     loading = false;
-}
-
-void slotcast::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
-{
-    if (popupMenu)
-        popupMenu->popup(pos);
 }
 
 // ---------------------------------------------------------------------------
@@ -275,16 +266,7 @@ cOutputFile *slotcast::createFile(const QString &displayName, ModuleFile content
         false);
 }
 
-void slotcast::menuNewFile()
-{
-    if (!newAction->isEnabled())
-        return;
-    if (currentFile && !saveCurrent())
-        return;
-    newFile();
-}
-
-void slotcast::newFile()
+void slotcast::newModule()
 {
     // A new output is empty: its [System] keys, Driver=0, no templates and
     // an empty [Process], whatever the page showed before.
@@ -298,16 +280,12 @@ void slotcast::newFile()
     if (currentFile != record)
         return;
     templates.clear();
-    keptTemplates.clear();
     page->setInfodriver(0);
     markDirty();
 }
 
-void slotcast::menuDuplicateFile()
+void slotcast::copyModule(const QString &copyName)
 {
-    const QString copyName = beginCopy(currentRead);
-    if (copyName.isEmpty())
-        return;
     ModuleFile content = currentContent;
     content.driver = page->infodriver();
     content.templateLines.clear();
@@ -348,37 +326,31 @@ void slotcast::menuRename()
         fileList->startRename(item, 0);
 }
 
-void slotcast::renameModule(QTreeWidgetItem *item, int column, const QString &text)
+QString slotcast::renameProblem(const QString &name) const
 {
-    const QString oldId = currentFile ? outputTypeId(currentFile) : QString();
-    const auto idProblem = [this](const QString &name) {
-        const QString used = deviceIdClash(name);
-        return used.isEmpty() ? QString()
-                              : QStringLiteral("The name would give the device model id \"") + used
-                                    + QStringLiteral("\", which is in use already.");
-    };
-    if (!renameOpen(item, column, text, idProblem))
-        return;
-    showTitle(text);
+    const QString used = deviceIdClash(name);
+    return used.isEmpty() ? QString()
+                          : QStringLiteral("The name would give the device model id \"") + used
+                                + QStringLiteral("\", which is in use already.");
+}
+
+void slotcast::moduleRenamed(const QString &oldName, const QString &name)
+{
+    showTitle(name);
     markDirty();
     // The output's device description is named after it: its lock now
     // decides what may be edited. Its types and instances follow at the
     // next export.
-    lockFile(descriptionPath(text));
-    renameDevTypes(oldId, outputTypeId(currentFile));
+    lockFile(descriptionPath(name));
+    renameDevTypes(::slotcast::outputTypeId(currentSystem, oldName), outputTypeId(currentFile));
     updateLockState();
 }
 
-void slotcast::menuDeleteFile()
+void slotcast::moduleDeleted(cOutputFile *file)
 {
-    if (!deleteOpenModule())
-        return;
-    // A deleted output is not exported any more (what an earlier apply put
-    // into the device model stays there).
-    exports.forget(currentFile->path());
-    removeRecord(currentFile);
+    // What an earlier apply put into the device model stays there.
+    exports.forget(file->path());
     currentContent = ModuleFile();
-    updateLockState();
 }
 
 // ---------------------------------------------------------------------------
@@ -572,7 +544,7 @@ bool slotcast::loadProcesses(const QString &path)
         }
         // Rows that came after the templates were read.
         if (haveFile) {
-            for (const auto &entry : templates)
+            for (const auto &entry : templates.dict())
                 claimRows(*entry.second);
         }
     }

@@ -13,6 +13,7 @@
 #include "config_alarm_utilities/modules/processlist.h"
 #include "slotcast/editing/export.h"
 #include "slotcast/editing/exportqueue.h"
+#include "slotcast/editing/outputtemplates.h"
 #include "slotcast/editing/templates.h"
 #include "slotcast/records/modulefile.h"
 #include "widgets/outputs/outputmodulepage.h"
@@ -80,7 +81,7 @@ public:
     // asks their description locks.
     void setTemplates(std::vector<devTemplate> list);
     // The dictionary (the template manager edits it).
-    TemplateDict &templateDict() { return templates; }
+    TemplateDict &templateDict() { return templates.dict(); }
     // The output's device type id: system + "_" + its name.
     QString outputTypeId(const cOutputFile *file) const;
     // Notes the rename of the current output's device types from oldId to
@@ -105,13 +106,8 @@ public slots:
     void dummy();
     void applyTemplates();
     void manageTemplate();
-    void menuDeleteFile() override;
-    void menuDuplicateFile() override;
     void menuRename() override;
-    void menuNewFile() override;
-    void renameModule(QTreeWidgetItem *item, int column, const QString &text) override;
     void selectFile(QTreeWidgetItem *item) override;
-    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) override;
     void dummy1();
 
 protected:
@@ -141,7 +137,14 @@ private:
     // and its name rules.
     static Naming naming();
     void refreshFileList() override;
-    void newFile();
+    void newModule() override;
+    void copyModule(const QString &copyName) override;
+    // A deleted output is not exported any more.
+    void moduleDeleted(cOutputFile *file) override;
+    // The device model ids the new name gives are in use (deviceIdClash).
+    QString renameProblem(const QString &name) const override;
+    // Title, dirty, the description's lock, the device types renamed.
+    void moduleRenamed(const QString &oldName, const QString &name) override;
     QTreeWidgetItem *addItem(const cOutputFile *file);
     void removeRecord(cOutputFile *file) override;
     // Makes `file` the open output (null: none); the editor page hears
@@ -198,6 +201,10 @@ private:
     void claimRows(const devTemplate &tpl);
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
+    // Where the current output's templates are read, and what taking one
+    // in does: its rows claimed, its description's lock asked.
+    OutputTemplates::Source templateSource() const;
+    OutputTemplates::Hooks templateHooks();
     // Why the current output cannot take the name (its device type ids are
     // in use); empty when it can.
     QString deviceIdClash(const QString &newName) const;
@@ -210,15 +217,13 @@ private:
     dialog *page = nullptr;
     // The slot templates of the current file, by name, and the templates
     // kept as their module file lines.
-    TemplateDict templates;
-    QList<TemplateLines> keptTemplates;
+    OutputTemplates templates;
 
     // --- Our own bookkeeping -------------------------------------------------
     // The content of the current file as read: its template and instance
     // lines, the lines of sections nobody here knows, and its slots for rows
     // that come later.
     ModuleFile currentContent;
-    bool currentRead = false;
     // What Apply writes and uploads.
     Document *document = nullptr;
 

@@ -274,6 +274,12 @@ bool DescriptionEdit::save(const QString &dir, const QString &type)
     return true;
 }
 
+bool DescriptionEdit::readyToEdit()
+{
+    settle();
+    return typeDocument && m_loaded;
+}
+
 void DescriptionEdit::settle()
 {
     if (!m_read->isStarted())
@@ -568,6 +574,11 @@ bool DescriptionEdit::removeState(const QString &value)
         }
     }
     return false;
+}
+
+bool DescriptionEdit::removeStateOf(const QString &value, const QDomElement &own)
+{
+    return own.isNull() ? removeState(value) : removeStateElement(own);
 }
 
 bool DescriptionEdit::removeStateElement(const QDomElement &state)

@@ -100,6 +100,9 @@ public:
     bool documentPending() const { return m_read->isStarted(); }
     // Takes the document a load left to its thread, once it is there.
     void settle();
+    // The operations on the parameters may run: the document taken (settle)
+    // and a description loaded.
+    bool readyToEdit();
 
     // --- the parameter shown ------------------------------------------------------
     // Makes the first parameter of name current (the views flushed first);
@@ -139,6 +142,10 @@ public:
     QDomElement appendState(const StateRow &row);
     bool removeState(const QString &value);
     bool removeStateElement(const QDomElement &state);
+    // The state a row of `value` stands for: its own element when it has
+    // one (a value may stand in several states, one row each), else the
+    // first state of the value.
+    bool removeStateOf(const QString &value, const QDomElement &own);
     // Pastes state lines (value, caption, style and msg split at tabs,
     // carriage returns dropped, empty lines skipped) into the current
     // parameter, whose states rows shows: a value holding "," is skipped

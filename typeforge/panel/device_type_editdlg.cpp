@@ -25,47 +25,15 @@
 
 namespace typeforge {
 
-// Holds the enabling of the parameter editors for its lifetime and sets the
-// last state asked for at its end: an operation that forgets the shown
-// parameter and shows another (New) would otherwise disable and enable
-// every editor of the group in between, which costs more than the rest of
-// the operation.
-class device_type_editDlg::HoldEditors
-{
-public:
-    explicit HoldEditors(device_type_editDlg *panel) : m_panel(panel)
-    {
-        if (panel->m_holdEditors++ == 0)
-            panel->m_editorsWanted = !panel->groupParam->testAttribute(Qt::WA_ForceDisabled);
-    }
-    ~HoldEditors()
-    {
-        if (--m_panel->m_holdEditors == 0)
-            m_panel->groupParam->setEnabled(m_panel->m_editorsWanted);
-    }
-    Q_DISABLE_COPY_MOVE(HoldEditors)
-
-private:
-    device_type_editDlg *m_panel;
-};
-
-void device_type_editDlg::setParamEditorsEnabled(bool enabled)
-{
-    if (m_holdEditors > 0)
-        m_editorsWanted = enabled;
-    else
-        groupParam->setEnabled(enabled);
-}
-
 device_type_editDlg::device_type_editDlg(QWidget *parent, const char *name, Qt::WindowFlags fl)
     : device_type_editDlgBase(parent, name, fl), m_edit(new DescriptionEdit(this)),
       typeDocument(m_edit->typeDocument), currentName(m_edit->currentName),
-      currentParam(m_edit->currentParam), m_rows(lvParams)
+      currentParam(m_edit->currentParam), m_enabling(groupParam), m_rows(lvParams)
 {
     connect(m_edit, &DescriptionEdit::loaded, this, &device_type_editDlg::showLoaded);
     connect(m_edit, &DescriptionEdit::refused, this, &device_type_editDlg::showRefused);
     connect(m_edit, &DescriptionEdit::settleFailed, this, [this] {
-        setParamEditorsEnabled(false);
+        m_enabling.setEnabled(false);
         setEnabled(false);
     });
     connect(m_edit, &DescriptionEdit::statesMoved, this, &device_type_editDlg::moveStateRows);
@@ -117,7 +85,7 @@ void device_type_editDlg::showRefused()
     setTypeHeading(m_edit->shownType());
     forgetCurrentParam();
     clearForm();
-    setParamEditorsEnabled(false);
+    m_enabling.setEnabled(false);
     setEnabled(false);
 }
 
@@ -139,7 +107,7 @@ void device_type_editDlg::moveStateRows(const QList<QDomElement> &from, const QL
 {
     stateList()->moveElements(from, to);
     if (currentParam.isNull())
-        setParamEditorsEnabled(false);
+        m_enabling.setEnabled(false);
 }
 
 void device_type_editDlg::showPending(const QString &type)
@@ -270,10 +238,7 @@ void device_type_editDlg::clearForm()
 void device_type_editDlg::clearParamEditors()
 {
     const QScopedValueRollback<bool> filling(this->filling, true);
-    checkRangeCalc->setChecked(false);
-    comboAccess->setCurrentIndex(0);
-    txtStyle->clear();
-    comboType->setCurrentIndex(0);
+    clearParamFields(*this);
     setParamHeading(QStringLiteral("<h1>No parameter selected</h1>"));
     const QSignalBlocker blocker(lvStates);
     lvStates->clear();
@@ -294,7 +259,7 @@ void device_type_editDlg::setTypeHeading(const QString &type)
 void device_type_editDlg::forgetCurrentParam()
 {
     m_edit->forgetCurrent();
-    setParamEditorsEnabled(false);
+    m_enabling.setEnabled(false);
 }
 
 void device_type_editDlg::updateParamItem(const QString &name, const QDomElement &element)
@@ -330,7 +295,7 @@ void device_type_editDlg::selectParam()
         setParamHeading(QStringLiteral("<h1>Parameter - %1 parameters selected</h1>")
                             .arg(count));
     }
-    setParamEditorsEnabled(count == 1 && !currentParam.isNull());
+    m_enabling.setEnabled(count == 1 && !currentParam.isNull());
 }
 
 void device_type_editDlg::showParam(QTreeWidgetItem *row)
@@ -338,14 +303,14 @@ void device_type_editDlg::showParam(QTreeWidgetItem *row)
     const bool adding = row == m_addingRow || !row;
     const QString name = adding ? QString() : row->text(0);
     const QDomElement found = m_edit->showParam(name, !adding);
-    setParamEditorsEnabled(false);
+    m_enabling.setEnabled(false);
     clearParamEditors();
     setParamHeading(QLatin1String("<h1>Parameter - ") + name.toHtmlEscaped()
                     + QLatin1String("</h1>"));
     if (found.isNull())
         return;
     readParam(found);
-    setParamEditorsEnabled(true);
+    m_enabling.setEnabled(true);
 }
 
 
@@ -365,12 +330,7 @@ void device_type_editDlg::loadTemplates(QString dir)
 {
     const QStringList names = templateNames(dir);
     const QScopedValueRollback<bool> filling(this->filling, true);
-    const QSignalBlocker blocker(comboTemplate);
-    const QString text = comboTemplate->currentText();
-    comboTemplate->clear();
-    comboTemplate->addItem(QString());
-    comboTemplate->addItems(names);
-    comboTemplate->setEditText(text);
+    fillTemplates(*this, names);
 }
 
 void device_type_editDlg::markDirty()
@@ -413,14 +373,13 @@ QString device_type_editDlg::askParamName(const QString &proposal)
 
 void device_type_editDlg::paramNew()
 {
-    settleDocument();
-    if (!typeDocument || !m_edit->isLoaded())
+    if (!m_edit->readyToEdit())
         return;
     writeCurrentParam();
     const QString name = askParamName(QString());
     if (name.isEmpty())
         return;
-    const HoldEditors hold(this);
+    const EditorsEnabling::Hold hold(m_enabling);
     forgetCurrentParam();
     m_edit->newParam(name);
     markDirty();
@@ -429,8 +388,7 @@ void device_type_editDlg::paramNew()
 
 void device_type_editDlg::paramRename()
 {
-    settleDocument();
-    if (!typeDocument || !m_edit->isLoaded())
+    if (!m_edit->readyToEdit())
         return;
     writeCurrentParam();
     if (currentParam.isNull())
@@ -445,8 +403,7 @@ void device_type_editDlg::paramRename()
 
 void device_type_editDlg::paramDelete()
 {
-    settleDocument();
-    if (!typeDocument || !m_edit->isLoaded())
+    if (!m_edit->readyToEdit())
         return;
     writeCurrentParam();
     const QList<QTreeWidgetItem *> rows = m_rows.selected();
@@ -454,7 +411,7 @@ void device_type_editDlg::paramDelete()
         return;
     const QList<QDomElement> next = m_edit->deleteParams(m_rows.selectedNames());
     if (currentParam.isNull())
-        setParamEditorsEnabled(false);
+        m_enabling.setEnabled(false);
     // A name the file repeats keeps its row for its next element, which can
     // then be seen, edited and deleted in turn; one selection update for
     // all of them, below.
@@ -465,8 +422,7 @@ void device_type_editDlg::paramDelete()
 
 void device_type_editDlg::paramCopy()
 {
-    settleDocument();
-    if (!typeDocument || !m_edit->isLoaded())
+    if (!m_edit->readyToEdit())
         return;
     QGuiApplication::clipboard()->setText(selectedParamsClipboardText());
 }
@@ -480,8 +436,7 @@ void device_type_editDlg::checkParamClipboard()
 
 void device_type_editDlg::paramPaste()
 {
-    settleDocument();
-    if (!typeDocument || !m_edit->isLoaded())
+    if (!m_edit->readyToEdit())
         return;
     QDomDocument holder;
     QList<QDomElement> pasted;
@@ -564,10 +519,7 @@ bool device_type_editDlg::removeStateOfRow(const QTreeWidgetItem *row)
         return false;
     // A value may stand in several states, one row each: the row's own
     // element goes, not the first of its value.
-    const QDomElement own = StateItem::element(row);
-    if (own.isNull())
-        return removeState(row->text(0));
-    if (m_edit->removeStateElement(own)) {
+    if (m_edit->removeStateOf(row->text(0), StateItem::element(row))) {
         markDirty();
         return true;
     }

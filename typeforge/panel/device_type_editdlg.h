@@ -9,6 +9,7 @@
 
 #include "device_type_editdlgbase.h"
 
+#include "parameditors.h"
 #include "paramrows.h"
 
 #include "typeforge/editing/descriptionedit.h"
@@ -158,12 +159,8 @@ signals:
     void dirty();
 
 private:
-    class HoldEditors;
-    // Enables or disables the parameter editors (groupParam), at the end
-    // of a HoldEditors when one is alive.
-    void setParamEditorsEnabled(bool enabled);
-    int m_holdEditors = 0;
-    bool m_editorsWanted = false;
+    // Enables or disables the parameter editors (groupParam).
+    EditorsEnabling m_enabling;
 
     // The views of the edit state's signals.
     void showLoaded();

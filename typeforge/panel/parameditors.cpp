@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -180,6 +181,44 @@ void connectEditors(device_type_editDlgBase &form, QObject *context,
     QObject::connect(form.lvStates, &QTreeWidget::itemChanged, context, any);
     QObject::connect(form.comboStrCase, &QComboBox::activated, context, any);
     QObject::connect(form.spinStrLength, &QSpinBox::valueChanged, context, any);
+}
+
+void clearParamFields(device_type_editDlgBase &form)
+{
+    form.checkRangeCalc->setChecked(false);
+    form.comboAccess->setCurrentIndex(0);
+    form.txtStyle->clear();
+    form.comboType->setCurrentIndex(0);
+}
+
+void fillTemplates(device_type_editDlgBase &form, const QStringList &names)
+{
+    const QSignalBlocker blocker(form.comboTemplate);
+    const QString text = form.comboTemplate->currentText();
+    form.comboTemplate->clear();
+    form.comboTemplate->addItem(QString());
+    form.comboTemplate->addItems(names);
+    form.comboTemplate->setEditText(text);
+}
+
+void EditorsEnabling::setEnabled(bool enabled)
+{
+    if (m_holds > 0)
+        m_wanted = enabled;
+    else
+        m_editors->setEnabled(enabled);
+}
+
+EditorsEnabling::Hold::Hold(EditorsEnabling &enabling) : m_enabling(enabling)
+{
+    if (m_enabling.m_holds++ == 0)
+        m_enabling.m_wanted = !m_enabling.m_editors->testAttribute(Qt::WA_ForceDisabled);
+}
+
+EditorsEnabling::Hold::~Hold()
+{
+    if (--m_enabling.m_holds == 0)
+        m_enabling.m_editors->setEnabled(m_enabling.m_wanted);
 }
 
 } // namespace typeforge

@@ -39,6 +39,39 @@ QString askParamName(QWidget *parent, const QString &proposal,
 // on Cancel.
 bool askStateValue(QWidget *parent, const QTreeWidget *states, QString *value);
 
+// Empties the parameter editors (the caller holds the signals' meaning).
+void clearParamFields(device_type_editDlgBase &form);
+// The template names offered (an empty one first); the text typed stays.
+void fillTemplates(device_type_editDlgBase &form, const QStringList &names);
+
+// The enabling of the parameter editors (the form's groupParam): set at
+// once, or, while a Hold lives, once at its end to the last state asked
+// for. An operation that forgets the shown parameter and shows another
+// (New) would otherwise disable and enable every editor of the group in
+// between, which costs more than the rest of the operation.
+class EditorsEnabling
+{
+public:
+    explicit EditorsEnabling(QWidget *editors) : m_editors(editors) {}
+    void setEnabled(bool enabled);
+
+    class Hold
+    {
+    public:
+        explicit Hold(EditorsEnabling &enabling);
+        ~Hold();
+        Q_DISABLE_COPY_MOVE(Hold)
+
+    private:
+        EditorsEnabling &m_enabling;
+    };
+
+private:
+    QWidget *m_editors;
+    int m_holds = 0;
+    bool m_wanted = false;
+};
+
 // Calls edited on every change of an editor's value: the slot, style,
 // access, template, class, the range and string fields, "Calculate" and an
 // edited state cell.

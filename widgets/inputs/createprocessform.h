@@ -77,4 +77,29 @@ private:
     QList<QWidget *> m_remembered;
 };
 
+// The dialog class over a plug-in's form (each input editor's newProc): the
+// title, and what the user entered put back from the last dialog of the
+// same form, remembered again when this one goes, whatever its result (in
+// memory only, for the life of the plug-in). The form names the widgets
+// remembered (rememberedWidgets()) and the object name a dialog gets when
+// the caller gives none (kDialogName; null: the form's own).
+template <class Form>
+class CreateProcessDialogOf : public Form
+{
+public:
+    explicit CreateProcessDialogOf(QWidget *parent = nullptr, const char *name = nullptr,
+                                   bool modal = false, Qt::WindowFlags fl = {})
+        : Form(parent, name ? name : Form::kDialogName, modal, fl)
+    {
+        this->setWindowTitle(CreateProcessForm::tr("Create Process for Selected Inputs"));
+        this->remember(&s_remembered, this->rememberedWidgets());
+    }
+
+    // Forgets the remembered values (the next dialog opens with defaults).
+    static void forgetRemembered() { s_remembered.forget(); }
+
+private:
+    static inline formparts::RememberedValues s_remembered;
+};
+
 } // namespace zelk

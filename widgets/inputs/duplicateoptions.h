@@ -46,4 +46,19 @@ protected slots:
     virtual void languageChange();
 };
 
+// The form with its rows fixed, under the constructor every form of the
+// editors has: each input editor's duplicateBase is one of these (with the
+// count row in the device-input editor, without it in the driver-status
+// editor). Always modal, whatever `modal` asks.
+template <DuplicateOptionsForm::CountRow Row>
+class DuplicateOptionsOf : public DuplicateOptionsForm
+{
+public:
+    explicit DuplicateOptionsOf(QWidget *parent = nullptr, const char *name = nullptr,
+                                bool /*modal*/ = false, Qt::WindowFlags fl = {})
+        : DuplicateOptionsForm(Row, parent, name, fl)
+    {
+    }
+};
+
 } // namespace zelk

@@ -61,6 +61,14 @@ public:
         return m_managers.add(std::move(manager));
     }
 
+    // Appends one manager of each of the types Ms, in that order, each made
+    // from the same arguments (the dialog and the documents, say).
+    template<class... Ms, class... Args>
+    void addEach(Args &&...args)
+    {
+        (m_managers.add(std::make_unique<Ms>(args...)), ...);
+    }
+
     // readRow with the current row on every manager, then, when the row is
     // not null, showValue on every manager.
     void open(QTreeWidgetItem *current)

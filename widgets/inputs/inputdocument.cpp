@@ -1,6 +1,5 @@
 #include "inputdocument.h"
 #include "inputmodulepage.h"
-#include "input_loaders.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "sdk/prompt/prompt.h"
@@ -33,8 +32,9 @@ bool InputDocument::save()
     // Process changes go into proc_def.cfg now, onto the file as it is
     // (what another page applied there stays): the current system's and
     // those kept for the systems left.
-    if (m_page.procDefLoader && panel->hasProcessChanges() && !m_page.saveProcesses())
-        m_unsavedFiles.insert(m_page.procDefLoader->fileName());
+    const QString procPath = m_page.m_transfers->processFilePath();
+    if (!procPath.isEmpty() && panel->hasProcessChanges() && !m_page.saveProcesses())
+        m_unsavedFiles.insert(procPath);
     const TransferLedger &books = m_page.m_session->ledger();
     for (auto it = m_keptProcessChanges.begin(); it != m_keptProcessChanges.end();) {
         const QString &file = it->first;

@@ -8,7 +8,6 @@
 #include "widgets/control_settings.h"
 #include "config_alarm_utilities/document.h"
 #include "platform/glyphbank/glyph_icon.h"
-#include "widgets/inputs/input_loaders.h"
 #include "widgets/inputs/inputdocument.h"
 #include "widgets/modulebrowser.h"
 #include "widgets/modulelistview.h"
@@ -33,7 +32,6 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
                                  const InputPageSetup &pageSetup)
     : config_plugin_base(rootDir, name, reservedText),
       setup(pageSetup),
-      documentLoaders(pageSetup.complexSpecs),
       modules(name)
 {
     Q_ASSERT_X(setup.category && setup.makePanel && setup.setInputDocuments && setup.inputDocuments,
@@ -47,12 +45,24 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     m_session = new HostSession(rootDir, policy, this);
     m_document = new InputDocument(*this);
     m_session->setDocument(m_document);
+    InputTransfers::Calls calls;
+    calls.processFileArrived = [this](const QString &path) { loadProcessFile(path); };
+    // A file that did not arrive (the system may have none): a lock on it
+    // holds nothing the page could save or upload; the session gave it back.
+    calls.processFileLocked = [this](const QString &) { updateWriteAccess(); };
+    calls.processFileFailed = [this] { updateWriteAccess(); };
+    calls.moduleFileArrived = [this](const QString &path) { moduleFileArrived(path); };
+    calls.inputsDone = [this](const QString &dir) { inputsDirDone(dir); };
+    calls.inputsLocked = [this](const QString &) { addLockedDir(); };
+    calls.moduleFileFailed = [this](const QString &path) { moduleDownloadFailed(path); };
+    calls.documentArrived = [this] { documentArrived(); };
+    // Routed before the page's own answers below.
+    m_transfers = new InputTransfers(*m_session, setup.complexSpecs, setup.category,
+                                     setup.procFileArrivedLine, std::move(calls), this);
     connect(m_session, &HostSession::command, this, &InputModulePage::command);
-    connect(m_session, &HostSession::fileArrived, this, [this](const QString &path) { fileCame(path); });
-    connect(m_session, &HostSession::folderFileArrived, this, &InputModulePage::folderFileCame);
-    connect(m_session, &HostSession::dirLoaded, this, &InputModulePage::folderDone);
-    connect(m_session, &HostSession::downloadFailed, this, &InputModulePage::downloadFailed);
-    connect(m_session, &HostSession::lockGranted, this, &InputModulePage::lockCame);
+    connect(m_session, &HostSession::downloadFailed, this,
+            [this](const QString &, const config_plugin_reply &reply) { zelk::reportDownloadError(this, reply); });
+    connect(m_session, &HostSession::lockGranted, this, [this] { updateNewAction(); });
     connect(m_session, &HostSession::lockRefused, this,
             [this](const QString &, const config_plugin_reply &reply) {
                 zelk::reportLockRefused(this, reply);
@@ -66,8 +76,6 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
 
     m_panel = setup.makePanel(this);
     m_panel->setEnableLevel(0);
-
-    loaders = std::make_unique<Loaders>();
 
     setup.setInputDocuments(this);
 
@@ -133,10 +141,7 @@ InputModulePage::~InputModulePage()
     modules.setOpen(nullptr);
     moduleRecords.clear();
     // The panel goes after this body: it must find no documents then.
-    loaders.reset();
-    documentLoaders.forget();
-    procDefLoader = nullptr;
-    inputsLoader = nullptr;
+    m_transfers->forget();
     if (setup.inputDocuments() == static_cast<IGetDocuments *>(this))
         setup.setInputDocuments(nullptr);
     // The module list lives in the dock: nothing may reach the page from
@@ -188,7 +193,7 @@ void InputModulePage::activate(bool shown)
         const QString system = sitepick->getSystemName();
         if (!system.isEmpty())
             selectSystem(system);
-        documentLoaders.request(*loaders, this);
+        m_transfers->requestDocuments();
     } else {
         qCDebug(lc(), "ZELK Acq:- ACTIVATE NOT ME - save files we have touched locally \n");
         // Into the page's own copy: the working copy's folder gets it with
@@ -208,12 +213,12 @@ void InputModulePage::selectSystem(const QString &sSystem)
     }
 
     const bool saved = saveOpenModule();
-    if (!saved && sSystem != currentSystem) {
+    if (!saved && sSystem != m_transfers->system()) {
         // What could not be saved (the "Error" box said why) stays: the page
         // stays on its system, while the selector shows the other one.
         // Choosing that system again once the file can be written saves and
         // moves on.
-        qCWarning(lc()).noquote() << "ZELK Acq :Changes of " + currentSystem
+        qCWarning(lc()).noquote() << "ZELK Acq :Changes of " + m_transfers->system()
                                     + " could not be saved; the page stays on them";
         return;
     }
@@ -221,77 +226,34 @@ void InputModulePage::selectSystem(const QString &sSystem)
     newModuleAction->setEnabled(false);
 
     if (sSystem.isEmpty()) {
-        if (!currentSystem.isEmpty()) {
+        if (!m_transfers->system().isEmpty()) {
             clearPage();
-            loaders->removeFileLoad(procDefLoader);
-            procDefLoader = nullptr;
-            loaders->removeDirLoad(inputsLoader);
-            inputsLoader = nullptr;
-            currentSystem.clear();
+            m_transfers->leaveSystem();
         }
         return;
     }
-
-    if (sSystem != currentSystem) {
+    if (sSystem != m_transfers->system()) {
         clearPage();
-        loaders->removeFileLoad(procDefLoader);
-        procDefLoader = nullptr;
-        loaders->removeDirLoad(inputsLoader);
-        inputsLoader = nullptr;
+        m_transfers->leaveSystem();
     }
 
-    currentSystem = sSystem;
-
     // The process file.
-    if (procDefLoader)
-        loaders->removeFileLoad(procDefLoader);
-    procDefLoader = new FileLoad_ProcDef(
-        zelk::processFilePath(sSystem),
-        {[this](const QString &replyPath, const QString &path) {
-             if (!setup.procFileArrivedLine.isEmpty())
-                 qCDebug(lc(), setup.procFileArrivedLine.constData(), qUtf8Printable(replyPath));
-             loadProcessFile(path);
-         },
-         [this](const QString &path) { addLockedFile(path); }});
-    loaders->addFileLoad(procDefLoader);
-    const QString procPath = procDefLoader->fileName();
+    const QString procPath = m_transfers->enterProcessFile(sSystem);
     // Changes kept for this file go back to the panel; a read of the file
     // keeps them on top.
     if (std::unique_ptr<ProcessChanges> kept = m_document->takeKeptProcessChanges(procPath)) {
         m_panel->restoreProcessChanges(std::move(*kept));
         processesChanged = true;
     }
-    if (books().isRefused(procPath)) {
-        // Its lock was refused: asked for again, the file comes as the
-        // repository has it now and the lock may be granted.
-        m_session->forgetFile(procPath);
-    }
-    if (!books().hasArrived(procPath)) {
-        qCDebug(lc()).noquote() << "checkoutFile - '" + procPath + "'";
-        m_session->request({QStringLiteral("checkoutFile"), procPath, false});
-    } else {
+    if (m_transfers->requestProcessFile())
         m_panel->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
-    }
 
-    // The inputs folder.
-    const QString dir = zelk::inputsDirPath(sSystem);
-    if (!inputsLoader) {
-        inputsLoader = new DirLoad_Inputs(dir, {[this](const QString &path) { moduleFileArrived(path); },
-                                                 [this](const QString &replyPath, const QString &dirPath) {
-                                                     qCDebug(lc(), "ZELK Acq :We have all the files");
-                                                     addLoadedDir(replyPath);
-                                                     inputsDirDone(dirPath);
-                                                 },
-                                                 [this](const QString &dirPath) { addLockedDir(dirPath); }});
-        loaders->addDirLoad(inputsLoader);
-    } else if (!loaders->hasDirLoad(inputsLoader)) {
-        loaders->addDirLoad(inputsLoader);
-    }
-    Q_ASSERT_X(procDefLoader && inputsLoader, "InputModulePage", "a current system has its loaders");
-    // A folder whose lock was refused is checked out again: its files come
-    // as the repository has them now and the lock may be granted.
-    const PageDocument::Request folder{QStringLiteral("checkoutDir"), dir, true};
-    if (books().isRefused(dir) || !books().isDirLoaded(dir)) {
+    // The inputs folder: checked out anew when never loaded or its lock was
+    // refused (its files come as the repository has them now and the lock
+    // may be granted); else the files of it that did not arrive are asked
+    // for again.
+    m_transfers->enterInputsFolder();
+    if (m_transfers->inputsNeedCheckout()) {
         // The records go with the list; the panel must not keep showing a
         // module the page no longer lists (its edits were saved above; its
         // process changes stay with the panel).
@@ -302,17 +264,13 @@ void InputModulePage::selectSystem(const QString &sSystem)
         modules.setOpen(nullptr);
         clearModules();
         enableModuleActions(false);
-        // The checkout reports anew which of its files do not arrive.
-        qCDebug(lc(), "Checking out DIR '%s'", qUtf8Printable(dir));
-        m_session->request(folder);
     } else {
         loadFileList();
         const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
         if (!selected.isEmpty())
             selectFile(selected.first());
-        // Files of the folder that did not arrive are asked for again.
-        m_session->request(folder);
     }
+    m_transfers->requestInputsFolder();
     updateNewAction();
     updateWriteAccess();
 }
@@ -334,8 +292,9 @@ void InputModulePage::clearPage()
     // proc_def.cfg never arrives. Their changes not applied yet are kept
     // for that file: Apply writes them, and they come back on top of its
     // processes when the system is chosen again.
-    if (procDefLoader && m_panel->hasProcessChanges())
-        m_document->keepProcessChanges(procDefLoader->fileName(), m_panel->takeProcessChanges());
+    const QString procPath = m_transfers->processFilePath();
+    if (!procPath.isEmpty() && m_panel->hasProcessChanges())
+        m_document->keepProcessChanges(procPath, m_panel->takeProcessChanges());
     m_panel->forgetProcesses();
 }
 
@@ -347,7 +306,7 @@ void InputModulePage::navigateTo(const QString &menuPath, const QString &context
     const QStringList parts = context.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return;
-    if (inputsLoader && books().isDirLoaded(inputsLoader->dirPath())) {
+    if (!inputsDirPath().isEmpty() && books().isDirLoaded(inputsDirPath())) {
         navigationPending = false;
         QTreeWidgetItem *row = rowOfName(parts.first());
         if (!row) {
@@ -425,39 +384,32 @@ void InputModulePage::dummy()
 
 DocumentSet_DeviceDescription *InputModulePage::deviceDescriptions()
 {
-    return documentLoaders.deviceDescriptions();
+    return m_transfers->documents().deviceDescriptions();
 }
 
 Document_Instances *InputModulePage::instances()
 {
-    return documentLoaders.instances();
+    return m_transfers->documents().instances();
 }
 
 Document_Launch *InputModulePage::launch()
 {
-    return documentLoaders.launch();
+    return m_transfers->documents().launch();
 }
 
 Document_Devicetypes *InputModulePage::deviceTypes()
 {
-    return documentLoaders.deviceTypes();
+    return m_transfers->documents().deviceTypes();
 }
 
 DocumentSet_ComplexSpec *InputModulePage::complexSpecs()
 {
-    return documentLoaders.complexSpecs();
+    return m_transfers->documents().complexSpecs();
 }
 
 void InputModulePage::sendCommand(const QString &op, const QString &arg)
 {
-    // What brings a file or folder is noted by the session, which takes
-    // only the replies for what was asked.
-    if (op == QLatin1String("downloadFile") || op == QLatin1String("checkoutFile") || op == QLatin1String("lock"))
-        m_session->askFile(op, arg);
-    else if (op == QLatin1String("syncDirDownload") || op == QLatin1String("checkoutDir"))
-        m_session->askDir(op, arg);
-    else
-        m_session->send(op, arg);
+    m_transfers->sendCommand(op, arg);
 }
 
 // ---------------------------------------------------------------------------
@@ -471,14 +423,6 @@ QString InputModulePage::currentModuleFile() const
 QString InputModulePage::currentModuleName() const
 {
     return modules.open() ? modules.open()->name() : QString();
-}
-
-QStringList InputModulePage::heldFileList() const
-{
-    QStringList files = books().arrivedFiles();
-    for (const QString &document : documentLoaders.fileNames())
-        files.removeAll(document);
-    return files;
 }
 
 QStringList InputModulePage::moduleList() const

@@ -14,7 +14,6 @@
 #include "sdk/interfaces.h"
 #include "config_alarm_utilities/documentloaders.h"
 #include "config_alarm_utilities/hostsession.h"
-#include "config_alarm_utilities/loaders.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
 #include "config_alarm_utilities/modules/modulestaging.h"
@@ -22,6 +21,7 @@
 #include "sdk/config_plugin_reply.h"
 #include "sdk/reply_messages.h"
 #include "widgets/inputs/inputpanel.h"
+#include "widgets/inputs/inputtransfers.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -150,14 +150,14 @@ public:
     void sendCommand(const QString &op, const QString &arg) override;
 
     // --- Property readers ---------------------------------------------------------
-    QString currentSystemName() const { return currentSystem; }
+    QString currentSystemName() const { return m_transfers->system(); }
     QString currentModuleFile() const;
     QString currentModuleName() const;
     QStringList lockedDirList() const { return books().lockedDirs(); }
     QStringList loadedDirList() const { return books().loadedDirs(); }
     // The process files that arrived (the device-model lists are only
     // read, never held).
-    QStringList heldFileList() const;
+    QStringList heldFileList() const { return m_transfers->heldFiles(); }
     QStringList lockedFileList() const { return books().heldFiles(); }
     // "name|bare file name" per record, in list order.
     QStringList moduleList() const;
@@ -166,17 +166,9 @@ public:
     int pendingUploadCount() const { return books().pendingUploadCount(); }
     QStringList missingFileList() const;
 
-    // --- What the loaders call back ------------------------------------------------
     // A module file of the inputs folder arrived: listed when it is this
     // page's.
     void addFile(cAcqFile *module, const QString &entry);
-    // proc_def.cfg arrived (read only or not) / its lock was granted.
-    void loadProcessFile(const QString &path);
-    void addLockedFile(const QString &path);
-    // The inputs folder's transfer is done / its lock was granted.
-    void addLoadedDir(const QString &path);
-    void inputsDirDone(const QString &dir);
-    void addLockedDir(const QString &path);
 
 signals:
     void command(QString op, QString arg);
@@ -222,15 +214,12 @@ private:
     // The books the session keeps of the page's transfers.
     const TransferLedger &books() const { return m_session->ledger(); }
 
-    // --- What the session tells -------------------------------------------------
-    // An asked file arrived (the page's spelling), a file of an asked
-    // folder arrived, an asked folder's transfer is done, a download
-    // failed, a lock was granted or refused.
-    void fileCame(const QString &path);
-    void folderFileCame(const QString &dir, const QString &path);
-    void folderDone(const QString &dir);
-    void downloadFailed(const QString &path, const config_plugin_reply &reply);
-    void lockCame(const QString &path, bool isDir);
+    // --- What the transfers tell (inputtransfers.h) ------------------------------
+    // proc_def.cfg arrived (read only or not): the panel reads it.
+    void loadProcessFile(const QString &path);
+    // The inputs folder's transfer is done / its lock was granted.
+    void inputsDirDone(const QString &dir);
+    void addLockedDir();
     // A file of the inputs folder that did not arrive ("download" 1): a
     // copy listed from before goes.
     void moduleDownloadFailed(const QString &path);
@@ -250,10 +239,14 @@ private:
     // it was edited: the edits are then only in the panel, which must keep
     // them.
     bool saveOpenModule();
-    // Whether the page may write into the folder of this module file.
-    bool isModuleWritable(const QString &fileName) const;
-    bool isInputsWritable() const;
-    bool isProcFileWritable() const;
+    // Whether the page may write into the folder of this module file, the
+    // inputs folder, the process file (the transfers read the books).
+    bool isModuleWritable(const QString &fileName) const
+    {
+        return m_transfers->isModuleWritable(fileName);
+    }
+    bool isInputsWritable() const { return m_transfers->isInputsWritable(); }
+    bool isProcFileWritable() const { return m_transfers->isProcFileWritable(); }
     // Tells the user once per path that changes to it cannot be saved.
     void reportReadOnly(const QString &path);
     // The file the page reads for a module: its own unapplied copy, else
@@ -288,7 +281,7 @@ private:
     void reportNoFreeName();
     // AllocateCfgFileName, with a box when no number is left.
     bool allocateModuleFile(QString &entry, QString &path, int &number);
-    QString inputsDirPath() const;
+    QString inputsDirPath() const { return m_transfers->inputsDirPath(); }
     QTreeWidgetItem *rowOfName(const QString &name) const;
     void clearModules();
     void removeModule(cAcqFile *module);
@@ -307,12 +300,6 @@ private:
 
     // --- Fields (in the order of the design) -------------------------------------
     const InputPageSetup setup;
-    std::unique_ptr<Loaders> loaders;
-    // The device-model loaders as one bundle (registered in `loaders`),
-    // and the current system's two.
-    DocumentLoaders documentLoaders;
-    FileLoad_ProcDef *procDefLoader = nullptr;
-    DirLoad_Inputs *inputsLoader = nullptr;
     QString pendingNavigation;
     bool navigationPending = false;
     bool loadingModule = true;
@@ -333,7 +320,6 @@ private:
     ModuleList &moduleRecords = modules.records();
     ModuleStaging &staging = modules.staging();
     QPointer<CSitepick> sitepick;
-    QString currentSystem;
     // The page's session with the host: the commands, the replies, the
     // books of its transfers (files asked for, arrived ("heldFiles" of the
     // design) and lock-granted ("lockedFiles": only these are saved over,
@@ -342,6 +328,9 @@ private:
     // dirty and clean, and Apply over the page's document.
     HostSession *m_session = nullptr;
     InputDocument *m_document = nullptr;
+    // The loaders of the current system and of the device-model documents,
+    // what the session tells routed to them, and what the page may write.
+    InputTransfers *m_transfers = nullptr;
     // A document arrived after the open module was shown, and the module
     // has not been shown again yet.
     bool documentsToShow = false;

@@ -1,10 +1,10 @@
-// The input-module page's transfers: what its loaders hand back, what its
-// session tells of the host's replies, and the local saves before uploads.
+// The input-module page's answers to its transfers (inputtransfers.h: what
+// arrived, was locked or failed), the host replies it handles itself, and
+// the local saves before uploads.
 
 #include "widgets/inputs/inputmodulepage.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "widgets/inputs/input_loaders.h"
 #include "config_alarm_utilities/names.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
@@ -19,7 +19,7 @@
 namespace zelk {
 
 // ---------------------------------------------------------------------------
-// What the loaders hand back to the page
+// What the transfers tell
 
 void InputModulePage::loadProcessFile(const QString &path)
 {
@@ -29,15 +29,7 @@ void InputModulePage::loadProcessFile(const QString &path)
     updateWriteAccess();
 }
 
-void InputModulePage::addLockedFile(const QString &)
-{
-    // A file that did not arrive (the system may have none): a lock on it
-    // holds nothing the page could save or upload; the session gave it
-    // back.
-    updateWriteAccess();
-}
-
-void InputModulePage::addLockedDir(const QString &)
+void InputModulePage::addLockedDir()
 {
     updateNewAction();
     // A module opened before the lock came may now be changed.
@@ -64,11 +56,6 @@ void InputModulePage::moduleDownloadFailed(const QString &path)
     cAcqFile *listed = moduleRecords.ofPath(path);
     if (listed && listed != modules.open())
         removeModule(listed);
-}
-
-void InputModulePage::addLoadedDir(const QString &)
-{
-    // The session's books have it loaded.
 }
 
 void InputModulePage::inputsDirDone(const QString &dir)
@@ -104,81 +91,8 @@ void InputModulePage::commandReply(config_plugin_reply *reply)
     m_session->commandReply(*reply);
 }
 
-void InputModulePage::fileCame(const QString &path)
-{
-    if (procDefLoader && procDefLoader->fileName() == path) {
-        procDefLoader->fileArrived(path);
-        return;
-    }
-    // A list the open module's inputs are looked up in.
-    const DocumentLoaders::Delivery took = documentLoaders.fileArrived(path);
-    if (took == DocumentLoaders::Delivery::NowLoaded)
-        documentArrived();
-    else if (took == DocumentLoaders::Delivery::NotOurs)
-        qCDebug(lc(), "File is %s", qUtf8Printable(path));
-}
-
-void InputModulePage::folderFileCame(const QString &dir, const QString &path)
-{
-    // Only a module file directly in the current inputs folder belongs to it.
-    if (inputsLoader && inputsLoader->dirPath() == dir)
-        inputsLoader->fileArrived(path);
-    else
-        qCDebug(lc(), "File is %s", qUtf8Printable(path));
-}
-
-void InputModulePage::folderDone(const QString &dir)
-{
-    if (inputsLoader && inputsLoader->dirPath() == dir) {
-        inputsLoader->dirDone(dir);
-        return;
-    }
-    const DocumentLoaders::Delivery took = documentLoaders.dirDone(dir);
-    if (took == DocumentLoaders::Delivery::NowLoaded)
-        documentArrived();
-    else if (took == DocumentLoaders::Delivery::NotOurs)
-        qCDebug(lc(), "doDone:no handler for file '%s'", qUtf8Printable(dir));
-}
-
-void InputModulePage::downloadFailed(const QString &path, const config_plugin_reply &reply)
-{
-    const QString prefix = inputsLoader ? inputsLoader->dirPath() + QLatin1Char('/') : QString();
-    if (inputsLoader && path.startsWith(prefix) && !path.mid(prefix.size()).contains(QLatin1Char('/')))
-        moduleDownloadFailed(path);
-    else if (procDefLoader && procDefLoader->fileName() == path)
-        updateWriteAccess();   // not held; a lock granted for it went back
-    else
-        documentLoaders.fileFailed(path);
-    zelk::reportDownloadError(this, reply);
-}
-
-void InputModulePage::lockCame(const QString &path, bool isDir)
-{
-    if (isDir && inputsLoader && inputsLoader->dirPath() == path)
-        inputsLoader->lockGranted(path);
-    else if (!isDir && procDefLoader && procDefLoader->fileName() == path)
-        procDefLoader->lockGranted(path);
-    updateNewAction();
-}
-
 // ---------------------------------------------------------------------------
 // Local saves
-
-bool InputModulePage::isModuleWritable(const QString &fileName) const
-{
-    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 && books().isDirLocked(fileName.left(slash));
-}
-
-bool InputModulePage::isInputsWritable() const
-{
-    return inputsLoader && books().isDirLocked(inputsLoader->dirPath());
-}
-
-bool InputModulePage::isProcFileWritable() const
-{
-    return procDefLoader && books().isHeld(procDefLoader->fileName());
-}
 
 void InputModulePage::reportReadOnly(const QString &path)
 {
@@ -261,17 +175,18 @@ bool InputModulePage::saveOpenModule()
 
 bool InputModulePage::saveProcesses()
 {
-    if (!procDefLoader)
+    const QString procPath = m_transfers->processFilePath();
+    if (procPath.isEmpty())
         return true;
     if (!m_panel->hasProcessChanges())
         return true;
     if (!isProcFileWritable()) {
-        reportReadOnly(procDefLoader->fileName());
+        reportReadOnly(procPath);
         return false;
     }
-    if (!m_panel->saveProcesses(rootDir() + QLatin1Char('/') + procDefLoader->fileName())) {
+    if (!m_panel->saveProcesses(rootDir() + QLatin1Char('/') + procPath)) {
         zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe process file ") + procDefLoader->fileName()
+                               QStringLiteral("Error:\nThe process file ") + procPath
                                    + QStringLiteral(" could not be written."));
         return false;
     }

@@ -46,7 +46,7 @@ bool OutputDocument::isModified() const
 
 bool OutputDocument::saveFolder(const QString &dir)
 {
-    return m_page.commitOwnModules(dir, m_page.modules);
+    return m_page.commitOwnModules(dir);
 }
 
 QList<PageDocument::Upload> OutputDocument::uploads(const TransferLedger &books, bool saved) const

@@ -29,7 +29,7 @@ OutputModulePage::OutputModulePage(const QString &rootDir, const QString &name, 
                                    const QString &aboutText, DockOrder dockOrder, const QString &debugPrefix,
                                    Category category)
     : config_plugin_base(rootDir, name, reservedText),
-      staging(name, name + QStringLiteral(" :")),
+      outputs(name),
       m_session(new HostSession(rootDir, TransferPolicy {0, 3, debugPrefix}, this)),
       m_about(aboutText),
       m_dockOrder(dockOrder),
@@ -226,6 +226,7 @@ void OutputModulePage::buildWindows(const Windows &windows)
     if (windows.setUpList)
         windows.setUpList(fileList);
     m_listSettings = windows.listSettings;
+    m_menuRunsToClose = windows.menuRunsToClose;
     restoreListViewState(fileList, m_listSettings);
 
     const ModuleBars bars = makeModuleBars(QLatin1Char('&') + windows.browserTitle,
@@ -308,123 +309,58 @@ void OutputModulePage::lockCame(const QString &, bool)
 
 QString OutputModulePage::heldModuleFile(const QString &path) const
 {
-    return staging.isDeleted(path) ? QStringLiteral("deleted") : modulePath(path);
+    return outputs.heldFile(rootDir(), path);
 }
 
 QString OutputModulePage::modulePath(const QString &path) const
 {
-    return staging.localPath(rootDir(), path);
+    return outputs.localPath(rootDir(), path);
 }
 
 QString OutputModulePage::ownModuleFile(const QString &path, QString *error)
 {
-    const QString own = staging.root();
-    if (own.isEmpty()) {
-        *error = QStringLiteral("no private folder for the page's module files");
-        return QString();
-    }
-    if (!ModuleStaging::canReplace(rootDir(), path)) {
-        *error = QStringLiteral("the working copy's file cannot be replaced");
-        return QString();
-    }
-    const QString full = own + QLatin1Char('/') + path;
-    if (!QDir().mkpath(QFileInfo(full).absolutePath())) {
-        *error = QStringLiteral("the page's own folder cannot be made");
-        return QString();
-    }
-    return full;
+    return outputs.ownFile(rootDir(), path, error);
 }
 
 void OutputModulePage::noteOwnModule(const QString &path, const FileStamp &base)
 {
-    staging.noteWritten(path, base);
+    outputs.noteWritten(path, base);
 }
 
 void OutputModulePage::deleteOwnModule(const QString &path)
 {
-    // A new module of the page has no file in the working copy: forgotten.
-    const FileStamp base = isOwnNewModule(path) ? FileStamp() : FileStamp::of(rootDir() + QLatin1Char('/') + path);
-    staging.noteDeleted(path, base);
+    outputs.noteDeleted(rootDir(), path);
 }
 
 bool OutputModulePage::isOwnNewModule(const QString &path) const
 {
-    return staging.isStaged(path) && staging.baseOf(path).isNull();
+    return outputs.isOwnNew(path);
 }
 
-QSet<QString> OutputModulePage::rescanSkips(const QString &dir, const QSet<QString> &extra)
+void OutputModulePage::overlayOwnModules(const QString &dir)
 {
-    QSet<QString> skip = extra;
-    for (const QString &path : staging.deletedIn(dir)) {
-        // Another page changed the file since: its change stands, listed.
-        if (FileStamp::of(rootDir() + QLatin1Char('/') + path) != staging.baseOf(path))
-            staging.forget(path);
-        else
-            skip.insert(path);
-    }
-    for (const QString &path : staging.stagedIn(dir)) {
-        if (staging.baseOf(path).isNull())
-            skip.insert(path);
-    }
-    return skip;
-}
-
-void OutputModulePage::overlayOwnModules(const QString &dir, OutputModuleList &modules, ModuleListView *list,
-                                         cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord)
-{
-    const QStringList written = staging.stagedIn(dir);
-    if (written.isEmpty())
-        return;
-    const QString own = staging.root();
-    const QString openName = current ? current->name() : QString();
-    for (const QString &path : written) {
-        const FileStamp base = staging.baseOf(path);
-        // The working copy's file changed since the page first wrote its
-        // own copy: another page applied it, and that is what is listed.
-        if (!base.isNull() && FileStamp::of(rootDir() + QLatin1Char('/') + path) != base) {
-            staging.forget(path);
-            continue;
-        }
-        cOutputFile *listed = modules.ofPath(path);
-        const OutputModuleList::Delivered delivered = modules.deliver(own, path, name());
-        cOutputFile *const record = delivered.module;
-        if (!record || delivered.what == OutputModuleList::Delivery::NotOwned) {
-            staging.forget(path);
-            if (listed && listed != current)
-                dropRecord(listed);
-            continue;
-        }
-        record->setStamp(base);
-        record->setModified();
-        if (delivered.what == OutputModuleList::Delivery::Added) {
-            list->addModuleRow(record->name(), record->path());
-            continue;
-        }
-        if (record == current)
-            record->setName(openName);
-        if (QTreeWidgetItem *item = list->moduleRowOf(record->path())) {
-            const QSignalBlocker blocker(list);
-            item->setText(0, record->name());
+    const OutputModules::Overlay overlay = outputs.overlayOwnFiles(rootDir(), dir, currentFile);
+    for (const cOutputFile *record : overlay.added)
+        fileList->addModuleRow(record->name(), record->path());
+    if (!overlay.renamed.isEmpty()) {
+        const QSignalBlocker blocker(fileList);
+        for (const cOutputFile *record : overlay.renamed) {
+            if (QTreeWidgetItem *item = fileList->moduleRowOf(record->path()))
+                item->setText(0, record->name());
         }
     }
-}
-
-QSet<int> OutputModulePage::reservedOutputNumbers(const QString &dir)
-{
-    return ModuleStaging::reservedNumbers(dir, outputNumberOfPath);
+    for (cOutputFile *record : overlay.dropped)
+        removeRecord(record);
 }
 
 OutputModuleList::Rescan OutputModulePage::rescanOutputs(const QString &dir)
 {
-    return modules.rescan(rootDir(), dir, name(), rescanSkips(dir, m_session->missing().fileSet()));
+    return outputs.rescan(rootDir(), dir, m_session->missing().fileSet());
 }
 
 int OutputModulePage::freeOutputNumber(const QString &dir)
 {
-    QSet<int> taken = reservedOutputNumbers(dir);
-    for (const QString &path : m_session->missing().filesIn(dir))
-        taken.insert(outputNumberOfPath(path));
-    return modules.allocateNumber(rootDir(), dir, taken);
+    return outputs.allocateNumber(rootDir(), dir, m_session->missing().filesIn(dir));
 }
 
 cOutputFile *OutputModulePage::createModule(Box noNumber, const QString &caption, const WriteModule &write,
@@ -477,14 +413,6 @@ QString OutputModulePage::beginCopy(bool readable)
     return saveCurrent() ? copyName : QString();
 }
 
-bool OutputModulePage::renameOpen(QTreeWidgetItem *item, int column, const QString &text,
-                                  const std::function<QString(const QString &)> &laterProblem)
-{
-    return outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
-                                        renameAction->isEnabled(), m_naming.caption, m_naming.nameProblem,
-                                        laterProblem);
-}
-
 bool OutputModulePage::deleteOpenModule()
 {
     if (!currentFile || !deleteAction->isEnabled())
@@ -493,6 +421,50 @@ bool OutputModulePage::deleteOpenModule()
     deleteOwnModule(currentFile->path());
     markDirty();
     return true;
+}
+
+void OutputModulePage::menuNewFile()
+{
+    if (!newAction->isEnabled() || !saveCurrent())
+        return;
+    newModule();
+}
+
+void OutputModulePage::menuDuplicateFile()
+{
+    const QString copyName = beginCopy(currentRead);
+    if (!copyName.isEmpty())
+        copyModule(copyName);
+}
+
+void OutputModulePage::menuDeleteFile()
+{
+    if (!deleteOpenModule())
+        return;
+    moduleDeleted(currentFile);
+    // Nothing is current afterwards: no edit can go into a file that is gone.
+    removeRecord(currentFile);
+    updateLockState();
+}
+
+void OutputModulePage::renameModule(QTreeWidgetItem *item, int column, const QString &text)
+{
+    const QString oldName = currentFile ? currentFile->name() : QString();
+    // Under the page's naming, while the Rename action is enabled.
+    if (outputpage::renameOpenModule(this, fileList, modules, currentFile, item, column, text,
+                                     renameAction->isEnabled(), m_naming.caption, m_naming.nameProblem,
+                                     [this](const QString &name) { return renameProblem(name); }))
+        moduleRenamed(oldName, text);
+}
+
+void OutputModulePage::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, int)
+{
+    if (!popupMenu)
+        return;
+    if (m_menuRunsToClose)
+        popupMenu->exec(pos);
+    else
+        popupMenu->popup(pos);
 }
 
 QTreeWidgetItem *OutputModulePage::itemOf(const cOutputFile *file) const
@@ -522,14 +494,9 @@ void OutputModulePage::fileArrived(const QString &path)
                              [this](cOutputFile *record) { removeRecord(record); });
 }
 
-bool OutputModulePage::commitOwnModules(const QString &dir, OutputModuleList &modules)
+bool OutputModulePage::commitOwnModules(const QString &dir)
 {
-    const ModuleStaging::Applied applied = staging.commit(rootDir(), dir);
-    // The records of the files written take the working copy's stamps.
-    for (const QString &path : applied.written) {
-        if (cOutputFile *record = modules.ofPath(path))
-            record->setLastModified(rootDir() + QLatin1Char('/') + path);
-    }
+    const ModuleStaging::Applied applied = outputs.commit(rootDir(), dir);
     for (const QString &path : applied.unwritten)
         prompt::critical(this, QStringLiteral("Error"),
                          QStringLiteral("Error:\nThe file ") + path + QStringLiteral(" could not be written."));
@@ -623,107 +590,4 @@ void OutputModulePage::resizeEvent(QResizeEvent *event)
         m_editor->setGeometry(rect());
 }
 
-namespace outputpage {
-
-bool renameOpenModule(QWidget *parent, ModuleListView *list, OutputModuleList &modules, cOutputFile *current,
-                      QTreeWidgetItem *item, int column, const QString &text, bool allowed, const QString &caption,
-                      const std::function<QString(const QString &)> &nameProblem,
-                      const std::function<QString(const QString &)> &laterProblem)
-{
-    if (column != 0 || !current || !item)
-        return false;
-    const QString old = current->name();
-    cOutputFile *edited = modules.ofPath(ModuleListView::modulePathOf(item));
-    auto putBack = [list, item](const QString &shown) {
-        const QSignalBlocker blocker(list);
-        item->setText(0, shown);
-    };
-    if (edited != current) {
-        // Only the open module is renamed.
-        putBack(edited ? edited->name() : item->text(0));
-        return false;
-    }
-    if (text == old) {
-        putBack(old);
-        return false;
-    }
-    QString problem = nameProblem(text);
-    if (problem.isEmpty() && modules.nameClashes(current, text))
-        problem = QStringLiteral("New name already exist.");
-    if (problem.isEmpty() && laterProblem)
-        problem = laterProblem(text);
-    if (!problem.isEmpty() || !allowed) {
-        putBack(old);
-        if (!problem.isEmpty()) {
-            // The list may be filled again while the box is open (a reply
-            // for the folder): the cell is found again by its index.
-            const QPersistentModelIndex cell(list->cell(item, 0));
-            prompt::critical(parent, caption, problem);
-            list->startRenameLater(cell);
-        }
-        return false;
-    }
-    current->setName(text);
-    putBack(text);
-    return true;
-}
-
-void takeDelivery(ModuleListView *list, OutputModuleList &modules, const QString &rootDir, const QString &path,
-                  const QString &owner, cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord)
-{
-    const QString openName = current ? current->name() : QString();
-    const OutputModuleList::Delivered delivered = modules.deliver(rootDir, path, owner);
-    cOutputFile *const record = delivered.module;
-    switch (delivered.what) {
-    case OutputModuleList::Delivery::NotModule:
-        return;
-    case OutputModuleList::Delivery::NotOwned:
-        // Delivered again after it passed to another plug-in: not ours now.
-        if (record)
-            dropRecord(record);
-        return;
-    case OutputModuleList::Delivery::Updated:
-        // Delivered twice: one record and one row, following the file.
-        if (record == current) {
-            record->setName(openName);
-        } else if (QTreeWidgetItem *item = list->moduleRowOf(record->path())) {
-            const QSignalBlocker blocker(list);
-            item->setText(0, record->name());
-        }
-        return;
-    case OutputModuleList::Delivery::Added:
-        list->addModuleRow(record->name(), record->path());
-        return;
-    }
-}
-
-cOutputFile *failedModule(const OutputModuleList &modules, const QString &dir, const QString &path,
-                          const cOutputFile *current)
-{
-    if (replyFolderOfFile({dir}, path).isEmpty())
-        return nullptr;
-    cOutputFile *listed = modules.ofPath(path);
-    return listed == current ? nullptr : listed;
-}
-
-bool removeModuleFile(QWidget *parent, const QString &rootDir, cOutputFile *file)
-{
-    if (OutputModuleList::removeFile(rootDir, file))
-        return true;
-    prompt::critical(parent, QStringLiteral("Error"),
-                     QStringLiteral("Error:\nThe file ") + file->path() + QStringLiteral(" could not be removed."));
-    return false;
-}
-
-bool makeOutputsDir(QWidget *parent, const QString &rootDir, const QString &dir)
-{
-    const QString failed = makeFolderLevels(rootDir, dir);
-    if (failed.isEmpty())
-        return true;
-    prompt::critical(parent, QStringLiteral("Alarms/Processes"),
-                     QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
-    return false;
-}
-
-} // namespace outputpage
 } // namespace zelk

@@ -16,7 +16,7 @@
 #include "sdk/config_plugin_base.h"
 #include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/modules/modulelist.h"
-#include "config_alarm_utilities/modules/modulestaging.h"
+#include "config_alarm_utilities/modules/outputmodules.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -130,14 +130,22 @@ public slots:
     // it): the module is modified and the document changed.
     void markDirty();
 
+    // The module actions and the file list's edit, alike on both pages up
+    // to the page's own step (the hooks below): New (while enabled, the
+    // open module saved first), Delete (deleteOpenModule, then the record
+    // and its row dropped), Copy (beginCopy's name) and a confirmed rename
+    // of the open module's row (outputpage::renameOpenModule under the
+    // page's naming and renameProblem).
+    void menuNewFile();
+    void menuDeleteFile();
+    void menuDuplicateFile();
+    void renameModule(QTreeWidgetItem *item, int column, const QString &text);
+    // The file list's context menu: the page's menu at `pos` (run until
+    // it closes where the page's windows say so).
+    void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column);
     // The page's slots the frame's windows connect.
-    virtual void menuNewFile() = 0;
-    virtual void menuDeleteFile() = 0;
-    virtual void menuDuplicateFile() = 0;
     virtual void menuRename() = 0;
     virtual void selectFile(QTreeWidgetItem *item) = 0;
-    virtual void renameModule(QTreeWidgetItem *item, int column, const QString &text) = 0;
-    virtual void fileListContextMenu(QTreeWidgetItem *item, const QPoint &pos, int column) = 0;
     // The editor's process opens the process page on it.
     void EditProcess();
 
@@ -186,6 +194,9 @@ protected:
         // The page's own settings of the file list, before its widths are
         // restored.
         std::function<void(ModuleListView *)> setUpList = {};
+        // The file list's context menu runs until it closes (else it pops
+        // up and the page goes on).
+        bool menuRunsToClose = false;
     };
     // Builds the browser dock (the selector above the file list), the menu
     // and the tool bar with the four module actions (disabled until the
@@ -217,6 +228,20 @@ protected:
     virtual void refreshFileList() = 0;
     // Drops a module's record and row.
     virtual void removeRecord(cOutputFile *file) = 0;
+
+    // --- The module actions, where the pages differ ----------------------------
+    // New: an empty module made and shown (the open one was saved).
+    virtual void newModule() = 0;
+    // Copy: the open module (saved) copied under `copyName`.
+    virtual void copyModule(const QString &copyName) = 0;
+    // Delete: what the page keeps of the open module besides its record
+    // and row, dropped before them (its file goes at Apply).
+    virtual void moduleDeleted(cOutputFile *) {}
+    // Rename: why the open module cannot take `name` after the page's name
+    // rules and the other modules' names (empty: it can), and what follows
+    // when it took it (it was `oldName`).
+    virtual QString renameProblem(const QString &) const { return QString(); }
+    virtual void moduleRenamed(const QString &oldName, const QString &name) = 0;
 
     // --- Navigation, where the pages differ ----------------------------------
     // A navigation with a module to look for begins (the page may show its
@@ -266,43 +291,24 @@ protected:
     // --- The page's own module files ------------------------------------------
     // The two output pages share a system's outputs folder and each mirrors
     // it up at its Apply: a page's module files wait in its own copy
-    // (`staging`, zelk::ModuleStaging) until its Apply puts them into the
+    // (`outputs`, zelk::OutputModules) until its Apply puts them into the
     // working copy, and the files it deleted stay there until then.
-    //
-    // The file the page reads for the module at path (relative to
-    // rootDir): its own copy, else the working copy's.
+    // modulePath: the file the page reads for the module at path (relative
+    // to rootDir). ownModuleFile: where the page writes it (empty, with
+    // *error set, when it cannot: the page says so when it saves, not first
+    // at Apply). noteOwnModule: the page wrote its copy, read at the working
+    // copy's stamp `base` (null: a new module). deleteOwnModule: the module
+    // is deleted, its working-copy file goes at Apply. isOwnNewModule: the
+    // page keeps a new module at path (none in the working copy yet).
     QString modulePath(const QString &path) const;
-    // Where the page writes the module at path: a file below its own
-    // folder. Empty, with *error set, when that folder cannot be made or
-    // the working copy's file could not take the module at Apply (a
-    // regular writable file, or none, in a writable folder): so the page
-    // says so when it saves, not first at Apply.
     QString ownModuleFile(const QString &path, QString *error);
-    // The page wrote its copy of the module at path; `base` is the working
-    // copy's stamp it was read at (null: a new module).
     void noteOwnModule(const QString &path, const FileStamp &base);
-    // The page deleted the module at path: its own copy goes, and the
-    // working copy's file (when there is one) goes at Apply.
     void deleteOwnModule(const QString &path);
-    // Whether the page keeps a new module at path (none in the working
-    // copy yet).
     bool isOwnNewModule(const QString &path) const;
-    // The paths below dir a rescan of the working copy leaves to the page:
-    // its deletes and its new modules (`extra` added). A delete whose
-    // working-copy file another page changed since is given up first, so
-    // that file is listed again.
-    QSet<QString> rescanSkips(const QString &dir, const QSet<QString> &extra);
-    // After a rescan of dir: the page's own copies laid over the list. A
-    // copy whose working-copy file another page changed since gives way to
-    // that file (read again by the rescan); the others are read into their
-    // records (new ones listed, with a row), which keep the working copy's
-    // stamp and count as modified. The open module `current` keeps the
-    // name it shows.
-    void overlayOwnModules(const QString &dir, OutputModuleList &modules, ModuleListView *list,
-                           cOutputFile *current, const std::function<void(cOutputFile *)> &dropRecord);
-    // The numbers of new modules kept back in dir by the pages of this
-    // process (they are not in the working copy).
-    static QSet<int> reservedOutputNumbers(const QString &dir);
+    // After a rescan of dir: the page's own copies laid over the list
+    // (OutputModules::overlayOwnFiles): new ones get a row, the others'
+    // rows their names, and records no longer the page's go (removeRecord).
+    void overlayOwnModules(const QString &dir);
     // The outputs folder dir rescanned into the records: a file that did
     // not arrive is not listed, whatever copy of it the working copy has;
     // nor is one the page deleted, or a working copy's file where the page
@@ -341,12 +347,6 @@ protected:
     // critical box "No copy was made. " and why), and the open module is
     // saved. The copy's name; empty when no copy is made.
     QString beginCopy(bool readable);
-    // A confirmed in-place edit of the file list's row `item` to `text`
-    // (outputpage::renameOpenModule under the page's naming, while the
-    // Rename action is enabled; `laterProblem` the page's own refusal).
-    // True when the open module took the name.
-    bool renameOpen(QTreeWidgetItem *item, int column, const QString &text,
-                    const std::function<QString(const QString &)> &laterProblem = {});
     // Delete's first steps on the open module, when the action allows it:
     // its working-copy file goes at Apply, the page is dirty. False when
     // nothing was deleted.
@@ -358,7 +358,7 @@ protected:
     // Apply: the page's module files of dir and its deletes go into the
     // working copy, all of them or none (an "Error" box for what could not
     // be written or removed); false then, and the folder must not go up.
-    bool commitOwnModules(const QString &dir, OutputModuleList &modules);
+    bool commitOwnModules(const QString &dir);
 
     // The editor page, which always covers the whole widget.
     void setEditor(QWidget *editor);
@@ -375,7 +375,12 @@ protected:
     // module (null: none) and its module records.
     QString currentSystem;
     cOutputFile *currentFile = nullptr;
-    OutputModuleList modules;
+    // The page's module records and its unapplied module files.
+    OutputModules outputs;
+    OutputModuleList &modules = outputs.records();
+    // Whether the open module was read (one that could not be read is
+    // never written over, nor copied).
+    bool currentRead = false;
     // Set while the page fills its views: their signals are no edits.
     bool loading = true;
     // The selector and the module file list of the browser dock, and the
@@ -387,7 +392,6 @@ protected:
     QAction *deleteAction = nullptr;
     QAction *renameAction = nullptr;
 
-    ModuleStaging staging;
     // The "db" ending of the module file read last, which New and Copy
     // give their file.
     OutputDbFlag dbFlag;
@@ -407,6 +411,7 @@ private:
     QPointer<QWidget> m_editor;
     Category m_category;
     QString m_listSettings;
+    bool m_menuRunsToClose = false;
     Naming m_naming;
 };
 

@@ -2,8 +2,10 @@
 // working copy with the page's own unapplied files on top, the numbers of
 // new modules and what Apply puts into the working copy.
 
+#include "modulefiles.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/modulenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,39 +16,13 @@ using namespace zelk;
 
 namespace {
 
-const QString kMine = QStringLiteral("Home/Alarms/Inputs/cZELK acquisition");
-const QString kOther = QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status");
-const QString kDir = QStringLiteral("config/alarms/A/inputs");
-
-QString pathOf(const QString &entry)
-{
-    return kDir + QLatin1Char('/') + entry;
-}
-
-// Writes a module file named name below root; "!" before the name makes it
-// another page's module. Each write of a file takes a later time.
-bool writeModule(const QString &root, const QString &entry, QString name)
-{
-    static int minute = 0;
-    const QString tool = name.startsWith(QLatin1Char('!')) ? kOther : kMine;
-    name.remove(QLatin1Char('!'));
-    QDir().mkpath(root + QLatin1Char('/') + kDir);
-    QFile f(root + QLatin1Char('/') + pathOf(entry));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write("[System]\nModule=inwatch\nName=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n");
-    return f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addSecs(60 * ++minute),
-                         QFileDevice::FileModificationTime);
-}
-
-// "entry=name" pairs, ";" between them.
-QList<std::pair<QString, QString>> pairs(const QString &text)
-{
-    QList<std::pair<QString, QString>> out;
-    for (const QString &item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        out.append({item.section(QLatin1Char('='), 0, 0), item.section(QLatin1Char('='), 1)});
-    return out;
-}
+// The inputs folder; "!" before a module's name makes it another page's.
+const test::ModuleFolder kFolder{QStringLiteral("config/alarms/A/inputs"),
+                                 QStringLiteral("Home/Alarms/Inputs/cZELK acquisition"),
+                                 QStringLiteral("Home/Alarms/Inputs/ZELK Driver Status"),
+                                 "Module=inwatch\n"};
+const QString kDir = kFolder.dir;
+const QString kMine = kFolder.mine;
 
 // What the page does with a rescan and the overlay of its own files: the
 // records that went are let go, a delete given up rescans again.
@@ -71,11 +47,11 @@ struct HallAndYard
 {
     QTemporaryDir temp;
     QString root = temp.path();
-    bool written = writeModule(root, "al_acq_0001.cfg", "Hall") && writeModule(root, "al_acq_0002.cfg", "Yard");
+    bool written = kFolder.write(root, "al_acq_0001.cfg", "Hall") && kFolder.write(root, "al_acq_0002.cfg", "Yard");
     InputModules modules{kMine};
     ModuleList::Rescan listed = modules.rescan(root, kDir, {});
-    cAcqFile *hall = modules.records().ofPath(pathOf("al_acq_0001.cfg"));
-    cAcqFile *yard = modules.records().ofPath(pathOf("al_acq_0002.cfg"));
+    cAcqFile *hall = modules.records().ofPath(kFolder.pathOf("al_acq_0001.cfg"));
+    cAcqFile *yard = modules.records().ofPath(kFolder.pathOf("al_acq_0002.cfg"));
 };
 
 } // namespace
@@ -91,68 +67,30 @@ private slots:
     void newModuleNumbers();
     void applyPutsOwnFilesIntoTheWorkingCopy();
     void theOpenModuleGoesWithItsRecord();
+    void renamesOfTheOpenModule_data();
+    void renamesOfTheOpenModule();
+    void copiesOfTheOpenModule();
 };
 
-// working: the working copy's files; own: what the page wrote into its own
-// copy ("entry=name", a new module when the working copy has no such file)
-// and deleted ("entry=-"); applied: files another page applied to the
-// working copy afterwards ("entry=-" removes one); missing: files that did
-// not arrive; listed: "name|entry" after a rescan, sorted; undeleted: a
-// delete was given up.
+// The cases both module lists meet (modulefiles.h).
 void TestInputModules::ownFilesOverTheWorkingCopy_data()
 {
-    QTest::addColumn<QString>("working");
-    QTest::addColumn<QString>("own");
-    QTest::addColumn<QString>("applied");
-    QTest::addColumn<QString>("missing");
-    QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<bool>("undeleted");
-
-    const QString two = "al_acq_0001.cfg=Hall;al_acq_0002.cfg=Yard";
-    QTest::newRow("the working copy alone") << two << "" << "" << "" << QStringList{"Hall|al_acq_0001.cfg", "Yard|al_acq_0002.cfg"} << false;
-    QTest::newRow("own copy gives its name") << two << "al_acq_0001.cfg=Hall2" << "" << ""
-        << QStringList{"Hall2|al_acq_0001.cfg", "Yard|al_acq_0002.cfg"} << false;
-    QTest::newRow("a new module without a working-copy file stays") << two << "al_acq_0003.cfg=Fresh" << "" << ""
-        << QStringList{"Fresh|al_acq_0003.cfg", "Hall|al_acq_0001.cfg", "Yard|al_acq_0002.cfg"} << false;
-    QTest::newRow("a new module hides a working-copy file of its number")
-        << two << "al_acq_0003.cfg=Fresh" << "al_acq_0003.cfg=Theirs" << ""
-        << QStringList{"Fresh|al_acq_0003.cfg", "Hall|al_acq_0001.cfg", "Yard|al_acq_0002.cfg"} << false;
-    QTest::newRow("a deleted module stays unlisted") << two << "al_acq_0002.cfg=-" << "" << ""
-        << QStringList{"Hall|al_acq_0001.cfg"} << false;
-    QTest::newRow("another page applied over the own copy") << two << "al_acq_0001.cfg=Hall2"
-        << "al_acq_0001.cfg=Applied" << "" << QStringList{"Applied|al_acq_0001.cfg", "Yard|al_acq_0002.cfg"} << false;
-    QTest::newRow("a delete of a file changed since is given up") << two << "al_acq_0002.cfg=-"
-        << "al_acq_0002.cfg=Again" << "" << QStringList{"Again|al_acq_0002.cfg", "Hall|al_acq_0001.cfg"} << true;
-    QTest::newRow("a file taken by the other page goes, own copy too") << two << "al_acq_0001.cfg=Hall2"
-        << "al_acq_0001.cfg=!Driver" << "" << QStringList{"Yard|al_acq_0002.cfg"} << false;
-    QTest::newRow("a file that did not arrive is not listed") << two << "" << "" << "al_acq_0002.cfg"
-        << QStringList{"Hall|al_acq_0001.cfg"} << false;
+    test::ownFileCases(QStringLiteral("al_acq_"));
 }
 
 void TestInputModules::ownFilesOverTheWorkingCopy()
 {
-    QFETCH(QString, working);
-    QFETCH(QString, own);
-    QFETCH(QString, applied);
-    QFETCH(QString, missing);
-    QFETCH(QStringList, listed);
-    QFETCH(bool, undeleted);
-
     QTemporaryDir temp;
     const QString root = temp.path();
-    QDir().mkpath(root + QLatin1Char('/') + kDir);
-    for (const auto &[entry, name] : pairs(working))
-        QVERIFY(writeModule(root, entry, name));
+    const test::OwnFileCase c = test::OwnFileCase::fetch(kFolder, root);
     InputModules modules(kMine);
-    QSet<QString> missed;
-    for (const QString &entry : missing.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        missed.insert(pathOf(entry));
+    const QSet<QString> missed = c.missingPaths(kFolder);
     bool gaveUp = false;
     refresh(modules, root, missed, &gaveUp);
 
     // The page's own steps, as its saves and deletes make them.
-    for (const auto &[entry, name] : pairs(own)) {
-        const QString path = pathOf(entry);
+    for (const auto &[entry, name] : test::entryPairs(c.own)) {
+        const QString path = kFolder.pathOf(entry);
         cAcqFile *module = modules.records().ofPath(path);
         if (name == QLatin1String("-")) {
             QVERIFY(module);
@@ -164,27 +102,35 @@ void TestInputModules::ownFilesOverTheWorkingCopy()
             module = modules.records().add(std::make_unique<cAcqFile>(path, name, entry.mid(7, 4).toInt(), kMine, false));
         QVERIFY(modules.needsWrite(root, *module, true, true));
         QVERIFY(!modules.needsWrite(root, *module, false, true));
-        const QString own = modules.writeRoot(root, path, true);
-        QVERIFY(!own.isEmpty() && own != root);
+        const QString ownRoot = modules.writeRoot(root, path, true);
+        QVERIFY(!ownRoot.isEmpty() && ownRoot != root);
         const FileStamp before = module->stamp();
-        QVERIFY(writeModule(own, entry, name));
+        QVERIFY(kFolder.write(ownRoot, entry, name));
         modules.noteSaved(*module, before, true);
         QVERIFY(module->isModified());
-        QCOMPARE(modules.localPath(root, path), own + QLatin1Char('/') + path);
-        QCOMPARE(modules.writeRoot(root, path, false), own);
+        QCOMPARE(modules.localPath(root, path), ownRoot + QLatin1Char('/') + path);
+        QCOMPARE(modules.writeRoot(root, path, false), ownRoot);
     }
-    for (const auto &[entry, name] : pairs(applied)) {
+    for (const auto &[entry, name] : test::entryPairs(c.applied)) {
         if (name == QLatin1String("-"))
-            QVERIFY(QFile::remove(root + QLatin1Char('/') + pathOf(entry)));
+            QVERIFY(QFile::remove(root + QLatin1Char('/') + kFolder.pathOf(entry)));
         else
-            QVERIFY(writeModule(root, entry, name));
+            QVERIFY(kFolder.write(root, entry, name));
     }
 
     refresh(modules, root, missed, &gaveUp);
     QStringList got = modules.records().describe();
     got.sort();
-    QCOMPARE(got, listed);
-    QCOMPARE(gaveUp, undeleted);
+    QCOMPARE(got, c.listed);
+    QCOMPARE(gaveUp, c.undeleted);
+    QStringList reads;
+    for (const char *entry : {"al_acq_0001.cfg", "al_acq_0002.cfg"}) {
+        const QString path = kFolder.pathOf(QLatin1String(entry));
+        reads << (modules.staging().isDeleted(path)                                    ? "deleted"
+                  : modules.localPath(root, path) == root + QLatin1Char('/') + path ? "working"
+                                                                                     : "own");
+    }
+    QCOMPARE(reads, c.held);
 }
 
 // working: the working copy's entries; missing: entries that did not
@@ -220,19 +166,19 @@ void TestInputModules::newModuleNumbers()
     const QString root = temp.path();
     QDir().mkpath(root + QLatin1Char('/') + kDir);
     for (const QString &entry : working)
-        QVERIFY(writeModule(root, entry, entry));
+        QVERIFY(kFolder.write(root, entry, entry));
     InputModules modules(kMine);
     modules.rescan(root, kDir, {});
     for (const QString &entry : ownNew) {
         cAcqFile *module = modules.records().add(
-            std::make_unique<cAcqFile>(pathOf(entry), entry, entry.mid(7, 4).toInt(), kMine, false));
-        const QString own = modules.writeRoot(root, pathOf(entry), true);
-        QVERIFY(writeModule(own, entry, entry));
+            std::make_unique<cAcqFile>(kFolder.pathOf(entry), entry, entry.mid(7, 4).toInt(), kMine, false));
+        const QString own = modules.writeRoot(root, kFolder.pathOf(entry), true);
+        QVERIFY(kFolder.write(own, entry, entry));
         modules.noteSaved(*module, FileStamp(), true);
     }
     QStringList missingPaths;
     for (const QString &entry : missing)
-        missingPaths << pathOf(entry);
+        missingPaths << kFolder.pathOf(entry);
     const QSet<int> namedSet(named.begin(), named.end());
     QCOMPARE(modules.allocateNumber(root, kDir, missingPaths, namedSet), number);
     QCOMPARE(modules.allocateNumber(root, QString(), missingPaths, namedSet), 0);
@@ -251,15 +197,15 @@ void TestInputModules::applyPutsOwnFilesIntoTheWorkingCopy()
     cAcqFile *yard = tree.yard;
     hall->setName(QStringLiteral("Hall2"));   // renamed, then saved
     const QString own = modules.writeRoot(root, hall->fileName(), true);
-    QVERIFY(writeModule(own, "al_acq_0001.cfg", "Hall2"));
+    QVERIFY(kFolder.write(own, "al_acq_0001.cfg", "Hall2"));
     modules.noteSaved(*hall, hall->stamp(), true);
     modules.noteDeleted(*yard, true);
     modules.records().remove(yard);
 
     const ModuleStaging::Applied applied = modules.applyFolder(root, kDir);
     QVERIFY(applied.complete());
-    QCOMPARE(applied.written, QStringList{pathOf("al_acq_0001.cfg")});
-    QVERIFY(!QFile::exists(root + QLatin1Char('/') + pathOf("al_acq_0002.cfg")));
+    QCOMPARE(applied.written, QStringList{kFolder.pathOf("al_acq_0001.cfg")});
+    QVERIFY(!QFile::exists(root + QLatin1Char('/') + kFolder.pathOf("al_acq_0002.cfg")));
     QCOMPARE(hall->stamp(), FileStamp::of(root + QLatin1Char('/') + hall->fileName()));
     QCOMPARE(modules.localPath(root, hall->fileName()), root + QLatin1Char('/') + hall->fileName());
     const ModuleList::Rescan scan = modules.rescan(root, kDir, {});
@@ -283,11 +229,58 @@ void TestInputModules::theOpenModuleGoesWithItsRecord()
     QVERIFY(modules.records().describe().isEmpty());
 
     modules.rescan(tree.root, kDir, {});
-    modules.setOpen(modules.records().ofPath(pathOf("al_acq_0002.cfg")));
+    modules.setOpen(modules.records().ofPath(kFolder.pathOf("al_acq_0002.cfg")));
     QVERIFY(modules.open());
     modules.clear();
     QVERIFY(!modules.open());
     QVERIFY(modules.records().describe().isEmpty());
+}
+
+// A rename of the open module "Hall", Yard listed beside it.
+void TestInputModules::renamesOfTheOpenModule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("explained");
+    using R = InputModules::Rename;
+    QTest::newRow("nothing typed") << QString() << int(R::Empty) << false;
+    QTest::newRow("another module's name") << "Yard" << int(R::Clashes) << false;
+    QTest::newRow("its own name in other letters") << "hall" << int(R::Allowed) << false;
+    QTest::newRow("a new name") << "Hall 2" << int(R::Allowed) << false;
+    QTest::newRow("a section bracket") << "Hall [2]" << int(R::Invalid) << true;
+    QTest::newRow("a list comma") << "Hall,Yard" << int(R::Invalid) << true;
+    QTest::newRow("a blank at the end") << "Hall " << int(R::Invalid) << true;
+    QTest::newRow("longer than the lists read") << QString(300, QLatin1Char('x')) << int(R::Invalid)
+                                                << true;
+}
+
+void TestInputModules::renamesOfTheOpenModule()
+{
+    QFETCH(QString, text);
+    QFETCH(int, outcome);
+    QFETCH(bool, explained);
+    HallAndYard tree;
+    QVERIFY(tree.written && tree.hall && tree.yard);
+    tree.modules.setOpen(tree.hall);
+    QString why;
+    QCOMPARE(int(tree.modules.checkRename(text, &why)), outcome);
+    QCOMPARE(!why.isEmpty(), explained);
+}
+
+void TestInputModules::copiesOfTheOpenModule()
+{
+    HallAndYard tree;
+    QVERIFY(tree.written && tree.hall);
+    QCOMPARE(tree.modules.copyOfOpen().name, QString());   // nothing open
+    tree.modules.setOpen(tree.hall);
+    InputModules::CopyName copy = tree.modules.copyOfOpen();
+    QCOMPARE(copy.name, QStringLiteral("Copy 1 of Hall"));
+    QVERIFY(copy.problem.isEmpty());
+    // From a name as long as the lists read, the copy's is too long.
+    tree.hall->setName(QString(zelk::kMaxModuleNameBytes, QLatin1Char('h')));
+    copy = tree.modules.copyOfOpen();
+    QVERIFY(copy.name.startsWith(QStringLiteral("Copy 1 of hhh")));
+    QVERIFY(!copy.problem.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestInputModules)

@@ -137,6 +137,9 @@ private slots:
     void headerRules();
     void inputNumbers_data();
     void inputNumbers();
+    void inputSectionNames_data();
+    void inputSectionNames();
+    void linesRoomCountsLineFeeds();
     void bodiesSplitAsLines_data();
     void bodiesSplitAsLines();
     void frameKeepsWhatItDoesNotRead();
@@ -368,6 +371,40 @@ void TestModuleFrame::inputNumbers()
     QFETCH(int, number);
     const QByteArray bytes = section.toLatin1();
     QCOMPARE(inputNumberOfSection(QLatin1String(bytes)), number);
+}
+
+// The name both input plug-ins write for an input number ("%04d" after
+// "Input_"), read back as that number.
+void TestModuleFrame::inputSectionNames_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("zero") << 0 << "Input_0000";
+    QTest::newRow("one digit") << 7 << "Input_0007";
+    QTest::newRow("four digits") << 1234 << "Input_1234";
+    QTest::newRow("five digits") << 12345 << "Input_12345";
+    QTest::newRow("largest") << 2147483647 << "Input_2147483647";
+    QTest::newRow("negative, the sign in the width") << -5 << "Input_-005";
+    QTest::newRow("smallest") << int(-2147483647 - 1) << "Input_-2147483648";
+}
+
+void TestModuleFrame::inputSectionNames()
+{
+    QFETCH(int, number);
+    QFETCH(QString, section);
+    QCOMPARE(inputSectionName(number), QString::asprintf("Input_%04d", number));
+    QCOMPARE(inputSectionName(number), section);
+    if (number >= 0) {
+        const QByteArray bytes = section.toLatin1();
+        QCOMPARE(inputNumberOfSection(QLatin1String(bytes)), number);
+    }
+}
+
+void TestModuleFrame::linesRoomCountsLineFeeds()
+{
+    QCOMPARE(linesRoom({}), qsizetype(0));
+    QCOMPARE(linesRoom({QString()}), qsizetype(1));
+    QCOMPARE(linesRoom({"; a comment", "Key=value", "four"}), qsizetype(12 + 10 + 5));
 }
 
 void TestModuleFrame::bodiesSplitAsLines_data()

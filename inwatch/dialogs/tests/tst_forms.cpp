@@ -1,12 +1,12 @@
-// The duplicate-options form (fixed places, ranges, start states, always
-// modal), the create-process form (widgets, texts, boxes and their inner
-// boxes, layout), and the device and parameter templates with their
-// registry.
+// The create-process form (widgets, texts, boxes and their inner boxes,
+// layout), and the device and parameter templates with their registry. The
+// duplicate-options form is the input editors' one
+// (widgets/inputs/tests/tst_duplicateoptions.cpp).
 
 #include "inwatch/dialogs/devicetemplate.h"
-#include "inwatch/dialogs/duplicatebase.h"
 #include "inwatch/dialogs/newproc.h"
 #include "widgets/buttongroupbox.h"
+#include "platform/host/testsupport/widget_steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,12 +24,6 @@ using namespace inwatch;
 
 namespace {
 
-QString rect(const QWidget *w)
-{
-    const QRect r = w->geometry();
-    return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 QStringList registered()
 {
     QStringList names;
@@ -44,100 +38,12 @@ class TestInwatchForms : public QObject
     Q_OBJECT
 
 private slots:
-    void duplicateOptionsForm_data();
-    void duplicateOptionsForm();
-    void duplicateOptionsCancel();
     void createProcessForm();
     void templateNames();
     void reRegistrationReplaces();
     void paramTemplates();
     void lineKeysInStringOrder();
 };
-
-void TestInwatchForms::duplicateOptionsForm_data()
-{
-    QTest::addColumn<bool>("modal");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("defaults") << false << QString();
-    QTest::newRow("named, modal asked") << true << QString("dup");
-}
-
-void TestInwatchForms::duplicateOptionsForm()
-{
-    QFETCH(bool, modal);
-    QFETCH(QString, name);
-    const QByteArray latin = name.toLatin1();
-    duplicateBase d(nullptr, name.isEmpty() ? nullptr : latin.constData(), modal);
-    // Modal and named whatever the caller passes.
-    QVERIFY(d.isModal());
-    QCOMPARE(d.objectName(), name.isEmpty() ? QString("duplicateBase") : name);
-    QCOMPARE(d.windowTitle(), QString("Duplicate Options"));
-    QVERIFY(!d.isSizeGripEnabled());
-    QVERIFY(!d.layout());
-    QVERIFY(d.width() >= 406 && d.height() >= 149);
-
-    // Fixed places and start states.
-    QCOMPARE(rect(d.textLabel1), QString("10,20,127,21"));
-    QCOMPARE(rect(d.sbOffset), QString("150,20,100,21"));
-    QCOMPARE(rect(d.txtInstance), QString("30,50,110,21"));
-    QCOMPARE(rect(d.cbInstance), QString("150,50,241,20"));
-    QCOMPARE(rect(d.textLabel1_2), QString("10,80,154,20"));
-    QCOMPARE(rect(d.m_qSpinNumberOfDuplications), QString("170,80,55,20"));
-    QCOMPARE(rect(d.buttonOk), QString("221,111,82,26"));
-    QCOMPARE(rect(d.buttonCancel), QString("309,111,82,26"));
-    QCOMPARE(d.buttonOk->minimumSize(), d.buttonOk->maximumSize());
-    QCOMPARE(d.buttonCancel->minimumSize(), d.buttonCancel->maximumSize());
-    QCOMPARE(d.textLabel1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    QCOMPARE(d.txtInstance->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    QVERIFY(!d.txtInstance->isEnabled());
-    QVERIFY(!d.cbInstance->isEnabled());
-    QVERIFY(!d.cbInstance->isEditable());
-    QCOMPARE(d.cbInstance->count(), 0);
-    QVERIFY(d.sbOffset->isEnabled() && d.m_qSpinNumberOfDuplications->isEnabled());
-
-    // Texts.
-    QCOMPARE(d.textLabel1->text(), QString("Enter slot offset if required:"));
-    QCOMPARE(d.txtInstance->text(), QString("or select an instance:"));
-    QCOMPARE(d.textLabel1_2->text(), QString("Number of duplications required:"));
-    QCOMPARE(d.buttonOk->text(), QString("&OK"));
-    QCOMPARE(d.buttonOk->shortcut(), QKeySequence("Alt+O"));
-    QVERIFY(d.buttonOk->isDefault());
-    QCOMPARE(d.buttonCancel->text(), QString("&Cancel"));
-    QCOMPARE(d.buttonCancel->shortcut(), QKeySequence("Alt+C"));
-    // The labels' texts fit their fixed places.
-    for (QLabel *label : {d.textLabel1, d.txtInstance, d.textLabel1_2})
-        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
-                 qPrintable(label->text()));
-
-    // Ranges: the spin boxes hold their values inside them.
-    QCOMPARE(d.sbOffset->value(), 0);
-    QCOMPARE(d.m_qSpinNumberOfDuplications->value(), 1);
-    d.sbOffset->setValue(5000);
-    QCOMPARE(d.sbOffset->value(), 4095);
-    d.sbOffset->setValue(-1);
-    QCOMPARE(d.sbOffset->value(), 0);
-    d.m_qSpinNumberOfDuplications->setValue(100);
-    QCOMPARE(d.m_qSpinNumberOfDuplications->value(), 99);
-    d.m_qSpinNumberOfDuplications->setValue(0);
-    QCOMPARE(d.m_qSpinNumberOfDuplications->value(), 0);
-}
-
-void TestInwatchForms::duplicateOptionsCancel()
-{
-    for (const char *how : {"cancel", "escape", "ok"}) {
-        duplicateBase d;
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        if (QByteArray(how) == "cancel")
-            d.buttonCancel->click();
-        else if (QByteArray(how) == "escape")
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.buttonOk->click();
-        QVERIFY2(!d.isVisible(), how);
-        QCOMPARE(d.result(), QByteArray(how) == "ok" ? 1 : 0);
-    }
-}
 
 void TestInwatchForms::createProcessForm()
 {
@@ -156,15 +62,10 @@ void TestInwatchForms::createProcessForm()
     QCOMPARE(top->spacing(), 6);
     QCOMPARE(top->contentsMargins(), QMargins(11, 11, 11, 11));
     // The boxes, the notes, the overall boxes, a stretch, the buttons.
-    QStringList order;
-    for (int i = 0; i < top->count(); ++i) {
-        QLayoutItem *item = top->itemAt(i);
-        order << (item->widget() ? item->widget()->objectName()
-                                 : item->spacerItem() ? QString("stretch") : QString("row"));
-    }
-    QCOMPARE(order, QStringList({"buttonGroup2", "buttonGroup1", "textLabel3_2", "textLabel4",
-                                 "buttonGroup3", "buttonGroup19", "buttonGroup4", "stretch",
-                                 "row"}));
+    QCOMPARE(zelk::testsupport::layoutOrder(top),
+             QStringList({"buttonGroup2", "buttonGroup1", "textLabel3_2", "textLabel4",
+                          "buttonGroup3", "buttonGroup19", "buttonGroup4", "spacer",
+                          "layout3_2"}));
 
     // The button groups are button groups; the titles and texts as given.
     for (zelk::ButtonGroupBox *box :

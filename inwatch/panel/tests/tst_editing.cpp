@@ -82,7 +82,7 @@ std::function<int(QDialog *)> duplicateOptions(int count, int offset, const QStr
                                                QStringList *offered = nullptr)
 {
     return [=](QDialog *d) {
-        auto *dialog = qobject_cast<duplicateBase *>(d);
+        auto *dialog = dynamic_cast<duplicateBase *>(d);
         if (!dialog)
             return int(QDialog::Rejected);
         if (offered) {
@@ -111,7 +111,7 @@ struct ProcOptions
 std::function<int(QDialog *)> processOptions(const ProcOptions &o)
 {
     return [=](QDialog *d) {
-        auto *dialog = qobject_cast<newProc *>(d);
+        auto *dialog = dynamic_cast<newProc *>(d);
         if (!dialog)
             return int(QDialog::Rejected);
         dialog->m_pqEditProcessPrefix->setText(o.prefix);

@@ -5,6 +5,7 @@
 #include "widgets/buttongroupbox.h"
 #include "inwatch/panel/calm_listview.h"
 #include "inwatch/panel/dialogbase.h"
+#include "platform/host/testsupport/widget_steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -344,14 +345,7 @@ void TestInwatchForm::texts()
     dialogBase &form = *m_shared;
     QWidget *w = form.findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
-    QString shown;
-    if (auto *label = qobject_cast<QLabel *>(w))
-        shown = label->text();
-    else if (auto *button = qobject_cast<QAbstractButton *>(w))
-        shown = button->text();
-    else if (auto *group = qobject_cast<QGroupBox *>(w))
-        shown = group->title();
-    QCOMPARE(shown, text);
+    QCOMPARE(zelk::testsupport::captionOf(w), text);
     QCOMPARE(w->toolTip(), toolTip);
 }
 

@@ -420,40 +420,20 @@ void TestInwatchPanel::failedSaveReportsFalse()
 
 void TestInwatchPanel::unreadableModuleIsNotSavedOver()
 {
-    // A folder anyone may enter, holding a file its reader may not read.
-    const zelk::testsupport::OtherUserTempDir tmp;
-    QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
-    QTemporaryDir dir(QDir::tempPath() + "/inwatch-unreadable-XXXXXX");
-    QVERIFY(dir.isValid());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                          | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                          | QFileDevice::ExeGroup);
-    const QString file = dir.filePath("al_acq_0003.cfg");
-    QVERIFY(writeFile(file, threeInputs()));
-    QFile::setPermissions(file, QFileDevice::Permissions());
+    zelk::testsupport::UnreadableFile file("al_acq_0003.cfg", threeInputs());
+    QVERIFY2(file.isValid(), "no unreadable file in a folder that every user can enter");
 
     Panel panel;
     panel->clearModule();
     panel->setEnableLevel(2);
-    bool loaded = true;
-    if (geteuid() == 0) {
-        // The super-user reads everything: read as nobody.
-        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
-        loaded = panel->loadFile(file);
-        QVERIFY(seteuid(0) == 0);
-    } else {
-        loaded = panel->loadFile(file);
-    }
-    QVERIFY(!loaded);
+    QVERIFY(!file.read([&] { return panel->loadFile(file.path()); }));
     QVERIFY(!panel->isEnabled());
     QCOMPARE(panel->inputs().size(), 0);
 
     cAcqFile module("al_acq_0003.cfg", "Boiler House", 3, kTool, false);
     module.setModified();
-    QVERIFY(!panel->saveFile(&module, dir.path(), kTool, true));
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(readFile(file), threeInputs());
+    QVERIFY(!panel->saveFile(&module, file.dir(), kTool, true));
+    QCOMPARE(file.contents(), threeInputs());
 }
 
 void TestInwatchPanel::deletingAnotherInputKeepsShownEdits()

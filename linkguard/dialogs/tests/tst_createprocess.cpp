@@ -1,10 +1,11 @@
 // The driver-status create-process dialog (the form's widgets, texts,
-// layout and boxes; what newProc remembers from one use to the next) and
-// its duplicate-options form (fixed places, start states, ranges, results).
+// layout and boxes; what newProc remembers from one use to the next). Its
+// duplicate-options form is the input editors' one
+// (widgets/inputs/tests/tst_duplicateoptions.cpp).
 
-#include "linkguard/dialogs/duplicatebase.h"
 #include "linkguard/dialogs/newproc.h"
 #include "widgets/buttongroupbox.h"
+#include "platform/host/testsupport/widget_steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,12 +20,6 @@
 using namespace linkguard;
 
 namespace {
-
-QString rect(const QWidget *w)
-{
-    const QRect r = w->geometry();
-    return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // The texts and ticks of a create-process dialog, one line.
 QString state(const newProc &d)
@@ -77,14 +72,7 @@ private slots:
         QCOMPARE(top->direction(), QBoxLayout::TopToBottom);
         QCOMPARE(top->spacing(), 6);
         QCOMPARE(top->contentsMargins(), QMargins(11, 11, 11, 11));
-        QStringList order;
-        for (int i = 0; i < top->count(); ++i) {
-            QLayoutItem *item = top->itemAt(i);
-            order << (item->widget()   ? item->widget()->objectName()
-                      : item->layout() ? item->layout()->objectName()
-                                       : QString("spacer"));
-        }
-        QCOMPARE(order, QStringList({"buttonGroup2", "buttonGroup1", "textLabel3_2", "textLabel4",
+        QCOMPARE(zelk::testsupport::layoutOrder(top), QStringList({"buttonGroup2", "buttonGroup1", "textLabel3_2", "textLabel4",
                                      "buttonGroup3", "buttonGroup3_2", "buttonGroup4", "spacer",
                                      "layout3_2"}));
         // The button row: a spacer, OK, Cancel.
@@ -207,79 +195,6 @@ private slots:
         newProc::forgetRemembered();
         newProc d;
         QCOMPARE(state(d), kDefaults);
-    }
-
-    void duplicateForm()
-    {
-        duplicateBase d;
-        QCOMPARE(d.objectName(), QString("duplicateBase"));
-        QCOMPARE(d.windowTitle(), QString("Duplicate Options"));
-        QVERIFY(d.isModal());
-        QVERIFY(!d.isSizeGripEnabled());
-        QVERIFY(!d.layout());
-        QCOMPARE(d.size(), QSize(406, 128).expandedTo(d.minimumSizeHint()));
-        QCOMPARE(rect(d.sbOffset), QString("150,20,100,21"));
-        QCOMPARE(rect(d.textLabel1), QString("10,20,130,21"));
-        QCOMPARE(rect(d.buttonOk), QString("221,81,82,26"));
-        QCOMPARE(rect(d.buttonCancel), QString("309,81,82,26"));
-        QCOMPARE(rect(d.cbInstance), QString("150,50,241,20"));
-        QCOMPARE(rect(d.txtInstance), QString("30,50,110,21"));
-        // No count row.
-        QVERIFY(!d.textLabel1_2 && !d.m_qSpinNumberOfDuplications);
-        QVERIFY(!d.findChild<QSpinBox *>("m_qSpinNumberOfDuplications"));
-        QCOMPARE(d.copiesWanted(), 1);
-        QCOMPARE(d.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 6);
-
-        QCOMPARE(d.textLabel1->text(), QString("Enter slot offset if required:"));
-        QCOMPARE(d.textLabel1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        QCOMPARE(d.txtInstance->text(), QString("or select an instance:"));
-        QCOMPARE(d.txtInstance->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-        QVERIFY(!d.txtInstance->isEnabled());
-        QVERIFY(!d.cbInstance->isEnabled() && !d.cbInstance->isEditable());
-        QCOMPARE(d.cbInstance->count(), 0);
-        QCOMPARE(d.buttonOk->text(), QString("&OK"));
-        QCOMPARE(d.buttonOk->shortcut(), QKeySequence("Alt+O"));
-        QVERIFY(d.buttonOk->isDefault());
-        QCOMPARE(d.buttonCancel->text(), QString("&Cancel"));
-        QCOMPARE(d.buttonCancel->shortcut(), QKeySequence("Alt+C"));
-        QCOMPARE(d.buttonOk->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-
-        // The offset is held to 0..4095.
-        QCOMPARE(d.sbOffset->value(), 0);
-        d.sbOffset->setValue(4096);
-        QCOMPARE(d.sbOffset->value(), 4095);
-        d.sbOffset->setValue(-3);
-        QCOMPARE(d.sbOffset->value(), 0);
-    }
-
-    void duplicateResults_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("result");
-        QTest::newRow("OK") << "ok" << 1;
-        QTest::newRow("Cancel") << "cancel" << 0;
-        QTest::newRow("Escape") << "escape" << 0;
-        QTest::newRow("closed") << "close" << 0;
-    }
-
-    void duplicateResults()
-    {
-        QFETCH(QString, how);
-        QFETCH(int, result);
-        duplicateBase d(nullptr, nullptr, false);
-        QVERIFY(d.isModal());
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        if (how == "ok")
-            d.buttonOk->click();
-        else if (how == "cancel")
-            d.buttonCancel->click();
-        else if (how == "escape")
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.close();
-        QVERIFY(!d.isVisible());
-        QCOMPARE(d.result(), result);
     }
 };
 

@@ -242,14 +242,8 @@ void TestLinkguardEditSelected::form()
     for (QWidget *w : d.findChildren<QWidget *>()) {
         if (!names.contains(w->objectName()))
             continue;
-        QString text;
-        if (auto *b = qobject_cast<QAbstractButton *>(w))
-            text = b->text();
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            text = g->title();
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            text = l->text();
-        seen << w->objectName() + " " + w->metaObject()->className() + " " + text;
+        seen << w->objectName() + " " + w->metaObject()->className() + " "
+                    + zelk::testsupport::captionOf(w);
     }
     QCOMPARE(seen, table);
 

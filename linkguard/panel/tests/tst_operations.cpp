@@ -93,7 +93,7 @@ struct Choices
 std::function<int(QDialog *)> answerCreate(const Choices &c, int result = QDialog::Accepted)
 {
     return [c, result](QDialog *d) {
-        auto *dialog = qobject_cast<newProc *>(d);
+        auto *dialog = dynamic_cast<newProc *>(d);
         if (!dialog)
             return int(QDialog::Rejected);
         (c.all ? dialog->radioAll : dialog->radioSelected)->setChecked(true);
@@ -250,7 +250,7 @@ void TestLinkguardOperations::duplicateNames()
     for (int i = 0; i < made.size(); ++i) {
         select({source});
         recorder.answerDialog([instance](QDialog *d) {
-            auto *dialog = qobject_cast<duplicateBase *>(d);
+            auto *dialog = dynamic_cast<duplicateBase *>(d);
             if (!dialog)
                 return 0;
             dialog->cbInstance->setCurrentIndex(dialog->cbInstance->findText(instance));
@@ -272,7 +272,7 @@ void TestLinkguardOperations::duplicateDialogOffers()
     QStringList offered;
     bool enabled = true;
     auto look = [&](QDialog *d) {
-        auto *dialog = qobject_cast<duplicateBase *>(d);
+        auto *dialog = dynamic_cast<duplicateBase *>(d);
         offered.clear();
         for (int i = 0; i < dialog->cbInstance->count(); ++i)
             offered << dialog->cbInstance->itemText(i);
@@ -301,7 +301,7 @@ void TestLinkguardOperations::duplicateDriver()
     Recorder recorder;
     auto answer = [](int offset, const QString &instance) {
         return [offset, instance](QDialog *d) {
-            auto *dialog = qobject_cast<duplicateBase *>(d);
+            auto *dialog = dynamic_cast<duplicateBase *>(d);
             dialog->sbOffset->setValue(offset);
             dialog->cbInstance->setCurrentIndex(dialog->cbInstance->findText(instance));
             return 1;

@@ -257,35 +257,17 @@ void TestLinkguardPanel::pathThatIsNoFile()
 
 void TestLinkguardPanel::unreadableModuleIsNotSavedOver()
 {
-    const zelk::testsupport::OtherUserTempDir tmp;
-    QVERIFY2(tmp.isValid(), "no temporary folder that every user can enter");
-    QTemporaryDir dir(QDir::tempPath() + "/linkguard-unreadable-XXXXXX");
-    QVERIFY(dir.isValid());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                          | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                          | QFileDevice::ExeGroup);
-    const QString file = dir.filePath("al_acq_0002.cfg");
-    QVERIFY(writeFile(file, kModule));
-    QFile::setPermissions(file, QFileDevice::Permissions());
+    zelk::testsupport::UnreadableFile file("al_acq_0002.cfg", kModule);
+    QVERIFY2(file.isValid(), "no unreadable file in a folder that every user can enter");
     Dialog &d = *m_panel;
-    bool loaded = true;
-    if (geteuid() == 0) {
-        QVERIFY(seteuid(zelk::testsupport::kOtherUser) == 0);
-        loaded = d.loadFile(file);
-        QVERIFY(seteuid(0) == 0);
-    } else {
-        loaded = d.loadFile(file);
-    }
-    QVERIFY(!loaded);
+    QVERIFY(!file.read([&] { return d.loadFile(file.path()); }));
     QVERIFY(!d.isEnabled());
     QCOMPARE(d.inputs().size(), 0);
-    QCOMPARE(d.unreadablePath(), file);
+    QCOMPARE(d.unreadablePath(), file.path());
     zelk::cAcqFile module("al_acq_0002.cfg", "Router drivers", 2, kTool, false);
     module.setModified();
-    QVERIFY(!d.saveFile(&module, dir.path(), kTool, true));
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(readFile(file), kModule);
+    QVERIFY(!d.saveFile(&module, file.dir(), kTool, true));
+    QCOMPARE(file.contents(), kModule);
 }
 
 void TestLinkguardPanel::savesOnlyAChangedModule()

@@ -372,6 +372,11 @@ void TestModuleFile::sectionConstructorAndDocuments()
     QVERIFY(!noDocs.read(QMap<QString, QString>(), nullptr));
     QVERIFY(!noDocs.read({{"Resilience", "No"}}, nullptr));
     QCOMPARE(noDocs.resilienceMode, 1);
+
+    // The section of a number is the one the device-input plug-in writes
+    // for it; a negative number kept its sign in front ("00-5" before).
+    for (int number : {0, 7, 42, 12345, -5})
+        QCOMPARE(cInput(number, QString()).sectionName, QString::asprintf("Input_%04d", number));
 }
 
 // Lists handed over that never loaded (a missing or broken file) are no

@@ -90,6 +90,8 @@ class TestDocument : public QObject
 private slots:
     void init() { processRegistry().clear(); }
     void needs();
+    void repliesOfTheSystemChosen_data();
+    void repliesOfTheSystemChosen();
     void applyWrites_data();
     void applyWrites();
     void changesKeptForASystemLeft();
@@ -114,6 +116,49 @@ void TestDocument::needs()
     QVERIFY(north.at(1).isDir && north.at(2).isDir);
     for (const char *bad : {"", "..", "a/b", "a\\b"})
         QVERIFY(document.needs(QString::fromLatin1(bad)).isEmpty());
+}
+
+// What a completed transfer is to the page: a process file (of which
+// system), or a module folder of the system chosen; a folder of a system
+// left, another system's file spelt alike or a file below a folder is
+// neither.
+void TestDocument::repliesOfTheSystemChosen_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fileOf");   // the system whose process file it is
+    QTest::addColumn<int>("folder");       // ProcessDocument::ModuleFolder
+
+    using F = ProcessDocument::ModuleFolder;
+    const auto row = [](const char *name, const char *chosen, const char *path, const char *fileOf, F folder) {
+        QTest::newRow(name) << QString::fromLatin1(chosen) << QString::fromLatin1(path)
+                            << QString::fromLatin1(fileOf) << int(folder);
+    };
+    row("file of the chosen", "North", "config/alarms/North/proc_def.cfg", "North", F::None);
+    row("file of a system left", "North", "config/alarms/South/proc_def.cfg", "South", F::None);
+    row("file, none chosen", "", "config/alarms/South/proc_def.cfg", "South", F::None);
+    row("file in a module folder", "North", "config/alarms/North/inputs/proc_def.cfg", "", F::None);
+    row("file of another name", "North", "config/alarms/North/proc_def.cfg.bak", "", F::None);
+    row("file in another case", "North", "config/alarms/North/PROC_DEF.cfg", "", F::None);
+    row("file without a system", "North", "config/alarms//proc_def.cfg", "", F::None);
+    row("inputs of the chosen", "North", "config/alarms/North/inputs", "", F::Inputs);
+    row("outputs of the chosen", "North", "config/alarms/North/outputs", "", F::Outputs);
+    row("inputs of a system left", "North", "config/alarms/South/inputs", "", F::None);
+    row("outputs, none chosen", "", "config/alarms/North/outputs", "", F::None);
+    row("a folder below inputs", "North", "config/alarms/North/inputs/old", "", F::None);
+    row("inputs in another case", "North", "config/alarms/North/Inputs", "", F::None);
+}
+
+void TestDocument::repliesOfTheSystemChosen()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, path);
+    QFETCH(QString, fileOf);
+    QFETCH(int, folder);
+    ProcessDocument document(QDir::tempPath());
+    document.setSystem(chosen);
+    QCOMPARE(ProcessDocument::systemOfProcessFile(path), fileOf);
+    QCOMPARE(int(document.moduleFolderOf(path)), folder);
 }
 
 // What one Apply writes into North's file and uploads.

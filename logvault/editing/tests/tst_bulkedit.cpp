@@ -322,6 +322,31 @@ private slots:
         QCOMPARE(parameters.size(), 10);
         QCOMPARE(templateInstances(map, parameters).size(), 1000);
     }
+
+    // The selection's records: each once, in name order, whatever order
+    // the rows came in; names without a record left out.
+    void recordsOfNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("in order") << QStringList{"PUMP1_FLOW", "PUMP1_TEMP"}
+                                  << QStringList{"PUMP1_FLOW", "PUMP1_TEMP"};
+        QTest::newRow("out of order") << QStringList{"PUMP2_FLOW", "PUMP1_FLOW", "PUMP1_TEMP"}
+                                      << QStringList{"PUMP1_FLOW", "PUMP1_TEMP", "PUMP2_FLOW"};
+        QTest::newRow("twice") << QStringList{"PUMP1_TEMP", "PUMP1_FLOW", "PUMP1_TEMP"}
+                               << QStringList{"PUMP1_FLOW", "PUMP1_TEMP"};
+        QTest::newRow("without a record") << QStringList{"PUMP0", "PUMP1_TEMP", "ZZZ"} << QStringList{"PUMP1_TEMP"};
+        QTest::newRow("none") << QStringList{} << QStringList{};
+    }
+    void recordsOfNames()
+    {
+        QFETCH(QStringList, names);
+        const ProcessMap map = pumps();
+        QStringList got;
+        for (const cProcess *p : recordsNamed(map, names))
+            got << p->name;
+        QTEST(got, "records");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogvaultBulkEdit)

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +76,65 @@ private:
     bool m_hadOld;
     QByteArray m_old;
     QString m_path;
+};
+
+// A file holding `content` that its reader may not read, in a fresh folder
+// every user can enter. read() runs a read of it as the other user when the
+// tests run as the super-user (who reads everything), else as themselves;
+// contents() makes the file readable again and gives what it holds.
+class UnreadableFile
+{
+public:
+    UnreadableFile(const QString &name, const QByteArray &content)
+    {
+        if (!m_temp.isValid())
+            return;
+        m_dir.emplace(QDir::tempPath() + QStringLiteral("/unreadable-XXXXXX"));
+        if (!m_dir->isValid())
+            return;
+        QFile::setPermissions(m_dir->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup);
+        m_path = m_dir->filePath(name);
+        QFile f(m_path);
+        m_valid = f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+        f.close();
+        m_valid = m_valid && QFile::setPermissions(m_path, QFileDevice::Permissions());
+    }
+
+    // False when no folder every user can enter was found or the file was
+    // not made.
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir ? m_dir->path() : QString(); }
+
+    template <class Read>
+    bool read(Read read)
+    {
+        if (::geteuid() != 0)
+            return read();
+        if (::seteuid(kOtherUser) != 0)
+            return true;   // not refused: the test's check fails
+        const bool done = read();
+        if (::seteuid(0) != 0)
+            qFatal("could not return to the super-user");
+        return done;
+    }
+
+    QByteArray contents() const
+    {
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile f(m_path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    OtherUserTempDir m_temp;
+    std::optional<QTemporaryDir> m_dir;
+    QString m_path;
+    bool m_valid = false;
 };
 
 } // namespace testsupport

@@ -5,10 +5,13 @@
 // text is typed into a line edit or put into a plain text edit; an entry of
 // a list is chosen (and reported as activated). What is shown: "name" the value, "name?" whether
 // the widget's own setting enables it (whatever its groups say), "name#"
-// the entries of a list, "name~" a spin box's range "min..max".
+// the entries of a list, "name~" a spin box's range "min..max". The caption
+// a label, button or group box shows, and the order of a form's layout.
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +87,33 @@ inline QString shownBy(QWidget *root, const QString &key)
     if (auto *l = qobject_cast<QLabel *>(w))
         return l->text();
     return QStringLiteral("<?>");
+}
+
+// The text a label or button shows, or a group box's title; empty for
+// other widgets.
+inline QString captionOf(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return group->title();
+    return QString();
+}
+
+// The items of `layout` in order: a widget's or nested layout's object name,
+// "spacer" for a spacer or stretch.
+inline QStringList layoutOrder(const QLayout *layout)
+{
+    QStringList order;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        order << (item->widget()   ? item->widget()->objectName()
+                  : item->layout() ? item->layout()->objectName()
+                                   : QStringLiteral("spacer"));
+    }
+    return order;
 }
 
 } // namespace testsupport

@@ -1,6 +1,6 @@
 // Automatic numbering of the slot editor page: the dialog's presets, the
 // numbering in display order with group steps, and the values it keeps.
-#include "page_fixture.h"
+#include "panel_fixture.h"
 
 #include "slotcast/dialogs/autonumberdialog.h"
 #include "widgets/buttongroupbox.h"

@@ -1,6 +1,6 @@
 // The slot editor page: its form, the check, slot entry, ordering, moves,
 // clearing, copy and paste, and when it reports a change.
-#include "page_fixture.h"
+#include "panel_fixture.h"
 
 #include "slotcast/constants.h"
 #include "widgets/control_settings.h"

@@ -49,6 +49,9 @@ private slots:
     void operations();
     void shownBeforeTheDocument();
     void refusedFiles();
+    void readyToEdit();
+    void removeStateOfARow_data();
+    void removeStateOfARow();
 
 private:
     QTemporaryDir m_tmp;
@@ -263,6 +266,63 @@ void TestDescriptionEdit::refusedFiles()
     QVERIFY(edit.listedRows().isEmpty());
     QVERIFY(!edit.save(m_dir, "Pump"));
     QVERIFY(edit.saveError().contains("Fresh"));
+}
+
+// The parameter operations run only on a description loaded and taken.
+void TestDescriptionEdit::readyToEdit()
+{
+    DescriptionEdit edit;
+    QVERIFY(!edit.readyToEdit());   // nothing loaded yet
+    QVERIFY(edit.load(m_dir, "Pump"));
+    QVERIFY(edit.readyToEdit());
+    QVERIFY(!edit.documentPending());   // it took the document
+    edit.clearPending();
+    QVERIFY(!edit.readyToEdit());   // another type on its way
+    QVERIFY(writeAll(m_dir + "Bad.xml", "<device_description name=\"Bad\"><"));
+    QVERIFY(!edit.load(m_dir, "Bad"));
+    QVERIFY(!edit.readyToEdit());
+}
+
+// Deleting the state a row stands for: the row's own element (a value may
+// stand in several states), else the first state of its value; nothing
+// for a value the parameter lacks or an element of another parameter.
+void TestDescriptionEdit::removeStateOfARow_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("own");   // "param/index" of the row's element; empty: none
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("power"); // Power's states after
+
+    QTest::newRow("own element, second of its value") << "1" << "Power/2" << true << "0=Off,1=On";
+    QTest::newRow("own element, first of its value") << "1" << "Power/1" << true << "0=Off,1=Again";
+    QTest::newRow("no element: first of the value") << "1" << "" << true << "0=Off,1=Again";
+    QTest::newRow("no element, value not there") << "9" << "" << false << "0=Off,1=On,1=Again";
+    QTest::newRow("element of another parameter") << "0" << "Mode/0" << false << "0=Off,1=On,1=Again";
+}
+
+void TestDescriptionEdit::removeStateOfARow()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, own);
+    QFETCH(bool, removed);
+    QFETCH(QString, power);
+    QByteArray twice = kPump;
+    twice.replace(R"(<state value="1" caption="On" style="red" msg="Alarm" />)",
+                  R"(<state value="1" caption="On" style="red" msg="Alarm" />
+        <state value="1" caption="Again" style="" msg="" />)");
+    QVERIFY(writeAll(m_dir + "Pump.xml", twice));
+    DescriptionEdit edit;
+    QVERIFY(edit.load(m_dir, "Pump"));
+    QVERIFY(edit.readyToEdit());   // the rows' elements are the document's
+    QDomElement element;
+    if (!own.isEmpty()) {
+        QDomElement param = edit.showParam(own.section('/', 0, 0));
+        element = param.elementsByTagName("state").at(own.section('/', 1, 1).toInt()).toElement();
+        QVERIFY(!element.isNull());
+    }
+    QVERIFY(!edit.showParam("Power").isNull());
+    QCOMPARE(edit.removeStateOf(value, element), removed);
+    QCOMPARE(params(edit.typeDocument->root()).first(), "Power:1:enum:" + power);
 }
 
 QTEST_GUILESS_MAIN(TestDescriptionEdit)

@@ -1147,4 +1147,4 @@ private slots:
 };
 
 QTEST_MAIN(TestProcEditPage)
-#include "tst_alm_process_edit.moc"
+#include "tst_processedits.moc"

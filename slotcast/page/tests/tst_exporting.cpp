@@ -80,7 +80,7 @@ const QStringList kClaimed{"AMP1_fail=amp/AMP1/101*", "AMP1_warn=amp/AMP1/102*",
 
 } // namespace
 
-class TestSlotcastExportHost : public QObject
+class TestSlotcastExporting : public QObject
 {
     Q_OBJECT
 
@@ -556,5 +556,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSlotcastExportHost)
-#include "tst_export_host.moc"
+QTEST_MAIN(TestSlotcastExporting)
+#include "tst_exporting.moc"

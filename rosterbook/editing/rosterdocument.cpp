@@ -2,13 +2,12 @@
 
 #include "rosterbook/constants.h"
 #include "rosterbook/logging.h"
-#include "rosterbook/panel/rosterbookdlg.h"
 
 namespace rosterbook {
 
 RosterDocument::RosterDocument(const QString &rootDir, const zelk::TransferLedger &books,
-                               rosterbookDlg *panel, QObject *parent)
-    : zelk::PageDocument(parent), m_rootDir(rootDir), m_books(books), m_panel(panel)
+                               InstanceFiles *files, QObject *parent)
+    : zelk::PageDocument(parent), m_rootDir(rootDir), m_books(books), m_files(files)
 {
 }
 
@@ -43,14 +42,14 @@ void RosterDocument::load(const QString &path)
     }
     m_instancesHeld = true;
     loadInstances();
-    m_panel->clearDirty();
+    m_files->clearDirty();
 }
 
 void RosterDocument::loadInstances()
 {
     const QString path = localPath(kInstancesFile);
     QString error;
-    m_instancesLoaded = m_panel->loadFile(path, &error);
+    m_instancesLoaded = m_files->loadFile(path, &error);
     m_fileTime = zelk::FileStamp::of(path);
     if (!m_instancesLoaded)
         emit notice(Notice::Critical, QStringLiteral("Error"), error);
@@ -63,7 +62,7 @@ bool RosterDocument::loadTypes()
     m_typesTime = zelk::FileStamp::of(path);
     QString error;
     // A list that does not read leaves the types known before.
-    if (m_panel->loadFile(path, &error))
+    if (m_files->loadFile(path, &error))
         return true;
     qCDebug(lcRosterbook, "rosterbook: %s", qUtf8Printable(error));
     return false;
@@ -88,7 +87,7 @@ bool RosterDocument::catchUpWithFile(QString *error)
         loadInstances();
         return true;
     }
-    if (!m_panel->reloadKeepingEdits(path, error))
+    if (!m_files->reloadKeepingEdits(path, error))
         return false;
     qCDebug(lcRosterbook, "rosterbook: %s changed on disk; read again under the unapplied edits",
             qUtf8Printable(QString(kInstancesFile)));
@@ -98,13 +97,13 @@ bool RosterDocument::catchUpWithFile(QString *error)
 
 bool RosterDocument::isModified() const
 {
-    return m_panel->hasUnappliedEdits();
+    return m_files->hasUnappliedEdits();
 }
 
 bool RosterDocument::save()
 {
     m_saveError.clear();
-    m_panel->commitEditors();
+    m_files->commitEditors();
     // Nothing was changed here: the list stays as it is (its bytes, its
     // layout) and is not uploaded.
     if (!isModified() && !m_uploadOwed)
@@ -112,9 +111,9 @@ bool RosterDocument::save()
     const QString path = localPath(kInstancesFile);
     // The page's edits go onto the file as it is now (docs/decisions.md,
     // files several pages edit): what another page applied stays.
-    if (!catchUpWithFile(&m_saveError) || !m_panel->saveFile(path, &m_saveError))
+    if (!catchUpWithFile(&m_saveError) || !m_files->saveFile(path, &m_saveError, nullptr))
         return false;
-    m_panel->editsApplied();
+    m_files->editsApplied();
     m_fileTime = zelk::FileStamp::of(path);
     m_uploadOwed = true;
     return true;

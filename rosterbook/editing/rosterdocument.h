@@ -1,20 +1,45 @@
 #pragma once
 // What the instances editor's page edits, as its host session drives it
 // (config_alarm_utilities/pagedocument.h): the instance list (held by the
-// panel's InstanceList) and the device type list it only reads. It reads
-// what arrived, catches up with what another page wrote (its edits put on
-// top), writes the list when it was edited or its last upload did not
-// succeed, and names it for Apply.
+// edit state's InstanceList, instancetables.h) and the device type list it
+// only reads. It reads what arrived, catches up with what another page
+// wrote (its edits put on top), writes the list when it was edited or its
+// last upload did not succeed, and names it for Apply. It reads and writes
+// the tables through InstanceFiles: the panel (rosterbook/panel/
+// rosterbookdlg.h), which keeps its views still while the tables are
+// filled and commits an open cell editor first, or the tables alone.
 
 #include "config_alarm_utilities/modules/filestamp.h"
 #include "config_alarm_utilities/pagedocument.h"
 
-#include <QPointer>
 #include <QString>
 
 namespace rosterbook {
 
-class rosterbookDlg;
+// The instance tables' files as the document reads and writes them.
+class InstanceFiles
+{
+public:
+    virtual ~InstanceFiles() = default;
+    // Reads the instance list (a path ending in "instances.xml", any case)
+    // or the device type list ("devicetypes.xml"); any other path reads
+    // nothing and gives true. On failure error has the file and the reason.
+    virtual bool loadFile(const QString &path, QString *error) = 0;
+    // Reads the instance list again with the edits not yet applied on top;
+    // on failure nothing changes.
+    virtual bool reloadKeepingEdits(const QString &path, QString *error) = 0;
+    // Writes the instance list atomically (refused while none is held or
+    // the last load failed); written tells whether its bytes changed.
+    virtual bool saveFile(const QString &path, QString *error, bool *written) = 0;
+    // The edits are in the file now: the next reload starts from it.
+    virtual void editsApplied() = 0;
+    // The list was edited since it was loaded or last applied.
+    virtual bool hasUnappliedEdits() const = 0;
+    // What is being typed into a cell reaches the tables.
+    virtual void commitEditors() = 0;
+    // The list as read is not a change (the design's dirty flag).
+    virtual void clearDirty() = 0;
+};
 
 class RosterDocument : public zelk::PageDocument
 {
@@ -22,7 +47,7 @@ class RosterDocument : public zelk::PageDocument
 
 public:
     // `books` is the session's ledger (what the page holds).
-    RosterDocument(const QString &rootDir, const zelk::TransferLedger &books, rosterbookDlg *panel,
+    RosterDocument(const QString &rootDir, const zelk::TransferLedger &books, InstanceFiles *files,
                    QObject *parent = nullptr);
 
     // The device type list read, the instance list checked out, each until
@@ -64,7 +89,7 @@ private:
 
     QString m_rootDir;
     const zelk::TransferLedger &m_books;
-    QPointer<rosterbookDlg> m_panel;
+    InstanceFiles *m_files;
     bool m_typesLoaded = false;
     bool m_instancesHeld = false;
     bool m_instancesLoaded = false;
