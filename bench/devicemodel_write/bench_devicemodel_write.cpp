@@ -48,7 +48,7 @@ int run(int instances, int rounds)
         std::fprintf(stderr, "the generated list does not parse\n");
         return 1;
     }
-    std::printf("instances.xml: %d instances, %lld bytes; best of %d\n", instances,
+    std::printf("instances.xml: %d instances, %lld bytes; %d rounds\n", instances,
                 (long long)bytes.size(), rounds);
     qsizetype sink = 0;
     const QByteArray label = "serialise " + QByteArray::number(instances);

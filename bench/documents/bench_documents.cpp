@@ -48,7 +48,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the inputs\n");
         return 1;
     }
-    std::printf("instances.xml: %d instances, %lld bytes; Big.xml: %d parameters, %lld bytes; best of %d\n",
+    std::printf("instances.xml: %d instances, %lld bytes; Big.xml: %d parameters, %lld bytes; %d rounds\n",
                 instances, (long long)inst.size(), parameters, (long long)desc.size(), rounds);
 
     int loaded = 0;

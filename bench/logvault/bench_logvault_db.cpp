@@ -292,7 +292,7 @@ int main(int argc, char **argv)
     // One case alone: "tools", "read" (the table editor's read) or "paste".
     const QString only = args.size() > 4 ? args.at(4) : QString();
     const auto runs = [&only](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
-    std::printf("historical_log %d rows, process_data %d rows, best of %d rounds\n\n", g_logRows,
+    std::printf("historical_log %d rows, process_data %d rows, %d rounds (median and best)\n\n", g_logRows,
                 g_processRows, rounds);
 
     Side side;
@@ -339,7 +339,11 @@ int main(int argc, char **argv)
         bool native = false;
         bool ranged = false;
         for (int r = 0; r < rounds && (runs("read") || runs("paste")); ++r) {
-            side.seed();
+            // The read changes no row and the paste empties process_data
+            // before it writes: the tables are seeded once for all rounds
+            // (seeding a million rows took longer than the reads).
+            if (r == 0)
+                side.seed();
             const QString name = open(driver);
             if (name.isEmpty())
                 return 1;

@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     if (logvault::moduleBytes(content, context) != bytes)
         fail("the module written back differs");
 
-    std::printf("output module %lld bytes, %d processes, best of %d\n",
+    std::printf("output module %lld bytes, %d processes, %d rounds\n",
                 static_cast<long long>(bytes.size()), processes, rounds);
     qsizetype sink = 0;
     const double a = compare(

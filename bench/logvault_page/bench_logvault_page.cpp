@@ -50,8 +50,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
-using zelk::benchgen::best;
 using zelk::benchgen::compare;
 using zelk::benchgen::fail;
 using zelk::benchgen::writeAtomic;
@@ -157,7 +157,7 @@ int main(int argc, char **argv)
         || !writeAtomic(module, zelk::benchgen::databaseOutputFile(1, processes))
         || !writeAtomic(module4, zelk::benchgen::databaseOutputFile(1, 4 * processes)))
         fail("writing the files");
-    std::printf("bench_logvault_page: %d processes, %d module files, best of %d\n\n", processes, moduleCount,
+    std::printf("bench_logvault_page: %d processes, %d module files, %d rounds\n\n", processes, moduleCount,
                 rounds);
 
     // --- 1. The module file opened in the page -----------------------------------
@@ -185,7 +185,7 @@ int main(int argc, char **argv)
     const int filterRounds = std::max(rounds, 40);
     const FilterTimes small = filterAndRows(root, procDef, module, filterRounds);
     const FilterTimes large = filterAndRows(root, procDef4, module4, filterRounds);
-    std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows", processes,
+    std::printf("%-40s %d rows %9.2f ms   %d rows %9.2f ms   ratio %5.2f\n", "filter and rows (best)", processes,
                 small.both, 4 * processes, large.both, large.both / small.both);
     std::printf("%-40s filter %.2f / %.2f ms (%.2f), rows %.2f / %.2f ms (%.2f)\n", "  each alone", small.filter,
                 large.filter, large.filter / small.filter, small.rows, large.rows, large.rows / small.rows);
@@ -308,20 +308,20 @@ int main(int argc, char **argv)
         // other values than the one before, so every cell changes.
         SetEveryBox answers;
         zelk::prompt::setHandler(&answers);
-        double o = 1e300, b = 1e300;
+        std::vector<double> o, b;
         for (int r = 0; r < rounds; ++r) {
             list->selectAll();
-            o = std::min(o, best(1, [&] { many.setSelectedProcs(); }));
+            o.push_back(zelk::benchgen::once([&] { many.setSelectedProcs(); }));
             if (answers.asked != r + 1)
                 fail("the dialog was not asked");
             // The same settings applied to as many records in one pass.
-            b = std::min(b, best(1, [&] { logvault::applyBulkSettings(all, answers.last); }));
+            b.push_back(zelk::benchgen::once([&] { logvault::applyBulkSettings(all, answers.last); }));
         }
         zelk::prompt::setHandler(nullptr);
         const QStringList records = many.recordList();
         if (records.size() != processes || !records.first().contains(QLatin1String("|DEV")))
             fail("the settings were not applied");
-        std::printf("%-40s ours %9.2f ms   baseline %9.2f ms   ratio %5.2f\n", "set selected processes", o, b, o / b);
+        zelk::benchgen::printRatio("set selected processes", o, b);
     }
     return 0;
 }

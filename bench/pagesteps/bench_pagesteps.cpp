@@ -324,6 +324,10 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString profile = qEnvironmentVariable("ZELK_STEPS_PROFILE");
+    // ZELK_STEPS_ONLY="step,step": only the steps so named run (the first
+    // opens still run); the others are listed as skipped.
+    const QStringList onlySteps =
+        qEnvironmentVariable("ZELK_STEPS_ONLY").split(QLatin1Char(','), Qt::SkipEmptyParts);
     const bool showBoxes = qEnvironmentVariableIsSet("ZELK_STEPS_BOXES");
     const int scale = treeScale();
     const zelk::benchgen::TreeOptions shape = treeOptions(scale);
@@ -432,6 +436,10 @@ int main(int argc, char **argv)
             c.round = r;
             for (std::size_t s = 0; s < p.steps.size(); ++s) {
                 const Step &step = p.steps[s];
+                if (!onlySteps.isEmpty() && !onlySteps.contains(step.name)) {
+                    problems[s] = QStringLiteral("skipped (ZELK_STEPS_ONLY)");
+                    continue;
+                }
                 if (host.currentPage() != p.menuPath)
                     host.activate(p.menuPath);
                 c.settle();

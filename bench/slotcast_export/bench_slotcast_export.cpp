@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
     const int only = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
-    std::printf("bench_slotcast_export: best of %d\n\n", rounds);
+    std::printf("bench_slotcast_export: %d rounds\n\n", rounds);
 
     QTemporaryDir temp;
     const QString root = temp.path();

@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -84,7 +85,7 @@ int main(int argc, char **argv)
 
     slotcast::slotcast page(root, slotcast::kMenuPath, QString());
     int turn = 0;
-    std::printf("bench_slotcast_page: %d processes, %d module files, best of %d\n\n", processes, moduleCount,
+    std::printf("bench_slotcast_page: %d processes, %d module files, %d rounds\n\n", processes, moduleCount,
                 rounds);
     zelk::benchgen::compare(
         "output loaded into the page", rounds,
@@ -131,17 +132,15 @@ int main(int argc, char **argv)
             writeFile(files.at(i), moduleText(name, "P=1\n"));
         }
     };
-    double ours = 1e300;
-    double base = 1e300;
+    std::vector<double> ours, base;
     for (int r = 0; r < rounds; ++r) {
         changeHalf();
-        base = std::min(base, zelk::benchgen::best(1, [&] {
-                            for (const QString &file : std::as_const(files))
-                                zelk::ModuleSystemKeys::read(file);
-                        }));
-        ours = std::min(ours, zelk::benchgen::best(1, [&] { page.selectSystem(QStringLiteral("S")); }));
+        base.push_back(zelk::benchgen::once([&] {
+            for (const QString &file : std::as_const(files))
+                zelk::ModuleSystemKeys::read(file);
+        }));
+        ours.push_back(zelk::benchgen::once([&] { page.selectSystem(QStringLiteral("S")); }));
     }
-    std::printf("%-40s ours %9.2f ms   baseline %9.2f ms   ratio %5.2f\n", "rescan, half of the files changed",
-                ours, base, ours / base);
+    zelk::benchgen::printRatio("rescan, half of the files changed", ours, base);
     return 0;
 }

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     if (moduleBytes != readBytes(source))
         fail("the module written back differs");
 
-    std::printf("proc_def.cfg %lld bytes, output module %lld bytes, %d processes, best of %d\n",
+    std::printf("proc_def.cfg %lld bytes, output module %lld bytes, %d processes, %d rounds\n",
                 static_cast<long long>(QFileInfo(procDef).size()),
                 static_cast<long long>(moduleBytes.size()), processes, rounds);
     qsizetype sink = 0;

@@ -1,6 +1,8 @@
 #include "config_alarm_utilities/modules/inputmodules.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/modulenames.h"
+#include "config_alarm_utilities/names.h"
 
 #include <QDir>
 #include <algorithm>
@@ -166,6 +168,31 @@ ModuleStaging::Applied InputModules::applyFolder(const QString &rootDir, const Q
             module->setLastModified(rootDir + QLatin1Char('/') + path);
     }
     return applied;
+}
+
+InputModules::Rename InputModules::checkRename(const QString &text, QString *why) const
+{
+    if (text.isEmpty())
+        return Rename::Empty;
+    if (m_records.nameClashes(m_open, text))
+        return Rename::Clashes;
+    QString problem;
+    if (!isValidItemName(text, &problem) || !(problem = writtenNameProblem(text)).isEmpty()) {
+        if (why)
+            *why = problem;
+        return Rename::Invalid;
+    }
+    return Rename::Allowed;
+}
+
+InputModules::CopyName InputModules::copyOfOpen() const
+{
+    CopyName copy;
+    if (!m_open)
+        return copy;
+    copy.name = m_records.copyName(m_open->name());
+    copy.problem = writtenNameProblem(copy.name);
+    return copy;
 }
 
 } // namespace zelk

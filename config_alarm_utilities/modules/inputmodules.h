@@ -43,6 +43,24 @@ public:
     void remove(cAcqFile *module);
     void clear();
 
+    // What a rename of the open module to `text` comes to. The name goes
+    // into the module file's [System] section: it passes the item-name rule
+    // of the alarm files, and the module lists read it back whole only up
+    // to their length. Empty: nothing typed (the old name stays, no box);
+    // Clashes: another module carries it; Invalid: `why` says why;
+    // Allowed: the open module may take it.
+    enum class Rename { Empty, Clashes, Invalid, Allowed };
+    Rename checkRename(const QString &text, QString *why) const;
+    // The name of a copy of the open module, and why a copy of that name
+    // may not be made (empty: it may; from a long name the copy's may be
+    // more than the module lists read).
+    struct CopyName
+    {
+        QString name;
+        QString problem;
+    };
+    CopyName copyOfOpen() const;
+
     // The file the page reads for the module file at path (relative to
     // rootDir): its own unapplied copy, else the working copy's.
     QString localPath(const QString &rootDir, const QString &path) const;

@@ -5,6 +5,7 @@
 
 #include "widgets/control_settings.h"
 #include "widgets/formparts.h"
+#include "widgets/table_fill.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ manage_tempBase::manage_tempBase(QWidget *parent, const char *name, bool modal, 
     listSlots->setColumnCount(kColColumns);
     listSlots->setRootIsDecorated(false);
     listSlots->setAllColumnsShowFocus(true);
+    listSlots->setUniformRowHeights(true);
     listSlots->setSelectionMode(QAbstractItemView::SingleSelection);
     listSlots->setSortingEnabled(true);
     listSlots->sortByColumn(0, Qt::AscendingOrder);
@@ -316,14 +318,19 @@ void manage_temp::prefixChanged(const QString &prefix)
         sorted << listSlots->topLevelItem(i)->text(kColParameter);
     const QStringList instances = templateInstances(*m_processes, sorted);
     tableInstance->setRowCount(int(instances.size()));
-    // Every row's tick box is a copy of one made here.
+    // Every row's cells are copies of two made here, set in one go.
+    QTableWidgetItem name;
     QTableWidgetItem unticked(tr("Selected"));
     unticked.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     unticked.setCheckState(Qt::Unchecked);
-    for (int r = 0; r < instances.size(); ++r) {
-        tableInstance->setItem(r, 0, new QTableWidgetItem(instances.at(r)));
-        tableInstance->setItem(r, 1, unticked.clone());
-    }
+    zelk::fillTableQuietly(tableInstance, [&] {
+        for (int r = 0; r < instances.size(); ++r) {
+            QTableWidgetItem *instance = name.clone();
+            instance->setText(instances.at(r));
+            tableInstance->setItem(r, 0, instance);
+            tableInstance->setItem(r, 1, unticked.clone());
+        }
+    });
     QTreeWidgetItem *first = listSlots->topLevelItem(0);
     listSlots->setCurrentItem(first);
     first->setSelected(true);

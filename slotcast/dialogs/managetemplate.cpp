@@ -7,6 +7,7 @@
 #include "widgets/control_settings.h"
 #include "widgets/formparts.h"
 #include "widgets/modulelistview.h"
+#include "widgets/table_fill.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace slotcast {
 
@@ -79,6 +82,7 @@ manage_tempBase::manage_tempBase(QWidget *parent, const char *name, bool modal, 
     listSlots->setRootIsDecorated(false);
     listSlots->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listSlots->setAllColumnsShowFocus(true);
+    listSlots->setUniformRowHeights(true);
     config->addWidget(listSlots);
     auto *slotButtons = zelk::formparts::boxLayout<QHBoxLayout>("layoutSlotButtons");
     buttonAutoNumberSlots = make<QPushButton>(tabConfiguration, "buttonAutoNumberSlots");
@@ -184,6 +188,7 @@ void manage_temp::setTemplates(const QStringList &processNames, TemplateDict *te
     m_templates = templates;
     m_processNames = processNames;
     m_processSet = QSet<QString>(processNames.cbegin(), processNames.cend());
+    m_repeatedNames = m_processSet.size() != processNames.size();
     m_current = nullptr;
     const bool sorting = listSlots->isSortingEnabled();
     listSlots->setSortingEnabled(false);
@@ -338,16 +343,20 @@ void manage_temp::changePrefix(const QString &prefix)
     listSlots->setSortingEnabled(false);
     const QScopedValueRollback<bool> filling(m_filling, true);
     listSlots->clear();
+    // Every row is a copy of one whose slot column can be renamed; the
+    // rows go into the list in one insertion.
+    QTreeWidgetItem blank({QString(), QString()});
+    zelk::ModuleListView::setRenameEnabled(&blank, 1, true);
     QList<QTreeWidgetItem *> rows;
     for (const QString &process : std::as_const(m_processNames)) {
         if (!process.startsWith(prefix))
             continue;
         const QString parameter = process.mid(prefix.size());
-        auto *row = new QTreeWidgetItem({parameter, QString()});
+        auto *row = new QTreeWidgetItem(blank);
+        row->setText(0, parameter);
         const auto it = m_current->paramSlots.constFind(parameter);
         if (it != m_current->paramSlots.cend())
             row->setText(1, QString::number(it.value()));
-        zelk::ModuleListView::setRenameEnabled(row, 1, true);
         rows << row;
     }
     listSlots->addTopLevelItems(rows);
@@ -398,16 +407,25 @@ void manage_temp::currentTemplate()
     QStringList found;
     QSet<QString> seen;
     QStringList refused;
+    QString probe;   // stem and parameter, one buffer for every look-up
     for (const QString &process : std::as_const(m_processNames)) {
         if (!process.endsWith(first))
             continue;
         const QString stem = process.left(process.size() - first.size());
-        if (seen.contains(stem))
-            continue;
-        seen.insert(stem);
+        // Names listed once each give each stem once.
+        if (m_repeatedNames) {
+            const qsizetype before = seen.size();
+            seen.insert(stem);
+            if (seen.size() == before)
+                continue;
+        }
         bool all = true;
-        for (auto it = m_current->paramSlots.cbegin(); all && it != m_current->paramSlots.cend(); ++it)
-            all = m_processSet.contains(stem + it.key());
+        for (auto it = m_current->paramSlots.cbegin(); all && it != m_current->paramSlots.cend(); ++it) {
+            probe.resize(stem.size() + it.key().size());
+            QChar *out = std::copy(stem.cbegin(), stem.cend(), probe.data());
+            std::copy(it.key().cbegin(), it.key().cend(), out);
+            all = m_processSet.contains(probe);
+        }
         if (!all)
             continue;
         // An [Instances] line could not hold it.
@@ -422,15 +440,23 @@ void manage_temp::currentTemplate()
                 + refused.join(QStringLiteral(", "));
     tableInstance->setSortingEnabled(false);
     tableInstance->setRowCount(int(found.size()));
-    for (int row = 0; row < found.size(); ++row) {
-        auto *instance = new QTableWidgetItem(found.at(row));
-        instance->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        tableInstance->setItem(row, 0, instance);
-        auto *box = new QTableWidgetItem(tr("Selected"));
-        box->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        box->setCheckState(m_current->instanceNames.contains(found.at(row)) ? Qt::Checked : Qt::Unchecked);
-        tableInstance->setItem(row, 1, box);
-    }
+    // The cells are copies of three made here.
+    QTableWidgetItem instance;
+    instance.setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QTableWidgetItem unticked(tr("Selected"));
+    unticked.setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    unticked.setCheckState(Qt::Unchecked);
+    QTableWidgetItem ticked(unticked);
+    ticked.setCheckState(Qt::Checked);
+    const QSet<QString> chosen(m_current->instanceNames.cbegin(), m_current->instanceNames.cend());
+    zelk::fillTableQuietly(tableInstance, [&] {
+        for (int row = 0; row < found.size(); ++row) {
+            QTableWidgetItem *name = instance.clone();
+            name->setText(found.at(row));
+            tableInstance->setItem(row, 0, name);
+            tableInstance->setItem(row, 1, (chosen.contains(found.at(row)) ? ticked : unticked).clone());
+        }
+    });
 }
 
 QList<QTreeWidgetItem *> manage_temp::selectedSlotRows() const

@@ -125,6 +125,7 @@ private:
     devTemplate *m_current = nullptr;
     QStringList m_processNames;
     QSet<QString> m_processSet;
+    bool m_repeatedNames = false;   // a name is listed more than once
     TemplateDict *m_templates = nullptr;
     NameCheck m_nameCheck;
     QSet<QString> m_edited;

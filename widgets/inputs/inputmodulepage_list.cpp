@@ -400,16 +400,14 @@ void InputModulePage::menuDuplicateFile()
     if (!allocateModuleFile(entry, path, number))
         return;
 
-    const QString copyName = moduleRecords.copyName(modules.open()->name());
-    // The copy's name passes what a rename passes: from a long name it may
-    // be more than the module lists read.
-    const QString problem = zelk::writtenNameProblem(copyName);
-    if (!problem.isEmpty()) {
-        zelk::prompt::critical(this, setup.moduleCaption, QStringLiteral("No copy was made. ") + problem);
+    // The copy's name passes what a rename passes.
+    const InputModules::CopyName copyName = modules.copyOfOpen();
+    if (!copyName.problem.isEmpty()) {
+        zelk::prompt::critical(this, setup.moduleCaption, QStringLiteral("No copy was made. ") + copyName.problem);
         return;
     }
 
-    auto *copy = new cAcqFile(path, copyName, number, name(), modules.open()->isDb());
+    auto *copy = new cAcqFile(path, copyName.name, number, name(), modules.open()->isDb());
     copy->setModified();
     addFile(copy, entry);
     modules.setOpen(copy);
@@ -470,14 +468,9 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
                                               "not renamed."));
         return;
     }
-    // The name goes into the module file's [System] section: it passes the
-    // item-name rule of the alarm files like the input names.
-    // The module lists read it back whole only up to their length.
     QString why;
-    const bool clashes = moduleRecords.nameClashes(modules.open(), text);
-    const bool invalid = !clashes && !text.isEmpty()
-        && (!zelk::isValidItemName(text, &why) || !(why = zelk::writtenNameProblem(text)).isEmpty());
-    if (!clashes && !invalid && !text.isEmpty()) {
+    const InputModules::Rename rename = modules.checkRename(text, &why);
+    if (rename == InputModules::Rename::Allowed) {
         modules.open()->setName(text);
         showModuleTitle();
         // The new name reaches the file with the next save.
@@ -489,14 +482,15 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
         const QSignalBlocker blocker(fileList);
         item->setText(0, modules.open()->name());
     }
-    if (text.isEmpty())
+    if (rename == InputModules::Rename::Empty)
         return;
     // Taken before the box: while it is open the host's replies may let the
     // module go.
     QPointer<ModuleListView> list = fileList;
     const QString file = modules.open()->fileName();
     zelk::prompt::critical(this, setup.moduleCaption,
-                           clashes ? QStringLiteral("New name clashes with another module.")
+                           rename == InputModules::Rename::Clashes
+                               ? QStringLiteral("New name clashes with another module.")
                                    : QStringLiteral("New name is not valid.\n") + why);
     QTimer::singleShot(0, this, [this, list, file] {
         if (!list || !modules.open() || modules.open()->fileName() != file)

@@ -5,6 +5,7 @@
 #include "modulefiles.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/modulenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,9 @@ private slots:
     void newModuleNumbers();
     void applyPutsOwnFilesIntoTheWorkingCopy();
     void theOpenModuleGoesWithItsRecord();
+    void renamesOfTheOpenModule_data();
+    void renamesOfTheOpenModule();
+    void copiesOfTheOpenModule();
 };
 
 // The cases both module lists meet (modulefiles.h).
@@ -230,6 +234,53 @@ void TestInputModules::theOpenModuleGoesWithItsRecord()
     modules.clear();
     QVERIFY(!modules.open());
     QVERIFY(modules.records().describe().isEmpty());
+}
+
+// A rename of the open module "Hall", Yard listed beside it.
+void TestInputModules::renamesOfTheOpenModule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("explained");
+    using R = InputModules::Rename;
+    QTest::newRow("nothing typed") << QString() << int(R::Empty) << false;
+    QTest::newRow("another module's name") << "Yard" << int(R::Clashes) << false;
+    QTest::newRow("its own name in other letters") << "hall" << int(R::Allowed) << false;
+    QTest::newRow("a new name") << "Hall 2" << int(R::Allowed) << false;
+    QTest::newRow("a section bracket") << "Hall [2]" << int(R::Invalid) << true;
+    QTest::newRow("a list comma") << "Hall,Yard" << int(R::Invalid) << true;
+    QTest::newRow("a blank at the end") << "Hall " << int(R::Invalid) << true;
+    QTest::newRow("longer than the lists read") << QString(300, QLatin1Char('x')) << int(R::Invalid)
+                                                << true;
+}
+
+void TestInputModules::renamesOfTheOpenModule()
+{
+    QFETCH(QString, text);
+    QFETCH(int, outcome);
+    QFETCH(bool, explained);
+    HallAndYard tree;
+    QVERIFY(tree.written && tree.hall && tree.yard);
+    tree.modules.setOpen(tree.hall);
+    QString why;
+    QCOMPARE(int(tree.modules.checkRename(text, &why)), outcome);
+    QCOMPARE(!why.isEmpty(), explained);
+}
+
+void TestInputModules::copiesOfTheOpenModule()
+{
+    HallAndYard tree;
+    QVERIFY(tree.written && tree.hall);
+    QCOMPARE(tree.modules.copyOfOpen().name, QString());   // nothing open
+    tree.modules.setOpen(tree.hall);
+    InputModules::CopyName copy = tree.modules.copyOfOpen();
+    QCOMPARE(copy.name, QStringLiteral("Copy 1 of Hall"));
+    QVERIFY(copy.problem.isEmpty());
+    // From a name as long as the lists read, the copy's is too long.
+    tree.hall->setName(QString(zelk::kMaxModuleNameBytes, QLatin1Char('h')));
+    copy = tree.modules.copyOfOpen();
+    QVERIFY(copy.name.startsWith(QStringLiteral("Copy 1 of hhh")));
+    QVERIFY(!copy.problem.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestInputModules)

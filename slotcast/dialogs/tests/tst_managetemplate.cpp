@@ -146,6 +146,32 @@ private slots:
         QCOMPARE(d.at("amp")->prefix, QStringLiteral("ZZ"));
     }
 
+    // The instance search offers each stem once, also when the process
+    // list names a process more than once; the ticks follow the template's
+    // instances.
+    void instancesOncePerStem_data()
+    {
+        QTest::addColumn<QStringList>("processes");
+        QTest::newRow("each name once") << kProcesses;
+        QTest::newRow("a name twice") << kProcesses + QStringList{"AMP2_fail"};
+        QTest::newRow("every name twice") << kProcesses + kProcesses;
+        QTest::newRow("the first parameter's names twice")
+            << kProcesses + QStringList{"AMP1_fail", "AMP2_fail", "AMP3_fail", "BMP7_fail"};
+    }
+
+    void instancesOncePerStem()
+    {
+        QFETCH(QStringList, processes);
+        TemplateDict d = sampleDict();
+        manage_temp m;
+        m.setTemplates(processes, &d);
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1-", "AMP2+", "BMP7-"}));
+        m.selectAllInstances();
+        m.tabWidget->setCurrentIndex(1);
+        QCOMPARE(instanceRows(m), (QStringList{"AMP1+", "AMP2+", "BMP7+"}));
+        QCOMPARE(d.at("amp")->instanceNames, (QStringList{"AMP1", "AMP2", "BMP7"}));
+    }
+
     void storingAndSlots()
     {
         TemplateDict d = sampleDict();
