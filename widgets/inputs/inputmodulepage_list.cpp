@@ -91,11 +91,6 @@ void InputModulePage::removeModule(cAcqFile *module)
     moduleRecords.remove(module);
 }
 
-bool InputModulePage::isModuleUnread(const cAcqFile *module) const
-{
-    return module && m_panel->unreadablePath() == modulePath(module->fileName());
-}
-
 void InputModulePage::showModuleTitle()
 {
     m_panel->setModuleHeading(modules.open() ? setup.moduleHeading + modules.open()->name().toHtmlEscaped()
