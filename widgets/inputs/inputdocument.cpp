@@ -6,6 +6,9 @@
 #include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
+#include "config_alarm_utilities/modules/modulenames.h"
+
+#include <QFileInfo>
 
 namespace zelk {
 
@@ -121,6 +124,43 @@ bool InputDocument::saveProcesses()
         reportError(QStringLiteral("The process file ") + procPath + QStringLiteral(" could not be written."));
         return false;
     }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The module operations' rules
+
+InputDocument::OpenRights InputDocument::openRights() const
+{
+    const cAcqFile *open = m_modules.open();
+    if (!open || !m_transfers.isModuleWritable(open->fileName()))
+        return {};
+    return {!isUnread(open), true};
+}
+
+InputDocument::NewFile InputDocument::newModuleFile() const
+{
+    const QString dir = m_transfers.inputsDirPath();
+    const int n = m_modules.allocateNumber(rootDir(), dir, m_session.missing().filesIn(dir),
+                                           m_editor->modulesNamedByProcesses());
+    if (n <= 0)
+        return {};
+    const QString entry = moduleEntryName(n);
+    return {entry, dir + QLatin1Char('/') + entry, n};
+}
+
+bool InputDocument::deleteOpen()
+{
+    const cAcqFile *open = m_modules.open();
+    if (!open)
+        return false;
+    const QString local = rootDir() + QLatin1Char('/') + open->fileName();
+    const bool inWorkingCopy = QFileInfo::exists(local);
+    if (inWorkingCopy && !QFileInfo(QFileInfo(local).absolutePath()).isWritable()) {
+        reportError(QStringLiteral("The module file ") + open->fileName() + QStringLiteral(" could not be removed."));
+        return false;
+    }
+    m_modules.noteDeleted(*open, inWorkingCopy);
     return true;
 }
 

@@ -70,6 +70,35 @@ public:
     // saved.
     void reportReadOnly(const QString &path);
 
+    // --- The module operations' rules --------------------------------------------
+    // What may be done with the open module: changed, copied and renamed
+    // (its folder locked for the page and its file read), deleted (its
+    // folder locked: a module that could not be read may go, but a copy of
+    // it would be empty and a new name of it could never be saved). None
+    // without an open module.
+    struct OpenRights
+    {
+        bool change = false;
+        bool remove = false;
+    };
+    OpenRights openRights() const;
+    // The file of a new module in the current inputs folder (number 0 and
+    // empty names when no number is left): not the number of a file that
+    // did not arrive, of a module an INPUT process of the editor names, nor
+    // of a new module this or the other input page keeps back.
+    struct NewFile
+    {
+        QString entry;   // the bare file name
+        QString path;    // relative to the root
+        int number = 0;
+    };
+    NewFile newModuleFile() const;
+    // Deletes the open module for the next Apply (its file leaves the
+    // working copy then, while it is as the page last saw it; its own copy
+    // goes now). False, with an "Error" box, when its working-copy file
+    // could not be removed then; the open module stays.
+    bool deleteOpen();
+
     // --- Apply (the session's order) ---------------------------------------------
     // The open module and the process changes written (false when one
     // could not be: the user was told), each folder's own module files put

@@ -37,9 +37,7 @@ void InputModulePage::addLockedDir()
 
 void InputModulePage::updateWriteAccess()
 {
-    const bool module = modules.open() && isModuleWritable(modules.open()->fileName())
-        && !isModuleUnread(modules.open());
-    m_panel->setWriteAccess(module, m_transfers->isProcFileWritable());
+    m_panel->setWriteAccess(m_document->openRights().change, m_transfers->isProcFileWritable());
 }
 
 QStringList InputModulePage::missingFileList() const

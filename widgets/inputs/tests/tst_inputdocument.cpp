@@ -33,6 +33,7 @@ struct StubEditor final : InputEditor
     bool processChanges = false;
     bool processesSave = true;
     QString unreadable;
+    QSet<int> namedByProcesses;
     QStringList calls;   // "saveFile <root> <dirty>", "saveProcesses <path>"
 
     bool loadFile(const QString &) override { return true; }
@@ -58,7 +59,7 @@ struct StubEditor final : InputEditor
     ProcessChanges takeProcessChanges() override { return {}; }
     void restoreProcessChanges(ProcessChanges) override {}
     void forgetProcesses() override {}
-    QSet<int> modulesNamedByProcesses() const override { return {}; }
+    QSet<int> modulesNamedByProcesses() const override { return namedByProcesses; }
     void clearModule() override {}
     void setEnableLevel(int) override {}
     void setWriteAccess(bool, bool) override {}
@@ -102,6 +103,7 @@ struct Rig : InputSessionRig
         transfers.requestInputsFolder();
         play({"download 0 " + kProc, "download 0 " + kModule, "download 3 " + kInputs});
         module = new cAcqFile(kModule, QStringLiteral("M"), 1, modules.owner(), false);
+        module->setLastModified(root.filePath(kModule));
         modules.records().add(std::unique_ptr<cAcqFile>(module));
         modules.setOpen(module);
     }
@@ -128,6 +130,11 @@ private slots:
     void applyWritesAndUploads_data();
     void applyWritesAndUploads();
     void keptProcessChangesGoIntoTheirFile();
+    void whatMayBeDoneWithTheOpenModule_data();
+    void whatMayBeDoneWithTheOpenModule();
+    void aNewModuleFileSkipsTakenNumbers();
+    void aDeleteWaitsForApply_data();
+    void aDeleteWaitsForApply();
 };
 
 void TestInputDocument::savingTheOpenModule_data()
@@ -280,6 +287,73 @@ void TestInputDocument::keptProcessChangesGoIntoTheirFile()
     QVERIFY(rig.read(kSouthProc).contains("[Stays]"));
     QCOMPARE(rig.uploaded(true), QStringList{kSouthProc});
     QVERIFY(!rig.document.takeKeptProcessChanges(kSouthProc));
+}
+
+void TestInputDocument::whatMayBeDoneWithTheOpenModule_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("unread");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("read, its folder locked") << true << true << false << true << true;
+    QTest::newRow("unread: it may only go") << true << true << true << false << true;
+    QTest::newRow("its folder not locked") << true << false << false << false << false;
+    QTest::newRow("none open") << false << true << false << false << false;
+}
+
+void TestInputDocument::whatMayBeDoneWithTheOpenModule()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, locked);
+    QFETCH(bool, unread);
+    QFETCH(bool, change);
+    QFETCH(bool, remove);
+    Rig rig;
+    if (locked)
+        rig.play({"lock 0 " + kInputs});
+    if (unread)
+        rig.editor.unreadable = rig.document.modulePath(kModule);
+    if (!open)
+        rig.modules.setOpen(nullptr);
+    const InputDocument::OpenRights rights = rig.document.openRights();
+    QCOMPARE(rights.change, change);
+    QCOMPARE(rights.remove, remove);
+}
+
+void TestInputDocument::aNewModuleFileSkipsTakenNumbers()
+{
+    Rig rig;
+    // 1 is in the working copy, 2 an INPUT process still names.
+    rig.editor.namedByProcesses = {2};
+    const InputDocument::NewFile file = rig.document.newModuleFile();
+    QCOMPARE(file.number, 3);
+    QCOMPARE(file.entry, QStringLiteral("al_acq_0003.cfg"));
+    QCOMPARE(file.path, kInputs + QStringLiteral("/al_acq_0003.cfg"));
+}
+
+void TestInputDocument::aDeleteWaitsForApply_data()
+{
+    QTest::addColumn<bool>("inWorkingCopy");
+    QTest::newRow("a module read from the working copy") << true;
+    QTest::newRow("a new module without a working-copy file") << false;
+}
+
+void TestInputDocument::aDeleteWaitsForApply()
+{
+    QFETCH(bool, inWorkingCopy);
+    Rig rig;
+    if (!inWorkingCopy)
+        QVERIFY(QFile::remove(rig.root.filePath(kModule)));
+    QVERIFY(rig.document.deleteOpen());
+    QCOMPARE(rig.boxes, QStringList());
+    // Deleted for the page (a delivery of it is not listed again) when the
+    // working copy has a file to remove.
+    QCOMPARE(rig.modules.staging().isDeleted(kModule), inWorkingCopy);
+    QCOMPARE(QFileInfo::exists(rig.root.filePath(kModule)), inWorkingCopy);
+    // Apply removes it from the working copy.
+    QVERIFY(rig.document.saveFolder(kInputs));
+    QVERIFY(!QFileInfo::exists(rig.root.filePath(kModule)));
 }
 
 QTEST_GUILESS_MAIN(TestInputDocument)
