@@ -44,6 +44,56 @@ QString decodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
+// Whether every byte is ASCII (below 0x80).
+bool isAscii(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; p < end; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Whether the XML declaration at the very start names the encoding
+// windows-1252 (letter case ignored), the encoding the writers declare.
+bool declaresWindows1252(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return false;
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return false;
+    const QByteArrayView head = QByteArrayView(bytes).first(end);
+    qsizetype at = head.indexOf("encoding");
+    if (at < 0)
+        return false;
+    at += qsizetype(sizeof "encoding") - 1;
+    const auto skipBlanks = [&head](qsizetype i) {
+        while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n'))
+            ++i;
+        return i;
+    };
+    at = skipBlanks(at);
+    if (at >= head.size() || head[at] != '=')
+        return false;
+    at = skipBlanks(at + 1);
+    if (at >= head.size() || (head[at] != '"' && head[at] != '\''))
+        return false;
+    const char quote = head[at];
+    const qsizetype close = head.indexOf(quote, at + 1);
+    if (close < 0)
+        return false;
+    return head.sliced(at + 1, close - at - 1).compare("windows-1252", Qt::CaseInsensitive) == 0;
+}
+
 // Whether the XML declaration at the start names an encoding, or a byte
 // order mark fixes one.
 bool encodingIsDeclared(const QByteArray &bytes)
@@ -440,6 +490,15 @@ std::shared_ptr<const Document::Tables> Document::readContent(const QByteArray &
     // Refused as parseContent refuses it.
     if (tooDeepLine(bytes) > 0)
         return nullptr;
+    if (declaresWindows1252(bytes) && isAscii(bytes)) {
+        // ASCII bytes read the same in every encoding that keeps ASCII, so
+        // they are parsed as text, without the code page's decoder (a
+        // third of a large list's parse); should that parse fail, the bytes
+        // are parsed as below.
+        QXmlStreamReader xml(QString::fromLatin1(bytes));
+        if (std::shared_ptr<const Tables> tables = readStream(xml))
+            return tables;
+    }
     {
         QXmlStreamReader xml(bytes);
         if (std::shared_ptr<const Tables> tables = readStream(xml))

@@ -24,9 +24,12 @@ ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
         }
         return keys;
     }
-    keys.name = readSystemKey(localPath, QStringLiteral("Name"));
-    keys.configTool = readSystemKey(localPath, QStringLiteral("ConfigTool"));
-    keys.module = readSystemKey(localPath, QStringLiteral("Module"));
+    // The three keys from one look-up of the file.
+    static const QStringList kKeys {QStringLiteral("Name"), QStringLiteral("ConfigTool"), QStringLiteral("Module")};
+    const QStringList values = readSystemKeys(localPath, kKeys);
+    keys.name = values.at(0);
+    keys.configTool = values.at(1);
+    keys.module = values.at(2);
     return keys;
 }
 

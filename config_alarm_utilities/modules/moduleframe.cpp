@@ -36,8 +36,10 @@ QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
 
 bool startsWithByteOrderMark(const QString &path)
 {
+    // Unbuffered: the head is read straight into its array, no buffer of
+    // the file's own is made for it.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray head = file.read(4096);
     const QByteArrayView rest = withoutByteOrderMark(head);
@@ -249,8 +251,10 @@ void ModuleFrame::writeTail(QByteArray &out) const
 
 bool ModuleFrame::readFile(const QString &path, QByteArray *bytes, QString *error)
 {
+    // Unbuffered: the bytes go straight into the array of the file's size
+    // (a buffered read also fills a buffer of the file's own).
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }

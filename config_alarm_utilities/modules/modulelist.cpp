@@ -148,8 +148,11 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     if (number < 0)
         return result;
     const QString local = rootDir + QLatin1Char('/') + fileName;
-    // A delivered file is read whatever its stamp; its keys are kept.
-    const ModuleSystemKeys keys = keysOf(fileName, local, FileStamp::of(local), true);
+    // A delivered file is read whatever its stamp; its keys are kept. The
+    // record takes the stamp taken before the read (a change after it is
+    // seen at the next rescan).
+    const FileStamp stamp = FileStamp::of(local);
+    const ModuleSystemKeys keys = keysOf(fileName, local, stamp, true);
     Record *listed = ofPath(fileName);
     if (keys.configTool != configTool) {
         result.what = Delivery::NotOwned;
@@ -159,13 +162,13 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     if (listed) {
         listed->setName(Kind::displayName(keys, entry));
         listed->setConfigTool(keys.configTool);
-        listed->setLastModified(local);
+        listed->setStamp(stamp);
         result.what = Delivery::Updated;
         result.module = listed;
         return result;
     }
     std::unique_ptr<Record> record = Kind::make(fileName, entry, number, keys);
-    record->setLastModified(local);
+    record->setStamp(stamp);
     result.what = Delivery::Added;
     result.module = add(std::move(record));
     return result;

@@ -122,6 +122,8 @@ private slots:
 
     void encoding_data();
     void encoding();
+    void asciiUnderDeclarations_data();
+    void asciiUnderDeclarations();
 
     void sampleTreeReads();
     void nesting_data();
@@ -872,6 +874,47 @@ void TestDocuments::encoding()
     const QString sued = QString::fromUtf8("S\u00fcd\u20ac");
     QCOMPARE(doc.allInstances(), QStringList{sued});
     QCOMPARE(doc.typeOfInstance(sued), QString::fromUtf8("P\u00e4ge"));
+}
+
+// A list of ASCII bytes reads the same under every declaration of an
+// encoding that keeps ASCII, and is refused under one no decoder knows or
+// when it is not well-formed, whatever the declaration.
+void TestDocuments::asciiUnderDeclarations_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("loaded");
+    const QByteArray list("<instances>\n <instance id=\"Pump&#252;1\" type=\"Pump\" composite=\"no\" "
+                          "ref=\"device=1,offset=2\"/>\n</instances>\n");
+    QTest::newRow("windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n") << list << true;
+    QTest::newRow("WINDOWS-1252, single quotes")
+        << QByteArray("<?xml version='1.0' encoding='WINDOWS-1252'?>\n") << list << true;
+    QTest::newRow("blanks around the equals sign")
+        << QByteArray("<?xml version=\"1.0\" encoding =\t\"windows-1252\" standalone=\"yes\"?>\n") << list << true;
+    QTest::newRow("UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") << list << true;
+    QTest::newRow("ISO-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n") << list << true;
+    QTest::newRow("no encoding named") << QByteArray("<?xml version=\"1.0\"?>\n") << list << true;
+    QTest::newRow("an encoding no decoder knows")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"no-such-code\"?>\n") << list << false;
+    QTest::newRow("windows-1252, not closed")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n") << list.left(list.size() - 4) << false;
+    QTest::newRow("windows-1252, a second root")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n") << list + "<instances/>\n" << false;
+}
+
+void TestDocuments::asciiUnderDeclarations()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, loaded);
+    QVERIFY(writeFile(m_root + "/config/instances.xml", declaration + body));
+    Document_Instances doc;
+    QCOMPARE(doc.load(), loaded);
+    if (!loaded)
+        return;
+    const QString id = QString::fromUtf8("Pump\u00fc1");
+    QCOMPARE(doc.allInstances(), QStringList{id});
+    QCOMPARE(doc.typeOfInstance(id), QStringLiteral("Pump"));
 }
 
 // The sample tree the run command opens holds the same formats: every

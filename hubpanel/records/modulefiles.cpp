@@ -47,8 +47,10 @@ ModulePath modulePathOf(const QString &path)
 ModuleKeys readModuleKeys(const QString &localPath, const QString &entry)
 {
     ModuleKeys keys;
-    keys.configTool = zelk::readSystemKey(localPath, QStringLiteral("ConfigTool"));
-    keys.name = zelk::readSystemKey(localPath, QStringLiteral("Name"));
+    // Both keys from one look-up of the file.
+    const QStringList values = zelk::readSystemKeys(localPath, {QStringLiteral("ConfigTool"), QStringLiteral("Name")});
+    keys.configTool = values.at(0);
+    keys.name = values.at(1);
     if (keys.configTool.isEmpty()) {
         // The profile functions find no owner: a byte-order mark after blank
         // lines hides the header from them, and the module pages read such a

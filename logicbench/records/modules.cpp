@@ -404,8 +404,11 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
             keys.folder = dirPath;
             keys.size = file.size();
             keys.modified = modified;
-            keys.configTool = zelk::readSystemKey(path, QStringLiteral("ConfigTool"));
-            keys.displayName = zelk::readSystemKey(path, QStringLiteral("Name"), f);
+            // Both keys from one look-up of the file.
+            const QStringList values =
+                zelk::readSystemKeys(path, {QStringLiteral("ConfigTool"), QStringLiteral("Name")});
+            keys.configTool = values.at(0);
+            keys.displayName = values.at(1).isEmpty() ? f : values.at(1);
             // A file written in the last moments can be written again within
             // the file system's time step with the same size: such keys are
             // read again at the next scan.

@@ -175,16 +175,24 @@ static bool staysInside(const QString &root, const QString &rel)
     }
 }
 
+// The status of path itself (a link is not followed); false when there
+// is none.
+static bool linkStatus(const QString &path, struct stat *st)
+{
+    return ::lstat(QFile::encodeName(path).constData(), st) == 0;
+}
+
+// A regular file, not a link (one status read).
 static bool isRegularFile(const QString &path)
 {
-    const QFileInfo fi(path);
-    return fi.isFile() && !fi.isSymLink();
+    struct stat st;
+    return linkStatus(path, &st) && S_ISREG(st.st_mode);
 }
 
 static bool isRealDir(const QString &path)
 {
-    const QFileInfo fi(path);
-    return fi.isDir() && !fi.isSymLink();
+    struct stat st;
+    return linkStatus(path, &st) && S_ISDIR(st.st_mode);
 }
 
 // What a folder listing tells of a file: enough to see that it was not
@@ -225,7 +233,7 @@ static const QString kSymbolicLink = QStringLiteral("symbolic link");
 static bool isLink(const QString &path)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return linkStatus(path, &st) && S_ISLNK(st.st_mode);
 }
 
 // The regular files directly in `dir` (no links, hidden ones included) with
@@ -302,15 +310,6 @@ static QStringList dirsIn(const QString &dir)
     return names;
 }
 
-static bool readAll(const QString &path, QByteArray *bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
-
 // A working copy's file: readable by all, writable by its owner unless
 // `readOnly`.
 // Permissions already right are not set again, so the file's change time
@@ -320,11 +319,13 @@ static void setCopyPermissions(const QString &path, bool readOnly)
     QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (!readOnly)
         perms |= QFileDevice::WriteOwner;
-    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-        | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if ((QFile::permissions(path) & all) != perms)
-        QFile::setPermissions(path, perms);
+    // The mode's bits read with one status read (Qt's permissions also ask
+    // the system what this user may do, three more calls a file).
+    const mode_t wanted = readOnly ? 0444 : 0644;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0777) == wanted)
+        return;
+    QFile::setPermissions(path, perms);
 }
 
 // Writes atomically, creating parent folders; the result is writable by its
@@ -402,24 +403,40 @@ static Put putFile(const QString &from, const QString &to, bool compare, QString
     return writeFile(to, bytes.view(), false, why) ? Put::Written : Put::Failed;
 }
 
+// A file's bytes read whole, unbuffered (straight into the array, no
+// buffer of the file's own; for many small files cheaper than mapping
+// each, whose unmapping stops every thread of the process).
+static bool readAll(const QString &path, QByteArray *bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    *bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
 // Brings a repository file into the working copy as a version-control
 // update does: a file whose bytes are already there is left as it is (its
 // modification time too, so pages' reload checks see no change); only its
-// permissions are set.
+// permissions are set. The working copy's file is read to compare only
+// when its size is the repository's.
 static bool updateFile(const QString &from, const QString &to, bool readOnly, QString *why,
                        zelk::FileSync sync, bool *written)
 {
-    if (isLink(to)) {
+    struct stat there;
+    const bool exists = linkStatus(to, &there);
+    if (exists && S_ISLNK(there.st_mode)) {
         // Not even its mode is set through it.
         *why = kSymbolicLink;
         return false;
     }
-    QByteArray bytes, there;
+    QByteArray bytes, old;
     if (!readAll(from, &bytes)) {
         *why = QStringLiteral("cannot read");
         return false;
     }
-    if (QFileInfo(to).isFile() && readAll(to, &there) && there == bytes) {
+    if (exists && S_ISREG(there.st_mode) && qint64(there.st_size) == bytes.size() && readAll(to, &old)
+        && old == bytes) {
         setCopyPermissions(to, readOnly);
         return true;
     }
@@ -1524,12 +1541,13 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         const bool wasHeld = d->held(path);
         const QString refused = checkout ? d->refusal(path) : QString();
         Fault f;
+        QStringList names;
         if (d->takeFault(Fault::FailDownload, path, &f)) {
             d->log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
             reply(QStringLiteral("download"), 1, arg, f.text);
         } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("not a directory"));
-        } else if (bool read = true; filesIn(d->repo(path), &read), !read) {
+        } else if (bool read = true; names = filesIn(d->repo(path), &read), !read) {
             // Its files are unknown: none is fetched, none of the working
             // copy's is dropped.
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot read directory"));
@@ -1538,8 +1556,8 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             // folder is reported done (a sync per file made a folder of
             // 2,000 files take seconds): the repository keeps their bytes,
             // and a file a crash left behind is written again by the next
-            // download, which finds other bytes.
-            const QStringList names = filesIn(d->repo(path));
+            // download, which finds other bytes. `names` is the one listing
+            // of the repository's folder.
             bool written = false;
             out << d->downloadFolder(pageKey, path, names, !refused.isEmpty(), wasHeld, &written);
             if (!wasHeld && isRealDir(d->repo(path)))

@@ -430,6 +430,32 @@ bool changed(const std::string &key, Entry &e)
 
 extern "C" {
 
+// GetPrivateProfileStringA's answer from the file's parsed copy (null when
+// the file is missing or unreadable), the lock held.
+static DWORD stringFrom(const Entry *e, LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                        LPSTR lpReturnedString, DWORD nSize)
+{
+    const IniFile *doc = e ? e->doc.get() : nullptr;
+    if (!lpAppName)
+        return copyList(doc ? doc->sectionNames() : std::vector<std::string_view>(),
+                        lpReturnedString, nSize);
+    if (doc) {
+        if (const auto *section = doc->findSection(lpAppName)) {
+            if (!lpKeyName)
+                return copyList(doc->keyNames(*section), lpReturnedString, nSize);
+            if (const auto line = doc->findKey(*section, lpKeyName))
+                return copyString(IniFile::valueOf(*line), lpReturnedString, nSize);
+        }
+    }
+    std::string_view def = lpDefault ? std::string_view(lpDefault) : std::string_view();
+    while (!def.empty() && (def.back() == ' ' || def.back() == '\t'))
+        def.remove_suffix(1);
+    const DWORD n = copyString(def, lpReturnedString, nSize);
+    if (!lpKeyName && n + 1 < nSize)
+        lpReturnedString[n + 1] = '\0'; // readable as a list too
+    return n;
+}
+
 DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
 {
@@ -443,25 +469,7 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
             absoluteKeyInto(lpFileName, g_callKey);
             e = acquire(g_callKey, r);
         }
-        const IniFile *doc = e ? e->doc.get() : nullptr;
-        if (!lpAppName)
-            return copyList(doc ? doc->sectionNames() : std::vector<std::string_view>(),
-                            lpReturnedString, nSize);
-        if (doc) {
-            if (const auto *section = doc->findSection(lpAppName)) {
-                if (!lpKeyName)
-                    return copyList(doc->keyNames(*section), lpReturnedString, nSize);
-                if (const auto line = doc->findKey(*section, lpKeyName))
-                    return copyString(IniFile::valueOf(*line), lpReturnedString, nSize);
-            }
-        }
-        std::string_view def = lpDefault ? std::string_view(lpDefault) : std::string_view();
-        while (!def.empty() && (def.back() == ' ' || def.back() == '\t'))
-            def.remove_suffix(1);
-        const DWORD n = copyString(def, lpReturnedString, nSize);
-        if (!lpKeyName && n + 1 < nSize)
-            lpReturnedString[n + 1] = '\0'; // readable as a list too
-        return n;
+        return stringFrom(e, lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize);
     } catch (...) {
         lpReturnedString[0] = '\0';
         return 0;
@@ -783,6 +791,33 @@ QString readSystemKey(const QString &path, const QString &key, const QString &de
     if (n == 0)
         return defaultValue;
     return QString::fromLatin1(buf, int(n));
+}
+
+QStringList readSystemKeys(const QString &path, const QStringList &keys)
+{
+    QStringList values;
+    values.reserve(keys.size());
+    char buf[256];
+    const QByteArray file = QFile::encodeName(path);
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        Entry *e = nullptr;
+        if (!file.isEmpty()) {
+            ReadResult r;
+            absoluteKeyInto(file.constData(), g_callKey);
+            e = acquire(g_callKey, r);
+        }
+        for (const QString &key : keys) {
+            const QByteArray k = key.toLatin1();
+            const DWORD n = stringFrom(e, "System", k.constData(), "", buf, sizeof buf);
+            values << (n == 0 ? QString() : QString::fromLatin1(buf, int(n)));
+        }
+    } catch (...) {
+        values.clear();
+    }
+    while (values.size() < keys.size())
+        values << QString();
+    return values;
 }
 
 ProfileStats profileStats()

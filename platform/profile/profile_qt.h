@@ -6,6 +6,7 @@
 #include "profile.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -149,6 +150,11 @@ private:
 // counts as missing. Bytes are taken as Latin-1.
 ZELK_PROFILE_EXPORT QString readSystemKey(const QString &path, const QString &key,
                                           const QString &defaultValue = QString());
+// readSystemKey of each of keys in turn (missing or empty: an empty text),
+// the file looked up once: a call per key checks the file again each time,
+// and reads it whole again to compare while its time stamps are too recent
+// to tell (a file just downloaded).
+ZELK_PROFILE_EXPORT QStringList readSystemKeys(const QString &path, const QStringList &keys);
 
 // Counters of what the profile functions did since the last reset.
 struct ProfileStats {

@@ -284,6 +284,56 @@ private slots:
         QCOMPARE(QFileInfo(at200).lastModified(), old200);
     }
 
+    // A download replaces a working-copy file only when its bytes differ
+    // from the repository's, through a single file's download and a
+    // folder's alike: the same bytes keep the file and its time; other
+    // bytes of the same size, another size or no file are written.
+    void downloadsWriteOnlyOtherBytes_data()
+    {
+        QTest::addColumn<QByteArray>("repository");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("working");
+        QTest::addColumn<bool>("written");
+        const QByteArray one("[System]\nName=one\n");
+        QTest::newRow("no working copy") << one << false << QByteArray() << true;
+        QTest::newRow("the same bytes") << one << true << one << false;
+        QTest::newRow("the same size, other bytes") << one << true << QByteArray("[System]\nName=owe\n") << true;
+        QTest::newRow("the same size, last byte other") << one << true << QByteArray("[System]\nName=one\r") << true;
+        QTest::newRow("a longer copy") << one << true << QByteArray(one + "Extra=1\n") << true;
+        QTest::newRow("a shorter copy") << one << true << one.left(9) << true;
+        QTest::newRow("an empty copy") << one << true << QByteArray("") << true;
+        QTest::newRow("both empty") << QByteArray("") << true << QByteArray("") << false;
+        QTest::newRow("an empty file, a copy with bytes") << QByteArray("") << true << one << true;
+    }
+
+    void downloadsWriteOnlyOtherBytes()
+    {
+        QFETCH(QByteArray, repository);
+        QFETCH(bool, present);
+        QFETCH(QByteArray, working);
+        QFETCH(bool, written);
+        const QString D = QStringLiteral("config/alarms/C/inputs");
+        const QString F = D + QStringLiteral("/al_acq_0001.cfg");
+        for (const QString &word : {QStringLiteral("downloadFile"), QStringLiteral("syncDirDownload")}) {
+            Session s;
+            s.quietPage();
+            QVERIFY(s.fx.writeRepository(F, repository));
+            const QString local = s.fx.workingCopy() + QLatin1Char('/') + F;
+            const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+            if (present) {
+                QVERIFY(s.fx.writeWorkingCopy(F, working));
+                QFile aged(local);
+                QVERIFY(aged.open(QIODevice::ReadWrite));
+                QVERIFY(aged.setFileTime(before, QFileDevice::FileModificationTime));
+            }
+            const QStringList replies = s.send(word, word == QLatin1String("downloadFile") ? F : D);
+            QVERIFY2(!replies.isEmpty() && replies.first() == reply(kProbe, "download", 0, F), qPrintable(word));
+            QCOMPARE(s.fx.readWorkingCopy(F), repository);
+            if (present)
+                QVERIFY2((QFileInfo(local).lastModified() != before) == written, qPrintable(word));
+        }
+    }
+
     // A folder whose files could not be synced is not reported done.
     void folderSyncFailureFailsTheDownload()
     {

@@ -152,6 +152,7 @@ private slots:
     void batchesOnEveryCachedFile();
     void systemKey_data();
     void systemKey();
+    void systemKeysReadTheFileOnce();
     void headerLines_data();
     void headerLines();
     void appendSections_data();
@@ -995,6 +996,24 @@ void ProfileTest::systemKey()
     if (!file.isNull())
         QVERIFY(putFile(path, file));
     QCOMPARE(zelk::readSystemKey(path, key, QStringLiteral("<default>")), expected);
+    // Several keys at once give what each gives alone (missing: empty).
+    const QString alone = expected == QLatin1String("<default>") ? QString() : expected;
+    QCOMPARE(zelk::readSystemKeys(path, {key, QStringLiteral("Module"), key}),
+             (QStringList{alone, zelk::readSystemKey(path, QStringLiteral("Module")), alone}));
+}
+
+// A file just written (its time stamps too recent to trust) is read once
+// for all its keys; a call per key reads it again to compare each time.
+void ProfileTest::systemKeysReadTheFileOnce()
+{
+    zelk::clearProfileCache();
+    const QString path = freshPath();
+    QVERIFY(putFile(path, "[System]\nModule=acq\nName=Pump\nConfigTool=inwatch\n"));
+    zelk::resetProfileStats();
+    QCOMPARE(zelk::readSystemKeys(path, {QStringLiteral("Name"), QStringLiteral("ConfigTool"), QStringLiteral("Module")}),
+             (QStringList{QStringLiteral("Pump"), QStringLiteral("inwatch"), QStringLiteral("acq")}));
+    QCOMPARE(zelk::profileStats().fileReads, uint64_t(1));
+    QCOMPARE(zelk::profileStats().parses, uint64_t(1));
 }
 
 void ProfileTest::headerLines_data()
