@@ -30,6 +30,8 @@ public:
     // and the owner of its unapplied files among the pages of the process.
     explicit InputModules(const QString &owner);
 
+    const QString &owner() const { return m_owner; }
+
     ModuleList &records() { return m_records; }
     const ModuleList &records() const { return m_records; }
     ModuleStaging &staging() { return m_staging; }

@@ -1,12 +1,27 @@
 #include "inputdocument.h"
-#include "inputmodulepage.h"
 
+#include "widgets/inputs/inputeditor.h"
+#include "widgets/inputs/inputtransfers.h"
+
+#include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "sdk/prompt/prompt.h"
+#include "config_alarm_utilities/modules/inputmodules.h"
+#include "config_alarm_utilities/modules/modulenames.h"
+
+#include <QFileInfo>
 
 namespace zelk {
 
-InputDocument::InputDocument(InputModulePage &page) : PageDocument(&page), m_page(page) {}
+InputDocument::InputDocument(InputModules &modules, HostSession &session, const InputTransfers &transfers,
+                             QObject *parent)
+    : PageDocument(parent), m_modules(modules), m_session(session), m_transfers(transfers)
+{
+}
+
+QString InputDocument::rootDir() const
+{
+    return m_session.rootDir();
+}
 
 QList<PageDocument::Request> InputDocument::needs(const QString &) const
 {
@@ -15,35 +30,169 @@ QList<PageDocument::Request> InputDocument::needs(const QString &) const
 
 void InputDocument::load(const QString &) {}
 
+// ---------------------------------------------------------------------------
+// Local saves
+
+QString InputDocument::modulePath(const QString &fileName) const
+{
+    return m_modules.localPath(rootDir(), fileName);
+}
+
+bool InputDocument::isUnread(const cAcqFile *module) const
+{
+    return module && m_editor->unreadablePath() == modulePath(module->fileName());
+}
+
+void InputDocument::reportReadOnly(const QString &path)
+{
+    if (m_session.firstReadOnlyNotice(path))
+        emit notLocked(path);
+}
+
+void InputDocument::reportError(const QString &text)
+{
+    emit notice(Notice::Critical, QStringLiteral("Error"), QStringLiteral("Error:\n") + text);
+}
+
+void InputDocument::reportUnwritten(const QString &path)
+{
+    reportError(QStringLiteral("The module file ") + path + QStringLiteral(" could not be written."));
+}
+
+bool InputDocument::saveModule(cAcqFile *module)
+{
+    if (!module)
+        return false;
+    if (!m_transfers.isModuleWritable(module->fileName())) {
+        // Without the folder's lock nothing is written over or beside it.
+        m_editor->applyCurrentInput();
+        if (m_session.isDirty() && (m_editor->isModuleChanged() || module->isModified())) {
+            const int slash = module->fileName().lastIndexOf(QLatin1Char('/'));
+            reportReadOnly(module->fileName().left(slash));
+        }
+        return false;
+    }
+    const QString path = module->fileName();
+    const bool dirty = m_session.isDirty();
+    const bool writes = m_modules.needsWrite(rootDir(), *module, dirty, m_editor->isModuleChanged());
+    if (writes && isUnread(module))
+        return false;   // never read, so never saved over
+    const QString root = m_modules.writeRoot(rootDir(), path, writes);
+    if (root.isEmpty()) {
+        reportUnwritten(path);
+        return false;
+    }
+    const FileStamp before = module->stamp();
+    const bool saved = m_editor->saveFile(module, root, m_modules.owner(), dirty);
+    m_modules.noteSaved(*module, before, saved && writes);
+    if (!saved) {
+        if (isUnread(module))
+            return false;   // never read, so never saved over
+        reportUnwritten(path);
+        return false;
+    }
+    return true;
+}
+
+bool InputDocument::saveOpenModule()
+{
+    cAcqFile *open = m_modules.open();
+    if (!open)
+        return true;
+    // Decided before the save: its box lets the host's replies in, which
+    // may let the module go.
+    const bool mayWrite = m_transfers.isModuleWritable(open->fileName()) && !isUnread(open);
+    // A module the page may not write has nothing to save, unless it was
+    // changed (before its lock was refused): that edit is not saved, so it
+    // must not be let go.
+    const bool edited = m_session.isDirty() && (m_editor->isModuleChanged() || open->isModified());
+    return saveModule(open) || (!mayWrite && !edited);
+}
+
+bool InputDocument::saveProcesses()
+{
+    const QString procPath = m_transfers.processFilePath();
+    if (procPath.isEmpty())
+        return true;
+    if (!m_editor->hasProcessChanges())
+        return true;
+    if (!m_transfers.isProcFileWritable()) {
+        reportReadOnly(procPath);
+        return false;
+    }
+    if (!m_editor->saveProcesses(rootDir() + QLatin1Char('/') + procPath)) {
+        reportError(QStringLiteral("The process file ") + procPath + QStringLiteral(" could not be written."));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The module operations' rules
+
+InputDocument::OpenRights InputDocument::openRights() const
+{
+    const cAcqFile *open = m_modules.open();
+    if (!open || !m_transfers.isModuleWritable(open->fileName()))
+        return {};
+    return {!isUnread(open), true};
+}
+
+InputDocument::NewFile InputDocument::newModuleFile() const
+{
+    const QString dir = m_transfers.inputsDirPath();
+    const int n = m_modules.allocateNumber(rootDir(), dir, m_session.missing().filesIn(dir),
+                                           m_editor->modulesNamedByProcesses());
+    if (n <= 0)
+        return {};
+    const QString entry = moduleEntryName(n);
+    return {entry, dir + QLatin1Char('/') + entry, n};
+}
+
+bool InputDocument::deleteOpen()
+{
+    const cAcqFile *open = m_modules.open();
+    if (!open)
+        return false;
+    const QString local = rootDir() + QLatin1Char('/') + open->fileName();
+    const bool inWorkingCopy = QFileInfo::exists(local);
+    if (inWorkingCopy && !QFileInfo(QFileInfo(local).absolutePath()).isWritable()) {
+        reportError(QStringLiteral("The module file ") + open->fileName() + QStringLiteral(" could not be removed."));
+        return false;
+    }
+    m_modules.noteDeleted(*open, inWorkingCopy);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Apply
+
 bool InputDocument::save()
 {
     m_unsavedDir.clear();
     m_unsavedFiles.clear();
-    InputPanel *panel = m_page.panel();
-    panel->applyCurrentInput();
+    m_editor->applyCurrentInput();
     // A file that could not be written locally (the user was told) is not
     // uploaded: the repository would get the old file and the page would
     // go clean with the changes unsaved. The page stays dirty instead.
-    const QString openDir = m_page.modules.open()
-        ? m_page.modules.open()->fileName().section(QLatin1Char('/'), 0, -2)
+    const QString openDir = m_modules.open()
+        ? m_modules.open()->fileName().section(QLatin1Char('/'), 0, -2)
         : QString();
-    if (!m_page.saveOpenModule())
+    if (!saveOpenModule())
         m_unsavedDir = openDir;
     // Process changes go into proc_def.cfg now, onto the file as it is
     // (what another page applied there stays): the current system's and
     // those kept for the systems left.
-    const QString procPath = m_page.m_transfers->processFilePath();
-    if (!procPath.isEmpty() && panel->hasProcessChanges() && !m_page.saveProcesses())
+    const QString procPath = m_transfers.processFilePath();
+    if (!procPath.isEmpty() && m_editor->hasProcessChanges() && !saveProcesses())
         m_unsavedFiles.insert(procPath);
-    const TransferLedger &books = m_page.m_session->ledger();
+    const TransferLedger &books = m_session.ledger();
     for (auto it = m_keptProcessChanges.begin(); it != m_keptProcessChanges.end();) {
         const QString &file = it->first;
         if (!books.isHeld(file)) {
-            m_page.reportReadOnly(file);
-        } else if (!it->second->write(m_page.rootDir() + QLatin1Char('/') + file)) {
-            prompt::critical(&m_page, QStringLiteral("Error"),
-                             QStringLiteral("Error:\nThe process file ") + file
-                                 + QStringLiteral(" could not be written."));
+            reportReadOnly(file);
+        } else if (!it->second->write(rootDir() + QLatin1Char('/') + file)) {
+            reportError(QStringLiteral("The process file ") + file + QStringLiteral(" could not be written."));
         } else {
             it = m_keptProcessChanges.erase(it);
             continue;
@@ -71,20 +220,25 @@ std::unique_ptr<ProcessChanges> InputDocument::takeKeptProcessChanges(const QStr
 
 bool InputDocument::isModified() const
 {
-    return m_page.m_session->isDirty();
+    return m_session.isDirty();
 }
 
 bool InputDocument::saveFolder(const QString &dir)
 {
     // The page's module files and deletes go into the working copy now,
     // just before the folder is mirrored up, all of them or none.
-    return m_page.applyModuleFiles(dir);
+    const ModuleStaging::Applied applied = m_modules.applyFolder(rootDir(), dir);
+    for (const QString &path : applied.unwritten)
+        reportUnwritten(path);
+    for (const QString &path : applied.unremoved)
+        reportError(QStringLiteral("The module file ") + path + QStringLiteral(" could not be removed."));
+    return applied.complete();
 }
 
 QList<PageDocument::Upload> InputDocument::uploads(const TransferLedger &books, bool) const
 {
     QList<Upload> out;
-    const QString current = m_page.inputsDirPath();
+    const QString current = m_transfers.inputsDirPath();
     for (const QString &dir : books.lockedDirs()) {
         if (dir == m_unsavedDir)
             continue;
@@ -101,8 +255,8 @@ QList<PageDocument::Upload> InputDocument::uploads(const TransferLedger &books, 
 
 void InputDocument::applied()
 {
-    m_page.moduleRecords.clearModified();
-    m_page.processesChanged = false;
+    m_modules.records().clearModified();
+    m_processesChanged = false;
 }
 
 } // namespace zelk

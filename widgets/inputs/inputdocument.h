@@ -1,13 +1,19 @@
 #pragma once
 // What an input-module page edits, as its host session drives it
-// (config_alarm_utilities/pagedocument.h): at Apply the open module is
-// written into the page's own copy and the process changes into
-// proc_def.cfg (the current system's and those kept for systems left); the
-// page's own module files of a folder go into the working copy just before
-// that folder goes up; the held inputs folders and files are uploaded, but
-// not a folder whose open module, nor a file whose changes, could not be
-// written. The page asks for its files itself (the system chosen, the
-// device-model loaders), so the document names no needs.
+// (config_alarm_utilities/pagedocument.h), without a widget: the listed
+// modules with the page's own module files (InputModules), the editor's
+// module and processes (InputEditor) and the process changes of systems
+// left. It holds the rules of the local saves and of Apply: the open module
+// is written into the page's own copy (only while the page is dirty, only
+// when its folder is locked for the page, never over a file that could not
+// be read); the process changes go into proc_def.cfg by Apply only (the
+// current system's and those kept for systems left); the page's own module
+// files of a folder go into the working copy just before that folder goes
+// up; the held inputs folders and files are uploaded, but not a folder
+// whose open module, nor a file whose changes, could not be written. The
+// page asks for its files itself (the system chosen, the device-model
+// loaders), so the document names no needs. It has no window: its boxes
+// are asked for (notice, notLocked) and the page shows them.
 
 #include "config_alarm_utilities/modules/inputprocesses.h"
 #include "config_alarm_utilities/pagedocument.h"
@@ -20,19 +26,84 @@
 
 namespace zelk {
 
-class InputModulePage;
+class cAcqFile;
+class HostSession;
+class InputEditor;
+class InputModules;
+class InputTransfers;
 
 class InputDocument : public PageDocument
 {
     Q_OBJECT
 
 public:
-    explicit InputDocument(InputModulePage &page);
+    // Over the page's modules, session and transfers (the write rights);
+    // the editor comes with setEditor, before the first save.
+    InputDocument(InputModules &modules, HostSession &session, const InputTransfers &transfers,
+                  QObject *parent = nullptr);
 
-    // Apply, in the session's order: the open module and the process
-    // changes written (false when one could not be: the user was told),
-    // each folder's own module files put in just before it goes up, what
-    // goes up named; the records unmodified once it all went up.
+    void setEditor(InputEditor *editor) { m_editor = editor; }
+
+    // --- Local saves -------------------------------------------------------------
+    // The file the page reads for a module: its own unapplied copy, else
+    // the working copy's.
+    QString modulePath(const QString &fileName) const;
+    // Whether the editor refused the module's file as unreadable.
+    bool isUnread(const cAcqFile *module) const;
+    // Writes the module into the page's own copy, not the working copy's
+    // folder (only while the page is dirty and only when its folder is
+    // locked for this page); Apply puts it into the working copy. False
+    // when nothing was written: not writable (a changed module: a "Lock"
+    // box once per folder), never read, or it could not be written (an
+    // "Error" box).
+    bool saveModule(cAcqFile *module);
+    // saveModule of the open module, false when the page may write the
+    // file and could not (an "Error" box said so), or may not write it and
+    // it was edited: the edits are then only in the editor, which must keep
+    // them.
+    bool saveOpenModule();
+    // Writes the process changes into the current system's proc_def.cfg,
+    // by Apply only (docs/decisions.md). Changes to a file the page does not
+    // hold are not saved: false (a "Lock" box says so), never success.
+    bool saveProcesses();
+    // Asks once per path for the box that says changes to it cannot be
+    // saved.
+    void reportReadOnly(const QString &path);
+
+    // --- The module operations' rules --------------------------------------------
+    // What may be done with the open module: changed, copied and renamed
+    // (its folder locked for the page and its file read), deleted (its
+    // folder locked: a module that could not be read may go, but a copy of
+    // it would be empty and a new name of it could never be saved). None
+    // without an open module.
+    struct OpenRights
+    {
+        bool change = false;
+        bool remove = false;
+    };
+    OpenRights openRights() const;
+    // The file of a new module in the current inputs folder (number 0 and
+    // empty names when no number is left): not the number of a file that
+    // did not arrive, of a module an INPUT process of the editor names, nor
+    // of a new module this or the other input page keeps back.
+    struct NewFile
+    {
+        QString entry;   // the bare file name
+        QString path;    // relative to the root
+        int number = 0;
+    };
+    NewFile newModuleFile() const;
+    // Deletes the open module for the next Apply (its file leaves the
+    // working copy then, while it is as the page last saw it; its own copy
+    // goes now). False, with an "Error" box, when its working-copy file
+    // could not be removed then; the open module stays.
+    bool deleteOpen();
+
+    // --- Apply (the session's order) ---------------------------------------------
+    // The open module and the process changes written (false when one
+    // could not be: the user was told), each folder's own module files put
+    // in just before it goes up, what goes up named; the records unmodified
+    // and the processes unchanged once it all went up.
     bool save() override;
     bool saveFolder(const QString &dir) override;
     QList<Upload> uploads(const TransferLedger &books, bool saved) const override;
@@ -45,15 +116,32 @@ public:
     QList<Request> needs(const QString &system) const override;
     void load(const QString &path) override;
 
+    // Processes changed since the last Apply went up.
+    bool processesChanged() const { return m_processesChanged; }
+    void setProcessesChanged() { m_processesChanged = true; }
+
     // The process changes of a system left (by its proc_def.cfg), not
     // applied yet: save() writes them into that file, and they go back to
-    // the panel, on top of the file's processes, when the system is chosen
+    // the editor, on top of the file's processes, when the system is chosen
     // again (take).
     void keepProcessChanges(const QString &file, ProcessChanges changes);
     std::unique_ptr<ProcessChanges> takeKeptProcessChanges(const QString &file);
 
+signals:
+    // Changes to path cannot be saved: the page does not hold it (said once
+    // per path).
+    void notLocked(const QString &path);
+
 private:
-    InputModulePage &m_page;
+    QString rootDir() const;
+    void reportUnwritten(const QString &path);
+    void reportError(const QString &text);
+
+    InputModules &m_modules;
+    HostSession &m_session;
+    const InputTransfers &m_transfers;
+    InputEditor *m_editor = nullptr;
+    bool m_processesChanged = false;
     std::map<QString, std::unique_ptr<ProcessChanges>> m_keptProcessChanges;
     // What the last save could not write: the open module's folder, the
     // process files.

@@ -6,6 +6,7 @@
 #include "config_alarm_utilities/alarmpaths.h"
 
 #include "widgets/control_settings.h"
+#include "widgets/documentnotices.h"
 #include "config_alarm_utilities/document.h"
 #include "platform/glyphbank/glyph_icon.h"
 #include "widgets/inputs/inputdocument.h"
@@ -43,8 +44,6 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     TransferPolicy policy{config_plugin_reply::OK, config_plugin_reply::DONE, QStringLiteral("ZELK Acq :")};
     policy.reportUnasked = true;
     m_session = new HostSession(rootDir, policy, this);
-    m_document = new InputDocument(*this);
-    m_session->setDocument(m_document);
     InputTransfers::Calls calls;
     calls.processFileArrived = [this](const QString &path) { loadProcessFile(path); };
     // A file that did not arrive (the system may have none): a lock on it
@@ -59,6 +58,11 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     // Routed before the page's own answers below.
     m_transfers = new InputTransfers(*m_session, setup.complexSpecs, setup.category,
                                      setup.procFileArrivedLine, std::move(calls), this);
+    m_document = new InputDocument(modules, *m_session, *m_transfers, this);
+    m_session->setDocument(m_document);
+    showNoticesOf(m_document, this);
+    connect(m_document, &InputDocument::notLocked, this,
+            [this](const QString &path) { zelk::reportNotLocked(this, path); });
     connect(m_session, &HostSession::command, this, &InputModulePage::command);
     connect(m_session, &HostSession::downloadFailed, this,
             [this](const QString &, const config_plugin_reply &reply) { zelk::reportDownloadError(this, reply); });
@@ -75,6 +79,7 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
             [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); });
 
     m_panel = setup.makePanel(this);
+    m_document->setEditor(m_panel.get());
     m_panel->setEnableLevel(0);
 
     setup.setInputDocuments(this);
@@ -243,7 +248,7 @@ void InputModulePage::selectSystem(const QString &sSystem)
     // keeps them on top.
     if (std::unique_ptr<ProcessChanges> kept = m_document->takeKeptProcessChanges(procPath)) {
         m_panel->restoreProcessChanges(std::move(*kept));
-        processesChanged = true;
+        m_document->setProcessesChanged();
     }
     if (m_transfers->requestProcessFile())
         m_panel->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
@@ -344,7 +349,7 @@ void InputModulePage::markDirty()
 
 void InputModulePage::setProcsChanged()
 {
-    processesChanged = true;
+    m_document->setProcessesChanged();
 }
 
 void InputModulePage::apply()

@@ -162,7 +162,7 @@ public:
     // "name|bare file name" per record, in list order.
     QStringList moduleList() const;
     bool isNavigationPending() const { return navigationPending; }
-    bool hasProcessesChanged() const { return processesChanged; }
+    bool hasProcessesChanged() const;
     int pendingUploadCount() const { return books().pendingUploadCount(); }
     QStringList missingFileList() const;
 
@@ -204,12 +204,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    // The panel as the subclass made it.
-    InputPanel *panel() const { return m_panel.get(); }
-
 private:
-    friend class InputDocument;
-
     const QLoggingCategory &lc() const { return setup.category(); }
     // The books the session keeps of the page's transfers.
     const TransferLedger &books() const { return m_session->ledger(); }
@@ -226,38 +221,19 @@ private:
     // Tells the panel what it may change: the open module (its folder
     // locked, its file read) and the processes (proc_def.cfg held).
     void updateWriteAccess();
-    // Writes the module into the page's own copy, not the working copy's
-    // folder (only while the page is dirty and only when its folder is
-    // locked for this page); Apply puts it into the working copy.
-    bool saveCurrentFile(cAcqFile *module);
-    // Writes the process changes into the current system's proc_def.cfg,
-    // by Apply only (docs/decisions.md). Changes to a file the page does not
-    // hold are not saved: false (a "Lock" box says so), never success.
-    bool saveProcesses();
-    // saveCurrentFile of the open module, false when the page may write the
-    // file and could not (an "Error" box said so), or may not write it and
-    // it was edited: the edits are then only in the panel, which must keep
-    // them.
-    bool saveOpenModule();
     // Whether the page may write into the folder of this module file, the
-    // inputs folder, the process file (the transfers read the books).
+    // inputs folder (the transfers read the books).
     bool isModuleWritable(const QString &fileName) const
     {
         return m_transfers->isModuleWritable(fileName);
     }
     bool isInputsWritable() const { return m_transfers->isInputsWritable(); }
-    bool isProcFileWritable() const { return m_transfers->isProcFileWritable(); }
-    // Tells the user once per path that changes to it cannot be saved.
-    void reportReadOnly(const QString &path);
+    // The local saves (inputdocument.h holds their rules).
+    bool saveCurrentFile(cAcqFile *module);
+    bool saveOpenModule();
     // The file the page reads for a module: its own unapplied copy, else
     // the working copy's.
     QString modulePath(const QString &fileName) const;
-    // The "Error" box of a module file that could not be written.
-    void reportUnwritten(const QString &path);
-    // Apply: the page's unapplied module files and deletes of dir go into
-    // the working copy; false (an "Error" box says which) when one could
-    // not be written or removed.
-    bool applyModuleFiles(const QString &dir);
 
     // --- Module list ------------------------------------------------------------
     void moduleFileArrived(const QString &path);
@@ -303,7 +279,6 @@ private:
     QString pendingNavigation;
     bool navigationPending = false;
     bool loadingModule = true;
-    bool processesChanged = false;
     QPointer<QDockWidget> dockWindow;
     QPointer<QMenu> popupMenu;
     QPointer<QToolBar> toolBar;

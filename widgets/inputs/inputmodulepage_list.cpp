@@ -8,6 +8,7 @@
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/names.h"
+#include "widgets/inputs/inputdocument.h"
 #include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
 
@@ -91,11 +92,6 @@ void InputModulePage::removeModule(cAcqFile *module)
     moduleRecords.remove(module);
 }
 
-bool InputModulePage::isModuleUnread(const cAcqFile *module) const
-{
-    return module && m_panel->unreadablePath() == modulePath(module->fileName());
-}
-
 void InputModulePage::showModuleTitle()
 {
     m_panel->setModuleHeading(modules.open() ? setup.moduleHeading + modules.open()->name().toHtmlEscaped()
@@ -105,13 +101,11 @@ void InputModulePage::showModuleTitle()
 
 void InputModulePage::enableModuleActions(bool moduleOpen)
 {
-    const bool on = moduleOpen && modules.open() && isModuleWritable(modules.open()->fileName());
-    // A module that could not be read may go, but a copy of it would be
-    // empty and a new name of it could never be saved.
-    const bool read = on && !isModuleUnread(modules.open());
-    duplicateModuleAction->setEnabled(read);
-    deleteModuleAction->setEnabled(on);
-    renameModuleAction->setEnabled(read);
+    const InputDocument::OpenRights rights =
+        moduleOpen ? m_document->openRights() : InputDocument::OpenRights{};
+    duplicateModuleAction->setEnabled(rights.change);
+    deleteModuleAction->setEnabled(rights.remove);
+    renameModuleAction->setEnabled(rights.change);
 }
 
 void InputModulePage::updateNewAction()
@@ -305,17 +299,10 @@ void InputModulePage::showStagedModules()
 
 void InputModulePage::AllocateCfgFileName(QString &sName, QString &sFullName, int &iCount)
 {
-    sName.clear();
-    sFullName.clear();
-    iCount = 0;
-    const QString dir = inputsDirPath();
-    const int n = modules.allocateNumber(rootDir(), dir, m_session->missing().filesIn(dir),
-                                         m_panel->modulesNamedByProcesses());
-    if (n <= 0)
-        return;
-    sName = moduleEntryName(n);
-    sFullName = dir + QLatin1Char('/') + sName;
-    iCount = n;
+    const InputDocument::NewFile file = m_document->newModuleFile();
+    sName = file.entry;
+    sFullName = file.path;
+    iCount = file.number;
 }
 
 bool InputModulePage::allocateModuleFile(QString &entry, QString &path, int &number)
@@ -389,8 +376,7 @@ void InputModulePage::newFile(QString sFile)
 
 void InputModulePage::menuDuplicateFile()
 {
-    if (!modules.open() || !isModuleWritable(modules.open()->fileName())
-        || isModuleUnread(modules.open()))
+    if (!m_document->openRights().change)
         return;
     if (!saveOpenModule() || !modules.open())
         return;   // its edits would go into the copy only
@@ -504,21 +490,12 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
 
 void InputModulePage::menuDeleteFile()
 {
-    if (!modules.open() || !isModuleWritable(modules.open()->fileName()))
-        return;
     // (Process changes made for the module stay with the panel until
     // Apply.) Its file leaves the working copy with the next Apply; a file
     // that could not go then is reported now.
-    const QString local = rootDir() + QLatin1Char('/') + modules.open()->fileName();
-    const bool inWorkingCopy = QFileInfo::exists(local);
-    if (inWorkingCopy && !QFileInfo(QFileInfo(local).absolutePath()).isWritable()) {
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe module file ") + modules.open()->fileName()
-                                   + QStringLiteral(" could not be removed."));
+    if (!m_document->openRights().remove || !m_document->deleteOpen())
         return;
-    }
     cAcqFile *module = modules.open();
-    modules.noteDeleted(*module, inWorkingCopy);
     const bool listed = moduleRecords.ofPath(module->fileName()) == module;
     if (listed)
         removeModule(module);

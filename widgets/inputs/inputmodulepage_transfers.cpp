@@ -1,20 +1,18 @@
 // The input-module page's answers to its transfers (inputtransfers.h: what
 // arrived, was locked or failed), the host replies it handles itself, and
-// the local saves before uploads.
+// the local saves the page asks its document for.
 
 #include "widgets/inputs/inputmodulepage.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/names.h"
-#include "sdk/prompt/prompt.h"
+#include "widgets/inputs/inputdocument.h"
 #include "sdk/reply_messages.h"
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
 
 #include <QAction>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 
 namespace zelk {
 
@@ -39,9 +37,7 @@ void InputModulePage::addLockedDir()
 
 void InputModulePage::updateWriteAccess()
 {
-    const bool module = modules.open() && isModuleWritable(modules.open()->fileName())
-        && !isModuleUnread(modules.open());
-    m_panel->setWriteAccess(module, isProcFileWritable());
+    m_panel->setWriteAccess(m_document->openRights().change, m_transfers->isProcFileWritable());
 }
 
 QStringList InputModulePage::missingFileList() const
@@ -92,105 +88,31 @@ void InputModulePage::commandReply(config_plugin_reply *reply)
 }
 
 // ---------------------------------------------------------------------------
-// Local saves
-
-void InputModulePage::reportReadOnly(const QString &path)
-{
-    if (m_session->firstReadOnlyNotice(path))
-        zelk::reportNotLocked(this, path);
-}
+// Local saves (their rules: inputdocument.h)
 
 bool InputModulePage::saveCurrentFile(cAcqFile *module)
 {
-    if (!module)
-        return false;
-    if (!isModuleWritable(module->fileName())) {
-        // Without the folder's lock nothing is written over or beside it.
-        m_panel->applyCurrentInput();
-        if (m_session->isDirty() && (m_panel->isModuleChanged() || module->isModified())) {
-            const int slash = module->fileName().lastIndexOf(QLatin1Char('/'));
-            reportReadOnly(module->fileName().left(slash));
-        }
-        return false;
-    }
-    const QString path = module->fileName();
-    const bool dirty = m_session->isDirty();
-    const bool writes = modules.needsWrite(rootDir(), *module, dirty, m_panel->isModuleChanged());
-    if (writes && isModuleUnread(module))
-        return false;   // never read, so never saved over
-    const QString root = modules.writeRoot(rootDir(), path, writes);
-    if (root.isEmpty()) {
-        reportUnwritten(path);
-        return false;
-    }
-    const FileStamp before = module->stamp();
-    const bool saved = m_panel->saveFile(module, root, name(), dirty);
-    modules.noteSaved(*module, before, saved && writes);
-    if (!saved) {
-        if (isModuleUnread(module))
-            return false;   // never read, so never saved over
-        reportUnwritten(path);
-        return false;
-    }
-    return true;
-}
-
-void InputModulePage::reportUnwritten(const QString &path)
-{
-    zelk::prompt::critical(this, QStringLiteral("Error"),
-                           QStringLiteral("Error:\nThe module file ") + path + QStringLiteral(" could not be written."));
-}
-
-QString InputModulePage::modulePath(const QString &fileName) const
-{
-    return modules.localPath(rootDir(), fileName);
-}
-
-bool InputModulePage::applyModuleFiles(const QString &dir)
-{
-    const ModuleStaging::Applied applied = modules.applyFolder(rootDir(), dir);
-    for (const QString &path : applied.unwritten)
-        reportUnwritten(path);
-    for (const QString &path : applied.unremoved)
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe module file ") + path
-                                   + QStringLiteral(" could not be removed."));
-    return applied.complete();
+    return m_document->saveModule(module);
 }
 
 bool InputModulePage::saveOpenModule()
 {
-    if (!modules.open())
-        return true;
-    // Decided before the save: its box lets the host's replies in, which
-    // may let the module go.
-    const bool mayWrite =
-        isModuleWritable(modules.open()->fileName()) && !isModuleUnread(modules.open());
-    // A module the page may not write has nothing to save, unless it was
-    // changed (before its lock was refused): that edit is not saved, so it
-    // must not be let go.
-    const bool edited = m_session->isDirty() && (m_panel->isModuleChanged() || modules.open()->isModified());
-    return saveCurrentFile(modules.open()) || (!mayWrite && !edited);
+    return m_document->saveOpenModule();
 }
 
-bool InputModulePage::saveProcesses()
+QString InputModulePage::modulePath(const QString &fileName) const
 {
-    const QString procPath = m_transfers->processFilePath();
-    if (procPath.isEmpty())
-        return true;
-    if (!m_panel->hasProcessChanges())
-        return true;
-    if (!isProcFileWritable()) {
-        reportReadOnly(procPath);
-        return false;
-    }
-    if (!m_panel->saveProcesses(rootDir() + QLatin1Char('/') + procPath)) {
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe process file ") + procPath
-                                   + QStringLiteral(" could not be written."));
-        return false;
-    }
-    return true;
+    return m_document->modulePath(fileName);
+}
+
+bool InputModulePage::isModuleUnread(const cAcqFile *module) const
+{
+    return m_document->isUnread(module);
+}
+
+bool InputModulePage::hasProcessesChanged() const
+{
+    return m_document->processesChanged();
 }
 
 } // namespace zelk

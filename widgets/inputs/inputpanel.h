@@ -1,12 +1,13 @@
 #pragma once
 // The editor panel of an input-module page, as the page drives it: one
-// interface for the device-input and the driver-status panels. A panel
+// interface for the device-input and the driver-status panels, the
+// widget-free editor (inputeditor.h) with its widget and signals. A panel
 // class need not derive from it: `PanelAdapter<Panel>` forwards to a panel
 // that has these operations under these names, and connects the panel's
 // four signals (itemsChanged(), markDirty(), setProcsChanged(),
 // navigateProc(QString)) to the page.
 
-#include "config_alarm_utilities/modules/inputprocesses.h"
+#include "widgets/inputs/inputeditor.h"
 
 #include <QLabel>
 #include <QObject>
@@ -15,55 +16,11 @@
 
 namespace zelk {
 
-class cAcqFile;
-
-class InputPanel
+class InputPanel : public InputEditor
 {
 public:
-    virtual ~InputPanel() = default;
-
     // The panel widget (a child of the page, which places it).
     virtual QWidget *widget() const = 0;
-
-    // The module file at the absolute path into the panel; false when it
-    // could not be read (unreadablePath() then names it).
-    virtual bool loadFile(const QString &path) = 0;
-    // Writes the module under rootDir (only while `dirty`); false when a
-    // file that should be written was not.
-    virtual bool saveFile(cAcqFile *module, const QString &rootDir, const QString &configTool,
-                          bool dirty) = 0;
-    // The system's proc_def.cfg (absolute path): read, and the changes
-    // written into it.
-    virtual bool loadProcesses(const QString &path) = 0;
-    virtual bool saveProcesses(const QString &path) = 0;
-    // The process changes not applied yet, taken out of the panel or put
-    // back on top of the processes it holds.
-    virtual ProcessChanges takeProcessChanges() = 0;
-    virtual void restoreProcessChanges(ProcessChanges changes) = 0;
-    // Forgets the processes held (the system changes).
-    virtual void forgetProcesses() = 0;
-    // The module numbers that INPUT processes of the system name.
-    virtual QSet<int> modulesNamedByProcesses() const = 0;
-
-    // Empties the panel of its module.
-    virtual void clearModule() = 0;
-    // 0 disabled, 1 a new module, 2 a module read.
-    virtual void setEnableLevel(int level) = 0;
-    // Whether the open module and the processes may be changed.
-    virtual void setWriteAccess(bool module, bool processes) = 0;
-    // The edit fields into the input they show.
-    virtual bool applyCurrentInput() = 0;
-    virtual void navigateToInput(const QString &name) = 0;
-    // The name of the input the fields show (empty with none).
-    virtual QString currentInputName() const = 0;
-
-    virtual bool isModuleChanged() const = 0;
-    virtual bool hasProcessChanges() const = 0;
-    // The absolute path of the module file the panel could not read (empty
-    // when the last one was read).
-    virtual QString unreadablePath() const = 0;
-    // The heading above the inputs (rich text).
-    virtual void setModuleHeading(const QString &html) = 0;
 
     // Connects the panel's signals to the page's slots.
     virtual void connectTo(QObject *page) = 0;

@@ -5,14 +5,9 @@
 
 #include "widgets/inputs/inputtransfers.h"
 
-#include "config_alarm_utilities/document.h"
+#include "inputsessionrig.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace zelk;
 
@@ -25,32 +20,18 @@ const QString kInputs = QStringLiteral("config/alarms/North/inputs");
 const QString kModule = kInputs + QStringLiteral("/al_acq_0001.cfg");
 const QString kTypes = QStringLiteral("config/devicetypes.xml");
 
-config_plugin_reply reply(const QString &op, int status, const QString &value)
-{
-    config_plugin_reply r;
-    r.op = op;
-    r.status = config_plugin_reply::Status(status);
-    r.value = value;
-    return r;
-}
-
 // Transfers over a session on a fresh working copy, the commands sent and
 // the calls made written down.
-struct Rig
+struct Rig : InputSessionRig
 {
-    QTemporaryDir root;
-    HostSession session;
     InputTransfers transfers;
     QStringList commands;   // "word arg"
     QStringList calls;      // "call path"
 
     Rig()
-        : session(root.path(), TransferPolicy{config_plugin_reply::OK, config_plugin_reply::DONE,
-                                              QStringLiteral("test:")}),
-          transfers(session, DocumentLoaders::ComplexSpecs::Without, &lcTransfersTest, QByteArray(),
+        : transfers(session, DocumentLoaders::ComplexSpecs::Without, &lcTransfersTest, QByteArray(),
                     makeCalls())
     {
-        Document::setRootDirectory(root.path());
         QObject::connect(&session, &HostSession::command, [this](const QString &w, const QString &a) {
             commands << w + ' ' + a;
         });
@@ -73,14 +54,6 @@ struct Rig
         return c;
     }
 
-    void put(const QString &path, const QByteArray &content)
-    {
-        QDir().mkpath(QFileInfo(root.filePath(path)).path());
-        QFile f(root.filePath(path));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-
     // North entered as the page enters a system: its process file, its
     // inputs folder, both asked for.
     void enterNorth()
@@ -90,15 +63,6 @@ struct Rig
         transfers.enterInputsFolder();
         QVERIFY(transfers.inputsNeedCheckout());
         transfers.requestInputsFolder();
-    }
-
-    // Replies in short form: "op status value".
-    void play(const QStringList &replies)
-    {
-        for (const QString &line : replies) {
-            const QStringList p = line.split(' ');
-            session.commandReply(reply(p.at(0), p.at(1).toInt(), p.value(2)));
-        }
     }
 };
 

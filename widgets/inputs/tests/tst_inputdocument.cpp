@@ -1,0 +1,360 @@
+// The input pages' document without a page: where a save of the open module
+// writes (the page's own copy, the working copy's file, nowhere), which box
+// it asks for, what Apply writes of the process changes, what it uploads
+// and what it leaves out when something could not be written.
+
+#include "widgets/inputs/inputdocument.h"
+#include "widgets/inputs/inputeditor.h"
+#include "widgets/inputs/inputtransfers.h"
+
+#include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/modules/inputmodules.h"
+
+#include "inputsessionrig.h"
+
+#include <QLoggingCategory>
+
+using namespace zelk;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDocumentTest, "zelk.test.inputdocument")
+
+const QString kProc = QStringLiteral("config/alarms/North/proc_def.cfg");
+const QString kSouthProc = QStringLiteral("config/alarms/South/proc_def.cfg");
+const QString kInputs = QStringLiteral("config/alarms/North/inputs");
+const QString kModule = kInputs + QStringLiteral("/al_acq_0001.cfg");
+
+// An editor that writes what it is told to and says what it was asked.
+struct StubEditor final : InputEditor
+{
+    bool changed = false;
+    bool saves = true;
+    bool processChanges = false;
+    bool processesSave = true;
+    QString unreadable;
+    QSet<int> namedByProcesses;
+    QStringList calls;   // "saveFile <root> <dirty>", "saveProcesses <path>"
+
+    bool loadFile(const QString &) override { return true; }
+    bool saveFile(cAcqFile *module, const QString &rootDir, const QString &, bool dirty) override
+    {
+        calls << QStringLiteral("saveFile %1 %2").arg(rootDir).arg(dirty);
+        if (!saves)
+            return false;
+        if (dirty) {
+            QFile f(rootDir + '/' + module->fileName());
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            f.write("[System]\nModule=Acquisition\nName=Edited\n");
+        }
+        return true;
+    }
+    bool loadProcesses(const QString &) override { return true; }
+    bool saveProcesses(const QString &path) override
+    {
+        calls << "saveProcesses " + path;
+        return processesSave;
+    }
+    ProcessChanges takeProcessChanges() override { return {}; }
+    void restoreProcessChanges(ProcessChanges) override {}
+    void forgetProcesses() override {}
+    QSet<int> modulesNamedByProcesses() const override { return namedByProcesses; }
+    void clearModule() override {}
+    void setEnableLevel(int) override {}
+    void setWriteAccess(bool, bool) override {}
+    bool applyCurrentInput() override { return true; }
+    void navigateToInput(const QString &) override {}
+    QString currentInputName() const override { return {}; }
+    bool isModuleChanged() const override { return changed; }
+    bool hasProcessChanges() const override { return processChanges; }
+    QString unreadablePath() const override { return unreadable; }
+    void setModuleHeading(const QString &) override {}
+};
+
+// A document over North's modules on a fresh working copy, the open module
+// al_acq_0001.cfg, the boxes it asks for written down.
+struct Rig : InputSessionRig
+{
+    InputTransfers transfers;
+    InputModules modules{QStringLiteral("Alarms/Test")};
+    InputDocument document;
+    StubEditor editor;
+    cAcqFile *module = nullptr;
+    QStringList boxes;   // "Lock <path>", "<title>: <text>"
+
+    Rig()
+        : transfers(session, DocumentLoaders::ComplexSpecs::Without, &lcDocumentTest, QByteArray(), {}),
+          document(modules, session, transfers)
+    {
+        session.setDocument(&document);
+        document.setEditor(&editor);
+        QObject::connect(&document, &InputDocument::notLocked,
+                         [this](const QString &path) { boxes << "Lock " + path; });
+        QObject::connect(&document, &PageDocument::notice,
+                         [this](PageDocument::Notice, const QString &title, const QString &text) {
+                             boxes << title + ": " + text;
+                         });
+        put(kProc, "[P]\n");
+        put(kModule, "[System]\nModule=Acquisition\nName=M\n");
+        transfers.enterProcessFile(QStringLiteral("North"));
+        transfers.requestProcessFile();
+        transfers.enterInputsFolder();
+        transfers.requestInputsFolder();
+        play({"download 0 " + kProc, "download 0 " + kModule, "download 3 " + kInputs});
+        module = new cAcqFile(kModule, QStringLiteral("M"), 1, modules.owner(), false);
+        module->setLastModified(root.filePath(kModule));
+        modules.records().add(std::unique_ptr<cAcqFile>(module));
+        modules.setOpen(module);
+    }
+
+    QStringList uploaded(bool saved) const
+    {
+        QStringList out;
+        for (const PageDocument::Upload &u : document.uploads(session.ledger(), saved))
+            out << u.path;
+        return out;
+    }
+};
+
+} // namespace
+
+class TestInputDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savingTheOpenModule_data();
+    void savingTheOpenModule();
+    void aReadOnlyFolderIsToldOnce();
+    void applyWritesAndUploads_data();
+    void applyWritesAndUploads();
+    void keptProcessChangesGoIntoTheirFile();
+    void whatMayBeDoneWithTheOpenModule_data();
+    void whatMayBeDoneWithTheOpenModule();
+    void aNewModuleFileSkipsTakenNumbers();
+    void aDeleteWaitsForApply_data();
+    void aDeleteWaitsForApply();
+};
+
+void TestInputDocument::savingTheOpenModule_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("unread");
+    QTest::addColumn<bool>("editorSaves");
+    QTest::addColumn<bool>("saved");        // saveOpenModule
+    QTest::addColumn<QString>("writtenTo"); // "own", "working", "" (not asked)
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString unwritten = "Error: Error:\nThe module file " + kModule + " could not be written.";
+    QTest::newRow("an edit goes into the page's own copy")
+        << true << true << true << false << true << true << "own" << QStringList();
+    QTest::newRow("a clean page writes nothing: read where it is")
+        << true << false << false << false << true << true << "working" << QStringList();
+    QTest::newRow("no lock, an edit: kept in the editor and told")
+        << false << true << true << false << true << false << "" << QStringList{"Lock " + kInputs};
+    QTest::newRow("no lock, nothing edited: nothing to save")
+        << false << true << false << false << true << true << "" << QStringList();
+    QTest::newRow("never read: never saved over")
+        << true << true << true << true << true << false << "" << QStringList();
+    QTest::newRow("the editor could not write it")
+        << true << true << true << false << false << false << "own" << QStringList{unwritten};
+}
+
+void TestInputDocument::savingTheOpenModule()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, dirty);
+    QFETCH(bool, changed);
+    QFETCH(bool, unread);
+    QFETCH(bool, editorSaves);
+    QFETCH(bool, saved);
+    QFETCH(QString, writtenTo);
+    QFETCH(QStringList, boxes);
+
+    Rig rig;
+    if (locked)
+        rig.play({"lock 0 " + kInputs});
+    if (dirty)
+        rig.session.markDirty();
+    rig.editor.changed = changed;
+    rig.editor.saves = editorSaves;
+    if (unread)
+        rig.editor.unreadable = rig.document.modulePath(kModule);
+
+    QCOMPARE(rig.document.saveOpenModule(), saved);
+    QCOMPARE(rig.boxes, boxes);
+    const QString root = writtenTo == "own" ? rig.modules.staging().root()
+        : writtenTo == "working"            ? rig.root.path()
+                                            : QString();
+    const QStringList calls = root.isEmpty() ? QStringList()
+                                             : QStringList{QStringLiteral("saveFile %1 %2").arg(root).arg(dirty)};
+    QCOMPARE(rig.editor.calls, calls);
+    // The working copy's file is Apply's to change.
+    QCOMPARE(rig.read(kModule), QByteArray("[System]\nModule=Acquisition\nName=M\n"));
+    // What the page reads of the module next is what it wrote.
+    QCOMPARE(rig.document.modulePath(kModule) != rig.root.filePath(kModule), saved && writtenTo == "own");
+}
+
+void TestInputDocument::aReadOnlyFolderIsToldOnce()
+{
+    Rig rig;
+    rig.session.markDirty();
+    rig.editor.changed = true;
+    QVERIFY(!rig.document.saveOpenModule());
+    QVERIFY(!rig.document.saveModule(rig.module));
+    QCOMPARE(rig.boxes, QStringList{"Lock " + kInputs});
+}
+
+void TestInputDocument::applyWritesAndUploads_data()
+{
+    QTest::addColumn<bool>("moduleSaves");
+    QTest::addColumn<bool>("procLocked");
+    QTest::addColumn<bool>("procSaves");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("uploads");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("all written: the folder and the process file go up")
+        << true << true << true << true << QStringList{kInputs, kProc} << QStringList();
+    QTest::newRow("the module not written: its folder stays")
+        << false << true << true << false << QStringList{kProc}
+        << QStringList{"Error: Error:\nThe module file " + kModule + " could not be written."};
+    QTest::newRow("the process file not written: it stays")
+        << true << true << false << false << QStringList{kInputs}
+        << QStringList{"Error: Error:\nThe process file " + kProc + " could not be written."};
+    QTest::newRow("the process file not held: told, never success")
+        << true << false << true << false << QStringList{kInputs} << QStringList{"Lock " + kProc};
+}
+
+void TestInputDocument::applyWritesAndUploads()
+{
+    QFETCH(bool, moduleSaves);
+    QFETCH(bool, procLocked);
+    QFETCH(bool, procSaves);
+    QFETCH(bool, saved);
+    QFETCH(QStringList, uploads);
+    QFETCH(QStringList, boxes);
+
+    Rig rig;
+    rig.play({"lock 0 " + kInputs});
+    if (procLocked)
+        rig.play({"lock 0 " + kProc});
+    rig.session.markDirty();
+    rig.editor.changed = true;
+    rig.editor.saves = moduleSaves;
+    rig.editor.processChanges = true;
+    rig.editor.processesSave = procSaves;
+    rig.document.setProcessesChanged();
+
+    QCOMPARE(rig.document.save(), saved);
+    QCOMPARE(rig.boxes, boxes);
+    QCOMPARE(rig.uploaded(saved), uploads);
+    if (procLocked)
+        QVERIFY(rig.editor.calls.contains("saveProcesses " + rig.root.path() + '/' + kProc));
+    else
+        QVERIFY(!rig.editor.calls.join(' ').contains("saveProcesses"));
+
+    // The folder's own module files go into the working copy just before
+    // it goes up.
+    QVERIFY(rig.document.saveFolder(kInputs));
+    QCOMPARE(rig.read(kModule).contains("Name=Edited"), moduleSaves);
+    rig.document.applied();
+    QVERIFY(!rig.module->isModified());
+    QVERIFY(!rig.document.processesChanged());
+}
+
+void TestInputDocument::keptProcessChangesGoIntoTheirFile()
+{
+    Rig rig;
+    rig.put(kSouthProc, "[Gone]\nRule=OR\n[Stays]\nRule=OR\n");
+    ProcessChanges changes;
+    changes.removed << QStringLiteral("Gone");
+    rig.document.keepProcessChanges(kSouthProc, std::move(changes));
+
+    // Not held: told, kept, not uploaded.
+    QVERIFY(!rig.document.save());
+    QCOMPARE(rig.boxes, QStringList{"Lock " + kSouthProc});
+    QVERIFY(rig.read(kSouthProc).contains("[Gone]"));
+
+    // Held: written, and no longer kept.
+    rig.session.askFile(QStringLiteral("checkoutFile"), kSouthProc);
+    rig.play({"download 0 " + kSouthProc, "lock 0 " + kSouthProc});
+    QVERIFY(rig.document.save());
+    QVERIFY(!rig.read(kSouthProc).contains("[Gone]"));
+    QVERIFY(rig.read(kSouthProc).contains("[Stays]"));
+    QCOMPARE(rig.uploaded(true), QStringList{kSouthProc});
+    QVERIFY(!rig.document.takeKeptProcessChanges(kSouthProc));
+}
+
+void TestInputDocument::whatMayBeDoneWithTheOpenModule_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("unread");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("read, its folder locked") << true << true << false << true << true;
+    QTest::newRow("unread: it may only go") << true << true << true << false << true;
+    QTest::newRow("its folder not locked") << true << false << false << false << false;
+    QTest::newRow("none open") << false << true << false << false << false;
+}
+
+void TestInputDocument::whatMayBeDoneWithTheOpenModule()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, locked);
+    QFETCH(bool, unread);
+    QFETCH(bool, change);
+    QFETCH(bool, remove);
+    Rig rig;
+    if (locked)
+        rig.play({"lock 0 " + kInputs});
+    if (unread)
+        rig.editor.unreadable = rig.document.modulePath(kModule);
+    if (!open)
+        rig.modules.setOpen(nullptr);
+    const InputDocument::OpenRights rights = rig.document.openRights();
+    QCOMPARE(rights.change, change);
+    QCOMPARE(rights.remove, remove);
+}
+
+void TestInputDocument::aNewModuleFileSkipsTakenNumbers()
+{
+    Rig rig;
+    // 1 is in the working copy, 2 an INPUT process still names.
+    rig.editor.namedByProcesses = {2};
+    const InputDocument::NewFile file = rig.document.newModuleFile();
+    QCOMPARE(file.number, 3);
+    QCOMPARE(file.entry, QStringLiteral("al_acq_0003.cfg"));
+    QCOMPARE(file.path, kInputs + QStringLiteral("/al_acq_0003.cfg"));
+}
+
+void TestInputDocument::aDeleteWaitsForApply_data()
+{
+    QTest::addColumn<bool>("inWorkingCopy");
+    QTest::newRow("a module read from the working copy") << true;
+    QTest::newRow("a new module without a working-copy file") << false;
+}
+
+void TestInputDocument::aDeleteWaitsForApply()
+{
+    QFETCH(bool, inWorkingCopy);
+    Rig rig;
+    if (!inWorkingCopy)
+        QVERIFY(QFile::remove(rig.root.filePath(kModule)));
+    QVERIFY(rig.document.deleteOpen());
+    QCOMPARE(rig.boxes, QStringList());
+    // Deleted for the page (a delivery of it is not listed again) when the
+    // working copy has a file to remove.
+    QCOMPARE(rig.modules.staging().isDeleted(kModule), inWorkingCopy);
+    QCOMPARE(QFileInfo::exists(rig.root.filePath(kModule)), inWorkingCopy);
+    // Apply removes it from the working copy.
+    QVERIFY(rig.document.saveFolder(kInputs));
+    QVERIFY(!QFileInfo::exists(rig.root.filePath(kModule)));
+}
+
+QTEST_GUILESS_MAIN(TestInputDocument)
+#include "tst_inputdocument.moc"
