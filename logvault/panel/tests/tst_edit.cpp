@@ -1092,7 +1092,7 @@ void TestEdit::bigTableKeepsTheGuiGoing()
     QElapsedTimer clock;
     clock.start();
     p->tabWidget->setCurrentWidget(p->system);
-    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(clock.elapsed() < 1000);   // a page that waited would take seconds
     QVERIFY(!p->runningTableJob());
     QTRY_VERIFY_WITH_TIMEOUT(!QSqlDatabase::contains(name), 20000);
     // Read whole, through the other driver.
@@ -1184,7 +1184,7 @@ void TestEdit::leaveWhileConnecting()
     QElapsedTimer clock;
     clock.start();
     p->tabWidget->setCurrentWidget(p->system);
-    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(clock.elapsed() < 1000);   // a page that waited would take seconds
     QVERIFY(!p->editRetryTimer()->isActive());
     QVERIFY(!p->connectionWorker());
 }

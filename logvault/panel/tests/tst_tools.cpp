@@ -332,9 +332,11 @@ void TestTools::failures()
     QElapsedTimer clock;
     clock.start();
     showTools(p.get());
-    QVERIFY(clock.elapsed() < 500);
+    // The tests' connect timeout is 2 s: a page that waited for the connect
+    // would take that long; the bound leaves room for a loaded machine.
+    QVERIFY(clock.elapsed() < 1500);
     if (stalls) {
-        QTest::qWait(1000);   // a second of a stalled connect: still connecting
+        QTest::qWait(qMax<qint64>(0, 1000 - clock.elapsed()));   // a second into a stalled connect: still connecting
         QCOMPARE(p->dbStatus->text(), QStringLiteral("Connecting"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(p->dbStatus->text(), QStringLiteral("No Connection"), 8000);
@@ -361,10 +363,10 @@ void TestTools::stallLeftAtOnce()
     QElapsedTimer clock;
     clock.start();
     showSystem(p.get());
-    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(clock.elapsed() < 1000);   // well under the 2 s stall it must not wait for
     QVERIFY(!p->connectionWorker());
     p.reset();   // the page goes too: nothing waits
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(clock.elapsed() < 1500);
     QTRY_VERIFY_WITH_TIMEOUT(!QSqlDatabase::contains(name), 8000);
 }
 
@@ -416,7 +418,7 @@ void TestTools::frozenStatement()
     QElapsedTimer clock;
     clock.start();
     showSystem(p.get());
-    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(clock.elapsed() < 1000);   // well under the 2 s statement timeout
     QVERIFY(!p->runningJob());
     QTRY_VERIFY_WITH_TIMEOUT(!QSqlDatabase::contains(name), 10000);
     QCOMPARE(m_prompts->count(zelk::prompt::Kind::Warning), 1);
