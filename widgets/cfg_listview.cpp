@@ -1,9 +1,11 @@
 #include "cfg_listview.h"
 #include "logging.h"
+#include "placed_rows.h"
 
 #include <QClipboard>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 
@@ -146,7 +148,9 @@ QTreeWidgetItem *cfg_ListView::updateEntry(const Row *old, const QString &row, b
         return nullptr;
     }
     const bool inThisView = item->treeWidget() == this && !item->parent();
-    const bool known = (old && item == old->item) || pastedItems.contains(item)
+    // Pasted rows stand in this view (a row that leaves it leaves the list):
+    // a row elsewhere is not looked for among them.
+    const bool known = (old && item == old->item) || (inThisView && pastedItems.contains(item))
         || std::any_of(removedItems.cbegin(), removedItems.cend(),
                        [item](const Row &r) { return r.item == item; });
     if ((item->treeWidget() && !inThisView) || known) {
@@ -225,12 +229,49 @@ cfg_ListView::PasteEnd cfg_ListView::validate(QTreeWidgetItem *item, const Row *
     return PasteEnd::Done;
 }
 
+namespace {
+
+// Sorting paused while pasted rows are appended, and resumed when the paste
+// ends. A sorted tree widget sorts all its rows again after a row is added
+// (at the next look at its rows), so a paste into a long sorted list sorted
+// it whole; pasted rows are appended either way. When sorting resumes, a
+// list whose rows stand in its order (rows pasted after the others, in
+// order) is not sorted again; any other is sorted once.
+class SortPause
+{
+public:
+    explicit SortPause(QTreeWidget *list) : m_list(list), m_sorting(list->isSortingEnabled())
+    {
+        if (m_sorting)
+            m_list->setSortingEnabled(false);
+    }
+    ~SortPause()
+    {
+        if (!m_sorting)
+            return;
+        const QHeaderView *head = m_list->header();
+        const Qt::SortOrder order = head->sortIndicatorOrder();
+        if (zelk::rowsInSortOrder(m_list, order))
+            zelk::setSortedBy(m_list, head->sortIndicatorSection(), order);
+        else
+            m_list->setSortingEnabled(true);
+    }
+    Q_DISABLE_COPY_MOVE(SortPause)
+
+private:
+    QTreeWidget *m_list;
+    bool m_sorting;
+};
+
+} // namespace
+
 void cfg_ListView::insertData()
 {
     QStringList rows;
     if (!clipboardRows(&rows))
         return;
     clearUndo();
+    const SortPause paused(this);
     bool stop = false;
     for (const QString &row : std::as_const(rows)) {
         QTreeWidgetItem *item = updateEntry(nullptr, row, false);

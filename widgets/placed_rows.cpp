@@ -23,16 +23,33 @@ void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows)
 
 void setSortedAscending(QTreeView *list, int column)
 {
+    setSortedBy(list, column, Qt::AscendingOrder);
+}
+
+void setSortedBy(QTreeView *list, int column, Qt::SortOrder order)
+{
     QHeaderView *head = list->header();
     {
         // No column to sort by: turning sorting on sorts nothing.
         const QSignalBlocker quiet(head);
-        head->setSortIndicator(-1, Qt::AscendingOrder);
+        head->setSortIndicator(-1, order);
     }
     list->setSortingEnabled(true);
     // The indicator's change would sort again; the rows are in its order.
     const QSignalBlocker quiet(head);
-    head->setSortIndicator(column, Qt::AscendingOrder);
+    head->setSortIndicator(column, order);
+}
+
+bool rowsInSortOrder(const QTreeWidget *list, Qt::SortOrder order)
+{
+    const int count = list->topLevelItemCount();
+    for (int i = 1; i < count; ++i) {
+        const QTreeWidgetItem &before = *list->topLevelItem(i - 1);
+        const QTreeWidgetItem &row = *list->topLevelItem(i);
+        if (order == Qt::AscendingOrder ? row < before : before < row)
+            return false;
+    }
+    return true;
 }
 
 } // namespace zelk

@@ -11,6 +11,7 @@
 // is short and later changes find their rows at once.
 
 #include <QList>
+#include <Qt>
 
 class QTreeView;
 class QTreeWidget;
@@ -27,5 +28,13 @@ void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows);
 // order (ties in the order a stable sort leaves them): the list is not
 // sorted again, as turning sorting on would.
 void setSortedAscending(QTreeView *list, int column);
+// The same in either order.
+void setSortedBy(QTreeView *list, int column, Qt::SortOrder order);
+
+// Whether the top-level rows stand in the order a sort of `list` by its
+// sort indicator's column in `order` gives (each row compared with the one
+// before, as the rows compare themselves for Qt's sort; a stable sort
+// leaves such a list as it is).
+bool rowsInSortOrder(const QTreeWidget *list, Qt::SortOrder order);
 
 } // namespace zelk

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QHeaderView>
 #include <QTest>
 
 #include <functional>
@@ -146,6 +147,8 @@ private slots:
     void newItemHook();
     void newItemOfAnotherViewIsRefused();
     void sortedView();
+    void pasteIntoSortedView_data();
+    void pasteIntoSortedView();
     void clipboardSignal();
     void destroyedWithUndoState();
 };
@@ -614,6 +617,53 @@ void tst_cfg_ListView::sortedView()
     QCOMPARE(rowsOf(view), QStringList({"a", "b", "e", "f", "g"}));
     view.undoPaste();
     QCOMPARE(rowsOf(view), QStringList({"b", "d", "f"}));
+}
+
+// Rows pasted into a sorted list end where a sort puts them, in either
+// order, whether they come after the others in order or not; the list
+// stays sorted by the same column and sorts again when its header asks.
+void tst_cfg_ListView::pasteIntoSortedView_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("expected");
+    const int up = Qt::AscendingOrder, down = Qt::DescendingOrder;
+    QTest::newRow("after the others, in order") << up << "g|1\nh|2" << QStringList{"b|5", "d|4", "f|3", "g|1", "h|2"};
+    QTest::newRow("after the others, not in order") << up << "h|1\ng|2" << QStringList{"b|5", "d|4", "f|3", "g|2", "h|1"};
+    QTest::newRow("among the others") << up << "c|1\na|2" << QStringList{"a|2", "b|5", "c|1", "d|4", "f|3"};
+    QTest::newRow("equal to the last, kept after it") << up << "f|9" << QStringList{"b|5", "d|4", "f|3", "f|9"};
+    QTest::newRow("descending, after the others") << down << "a|1" << QStringList{"f|3", "d|4", "b|5", "a|1"};
+    QTest::newRow("descending, among the others") << down << "e|1\ng|2" << QStringList{"g|2", "f|3", "e|1", "d|4", "b|5"};
+}
+
+void tst_cfg_ListView::pasteIntoSortedView()
+{
+    QFETCH(int, order);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, expected);
+    ScriptedView view;
+    setColumns(view, 2);
+    view.setSortingEnabled(true);
+    view.sortByColumn(0, Qt::SortOrder(order));
+    fill(view, {"d|4", "b|5", "f|3"});
+    // The validation hook sees the new row in the list.
+    QList<bool> inList;
+    view.onValidate = [&](QTreeWidgetItem *row) { inList << (view.indexOfTopLevelItem(row) >= 0); };
+    setClipboard(clipboard.replace(QLatin1Char('|'), QLatin1Char('\t')));
+    view.insertData();
+    QCOMPARE(rowsOf(view), expected);
+    QCOMPARE(inList, QList<bool>(clipboard.count(QLatin1Char('\n')) + 1, true));
+    QVERIFY(view.isSortingEnabled());
+    QCOMPARE(view.header()->sortIndicatorSection(), 0);
+    QCOMPARE(int(view.header()->sortIndicatorOrder()), order);
+    // The header still sorts the list.
+    view.header()->setSortIndicator(1, Qt::AscendingOrder);
+    QStringList byNumber = expected;
+    std::stable_sort(byNumber.begin(), byNumber.end(),
+                     [](const QString &a, const QString &b) { return a.section('|', 1) < b.section('|', 1); });
+    QCOMPARE(rowsOf(view), byNumber);
+    view.undoPaste();
+    QCOMPARE(view.topLevelItemCount(), 3);
 }
 
 void tst_cfg_ListView::clipboardSignal()
