@@ -62,16 +62,21 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
+// The XML declaration at the very start, up to its "?>"; empty when the
+// bytes open with none.
+QByteArrayView declarationOf(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    return end < 0 ? QByteArrayView() : QByteArrayView(bytes).first(end);
+}
+
 // Whether the XML declaration at the very start names the encoding
 // windows-1252 (letter case ignored), the encoding the writers declare.
 bool declaresWindows1252(const QByteArray &bytes)
 {
-    if (!bytes.startsWith("<?xml"))
-        return false;
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return false;
-    const QByteArrayView head = QByteArrayView(bytes).first(end);
+    const QByteArrayView head = declarationOf(bytes);
     qsizetype at = head.indexOf("encoding");
     if (at < 0)
         return false;
@@ -101,12 +106,7 @@ bool encodingIsDeclared(const QByteArray &bytes)
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF")
         || bytes.startsWith("\xFF\xFE"))
         return true;
-    if (!bytes.startsWith("<?xml"))
-        return false;
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return false;
-    return QByteArrayView(bytes).first(end).contains("encoding");
+    return declarationOf(bytes).contains("encoding");
 }
 
 bool isValidUtf8(const QByteArray &bytes)
