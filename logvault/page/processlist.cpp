@@ -236,14 +236,19 @@ void logvault::templateProcess()
         return;
     if (currentProcess)
         page->storeProcessDetails(currentProcess);
-    dialog *editor = page;
-    auto manager = std::make_unique<manage_temp>(&content.processes, [editor] { return editor->textDefaults(); });
+    if (!templateManager) {
+        dialog *editor = page;
+        templateManager =
+            std::make_unique<manage_temp>(&content.processes, [editor] { return editor->textDefaults(); });
+    }
+    manage_temp *manager = templateManager.get();
     const QList<int> rows = selectedRows();
     const QStringList names = selectedNames();
     const QString group = rows.isEmpty() ? QString() : page->processRows()->text(rows.first(), 1);
-    manager->editPrefix->setText(proposedPrefix(content.processes, names));
-    manager->setGroup(group);
-    if (zelk::prompt::exec(manager.get()) != QDialog::Accepted)
+    manager->start(proposedPrefix(content.processes, names), group);
+    const int answer = zelk::prompt::exec(manager);
+    manager->saveLayout();
+    if (answer != QDialog::Accepted)
         return;
     const QStringList changed =
         applyTemplate(content.processes, manager->prefixText(), manager->tickedInstances(), manager->rows());
