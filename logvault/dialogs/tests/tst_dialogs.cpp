@@ -66,6 +66,36 @@ class TestLogvaultDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void setDefaultsStartsFromShown_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("index");
+        QTest::newRow("level 4") << 4 << 4;
+        QTest::newRow("level 1") << 1 << 1;
+        QTest::newRow("level 0: not set") << 0 << 0;
+        QTest::newRow("level 9: not set") << 9 << 0;
+    }
+
+    void setDefaultsStartsFromShown()
+    {
+        QFETCH(int, level);
+        QFETCH(int, index);
+        cProcess shown(QStringLiteral("PUMP1_FLOW"));
+        shown.Device = QStringLiteral("PUMP1");
+        shown.UserGroup = QStringLiteral("Operators");
+        shown.Level = level;
+        setDefaults d;
+        d.startFrom(&shown);
+        QCOMPARE(d.deviceEdit->text(), QStringLiteral("PUMP1"));
+        QCOMPARE(d.groupEdit->text(), QStringLiteral("Operators"));
+        QCOMPARE(d.levelCombo->currentIndex(), index);
+        // None shown: the form as it was.
+        setDefaults none;
+        none.startFrom(nullptr);
+        QCOMPARE(none.deviceEdit->text(), QString());
+        QCOMPARE(none.levelCombo->currentIndex(), 0);
+    }
+
     void setDefaultsForm()
     {
         setDefaults d;
