@@ -29,6 +29,7 @@ namespace zelk {
 class cAcqFile;
 class HostSession;
 class InputEditor;
+class InputModuleListModel;
 class InputModules;
 class InputTransfers;
 
@@ -39,10 +40,29 @@ class InputDocument : public PageDocument
 public:
     // Over the page's modules, session and transfers (the write rights);
     // the editor comes with setEditor, before the first save.
-    InputDocument(InputModules &modules, HostSession &session, const InputTransfers &transfers,
+    InputDocument(InputModules &modules, HostSession &session, InputTransfers &transfers,
                   QObject *parent = nullptr);
 
     void setEditor(InputEditor *editor) { m_editor = editor; }
+
+    // The rows of the module list over the modules (the page's list widget
+    // shows them).
+    InputModuleListModel &list() { return *m_list; }
+
+    // --- The system ---------------------------------------------------------------
+    // The page leaves its system: the module list emptied (the open module
+    // leaves the editor), the editor's processes forgotten, their changes
+    // not applied yet kept for that system's proc_def.cfg (save() writes
+    // them; they come back when the system is chosen again), its transfers
+    // ended.
+    void leaveSystem();
+    // Enters `system`: its process file (the changes kept for it back into
+    // the editor, on top of what it reads; the file read at once when it is
+    // here already) and its inputs folder. True when the folder is checked
+    // out anew (never loaded, or its lock was refused: the list is emptied,
+    // its files come again); false when the page's copy is read again.
+    // The page asks for the folder after it read it (requestInputsFolder).
+    bool enterSystem(const QString &system);
 
     // --- Local saves -------------------------------------------------------------
     // The file the page reads for a module: its own unapplied copy, else
@@ -69,6 +89,49 @@ public:
     // Asks once per path for the box that says changes to it cannot be
     // saved.
     void reportReadOnly(const QString &path);
+
+    // --- The open module in the editor ----------------------------------------------
+    // The editor's heading over an open module: prefix + its name + "</h1>";
+    // "<h1>Module</h1>" without one.
+    void setHeadingPrefix(const QString &prefix) { m_headingPrefix = prefix; }
+    void showHeading();
+    // Tells the editor what it may change: the open module (openRights)
+    // and the processes (proc_def.cfg held).
+    void updateWriteAccess();
+    // While the editor reads a module its changes do not make the page
+    // dirty (from the start until a module was opened or made).
+    bool isLoading() const { return m_loading; }
+    // Opens the module of the file at path (empty or not listed: none) in
+    // the editor, the open module saved first: false when that could not
+    // be saved (the "Error" box said why), it stays open with its edits.
+    // The heading names the module opened whether or not its file could
+    // be read.
+    bool openModule(const QString &path);
+    // Reads the open module's file into the editor again (it changed on
+    // disk, or the documents its inputs are looked up in arrived).
+    void reloadOpen();
+    // Shows the open module again with the device-model documents that
+    // arrived after it was read: its edits not saved yet go into the page's
+    // own copy first, which is then read, and the input shown before is
+    // shown again. False when nothing was done: edits that may not be
+    // saved (no lock for the folder), or could not be, stay shown as they
+    // are (the inputs read without the documents kept what their file
+    // holds).
+    bool reopenWithDocuments();
+    // New (a new module without a file yet) and Duplicate (a copy of the
+    // open module, modified): listed and open, the page dirty, and the
+    // module written at once into the page's own copy (a module without a
+    // file would go from the list when the folder is read again: its
+    // checkout completing after its lock came, say). No module, and the
+    // text of the box that says why, when none was made: no number left,
+    // or the copy's name is not allowed.
+    struct Made
+    {
+        cAcqFile *module = nullptr;
+        QString problem;
+    };
+    Made newModule();
+    Made copyOpen();
 
     // --- The module operations' rules --------------------------------------------
     // What may be done with the open module: changed, copied and renamed
@@ -139,9 +202,12 @@ private:
 
     InputModules &m_modules;
     HostSession &m_session;
-    const InputTransfers &m_transfers;
+    InputTransfers &m_transfers;
+    InputModuleListModel *m_list;
     InputEditor *m_editor = nullptr;
     bool m_processesChanged = false;
+    bool m_loading = true;
+    QString m_headingPrefix;
     std::map<QString, std::unique_ptr<ProcessChanges>> m_keptProcessChanges;
     // What the last save could not write: the open module's folder, the
     // process files.
