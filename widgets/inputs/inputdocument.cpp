@@ -4,6 +4,7 @@
 #include "widgets/inputs/inputmodulelistmodel.h"
 #include "widgets/inputs/inputtransfers.h"
 
+#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
@@ -131,8 +132,86 @@ InputDocument::Made InputDocument::copyOpen()
     return {copy, QString()};
 }
 
+InputDocument::Deleted InputDocument::deleteAndCloseOpen()
+{
+    // (Process changes made for the module stay with the editor until
+    // Apply.) Its file leaves the working copy with the next Apply; a file
+    // that could not go then is reported now.
+    if (!openRights().remove || !deleteOpen())
+        return Deleted::No;
+    cAcqFile *module = m_modules.open();
+    const bool listed = m_modules.records().ofPath(module->fileName()) == module;
+    if (listed)
+        m_list->remove(module);
+    m_modules.setOpen(nullptr);
+    m_editor->clearModule();
+    m_editor->setEnableLevel(0);
+    showHeading();
+    if (!m_loading)
+        m_session.markDirty();
+    return listed ? Deleted::Listed : Deleted::Unlisted;
+}
+
+InputDocument::Renamed InputDocument::renameOpen(const QString &path, const QString &text)
+{
+    cAcqFile *open = m_modules.open();
+    if (!open)
+        return {};
+    if (!path.isEmpty() && path != open->fileName()) {
+        // Only the open module is renamed; another row keeps its name.
+        m_list->refresh(m_modules.records().ofPath(path));
+        return {};
+    }
+    if (text == open->name())
+        return {};
+    if (isUnread(open)) {
+        m_list->refresh(open);
+        return {false, QStringLiteral("The module file could not be read: the module is not renamed."), false};
+    }
+    QString why;
+    const InputModules::Rename rename = m_list->renameOpen(text, &why);
+    if (rename == InputModules::Rename::Allowed) {
+        if (!m_loading)
+            m_session.markDirty();
+        return {true, QString(), false};
+    }
+    m_list->refresh(open);
+    if (rename == InputModules::Rename::Empty)
+        return {};
+    return {false,
+            rename == InputModules::Rename::Clashes ? QStringLiteral("New name clashes with another module.")
+                                                    : QStringLiteral("New name is not valid.\n") + why,
+            true};
+}
+
+InputDocument::Rescanned InputDocument::rescan()
+{
+    const InputModuleListModel::Rescan scan =
+        m_list->rescan(m_transfers.inputsDirPath(), m_session.missing().fileSet());
+    Rescanned result{scan.openDisowned, scan.openReread, false};
+    if (scan.openReread && m_modules.open() && !m_editor->isModuleChanged()) {
+        reloadOpen();
+        result.openReloaded = true;
+    }
+    return result;
+}
+
 // ---------------------------------------------------------------------------
 // The system
+
+InputDocument::Chosen InputDocument::chooseSystem(const QString &system)
+{
+    if (!saveOpenModule() && system != m_transfers.system())
+        return {Entered::Stayed, false};
+    Chosen chosen;
+    if (system != m_transfers.system() && (!system.isEmpty() || !m_transfers.system().isEmpty())) {
+        leaveSystem();
+        chosen.left = true;
+    }
+    if (!system.isEmpty())
+        chosen.entered = enterSystem(system) ? Entered::CheckedOut : Entered::ReadAgain;
+    return chosen;
+}
 
 void InputDocument::leaveSystem()
 {

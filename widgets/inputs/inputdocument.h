@@ -49,7 +49,52 @@ public:
     // shows them).
     InputModuleListModel &list() { return *m_list; }
 
+    // Delete: the open module deleted for the next Apply (deleteOpen) and
+    // let go: its row and record go, the editor empties, the page is dirty.
+    // No when it may not go or its file could not (deleteOpen's box said
+    // why); Unlisted when the list did not hold it.
+    enum class Deleted { No, Listed, Unlisted };
+    Deleted deleteAndCloseOpen();
+    // A name typed into the row of the module file at path. Only the open
+    // module is renamed: another row keeps its name. Renamed: its row and
+    // heading follow and the page is dirty (the name reaches the file with
+    // the next save). Else the row shows the old name again, `problem` is
+    // the text of the box that says why (none when nothing or the same name
+    // was typed) and `again` whether renaming starts again after it.
+    struct Renamed
+    {
+        bool renamed = false;
+        QString problem;
+        bool again = false;
+    };
+    Renamed renameOpen(const QString &path, const QString &text);
+    // Reads the inputs folder again (the list model's rescan); the open
+    // module, changed on disk while the editor holds no unsaved edits of
+    // it, is read again, so an edit made afterwards is made on what the
+    // file holds and the next save does not write the older copy back.
+    struct Rescanned
+    {
+        bool openDisowned = false;   // it went to another plug-in: it went
+        bool openReread = false;     // its row is to be selected again
+        bool openReloaded = false;   // the editor read it again
+    };
+    Rescanned rescan();
+
     // --- The system ---------------------------------------------------------------
+    // The system chosen (empty: none). The open module is saved first: when
+    // that could not be done and another system is chosen, the page stays
+    // on its system (Stayed; the selector shows the other one, choosing it
+    // again once the file can be written moves on). A system left empties
+    // the page (leaveSystem; `left`), the one chosen is entered
+    // (enterSystem: CheckedOut or ReadAgain; None for no system).
+    enum class Entered { Stayed, None, CheckedOut, ReadAgain };
+    struct Chosen
+    {
+        Entered entered = Entered::None;
+        bool left = false;
+    };
+    Chosen chooseSystem(const QString &system);
+
     // The page leaves its system: the module list emptied (the open module
     // leaves the editor), the editor's processes forgotten, their changes
     // not applied yet kept for that system's proc_def.cfg (save() writes

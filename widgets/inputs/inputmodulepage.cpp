@@ -55,7 +55,9 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     };
     calls.inputsDone = [this](const QString &dir) { inputsDirDone(dir); };
     calls.inputsLocked = [this](const QString &) { addLockedDir(); };
-    calls.moduleFileFailed = [this](const QString &path) { moduleDownloadFailed(path); };
+    // What did not arrive is not listed as if it had (a copy left in the
+    // working copy from before is not the repository's file).
+    calls.moduleFileFailed = [this](const QString &path) { m_list->dropUndelivered(path); };
     calls.documentArrived = [this] { documentArrived(); };
     // Routed before the page's own answers below.
     m_transfers = new InputTransfers(*m_session, setup.complexSpecs, setup.category,
@@ -161,7 +163,7 @@ void InputModulePage::activate(bool shown)
         // Into the page's own copy: the working copy's folder gets it with
         // the next Apply only.
         if (modules.open())
-            saveCurrentFile(modules.open());
+            m_document->saveModule(modules.open());
         // proc_def.cfg is another page's file too: changes to it are written
         // by Apply only (docs/decisions.md, files several pages edit).
     }
@@ -174,29 +176,20 @@ void InputModulePage::selectSystem(const QString &sSystem)
         return;
     }
 
-    const bool saved = saveOpenModule();
-    if (!saved && sSystem != m_transfers->system()) {
-        // What could not be saved (the "Error" box said why) stays: the page
-        // stays on its system, while the selector shows the other one.
-        // Choosing that system again once the file can be written saves and
-        // moves on.
-        qCWarning(lc()).noquote() << "ZELK Acq :Changes of " + m_transfers->system()
+    const QString before = m_transfers->system();
+    const InputDocument::Chosen chosen = m_document->chooseSystem(sSystem);
+    if (chosen.entered == InputDocument::Entered::Stayed) {
+        // What could not be saved (the "Error" box said why) stays.
+        qCWarning(lc()).noquote() << "ZELK Acq :Changes of " + before
                                     + " could not be saved; the page stays on them";
         return;
     }
-
     m_browser->newAction->setEnabled(false);
-
-    if (sSystem.isEmpty()) {
-        if (!m_transfers->system().isEmpty())
-            clearPage();
-        return;
-    }
-    if (sSystem != m_transfers->system())
-        clearPage();
-    if (m_document->enterSystem(sSystem)) {
+    if (chosen.left || chosen.entered == InputDocument::Entered::CheckedOut)
         enableModuleActions(false);
-    } else {
+    if (chosen.entered == InputDocument::Entered::None)
+        return;
+    if (chosen.entered == InputDocument::Entered::ReadAgain) {
         loadFileList();
         const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
         if (!selected.isEmpty())
@@ -205,12 +198,6 @@ void InputModulePage::selectSystem(const QString &sSystem)
     m_transfers->requestInputsFolder();
     updateNewAction();
     m_document->updateWriteAccess();
-}
-
-void InputModulePage::clearPage()
-{
-    m_document->leaveSystem();
-    enableModuleActions(false);
 }
 
 void InputModulePage::navigateTo(const QString &menuPath, const QString &context)

@@ -20,6 +20,7 @@
 #include "config_alarm_utilities/transferledger.h"
 #include "sdk/config_plugin_reply.h"
 #include "sdk/reply_messages.h"
+#include "widgets/inputs/inputdocument.h"
 #include "widgets/inputs/inputpagesetup.h"
 #include "widgets/inputs/inputpanel.h"
 #include "widgets/inputs/inputtransfers.h"
@@ -122,7 +123,7 @@ public:
     // "name|bare file name" per record, in list order.
     QStringList moduleList() const;
     bool isNavigationPending() const { return navigationPending; }
-    bool hasProcessesChanged() const;
+    bool hasProcessesChanged() const { return m_document->processesChanged(); }
     int pendingUploadCount() const { return books().pendingUploadCount(); }
     QStringList missingFileList() const;
 
@@ -175,30 +176,15 @@ private:
     // The inputs folder's transfer is done / its lock was granted.
     void inputsDirDone(const QString &dir);
     void addLockedDir();
-    // A file of the inputs folder that did not arrive ("download" 1): a
-    // copy listed from before goes.
-    void moduleDownloadFailed(const QString &path);
     // Whether the page may write into the folder of this module file, the
     // inputs folder (the transfers read the books).
-    bool isModuleWritable(const QString &fileName) const
-    {
-        return m_transfers->isModuleWritable(fileName);
-    }
     bool isInputsWritable() const { return m_transfers->isInputsWritable(); }
-    // The local saves (inputdocument.h holds their rules).
-    bool saveCurrentFile(cAcqFile *module);
-    bool saveOpenModule();
-    // The file the page reads for a module: its own unapplied copy, else
-    // the working copy's.
-    QString modulePath(const QString &fileName) const;
 
     // --- Module list (its rows: inputmodulelistmodel.h) --------------------------
-    // Reads the inputs folder again: the list's rows follow; the open
-    // module's file changed on disk is read again while unedited.
+    // Reads the inputs folder again (the document's rescan): the list's
+    // rows follow; the open module's file changed on disk is read again
+    // while unedited.
     void loadFileList();
-    // Reads the open module's file into the panel again (it changed on
-    // disk while the panel held no unsaved edits of it).
-    void readOpenModuleAgain();
     // A device-model list or description folder the inputs are looked up
     // in arrived: the open module, shown without it, is shown again with
     // it, its unsaved edits kept (saved into the page's own copy first)
@@ -213,14 +199,9 @@ private:
     // Enables duplicate, delete and rename while a module is open that the
     // page may change (only delete for a module whose file it could not read).
     void enableModuleActions(bool moduleOpen);
-    // Whether the panel refused the module's file as unreadable.
-    bool isModuleUnread(const cAcqFile *module) const;
     // "New": exactly while the current system's inputs folder is locked for
     // this page.
     void updateNewAction();
-    // The page leaves its system (its document says what goes); the
-    // module actions are off.
-    void clearPage();
 
     // --- Fields (in the order of the design) -------------------------------------
     const InputPageSetup setup;

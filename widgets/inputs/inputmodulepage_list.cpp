@@ -6,8 +6,6 @@
 
 #include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/modules/modulenames.h"
-#include "config_alarm_utilities/names.h"
 #include "widgets/inputs/inputdocument.h"
 #include "widgets/inputs/inputmodulelistmodel.h"
 #include "widgets/inputs/inputmodulebrowser.h"
@@ -17,15 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
-#include <QSet>
 #include <QTimer>
-
-#include <utility>
 
 namespace zelk {
 
@@ -57,27 +48,15 @@ void InputModulePage::addFile(cAcqFile *module, const QString &entry)
 
 void InputModulePage::loadFileList()
 {
-    const InputModuleListModel::Rescan scan = m_list->rescan(inputsDirPath(), m_session->missing().fileSet());
-    if (scan.openReread) {
-        if (QTreeWidgetItem *row = rowOf(modules.open())) {
-            const QSignalBlocker blocker(fileList);
-            row->setSelected(true);
-        }
+    const InputDocument::Rescanned scan = m_document->rescan();
+    if (QTreeWidgetItem *row = scan.openReread ? rowOf(modules.open()) : nullptr) {
+        const QSignalBlocker blocker(fileList);
+        row->setSelected(true);
     }
     if (scan.openDisowned)
         selectFile(nullptr);
-    // The open module's file changed on disk (another program, the other
-    // page's Apply): while the panel holds no unsaved edits of it, the
-    // panel reads it again, so an edit made afterwards is made on what the
-    // file holds and the next save does not write the older copy back.
-    if (scan.openReread && modules.open() && !m_panel->isModuleChanged())
-        readOpenModuleAgain();
-}
-
-void InputModulePage::readOpenModuleAgain()
-{
-    m_document->reloadOpen();
-    enableModuleActions(true);
+    if (scan.openReloaded)
+        enableModuleActions(true);
 }
 
 void InputModulePage::documentArrived()
@@ -90,7 +69,7 @@ void InputModulePage::showModuleWithDocuments()
 {
     if (!documentsToShow)
         return;
-    if (!modules.open() || isModuleUnread(modules.open())) {
+    if (!modules.open() || m_document->isUnread(modules.open())) {
         documentsToShow = false;
         return;
     }
@@ -122,7 +101,7 @@ void InputModulePage::menuNewFile()
         return;
     // The open module stays when it could not be saved (process changes
     // stay with the panel until Apply).
-    if (!saveOpenModule())
+    if (!m_document->saveOpenModule())
         return;
     newFile(QString());
 }
@@ -153,7 +132,7 @@ void InputModulePage::menuDuplicateFile()
 {
     if (!m_document->openRights().change)
         return;
-    if (!saveOpenModule() || !modules.open())
+    if (!m_document->saveOpenModule() || !modules.open())
         return;   // its edits would go into the copy only
     const InputDocument::Made made = m_document->copyOpen();
     if (!made.module) {
@@ -187,41 +166,18 @@ void InputModulePage::menuRenameFile()
 
 void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString &text)
 {
-    if (col != 0 || !modules.open() || !item)
+    if (col != 0 || !item)
         return;
-    const QString path = ModuleListView::modulePathOf(item);
-    if (!path.isEmpty() && path != modules.open()->fileName()) {
-        // Only the open module is renamed; another row keeps its name.
-        m_list->refresh(modules.records().ofPath(path));
-        return;
-    }
-    if (text == modules.open()->name())
-        return;
-    if (isModuleUnread(modules.open())) {
-        m_list->refresh(modules.open());
-        zelk::prompt::critical(this, setup.moduleCaption,
-                               QStringLiteral("The module file could not be read: the module is "
-                                              "not renamed."));
-        return;
-    }
-    QString why;
-    // Allowed: the new name reaches the file with the next save.
-    const InputModules::Rename rename = m_list->renameOpen(text, &why);
-    if (rename == InputModules::Rename::Allowed) {
-        markDirty();
-        return;
-    }
-    m_list->refresh(modules.open());
-    if (rename == InputModules::Rename::Empty)
+    const InputDocument::Renamed renamed = m_document->renameOpen(ModuleListView::modulePathOf(item), text);
+    if (renamed.problem.isEmpty())
         return;
     // Taken before the box: while it is open the host's replies may let the
     // module go.
     QPointer<ModuleListView> list = fileList;
     const QString file = modules.open()->fileName();
-    zelk::prompt::critical(this, setup.moduleCaption,
-                           rename == InputModules::Rename::Clashes
-                               ? QStringLiteral("New name clashes with another module.")
-                                   : QStringLiteral("New name is not valid.\n") + why);
+    zelk::prompt::critical(this, setup.moduleCaption, renamed.problem);
+    if (!renamed.again)
+        return;
     QTimer::singleShot(0, this, [this, list, file] {
         if (!list || !modules.open() || modules.open()->fileName() != file)
             return;
@@ -234,23 +190,12 @@ void InputModulePage::renameModule(QTreeWidgetItem *item, int col, const QString
 
 void InputModulePage::menuDeleteFile()
 {
-    // (Process changes made for the module stay with the panel until
-    // Apply.) Its file leaves the working copy with the next Apply; a file
-    // that could not go then is reported now.
-    if (!m_document->openRights().remove || !m_document->deleteOpen())
+    const InputDocument::Deleted deleted = m_document->deleteAndCloseOpen();
+    if (deleted == InputDocument::Deleted::No)
         return;
-    cAcqFile *module = modules.open();
-    const bool listed = modules.records().ofPath(module->fileName()) == module;
-    if (listed)
-        m_list->remove(module);
-    else
+    if (deleted == InputDocument::Deleted::Unlisted)
         qCDebug(lc(), "ZELK Acq :Failed to remove the file from list");
-    modules.setOpen(nullptr);
-    m_panel->clearModule();
-    m_panel->setEnableLevel(0);
-    m_document->showHeading();
     enableModuleActions(false);
-    markDirty();
 }
 
 // ---------------------------------------------------------------------------

@@ -41,11 +41,6 @@ QStringList InputModulePage::missingFileList() const
     return m_session->missing().files();
 }
 
-void InputModulePage::moduleDownloadFailed(const QString &path)
-{
-    m_list->dropUndelivered(path);
-}
-
 void InputModulePage::inputsDirDone(const QString &dir)
 {
     if (createModuleDirectory(dir))
@@ -77,34 +72,6 @@ void InputModulePage::commandReply(config_plugin_reply *reply)
         return;
     }
     m_session->commandReply(*reply);
-}
-
-// ---------------------------------------------------------------------------
-// Local saves (their rules: inputdocument.h)
-
-bool InputModulePage::saveCurrentFile(cAcqFile *module)
-{
-    return m_document->saveModule(module);
-}
-
-bool InputModulePage::saveOpenModule()
-{
-    return m_document->saveOpenModule();
-}
-
-QString InputModulePage::modulePath(const QString &fileName) const
-{
-    return m_document->modulePath(fileName);
-}
-
-bool InputModulePage::isModuleUnread(const cAcqFile *module) const
-{
-    return m_document->isUnread(module);
-}
-
-bool InputModulePage::hasProcessesChanged() const
-{
-    return m_document->processesChanged();
 }
 
 } // namespace zelk

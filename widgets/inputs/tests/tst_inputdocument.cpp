@@ -14,6 +14,7 @@
 
 #include "inputsessionrig.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 
 using namespace zelk;
@@ -170,6 +171,13 @@ private slots:
     void theEditorFollowsTheOpenModule();
     void newModulesAndCopiesAreWrittenAtOnce();
     void aSystemLeftKeepsItsProcessChanges();
+    void aDeletedModuleLeavesTheListAndTheEditor();
+    void renamesTypedIntoARow_data();
+    void renamesTypedIntoARow();
+    void choosingASystem_data();
+    void choosingASystem();
+    void aRescanReadsTheOpenModuleAgainWhileUnedited_data();
+    void aRescanReadsTheOpenModuleAgainWhileUnedited();
 };
 
 void TestInputDocument::savingTheOpenModule_data()
@@ -521,6 +529,158 @@ void TestInputDocument::aSystemLeftKeepsItsProcessChanges()
     QVERIFY(rig.document.processesChanged());
     // Kept once: not given back twice.
     QVERIFY(!rig.document.takeKeptProcessChanges(kProc));
+}
+
+// Delete lets the open module go at once (its file waits for Apply); a
+// module that may not go stays.
+void TestInputDocument::aDeletedModuleLeavesTheListAndTheEditor()
+{
+    Rig rig;
+    rig.document.openModule(kModule);
+    rig.document.list().add(rig.module);
+    // Its folder not locked: it stays.
+    QCOMPARE(rig.document.deleteAndCloseOpen(), InputDocument::Deleted::No);
+    QCOMPARE(rig.modules.open(), rig.module);
+    rig.play({"lock 0 " + kInputs});
+    rig.editor.steps.clear();
+    QCOMPARE(rig.document.deleteAndCloseOpen(), InputDocument::Deleted::Listed);
+    QVERIFY(!rig.modules.open());
+    QCOMPARE(rig.document.list().rowCount(), 0);
+    QVERIFY(rig.modules.records().isEmpty());
+    QVERIFY(rig.modules.staging().isDeleted(kModule));
+    QVERIFY(rig.session.isDirty());
+    QCOMPARE(rig.editor.steps.mid(rig.editor.steps.size() - 3),
+             (QStringList{"clear", "level 0", "heading <h1>Module</h1>"}));
+}
+
+// row: the row's path ("open", "other", "none"); text typed; renamed, the
+// box's text and whether renaming starts again; the open module's name
+// after it and whether the page went dirty.
+void TestInputDocument::renamesTypedIntoARow_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("unread");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("again");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a new name") << "open" << "Porch" << false << true << "" << false << "Porch";
+    QTest::newRow("a row without a path is the open module's") << "none" << "Porch" << false << true << ""
+                                                               << false << "Porch";
+    QTest::newRow("another row keeps its name") << "other" << "Porch" << false << false << "" << false << "M";
+    QTest::newRow("the same name") << "open" << "M" << false << false << "" << false << "M";
+    QTest::newRow("nothing typed") << "open" << "" << false << false << "" << false << "M";
+    QTest::newRow("another module's name") << "open" << "Yard" << false << false
+                                           << "New name clashes with another module." << true << "M";
+    QTest::newRow("not an item name") << "open" << "Hall [2]" << false << false << "New name is not valid.\n"
+                                      << true << "M";
+    QTest::newRow("a module that could not be read")
+        << "open" << "Porch" << true << false << "The module file could not be read: the module is not renamed."
+        << false << "M";
+}
+
+void TestInputDocument::renamesTypedIntoARow()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    QFETCH(bool, unread);
+    QFETCH(bool, renamed);
+    QFETCH(QString, problem);
+    QFETCH(bool, again);
+    QFETCH(QString, name);
+
+    Rig rig;
+    rig.document.openModule(kModule);
+    auto *yard = new cAcqFile(kInputs + "/al_acq_0002.cfg", QStringLiteral("Yard"), 2, rig.modules.owner(), false);
+    rig.document.list().add(rig.module);
+    rig.document.list().add(yard);
+    if (unread)
+        rig.editor.unreadable = rig.document.modulePath(kModule);
+    const QString path = row == "open" ? kModule : row == "other" ? yard->fileName() : QString();
+    const InputDocument::Renamed r = rig.document.renameOpen(path, text);
+    QCOMPARE(r.renamed, renamed);
+    QCOMPARE(r.problem.left(problem.size()), problem);
+    QCOMPARE(r.problem.isEmpty(), problem.isEmpty());
+    QCOMPARE(r.again, again);
+    QCOMPARE(rig.module->name(), name);
+    QCOMPARE(yard->name(), QStringLiteral("Yard"));
+    QCOMPARE(rig.module->isModified(), renamed);
+    QCOMPARE(rig.session.isDirty(), renamed);
+    QCOMPARE(rig.document.list().index(0).data().toString(), name);
+}
+
+// before: the page's system ("North", "" for none); chosen: the system
+// chosen; unsaved: the open module is edited and its folder not locked (its
+// edits cannot be saved).
+void TestInputDocument::choosingASystem_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<int>("entered");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QString>("system");
+
+    using E = InputDocument::Entered;
+    QTest::newRow("the same system again") << "North" << false << int(E::ReadAgain) << false << "North";
+    QTest::newRow("the same system, unsaved edits") << "North" << true << int(E::ReadAgain) << false << "North";
+    QTest::newRow("another system") << "South" << false << int(E::CheckedOut) << true << "South";
+    QTest::newRow("another system, unsaved edits: stays") << "South" << true << int(E::Stayed) << false
+                                                         << "North";
+    QTest::newRow("no system") << "" << false << int(E::None) << true << "";
+}
+
+void TestInputDocument::choosingASystem()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, unsaved);
+    QFETCH(int, entered);
+    QFETCH(bool, left);
+    QFETCH(QString, system);
+
+    Rig rig;
+    QCOMPARE(rig.transfers.system(), QStringLiteral("North"));
+    rig.document.list().add(rig.module);
+    if (unsaved) {
+        rig.session.markDirty();
+        rig.editor.changed = true;
+    }
+    const InputDocument::Chosen c = rig.document.chooseSystem(chosen);
+    QCOMPARE(int(c.entered), entered);
+    QCOMPARE(c.left, left);
+    QCOMPARE(rig.transfers.system(), system);
+    // A system left takes its modules with it.
+    QCOMPARE(rig.document.list().rowCount(), left ? 0 : 1);
+    QCOMPARE(rig.modules.open() != nullptr, !left);
+}
+
+// The open module's file changed on disk: read again into the editor
+// unless it holds edits of it.
+void TestInputDocument::aRescanReadsTheOpenModuleAgainWhileUnedited_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("unedited: read again") << false;
+    QTest::newRow("edited: kept") << true;
+}
+
+void TestInputDocument::aRescanReadsTheOpenModuleAgainWhileUnedited()
+{
+    QFETCH(bool, edited);
+    Rig rig;
+    rig.document.list().add(rig.module);
+    rig.editor.changed = edited;
+    QFile f(rig.root.filePath(kModule));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[System]\nModule=Acquisition\nName=Changed\nConfigTool=Alarms/Test\n");
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    const InputDocument::Rescanned scan = rig.document.rescan();
+    QVERIFY(scan.openReread);
+    QVERIFY(!scan.openDisowned);
+    QCOMPARE(scan.openReloaded, !edited);
+    QCOMPARE(rig.editor.steps.contains("load " + rig.root.filePath(kModule)), !edited);
+    QCOMPARE(rig.document.list().index(0).data().toString(), QStringLiteral("Changed"));
 }
 
 QTEST_GUILESS_MAIN(TestInputDocument)
