@@ -176,8 +176,8 @@ private:
     // The inputs folder's transfer is done / its lock was granted.
     void inputsDirDone(const QString &dir);
     void addLockedDir();
-    // Whether the page may write into the folder of this module file, the
-    // inputs folder (the transfers read the books).
+    // Whether the page may write into the inputs folder (the transfers read
+    // the books).
     bool isInputsWritable() const { return m_transfers->isInputsWritable(); }
 
     // --- Module list (its rows: inputmodulelistmodel.h) --------------------------
@@ -217,8 +217,8 @@ private:
     // to the page until its Apply (docs/widgets-inputs-page.md).
     InputModules modules;
     ModuleStaging &staging = modules.staging();
-    // The module list's rows over `modules`, and the list widget's view of
-    // them (it goes with the dock).
+    // The module list's rows over `modules` (the document's; the list
+    // widget shows them).
     InputModuleListModel *m_list = nullptr;
     QPointer<CSitepick> sitepick;
     // The page's session with the host: the commands, the replies, the
