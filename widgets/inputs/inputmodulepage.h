@@ -2,13 +2,14 @@
 // The main widget of an input-module page: the page of the device-input
 // plug-in and of the driver-status plug-in, which differ only in their
 // words, their panel and whether they load the complex specifications.
-// It owns the alarm system selector and the list of input module files of
-// the selected system (in the floating browser dock), the tool bar and menu
-// of the four module actions, the transfers that bring the configuration
-// files into the working copy, and the editor panel that fills the page.
-// It speaks to the host only through its session (zelk::HostSession), over
-// its document (inputdocument.h): the session sends the commands, takes
-// the replies, keeps the books and runs Apply.
+// It is wiring: its document (inputdocument.h: the edit state, the module
+// list model and the rules of saves, Apply and the module operations), its
+// session (zelk::HostSession: the commands, the replies, the books and
+// Apply), its transfers (inputtransfers.h) and its views, the browser
+// (inputmodulebrowser.h: the system selector above the module list, the
+// tool bar and menu of the four module actions) and the editor panel that
+// fills the page. What the views ask for goes to the document; its answers
+// come back as rows, panel steps and boxes.
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
