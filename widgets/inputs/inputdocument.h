@@ -1,9 +1,12 @@
 #pragma once
 // What an input-module page edits, as its host session drives it
 // (config_alarm_utilities/pagedocument.h), without a widget: the listed
-// modules with the page's own module files (InputModules), the editor's
-// module and processes (InputEditor) and the process changes of systems
-// left. It holds the rules of the local saves and of Apply: the open module
+// modules with the page's own module files (InputModules) and their rows
+// (InputModuleListModel), the editor's module and processes (InputEditor)
+// and the process changes of systems left. It decides what the page's
+// module operations do (open, New, Duplicate, rename, Delete, a rescan, a
+// change of system) and drives the editor through them. It holds the rules
+// of the local saves and of Apply: the open module
 // is written into the page's own copy (only while the page is dirty, only
 // when its folder is locked for the page, never over a file that could not
 // be read); the process changes go into proc_def.cfg by Apply only (the
