@@ -10,7 +10,6 @@
 #include "slotcast/editing/exportrun.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
 #include "slotcast/records/slot.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
@@ -47,31 +46,6 @@ QStringList slotcast::dueExportList() const
 // ---------------------------------------------------------------------------
 // Templates
 
-void slotcast::claimRows(const devTemplate &tpl)
-{
-    // Rows first, cells after: a flag change makes the page's name index
-    // stale, so finding and writing in turn would rebuild it per row.
-    QList<QPair<processItem *, TemplateAssignment>> found;
-    for (const TemplateAssignment &claim : planClaims(tpl)) {
-        if (processItem *row = page->findProcess(claim.process))
-            found.append({row, claim});
-    }
-    // While the list is not sorted (a fill) the cells are written quietly
-    // and the list hears of the rows once; a sorted list places each row
-    // as its cells change.
-    std::optional<dialog::BulkChange> bulk;
-    if (!page->procList->isSortingEnabled())
-        bulk.emplace(page);
-    for (const auto &[row, claim] : std::as_const(found)) {
-        if (!row->text(processItem::ColInstance).isEmpty())
-            continue;
-        if (bulk)
-            bulk->wrote(row);
-        dialog::setTemplateCells(row, claim.templateName, claim.instance);
-        dialog::setTemplateAssigned(row, true);
-    }
-}
-
 OutputTemplates::Source slotcast::templateSource() const
 {
     return {rootDir(), outputTypeId(currentFile),
@@ -81,7 +55,7 @@ OutputTemplates::Source slotcast::templateSource() const
 OutputTemplates::Hooks slotcast::templateHooks()
 {
     const QString outputId = outputTypeId(currentFile);
-    return {[this](const devTemplate &tpl) { claimRows(tpl); },
+    return {[this](const devTemplate &tpl) { slotTable().claimRows(tpl); },
             [this, outputId](const QString &name) {
                 lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
             }};
@@ -97,10 +71,10 @@ void slotcast::resolveKeptTemplates()
 {
     if (!currentFile || templates.kept().isEmpty())
         return;
-    const bool sorting = page->procList->isSortingEnabled();
-    page->procList->setSortingEnabled(false);
-    templates.resolveKept(templateSource(), templateHooks());
-    page->procList->setSortingEnabled(sorting);
+    {
+        SlotModel::Batch batch(rows());
+        templates.resolveKept(templateSource(), templateHooks());
+    }
     page->checkForDuplicates();
 }
 
@@ -124,50 +98,9 @@ void slotcast::applyTemplates()
 {
     if (!page)
         return;
-    {
-        // The assignments first (rows are found before any cell changes: a
-        // flag change makes the page's name index stale), then every other
-        // row loses an earlier assignment and is selectable again, then the
-        // assigned rows get theirs. The end is the same as clearing all and
-        // assigning afresh, without touching rows that keep what they have.
-        QHash<QString, processItem *> rowOf;
-        const ApplyPlan plan = planApply(templates.dict(), [this, &rowOf](const QString &process) {
-            processItem *row = page->findProcess(process);
-            if (row)
-                rowOf.insert(process, row);
-            return row != nullptr;
-        });
-        QSet<processItem *> assigned;
-        for (const TemplateAssignment &a : plan.assigned)
-            assigned.insert(rowOf.value(a.process));
-        {
-            // Written quietly; the list hears of the rows once.
-            dialog::BulkChange bulk(page);
-            for (processItem *row : page->rows()) {
-                if (assigned.contains(row))
-                    continue;
-                if (!row->text(processItem::ColInstance).isEmpty()) {
-                    bulk.wrote(row);
-                    dialog::setTemplateCells(row, QString(), QString());
-                    dialog::setSlot(row, QString());
-                }
-                if (!row->isSelectable()) {
-                    bulk.wrote(row);
-                    dialog::setTemplateAssigned(row, false);
-                }
-            }
-            for (const TemplateAssignment &a : plan.assigned) {
-                processItem *row = rowOf.value(a.process);
-                bulk.wrote(row);
-                dialog::setTemplateCells(row, a.templateName, a.instance);
-                dialog::setSlot(row, QString::number(a.slot));
-                dialog::setTemplateAssigned(row, true);
-            }
-        }
-        const QString warning = applyWarningText(plan.clashes, plan.missing);
-        if (!warning.isEmpty())
-            zelk::prompt::warning(this, QStringLiteral("Applying template error"), warning);
-    }
+    const QString warning = slotTable().applyTemplates(templates.dict());
+    if (!warning.isEmpty())
+        zelk::prompt::warning(this, QStringLiteral("Applying template error"), warning);
     page->checkForDuplicates();
     if (currentFile)
         saveFile(currentFile);

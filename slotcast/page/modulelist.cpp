@@ -8,7 +8,7 @@
 #include "slotcast/constants.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
+#include "document.h"
 #include "slotcast/records/slot.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
@@ -233,7 +233,7 @@ void slotcast::selectFile(QTreeWidgetItem *item)
         currentRead = loadFile(modulePath(currentFile->path()));
         if (!currentRead) {
             // Not shown: the rows keep no slots of another file.
-            showSlots(ModuleFile());
+            slotTable().showSlots(ModuleFile());
         }
         lockFile(descriptionPath(currentFile->name()));
     } else {
@@ -310,10 +310,8 @@ void slotcast::copyModule(const QString &copyName)
     // The copy's templates are the open output's, with their parameters:
     // their description files under the copy's name come with its export.
     {
-        const bool sorting = page->procList->isSortingEnabled();
-        page->procList->setSortingEnabled(false);
+        SlotModel::Batch batch(rows());
         setTemplates(std::move(copies));
-        page->procList->setSortingEnabled(sorting);
     }
     markDirty();
 }
@@ -367,33 +365,19 @@ QList<ProcessSlot> slotcast::currentRows(QList<DescriptionParam> *params, bool *
         *fromRows = false;
     if (!processesRead())
         return currentContent.slotRows();
-    QList<ProcessSlot> rows;
-    const QList<processItem *> shown = page->rows();
-    rows.reserve(shown.size());
-    for (const processItem *row : shown) {
-        rows.append({row->text(processItem::ColProcess), row->text(processItem::ColSlot)});
-        if (params && row->text(processItem::ColInstance).isEmpty()) {
-            const int slot = slotValue(rows.constLast().slot);
-            if (isSlot(slot))
-                params->append({rows.constLast().process, slot});
-        }
-    }
     if (fromRows)
         *fromRows = params != nullptr;
-    return rows;
+    return slotTable().slotRows(params);
 }
 
 QList<DescriptionParam> slotcast::exportParams() const
 {
-    QList<DescriptionParam> params;
-    for (const processItem *row : page->rows()) {
-        if (!row->text(processItem::ColInstance).isEmpty())
-            continue;
-        const int slot = slotValue(row->text(processItem::ColSlot));
-        if (isSlot(slot))
-            params.append({row->text(processItem::ColProcess), slot});
-    }
-    return params;
+    return slotTable().exportParams();
+}
+
+SlotTable &slotcast::slotTable() const
+{
+    return document->table();
 }
 
 bool slotcast::saveFile(cOutputFile *file, bool skipExport)
@@ -440,24 +424,6 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     return true;
 }
 
-void slotcast::showSlots(const ModuleFile &content)
-{
-    auto *list = page->procList;
-    list->setUpdatesEnabled(false);
-    {
-        // Every row's cells set quietly; the list hears of them once.
-        dialog::BulkChange bulk(page);
-        bulk.wroteAll();
-        for (processItem *row : page->rows()) {
-            const QString slot = content.slotOf(row->text(processItem::ColProcess));
-            dialog::setSlot(row, isSlot(slotValue(slot)) ? slot : QString());
-            dialog::setTemplateCells(row, QString(), QString());
-            dialog::setTemplateAssigned(row, false);
-        }
-    }
-    list->setUpdatesEnabled(true);
-}
-
 bool slotcast::loadFile(const QString &path)
 {
     QElapsedTimer timer;
@@ -472,12 +438,13 @@ bool slotcast::loadFile(const QString &path)
     dbFlag.noteRead(content);
     if (content.hasDriver)
         page->setInfodriver(content.driver);
-    showSlots(content);
     {
-        const bool sorting = page->procList->isSortingEnabled();
-        page->procList->setSortingEnabled(false);
+        // The slots and the rows the templates claim: the list hears of
+        // them once.
+        SlotModel::Batch batch(rows());
+        batch.wroteAll();
+        slotTable().showSlots(content);
         loadTemplates(content.templateLines, content.instanceLines);
-        page->procList->setSortingEnabled(sorting);
     }
     currentContent = std::move(content);
     page->checkForDuplicates();
@@ -501,54 +468,22 @@ bool slotcast::loadProcesses(const QString &path)
 
     // The cells the rows have now stay with their processes, so a process
     // file that arrives or changes under an open file keeps its slots.
-    struct Cells
-    {
-        QString slot, devType, instance;
-    };
-    QHash<QString, Cells> kept;
-    if (!processesOf.isEmpty()) {
-        for (const processItem *row : page->rows()) {
-            const QString process = row->text(processItem::ColProcess);
-            if (!kept.contains(process))
-                kept.insert(process, {row->text(processItem::ColSlot), row->text(processItem::ColDevType),
-                                      row->text(processItem::ColInstance)});
-        }
-    }
-
-    QList<QPair<QString, QString>> rows;
     processNames.clear();
-    rows.reserve(processList.processes().size());
-    for (const zelk::ProcessEntry &entry : processList.processes()) {
-        rows.append({entry.name, entry.group});
+    processNames.reserve(processList.processes().size());
+    for (const zelk::ProcessEntry &entry : processList.processes())
         processNames << entry.name;
-    }
-    auto *list = page->procList;
-    list->setUpdatesEnabled(false);
-    page->setProcesses(rows);
     const bool haveFile = currentFile && currentRead;
     {
         // The rows' cells set quietly; the list hears of them once.
-        dialog::BulkChange bulk(page);
-        bulk.wroteAll();
-        for (processItem *row : page->rows()) {
-            const QString process = row->text(processItem::ColProcess);
-            const auto it = kept.constFind(process);
-            if (it != kept.constEnd()) {
-                dialog::setSlot(row, it->slot);
-                dialog::setTemplateCells(row, it->devType, it->instance);
-            } else if (haveFile) {
-                const QString slot = currentContent.slotOf(process);
-                if (isSlot(slotValue(slot)))
-                    dialog::setSlot(row, slot);
-            }
-        }
+        SlotModel::Batch batch(rows());
+        slotTable().setProcesses(processList.processes(), !processesOf.isEmpty(), haveFile ? &currentContent : nullptr);
         // Rows that came after the templates were read.
         if (haveFile) {
+            batch.wroteAll();
             for (const auto &entry : templates.dict())
-                claimRows(*entry.second);
+                slotTable().claimRows(*entry.second);
         }
     }
-    list->setUpdatesEnabled(true);
     processesOf = path;
     if (haveFile)
         page->checkForDuplicates();

@@ -14,6 +14,7 @@
 #include "slotcast/editing/export.h"
 #include "slotcast/editing/exportqueue.h"
 #include "slotcast/editing/outputtemplates.h"
+#include "slotcast/editing/slottable.h"
 #include "slotcast/editing/templates.h"
 #include "slotcast/records/modulefile.h"
 #include "widgets/outputs/outputmodulepage.h"
@@ -172,8 +173,9 @@ private:
     // The output's own parameters for the export: the rows that are not
     // template-assigned with a slot of 1 to kMaxSlot, in display order.
     QList<DescriptionParam> exportParams() const;
-    // Puts the slots of `content` into the rows (columns 2 and 3 emptied).
-    void showSlots(const ModuleFile &content);
+    // The open output's rows (the document's).
+    SlotTable &slotTable() const;
+    SlotModel &rows() const { return slotTable().model(); }
     // Whether the current file was read (a file that could not be read is
     // never written over).
     bool isCurrentReadable() const;
@@ -197,8 +199,6 @@ private:
     // After a lock came: the applied exports that waited for it run, and
     // the page tells the host it has something to apply.
     void exportsAfterLock();
-    // Claims the rows of a template (the first claim of a row counts).
-    void claimRows(const devTemplate &tpl);
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
     // Where the current output's templates are read, and what taking one
