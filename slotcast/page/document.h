@@ -6,11 +6,11 @@
 // and the device descriptions it needs whatever the system, the exports
 // Apply runs after the open file's save and the files it then uploads,
 // and when a description file counts as there without its download. It
-// owns the open output's rows (SlotTable), which the slot editor page
-// shows; the templates and the module file's content are still the page's,
-// so the document works through the page.
+// owns the open output (OpenOutput: its rows, which the slot editor page
+// shows, its module content and templates); the module list, the locks
+// and the exports are the page's, so the document works through the page.
 
-#include "slotcast/editing/slottable.h"
+#include "slotcast/editing/openoutput.h"
 #include "widgets/outputs/outputdocument.h"
 
 namespace slotcast {
@@ -24,9 +24,9 @@ class Document : public zelk::OutputDocument
 public:
     explicit Document(slotcast &page);
 
-    // The open output's rows.
-    SlotTable &table() { return m_table; }
-    const SlotTable &table() const { return m_table; }
+    // The open output.
+    OpenOutput &output() { return m_output; }
+    const OpenOutput &output() const { return m_output; }
 
     // Whether path lies below "config/devicetypes" (the list file
     // "config/devicetypes.xml" too).
@@ -49,7 +49,7 @@ public:
 
 private:
     slotcast &m_page;
-    SlotTable m_table;
+    OpenOutput m_output;
 };
 
 } // namespace slotcast

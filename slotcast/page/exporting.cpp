@@ -35,7 +35,7 @@ QString slotcast::outputTypeId(const cOutputFile *file) const
 
 QStringList slotcast::templateNameList() const
 {
-    return templates.names();
+    return output().templates().names();
 }
 
 QStringList slotcast::dueExportList() const
@@ -63,42 +63,42 @@ OutputTemplates::Hooks slotcast::templateHooks()
 
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
-    templates.load(templateLines, instanceLines, templateSource(),
+    output().templates().load(templateLines, instanceLines, templateSource(),
                    currentFile ? exports.savedTemplates(currentFile->path()) : nullptr, templateHooks());
 }
 
 void slotcast::resolveKeptTemplates()
 {
-    if (!currentFile || templates.kept().isEmpty())
+    if (!currentFile || output().templates().kept().isEmpty())
         return;
     {
         SlotModel::Batch batch(rows());
-        templates.resolveKept(templateSource(), templateHooks());
+        output().templates().resolveKept(templateSource(), templateHooks());
     }
     page->checkForDuplicates();
 }
 
 void slotcast::templateSections(QStringList &templateLines, QStringList &instanceLines) const
 {
-    templates.sectionLines(templateLines, instanceLines);
+    output().templates().sectionLines(templateLines, instanceLines);
 }
 
 void slotcast::copyTemplates(std::vector<devTemplate> &list) const
 {
-    for (const auto &entry : templates.dict())
+    for (const auto &entry : output().templates().dict())
         list.push_back(*entry.second);
 }
 
 void slotcast::setTemplates(std::vector<devTemplate> list)
 {
-    templates.replace(std::move(list), templateHooks());
+    output().templates().replace(std::move(list), templateHooks());
 }
 
 void slotcast::applyTemplates()
 {
     if (!page)
         return;
-    const QString warning = slotTable().applyTemplates(templates.dict());
+    const QString warning = slotTable().applyTemplates(output().templates().dict());
     if (!warning.isEmpty())
         zelk::prompt::warning(this, QStringLiteral("Applying template error"), warning);
     page->checkForDuplicates();
@@ -121,26 +121,15 @@ void slotcast::manageTemplate()
     // The manager edits a copy: replies its event loop delivers may load
     // the output again or show another one. OK puts the copy in place only
     // while the same output is open; Cancel just drops it.
-    TemplateDict edited;
-    for (devTemplate &tpl : copyOf(templates.dict())) {
-        const QString name = tpl.name();
-        edited[name] = std::make_unique<devTemplate>(std::move(tpl));
-    }
+    TemplateDict edited = output().templates().copy();
     const QString system = currentSystem;
     const QString path = currentFile->path();
     const QString outputId = outputTypeId(currentFile);
     auto dialog = std::make_unique<manage_temp>(this, "manage_temp", true);
     dialog->setNameCheck([this, outputId](const QString &name) {
-        QSet<QString> own{outputId};
-        for (const auto &entry : templates.dict())
-            own.insert(templateTypeId(outputId, entry.first));
-        const QString used = usedDeviceModelId(rootDir(), {templateTypeId(outputId, name)}, {}, own);
-        if (used.isEmpty())
-            return QString();
-        return QStringLiteral("The name would give the device model id \"") + used
-            + QStringLiteral("\", which is in use already.");
+        return output().templates().nameProblem(rootDir(), outputId, name);
     });
-    dialog->setTemplates(processNames, &edited);
+    dialog->setTemplates(output().processNames(), &edited);
     const bool accepted = zelk::prompt::exec(dialog.get()) == QDialog::Accepted;
     if (accepted)
         dialog->saveCurrentTemplate();
@@ -156,8 +145,8 @@ void slotcast::manageTemplate()
     }
     // A template read while the dialog was open (its description file came
     // meanwhile) was not in the copy: it stays as read.
-    templates.adopt(std::move(edited));
-    for (const auto &entry : templates.dict())
+    output().templates().adopt(std::move(edited));
+    for (const auto &entry : output().templates().dict())
         lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
     applyTemplates();
 }
@@ -175,7 +164,7 @@ QString slotcast::deviceIdClash(const QString &newName) const
         if (other != currentFile->name())
             otherIds << ::slotcast::outputTypeId(currentSystem, other);
     }
-    return templates.renameClash(rootDir(), outputTypeId(currentFile), ::slotcast::outputTypeId(currentSystem, newName),
+    return output().templates().renameClash(rootDir(), outputTypeId(currentFile), ::slotcast::outputTypeId(currentSystem, newName),
                                  exports.renamedTypeIds(currentFile->path()), otherIds);
 }
 
@@ -186,7 +175,7 @@ void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
     // What it writes comes with the save that follows the rename.
     exports.noteRename(currentFile->path(), currentSystem, currentFile->name(), oldId, templateNameList());
     lockFile(descriptionRelativePath(newId));
-    for (const auto &entry : templates.dict())
+    for (const auto &entry : output().templates().dict())
         lockFile(descriptionRelativePath(templateTypeId(newId, entry.first)));
 }
 
@@ -202,8 +191,8 @@ void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *para
     source.outputName = file->name();
     source.infodriver = page->infodriver();
     source.params = params ? *params : exportParams();
-    source.templates = copyOf(templates.dict());
-    exports.noteSave(file->path(), std::move(source), templates.kept(), devTypesSynced);
+    source.templates = copyOf(output().templates().dict());
+    exports.noteSave(file->path(), std::move(source), output().templates().kept(), devTypesSynced);
 }
 
 void slotcast::runExports(bool report, bool onlyApplied)

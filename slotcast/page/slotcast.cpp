@@ -49,7 +49,7 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                   QKeySequence(Qt::Key_Delete), settings::kFileList});
 
     document = new Document(*this);
-    page->setTable(&document->table());
+    page->setTable(&document->output().table());
     connect(page, &dialog::itemsChanged, this, &slotcast::markDirty);
     connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
     connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
