@@ -184,6 +184,15 @@ setDefaults::setDefaults(QWidget *parent, const char *name, bool modal, Qt::Wind
 
 setDefaults::~setDefaults() = default;
 
+void setDefaults::startFrom(const cProcess *shown)
+{
+    if (!shown)
+        return;
+    deviceEdit->setText(shown->Device);
+    groupEdit->setText(shown->UserGroup);
+    levelCombo->setCurrentIndex(isLevel(shown->Level) ? shown->Level : 0);
+}
+
 BulkSettings setDefaults::settings() const
 {
     BulkSettings s;

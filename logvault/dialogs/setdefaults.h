@@ -67,6 +67,9 @@ public:
 
     Q_DISABLE_COPY_MOVE(setDefaults)
 
+    // The device, group and level fields start from the shown process's
+    // record (a level outside 1 to 5 as "Not set"); nothing for none.
+    void startFrom(const cProcess *shown);
     // What the widgets say: a box counts as ticked in its third state and
     // whether it is enabled or not.
     BulkSettings settings() const;

@@ -1,5 +1,8 @@
 #include "processrows.h"
 
+#include "processfilter.h"
+#include "recordwalk.h"
+
 #include <algorithm>
 
 namespace logvault {
@@ -288,6 +291,16 @@ void ProcessRowModel::filter(const std::function<bool(const QString &name)> &pas
     if (keep == m_passes)
         return;
     relayout([this, &keep] { m_passes = std::move(keep); }, NoLayoutChangeHint);
+}
+
+void ProcessRowModel::filter(const ProcessFilter &filter)
+{
+    static const ProcessMap kNone;
+    // The rows come in name order: one walk along the records finds them.
+    RecordWalk recordOf(m_records ? *m_records : kNone);
+    this->filter([&](const QString &name) {
+        return filter.passes(name, filter.needsRecord() ? recordOf(name) : nullptr);
+    });
 }
 
 } // namespace logvault

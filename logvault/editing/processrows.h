@@ -36,6 +36,8 @@
 
 namespace logvault {
 
+class ProcessFilter;
+
 class ProcessRowModel final : public QAbstractItemModel
 {
     Q_OBJECT
@@ -85,6 +87,9 @@ public:
     // Shows exactly the rows whose name passes (names come in ascending
     // order), in the present order.
     void filter(const std::function<bool(const QString &name)> &passes);
+    // Shows exactly the rows `filter` passes, a row's record (of those set)
+    // read for a level filter only.
+    void filter(const ProcessFilter &filter);
 
 private:
     struct Row

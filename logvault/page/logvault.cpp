@@ -9,31 +9,19 @@
 #include "logvault/panel/dialog.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "platform/glyphbank/glyph_icon.h"
-#include "sdk/prompt/prompt.h"
-#include "sdk/reply_messages.h"
-#include "sitepick/sitepick.h"
-#include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
-#include "widgets/outputs/outputmodulepage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QItemSelectionModel>
-#include <QTreeView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace logvault {
 
@@ -48,7 +36,7 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     setEditor(page);
     page->setEnabled(false);
     // The process list's log columns show the open file's records.
-    page->processRows()->setRecords(&content.processes);
+    page->processRows()->setRecords(&module.records());
 
     setNaming(naming());
     // Its file list: named, flat, one row at a time, the columns as wide as
@@ -91,7 +79,6 @@ logvault::~logvault()
         page->procListBox->selectionModel()->disconnect(this);
         page->processRows()->setRecords(nullptr);
     }
-    currentProcess = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -181,7 +168,8 @@ void logvault::navigationBegins()
 
 void logvault::openModuleRow(QTreeWidgetItem *row)
 {
-    selectItem(row);
+    selectRowQuietly(row);
+    selectFile(row);
 }
 
 bool logvault::showProcess(const QString &name)
@@ -195,11 +183,9 @@ bool logvault::showProcess(const QString &name)
         page->cbLevelFilter->setCurrentIndex(0);
         filterChange();
     }
-    const QModelIndex row = rows->index(rows->rowOf(name), 0);
     page->procListBox->clearSelection();
-    page->procListBox->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
-                                                                  | QItemSelectionModel::Rows);
-    page->procListBox->scrollTo(row);
+    page->procListBox->selectRow(rows->rowOf(name));
+    page->procListBox->scrollTo(rows->index(rows->rowOf(name), 0));
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "logvault/records/modulefile.h"
-#include "logvault/records/processcatalog.h"
+#include "logvault/editing/openmodule.h"
 #include "widgets/outputs/outputdocument.h"
 #include "widgets/outputs/outputmodulepage.h"
 
@@ -68,13 +68,13 @@ public:
     void refreshProcessRows();
 
     // --- Property readers ---------------------------------------------------
-    QString currentProcessName() const override;
+    QString currentProcessName() const override { return module.currentName(); }
     QStringList receivedFileList() const { return transfers().arrivedFiles(); }
-    QStringList processNameList() const override;
+    QStringList processNameList() const override { return module.processNames(); }
     // "name|Device|UserGroup|Level|OK|Fail|Ack|Ignore|Latched|Unknown" per
     // record of the open file, in name order.
-    QStringList recordList() const;
-    bool areProcessesRead() const { return catalog.isRead(); }
+    QStringList recordList() const { return module.describeRecords(); }
+    bool areProcessesRead() const { return module.catalog().isRead(); }
 
 public slots:
     void dummy();
@@ -120,7 +120,6 @@ private:
     void copyModule(const QString &copyName) override;
     // The content's name and the title follow; the page is dirty.
     void moduleRenamed(const QString &oldName, const QString &name) override;
-    void selectItem(QTreeWidgetItem *item);
     void removeRecord(cOutputFile *file) override;
     void clearModules();
     // The page without a file: no records, empty fields and log columns.
@@ -135,32 +134,39 @@ private:
     // Saves the current file before the page lets it go; false when it
     // could not be written (the step must not happen).
     bool saveCurrent() override;
+    // Reads the open file again (its file or the process definitions
+    // changed), showing the editor's tab again when `showTab`; one that
+    // cannot be read is closed.
+    void readOpenAgain(bool showTab);
 
     // --- The process list (processlist.cpp) ----------------------------------
-    // The selected rows of the process list, in the list's order, and
-    // their processes' names.
-    QList<int> selectedRows() const;
-    QStringList selectedNames() const;
+    // The editor's fields of the shown process go into its record.
+    void storeShown();
     // Shows the current process again (its record changed).
     void showCurrentProcess();
     // Pastes the clipboard's lines into the records of these processes
     // (null: into every process).
     void pasteInto(const QStringList *selected);
 
-    // --- Members (the design's, in its order) ----------------------------------
-    ProcessCatalog catalog;          // the known-process set and the rows
-    int loadDepth = 0;               // selections in progress
-    cProcess *currentProcess = nullptr;
-    QString processesOf;             // the proc_def.cfg the rows came from
-    dialog *page = nullptr;
-    // The open file as read: its connections, the process records and the
-    // lines the page keeps without showing them.
-    ModuleContent content;
+    // Selections in progress: while one runs the page is loading.
+    struct Loading
+    {
+        explicit Loading(logvault &page) : page(page)
+        {
+            ++page.loadDepth;
+            page.loading = true;
+        }
+        ~Loading() { page.loading = --page.loadDepth > 0; }
+        Q_DISABLE_COPY_MOVE(Loading)
+        logvault &page;
+    };
 
-    // --- Our own bookkeeping -------------------------------------------------
-    // Whether the system's proc_def.cfg had been read when the open file
-    // was (a file that could not be read is never current).
-    bool readWithProcesses = false;
+    // --- Members --------------------------------------------------------------
+    int loadDepth = 0;               // selections in progress
+    dialog *page = nullptr;
+    // The open file as read, the process definitions and the process the
+    // editor shows.
+    OpenModule module;
     // What Apply writes and uploads.
     zelk::OutputDocument *document = nullptr;
 };

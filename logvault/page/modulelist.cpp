@@ -5,17 +5,14 @@
 
 #include "logvault.h"
 
-#include "logvault/constants.h"
 #include "logvault/editing/displayname.h"
 #include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/modulelistview.h"
-#include "widgets/outputs/outputmodulepage.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -36,19 +33,6 @@ zelk::OutputModulePage::Naming logvault::naming()
 // ---------------------------------------------------------------------------
 // Records and rows: each row carries its record's path
 // (ModuleListView::PathRole), so rows and records never meet by display name.
-
-void logvault::selectItem(QTreeWidgetItem *item)
-{
-    {
-        const QSignalBlocker blocker(fileList);
-        fileList->clearSelection();
-        if (item) {
-            item->setSelected(true);
-            fileList->setCurrentItem(item);
-        }
-    }
-    selectFile(item);
-}
 
 void logvault::removeRecord(cOutputFile *file)
 {
@@ -74,32 +58,28 @@ void logvault::clearModules()
 
 void logvault::clearFile()
 {
-    ++loadDepth;
-    loading = true;
-    // The database of a file no longer open is no longer used: its
-    // connection is closed and the tools stop polling it.
-    page->closeConnection();
-    currentFile = nullptr;
-    currentRead = false;
-    readWithProcesses = false;
-    currentProcess = nullptr;
-    content.clear();
-    page->clearProcessDetails();
-    page->showProcessDetails(nullptr);
-    page->clearConnectionFields();
-    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output</h1>"));
-    // The log columns of the rows belonged to the file.
-    page->processRows()->reloadLogCells();
-    --loadDepth;
-    loading = loadDepth > 0;
+    {
+        const Loading scope(*this);
+        // The database of a file no longer open is no longer used: its
+        // connection is closed and the tools stop polling it.
+        page->closeConnection();
+        currentFile = nullptr;
+        currentRead = false;
+        module.clear();
+        page->clearProcessDetails();
+        page->showProcessDetails(nullptr);
+        page->clearConnectionFields();
+        page->topLabel->setText(module.title());
+        // The log columns of the rows belonged to the file.
+        page->processRows()->reloadLogCells();
+    }
     updateLockState();
 }
 
 void logvault::clearPage()
 {
     clearModules();
-    catalog.clear();
-    processesOf.clear();
+    module.forgetProcesses();
     page->setProcessRows({});
 }
 
@@ -111,53 +91,23 @@ void logvault::refreshFileList()
     const QString od = zelk::outputsDirPath(currentSystem);
     if (od.isEmpty())
         return;
-    const QString openName = currentFile ? currentFile->name() : QString();
     const bool openEdited = currentFile && currentFile->isModified();
-    const zelk::OutputModuleList::Rescan scan = rescanOutputs(od);
-    // Gone, or passed to another plug-in: the open one becomes none. A new
-    // output of the page has no file there yet.
-    for (cOutputFile *record : scan.vanished + scan.disowned) {
-        if (!isOwnNewModule(record->path()))
-            removeRecord(record);
-    }
-    bool readOpenAgain = false;
-    {
-        const QSignalBlocker blocker(fileList);
-        for (cOutputFile *record : scan.reread) {
-            if (record == currentFile) {
-                if (openEdited) {
-                    // Changed on disk by someone else while edited here: the
-                    // page keeps what it shows, a rename not yet written
-                    // included, and still has it to write.
-                    record->setName(openName);
-                    record->setModified(1);
-                } else {
-                    // Nothing of it is edited here: it is read again, so
-                    // that a later edit is made on what the file now holds.
-                    readOpenAgain = currentRead;
-                }
-            }
-            if (QTreeWidgetItem *item = itemOf(record))
-                item->setText(0, record->name());
+    bool readAgain = false;
+    relistOutputs(od, [&](cOutputFile *open, const QString &shownName) {
+        if (openEdited) {
+            // Changed on disk by someone else while edited here: the page
+            // keeps what it shows, a rename not yet written included, and
+            // still has it to write.
+            open->setName(shownName);
+            open->setModified(1);
+        } else {
+            // Nothing of it is edited here: it is read again, so that a
+            // later edit is made on what the file now holds.
+            readAgain = currentRead;
         }
-        for (const cOutputFile *record : scan.added)
-            fileList->addModuleRow(record->name(), record->path());
-    }
-    // The page's own copies of outputs it changed and did not apply.
-    overlayOwnModules(od);
-    if (!readOpenAgain)
-        return;
-    ++loadDepth;
-    loading = true;
-    if (loadFile(modulePath(currentFile->path()))) {
-        page->showingWidget(page->tabWidget->currentWidget());
-    } else {
-        currentFile = nullptr;
-        clearFile();
-    }
-    --loadDepth;
-    loading = loadDepth > 0;
-    updateLockState();
+    });
+    if (readAgain)
+        readOpenAgain(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -176,12 +126,7 @@ void logvault::selectFile(QTreeWidgetItem *item)
         return;
     if (currentFile && !saveCurrent()) {
         // The open file could not be written: it stays open with its edits.
-        const QSignalBlocker blocker(fileList);
-        fileList->clearSelection();
-        if (QTreeWidgetItem *own = itemOf(currentFile)) {
-            own->setSelected(true);
-            fileList->setCurrentItem(own);
-        }
+        selectRowQuietly(itemOf(currentFile));
         return;
     }
     clearFile();
@@ -190,18 +135,17 @@ void logvault::selectFile(QTreeWidgetItem *item)
             qCDebug(lcLogvault, "No file found");
         return;
     }
-    ++loadDepth;
-    loading = true;
-    currentFile = chosen;
-    currentRead = loadFile(modulePath(chosen->path()));
-    if (!currentRead) {
-        // Never current, never written over: choosing it again tries again.
-        currentFile = nullptr;
-    } else {
-        page->showingWidget(page->tabWidget->currentWidget());
+    {
+        const Loading scope(*this);
+        currentFile = chosen;
+        currentRead = loadFile(modulePath(chosen->path()));
+        if (!currentRead) {
+            // Never current, never written over: choosing it again tries again.
+            currentFile = nullptr;
+        } else {
+            page->showingWidget(page->tabWidget->currentWidget());
+        }
     }
-    --loadDepth;
-    loading = loadDepth > 0;
     updateLockState();
 }
 
@@ -232,7 +176,7 @@ void logvault::newModule()
     cOutputFile *record = createFile(QString(), empty);
     if (!record)
         return;
-    selectItem(itemOf(record));
+    openModuleRow(itemOf(record));
     if (currentFile == record)
         markDirty();
 }
@@ -241,25 +185,16 @@ void logvault::copyModule(const QString &copyName)
 {
     // The copy holds what the page holds: the connections, the log driver
     // and the process sections, under its own name.
-    if (currentProcess)
-        page->storeProcessDetails(currentProcess);
-    page->storeConnections(&content);
-    cOutputFile *record = createFile(copyName, content);
+    storeShown();
+    page->storeConnections(&module.content());
+    cOutputFile *record = createFile(copyName, module.content());
     if (!record)
         return;
-    content.hasName = true;
-    content.name = copyName;
+    module.rename(copyName);
     // Already shown: the copy becomes the open file without a reload.
     currentFile = record;
-    {
-        const QSignalBlocker blocker(fileList);
-        fileList->clearSelection();
-        QTreeWidgetItem *item = itemOf(record);
-        item->setSelected(true);
-        fileList->setCurrentItem(item);
-    }
-    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + copyName.toHtmlEscaped()
-                            + QStringLiteral("</h1>"));
+    selectRowQuietly(itemOf(record));
+    page->topLabel->setText(module.title());
     updateLockState();
     markDirty();
 }
@@ -274,10 +209,8 @@ void logvault::menuRename()
 
 void logvault::moduleRenamed(const QString &, const QString &name)
 {
-    content.hasName = true;
-    content.name = name;
-    page->topLabel->setText(QStringLiteral("<h1>Alarms Database Output - ") + name.toHtmlEscaped()
-                            + QStringLiteral("</h1>"));
+    module.rename(name);
+    page->topLabel->setText(module.title());
     markDirty();
 }
 

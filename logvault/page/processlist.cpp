@@ -1,6 +1,7 @@
 // The process list of the database-output page: which process the editor
 // page shows, the filter, the rows' log columns, and copy and paste of log
-// settings through the clipboard.
+// settings through the clipboard. The records and the rules are the open
+// module's and logvault/editing's; this is their wiring to the views.
 
 #include "logvault.h"
 
@@ -10,8 +11,6 @@
 #include "logvault/editing/clipboardrows.h"
 #include "logvault/editing/processfilter.h"
 #include "logvault/editing/processrows.h"
-#include "logvault/editing/recordwalk.h"
-#include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
 
 #include "sdk/prompt/prompt.h"
@@ -21,134 +20,73 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QItemSelectionModel>
-#include <QTreeView>
-
-#include <algorithm>
-#include <vector>
 
 namespace logvault {
 
-QString logvault::currentProcessName() const
+void logvault::storeShown()
 {
-    return currentProcess ? currentProcess->name : QString();
-}
-
-QStringList logvault::processNameList() const
-{
-    QStringList names;
-    names.reserve(catalog.rows().size());
-    for (const zelk::ProcessEntry &p : catalog.rows())
-        names << p.name;
-    return names;
-}
-
-QStringList logvault::recordList() const
-{
-    QStringList out;
-    for (const auto &entry : content.processes) {
-        const cProcess &p = *entry.second;
-        out << QStringList{p.name, p.Device, p.UserGroup, QString::number(p.Level), p.OK, p.Fail,
-                           p.Ack, p.Ignore, p.Latched, p.Unknown}
-                   .join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-QList<int> logvault::selectedRows() const
-{
-    QList<int> rows;
-    const QModelIndexList selected = page->procListBox->selectionModel()->selectedRows(0);
-    rows.reserve(selected.size());
-    for (const QModelIndex &index : selected)
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-QStringList logvault::selectedNames() const
-{
-    const ProcessRowModel *model = page->processRows();
-    QStringList names;
-    for (const int row : selectedRows())
-        names << model->text(row, 0);
-    return names;
+    if (module.current())
+        page->storeProcessDetails(module.current());
 }
 
 void logvault::selectProcess(const QString &name)
 {
-    if (currentProcess)
-        page->storeProcessDetails(currentProcess);
+    storeShown();
     loading = true;
-    currentProcess = nullptr;
+    module.select(QString());
     page->clearProcessDetails();
-    if (!name.isEmpty()) {
-        currentProcess = findProcess(content.processes, name);
-        if (!currentProcess)
-            qCDebug(lcLogvault).noquote()
-                << QStringLiteral("logvault::selectProcess - can't find process '") + name + QLatin1Char('\'');
-    }
-    page->showProcessDetails(currentProcess);
+    page->showProcessDetails(module.select(name));
     loading = loadDepth > 0;
 }
 
 void logvault::showCurrentProcess()
 {
-    if (!currentProcess)
+    if (!module.current())
         return;
     const bool wasLoading = loading;
     loading = true;
-    page->showProcessDetails(currentProcess);
+    page->showProcessDetails(module.current());
     loading = wasLoading;
 }
 
 void logvault::procSelection()
 {
-    const QList<int> rows = selectedRows();
-    const bool clip = !QApplication::clipboard()->text().isEmpty();
-    const bool open = currentFile && currentRead;
-    page->setManyButton->setEnabled(open && rows.size() >= 2);
-    page->copyButton->setEnabled(open && !rows.isEmpty());
-    page->pasteSelectionButton->setEnabled(open && !rows.isEmpty() && clip);
-    page->pasteAllButton->setEnabled(open && clip);
+    const QList<int> rows = page->procListBox->selectedRowNumbers();
+    const ProcessActions allowed = processActions(currentFile && currentRead, int(rows.size()),
+                                                  !QApplication::clipboard()->text().isEmpty());
+    page->setManyButton->setEnabled(allowed.setMany);
+    page->copyButton->setEnabled(allowed.copy);
+    page->pasteSelectionButton->setEnabled(allowed.pasteSelection);
+    page->pasteAllButton->setEnabled(allowed.pasteAll);
     if (rows.size() == 1) {
         page->procListBox->scrollTo(page->processRows()->index(rows.first(), 0));
         // The clipboard changing does not show the process anew.
         const QString name = page->processRows()->text(rows.first(), 0);
-        if (!currentProcess || currentProcess->name != name)
+        if (!module.current() || module.currentName() != name)
             selectProcess(name);
-    } else if (currentProcess || page->shownProcess()) {
+    } else if (module.current() || page->shownProcess()) {
         selectProcess(QString());
     }
 }
 
 void logvault::filterChange()
 {
-    QTreeView *list = page->procListBox;
-    if (list->selectionModel()->hasSelection())
-        list->clearSelection();
-    const ProcessFilter filter(page->editFilter->text(), page->cbLevelFilter->currentIndex());
+    page->procListBox->deselect();
     // The rows the filter takes out leave the model: nothing is hidden.
-    RecordWalk recordOf(content.processes);
-    page->processRows()->filter([&](const QString &name) {
-        return filter.passes(name, filter.needsRecord() ? recordOf(name) : nullptr);
-    });
+    page->processRows()->filter(ProcessFilter(page->editFilter->text(), page->cbLevelFilter->currentIndex()));
 }
 
 void logvault::refreshProcessRows()
 {
-    QTreeView *list = page->procListBox;
-    if (list->selectionModel()->hasSelection())
-        list->clearSelection();
+    page->procListBox->deselect();
     // The rows read their records when shown: nothing is copied per row.
     page->processRows()->reloadLogCells();
 }
 
 void logvault::copyToClipBoard()
 {
-    if (currentProcess)
-        page->storeProcessDetails(currentProcess);
-    QApplication::clipboard()->setText(clipboardText(content.processes, selectedNames()));
+    storeShown();
+    QApplication::clipboard()->setText(clipboardText(module.records(), page->procListBox->selectedNames()));
 }
 
 void logvault::pasteSelectedProcs()
@@ -163,7 +101,7 @@ void logvault::pasteAllProcs()
 
 void logvault::pasteSelectedProcs(bool selectedOnly)
 {
-    const QStringList selected = selectedOnly ? selectedNames() : QStringList();
+    const QStringList selected = selectedOnly ? page->procListBox->selectedNames() : QStringList();
     pasteInto(selectedOnly ? &selected : nullptr);
 }
 
@@ -172,17 +110,12 @@ void logvault::pasteInto(const QStringList *selected)
     if (!currentFile || !currentRead)
         return;
     // What was typed into the shown process goes into its record first.
-    if (currentProcess)
-        page->storeProcessDetails(currentProcess);
-    QSet<QString> names;
-    if (selected) {
-        for (const QString &name : *selected)
-            names.insert(name);
-    }
+    storeShown();
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    pasteProcessRows(text, content.processes, selected ? &names : nullptr);
+    const QSet<QString> names = selected ? QSet<QString>(selected->begin(), selected->end()) : QSet<QString>();
+    pasteProcessRows(text, module.records(), selected ? &names : nullptr);
     // The fields show the pasted record before the rows are refreshed, so
     // nothing stores the old fields over it.
     showCurrentProcess();
@@ -195,7 +128,7 @@ void logvault::pasteOptions()
 {
     // The processes selected now: a reply the question's event loop
     // delivers may read the file again, which clears the selection.
-    const QStringList selected = selectedNames();
+    const QStringList selected = page->procListBox->selectedNames();
     const int answer = zelk::prompt::choice(
         this, QStringLiteral("Alarms Database Output"), QStringLiteral("Do you want to Paste All procs or Selected?\n"),
         {QStringLiteral("&All"), QStringLiteral("&Selected"), QStringLiteral("&Cancel")}, 0, 2);
@@ -211,20 +144,15 @@ void logvault::setSelectedProcs()
         return;
     // What was typed into the shown process goes into its record first, so
     // the dialog starts from it and showing the record again keeps it.
-    if (currentProcess)
-        page->storeProcessDetails(currentProcess);
+    storeShown();
     // The processes selected now: a reply the dialog's event loop delivers
     // may read the file again, which clears the selection.
-    const QStringList names = selectedNames();
+    const QStringList names = page->procListBox->selectedNames();
     auto dialog = std::make_unique<setDefaults>();
-    if (currentProcess) {
-        dialog->deviceEdit->setText(currentProcess->Device);
-        dialog->groupEdit->setText(currentProcess->UserGroup);
-        dialog->levelCombo->setCurrentIndex(isLevel(currentProcess->Level) ? currentProcess->Level : 0);
-    }
+    dialog->startFrom(module.current());
     if (zelk::prompt::exec(dialog.get()) != QDialog::Accepted)
         return;
-    applyBulkSettings(recordsNamed(content.processes, names), dialog->settings());
+    applyBulkSettings(recordsNamed(module.records(), names), dialog->settings());
     showCurrentProcess();
     markDirty();
     refreshProcessRows();
@@ -234,20 +162,19 @@ void logvault::templateProcess()
 {
     if (!currentFile || !currentRead)
         return;
-    if (currentProcess)
-        page->storeProcessDetails(currentProcess);
+    storeShown();
     dialog *editor = page;
-    auto manager = std::make_unique<manage_temp>(&content.processes, [editor] { return editor->textDefaults(); });
-    const QList<int> rows = selectedRows();
-    const QStringList names = selectedNames();
+    auto manager = std::make_unique<manage_temp>(&module.records(), [editor] { return editor->textDefaults(); });
+    const QList<int> rows = page->procListBox->selectedRowNumbers();
+    const QStringList names = page->procListBox->selectedNames();
     const QString group = rows.isEmpty() ? QString() : page->processRows()->text(rows.first(), 1);
-    manager->editPrefix->setText(proposedPrefix(content.processes, names));
+    manager->editPrefix->setText(proposedPrefix(module.records(), names));
     manager->setGroup(group);
     if (zelk::prompt::exec(manager.get()) != QDialog::Accepted)
         return;
     const QStringList changed =
-        applyTemplate(content.processes, manager->prefixText(), manager->tickedInstances(), manager->rows());
-    if (currentProcess && changed.contains(currentProcess->name))
+        applyTemplate(module.records(), manager->prefixText(), manager->tickedInstances(), manager->rows());
+    if (module.current() && changed.contains(module.currentName()))
         showCurrentProcess();
     refreshProcessRows();
     markDirty();

@@ -5,6 +5,8 @@
 // widgets by name. Texts are set in languageChange() under the translation
 // context "dialogBase".
 
+#include "processlistview.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -18,7 +20,6 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTableView;
-class QTreeView;
 
 namespace zelk {
 class ButtonGroupBox;
@@ -81,7 +82,7 @@ public:
     QLineEdit *editFilter;
     QLabel *textLevelFilter;
     QComboBox *cbLevelFilter;
-    QTreeView *procListBox;
+    ProcessListView *procListBox;
     QGroupBox *deviceGroup;
     QLabel *textDevice;
     QLineEdit *deviceEdit;

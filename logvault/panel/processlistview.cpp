@@ -1,13 +1,52 @@
 #include "processlistview.h"
 
+#include "logvault/editing/processrows.h"
+
 #include <QAccessible>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 
 namespace logvault {
 
 ProcessListView::ProcessListView(QWidget *parent) : QTreeView(parent) {}
+
+ProcessRowModel *ProcessListView::rows() const
+{
+    return qobject_cast<ProcessRowModel *>(model());
+}
+
+QList<int> ProcessListView::selectedRowNumbers() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = selectionModel()->selectedRows(0);
+    rows.reserve(selected.size());
+    for (const QModelIndex &index : selected)
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QStringList ProcessListView::selectedNames() const
+{
+    QStringList names;
+    for (const int row : selectedRowNumbers())
+        names << rows()->text(row, 0);
+    return names;
+}
+
+void ProcessListView::selectRow(int row)
+{
+    selectionModel()->setCurrentIndex(model()->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ProcessListView::deselect()
+{
+    if (selectionModel()->hasSelection())
+        clearSelection();
+}
 
 void ProcessListView::setModel(QAbstractItemModel *model)
 {

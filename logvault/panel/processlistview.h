@@ -17,10 +17,16 @@
 // removed, a new model): the tree view then takes no measure of them, and
 // finding the rows in sight would lay them out on the spot, once for each
 // change of a burst rather than once after it.
+//
+// The page reads the selection through it as rows and process names.
 
+#include <QList>
+#include <QStringList>
 #include <QTreeView>
 
 namespace logvault {
+
+class ProcessRowModel;
 
 class ProcessListView : public QTreeView
 {
@@ -28,6 +34,16 @@ class ProcessListView : public QTreeView
 
 public:
     explicit ProcessListView(QWidget *parent = nullptr);
+
+    // The rows shown (the view's model).
+    ProcessRowModel *rows() const;
+    // The selected rows, in the list's order, and their processes' names.
+    QList<int> selectedRowNumbers() const;
+    QStringList selectedNames() const;
+    // Row `row` becomes current and the only row selected.
+    void selectRow(int row);
+    // No row selected (nothing happens when none is).
+    void deselect();
 
     void setModel(QAbstractItemModel *model) override;
     void reset() override;

@@ -358,6 +358,32 @@ OutputModuleList::Rescan OutputModulePage::rescanOutputs(const QString &dir)
     return outputs.rescan(rootDir(), dir, m_session->missing().fileSet());
 }
 
+void OutputModulePage::relistOutputs(const QString &dir,
+                                     const std::function<void(cOutputFile *open, const QString &shownName)> &openReread)
+{
+    const QString shownName = currentFile ? currentFile->name() : QString();
+    const OutputModuleList::Rescan scan = rescanOutputs(dir);
+    // Gone, or passed to another plug-in: the open one becomes none. A new
+    // output of the page has no file there yet.
+    for (cOutputFile *record : scan.vanished + scan.disowned) {
+        if (!isOwnNewModule(record->path()))
+            removeRecord(record);
+    }
+    {
+        const QSignalBlocker blocker(fileList);
+        for (cOutputFile *record : scan.reread) {
+            if (record == currentFile)
+                openReread(record, shownName);
+            if (QTreeWidgetItem *item = itemOf(record))
+                item->setText(0, record->name());
+        }
+        for (const cOutputFile *record : scan.added)
+            fileList->addModuleRow(record->name(), record->path());
+    }
+    // The page's own copies of outputs it changed and did not apply.
+    overlayOwnModules(dir);
+}
+
 int OutputModulePage::freeOutputNumber(const QString &dir)
 {
     return outputs.allocateNumber(rootDir(), dir, m_session->missing().filesIn(dir));
@@ -470,6 +496,16 @@ void OutputModulePage::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos,
 QTreeWidgetItem *OutputModulePage::itemOf(const cOutputFile *file) const
 {
     return file && fileList ? fileList->moduleRowOf(file->path()) : nullptr;
+}
+
+void OutputModulePage::selectRowQuietly(QTreeWidgetItem *row)
+{
+    const QSignalBlocker blocker(fileList);
+    fileList->clearSelection();
+    if (row) {
+        row->setSelected(true);
+        fileList->setCurrentItem(row);
+    }
 }
 
 void OutputModulePage::EditProcess()

@@ -314,6 +314,16 @@ protected:
     // nor is one the page deleted, or a working copy's file where the page
     // keeps a new output of its own.
     OutputModuleList::Rescan rescanOutputs(const QString &dir);
+    // The outputs folder dir listed again from the working copy
+    // (rescanOutputs): the records gone or passed to another plug-in
+    // dropped (removeRecord; a new module of the page's own stays), the
+    // rows of those read again showing their names, new records listed,
+    // then the page's own copies laid over (overlayOwnModules). The open
+    // module, when read again, goes to `openReread` first with the name
+    // it showed (a rename not yet written), so the page decides what it
+    // keeps.
+    void relistOutputs(const QString &dir,
+                       const std::function<void(cOutputFile *open, const QString &shownName)> &openReread);
     // The number a new module of dir gets (0 or less: none is free): not
     // one of a file that did not arrive (the repository's), nor one of a
     // new output not applied yet (either output page's).
@@ -355,6 +365,9 @@ protected:
     void clearModuleList();
     // The file list's row of a module (null: none, or no list).
     QTreeWidgetItem *itemOf(const cOutputFile *file) const;
+    // Makes `row` the file list's one selected and current row (null: no
+    // row selected) without the list's signals: the page is not told.
+    void selectRowQuietly(QTreeWidgetItem *row);
     // Apply: the page's module files of dir and its deletes go into the
     // working copy, all of them or none (an "Error" box for what could not
     // be written or removed); false then, and the folder must not go up.

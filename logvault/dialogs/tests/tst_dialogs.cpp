@@ -66,6 +66,28 @@ class TestLogvaultDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    // Set Selected Processes starts from the shown process's device, group
+    // and level; a level outside 1 to 5 as "Not set"; none shown, as it was.
+    void setDefaultsStartsFromShown()
+    {
+        const int levels[][2] = {{4, 4}, {1, 1}, {0, 0}, {9, 0}};   // the record's, the combo's index
+        for (const auto &level : levels) {
+            cProcess shown(QStringLiteral("PUMP1_FLOW"));
+            shown.Device = QStringLiteral("PUMP1");
+            shown.UserGroup = QStringLiteral("Operators");
+            shown.Level = level[0];
+            setDefaults d;
+            d.startFrom(&shown);
+            QCOMPARE(d.deviceEdit->text(), QStringLiteral("PUMP1"));
+            QCOMPARE(d.groupEdit->text(), QStringLiteral("Operators"));
+            QCOMPARE(d.levelCombo->currentIndex(), level[1]);
+        }
+        setDefaults none;
+        none.startFrom(nullptr);
+        QCOMPARE(none.deviceEdit->text(), QString());
+        QCOMPARE(none.levelCombo->currentIndex(), 0);
+    }
+
     void setDefaultsForm()
     {
         setDefaults d;
@@ -99,8 +121,10 @@ private slots:
         QCOMPARE(editors + 1, 15);
         QCOMPARE(d.checkAltId->text(), QStringLiteral("Use device Alt_Id"));
         QCOMPARE(d.buttonOk->text(), QStringLiteral("&OK"));
+        QCOMPARE(d.buttonOk->shortcut(), QKeySequence(QStringLiteral("Alt+O")));
         QVERIFY(d.buttonOk->isDefault());
         QCOMPARE(d.buttonCancel->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(d.buttonCancel->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
         // The tab order.
         QList<QWidget *> expected{d.deviceEdit, d.groupEdit, d.levelCombo,
                                   d.checkSetOk, d.checkClearOk, d.okText,

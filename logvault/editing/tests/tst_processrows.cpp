@@ -4,6 +4,7 @@
 // Each model is watched by Qt's model tester.
 
 #include "logvault/editing/processrows.h"
+#include "logvault/editing/processfilter.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
@@ -49,6 +50,8 @@ class TestProcessRows : public QObject
 private slots:
     void cellsFromRecords();
     void filterKeepsCurrentAndSelection();
+    void filterOnRecords_data();
+    void filterOnRecords();
     void sorting();
 };
 
@@ -126,6 +129,40 @@ void TestProcessRows::filterKeepsCurrentAndSelection()
     QCOMPARE(m.rowOf(QStringLiteral("P1")), 0);
     m.setRows({});
     QCOMPARE(m.rowCount(), 0);
+}
+
+void TestProcessRows::filterOnRecords_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("levelIndex");
+    QTest::addColumn<bool>("withRecords");
+    QTest::addColumn<QString>("shown");
+    // A1 level 3, A2 level 0, B1 level 3, C1 without a record.
+    QTest::newRow("everything") << "" << 0 << true << "A1,A2,B1,C1";
+    QTest::newRow("pattern") << "A" << 0 << true << "A1,A2";
+    QTest::newRow("level 3") << "" << 4 << true << "A1,B1,C1";
+    QTest::newRow("level 0") << "" << 1 << true << "A2,C1";
+    QTest::newRow("pattern and level") << "?1" << 4 << true << "A1,B1,C1";
+    QTest::newRow("level 5, none has it") << "" << 6 << true << "C1";
+    QTest::newRow("no records: every level passes") << "" << 4 << false << "A1,A2,B1,C1";
+}
+
+void TestProcessRows::filterOnRecords()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, levelIndex);
+    QFETCH(bool, withRecords);
+    QFETCH(QString, shown);
+    ProcessMap records;
+    add(records, QStringLiteral("A1"), QString(), 3);
+    add(records, QStringLiteral("A2"), QString(), 0);
+    add(records, QStringLiteral("B1"), QString(), 3);
+    ProcessRowModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.setRows(entries({"C1", "B1", "A2", "A1"}));
+    m.setRecords(withRecords ? &records : nullptr);
+    m.filter(ProcessFilter(pattern, levelIndex));
+    QCOMPARE(column(m, 0), shown);
 }
 
 void TestProcessRows::sorting()
