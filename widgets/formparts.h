@@ -9,9 +9,11 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLatin1String>
 #include <QLineEdit>
@@ -42,6 +44,22 @@ template <class W, class P>
 W *make(P *parent, const char *name)
 {
     return named(new W(parent), name);
+}
+
+// The first step of a form's constructor: the object name given, else
+// the name of the form's class ("dialogBase").
+inline void nameForm(QWidget *form, const char *name, const char *className)
+{
+    form->setObjectName(QLatin1String(name ? name : className));
+}
+
+// nameForm for a dialog form, modal as asked, with its size grip shown or
+// not.
+inline void startDialog(QDialog *dialog, const char *name, const char *className, bool modal, bool sizeGrip)
+{
+    nameForm(dialog, name, className);
+    dialog->setModal(modal);
+    dialog->setSizeGripEnabled(sizeGrip);
 }
 
 // Where the two buttons of the OK / Cancel row sit.
@@ -76,6 +94,18 @@ inline QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *
         row->addStretch(1);
     row->addWidget(cancel);
     return row;
+}
+
+// The texts of the OK / Cancel row, set in the form's languageChange():
+// `okText` ("&OK", or the form's own) with the shortcut Alt+O, "&Cancel"
+// with Alt+C, translated in the context of the form's class.
+inline void okCancelTexts(const QWidget *form, QPushButton *ok, QPushButton *cancel, const char *okText = "&OK")
+{
+    const char *context = form->metaObject()->className();
+    ok->setText(QCoreApplication::translate(context, okText));
+    ok->setShortcut(QKeySequence(QCoreApplication::translate(context, "Alt+O")));
+    cancel->setText(QCoreApplication::translate(context, "&Cancel"));
+    cancel->setShortcut(QKeySequence(QCoreApplication::translate(context, "Alt+C")));
 }
 
 // okCancelRow added at the bottom of `layout`.

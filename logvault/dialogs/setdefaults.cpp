@@ -41,9 +41,7 @@ bool ticked(const QCheckBox *box)
 setDefaultsBase::setDefaultsBase(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    setObjectName(QLatin1String(name ? name : "setDefaultsBase"));
-    setModal(modal);
-    setSizeGripEnabled(false);
+    startDialog(this, name, "setDefaultsBase", modal, false);
     auto *top = pageLayout<QVBoxLayout>(this, "setDefaultsBaseLayout");
     top->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -169,10 +167,7 @@ void setDefaultsBase::languageChange()
     ignoreText->setText(tr(" ignore"));
     unknownText->setText(tr(" unknown"));
     latchedText->setText(tr(" latched"));
-    buttonOk->setText(tr("&OK"));
-    buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
-    buttonCancel->setText(tr("&Cancel"));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
+    okCancelTexts(this, buttonOk, buttonCancel);
 }
 
 setDefaults::setDefaults(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)

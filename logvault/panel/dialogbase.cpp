@@ -94,7 +94,7 @@ QComboBox *separatorCombo(QWidget *parent, const char *name)
 dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
-    setObjectName(QLatin1String(name ? name : "dialogBase"));
+    nameForm(this, name, "dialogBase");
     auto *page = pageLayout<QVBoxLayout>(this, "dialogBaseLayout");
 
     topLabel = make<QLabel>(this, "topLabel");

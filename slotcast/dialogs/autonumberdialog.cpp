@@ -83,10 +83,7 @@ void autoNumberDialogBase::languageChange()
     groupBox2->setTitle(tr("Numbering"));
     textLabel1->setText(tr("Base"));
     textLabel1_2->setText(tr("Group Offset - sort by group only"));
-    buttonOk->setText(tr("&OK"));
-    buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
-    buttonCancel->setText(tr("&Cancel"));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
+    okCancelTexts(this, buttonOk, buttonCancel);
 }
 
 autoNumberDialog::autoNumberDialog(QWidget *parent, const char *name, bool modal,
