@@ -1318,20 +1318,36 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 
 namespace {
 
+// The file holds exactly parts (size bytes in all).
+bool fileHolds(const QString &path, qsizetype size, const std::vector<QByteArrayView> &parts)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != size || isReadOnlyFile(info) || !info.isWritable())
+        return false;
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = old.readAll();
+    if (bytes.size() != size)
+        return false;
+    qsizetype at = 0;
+    for (const QByteArrayView part : parts) {
+        if (part != QByteArrayView(bytes).sliced(at, part.size()))
+            return false;
+        at += part.size();
+    }
+    return true;
+}
+
 // Replaces path with parts (size bytes in all) atomically; see saveFileBytes.
-bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
+// compare: parts equal to the file's bytes are not written again.
+bool saveFileWith(const QString &path, qsizetype size, bool compare,
                   const std::vector<QByteArrayView> &parts, QString *error, bool *written)
 {
     if (written)
         *written = false;
-    if (same) {
-        const QFileInfo info(path);
-        if (info.isFile() && info.size() == size && !isReadOnlyFile(info) && info.isWritable()) {
-            QFile old(path);
-            if (old.open(QIODevice::ReadOnly) && old.readAll() == *same)
-                return true;
-        }
-    }
+    if (compare && fileHolds(path, size, parts))
+        return true;
     const SaveResult saved = saveFileAtomically(path, parts);
     if (!saved) {
         if (error) {
@@ -1362,17 +1378,16 @@ bool saveFileWith(const QString &path, qsizetype size, const QByteArray *same,
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error, bool *written,
                    bool knownToDiffer)
 {
-    return saveFileWith(path, bytes.size(), knownToDiffer ? nullptr : &bytes, {QByteArrayView(bytes)}, error,
-                        written);
+    return saveFileWith(path, bytes.size(), !knownToDiffer, {QByteArrayView(bytes)}, error, written);
 }
 
 bool saveFileParts(const QString &path, const std::vector<QByteArrayView> &parts, QString *error,
-                   bool *written)
+                   bool *written, bool knownToDiffer)
 {
     qsizetype size = 0;
     for (const QByteArrayView part : parts)
         size += part.size();
-    return saveFileWith(path, size, nullptr, parts, error, written);
+    return saveFileWith(path, size, !knownToDiffer, parts, error, written);
 }
 
 } // namespace zelk

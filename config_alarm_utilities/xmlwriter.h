@@ -202,8 +202,10 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error = nullp
 bool saveFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                    bool *written = nullptr, bool knownToDiffer = false);
 // The same for bytes given as consecutive parts (written one after the
-// other), known to differ from the file's.
+// other, never joined into one buffer). knownToDiffer (the default): they
+// are not compared with the file's; false: parts equal to the file's bytes
+// are not written again, as saveFileBytes.
 bool saveFileParts(const QString &path, const std::vector<QByteArrayView> &parts,
-                   QString *error = nullptr, bool *written = nullptr);
+                   QString *error = nullptr, bool *written = nullptr, bool knownToDiffer = true);
 
 } // namespace zelk

@@ -83,6 +83,8 @@ private slots:
     void saveRefusesALinkOutOfTheTree();
     void saveOnAFullDiskKeepsTheOldFile();
     void equalBytesNotRewritten();
+    void partsComparedWithTheFile_data();
+    void partsComparedWithTheFile();
     void replacedFileLetGoAfterTheRename();
 };
 
@@ -593,6 +595,45 @@ void TestXmlWriter::equalBytesNotRewritten()
     QVERIFY(doc.save(path, nullptr, &written));
     QVERIFY(written);
     QVERIFY(readAll(path).contains("drivertype=\"GPI\""));
+}
+
+// Parts compared with the file: equal bytes however they are cut are not
+// written again; a part that differs, or a file of another size, is.
+void TestXmlWriter::partsComparedWithTheFile_data()
+{
+    QTest::addColumn<QByteArrayList>("parts");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("one part, the same") << QByteArrayList{"<instances>\n</instances>\n"} << false;
+    QTest::newRow("cut anywhere, the same") << QByteArrayList{"<inst", "", "ances>\n</", "instances>\n"} << false;
+    QTest::newRow("the last byte other") << QByteArrayList{"<instances>\n", "</instances>\r"} << true;
+    QTest::newRow("the first byte other") << QByteArrayList{"[instances>\n", "</instances>\n"} << true;
+    QTest::newRow("longer") << QByteArrayList{"<instances>\n</instances>\n", "\n"} << true;
+    QTest::newRow("shorter") << QByteArrayList{"<instances>\n</instances>"} << true;
+}
+
+void TestXmlWriter::partsComparedWithTheFile()
+{
+    QFETCH(QByteArrayList, parts);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instances.xml"));
+    const QByteArray before("<instances>\n</instances>\n");
+    QVERIFY(writeAll(path, before));
+    const QDateTime stamp = stampFile(path);
+    QVERIFY(stamp.isValid());
+    std::vector<QByteArrayView> views;
+    for (const QByteArray &part : std::as_const(parts))
+        views.emplace_back(part);
+    bool wrote = !written;
+    QVERIFY(zelk::saveFileParts(path, views, nullptr, &wrote, false));
+    QCOMPARE(wrote, written);
+    QCOMPARE(readAll(path), parts.join());
+    if (!written)
+        QCOMPARE(QFileInfo(path).lastModified(), stamp);
+    // Known to differ: written without a look at the file.
+    QVERIFY(zelk::saveFileParts(path, views, nullptr, &wrote));
+    QVERIFY(wrote);
+    QCOMPARE(readAll(path), parts.join());
 }
 
 QTEST_GUILESS_MAIN(TestXmlWriter)

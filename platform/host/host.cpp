@@ -355,20 +355,30 @@ static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, 
 
 enum class Put { Same, Written, Failed };
 
-// A file's bytes as a view: mapped from the page cache when the file maps
-// (no copy, no fresh buffer to fault in), else read.
+// A file's bytes as a view: a large file mapped from the page cache when
+// it maps (no copy, no fresh buffer to fault in), a small one (or one that
+// does not map) read whole, unbuffered. Unmapping a file stops every thread
+// of the process to flush its address map: for the thousands of small
+// files of a folder's upload that cost more than reading them (at 20,000
+// module files, half of the device-input page's apply).
 class FileBytes
 {
 public:
-    bool open(const QString &path)
+    static constexpr qint64 kMapFrom = qint64(1) << 20;
+
+    // False when the file cannot be read, or (size given) is of another
+    // size: then it is not read.
+    bool open(const QString &path, qint64 size = -1)
     {
         m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly))
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return false;
-        const qint64 size = m_file.size();
-        if (size > 0) {
-            if (const uchar *p = m_file.map(0, size)) {
-                m_view = QByteArrayView(reinterpret_cast<const char *>(p), size);
+        const qint64 has = m_file.size();
+        if (size >= 0 && has != size)
+            return false;
+        if (has >= kMapFrom) {
+            if (const uchar *p = m_file.map(0, has)) {
+                m_view = QByteArrayView(reinterpret_cast<const char *>(p), has);
                 return true;
             }
         }
@@ -397,7 +407,7 @@ static Put putFile(const QString &from, const QString &to, bool compare, QString
     }
     if (compare) {
         FileBytes there;
-        if (there.open(to) && there.view() == bytes.view())
+        if (there.open(to, bytes.view().size()) && there.view() == bytes.view())
             return Put::Same;
     }
     return writeFile(to, bytes.view(), false, why) ? Put::Written : Put::Failed;

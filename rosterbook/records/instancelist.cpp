@@ -1444,13 +1444,16 @@ bool InstanceList::saveLines(const QString &path, QString *error, bool *written,
             m_file->append(zelk::elementText(slot.element, 1));
         }
     }
-    QByteArray bytes;
-    const bool made = m_file->result(&bytes);
+    // Written as its parts, compared with the file as they are: the kept
+    // ranges of the list are not copied into a new buffer (a whole copy of
+    // a list of 500,000 instances was a quarter of its apply).
+    zelk::ListFileEdit::Parts parts;
+    const bool made = m_file->resultParts(&parts);
     m_file->clearEdits();
     if (!made)
         return false;   // the whole-file write says why, if it must
     *handled = true;
-    return zelk::saveFileBytes(path, bytes, error, written);
+    return zelk::saveFileParts(path, parts.views, error, written, false);
 }
 
 namespace {
