@@ -485,8 +485,20 @@ std::shared_ptr<const Document::Tables> Document::readStream(QXmlStreamReader &x
     return xml.hasError() ? nullptr : tables;
 }
 
-std::shared_ptr<const Document::Tables> Document::readContent(const QByteArray &bytes) const
+std::shared_ptr<const Document::Tables> Document::readPlain(const QByteArray &) const
 {
+    return nullptr;
+}
+
+std::shared_ptr<const Document::Tables> Document::readContent(const QByteArray &bytes,
+                                                              Reader reader) const
+{
+    if (reader != Reader::Stream) {
+        if (std::shared_ptr<const Tables> tables = readPlain(bytes))
+            return tables;
+        if (reader == Reader::Plain)
+            return nullptr;
+    }
     // Refused as parseContent refuses it.
     if (tooDeepLine(bytes) > 0)
         return nullptr;
@@ -541,13 +553,13 @@ bool Document::load()
     return true;
 }
 
-bool Document::loadContent(const QByteArray &bytes)
+bool Document::loadContent(const QByteArray &bytes, Reader reader)
 {
     if (isLoaded())
         return true;
     if (!m_nameUsable)
         return false;
-    std::shared_ptr<const Tables> tables = readContent(bytes);
+    std::shared_ptr<const Tables> tables = readContent(bytes, reader);
     if (!tables)
         return false;
     adopt(std::move(tables));

@@ -86,9 +86,16 @@ public:
     void readAhead();
     // Waits for a read ahead and drops what it read.
     void endReadAhead() { takeReadAhead(); }
+    // Which of a view's readers reads bytes: its plain reader (the files of
+    // the plain form the system writes, read without the stream reader,
+    // where the view has one; it declines anything else), the stream
+    // reader, or the plain one first and the stream reader for what it
+    // declines (what load() does). Both give the same tables of the same
+    // bytes.
+    enum class Reader { Either, Plain, Stream };
     // The same from bytes the caller already holds (no file is read, nothing
-    // is shared).
-    bool loadContent(const QByteArray &bytes);
+    // is shared). reader: for tests that hold the readers to one result.
+    bool loadContent(const QByteArray &bytes, Reader reader = Reader::Either);
     bool isLoaded() const { return m_loaded; }
 
     // "instances", "devicetypes/PumpCtl", ...: the path below config/
@@ -138,6 +145,12 @@ protected:
     // name is expectedTag()) into new tables, to the root's end tag. The
     // tables are kept only when the whole file turns out well-formed.
     virtual std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const = 0;
+    // The tables of the whole file's bytes read without the stream reader,
+    // for the plain form the system writes (see docs); null when the view
+    // has no such reader or declines the bytes (then the stream reader
+    // reads them). What it makes of bytes is what read() makes of them, and
+    // it refuses nothing the stream reader takes: it declines instead.
+    virtual std::shared_ptr<const Tables> readPlain(const QByteArray &bytes) const;
     // Takes the tables read (by this view or by another of the same file).
     virtual void adopt(std::shared_ptr<const Tables> tables) = 0;
     // The tag the root element must have (case-sensitive).
@@ -149,7 +162,8 @@ protected:
 private:
     // The tables of bytes as readFile reads them (the same encodings, the
     // same refusals); null when they are refused.
-    std::shared_ptr<const Tables> readContent(const QByteArray &bytes) const;
+    std::shared_ptr<const Tables> readContent(const QByteArray &bytes,
+                                              Reader reader = Reader::Either) const;
     std::shared_ptr<const Tables> readStream(QXmlStreamReader &xml) const;
 
     struct ReadAhead;
@@ -220,12 +234,13 @@ public:
 
     // Reads a "ref" text ("device=3,offset=10[,complex=name]", searched
     // anywhere in the text) into rec. False when it does not match.
-    static bool parseRef(const QString &ref, Instance &rec);
+    static bool parseRef(QStringView ref, Instance &rec);
 
     struct Data;
 
 protected:
     std::shared_ptr<const Tables> read(QXmlStreamReader &xml) const override;
+    std::shared_ptr<const Tables> readPlain(const QByteArray &bytes) const override;
     void adopt(std::shared_ptr<const Tables> tables) override;
     QString expectedTag() const override;
 

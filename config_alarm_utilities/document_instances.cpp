@@ -1,4 +1,5 @@
 #include "document.h"
+#include "listedit.h"
 #include "logging.h"
 
 #include "sdk/interfaces.h"
@@ -7,34 +8,57 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace {
 
-bool isAsciiDigit(QChar c)
+bool isAsciiDigit(char16_t c)
 {
-    return c.unicode() >= '0' && c.unicode() <= '9';
+    return c >= u'0' && c <= u'9';
 }
 
 // Length of the run of ASCII digits at pos.
-qsizetype digitRun(const QString &text, qsizetype pos)
+qsizetype digitRun(QStringView text, qsizetype pos)
 {
     qsizetype end = pos;
-    while (end < text.size() && isAsciiDigit(text.at(end)))
+    while (end < text.size() && isAsciiDigit(text[end].unicode()))
         ++end;
     return end - pos;
 }
 
-int toIntOrZero(QStringView digits)
+// The value of a run of ASCII digits; 0 when it is too large for an int.
+int digitsOrZero(QStringView digits)
 {
-    bool ok = false;
-    const int value = digits.toInt(&ok);
-    return ok ? value : 0;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return 0;
+    }
+    return int(value);
+}
+
+// Whether text holds the ASCII word at pos.
+bool wordAt(QStringView text, qsizetype pos, QLatin1StringView word)
+{
+    if (pos + word.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (text[pos + i].unicode() != char16_t(uchar(word[i].toLatin1())))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 struct Document_Instances::Data : Document::Tables
 {
-    QMap<QString, Instance> instances;
+    // The records by id, in id order (for the lists handed out).
+    std::vector<std::pair<QString, Instance>> instances;
     // The records of instances by id, for lookups (a list's checks ask
     // for thousands of rows' instances among tens of thousands of ids).
     QHash<QString, const Instance *> byId;
@@ -42,6 +66,91 @@ struct Document_Instances::Data : Document::Tables
     // is then a shared copy, and a copy held can tell it is the same list.
     QStringList ids;
 };
+
+namespace {
+
+// The tables of an instance list from its instance elements in the file's
+// order, whichever reader found them: the records of the plain instances
+// (composite "no") whose ref reads, one text per type, and of an id given
+// more than once the later record, with a debug line for each repeat.
+class InstanceTablesBuilder
+{
+public:
+    using Instance = Document_Instances::Instance;
+
+    explicit InstanceTablesBuilder(const QString &listName) : m_listName(listName) {}
+
+    // An instance element: its id (null when it has none), its type (when
+    // it has one) and its ref.
+    void add(const QString &id, const QString *type, QStringView ref)
+    {
+        Instance rec;
+        if (!Document_Instances::parseRef(ref, rec))
+            return;
+        if (type) {
+            if (type->size() != m_lastType.size() || *type != m_lastType) {
+                // Thousands of instances share a few types: one text each.
+                auto known = m_types.constFind(*type);
+                if (known == m_types.cend())
+                    known = m_types.insert(*type);
+                m_lastType = *known;
+            }
+            rec.type = m_lastType;
+        }
+        m_read.push_back({id, std::move(rec)});
+    }
+
+    std::shared_ptr<const Document::Tables> finish()
+    {
+        auto data = std::make_shared<Document_Instances::Data>();
+        // In id order; ids given more than once stand together in the
+        // file's order, the last of them kept.
+        std::vector<qsizetype> order(m_read.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = qsizetype(i);
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+            return m_read[size_t(a)].first < m_read[size_t(b)].first;
+        });
+        std::vector<std::pair<qsizetype, QString>> repeats;   // where, which id
+        data->instances.reserve(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            auto &read = m_read[size_t(order[i])];
+            if (i + 1 < order.size() && m_read[size_t(order[i + 1])].first == read.first) {
+                repeats.emplace_back(order[i + 1], read.first);
+                continue;
+            }
+            data->instances.push_back(std::move(read));
+        }
+        // A debug line for each repeat, in the order the file gives them.
+        std::sort(repeats.begin(), repeats.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &repeat : repeats) {
+            qCDebug(zelk::lcUtilities).noquote() << "Document: instance id" << repeat.second
+                               << "repeated in" << m_listName << "- the later one is used";
+        }
+        data->byId.reserve(qsizetype(data->instances.size()));
+        data->ids.reserve(qsizetype(data->instances.size()));
+        for (const auto &entry : data->instances) {
+            data->byId.insert(entry.first, &entry.second);
+            data->ids.append(entry.first);
+        }
+        return data;
+    }
+
+private:
+    QString m_listName;
+    QSet<QString> m_types;
+    QString m_lastType;
+    std::vector<std::pair<QString, Instance>> m_read;
+};
+
+const QString &instanceTag()
+{
+    static const QString tag = QStringLiteral("instance");
+    return tag;
+}
+
+} // namespace
 
 Document_Instances::Document_Instances()
     : Document(QStringLiteral("instances")), m_data(std::make_shared<const Data>())
@@ -68,32 +177,34 @@ QString Document_Instances::expectedTag() const
 // The same as searching for "device=(\d+),offset=(\d+)(,complex=(.+))?"
 // anywhere in ref: the first place where device and offset both match wins,
 // and the name runs to the end of ref, commas included.
-bool Document_Instances::parseRef(const QString &ref, Instance &rec)
+bool Document_Instances::parseRef(QStringView ref, Instance &rec)
 {
-    static const QLatin1String kDevice("device=");
-    static const QLatin1String kOffset(",offset=");
-    static const QLatin1String kComplex(",complex=");
+    static constexpr QLatin1StringView kDevice("device=");
+    static constexpr QLatin1StringView kOffset(",offset=");
+    static constexpr QLatin1StringView kComplex(",complex=");
 
-    for (qsizetype at = ref.indexOf(kDevice); at >= 0;
-         at = ref.indexOf(kDevice, at + 1)) {
+    // (Read once for every instance of a list: a walk for "d" rather than a
+    // search for the text.)
+    for (qsizetype at = 0; at + kDevice.size() <= ref.size(); ++at) {
+        if (ref[at].unicode() != u'd' || !wordAt(ref, at, kDevice))
+            continue;
         const qsizetype devPos = at + kDevice.size();
         const qsizetype devLen = digitRun(ref, devPos);
         if (devLen == 0)
             continue;
         const qsizetype offKey = devPos + devLen;
-        if (!QStringView(ref).mid(offKey).startsWith(kOffset))
+        if (!wordAt(ref, offKey, kOffset))
             continue;
         const qsizetype offPos = offKey + kOffset.size();
         const qsizetype offLen = digitRun(ref, offPos);
         if (offLen == 0)
             continue;
 
-        rec.device = toIntOrZero(QStringView(ref).mid(devPos, devLen));
-        rec.offset = toIntOrZero(QStringView(ref).mid(offPos, offLen));
+        rec.device = digitsOrZero(ref.mid(devPos, devLen));
+        rec.offset = digitsOrZero(ref.mid(offPos, offLen));
         const qsizetype rest = offPos + offLen;
-        rec.hasComplex = QStringView(ref).mid(rest).startsWith(kComplex)
-                         && ref.size() > rest + kComplex.size();
-        rec.complex = rec.hasComplex ? ref.mid(rest + kComplex.size()) : QString();
+        rec.hasComplex = wordAt(ref, rest, kComplex) && ref.size() > rest + kComplex.size();
+        rec.complex = rec.hasComplex ? ref.mid(rest + kComplex.size()).toString() : QString();
         return true;
     }
     return false;
@@ -101,17 +212,14 @@ bool Document_Instances::parseRef(const QString &ref, Instance &rec)
 
 std::shared_ptr<const Document::Tables> Document_Instances::read(QXmlStreamReader &xml) const
 {
-    static const QString kInstance = QStringLiteral("instance");
     static const QString kComposite = QStringLiteral("composite");
     static const QString kRef = QStringLiteral("ref");
     static const QString kType = QStringLiteral("type");
     static const QString kId = QStringLiteral("id");
 
-    auto data = std::make_shared<Data>();
-    // Thousands of instances share a few types: one text per type.
-    QSet<QString> types;
+    InstanceTablesBuilder tables(name());
     while (xml.readNextStartElement()) {
-        if (xml.qualifiedName() != kInstance) {
+        if (xml.qualifiedName() != instanceTag()) {
             xml.skipCurrentElement();
             continue;
         }
@@ -119,31 +227,42 @@ std::shared_ptr<const Document::Tables> Document_Instances::read(QXmlStreamReade
         xml.skipCurrentElement();
         if (attributes.value(kComposite) != QLatin1String("no"))
             continue;
-        Instance rec;
-        if (!parseRef(attributes.value(kRef).toString(), rec))
-            continue;
-        if (attributes.hasAttribute(kType)) {
-            const QStringView type = attributes.value(kType);
-            auto known = types.constFind(type.toString());
-            if (known == types.cend())
-                known = types.insert(type.toString());
-            rec.type = *known;
-        }
+        const QString type = attributes.hasAttribute(kType) ? attributes.value(kType).toString() : QString();
         const QString id = attributes.hasAttribute(kId) ? attributes.value(kId).toString() : QString();
-        auto it = data->instances.find(id);
-        if (it != data->instances.end()) {
-            qCDebug(zelk::lcUtilities).noquote() << "Document: instance id" << id
-                               << "repeated in" << name() << "- the later one is used";
-            *it = rec;
-        } else {
-            data->instances.insert(id, rec);
-        }
+        tables.add(id, attributes.hasAttribute(kType) ? &type : nullptr, attributes.value(kRef));
     }
-    data->byId.reserve(data->instances.size());
-    for (auto it = data->instances.cbegin(); it != data->instances.cend(); ++it)
-        data->byId.insert(it.key(), &*it);
-    data->ids = data->instances.keys();
-    return data;
+    return tables.finish();
+}
+
+std::shared_ptr<const Document::Tables> Document_Instances::readPlain(const QByteArray &bytes) const
+{
+    static const QString kComposite = QStringLiteral("composite");
+    static const QString kRef = QStringLiteral("ref");
+    static const QString kType = QStringLiteral("type");
+    static const QString kId = QStringLiteral("id");
+
+    // The line editor's check of the plain form: what it takes is
+    // well-formed, with the elements and attributes an XML reader reads.
+    zelk::ListFileEdit list;
+    if (!list.openPlain(bytes, expectedTag()))
+        return nullptr;
+    InstanceTablesBuilder tables(name());
+    QString type;
+    QString ref;
+    for (int i = 0; i < list.count(); ++i) {
+        const zelk::ListFileEdit::Element &e = list.element(i);
+        if (e.tag != instanceTag() || !e.attributeIs(kComposite, u"no"))
+            continue;
+        bool hasType = false;
+        bool hasId = false;
+        const QStringView typeView = e.attributeView(kType, &type, &hasType);
+        if (hasType && typeView.data() != type.constData())
+            type = typeView.toString();
+        const QStringView refView = e.attributeView(kRef, &ref);
+        const QString id = e.attribute(kId, &hasId);
+        tables.add(hasId ? id : QString(), hasType ? &type : nullptr, refView);
+    }
+    return tables.finish();
 }
 
 const Document_Instances::Instance *Document_Instances::instance(const QString &id) const
@@ -154,9 +273,9 @@ const Document_Instances::Instance *Document_Instances::instance(const QString &
 QStringList Document_Instances::instancesOfType(const QString &type) const
 {
     QStringList ids;
-    for (auto it = m_data->instances.cbegin(); it != m_data->instances.cend(); ++it)
-        if (it->type == type)
-            ids.append(it.key());
+    for (const auto &[id, rec] : m_data->instances)
+        if (rec.type == type)
+            ids.append(id);
     return ids;
 }
 
@@ -169,9 +288,9 @@ QString Document_Instances::typeOfInstance(const QString &id) const
 QStringList Document_Instances::instancesOnDevice(int device) const
 {
     QStringList ids;
-    for (auto it = m_data->instances.cbegin(); it != m_data->instances.cend(); ++it)
-        if (it->device == device)
-            ids.append(it.key());
+    for (const auto &[id, rec] : m_data->instances)
+        if (rec.device == device)
+            ids.append(id);
     return ids;
 }
 

@@ -770,6 +770,10 @@ public:
     const char16_t *high;
     qsizetype p = 0;
     bool plain = true;
+    // The deepest an element that is not empty may nest in the text, the
+    // root at 1 (as Document::tooDeepLine counts); 0: no bound. A text
+    // nested deeper is not vouched for.
+    int maxDepth = 0;
 
     // The unit at i as a number.
     unsigned u(qsizetype i) const { return unsigned(std::make_unsigned_t<Unit>(s[i])); }
@@ -1388,8 +1392,11 @@ public:
                     e.start = start;
                     e.end = p;
                 }
-                if (!closes)
+                if (!closes) {
                     open.push_back(tag);
+                    if (maxDepth > 0 && qsizetype(open.size()) + 1 > maxDepth)
+                        return stop();
+                }
             }
         }
     }
@@ -1905,6 +1912,17 @@ ListFileEdit &ListFileEdit::operator=(ListFileEdit &&other) noexcept = default;
 bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString *error,
                         Attributes attributes)
 {
+    return openAs(bytes, rootTag, error, attributes, false);
+}
+
+bool ListFileEdit::openPlain(const QByteArray &bytes, const QString &rootTag, Attributes attributes)
+{
+    return openAs(bytes, rootTag, nullptr, attributes, true);
+}
+
+bool ListFileEdit::openAs(const QByteArray &bytes, const QString &rootTag, QString *error,
+                          Attributes attributes, bool plainOnly)
+{
     *this = ListFileEdit();
     m_attributeKeeping = attributes;
     auto refuse = [&](const QString &why) {
@@ -1938,9 +1956,12 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
         return refuse(QStringLiteral("its encoding \"%1\" cannot be edited line by line")
                           .arg(encodingName));
     // A file nested deeper than any device-model file is refused as the
-    // readers refuse it, before anything is scanned or parsed.
-    if (const qsizetype line = Document::tooDeepLine(bytes); line > 0)
-        return refuse(QStringLiteral("it is not well-formed XML: ") + Document::tooDeepMessage(line));
+    // readers refuse it, before anything is scanned or parsed. (The plain
+    // form alone is bound by the checker as it goes: no pass of its own.)
+    if (!plainOnly) {
+        if (const qsizetype line = Document::tooDeepLine(bytes); line > 0)
+            return refuse(QStringLiteral("it is not well-formed XML: ") + Document::tooDeepMessage(line));
+    }
 
     // Lines in the bytes.
     m_lineByte.reserve(size_t(bytes.size() / 32 + 16));
@@ -1971,10 +1992,12 @@ bool ListFileEdit::open(const QByteArray &bytes, const QString &rootTag, QString
 
     // A file of the plain form is worked on as its bytes and needs no
     // reader pass over it (checkPlain).
-    if (checkPlain()) {
+    if (checkPlain(plainOnly ? Document::kMaxElementDepth : 0)) {
         m_open = true;
         return true;
     }
+    if (plainOnly)
+        return refuse(QString());
 
     m_units = Units::Text;
     bool decoded = false;
@@ -2042,7 +2065,7 @@ bool ListFileEdit::scan(QString *error)
 // checker's; the reader does not need to pass over the rest. The editor
 // then works on the bytes (no decoded copy). Anything else is left to the
 // reader pass (and its messages).
-bool ListFileEdit::checkPlain()
+bool ListFileEdit::checkPlain(int maxDepth)
 {
     if (m_undeclared8bit || !isPlainEncoding(m_encoding.name()))
         return false;
@@ -2061,6 +2084,7 @@ bool ListFileEdit::checkPlain()
         scanned.table.entries.reserve(size_t(m_bytes.size() / 20 + 16));
     PlainChecker<char> checker(m_bytes.constData(), m_bytes.size(), units);
     checker.p = m_bom;
+    checker.maxDepth = maxDepth;
     if (!plainList(checker, m_rootTag, &scanned))
         return false;
     // What stands before the root's start tag decodes (the checker has

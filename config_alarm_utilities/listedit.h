@@ -106,6 +106,14 @@ public:
     enum class Attributes : quint8 { Indexed, Walked };
     bool open(const QByteArray &bytes, const QString &rootTag, QString *error = nullptr,
               Attributes attributes = Attributes::Indexed);
+    // open() for a file of the plain form alone (see docs/config_alarm_utilities.md):
+    // false, with nothing open, for any other file, which open() would read
+    // with an XML reader's pass first. For a reader that has a way of its
+    // own for such files; what it takes is what open() takes, element for
+    // element, and it is bound to Document::kMaxElementDepth as the readers
+    // are.
+    bool openPlain(const QByteArray &bytes, const QString &rootTag,
+                   Attributes attributes = Attributes::Indexed);
     bool isOpen() const { return m_open; }
 
     const QByteArray &original() const { return m_bytes; }
@@ -183,8 +191,11 @@ private:
         QString text;
     };
 
+    bool openAs(const QByteArray &bytes, const QString &rootTag, QString *error, Attributes attributes,
+                bool plainOnly);
     bool scan(QString *error);
-    bool checkPlain();
+    // maxDepth: Document::kMaxElementDepth, or 0 when the depth was checked.
+    bool checkPlain(int maxDepth);
     void take(ScannedList &scanned);
     void setLines();
     int lineOf(qsizetype pos) const;

@@ -153,6 +153,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 || names.inputs[i]->name != first.inputs[i]->name)
                 fail("names-only input");
         }
+    } else {
+        // Read by the driver-status rule, whether read again or not.
+        zelk::InputNameFile byRule;
+        zelk::InputNameCodec::Reader reader;
+        byRule.parseFrame(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
+                          zelk::HeaderRule::LeadingBracket,
+                          [&](const zelk::Latin1Section &s) { return reader.read(s, byRule.inputs); });
+        if (names.name != byRule.name || names.moduleValue != byRule.moduleValue
+            || names.otherSections != byRule.otherSections || names.systemLines != byRule.systemLines
+            || names.preamble != byRule.preamble || names.inputs.size() != byRule.inputs.size())
+            fail("names-only reading of a driver-status module");
+        for (size_t i = 0; i < names.inputs.size(); ++i) {
+            if (names.inputs[i]->number != byRule.inputs[i]->number
+                || names.inputs[i]->name != byRule.inputs[i]->name)
+                fail("names-only input of a driver-status module");
+        }
     }
 
     // Both header rules split the bytes and the decoded text alike.

@@ -27,6 +27,7 @@
 #include "bench/bench_report.h"
 #include "bench/gen/devicemodel_gen.h"
 #include "bench/gen/tree_gen.h"
+#include "files/atomicsave.h"
 #include "platform/host/heaplimits.h"
 #include "sdk/prompt/prompt.h"
 
@@ -342,6 +343,11 @@ int main(int argc, char **argv)
         return 1;
     }
     zelk::host::Fixture fx(tree);
+    // The repository's copy of the tree on the disk before any page opens:
+    // the first folder download's sync (one for the file system) would
+    // otherwise write it back too (32 MB at 10x), inside the first page's
+    // first open.
+    zelk::syncFileSystem(fx.repository());
     zelk::host::Host host(fx.options());
     zelk::prompt::Recorder *prompts = host.recordPrompts();
     zelk::host::HostWindow window(&host);

@@ -376,6 +376,11 @@ public:
         ModuleFile::parse(bytes);
         if (!moduleValue.startsWith(kDriverStatusModuleWord))
             return;
+        // Read again by that rule only where it cuts the file otherwise (a
+        // scan of a system's modules reads half of them so).
+        const QByteArrayView body = withoutByteOrderMark(bytes);
+        if (bracketHeadersLead(QLatin1String(body.data(), body.size())))
+            return;
         inputs.clear();
         InputNameCodec::Reader reader;
         parseFrame(bytes, HeaderRule::LeadingBracket,

@@ -58,11 +58,26 @@ ModuleListOf<Kind>::~ModuleListOf() = default;
 template<typename Kind>
 auto ModuleListOf<Kind>::ofPath(const QString &fileName) const -> Record *
 {
-    for (const auto &module : m_records) {
-        if (Kind::pathOf(*module) == fileName)
-            return module.get();
+    // An index made when first asked after a record went or was renamed (a
+    // delivery asks once for each of thousands of files: a walk of the list
+    // each time grew with the square of the folder).
+    if (!m_byPathMade) {
+        m_byPath.clear();
+        m_byPath.reserve(qsizetype(m_records.size()));
+        for (const auto &module : m_records)
+            indexPath(module.get());
+        m_byPathMade = true;
     }
-    return nullptr;
+    return m_byPath.value(fileName, nullptr);
+}
+
+template<typename Kind>
+void ModuleListOf<Kind>::indexPath(Record *module) const
+{
+    // The first record of a path is its record.
+    const QString path = Kind::pathOf(*module);
+    if (!m_byPath.contains(path))
+        m_byPath.insert(path, module);
 }
 
 template<typename Kind>
@@ -89,6 +104,8 @@ template<typename Kind>
 auto ModuleListOf<Kind>::add(std::unique_ptr<Record> module) -> Record *
 {
     m_records.push_back(std::move(module));
+    if (m_byPathMade)
+        indexPath(m_records.back().get());
     return m_records.back().get();
 }
 
@@ -98,6 +115,7 @@ bool ModuleListOf<Kind>::remove(Record *module)
     for (auto it = m_records.begin(); it != m_records.end(); ++it) {
         if (it->get() == module) {
             m_records.erase(it);
+            m_byPathMade = false;
             return true;
         }
     }
@@ -108,6 +126,8 @@ template<typename Kind>
 void ModuleListOf<Kind>::clear()
 {
     m_records.clear();
+    m_byPath.clear();
+    m_byPathMade = false;
 }
 
 template<typename Kind>
@@ -230,6 +250,7 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
                 result.renamed << module;
                 result.renamedFrom << Kind::pathOf(*module);
                 Kind::setPathOf(*module, path);
+                m_byPathMade = false;
             }
         }
         if (module && module->stamp() == now)

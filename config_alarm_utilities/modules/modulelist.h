@@ -86,7 +86,10 @@ public:
     const std::vector<std::unique_ptr<Record>> &records() const { return m_records; }
     int size() const { return int(m_records.size()); }
     bool isEmpty() const { return m_records.empty(); }
-    // The record of a file (its path relative to the root, as listed).
+    // The record of a file (its path relative to the root, as listed); of
+    // several with that path the first. A record's path changes only
+    // through the list (a rescan's rename): ofPath answers from an index of
+    // the paths.
     Record *ofPath(const QString &fileName) const;
     // The last record whose display name is name (exact, letter case
     // counts): a row without a path finds its record by its text.
@@ -169,7 +172,13 @@ public:
     static bool removeFile(const QString &rootDir, const Record *module);
 
 private:
+    void indexPath(Record *module) const;
+
     std::vector<std::unique_ptr<Record>> m_records;
+    // The records by path, the first of each path; made when first asked
+    // after a record went or took another path.
+    mutable QHash<QString, Record *> m_byPath;
+    mutable bool m_byPathMade = false;
     // The [System] keys of the file at path (relative to the root; local
     // the file itself, now its stamp), read again only when its stamp changed since they
     // were last read for a delivery or a rescan (or with readAgain): half an

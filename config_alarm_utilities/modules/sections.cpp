@@ -417,6 +417,32 @@ void forEachSectionBody(QLatin1String text,
     scanBodies(text.data(), text.size(), visit, rule);
 }
 
+bool bracketHeadersLead(QLatin1String text)
+{
+    const char *const data = text.data();
+    const char *const end = data + text.size();
+    const char *p = data;
+    while (p < end) {
+        // The first "[" of a line.
+        const char *const open = static_cast<const char *>(std::memchr(p, '[', std::size_t(end - p)));
+        if (!open)
+            return true;
+        const char *lineStart = open;
+        while (lineStart > data && lineStart[-1] != '\n')
+            --lineStart;
+        const void *nl = std::memchr(open, '\n', std::size_t(end - open));
+        const char *const lineEnd = nl ? static_cast<const char *>(nl) : end;
+        p = lineEnd + 1;
+        const bool leading = std::all_of(lineStart, open, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+        if (leading || *lineStart == ';')
+            continue;   // a header by both rules, or a comment by both
+        // A header by the bracket-pair rule alone when a "]" follows.
+        if (std::memchr(open + 1, ']', std::size_t(lineEnd - open - 1)))
+            return false;
+    }
+    return true;
+}
+
 void splitBody(Latin1Section &section)
 {
     section.lines.clear();

@@ -136,6 +136,10 @@ void forEachSectionBody(QLatin1String text,
                         HeaderRule rule = HeaderRule::BracketPair);
 // Fills section.lines from its body, as forEachSection gives them.
 void splitBody(Latin1Section &section);
+// Whether every line the bracket-pair rule takes for a header is one by the
+// leading-bracket rule too (then both rules cut text into the same
+// sections); false also for some texts where they agree.
+bool bracketHeadersLead(QLatin1String text);
 
 // Whether one line (its LF and CRs at its end dropped, or not) is a header
 // by the enclosed rule, for a reader that cuts its lines itself: trimmed of

@@ -124,6 +124,8 @@ private slots:
     void encoding();
     void asciiUnderDeclarations_data();
     void asciiUnderDeclarations();
+    void plainReader_data();
+    void plainReader();
 
     void sampleTreeReads();
     void nesting_data();
@@ -915,6 +917,201 @@ void TestDocuments::asciiUnderDeclarations()
     const QString id = QString::fromUtf8("Pump\u00fc1");
     QCOMPARE(doc.allInstances(), QStringList{id});
     QCOMPARE(doc.typeOfInstance(id), QStringLiteral("Pump"));
+}
+
+// What an instance list view holds, a line per instance in id order.
+QStringList instanceRows(const Document_Instances &doc)
+{
+    QStringList rows;
+    for (const QString &id : doc.allInstances()) {
+        const Document_Instances::Instance *rec = doc.instance(id);
+        if (!rec) {
+            rows << id + " (no record)";
+            continue;
+        }
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                    .arg(id, rec->type)
+                    .arg(rec->device)
+                    .arg(rec->offset)
+                    .arg(rec->hasComplex)
+                    .arg(rec->complex);
+    }
+    return rows;
+}
+
+// The plain reader of instance lists (the line editor's check of the plain
+// form, no stream reader) takes the lists the system writes and gives what
+// the stream reader gives, debug lines included; anything it cannot vouch
+// for it declines, and the stream reader reads it as before.
+void TestDocuments::plainReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");      // by the plain reader
+    QTest::addColumn<bool>("readable");   // by the stream reader
+
+    const QByteArray decl1252("<?xml version = '1.0' encoding='windows-1252' ?>\n"
+                              "<!DOCTYPE instances SYSTEM \"instances.dtd\">\n");
+    const QByteArray declUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const QByteArray one("<instance id=\"a\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>");
+    auto list = [](const QByteArray &head, const QByteArray &body) {
+        return head + "<instances>\n" + body + "\n</instances>\n";
+    };
+
+    QTest::newRow("the site fixture") << readFixture("site/config/instances.xml") << true << true;
+    QTest::newRow("windows-1252, views, complex refs, other attributes")
+        << list(decl1252,
+                "  <instance id=\"inst_0\" alt_id=\"\" type=\"Type0\" ref=\"device=100,offset=0\" "
+                "location=\"Hall 0\" composite=\"no\" />\n"
+                "  <instance id=\"inst_7\" alt_id=\"\" type=\"Type7\" ref=\"device=100,offset=112,complex=spec2\" "
+                "location=\"Hall 0\" composite=\"no\" />\n"
+                "  <instance id=\"inst_11\" type=\"Type11\" ref=\"device=100,offset=176,spare=2,x\" composite=\"no\"/>\n"
+                "  <instance id=\"view_49\" alt_id=\"\" type=\"view\" composite=\"yes\" >\n"
+                "      <group id=\"g1\" instance=\"inst_48\" />\n"
+                "  </instance>")
+        << true << true;
+    QTest::newRow("windows-1252 bytes from 0x80 on")
+        << list(decl1252, "<instance id=\"S\xfc" "d\x80\" type=\"P\xe4ge\x9f\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << true << true;
+    QTest::newRow("UTF-8 declared")
+        << list(declUtf8, "<instance id=\"S\xc3\xbc" "d\xe2\x82\xac\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << true << true;
+    QTest::newRow("UTF-8 with a byte order mark")
+        << "\xEF\xBB\xBF" + list(declUtf8, one) << true << true;
+    QTest::newRow("no declaration, UTF-8") << list("", one) << true << true;
+    QTest::newRow("ISO-8859-1 declared")
+        << list("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n",
+                "<instance id=\"\xe9t\xe9\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << true << true;
+    QTest::newRow("references in values")
+        << list(decl1252, "<instance id=\"a&amp;b&#233;&#x20AC;&lt;&gt;&quot;&apos;\" type=\"T&#x9;U\" "
+                          "composite=\"n&#111;\" ref=\"device=1,offset=2&#44;complex=q&#10;r\"/>")
+        << true << true;
+    QTest::newRow("blanks and line ends in values")
+        << list(decl1252, "<instance id=\"a\tb\r\nc\nd\" type=\" T \" composite='no' "
+                          "ref=\"device=1,offset=2,complex=x\r\ny\"/>")
+        << true << true;
+    QTest::newRow("CR LF lines, blanks around equals signs")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<instances>\r\n"
+                      "  <instance\r\n id = \"a\"\ttype= 'T' composite =\"no\" ref=\"device=1,offset=2\" >\r\n"
+                      "  </instance>\r\n</instances>\r\n")
+        << true << true;
+    QTest::newRow("ids given again: the later one, a debug line each")
+        << list(decl1252, "<instance id=\"b\" type=\"T1\" composite=\"no\" ref=\"device=1,offset=1\"/>\n"
+                          "<instance id=\"a\" type=\"T2\" composite=\"no\" ref=\"device=1,offset=2\"/>\n"
+                          "<instance id=\"b\" type=\"T3\" composite=\"no\" ref=\"device=1,offset=3\"/>\n"
+                          "<instance id=\"a\" type=\"T4\" composite=\"no\" ref=\"device=1,offset=4\"/>\n"
+                          "<instance id=\"b\" type=\"T5\" composite=\"no\" ref=\"device=1,offset=5\"/>")
+        << true << true;
+    QTest::newRow("what is left out or kept empty")
+        << list(decl1252, "<instance id=\"noref\" type=\"T\" composite=\"no\"/>\n"
+                          "<instance id=\"badref\" type=\"T\" composite=\"no\" ref=\"device=x,offset=1\"/>\n"
+                          "<instance id=\"nocomposite\" type=\"T\" ref=\"device=1,offset=1\"/>\n"
+                          "<instance id=\"No\" type=\"T\" composite=\"No\" ref=\"device=1,offset=1\"/>\n"
+                          "<instance type=\"T\" composite=\"no\" ref=\"device=1,offset=9\"/>\n"
+                          "<instance id=\"notype\" composite=\"no\" ref=\"device=1,offset=1\"/>\n"
+                          "<instance id=\"emptytype\" type=\"\" composite=\"no\" ref=\"device=1,offset=1\"/>\n"
+                          "<Instance id=\"case\" type=\"T\" composite=\"no\" ref=\"device=1,offset=1\"/>\n"
+                          "<group><instance id=\"nested\" type=\"T\" composite=\"no\" ref=\"device=1,offset=1\"/></group>")
+        << true << true;
+    QTest::newRow("comments, a CDATA section, an instruction, text")
+        << "<!-- before -->\n" + list("", "<!-- a -->text &amp; more<![CDATA[<x>]]><?note here?>" + one)
+               + "<!-- after -->\n"
+        << true << true;
+    QTest::newRow("a self-closed root") << decl1252 + "<instances/>" << true << true;
+
+    // Declined: the stream reader reads these as before.
+    QTest::newRow("an internal subset")
+        << QByteArray("<!DOCTYPE instances [<!ENTITY e \"device=1,offset=2\">]>\n"
+                      "<instances><instance id=\"a\" type=\"T\" composite=\"no\" ref=\"&e;\"/></instances>")
+        << false << true;
+    QTest::newRow("an attribute default of an internal subset")
+        << QByteArray("<!DOCTYPE instances [<!ATTLIST instance composite CDATA \"no\">]>\n"
+                      "<instances><instance id=\"a\" type=\"T\" ref=\"device=1,offset=2\"/></instances>")
+        << false << true;
+    QTest::newRow("no declaration, 8-bit bytes")
+        << list("", "<instance id=\"S\xfc" "d\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << true;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0i\0n\0s\0t\0a\0n\0c\0e\0s\0/\0>\0", 26) << false << true;
+    QTest::newRow("a colon in a name")
+        << list("", "<x:instance id=\"a\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>") << false << true;
+    QTest::newRow("nested 256 deep")
+        << "<instances>" + QByteArray("<a>").repeated(255) + "<b/>" + QByteArray("</a>").repeated(255)
+               + "</instances>"
+        << true << true;
+    QTest::newRow("nested 257 deep")
+        << "<instances>" + QByteArray("<a>").repeated(256) + QByteArray("</a>").repeated(256) + "</instances>"
+        << false << false;
+    QTest::newRow("an entity not declared, an external document type")
+        << list(decl1252, "<instance id=\"a&e;\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << true;
+    QTest::newRow("an entity not declared")
+        << list(declUtf8, "<instance id=\"a&e;\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << false;
+    QTest::newRow("an attribute given twice")
+        << list(decl1252, "<instance id=\"a\" id=\"b\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << false;
+    QTest::newRow("no blank between attributes")
+        << list(decl1252, "<instance id=\"a\"type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << false;
+    QTest::newRow("a value without quotes")
+        << list(decl1252, "<instance id=a type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << false;
+    QTest::newRow("\"<\" in a value")
+        << list(decl1252, "<instance id=\"a<b\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << false;
+    QTest::newRow("a control character")
+        << list(decl1252, "<instance id=\"a\x01\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << false;
+    QTest::newRow("\"]]>\" in text") << list(decl1252, "a ]]> b" + one) << false << false;
+    QTest::newRow("\"--\" in a comment") << list(decl1252, "<!-- a -- b -->" + one) << false << false;
+    QTest::newRow("an end tag of another element")
+        << list(decl1252, "<instance id=\"a\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"></group>")
+        << false << false;
+    QTest::newRow("not closed") << decl1252 + "<instances>" + one << false << false;
+    QTest::newRow("text after the root") << list(decl1252, one) + "x" << false << false;
+    QTest::newRow("a second root") << list(decl1252, one) + "<instances/>" << false << false;
+    QTest::newRow("another root") << QByteArray("<devicetypes/>") << false << false;
+    QTest::newRow("a declaration not at the start") << " " + list(declUtf8, one) << false << false;
+    QTest::newRow("UTF-8 declared, other bytes")
+        << list(declUtf8, "<instance id=\"S\xfc" "d\" type=\"T\" composite=\"no\" ref=\"device=1,offset=2\"/>")
+        << false << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
+}
+
+void TestDocuments::plainReader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    QFETCH(bool, readable);
+
+    Document_Instances stream;
+    QStringList streamLog;
+    {
+        MessageLog log;
+        QCOMPARE(stream.loadContent(bytes, Document::Reader::Stream), readable);
+        streamLog = MessageLog::lines();
+    }
+    Document_Instances plain;
+    QStringList plainLog;
+    {
+        MessageLog log;
+        QCOMPARE(plain.loadContent(bytes, Document::Reader::Plain), taken);
+        plainLog = MessageLog::lines();
+    }
+    // Either way gives the stream reader's tables.
+    Document_Instances either;
+    QCOMPARE(either.loadContent(bytes), readable);
+    QCOMPARE(instanceRows(either), instanceRows(stream));
+    if (!taken)
+        return;
+    QVERIFY(readable);
+    QCOMPARE(instanceRows(plain), instanceRows(stream));
+    QCOMPARE(plain.count(), stream.count());
+    QCOMPARE(plainLog, streamLog);
+    for (const QString &id : stream.allInstances())
+        QCOMPARE(plain.instance(id)->type.isNull(), stream.instance(id)->type.isNull());
+    QCOMPARE(plain.instancesOfType("T"), stream.instancesOfType("T"));
+    QCOMPARE(plain.instancesOnDevice(1), stream.instancesOnDevice(1));
 }
 
 // The sample tree the run command opens holds the same formats: every

@@ -151,6 +151,8 @@ private slots:
     void chunkedReading();
     void chunksRunOnce();
     void namesOnlyReading();
+    void driverStatusRule_data();
+    void driverStatusRule();
     void leadingIntegers_data();
     void leadingIntegers();
 };
@@ -767,6 +769,53 @@ void TestModuleFrame::namesOnlyReading()
                "[Input_0001]\nName=a=b[c]\nSource=I,1,1\n");
     QVERIFY(file.inputs.empty());
     QCOMPARE(file.otherSections.size(), 1);
+}
+
+// A driver-status module read for its names gives what a read by its own
+// header rule gives, whether the bracket-pair read is taken (every header a
+// leading one) or the file is read again.
+void TestModuleFrame::driverStatusRule_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("headersLead");
+    const QByteArray head("[System]\nModule=linkguard\nName=Drivers\nConfigTool=Home/X\n");
+    QTest::newRow("plain") << head + "[Input_0001]\nName=A\n[Input_0002]\nName=B\n[Extra]\nK=V\n" << true;
+    QTest::newRow("indented headers, CR LF")
+        << QByteArray("[System]\r\nModule=linkguarddb\r\nName=D\r\n \t[Input_0003]\r\nName=C\r\n") << true;
+    QTest::newRow("a comment with brackets") << head + ";[Input_0009]\n[Input_0001]\nName=A\n" << true;
+    QTest::newRow("a bracket without its pair") << head + "[Input_0001]\nName=a[b\n" << true;
+    QTest::newRow("a Name with brackets") << head + "[Input_0001]\nName=a=b[c]\nDriverNumber=4\n" << false;
+    QTest::newRow("a blank before the comment mark") << head + "[Input_0001]\n  ;[x]\nName=A\n" << false;
+    QTest::newRow("brackets above the first header")
+        << "x[y]\n" + head + "[Input_0001]\nName=A\n" << false;
+    QTest::newRow("brackets in [System]")
+        << QByteArray("[System]\nModule=linkguard\nName=N [2]\n[Input_0001]\nName=A\n") << false;
+    QTest::newRow("a byte-order mark") << "\xef\xbb\xbf" + head + "[Input_0001]\nName=A\n" << true;
+}
+
+void TestModuleFrame::driverStatusRule()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, headersLead);
+    const QByteArrayView body = withoutByteOrderMark(bytes);
+    QCOMPARE(bracketHeadersLead(QLatin1String(body.data(), body.size())), headersLead);
+    InputNameFile file;
+    file.parse(bytes);
+    InputNameFile byRule;
+    InputNameCodec::Reader reader;
+    byRule.parseFrame(bytes, HeaderRule::LeadingBracket,
+                      [&](const Latin1Section &s) { return reader.read(s, byRule.inputs); });
+    QCOMPARE(file.name, byRule.name);
+    QCOMPARE(file.configTool, byRule.configTool);
+    QCOMPARE(file.moduleValue, byRule.moduleValue);
+    QCOMPARE(file.preamble, byRule.preamble);
+    QCOMPARE(file.systemLines, byRule.systemLines);
+    QCOMPARE(file.otherSections, byRule.otherSections);
+    QCOMPARE(file.inputs.size(), byRule.inputs.size());
+    for (size_t i = 0; i < file.inputs.size(); ++i) {
+        QCOMPARE(file.inputs[i]->number, byRule.inputs[i]->number);
+        QCOMPARE(file.inputs[i]->name, byRule.inputs[i]->name);
+    }
 }
 
 void TestModuleFrame::leadingIntegers_data()

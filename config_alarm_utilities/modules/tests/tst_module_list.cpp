@@ -64,6 +64,7 @@ class TestModuleList : public QObject
 
 private slots:
     void deliveredFiles();
+    void recordsByPath();
     void rescan();
     void rescanAfterCaseRename();
     void folderStamps();
@@ -166,6 +167,31 @@ void TestModuleList::rescan()
     QCOMPARE(names(scan.added), (QStringList {"Two, renamed", "Four", "Missing", "Six, renamed"}));
 }
 
+// A path's record, asked before and after records come and go: the first
+// record of the path, never one that went.
+void TestModuleList::recordsByPath()
+{
+    ModuleList list;
+    auto record = [](const QString &path, const QString &name) {
+        return std::make_unique<cAcqFile>(path, name, 1, kMine, false);
+    };
+    cAcqFile *first = list.add(record("a/al_acq_0001.cfg", "First"));
+    QCOMPARE(list.ofPath("a/al_acq_0001.cfg"), first);
+    cAcqFile *second = list.add(record("a/al_acq_0001.cfg", "Second"));
+    cAcqFile *other = list.add(record("a/al_acq_0002.cfg", "Other"));
+    QCOMPARE(list.ofPath("a/al_acq_0001.cfg"), first);
+    QCOMPARE(list.ofPath("a/al_acq_0002.cfg"), other);
+    QCOMPARE(list.ofPath("a/AL_ACQ_0002.cfg"), nullptr);
+    QVERIFY(list.remove(first));
+    QCOMPARE(list.ofPath("a/al_acq_0001.cfg"), second);
+    QVERIFY(list.remove(second));
+    QCOMPARE(list.ofPath("a/al_acq_0001.cfg"), nullptr);
+    list.clear();
+    QCOMPARE(list.ofPath("a/al_acq_0002.cfg"), nullptr);
+    cAcqFile *again = list.add(record("a/al_acq_0002.cfg", "Again"));
+    QCOMPARE(list.ofPath("a/al_acq_0002.cfg"), again);
+}
+
 // A listed file renamed on disk to another letter case (the host brought it
 // in the repository's case) stays one record, under the listed path; two
 // files whose names differ only in case keep a record each.
@@ -185,6 +211,8 @@ void TestModuleList::rescanAfterCaseRename()
     QCOMPARE(scan.renamed, QList<cAcqFile *> {one});
     QCOMPARE(scan.renamedFrom, QStringList {tree.path("al_acq_0001.cfg")});
     QCOMPARE(one->fileName(), tree.path("AL_ACQ_0001.CFG"));
+    QCOMPARE(list.ofPath(tree.path("AL_ACQ_0001.CFG")), one);
+    QCOMPARE(list.ofPath(tree.path("al_acq_0001.cfg")), nullptr);
     QCOMPARE(scan.reread, QList<cAcqFile *> {one});
     QVERIFY(scan.vanished.isEmpty() && scan.disowned.isEmpty());
     QCOMPARE(names(scan.added), QStringList {"Two again"});
