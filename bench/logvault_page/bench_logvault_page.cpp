@@ -14,7 +14,9 @@
 //    ten parameters): the proposal, the dialog's rows and instance search
 //    for the prefix, and the template applied to every other device;
 //    against loadProcesses of the same proc_def.cfg into the page's list.
-//    Goal: at most 3.
+//    Goal: at most 3. The page builds its dialog at the first use and
+//    starts it anew at each; the first use, which builds it, is printed
+//    apart.
 // 5. Set Selected Processes (`setSelectedProcs`, the dialog answered with
 //    every Set box ticked) on N selected processes, against applying the
 //    dialog's settings to as many records read from the same file in one
@@ -245,18 +247,29 @@ int main(int argc, char **argv)
         logvault::logvault listPage(root, logvault::kMenuPath, QString());
         const QStringList selected{QStringLiteral("DEV00000_ALPHA"), QStringLiteral("DEV00000_BRAVO")};
         int turn = 0;
+        // One use of the dialog as the page runs it (templateProcess: the
+        // layout kept at its end), the ticks being every device but the
+        // prefix's own.
+        const auto use = [&](logvault::manage_temp &manager) {
+            const QString prefix = logvault::proposedPrefix(records, selected);
+            manager.start(prefix, QStringLiteral("G"));
+            QStringList instances = logvault::templateInstances(
+                records, logvault::templateParameters(records, manager.prefixText()));
+            instances.removeAll(logvault::prefixBase(prefix));
+            if (instances.size() != deviceCount - 1)
+                fail("the instance search");
+            logvault::applyTemplate(records, manager.prefixText(), instances, manager.rows());
+            manager.saveLayout();
+        };
+        logvault::manage_temp kept(&records, [] { return logvault::TextDefaults(); });
         compare(
-            "template on every device", rounds,
+            "template on every device", rounds, [&] { use(kept); },
+            [&] { listPage.loadProcesses(++turn % 2 ? devA : devB); });
+        compare(
+            "template on every device, first use", rounds,
             [&] {
-                const QString prefix = logvault::proposedPrefix(records, selected);
-                logvault::manage_temp manager(&records, [] { return logvault::TextDefaults(); });
-                manager.editPrefix->setText(prefix);
-                QStringList instances = logvault::templateInstances(
-                    records, logvault::templateParameters(records, manager.prefixText()));
-                instances.removeAll(logvault::prefixBase(prefix));
-                if (instances.size() != deviceCount - 1)
-                    fail("the instance search");
-                logvault::applyTemplate(records, manager.prefixText(), instances, manager.rows());
+                logvault::manage_temp built(&records, [] { return logvault::TextDefaults(); });
+                use(built);
             },
             [&] { listPage.loadProcesses(++turn % 2 ? devA : devB); });
     }

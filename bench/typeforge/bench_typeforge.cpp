@@ -13,6 +13,13 @@
 // window and saved. Each against QDomDocument parsing and writing the same
 // bytes.
 //
+// Then Apply right after an edit: a description the editor wrote before
+// (its own bytes) loaded, one parameter shown and its slot changed, and
+// saved at once, while its document is still being read; the save timed
+// alone, for N and 10 N parameters (the page steps' 10x and 100x sizes at
+// 2,000), against the same save after the document is taken first (what
+// every save did before). The save must not grow more than the file.
+//
 // Usage: bench_typeforge [parameters=2000] [rounds=7]
 
 #include "bench/gen/bench_timing.h"
@@ -205,6 +212,54 @@ void runTypeList(const QString &dir, int types, int rounds)
     }
 }
 
+// The save of one edit made right after the load, the document still on
+// its way (taken: the document waited for first); ms, the median of the
+// rounds.
+double saveAfterEdit(typeforge::device_type_editDlg &panel, const QString &dir, int rounds, bool taken)
+{
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        if (!panel.loadTypeFile(dir, QStringLiteral("Big")) || !show(panel, QStringLiteral("param_30"))) {
+            std::fprintf(stderr, "the description did not load\n");
+            std::exit(1);
+        }
+        panel.spinSlot->setValue(100 + r);
+        if (taken)
+            panel.typeDocument.get();   // takes the document (waits for it)
+        QElapsedTimer t;
+        t.start();
+        const bool pending = panel.documentPending();
+        if (!panel.saveTypeFile(dir, QStringLiteral("Big")) || pending == taken) {
+            std::fprintf(stderr, "the save failed\n");
+            std::exit(1);
+        }
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void runApply(typeforge::device_type_editDlg &panel, const QString &dir, int parameters, int rounds)
+{
+    double at[2][2] = {};
+    for (int scale = 0; scale < 2; ++scale) {
+        const int count = scale ? 10 * parameters : parameters;
+        // The editor's own bytes: the generated file loaded and saved once.
+        if (!writeFile(dir + QStringLiteral("Big.xml"), zelk::benchgen::descriptionXml(count))
+            || !panel.loadTypeFile(dir, QStringLiteral("Big")) || !panel.saveTypeFile(dir, QStringLiteral("Big"))) {
+            std::fprintf(stderr, "cannot write the description\n");
+            std::exit(1);
+        }
+        for (int taken = 0; taken < 2; ++taken) {
+            at[scale][taken] = saveAfterEdit(panel, dir, rounds, taken);
+            std::printf("apply after an edit, %6d parameters, %-28s %8.2f ms (median)\n", count,
+                        taken ? "the document waited for:" : "the document still read:", at[scale][taken]);
+        }
+    }
+    std::printf("growth from %d to %d parameters: %.1f (the document waited for: %.1f)\n", parameters,
+                10 * parameters, at[1][0] / at[0][0], at[1][1] / at[0][1]);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -222,6 +277,7 @@ int main(int argc, char **argv)
     run(panel, dir, parameters, rounds);
     runOperations(panel, prompts, dir, parameters, rounds);
     runTypeList(dir, 5000, rounds);
+    runApply(panel, dir, parameters, rounds);
     // (New asks each name through a text question; any other box is news.)
     const qsizetype boxes = prompts.entries().size() - prompts.count(zelk::prompt::Kind::Text);
     if (boxes > 0)

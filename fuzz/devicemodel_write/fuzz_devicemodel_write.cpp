@@ -4,7 +4,11 @@
 //
 //   0, 1  read, serialise (indent 4 or 1), read again: the same structure and
 //         prologue; serialised again: the same bytes, which decode in the
-//         declared encoding. (A CDATA section holding a character an 8-bit
+//         declared encoding. Bytes zelk::isWrittenForm takes (the file, and
+//         the file serialised at indent 4) are the serialiser's bytes for
+//         them, and the file with a child of the root written in place of
+//         another (zelk::saveReplaced) too when it takes that. (A CDATA
+//         section holding a character an 8-bit
 //         encoding lacks is written as sections around a reference: it reads
 //         back as several nodes, the same text, and its bytes settle one
 //         write later.) A copy with characters XML cannot carry typed
@@ -28,6 +32,8 @@
 #include "slotcast/editing/export.h"
 
 #include "config_alarm_utilities/listedit.h"
+#include "config_alarm_utilities/listread.h"
+#include "config_alarm_utilities/writtenform.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
 #include <QCoreApplication>
@@ -91,13 +97,78 @@ void joinSplitSections(const QDomNode &node, const zelk::TextEncoding &enc)
     }
 }
 
+// Bytes the written-form check takes are exactly what the serialiser
+// writes for the document they read as.
+void checkWrittenForm(const QByteArray &bytes)
+{
+    zelk::XmlDocument doc;
+    if (!doc.setContent(bytes) || doc.root().isNull())
+        return;
+    const QString root = doc.root().tagName();
+    if (zelk::isWrittenForm(bytes, root) && doc.toBytes(4) != bytes)
+        abort();
+}
+
+// A child of the root put down in place of another by the line editor's
+// bytes (zelk::saveReplaced): when it is taken, the file is the
+// serialiser's bytes for the document read with that child replaced.
+void checkReplaced(const QByteArray &bytes, unsigned bits)
+{
+    zelk::XmlDocument doc;
+    if (!doc.setContent(bytes) || doc.root().isNull())
+        return;
+    const QString root = doc.root().tagName();
+    std::vector<QDomElement> children;
+    for (QDomElement c = doc.root().firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        children.push_back(c);
+    if (children.empty())
+        return;
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        abort();
+    file.close();
+    zelk::ListRead read;
+    if (!read.start(path, root) || read.editor().count() != int(children.size()))
+        return;
+    const size_t to = bits % children.size();
+    const size_t from = (bits / 2) % children.size();
+    bool taken = false;
+    const bool saved =
+        zelk::saveReplaced(read.editor(), root, path, int(to), zelk::elementText(children[from], 1), &taken);
+    read.clear();
+    if (!taken)
+        return;
+    if (!saved)
+        abort();
+    // The document read with that child replaced, written whole.
+    zelk::XmlDocument expected;
+    if (!expected.setContent(bytes))
+        abort();
+    QDomElement old = expected.root().firstChildElement();
+    for (size_t i = 0; i < to; ++i)
+        old = old.nextSiblingElement();
+    expected.root().replaceChild(expected.dom().importNode(children[from], true), old);
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly) || written.readAll() != expected.toBytes(4))
+        abort();
+}
+
 void roundTrip(const QByteArray &bytes, int indent, unsigned bits)
 {
     zelk::XmlDocument a;
     if (!a.setContent(bytes))
         return;
+    checkWrittenForm(bytes);
+    if (indent == 4)
+        checkReplaced(bytes, bits);
     QString error;
     const QByteArray once = a.toBytes(indent, &error);
+    if (indent == 4 && !once.isEmpty()) {
+        checkWrittenForm(once);
+        checkReplaced(once, bits);
+    }
     if (once.isEmpty()) {
         // Only what Qt's reader lets through although XML does not allow
         // it (a name that is no XML name, a document type holding a control

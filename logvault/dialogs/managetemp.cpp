@@ -5,7 +5,7 @@
 
 #include "widgets/control_settings.h"
 #include "widgets/formparts.h"
-#include "widgets/table_fill.h"
+#include "widgets/ticked_names.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -124,9 +126,11 @@ manage_tempBase::manage_tempBase(QWidget *parent, const char *name, bool modal, 
 
     tab_2 = make<QWidget>(tabWidget, "tab_2");
     auto *devices = pageLayout<QVBoxLayout>(tab_2, "tab_2Layout");
-    tableInstance = make<QTableWidget>(tab_2, "tableInstance");
-    tableInstance->setColumnCount(2);
-    tableInstance->setRowCount(0);
+    tableInstance = make<QTableView>(tab_2, "tableInstance");
+    instanceRows = new zelk::TickedNamesModel(tableInstance);
+    instanceRows->setObjectName(QStringLiteral("instanceRows"));
+    instanceRows->setNamesEditable(true);
+    tableInstance->setModel(instanceRows);
     tableInstance->setSelectionMode(QAbstractItemView::MultiSelection);
     tableInstance->setSelectionBehavior(QAbstractItemView::SelectRows);
     devices->addWidget(tableInstance);
@@ -174,7 +178,8 @@ void manage_tempBase::languageChange()
         b->setText(tr("Default"));
     setAllDefault->setText(tr("Set all to Default"));
     clearAll->setText(tr("Clear all"));
-    tableInstance->setHorizontalHeaderLabels({tr("Device"), tr("Enabled")});
+    instanceRows->setHeaders({tr("Device"), tr("Enabled")});
+    instanceRows->setTickCaption(tr("Selected"));
     btnNoneSelected->setText(tr("Deselect Selected"));
     btnAllSelected->setText(tr("Select Selected"));
     btnNone->setText(tr("Deselect All"));
@@ -237,6 +242,11 @@ manage_temp::manage_temp(const ProcessMap *processes, std::function<TextDefaults
 
 manage_temp::~manage_temp()
 {
+    saveLayout();
+}
+
+void manage_temp::saveLayout()
+{
     zelk::saveWindowState(this, QString(settings::kTemplatesPosSize));
     zelk::saveListViewState(listSlots, QString(settings::kTemplatesListSlots));
     zelk::saveSplitterState(splManage, QString(settings::kTemplatesSplitter));
@@ -246,6 +256,42 @@ manage_temp::~manage_temp()
 void manage_temp::setGroup(const QString &group)
 {
     m_group = group;
+}
+
+void manage_temp::start(const QString &prefix, const QString &group)
+{
+    m_group = group;
+    m_following = false;
+    tabWidget->setCurrentIndex(tabWidget->indexOf(tab));
+    editPrefix->setEnabled(true);
+    {
+        // The editors empty, as a new dialog's (a prefix without rows
+        // shows none).
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        for (QLineEdit *field : {deviceText, groupText, okText, failText, ackText, ignoreText, unknownText, latchedText})
+            field->clear();
+        levelCombo->setCurrentIndex(0);
+    }
+    {
+        const QSignalBlocker blocker(listSlots);
+        listSlots->sortByColumn(0, Qt::AscendingOrder);
+    }
+    {
+        const QSignalBlocker quiet(editPrefix);
+        editPrefix->setText(prefix);
+    }
+    if (!prefix.isEmpty()) {
+        prefixChanged(prefix);
+        return;
+    }
+    // An empty prefix, which a new dialog's field already holds, lists
+    // nothing until one is typed.
+    m_prefix.clear();
+    {
+        const QSignalBlocker blocker(listSlots);
+        listSlots->clear();
+    }
+    instanceRows->clear();
 }
 
 QString manage_temp::prefixText() const
@@ -272,15 +318,7 @@ QList<TemplateRow> manage_temp::rows() const
 
 QStringList manage_temp::tickedInstances() const
 {
-    QStringList out;
-    for (int r = 0; r < tableInstance->rowCount(); ++r) {
-        const QTableWidgetItem *check = tableInstance->item(r, 1);
-        if (check && check->checkState() != Qt::Unchecked) {
-            const QTableWidgetItem *name = tableInstance->item(r, 0);
-            out << (name ? name->text() : QString());
-        }
-    }
-    return out;
+    return instanceRows->tickedNames();
 }
 
 void manage_temp::dummy() {}
@@ -307,30 +345,16 @@ void manage_temp::prefixChanged(const QString &prefix)
         listSlots->addTopLevelItems(rows);
         listSlots->setSortingEnabled(true);
     }
-    tableInstance->setSortingEnabled(false);
-    tableInstance->setRowCount(0);
-    if (listSlots->topLevelItemCount() == 0)
+    if (listSlots->topLevelItemCount() == 0) {
+        instanceRows->clear();
         return;
+    }
 
     // The search starts from the first parameter in the list's order.
     QStringList sorted;
     for (int i = 0; i < listSlots->topLevelItemCount(); ++i)
         sorted << listSlots->topLevelItem(i)->text(kColParameter);
-    const QStringList instances = templateInstances(*m_processes, sorted);
-    tableInstance->setRowCount(int(instances.size()));
-    // Every row's cells are copies of two made here, set in one go.
-    QTableWidgetItem name;
-    QTableWidgetItem unticked(tr("Selected"));
-    unticked.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    unticked.setCheckState(Qt::Unchecked);
-    zelk::fillTableQuietly(tableInstance, [&] {
-        for (int r = 0; r < instances.size(); ++r) {
-            QTableWidgetItem *instance = name.clone();
-            instance->setText(instances.at(r));
-            tableInstance->setItem(r, 0, instance);
-            tableInstance->setItem(r, 1, unticked.clone());
-        }
-    });
+    instanceRows->setRows(templateInstances(*m_processes, sorted));
     QTreeWidgetItem *first = listSlots->topLevelItem(0);
     listSlots->setCurrentItem(first);
     first->setSelected(true);
@@ -503,17 +527,15 @@ void manage_temp::setLevelDefaultText()
 
 void manage_temp::setTicks(bool onlySelected, bool on)
 {
+    if (!onlySelected) {
+        instanceRows->setTicks(on);
+        return;
+    }
+    // The rows with a selected cell.
     QSet<int> rows;
-    if (onlySelected) {
-        for (const QModelIndex &index : tableInstance->selectionModel()->selectedIndexes())
-            rows.insert(index.row());
-    }
-    for (int r = 0; r < tableInstance->rowCount(); ++r) {
-        if (onlySelected && !rows.contains(r))
-            continue;
-        if (QTableWidgetItem *check = tableInstance->item(r, 1))
-            check->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    for (const QModelIndex &index : tableInstance->selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    instanceRows->setTicks(on, [&rows](int row) { return rows.contains(row); });
 }
 
 void manage_temp::selectAllInstances()

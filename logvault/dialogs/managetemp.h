@@ -8,7 +8,9 @@
 // the rows into the instances' records (applyTemplate). The dialog only
 // reads the records, and reads the editor page's Text Defaults anew each
 // time it builds a default text (through the function it is given: the
-// dialog layer does not know the editor page).
+// dialog layer does not know the editor page). A page builds the dialog
+// once and starts each use with start(), which shows what a new dialog
+// would show.
 
 #include "logvault/editing/bulkedit.h"
 #include "logvault/records/textdefaults.h"
@@ -24,9 +26,13 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace zelk {
+class TickedNamesModel;
+}
 
 namespace logvault {
 
@@ -59,7 +65,10 @@ public:
         *setAckDefault, *setIgnoreDefault, *setUnknownDefault, *setLatchedDefault;
     QPushButton *setAllDefault, *clearAll;
     QWidget *tab_2;
-    QTableWidget *tableInstance;
+    QTableView *tableInstance;
+    // The device table's rows: each device's name (typed over as the
+    // user likes) and tick.
+    zelk::TickedNamesModel *instanceRows;
     QPushButton *btnNoneSelected, *btnAllSelected, *btnNone, *btnAll;
     QPushButton *buttonOk, *buttonCancel;
 
@@ -82,6 +91,15 @@ public:
 
     // The group the Group row's "Default" button offers.
     void setGroup(const QString &group);
+    // Starts a use of the dialog as a new one starts: the first tab, the
+    // prefix editable and set to `prefix` with its rows and devices (none
+    // ticked), the editors showing the first row (empty without one), the
+    // list sorted on the parameter, and `group` offered.
+    void start(const QString &prefix, const QString &group);
+    // Keeps the layout (place and size, column widths, splitter) in the
+    // settings, as the destructor does; a page that keeps the dialog calls
+    // it when a use ends.
+    void saveLayout();
 
     // What the page reads after an accepted exec.
     QString prefixText() const;

@@ -4,6 +4,7 @@
 #include "logvault.h"
 
 #include "logvault/constants.h"
+#include "logvault/dialogs/managetemp.h"
 #include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"

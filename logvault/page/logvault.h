@@ -19,9 +19,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 namespace logvault {
 
 class dialog;
+class manage_temp;
 using zelk::cOutputFile;
 
 class logvault : public zelk::OutputModulePage
@@ -169,6 +172,10 @@ private:
     OpenModule module;
     // What Apply writes and uploads.
     zelk::OutputDocument *document = nullptr;
+    // The "Manage Templates" dialog, built at its first use and started
+    // anew at each (templateProcess): building its widgets cost more than
+    // the rest of a use.
+    std::unique_ptr<manage_temp> templateManager;
 };
 
 } // namespace logvault

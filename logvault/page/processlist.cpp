@@ -163,14 +163,19 @@ void logvault::templateProcess()
     if (!currentFile || !currentRead)
         return;
     storeShown();
-    dialog *editor = page;
-    auto manager = std::make_unique<manage_temp>(&module.records(), [editor] { return editor->textDefaults(); });
+    if (!templateManager) {
+        dialog *editor = page;
+        templateManager =
+            std::make_unique<manage_temp>(&module.records(), [editor] { return editor->textDefaults(); });
+    }
+    manage_temp *manager = templateManager.get();
     const QList<int> rows = page->procListBox->selectedRowNumbers();
     const QStringList names = page->procListBox->selectedNames();
     const QString group = rows.isEmpty() ? QString() : page->processRows()->text(rows.first(), 1);
-    manager->editPrefix->setText(proposedPrefix(module.records(), names));
-    manager->setGroup(group);
-    if (zelk::prompt::exec(manager.get()) != QDialog::Accepted)
+    manager->start(proposedPrefix(module.records(), names), group);
+    const int answer = zelk::prompt::exec(manager);
+    manager->saveLayout();
+    if (answer != QDialog::Accepted)
         return;
     const QStringList changed =
         applyTemplate(module.records(), manager->prefixText(), manager->tickedInstances(), manager->rows());

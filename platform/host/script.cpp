@@ -167,6 +167,11 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
         return false;
     };
     const QString step = QStringLiteral("%1[%2,%3]").arg(view->objectName(), rowText, QString::number(column));
+    // A cell with a tick box takes "on" (or "true", "1") and anything else
+    // for off.
+    const Qt::CheckState tick = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1")
+                                    ? Qt::Checked
+                                    : Qt::Unchecked;
     if (auto *table = qobject_cast<QTableWidget *>(view)) {
         const int row = tableRow(table, rowText);
         if (row < 0 || column < 0 || column >= table->columnCount())
@@ -175,8 +180,7 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
         if (item && item->data(Qt::CheckStateRole).isValid()) {
             if (!(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled))
                 return fail(step + QStringLiteral(" cannot be ticked"));
-            const bool on = value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1");
-            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(tick);
             return true;
         }
         if (item && !(item->flags() & Qt::ItemIsEditable))
@@ -205,6 +209,12 @@ bool ScriptRunner::setCellValue(QAbstractItemView *view, const QString &rowText,
         if (!first.isValid() || column < 0 || column >= model->columnCount(first.parent()))
             return fail(QStringLiteral("no cell ") + step);
         const QModelIndex cell = first.siblingAtColumn(column);
+        if (cell.data(Qt::CheckStateRole).isValid()) {
+            if (!(model->flags(cell) & Qt::ItemIsUserCheckable) || !(model->flags(cell) & Qt::ItemIsEnabled))
+                return fail(step + QStringLiteral(" cannot be ticked"));
+            model->setData(cell, tick, Qt::CheckStateRole);
+            return true;
+        }
         if (!(model->flags(cell) & Qt::ItemIsEditable))
             return fail(step + QStringLiteral(" is read only"));
         view->setCurrentIndex(cell);

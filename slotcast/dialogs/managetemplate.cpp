@@ -7,7 +7,7 @@
 #include "widgets/control_settings.h"
 #include "widgets/formparts.h"
 #include "widgets/modulelistview.h"
-#include "widgets/table_fill.h"
+#include "widgets/ticked_names.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,7 +18,8 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,19 @@ namespace {
 const QString kPosSize = QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/PosSize");
 const QString kListSlots = QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/ListSlots");
 const QString kTableInstance = QStringLiteral("Home/Alarms/Outputs/Zelk Output/ManageTemplates/TableInstance");
+
+// A name's beginning and end compared in place: most names differ from
+// the prefix or parameter in their first characters compared, and Qt's
+// startsWith and endsWith are calls out of line for each of thousands.
+bool beginsWith(const QString &text, const QString &head)
+{
+    return text.size() >= head.size() && std::equal(head.cbegin(), head.cend(), text.cbegin());
+}
+
+bool endsWith(const QString &text, const QString &tail)
+{
+    return text.size() >= tail.size() && std::equal(tail.cbegin(), tail.cend(), text.cend() - tail.size());
+}
 
 } // namespace
 
@@ -95,8 +109,10 @@ manage_tempBase::manage_tempBase(QWidget *parent, const char *name, bool modal, 
 
     tabInstances = make<QWidget>(tabWidget, "TabPage");
     auto *instances = zelk::formparts::pageLayout<QVBoxLayout>(tabInstances, "TabPageLayout");
-    tableInstance = make<QTableWidget>(tabInstances, "tableInstance");
-    tableInstance->setColumnCount(2);
+    tableInstance = make<QTableView>(tabInstances, "tableInstance");
+    instanceRows = new zelk::TickedNamesModel(tableInstance);
+    instanceRows->setObjectName(QStringLiteral("instanceRows"));
+    tableInstance->setModel(instanceRows);
     tableInstance->verticalHeader()->hide();
     tableInstance->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     instances->addWidget(tableInstance);
@@ -129,7 +145,8 @@ void manage_tempBase::languageChange()
     listSlots->setHeaderLabels({tr("Parameter"), tr("Slot")});
     buttonAutoNumberSlots->setText(tr("Auto Number"));
     buttonClearSlots->setText(tr("Clear Slots"));
-    tableInstance->setHorizontalHeaderLabels({tr("Instance"), tr("Enabled")});
+    instanceRows->setHeaders({tr("Instance"), tr("Enabled")});
+    instanceRows->setTickCaption(tr("Selected"));
     buttonSelectAll->setText(tr("Select All"));
     buttonUnselectAll->setText(tr("Unselect All"));
     buttonSelectSelected->setText(tr("Select Selected"));
@@ -173,7 +190,7 @@ manage_temp::manage_temp(QWidget *parent, const char *name, bool modal, Qt::Wind
     connect(spinOffset, &QSpinBox::valueChanged, this, &manage_temp::noteEdit);
     connect(listSlots, &QTreeWidget::itemChanged, this, &manage_temp::noteListingEdit);
     connect(listSlots, &zelk::ModuleListView::itemRenamed, this, &manage_temp::noteListingEdit);
-    connect(tableInstance, &QTableWidget::itemChanged, this, &manage_temp::noteEdit);
+    connect(instanceRows, &QAbstractItemModel::dataChanged, this, &manage_temp::noteEdit);
 }
 
 manage_temp::~manage_temp()
@@ -224,13 +241,15 @@ void manage_temp::noteListingEdit()
 
 void manage_temp::setInstanceChecks(bool checked, bool selectedOnly)
 {
-    for (int row = 0; row < tableInstance->rowCount(); ++row) {
-        QTableWidgetItem *instance = tableInstance->item(row, 0);
-        QTableWidgetItem *box = tableInstance->item(row, 1);
-        if (!box || (selectedOnly && !(instance && instance->isSelected())))
-            continue;
-        box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    if (!selectedOnly) {
+        instanceRows->setTicks(checked);
+        return;
     }
+    // A row counts as selected when its instance cell is.
+    const QItemSelectionModel *selection = tableInstance->selectionModel();
+    instanceRows->setTicks(checked, [this, selection](int row) {
+        return selection->isSelected(instanceRows->index(row, zelk::TickedNamesModel::NameColumn));
+    });
 }
 
 void manage_temp::selectAllInstances()
@@ -315,13 +334,7 @@ void manage_temp::saveCurrentTemplate()
         if (isNumber && slot != 0)
             m_current->paramSlots.insert(row->text(0), slot);
     }
-    m_current->instanceNames.clear();
-    for (int row = 0; row < tableInstance->rowCount(); ++row) {
-        const QTableWidgetItem *box = tableInstance->item(row, 1);
-        const QTableWidgetItem *instance = tableInstance->item(row, 0);
-        if (box && instance && box->checkState() == Qt::Checked)
-            m_current->instanceNames << instance->text();
-    }
+    m_current->instanceNames = instanceRows->tickedNames();
 }
 
 void manage_temp::itemDoubleClicked(QTreeWidgetItem *item)
@@ -349,9 +362,9 @@ void manage_temp::changePrefix(const QString &prefix)
     zelk::ModuleListView::setRenameEnabled(&blank, 1, true);
     QList<QTreeWidgetItem *> rows;
     for (const QString &process : std::as_const(m_processNames)) {
-        if (!process.startsWith(prefix))
+        if (!beginsWith(process, prefix))
             continue;
-        const QString parameter = process.mid(prefix.size());
+        const QString parameter(process.constData() + prefix.size(), process.size() - prefix.size());
         auto *row = new QTreeWidgetItem(blank);
         row->setText(0, parameter);
         const auto it = m_current->paramSlots.constFind(parameter);
@@ -368,7 +381,7 @@ void manage_temp::selectTemplate(const QString &name)
     saveCurrentTemplate();
     m_current = nullptr;
     listSlots->clear();
-    tableInstance->setRowCount(0);
+    instanceRows->clear();
     if (!m_templates)
         return;
     const auto it = m_templates->find(name);
@@ -398,7 +411,7 @@ void manage_temp::selectTemplate(const QString &name)
 void manage_temp::currentTemplate()
 {
     const QScopedValueRollback<bool> filling(m_filling, true);
-    tableInstance->setRowCount(0);
+    instanceRows->clear();
     if (!m_current || m_current->paramSlots.isEmpty()) {
         qCDebug(lcSlotcast, "currentTemplate - not set");
         return;
@@ -409,9 +422,9 @@ void manage_temp::currentTemplate()
     QStringList refused;
     QString probe;   // stem and parameter, one buffer for every look-up
     for (const QString &process : std::as_const(m_processNames)) {
-        if (!process.endsWith(first))
+        if (!endsWith(process, first))
             continue;
-        const QString stem = process.left(process.size() - first.size());
+        const QString stem(process.constData(), process.size() - first.size());
         // Names listed once each give each stem once.
         if (m_repeatedNames) {
             const qsizetype before = seen.size();
@@ -421,9 +434,14 @@ void manage_temp::currentTemplate()
         }
         bool all = true;
         for (auto it = m_current->paramSlots.cbegin(); all && it != m_current->paramSlots.cend(); ++it) {
+            // The stem stays at the buffer's start; only the parameter is
+            // written for each look-up.
+            if (it == m_current->paramSlots.cbegin()) {
+                probe.resize(stem.size());
+                std::copy(stem.cbegin(), stem.cend(), probe.data());
+            }
             probe.resize(stem.size() + it.key().size());
-            QChar *out = std::copy(stem.cbegin(), stem.cend(), probe.data());
-            std::copy(it.key().cbegin(), it.key().cend(), out);
+            std::copy(it.key().cbegin(), it.key().cend(), probe.data() + stem.size());
             all = m_processSet.contains(probe);
         }
         if (!all)
@@ -438,25 +456,8 @@ void manage_temp::currentTemplate()
     if (!refused.isEmpty())
         qCDebug(lcSlotcast).noquote() << QStringLiteral("manage_temp::currentTemplate - not offered as instances: ")
                 + refused.join(QStringLiteral(", "));
-    tableInstance->setSortingEnabled(false);
-    tableInstance->setRowCount(int(found.size()));
-    // The cells are copies of three made here.
-    QTableWidgetItem instance;
-    instance.setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    QTableWidgetItem unticked(tr("Selected"));
-    unticked.setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    unticked.setCheckState(Qt::Unchecked);
-    QTableWidgetItem ticked(unticked);
-    ticked.setCheckState(Qt::Checked);
     const QSet<QString> chosen(m_current->instanceNames.cbegin(), m_current->instanceNames.cend());
-    zelk::fillTableQuietly(tableInstance, [&] {
-        for (int row = 0; row < found.size(); ++row) {
-            QTableWidgetItem *name = instance.clone();
-            name->setText(found.at(row));
-            tableInstance->setItem(row, 0, name);
-            tableInstance->setItem(row, 1, (chosen.contains(found.at(row)) ? ticked : unticked).clone());
-        }
-    });
+    instanceRows->setRows(std::move(found), chosen);
 }
 
 QList<QTreeWidgetItem *> manage_temp::selectedSlotRows() const

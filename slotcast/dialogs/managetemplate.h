@@ -21,12 +21,13 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QTreeWidgetItem;
 class QWidget;
 
 namespace zelk {
 class ModuleListView;
+class TickedNamesModel;
 }
 
 namespace slotcast {
@@ -57,7 +58,9 @@ public:
     QPushButton *buttonAutoNumberSlots;
     QPushButton *buttonClearSlots;
     QWidget *tabInstances;
-    QTableWidget *tableInstance;
+    QTableView *tableInstance;
+    // The instance table's rows: each instance's name and tick.
+    zelk::TickedNamesModel *instanceRows;
     QPushButton *buttonSelectAll;
     QPushButton *buttonUnselectAll;
     QPushButton *buttonSelectSelected;

@@ -251,20 +251,34 @@ bool DescriptionEdit::reloadKeepingChanges(const QString &dir)
 
 bool DescriptionEdit::save(const QString &dir, const QString &type)
 {
-    settle();
     m_saveError.clear();
-    if (!typeDocument || !m_loaded) {
-        m_saveError = QStringLiteral("No device description is loaded; type %1 is not saved").arg(type);
-        return false;
-    }
-    if (type != m_loadedType) {
-        m_saveError = QStringLiteral("The description shown is of type %1, not %2; nothing is saved")
-                          .arg(m_loadedType, type);
-        return false;
-    }
-    emit flushRequested();
     QString why;
-    if (!writeDescription(*typeDocument, dir, type, &why)) {
+    bool taken = false;
+    bool saved = false;
+    if (m_loaded && type == m_loadedType && m_read->isStarted()) {
+        // The document is still on its way, so the one change there can be
+        // is the parameter shown alone (every operation takes the document
+        // first). Its element goes into the file's bytes in its place when
+        // that gives the bytes the whole document would: no wait for it.
+        emit flushRequested();
+        saved = m_read->saveWithParam(dir, type, currentName, m_aloneEdited ? currentParam : QDomElement(),
+                                      &taken, &why);
+    }
+    if (!taken) {
+        settle();
+        if (!typeDocument || !m_loaded) {
+            m_saveError = QStringLiteral("No device description is loaded; type %1 is not saved").arg(type);
+            return false;
+        }
+        if (type != m_loadedType) {
+            m_saveError = QStringLiteral("The description shown is of type %1, not %2; nothing is saved")
+                              .arg(m_loadedType, type);
+            return false;
+        }
+        emit flushRequested();
+        saved = writeDescription(*typeDocument, dir, type, &why);
+    }
+    if (!saved) {
         m_saveError = why;
         qCDebug(lcTypeforge, "device_type_edit: %s", qUtf8Printable(why));
         return false;

@@ -6,6 +6,7 @@
 #include "config_alarm_utilities/devicemodelnames.h"
 #include "config_alarm_utilities/document.h"
 #include "config_alarm_utilities/names.h"
+#include "config_alarm_utilities/writtenform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -460,6 +461,25 @@ QDomElement DescriptionRead::paramAlone(const QString &name, QDomDocument &holde
         return e.tagName() == kParam ? e : QDomElement();
     }
     return QDomElement();
+}
+
+bool DescriptionRead::saveWithParam(const QString &dir, const QString &type, const QString &name,
+                                    const QDomElement &param, bool *taken, QString *error) const
+{
+    *taken = false;
+    if (!m_read.isStarted() || !zelk::isPlainPathSegment(type))
+        return false;
+    int element = -1;
+    if (!param.isNull()) {
+        const qsizetype row = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                           [&name](const RowCells &cells) { return cells[0] == name; })
+                              - m_rows.cbegin();
+        if (row == m_rows.size())
+            return false;
+        element = m_rowElements.at(row);
+    }
+    return zelk::saveReplaced(m_read.editor(), kRootTag, dir + type + QLatin1String(".xml"), element,
+                              param.isNull() ? QString() : zelk::elementText(param, 1), taken, error);
 }
 
 bool DescriptionRead::takeDocument(zelk::XmlDocument &doc, QString *error)

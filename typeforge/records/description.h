@@ -158,6 +158,14 @@ public:
     // as the document's element will); null when no `param` has that name
     // or its text does not read alone.
     QDomElement paramAlone(const QString &name, QDomDocument &holder) const;
+    // Writes the file read to dir + type + ".xml" with the first `param`
+    // named name put down as param (null: none replaced), without waiting
+    // for the document, when that gives exactly the bytes writeDescription
+    // gives for the document so edited (zelk::ListRead::saveReplaced).
+    // *taken false, nothing written: it would not (the caller writes the
+    // document); true: the save's result, with the reason when it failed.
+    bool saveWithParam(const QString &dir, const QString &type, const QString &name,
+                       const QDomElement &param, bool *taken, QString *error = nullptr) const;
     // Waits for the document and ends the read. False, with the reason as
     // readDescription gives it, when the document does not read after all
     // (doc is then an empty document).

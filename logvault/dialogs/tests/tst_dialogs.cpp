@@ -2,7 +2,8 @@
 // Processes form (names, texts, start state, tab order, the Set / Clear
 // coupling, what it hands back) and Manage Templates on the PUMP processes
 // (the lists a prefix gives, the editors and the row, the prefix lock, the
-// default texts, the for-each buttons, the ticks and the stored layout).
+// default texts, the for-each buttons, the ticks, the stored layout and a
+// use started on a dialog used before).
 
 #include "logvault/constants.h"
 #include "logvault/dialogs/managetemp.h"
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -51,11 +55,40 @@ QStringList rowTexts(const QTreeWidget *list)
     return out;
 }
 
-QStringList column0(const QTableWidget *table)
+QStringList column0(const QTableView *table)
 {
     QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << table->item(r, 0)->text();
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        out << table->model()->index(r, 0).data().toString();
+    return out;
+}
+
+// A cell of the device table, as the view reads and writes it.
+QModelIndex cell(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column);
+}
+
+// What the dialog shows: the tab, the prefix field, the rows and the
+// current one, the devices with their ticks, the editors, the sort.
+QStringList shown(const manage_temp &m)
+{
+    QStringList out{QString::number(m.tabWidget->currentIndex()),
+                    m.editPrefix->text() + (m.editPrefix->isEnabled() ? QStringLiteral(" editable") : QString())};
+    out << rowTexts(m.listSlots);
+    out << QStringLiteral("current ") + (m.listSlots->currentItem() ? m.listSlots->currentItem()->text(0) : QString());
+    for (int r = 0; r < m.tableInstance->model()->rowCount(); ++r)
+        out << cell(m.tableInstance, r, 0).data().toString() + QLatin1Char(' ')
+                + cell(m.tableInstance, r, 1).data().toString()
+                + QString::number(cell(m.tableInstance, r, 1).data(Qt::CheckStateRole).toInt());
+    for (const QLineEdit *field : {m.deviceText, m.groupText, m.okText, m.failText, m.ackText, m.ignoreText,
+                                   m.unknownText, m.latchedText})
+        out << field->text();
+    out << QString::number(m.levelCombo->currentIndex());
+    out << QStringLiteral("sorted %1 %2")
+               .arg(m.listSlots->header()->sortIndicatorSection())
+               .arg(int(m.listSlots->header()->sortIndicatorOrder()));
+    out << m.defaultText(kOk);
     return out;
 }
 
@@ -217,8 +250,12 @@ private slots:
         QCOMPARE(rowTexts(m.listSlots),
                  (QStringList{"FLOW|PUMP1|Operators|4|PUMP1_FLOW OK|||||", "TEMP|||0||||||"}));
         QCOMPARE(column0(m.tableInstance), (QStringList{"PUMP1", "PUMP2"}));
-        QCOMPARE(m.tableInstance->item(0, 1)->text(), QStringLiteral("Selected"));
-        QCOMPARE(m.tableInstance->item(0, 1)->checkState(), Qt::Unchecked);
+        QCOMPARE(cell(m.tableInstance, 0, 1).data().toString(), QStringLiteral("Selected"));
+        QCOMPARE(cell(m.tableInstance, 0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(m.tableInstance->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Device"));
+        QCOMPARE(m.tableInstance->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Enabled"));
+        QCOMPARE(m.tableInstance->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(m.tableInstance->selectionMode(), QAbstractItemView::MultiSelection);
         QCOMPARE(m.listSlots->currentItem()->text(0), QStringLiteral("FLOW"));
         QCOMPARE(m.deviceText->text(), QStringLiteral("PUMP1"));
         QCOMPARE(m.levelCombo->currentIndex(), 4);
@@ -227,10 +264,10 @@ private slots:
         m.editPrefix->setText(QStringLiteral("PUMP1"));
         QCOMPARE(rowTexts(m.listSlots).size(), 2);
         QCOMPARE(m.listSlots->topLevelItem(0)->text(0), QStringLiteral("_FLOW"));
-        QCOMPARE(m.tableInstance->rowCount(), 0);
+        QCOMPARE(m.tableInstance->model()->rowCount(), 0);
         m.editPrefix->setText(QStringLiteral("TANK"));
         QCOMPARE(m.listSlots->topLevelItemCount(), 0);
-        QCOMPARE(m.tableInstance->rowCount(), 0);
+        QCOMPARE(m.tableInstance->model()->rowCount(), 0);
         QVERIFY(m.editPrefix->isEnabled());
 
         // The first edit of a field locks the prefix.
@@ -246,11 +283,53 @@ private slots:
         QCOMPARE(m.tickedInstances(), QStringList{"PUMP2"});
         m.selectAllInstances();
         QCOMPARE(m.tickedInstances(), (QStringList{"PUMP1", "PUMP2"}));
-        m.tableInstance->item(1, 0)->setText(QStringLiteral("typed"));
+        QVERIFY(m.tableInstance->model()->flags(cell(m.tableInstance, 1, 0)) & Qt::ItemIsEditable);
+        QVERIFY(m.tableInstance->model()->setData(cell(m.tableInstance, 1, 0), QStringLiteral("typed")));
         m.deselectSelectedInstances();
         m.deselectAllInstances();
-        m.tableInstance->item(1, 1)->setCheckState(Qt::Checked);
+        QVERIFY(m.tableInstance->model()->setData(cell(m.tableInstance, 1, 1), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(m.tickedInstances(), QStringList{"typed"});
+    }
+
+    // A page keeps one dialog and starts each use with start(): after a
+    // use that edited a row (the prefix locked), ticked devices, went to
+    // the devices and sorted on another column, a use shows what a new
+    // dialog given the same prefix shows.
+    void startedAfterAUse_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("rows and devices") << "PUMP1_";
+        QTest::newRow("rows, no device") << "PUMP1";
+        QTest::newRow("no row") << "TANK";
+        QTest::newRow("no prefix") << "";
+    }
+    void startedAfterAUse()
+    {
+        QFETCH(QString, prefix);
+        const ProcessMap map = pumps();
+        manage_temp fresh(&map, [] { return TextDefaults(); });
+        fresh.setGroup(QStringLiteral("Shift"));
+        fresh.editPrefix->setText(prefix);
+        manage_temp used(&map, [] { return TextDefaults(); });
+        used.start(QStringLiteral("PUMP1_"), QStringLiteral("Old"));
+        used.listSlots->setCurrentItem(used.listSlots->topLevelItem(1));
+        used.okText->setText(QStringLiteral("edited"));
+        used.selectAllInstances();
+        used.tableInstance->selectRow(1);
+        used.tabWidget->setCurrentIndex(1);
+        used.listSlots->sortByColumn(4, Qt::DescendingOrder);
+        QVERIFY(!used.editPrefix->isEnabled());
+        used.start(prefix, QStringLiteral("Shift"));
+        QCOMPARE(shown(used), shown(fresh));
+        QVERIFY(!used.tableInstance->selectionModel()->hasSelection());
+        used.setGroupDefaultText();
+        QCOMPARE(used.groupText->text(), QStringLiteral("Shift"));
+        // The rows follow the editors again, as in a new dialog.
+        if (used.listSlots->currentItem()) {
+            used.failText->setText(QStringLiteral("again"));
+            QCOMPARE(used.rows().at(0).texts[kBulkFail], QStringLiteral("again"));
+            QVERIFY(!used.editPrefix->isEnabled());
+        }
     }
 
     void clearAllWithoutRow()

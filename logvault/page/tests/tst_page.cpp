@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -428,11 +428,11 @@ private slots:
         QStringList instances;
         s.prompts->answerDialog([&](QDialog *d) {
             prefix = d->findChild<QLineEdit *>(QStringLiteral("editPrefix"))->text();
-            auto *table = d->findChild<QTableWidget *>(QStringLiteral("tableInstance"));
+            QAbstractItemModel *table = d->findChild<QTableView *>(QStringLiteral("tableInstance"))->model();
             for (int r = 0; r < table->rowCount(); ++r) {
-                instances << table->item(r, 0)->text();
-                if (table->item(r, 0)->text() == QLatin1String("PUMP2"))
-                    table->item(r, 1)->setCheckState(Qt::Checked);
+                instances << table->index(r, 0).data().toString();
+                if (table->index(r, 0).data().toString() == QLatin1String("PUMP2"))
+                    table->setData(table->index(r, 1), Qt::Checked, Qt::CheckStateRole);
             }
             return int(QDialog::Accepted);
         });
@@ -483,10 +483,10 @@ private slots:
                 d->findChild<QLineEdit *>(QStringLiteral("groupEdit"))->setText(QStringLiteral("Shift"));
             } else {
                 // PUMP1's rows for PUMP2.
-                auto *table = d->findChild<QTableWidget *>(QStringLiteral("tableInstance"));
+                QAbstractItemModel *table = d->findChild<QTableView *>(QStringLiteral("tableInstance"))->model();
                 for (int r = 0; r < table->rowCount(); ++r) {
-                    if (table->item(r, 0)->text() == QLatin1String("PUMP2"))
-                        table->item(r, 1)->setCheckState(Qt::Checked);
+                    if (table->index(r, 0).data().toString() == QLatin1String("PUMP2"))
+                        table->setData(table->index(r, 1), Qt::Checked, Qt::CheckStateRole);
                 }
             }
             return int(QDialog::Accepted);
@@ -533,14 +533,41 @@ private slots:
         QCOMPARE(shownDevice, QStringLiteral("PUMP1"));
         s.prompts->answerDialog([](QDialog *d) {
             d->findChild<QLineEdit *>(QStringLiteral("editPrefix"))->setText(QStringLiteral("PUMP1_"));
-            auto *table = d->findChild<QTableWidget *>(QStringLiteral("tableInstance"));
+            // A row's text edited (the prefix is locked), the devices shown.
+            d->findChild<QLineEdit *>(QStringLiteral("failText"))->setText(QStringLiteral("edited"));
+            d->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+            QAbstractItemModel *table = d->findChild<QTableView *>(QStringLiteral("tableInstance"))->model();
             for (int r = 0; r < table->rowCount(); ++r)
-                table->item(r, 1)->setCheckState(Qt::Checked);
+                table->setData(table->index(r, 1), Qt::Checked, Qt::CheckStateRole);
             return int(QDialog::Rejected);
         });
         QVERIFY(QMetaObject::invokeMethod(s.page, "templateProcess"));
         QCOMPARE(s.list("records"), before);
         QCOMPARE(s.edit("okText")->text(), QStringLiteral("typed"));
+        // The page keeps its dialog: the next use starts as a new one, with
+        // the prefix proposed for the selection, editable, and no tick.
+        QDialog *first = nullptr;
+        QStringList again;
+        s.prompts->answerDialog([&](QDialog *d) {
+            first = d;
+            auto *prefix = d->findChild<QLineEdit *>(QStringLiteral("editPrefix"));
+            again << prefix->text() << QString::number(prefix->isEnabled())
+                  << QString::number(d->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->currentIndex());
+            const QAbstractItemModel *table = d->findChild<QTableView *>(QStringLiteral("tableInstance"))->model();
+            for (int r = 0; r < table->rowCount(); ++r)
+                again << table->index(r, 0).data().toString()
+                        + QString::number(table->index(r, 1).data(Qt::CheckStateRole).toInt());
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(QMetaObject::invokeMethod(s.page, "templateProcess"));
+        QCOMPARE(again, (QStringList{"", "1", "0"}));
+        QDialog *second = nullptr;
+        s.prompts->answerDialog([&](QDialog *d) {
+            second = d;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(QMetaObject::invokeMethod(s.page, "templateProcess"));
+        QCOMPARE(second, first);
         QVERIFY(s.record("PUMP1_FLOW").contains(QStringLiteral("|typed|")));
         // Accepted with nothing ticked: nothing changes, the page is dirty.
         s.host->apply(kPage);

@@ -12,6 +12,8 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QImage>
 #include <QRegularExpression>
@@ -485,6 +487,17 @@ private slots:
             tick->setCheckState(Qt::Unchecked);
             table->setItem(r, 1, tick);
         }
+        // A table view over a model of its own: a name and a tick a row.
+        QStandardItemModel ticks(0, 2);
+        for (const char *name : {"x", "y"}) {
+            auto *tickItem = new QStandardItem(QStringLiteral("Selected"));
+            tickItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            tickItem->setCheckState(Qt::Unchecked);
+            ticks.appendRow({new QStandardItem(QLatin1String(name)), tickItem});
+        }
+        auto *view = new QTableView(&dialog);
+        view->setObjectName(QStringLiteral("view"));
+        view->setModel(&ticks);
         auto *add = new QPushButton(&dialog);
         add->setObjectName(QStringLiteral("add"));
         QObject::connect(add, &QPushButton::clicked, table, [table] { table->insertRow(table->rowCount()); });
@@ -500,6 +513,7 @@ private slots:
         QString why;
         QVERIFY2(runner.runLine(QStringLiteral(
                      "answer dialog list two tree leaf table b \"table[b,1]\" on \"table[0,0]\" x "
+                     "\"view[y,1]\" on \"view[x,1]\" off "
                      "press add \"table[2,1]\" new missing 1 screenshot form.png ok"), &why),
                  qPrintable(why));
         QCOMPARE(zelk::prompt::exec(&dialog), int(QDialog::Accepted));
@@ -508,6 +522,8 @@ private slots:
         QCOMPARE(table->currentRow(), 1);
         QCOMPARE(table->item(1, 1)->checkState(), Qt::Checked);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("a"));   // read only
+        QCOMPARE(ticks.item(1, 1)->checkState(), Qt::Checked);
+        QCOMPARE(ticks.item(0, 1)->checkState(), Qt::Unchecked);
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(table->item(2, 1)->text(), QStringLiteral("new"));
         QVERIFY(!QImage(shots.filePath(QStringLiteral("form.png"))).isNull());
@@ -519,6 +535,8 @@ private slots:
             QStringLiteral("DIALOG \"form\" \"table\" \"b\""),
             QStringLiteral("DIALOG \"form\" \"table[b,1]\" \"on\""),
             QStringLiteral("DIALOG \"form\" \"table[0,0]\" \"x\""),
+            QStringLiteral("DIALOG \"form\" \"view[y,1]\" \"on\""),
+            QStringLiteral("DIALOG \"form\" \"view[x,1]\" \"off\""),
             QStringLiteral("DIALOG \"form\" \"press\" \"add\""),
             QStringLiteral("DIALOG \"form\" \"table[2,1]\" \"new\""),
             QStringLiteral("DIALOG \"form\" \"missing\" \"1\""),

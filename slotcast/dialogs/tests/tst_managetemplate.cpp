@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTest>
 
 using namespace slotcast;
@@ -45,13 +46,24 @@ QStringList slotRows(const manage_temp &m)
     return out;
 }
 
+// The instance table as the view reads it: each row's name and tick.
 QStringList instanceRows(const manage_temp &m)
 {
+    const QAbstractItemModel *rows = m.tableInstance->model();
     QStringList out;
-    for (int r = 0; r < m.tableInstance->rowCount(); ++r)
-        out << m.tableInstance->item(r, 0)->text()
-                + (m.tableInstance->item(r, 1)->checkState() == Qt::Checked ? QStringLiteral("+") : QStringLiteral("-"));
+    for (int r = 0; r < rows->rowCount(); ++r)
+        out << rows->index(r, 0).data().toString()
+                + (rows->index(r, 1).data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("+")
+                                                                                     : QStringLiteral("-"));
     return out;
+}
+
+// Ticks a row's box as a click on it does.
+void tick(manage_temp &m, int row)
+{
+    QAbstractItemModel *rows = m.tableInstance->model();
+    QVERIFY(rows->flags(rows->index(row, 1)) & Qt::ItemIsUserCheckable);
+    QVERIFY(rows->setData(rows->index(row, 1), Qt::Checked, Qt::CheckStateRole));
 }
 
 // Types a slot into the listing as the user does: double click, the text,
@@ -100,7 +112,8 @@ private slots:
         QCOMPARE(m.listSlots->headerItem()->text(0), QStringLiteral("Parameter"));
         QCOMPARE(m.listSlots->headerItem()->text(1), QStringLiteral("Slot"));
         QCOMPARE(m.listSlots->selectionMode(), QAbstractItemView::ExtendedSelection);
-        QCOMPARE(m.tableInstance->horizontalHeaderItem(1)->text(), QStringLiteral("Enabled"));
+        QCOMPARE(m.tableInstance->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Instance"));
+        QCOMPARE(m.tableInstance->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Enabled"));
         QVERIFY(m.tableInstance->verticalHeader()->isHidden());
         QCOMPARE(m.tableInstance->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
         QCOMPARE(m.buttonOk->text(), QStringLiteral("&OK"));
@@ -136,6 +149,10 @@ private slots:
         // AMP1 and AMP2 (and BMP7, another family with the same endings);
         // AMP3 lacks "_warn"; "X,Y" could not be written on an [Instances] line.
         QCOMPARE(instanceRows(m), (QStringList{"AMP1-", "AMP2+", "BMP7-"}));
+        // Each tick cell reads "Selected"; an instance's name is not typed over.
+        const QAbstractItemModel *rows = m.tableInstance->model();
+        QCOMPARE(rows->index(2, 1).data().toString(), QStringLiteral("Selected"));
+        QCOMPARE(rows->flags(rows->index(2, 0)), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         // An empty prefix lists every process; one nobody starts with none.
         m.editPrefix->setText(QString());
         QCOMPARE(m.listSlots->topLevelItemCount(), int(kProcesses.size()));
@@ -272,7 +289,7 @@ private slots:
             m.buttonClearSlots->click();
         m.tabWidget->setCurrentIndex(1);
         if (edit == QLatin1String("instance"))
-            m.tableInstance->item(0, 1)->setCheckState(Qt::Checked);
+            tick(m, 0);
         m.tabWidget->setCurrentIndex(0);
         m.selectTemplate(QStringLiteral("zeta"));
         m.selectTemplate(QStringLiteral("amp"));
@@ -332,8 +349,9 @@ private slots:
         m.selectAllInstances();
         QCOMPARE(instanceRows(m), (QStringList{"AMP1+", "AMP2+", "AMP3+", "BMP7+"}));
         m.tableInstance->clearSelection();
-        m.tableInstance->item(1, 0)->setSelected(true);
-        m.tableInstance->item(3, 0)->setSelected(true);
+        for (int row : {1, 3})
+            m.tableInstance->selectionModel()->select(m.tableInstance->model()->index(row, 0),
+                                                      QItemSelectionModel::Select);
         m.unselectSelectedInstances();
         QCOMPARE(instanceRows(m), (QStringList{"AMP1+", "AMP2-", "AMP3+", "BMP7-"}));
         m.unselectAllInstances();

@@ -2,7 +2,8 @@
 // operations (New, Rename, Delete, Paste, the driver kind, fields written,
 // states pasted) each checked in the document, the changed names the next
 // reload keeps, and the file saved and read back; the parameter shown
-// before the document is there, edited and taken into it.
+// before the document is there, edited and taken into it, and saved
+// before it is there with the bytes the document's save gives.
 #include "typeforge/editing/descriptionedit.h"
 #include "typeforge/editing/tests/pump_fixture.h"
 
@@ -48,6 +49,8 @@ private slots:
     void operations_data();
     void operations();
     void shownBeforeTheDocument();
+    void savedBeforeTheDocument_data();
+    void savedBeforeTheDocument();
     void refusedFiles();
     void readyToEdit();
     void removeStateOfARow_data();
@@ -248,6 +251,75 @@ void TestDescriptionEdit::shownBeforeTheDocument()
     QCOMPARE(edit.currentParam.ownerDocument(), edit.typeDocument->dom());
     QVERIFY(params(edit.typeDocument->root()).contains("P7:4000:enum:0=Edited"));
     QVERIFY(params(edit.typeDocument->root()).contains("P8:8:enum:0=A"));
+}
+
+// A save while the document is still being read: the edited parameter's
+// element goes into the file's bytes when they are the writer's own, and
+// the file is then exactly what the document's save writes (the same edit
+// on a description whose document was taken first); the document is not
+// waited for. Any other file waits for the document as before.
+void TestDescriptionEdit::savedBeforeTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("waited");
+    QByteArray written = "<?xml version=\"1.0\"?>\n<device_description name=\"Big\" >\n";
+    QByteArray other = written;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray n = QByteArray::number(i % 299);   // P0 twice: the first is edited
+        written += "    <param name=\"P" + n + "\" slot=\"" + n + "\" class=\"enum\" >\n"
+                   "        <state value=\"0\" caption=\"A\" />\n    </param>\n";
+        other += "    <param name=\"P" + n + "\" class=\"enum\" slot=\"" + n + "\"><state value=\"0\" caption=\"A\"/></param>\n";
+    }
+    written += "</device_description>\n";
+    other += "</device_description>\n";
+    QTest::newRow("the writer's bytes, edited") << written << true << false;
+    QTest::newRow("the writer's bytes, looked at") << written << false << false;
+    QTest::newRow("other bytes, edited") << other << true << true;
+    QTest::newRow("other bytes, looked at") << other << false << true;
+}
+
+void TestDescriptionEdit::savedBeforeTheDocument()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, edited);
+    QFETCH(bool, waited);
+    const QString reference = m_dir + "reference/";
+    QVERIFY(QDir().mkpath(reference));
+    QVERIFY(writeAll(m_dir + "Big.xml", bytes));
+    QVERIFY(writeAll(reference + "Big.xml", bytes));
+    const auto editP0 = [edited](DescriptionEdit &edit) {
+        const QDomElement shown = edit.showParam("P0");
+        if (shown.isNull() || !edited)
+            return;
+        ParamFields f = readParamFields(shown);
+        f.slot = 4000;
+        f.style = "a&b\"<>'";
+        f.states[0].caption = "Edited\u00e9";
+        edit.noteCurrentChanged();
+        edit.writeCurrent(f);
+    };
+    DescriptionEdit settled;
+    QVERIFY(settled.load(reference, "Big"));
+    settled.settle();
+    editP0(settled);
+    QVERIFY(settled.save(reference, "Big"));
+
+    DescriptionEdit edit;
+    QVERIFY(edit.load(m_dir, "Big"));
+    QVERIFY(edit.documentPending());
+    editP0(edit);
+    QVERIFY(edit.documentPending());
+    QCOMPARE(edit.hasChanges(), edited);
+    QVERIFY(edit.save(m_dir, "Big"));
+    QCOMPARE(edit.documentPending(), !waited);
+    QVERIFY(!edit.hasChanges());
+    QCOMPARE(readAll(m_dir + "Big.xml"), readAll(reference + "Big.xml"));
+    // The document taken afterwards holds the edit; saved again, the same.
+    edit.settle();
+    QCOMPARE(params(edit.typeDocument->root()), params(settled.typeDocument->root()));
+    QVERIFY(edit.save(m_dir, "Big"));
+    QCOMPARE(readAll(m_dir + "Big.xml"), readAll(reference + "Big.xml"));
 }
 
 void TestDescriptionEdit::refusedFiles()
