@@ -326,13 +326,17 @@ void SlotModel::flush()
     } else if (n > 0) {
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        int runs = 0;
         for (size_t i = 0; i < rows.size();) {
             size_t j = i + 1;
             while (j < rows.size() && rows[j] == rows[j - 1] + 1)
                 ++j;
             emit dataChanged(index(rows[i], 0), index(rows[j - 1], kColumns - 1));
+            ++runs;
             i = j;
         }
+        if (runs > 1)
+            emit runsTold(QList<int>(rows.begin(), rows.end()));
     }
     if (lost)
         emit selectabilityChanged();

@@ -114,6 +114,9 @@ signals:
     void marksChanged();
     // Rows became template-assigned: a view drops them from its selection.
     void selectabilityChanged();
+    // A batch told of its rows in more than one run (after the last run):
+    // the model rows it wrote, ascending.
+    void runsTold(const QList<int> &rows);
 
 private:
     struct Row

@@ -13,6 +13,7 @@ SlotOrder::SlotOrder(SlotModel &model, QObject *parent) : QSortFilterProxyModel(
     connect(this, &QAbstractItemModel::rowsRemoved, this, stale);
     // New rows stand in the model's order until sorted.
     connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_place.clear(); });
+    connect(&model, &SlotModel::runsTold, this, &SlotOrder::checkPlaced);
     QSortFilterProxyModel::sort(SlotModel::ColProcess, Qt::AscendingOrder);
 }
 
@@ -109,6 +110,31 @@ bool SlotOrder::moveShown(int shown, int step)
     }
     invalidate();
     return true;
+}
+
+bool SlotOrder::inOrder(int first) const
+{
+    const int column = sortColumn();
+    const QModelIndex before = mapToSource(index(first, column));
+    const QModelIndex after = mapToSource(index(first + 1, column));
+    return sortOrder() == Qt::AscendingOrder ? !lessThan(after, before) : !lessThan(before, after);
+}
+
+void SlotOrder::checkPlaced(const QList<int> &rows)
+{
+    // The user's own order does not follow the cells.
+    if (m_manual || sortColumn() < 0)
+        return;
+    const int last = rowCount() - 1;
+    for (const int row : rows) {
+        const int at = shownRow(row);
+        if (at < 0)
+            continue;
+        if ((at > 0 && !inOrder(at - 1)) || (at < last && !inOrder(at))) {
+            invalidate();
+            return;
+        }
+    }
 }
 
 bool SlotOrder::lessThan(const QModelIndex &left, const QModelIndex &right) const

@@ -7,7 +7,9 @@
 //
 // A sort is stable from the order shown before; a row whose cells change
 // is placed again while the rows are sorted (a run of rows changed at once
-// is placed once). In the manual order a row changes places only when it
+// is placed once; when a batch wrote runs apart, a run placed first may
+// have been placed among rows not yet placed again, so the rows are sorted
+// again when one of them stands out of order). In the manual order a row changes places only when it
 // is moved; a sort by a column leaves the manual order.
 
 #include "slotmodel.h"
@@ -55,6 +57,12 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    // After a batch's runs: sorts again when a written row stands out of
+    // order with a neighbour.
+    void checkPlaced(const QList<int> &rows);
+    // The rows shown at `first` and `first + 1` stand in the sorted order.
+    bool inOrder(int first) const;
+
     SlotModel &m_model;
     bool m_manual = false;
     // Per model row: its place in the manual order (negated under a

@@ -345,6 +345,53 @@ private slots:
         QCOMPARE(heard, told);
     }
 
+    // The rows a batch wrote stand where a sort of every row puts them,
+    // however far apart they were: each run is placed when it is told, but
+    // a run told first was placed among rows not yet placed again.
+    void batchPlacesRows_data()
+    {
+        QTest::addColumn<QStringList>("before");     // per row P0, P1, ...
+        QTest::addColumn<QStringList>("written");   // "row=slot", in a batch
+        QTest::addColumn<int>("order");             // Qt::SortOrder by slot
+        QTest::addColumn<QStringList>("names");     // shown after the batch
+        QTest::newRow("two apart, ascending")
+            << QStringList{"7", "27", "15"} << QStringList{"0=41", "2=49"} << int(Qt::AscendingOrder)
+            << QStringList{"P1", "P0", "P2"};
+        QTest::newRow("two apart, descending")
+            << QStringList{"7", "27", "15"} << QStringList{"0=41", "2=49"} << int(Qt::DescendingOrder)
+            << QStringList{"P2", "P0", "P1"};
+        QTest::newRow("runs apart")
+            << QStringList{"40", "49", "8", "24", "1"} << QStringList{"4=27", "3=26", "0=2", "1=15"}
+            << int(Qt::AscendingOrder) << QStringList{"P0", "P2", "P1", "P3", "P4"};
+        QTest::newRow("one run") << QStringList{"1", "2", "3", "4"} << QStringList{"1=9", "2=0"}
+                                 << int(Qt::AscendingOrder) << QStringList{"P2", "P0", "P3", "P1"};
+    }
+    void batchPlacesRows()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, written);
+        QFETCH(int, order);
+        QFETCH(QStringList, names);
+        SlotModel m;
+        SlotOrder shown(m);
+        QList<QPair<QString, QString>> rows;
+        for (int i = 0; i < before.size(); ++i)
+            rows.append({QStringLiteral("P%1").arg(i), QStringLiteral("G")});
+        m.setProcesses(rows);
+        for (int i = 0; i < before.size(); ++i)
+            m.setSlot(i, before[i]);
+        shown.sort(SlotModel::ColSlot, Qt::SortOrder(order));
+        {
+            SlotModel::Batch batch(m);
+            for (const QString &write : written)
+                m.setSlot(write.section(QLatin1Char('='), 0, 0).toInt(), write.section(QLatin1Char('='), 1));
+        }
+        QStringList heard;
+        for (const int row : shown.displayRows())
+            heard << m.process(row);
+        QCOMPARE(heard, names);
+    }
+
     // The check: marks and counts; a template-assigned row selected by a
     // view is told to leave the selection.
     void checkAndSelectability()
