@@ -1,11 +1,8 @@
 #include "modulelistview.h"
 
-#include "plain_text_delegate.h"
-#include "rename_editor.h"
+#include "rename_delegate.h"
 
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QSet>
 #include <QTimer>
 
 namespace zelk {
@@ -16,110 +13,27 @@ constexpr int kRenameRole = Qt::UserRole + 17;
 constexpr int kMaxColumns = 32;
 }
 
-// Plain text cells are drawn from kept layouts (zelk::PlainTextDelegate).
-class ModuleListDelegate : public zelk::PlainTextDelegate
-{
-public:
-    explicit ModuleListDelegate(ModuleListView *list) : zelk::PlainTextDelegate(list), m_list(list)
-    {
-        // An editor counts as open until it is closed, not until it is
-        // deleted (later).
-        connect(this, &QAbstractItemDelegate::closeEditor, this,
-                [this](QWidget *editor) { m_editors.remove(editor); });
-    }
-
-    void detach() { m_list = nullptr; }
-    bool editing() const { return !m_editors.isEmpty(); }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        if (!m_list)
-            return nullptr;
-        QTreeWidgetItem *row = m_list->itemFromIndex(index);
-        if (!row || !ModuleListView::renameEnabled(row, index.column()))
-            return nullptr;
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor) {
-            m_editors.insert(editor);
-            connect(editor, &QObject::destroyed, this, [this, editor] { m_editors.remove(editor); });
-        }
-        return editor;
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override
-    {
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!m_list || !line)
-            return;
-        QTreeWidgetItem *row = m_list->itemFromIndex(index);
-        if (!row)
-            return;
-        const QString text = line->text();
-        {
-            // The list's own text change is not a rename.
-            const QSignalBlocker blocker(m_list);
-            model->setData(index, text, Qt::EditRole);
-        }
-        // A box the rename shows runs an event loop, in which the list may
-        // be filled again: the view then lets go of this editor, which the
-        // view that commits it still uses once this returns. It is deleted
-        // after that.
-        m_committing = editor;
-        m_destroyLater = false;
-        emit m_list->itemRenamed(row, index.column(), text);
-        m_committing = nullptr;
-        if (m_destroyLater) {
-            m_destroyLater = false;
-            editor->deleteLater();
-        }
-    }
-
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (editor && editor == m_committing) {
-            m_destroyLater = true;
-            editor->hide();
-            return;
-        }
-        zelk::PlainTextDelegate::destroyEditor(editor, index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QVariant highlight = index.siblingAtColumn(0).data(ModuleListView::HighlightRole);
-        if (highlight.isValid()) {
-            const QBrush brush = highlight.value<QBrush>();
-            option->palette.setBrush(QPalette::Active, QPalette::Highlight, brush);
-            option->palette.setBrush(QPalette::Inactive, QPalette::Highlight, brush);
-        }
-    }
-
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        // A rename whose editor loses the focus is dropped.
-        if (m_list && zelk::dropRenameOnFocusLoss(this, object, event))
-            return false;
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    ModuleListView *m_list;
-    mutable QSet<const QObject *> m_editors;
-    mutable QWidget *m_committing = nullptr;
-    mutable bool m_destroyLater = false;
-};
-
 ModuleListView::ModuleListView(QWidget *parent) : QTreeWidget(parent)
 {
     setRootIsDecorated(false);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_delegate = new ModuleListDelegate(this);
+    zelk::RenameDelegate::Hooks hooks;
+    hooks.mayRename = [this](const QModelIndex &cell) {
+        return renameEnabled(itemFromIndex(cell), cell.column());
+    };
+    hooks.write = [this](QAbstractItemModel *model, const QModelIndex &cell, const QString &text) {
+        // The list's own text change is not a rename.
+        const QSignalBlocker blocker(this);
+        model->setData(cell, text, Qt::EditRole);
+    };
+    hooks.renamed = [this](const QModelIndex &cell, const QString &text) {
+        if (QTreeWidgetItem *row = itemFromIndex(cell))
+            emit itemRenamed(row, cell.column(), text);
+    };
+    hooks.highlightRole = HighlightRole;
+    m_delegate = new zelk::RenameDelegate(this, std::move(hooks));
     setItemDelegate(m_delegate);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {

@@ -65,8 +65,7 @@ signals:
     void contextMenuRequested(QTreeWidgetItem *item, const QPoint &globalPos, int column);
 
 private:
-    friend class ModuleListDelegate;
-    class ModuleListDelegate *m_delegate;
+    class RenameDelegate *m_delegate;
 };
 
 } // namespace zelk

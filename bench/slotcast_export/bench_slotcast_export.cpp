@@ -22,7 +22,6 @@
 #include "slotcast/editing/export.h"
 #include "slotcast/page/slotcast.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
 
 #include "files/replacedfile.h"
 #include "config_alarm_utilities/xmlwriter.h"
@@ -137,21 +136,19 @@ int main(int argc, char **argv)
     zelk::benchgen::compare(
         "applyTemplates, 10,000 rows", rounds, [&] { page.applyTemplates(); },
         [&] {
-            auto *list = editor->procList;
-            const bool sorting = list->isSortingEnabled();
-            list->setSortingEnabled(false);
+            slotcast::SlotModel &rows = editor->slotRows();
+            slotcast::SlotModel::Batch batch(rows);
             int base = 1;
             for (int i = 0; i < 1000; ++i) {
                 const QString instance = QStringLiteral("Dev%1").arg(i);
                 for (int k = 0; k < 10; ++k) {
-                    slotcast::processItem *row = editor->findProcess(instance + params.at(k));
-                    slotcast::dialog::setTemplateCells(row, QStringLiteral("dev"), instance);
-                    slotcast::dialog::setSlot(row, QString::number(base + k));
-                    slotcast::dialog::setTemplateAssigned(row, true);
+                    const int row = editor->findProcess(instance + params.at(k));
+                    rows.setTemplateCells(row, QStringLiteral("dev"), instance);
+                    rows.setSlot(row, QString::number(base + k));
+                    rows.setTemplateAssigned(row, true);
                 }
                 base += 10;
             }
-            list->setSortingEnabled(sorting);
         });
 
     // --- 4. The manager's listing and search -----------------------------------

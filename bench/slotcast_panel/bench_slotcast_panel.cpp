@@ -17,7 +17,7 @@
 
 #include "slotcast/dialogs/autonumberdialog.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
+#include "slotcast/panel/slotlistview.h"
 
 #include "sdk/prompt/prompt.h"
 #include "widgets/buttongroupbox.h"
@@ -149,6 +149,9 @@ int main(int argc, char **argv)
         t.start();
         page.setProcesses(s.processes);
         page.checkForDuplicates();
+        // The rows placed in their order (the sort proxy sorts when asked).
+        if (page.rows().size() != size_t(count))
+            std::printf("the rows were not made\n");
         fill.push_back(seconds(t));
 
         QApplication::clipboard()->setText(s.clipboard);
@@ -156,23 +159,21 @@ int main(int argc, char **argv)
         page.pasteData();
         paste.push_back(seconds(t));
 
-        page.procList->sortByColumn(slotcast::processItem::ColGroup, Qt::AscendingOrder);
+        page.procList->sortByColumn(slotcast::SlotModel::ColGroup, Qt::AscendingOrder);
         t.restart();
         page.autoNumber();
         number.push_back(seconds(t));
-        if (page.rows().last()->text(slotcast::processItem::ColSlot).isEmpty())
+        if (page.slotRows().slotText(page.rows().back()).isEmpty())
             std::printf("numbering did not run\n");
 
         // One row, on the page shown and painted.
-        page.procList->sortByColumn(slotcast::processItem::ColProcess, Qt::AscendingOrder);
+        page.procList->sortByColumn(slotcast::SlotModel::ColProcess, Qt::AscendingOrder);
         page.resize(900, 700);
         page.show();
         QApplication::processEvents();
         page.repaint();
-        slotcast::processItem *row = page.rows().at(page.rows().size() / 2);
-        page.procList->clearSelection();
-        page.procList->setCurrentItem(row);
-        row->setSelected(true);
+        const int row = page.rows().at(page.rows().size() / 2);
+        page.showRow(row);
         QApplication::processEvents();
         numbering.selected = true;
         t.restart();
@@ -181,7 +182,7 @@ int main(int argc, char **argv)
         page.repaint();
         oneRow.push_back(seconds(t));
         numbering.selected = false;
-        if (row->text(slotcast::processItem::ColSlot) != QLatin1String("1"))
+        if (page.slotRows().slotText(row) != QLatin1String("1"))
             std::printf("numbering one row did not run\n");
     }
     zelk::prompt::setHandler(nullptr);

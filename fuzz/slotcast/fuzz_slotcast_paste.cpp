@@ -6,7 +6,6 @@
 // selectable rows that a line of the text names; template-assigned rows and
 // rows not named keep every cell.
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
 
 #include "sdk/prompt/prompt.h"
 
@@ -79,24 +78,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const Fixed &f : kRows)
         processes.append({QString::fromLatin1(f.process), QString::fromLatin1(f.group)});
     page->setProcesses(processes);
-    const QList<slotcast::processItem *> rows = page->rows();
-    check(rows.size() == int(std::size(kRows)), "rows made");
-    for (slotcast::processItem *row : rows) {
+    slotcast::SlotModel &model = page->slotRows();
+    const std::vector<int> rows = page->rows();
+    check(rows.size() == std::size(kRows), "rows made");
+    for (const int row : rows) {
         for (const Fixed &f : kRows) {
-            if (row->text(0) == QLatin1String(f.process) && row->text(1) == QLatin1String(f.group)) {
-                slotcast::dialog::setSlot(row, QString::fromLatin1(f.slot));
+            if (model.process(row) == QLatin1String(f.process) && model.group(row) == QLatin1String(f.group)) {
+                model.setSlot(row, QString::fromLatin1(f.slot));
                 if (f.templated) {
-                    slotcast::dialog::setTemplateCells(row, QStringLiteral("Rack"), QStringLiteral("R1"));
-                    slotcast::dialog::setTemplateAssigned(row, true);
+                    model.setTemplateCells(row, QStringLiteral("Rack"), QStringLiteral("R1"));
+                    model.setTemplateAssigned(row, true);
                 }
             }
         }
     }
     QList<QStringList> before;
-    for (slotcast::processItem *row : rows) {
+    for (int row = 0; row < model.count(); ++row) {
         QStringList cells;
         for (int c = 0; c < 5; ++c)
-            cells << row->text(c);
+            cells << model.text(row, c);
         before << cells;
     }
 
@@ -111,22 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Of a name given twice only the first row in display order is found.
-    QSet<const slotcast::processItem *> mayChange;
+    QSet<int> mayChange;
     for (const QString &name : named)
         mayChange.insert(page->findProcess(name));
 
+    const quint64 generation = model.generation();
     QApplication::clipboard()->setText(text);
     page->pasteData();
 
-    const QList<slotcast::processItem *> after = page->rows();
-    check(after.size() == rows.size(), "row count");
-    for (int i = 0; i < rows.size(); ++i) {
-        slotcast::processItem *row = rows[i];
-        check(after.contains(row), "rows kept");
+    check(model.generation() == generation, "rows kept");
+    check(model.count() == int(before.size()), "row count");
+    for (int row = 0; row < model.count(); ++row) {
         for (int c = 0; c < 4; ++c)
-            check(row->text(c) == before[i][c], "only the slot column changes");
-        if (!row->isSelectable() || !mayChange.contains(row))
-            check(row->text(4) == before[i][4], "rows not named (or not first of their name) and template-assigned rows keep their slot");
+            check(model.text(row, c) == before[row][c], "only the slot column changes");
+        if (!model.isSelectable(row) || !mayChange.contains(row))
+            check(model.slotText(row) == before[row][4], "rows not named (or not first of their name) and template-assigned rows keep their slot");
     }
     return 0;
 }

@@ -127,4 +127,29 @@ QString OutputTemplates::renameClash(const QString &rootDir, const QString &oldI
     return usedDeviceModelId(rootDir, types, instances, own);
 }
 
+QString idInUseText(const QString &used)
+{
+    return QStringLiteral("The name would give the device model id \"") + used
+        + QStringLiteral("\", which is in use already.");
+}
+
+TemplateDict OutputTemplates::copy() const
+{
+    TemplateDict copied;
+    for (devTemplate &tpl : copyOf(m_templates)) {
+        const QString name = tpl.name();
+        copied[name] = std::make_unique<devTemplate>(std::move(tpl));
+    }
+    return copied;
+}
+
+QString OutputTemplates::nameProblem(const QString &rootDir, const QString &outputId, const QString &name) const
+{
+    QSet<QString> own{outputId};
+    for (const auto &entry : m_templates)
+        own.insert(templateTypeId(outputId, entry.first));
+    const QString used = usedDeviceModelId(rootDir, {templateTypeId(outputId, name)}, {}, own);
+    return used.isEmpty() ? QString() : idInUseText(used);
+}
+
 } // namespace slotcast

@@ -20,6 +20,9 @@
 
 namespace slotcast {
 
+// The reason a name is refused whose device-model id `used` is taken.
+QString idInUseText(const QString &used);
+
 class OutputTemplates
 {
 public:
@@ -77,6 +80,13 @@ public:
     // (`renamedIds`) are its own. Empty when none.
     QString renameClash(const QString &rootDir, const QString &oldId, const QString &newId,
                         const QSet<QString> &renamedIds, const QStringList &otherIds) const;
+
+    // A copy of the dictionary (what the manager edits).
+    TemplateDict copy() const;
+    // Why a template of this name cannot be added to the output `outputId`:
+    // the device-model id it would give is in use, not by the output's own
+    // types (idInUseText); empty when it can.
+    QString nameProblem(const QString &rootDir, const QString &outputId, const QString &name) const;
 
 private:
     void take(devTemplate tpl, const Hooks &hooks);

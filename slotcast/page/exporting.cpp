@@ -10,7 +10,6 @@
 #include "slotcast/editing/exportrun.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
 #include "slotcast/records/slot.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
@@ -36,7 +35,7 @@ QString slotcast::outputTypeId(const cOutputFile *file) const
 
 QStringList slotcast::templateNameList() const
 {
-    return templates.names();
+    return output().templates().names();
 }
 
 QStringList slotcast::dueExportList() const
@@ -47,31 +46,6 @@ QStringList slotcast::dueExportList() const
 // ---------------------------------------------------------------------------
 // Templates
 
-void slotcast::claimRows(const devTemplate &tpl)
-{
-    // Rows first, cells after: a flag change makes the page's name index
-    // stale, so finding and writing in turn would rebuild it per row.
-    QList<QPair<processItem *, TemplateAssignment>> found;
-    for (const TemplateAssignment &claim : planClaims(tpl)) {
-        if (processItem *row = page->findProcess(claim.process))
-            found.append({row, claim});
-    }
-    // While the list is not sorted (a fill) the cells are written quietly
-    // and the list hears of the rows once; a sorted list places each row
-    // as its cells change.
-    std::optional<dialog::BulkChange> bulk;
-    if (!page->procList->isSortingEnabled())
-        bulk.emplace(page);
-    for (const auto &[row, claim] : std::as_const(found)) {
-        if (!row->text(processItem::ColInstance).isEmpty())
-            continue;
-        if (bulk)
-            bulk->wrote(row);
-        dialog::setTemplateCells(row, claim.templateName, claim.instance);
-        dialog::setTemplateAssigned(row, true);
-    }
-}
-
 OutputTemplates::Source slotcast::templateSource() const
 {
     return {rootDir(), outputTypeId(currentFile),
@@ -81,7 +55,7 @@ OutputTemplates::Source slotcast::templateSource() const
 OutputTemplates::Hooks slotcast::templateHooks()
 {
     const QString outputId = outputTypeId(currentFile);
-    return {[this](const devTemplate &tpl) { claimRows(tpl); },
+    return {[this](const devTemplate &tpl) { slotTable().claimRows(tpl); },
             [this, outputId](const QString &name) {
                 lockFile(descriptionRelativePath(templateTypeId(outputId, name)));
             }};
@@ -89,85 +63,44 @@ OutputTemplates::Hooks slotcast::templateHooks()
 
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
-    templates.load(templateLines, instanceLines, templateSource(),
+    output().templates().load(templateLines, instanceLines, templateSource(),
                    currentFile ? exports.savedTemplates(currentFile->path()) : nullptr, templateHooks());
 }
 
 void slotcast::resolveKeptTemplates()
 {
-    if (!currentFile || templates.kept().isEmpty())
+    if (!currentFile || output().templates().kept().isEmpty())
         return;
-    const bool sorting = page->procList->isSortingEnabled();
-    page->procList->setSortingEnabled(false);
-    templates.resolveKept(templateSource(), templateHooks());
-    page->procList->setSortingEnabled(sorting);
+    {
+        SlotModel::Batch batch(rows());
+        output().templates().resolveKept(templateSource(), templateHooks());
+    }
     page->checkForDuplicates();
 }
 
 void slotcast::templateSections(QStringList &templateLines, QStringList &instanceLines) const
 {
-    templates.sectionLines(templateLines, instanceLines);
+    output().templates().sectionLines(templateLines, instanceLines);
 }
 
 void slotcast::copyTemplates(std::vector<devTemplate> &list) const
 {
-    for (const auto &entry : templates.dict())
+    for (const auto &entry : output().templates().dict())
         list.push_back(*entry.second);
 }
 
 void slotcast::setTemplates(std::vector<devTemplate> list)
 {
-    templates.replace(std::move(list), templateHooks());
+    output().templates().replace(std::move(list), templateHooks());
 }
 
 void slotcast::applyTemplates()
 {
     if (!page)
         return;
-    {
-        // The assignments first (rows are found before any cell changes: a
-        // flag change makes the page's name index stale), then every other
-        // row loses an earlier assignment and is selectable again, then the
-        // assigned rows get theirs. The end is the same as clearing all and
-        // assigning afresh, without touching rows that keep what they have.
-        QHash<QString, processItem *> rowOf;
-        const ApplyPlan plan = planApply(templates.dict(), [this, &rowOf](const QString &process) {
-            processItem *row = page->findProcess(process);
-            if (row)
-                rowOf.insert(process, row);
-            return row != nullptr;
-        });
-        QSet<processItem *> assigned;
-        for (const TemplateAssignment &a : plan.assigned)
-            assigned.insert(rowOf.value(a.process));
-        {
-            // Written quietly; the list hears of the rows once.
-            dialog::BulkChange bulk(page);
-            for (processItem *row : page->rows()) {
-                if (assigned.contains(row))
-                    continue;
-                if (!row->text(processItem::ColInstance).isEmpty()) {
-                    bulk.wrote(row);
-                    dialog::setTemplateCells(row, QString(), QString());
-                    dialog::setSlot(row, QString());
-                }
-                if (!row->isSelectable()) {
-                    bulk.wrote(row);
-                    dialog::setTemplateAssigned(row, false);
-                }
-            }
-            for (const TemplateAssignment &a : plan.assigned) {
-                processItem *row = rowOf.value(a.process);
-                bulk.wrote(row);
-                dialog::setTemplateCells(row, a.templateName, a.instance);
-                dialog::setSlot(row, QString::number(a.slot));
-                dialog::setTemplateAssigned(row, true);
-            }
-        }
-        const QString warning = applyWarningText(plan.clashes, plan.missing);
-        if (!warning.isEmpty())
-            zelk::prompt::warning(this, QStringLiteral("Applying template error"), warning);
-    }
+    const QString warning = slotTable().applyTemplates(output().templates().dict());
+    if (!warning.isEmpty())
+        zelk::prompt::warning(this, QStringLiteral("Applying template error"), warning);
     page->checkForDuplicates();
     if (currentFile)
         saveFile(currentFile);
@@ -188,26 +121,15 @@ void slotcast::manageTemplate()
     // The manager edits a copy: replies its event loop delivers may load
     // the output again or show another one. OK puts the copy in place only
     // while the same output is open; Cancel just drops it.
-    TemplateDict edited;
-    for (devTemplate &tpl : copyOf(templates.dict())) {
-        const QString name = tpl.name();
-        edited[name] = std::make_unique<devTemplate>(std::move(tpl));
-    }
+    TemplateDict edited = output().templates().copy();
     const QString system = currentSystem;
     const QString path = currentFile->path();
     const QString outputId = outputTypeId(currentFile);
     auto dialog = std::make_unique<manage_temp>(this, "manage_temp", true);
     dialog->setNameCheck([this, outputId](const QString &name) {
-        QSet<QString> own{outputId};
-        for (const auto &entry : templates.dict())
-            own.insert(templateTypeId(outputId, entry.first));
-        const QString used = usedDeviceModelId(rootDir(), {templateTypeId(outputId, name)}, {}, own);
-        if (used.isEmpty())
-            return QString();
-        return QStringLiteral("The name would give the device model id \"") + used
-            + QStringLiteral("\", which is in use already.");
+        return output().templates().nameProblem(rootDir(), outputId, name);
     });
-    dialog->setTemplates(processNames, &edited);
+    dialog->setTemplates(output().processNames(), &edited);
     const bool accepted = zelk::prompt::exec(dialog.get()) == QDialog::Accepted;
     if (accepted)
         dialog->saveCurrentTemplate();
@@ -223,8 +145,8 @@ void slotcast::manageTemplate()
     }
     // A template read while the dialog was open (its description file came
     // meanwhile) was not in the copy: it stays as read.
-    templates.adopt(std::move(edited));
-    for (const auto &entry : templates.dict())
+    output().templates().adopt(std::move(edited));
+    for (const auto &entry : output().templates().dict())
         lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
     applyTemplates();
 }
@@ -242,7 +164,7 @@ QString slotcast::deviceIdClash(const QString &newName) const
         if (other != currentFile->name())
             otherIds << ::slotcast::outputTypeId(currentSystem, other);
     }
-    return templates.renameClash(rootDir(), outputTypeId(currentFile), ::slotcast::outputTypeId(currentSystem, newName),
+    return output().templates().renameClash(rootDir(), outputTypeId(currentFile), ::slotcast::outputTypeId(currentSystem, newName),
                                  exports.renamedTypeIds(currentFile->path()), otherIds);
 }
 
@@ -253,7 +175,7 @@ void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
     // What it writes comes with the save that follows the rename.
     exports.noteRename(currentFile->path(), currentSystem, currentFile->name(), oldId, templateNameList());
     lockFile(descriptionRelativePath(newId));
-    for (const auto &entry : templates.dict())
+    for (const auto &entry : output().templates().dict())
         lockFile(descriptionRelativePath(templateTypeId(newId, entry.first)));
 }
 
@@ -269,8 +191,8 @@ void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *para
     source.outputName = file->name();
     source.infodriver = page->infodriver();
     source.params = params ? *params : exportParams();
-    source.templates = copyOf(templates.dict());
-    exports.noteSave(file->path(), std::move(source), templates.kept(), devTypesSynced);
+    source.templates = copyOf(output().templates().dict());
+    exports.noteSave(file->path(), std::move(source), output().templates().kept(), devTypesSynced);
 }
 
 void slotcast::runExports(bool report, bool onlyApplied)

@@ -8,7 +8,7 @@
 #include "slotcast/constants.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
+#include "document.h"
 #include "slotcast/records/slot.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
@@ -120,12 +120,7 @@ void slotcast::clearModules()
 void slotcast::clearPage()
 {
     clearModules();
-    page->setProcesses({});
-    processNames.clear();
-    processList.forgetStamp();
-    processesOf.clear();
-    currentContent = ModuleFile();
-    templates.clear();
+    output().clear();
 }
 
 void slotcast::showTitle(const QString &name)
@@ -224,17 +219,15 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     }
     setCurrentFile(chosen);
     currentRead = false;
-    currentContent = ModuleFile();
-    templates.clear();
+    output().forgetModule();
     loading = true;
     if (currentFile) {
         updateLockState();
         showTitle(currentFile->name());
         currentRead = loadFile(modulePath(currentFile->path()));
-        if (!currentRead) {
-            // Not shown: the rows keep no slots of another file.
-            showSlots(ModuleFile());
-        }
+        // Not shown: the rows keep no slots of another file.
+        if (!currentRead)
+            output().forgetModule(true);
         lockFile(descriptionPath(currentFile->name()));
     } else {
         qCDebug(lcSlotcast, "No file found");
@@ -279,18 +272,15 @@ void slotcast::newModule()
     fileList->setCurrentItem(item);
     if (currentFile != record)
         return;
-    templates.clear();
+    output().templates().clear();
     page->setInfodriver(0);
     markDirty();
 }
 
 void slotcast::copyModule(const QString &copyName)
 {
-    ModuleFile content = currentContent;
-    content.driver = page->infodriver();
-    content.templateLines.clear();
-    content.instanceLines.clear();
-    templateSections(content.templateLines, content.instanceLines);
+    // Written as the open output is, under the copy's name (createFile).
+    ModuleFile content = output().toWrite({QString(), QString(), QString(), false, page->infodriver()});
     std::vector<devTemplate> copies;
     copyTemplates(copies);
     const QStringList sourceIds = QStringList{outputTypeId(currentFile)} + exports.earlierOutputIds(currentFile->path());
@@ -310,10 +300,8 @@ void slotcast::copyModule(const QString &copyName)
     // The copy's templates are the open output's, with their parameters:
     // their description files under the copy's name come with its export.
     {
-        const bool sorting = page->procList->isSortingEnabled();
-        page->procList->setSortingEnabled(false);
+        SlotModel::Batch batch(rows());
         setTemplates(std::move(copies));
-        page->procList->setSortingEnabled(sorting);
     }
     markDirty();
 }
@@ -329,9 +317,7 @@ void slotcast::menuRename()
 QString slotcast::renameProblem(const QString &name) const
 {
     const QString used = deviceIdClash(name);
-    return used.isEmpty() ? QString()
-                          : QStringLiteral("The name would give the device model id \"") + used
-                                + QStringLiteral("\", which is in use already.");
+    return used.isEmpty() ? QString() : idInUseText(used);
 }
 
 void slotcast::moduleRenamed(const QString &oldName, const QString &name)
@@ -350,7 +336,7 @@ void slotcast::moduleDeleted(cOutputFile *file)
 {
     // What an earlier apply put into the device model stays there.
     exports.forget(file->path());
-    currentContent = ModuleFile();
+    output().forgetModule();
 }
 
 // ---------------------------------------------------------------------------
@@ -358,42 +344,24 @@ void slotcast::moduleDeleted(cOutputFile *file)
 
 bool slotcast::processesRead() const
 {
-    return !processesOf.isEmpty() && processesOf == rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem);
+    return output().rowsFrom(rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem));
 }
 
 QList<ProcessSlot> slotcast::currentRows(QList<DescriptionParam> *params, bool *fromRows) const
 {
     if (fromRows)
-        *fromRows = false;
-    if (!processesRead())
-        return currentContent.slotRows();
-    QList<ProcessSlot> rows;
-    const QList<processItem *> shown = page->rows();
-    rows.reserve(shown.size());
-    for (const processItem *row : shown) {
-        rows.append({row->text(processItem::ColProcess), row->text(processItem::ColSlot)});
-        if (params && row->text(processItem::ColInstance).isEmpty()) {
-            const int slot = slotValue(rows.constLast().slot);
-            if (isSlot(slot))
-                params->append({rows.constLast().process, slot});
-        }
-    }
-    if (fromRows)
-        *fromRows = params != nullptr;
-    return rows;
+        *fromRows = params && processesRead();
+    return output().rowsToWrite(processesRead(), params);
 }
 
 QList<DescriptionParam> slotcast::exportParams() const
 {
-    QList<DescriptionParam> params;
-    for (const processItem *row : page->rows()) {
-        if (!row->text(processItem::ColInstance).isEmpty())
-            continue;
-        const int slot = slotValue(row->text(processItem::ColSlot));
-        if (isSlot(slot))
-            params.append({row->text(processItem::ColProcess), slot});
-    }
-    return params;
+    return slotTable().exportParams();
+}
+
+OpenOutput &slotcast::output() const
+{
+    return document->output();
 }
 
 bool slotcast::saveFile(cOutputFile *file, bool skipExport)
@@ -406,16 +374,7 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     // never written over.
     if (file != currentFile || !currentRead)
         return true;
-    ModuleFile content = currentContent;
-    content.name = file->name();
-    content.configTool = name();
-    content.db = dbFlag.isSet();
-    content.almSystem = currentSystem;
-    content.hasDriver = true;
-    content.driver = page->infodriver();
-    content.templateLines.clear();
-    content.instanceLines.clear();
-    templateSections(content.templateLines, content.instanceLines);
+    ModuleFile content = output().toWrite({file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()});
     // The page's own copy: the working copy takes it at Apply (the other
     // output page mirrors the folder up too).
     QString error;
@@ -434,52 +393,24 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     // applies there is still seen.
     noteOwnModule(file->path(), file->stamp());
     file->clearModified();
-    currentContent = std::move(content);
+    output().written(std::move(content));
     if (!skipExport)
         exportFile(file, paramsFromRows ? &params : nullptr);
     return true;
-}
-
-void slotcast::showSlots(const ModuleFile &content)
-{
-    auto *list = page->procList;
-    list->setUpdatesEnabled(false);
-    {
-        // Every row's cells set quietly; the list hears of them once.
-        dialog::BulkChange bulk(page);
-        bulk.wroteAll();
-        for (processItem *row : page->rows()) {
-            const QString slot = content.slotOf(row->text(processItem::ColProcess));
-            dialog::setSlot(row, isSlot(slotValue(slot)) ? slot : QString());
-            dialog::setTemplateCells(row, QString(), QString());
-            dialog::setTemplateAssigned(row, false);
-        }
-    }
-    list->setUpdatesEnabled(true);
 }
 
 bool slotcast::loadFile(const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!QFileInfo(path).isFile()) {
-        qCDebug(lcSlotcast).noquote() << QStringLiteral("File not valid - ") + path;
+    const bool read = output().readModule(path, templateSource(),
+                                          currentFile ? exports.savedTemplates(currentFile->path()) : nullptr,
+                                          templateHooks());
+    if (!read)
         return false;
-    }
-    ModuleFile content;
-    if (!content.load(path))
-        return false;
-    dbFlag.noteRead(content);
-    if (content.hasDriver)
-        page->setInfodriver(content.driver);
-    showSlots(content);
-    {
-        const bool sorting = page->procList->isSortingEnabled();
-        page->procList->setSortingEnabled(false);
-        loadTemplates(content.templateLines, content.instanceLines);
-        page->procList->setSortingEnabled(sorting);
-    }
-    currentContent = std::move(content);
+    dbFlag.noteRead(output().content());
+    if (output().content().hasDriver)
+        page->setInfodriver(output().content().driver);
     page->checkForDuplicates();
     qCDebug(lcSlotcast, "Load File took %d (%d)", elapsedSeconds(timer), elapsedMillis(timer));
     return true;
@@ -489,68 +420,11 @@ bool slotcast::loadProcesses(const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!QFileInfo(path).isFile()) {
-        qCDebug(lcSlotcast).noquote() << QStringLiteral("File not valid - ") + path;
-        return false;
-    }
-    const zelk::ProcessList::Load result = processList.load(path);
-    if (result == zelk::ProcessList::Load::NotAFile || result == zelk::ProcessList::Load::Unreadable)
-        return false;
-    if (result == zelk::ProcessList::Load::Unchanged && processesOf == path)
-        return true;
-
-    // The cells the rows have now stay with their processes, so a process
-    // file that arrives or changes under an open file keeps its slots.
-    struct Cells
-    {
-        QString slot, devType, instance;
-    };
-    QHash<QString, Cells> kept;
-    if (!processesOf.isEmpty()) {
-        for (const processItem *row : page->rows()) {
-            const QString process = row->text(processItem::ColProcess);
-            if (!kept.contains(process))
-                kept.insert(process, {row->text(processItem::ColSlot), row->text(processItem::ColDevType),
-                                      row->text(processItem::ColInstance)});
-        }
-    }
-
-    QList<QPair<QString, QString>> rows;
-    processNames.clear();
-    rows.reserve(processList.processes().size());
-    for (const zelk::ProcessEntry &entry : processList.processes()) {
-        rows.append({entry.name, entry.group});
-        processNames << entry.name;
-    }
-    auto *list = page->procList;
-    list->setUpdatesEnabled(false);
-    page->setProcesses(rows);
-    const bool haveFile = currentFile && currentRead;
-    {
-        // The rows' cells set quietly; the list hears of them once.
-        dialog::BulkChange bulk(page);
-        bulk.wroteAll();
-        for (processItem *row : page->rows()) {
-            const QString process = row->text(processItem::ColProcess);
-            const auto it = kept.constFind(process);
-            if (it != kept.constEnd()) {
-                dialog::setSlot(row, it->slot);
-                dialog::setTemplateCells(row, it->devType, it->instance);
-            } else if (haveFile) {
-                const QString slot = currentContent.slotOf(process);
-                if (isSlot(slotValue(slot)))
-                    dialog::setSlot(row, slot);
-            }
-        }
-        // Rows that came after the templates were read.
-        if (haveFile) {
-            for (const auto &entry : templates.dict())
-                claimRows(*entry.second);
-        }
-    }
-    list->setUpdatesEnabled(true);
-    processesOf = path;
-    if (haveFile)
+    const bool withModule = currentFile && currentRead;
+    const OpenOutput::Read read = output().readProcesses(path, withModule);
+    if (read != OpenOutput::Read::Read)
+        return read == OpenOutput::Read::Unchanged;
+    if (withModule)
         page->checkForDuplicates();
     qCDebug(lcSlotcast, "Load processes took %d (%d)", elapsedSeconds(timer), elapsedMillis(timer));
     return true;

@@ -8,7 +8,6 @@
 #include "slotcast/constants.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "platform/glyphbank/glyph_icon.h"
@@ -49,11 +48,12 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
     buildWindows({QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"), QStringLiteral("ZELK Output"),
                   QKeySequence(Qt::Key_Delete), settings::kFileList});
 
+    document = new Document(*this);
+    page->setTable(&document->output().table());
     connect(page, &dialog::itemsChanged, this, &slotcast::markDirty);
     connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
     connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
 
-    document = new Document(*this);
     useDocument(document);
 
     updateLockState();
@@ -180,20 +180,17 @@ void slotcast::openModuleRow(QTreeWidgetItem *row)
 
 bool slotcast::showProcess(const QString &name)
 {
-    processItem *row = page->findProcess(name);
-    if (!row)
+    const int row = page->findProcess(name);
+    if (row < 0)
         return false;
-    page->procList->clearSelection();
-    row->setSelected(true);
-    page->procList->setCurrentItem(row);
-    page->selectProc(row);
+    page->showRow(row);
     return true;
 }
 
 QString slotcast::currentProcessName() const
 {
-    const QTreeWidgetItem *row = page->procList->currentItem();
-    return row ? row->text(0) : QString();
+    const int row = page->currentRow();
+    return row >= 0 ? rows().process(row) : QString();
 }
 
 void slotcast::dummy() {}

@@ -14,6 +14,7 @@
 #include "slotcast/editing/export.h"
 #include "slotcast/editing/exportqueue.h"
 #include "slotcast/editing/outputtemplates.h"
+#include "slotcast/editing/openoutput.h"
 #include "slotcast/editing/templates.h"
 #include "slotcast/records/modulefile.h"
 #include "widgets/outputs/outputmodulepage.h"
@@ -81,7 +82,7 @@ public:
     // asks their description locks.
     void setTemplates(std::vector<devTemplate> list);
     // The dictionary (the template manager edits it).
-    TemplateDict &templateDict() { return templates.dict(); }
+    TemplateDict &templateDict() { return output().templates().dict(); }
     // The output's device type id: system + "_" + its name.
     QString outputTypeId(const cOutputFile *file) const;
     // Notes the rename of the current output's device types from oldId to
@@ -95,7 +96,7 @@ public:
     // "config/devicetypes" was synchronised, and lock granted).
     QStringList lockedFileList() const;
     QStringList listLockList() const;
-    QStringList processNameList() const override { return processNames; }
+    QStringList processNameList() const override { return output().processNames(); }
     // The process of the editor's current row.
     QString currentProcessName() const override;
     QStringList templateNameList() const;
@@ -172,8 +173,10 @@ private:
     // The output's own parameters for the export: the rows that are not
     // template-assigned with a slot of 1 to kMaxSlot, in display order.
     QList<DescriptionParam> exportParams() const;
-    // Puts the slots of `content` into the rows (columns 2 and 3 emptied).
-    void showSlots(const ModuleFile &content);
+    // The open output (the document's) and its rows.
+    OpenOutput &output() const;
+    SlotTable &slotTable() const { return output().table(); }
+    SlotModel &rows() const { return slotTable().model(); }
     // Whether the current file was read (a file that could not be read is
     // never written over).
     bool isCurrentReadable() const;
@@ -197,8 +200,6 @@ private:
     // After a lock came: the applied exports that waited for it run, and
     // the page tells the host it has something to apply.
     void exportsAfterLock();
-    // Claims the rows of a template (the first claim of a row counts).
-    void claimRows(const devTemplate &tpl);
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
     // Where the current output's templates are read, and what taking one
@@ -211,19 +212,9 @@ private:
 
     // --- Members (the design's, in its order) ----------------------------------
     bool devTypesSynced = false;
-    QStringList processNames;
-    zelk::ProcessList processList;
-    QString processesOf;  // the process file the rows were made from
     dialog *page = nullptr;
-    // The slot templates of the current file, by name, and the templates
-    // kept as their module file lines.
-    OutputTemplates templates;
 
     // --- Our own bookkeeping -------------------------------------------------
-    // The content of the current file as read: its template and instance
-    // lines, the lines of sections nobody here knows, and its slots for rows
-    // that come later.
-    ModuleFile currentContent;
     // What Apply writes and uploads.
     Document *document = nullptr;
 

@@ -1,10 +1,11 @@
 #include "dialog.h"
 
-#include "processitem.h"
+#include "slotlistview.h"
 
 #include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
 #include "slotcast/constants.h"
+#include "slotcast/records/slot.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
 
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMimeData>
 #include <QPalette>
@@ -20,73 +22,29 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <vector>
 
 namespace slotcast {
-
-namespace {
-
-constexpr int kColumns = 5;
-// A bulk change over more rows than this tells the list of every row.
-constexpr qsizetype kFewRows = 64;
-
-// The first three tab-separated fields of a clipboard line (further fields
-// are not read); false when the line has fewer than three.
-bool rowFields(QStringView line, QStringView fields[3])
-{
-    const qsizetype tab1 = line.indexOf(QLatin1Char('\t'));
-    if (tab1 < 0)
-        return false;
-    const qsizetype tab2 = line.indexOf(QLatin1Char('\t'), tab1 + 1);
-    if (tab2 < 0)
-        return false;
-    const qsizetype tab3 = line.indexOf(QLatin1Char('\t'), tab2 + 1);
-    fields[0] = line.left(tab1);
-    fields[1] = line.mid(tab1 + 1, tab2 - tab1 - 1);
-    fields[2] = tab3 < 0 ? line.mid(tab2 + 1) : line.mid(tab2 + 1, tab3 - tab2 - 1);
-    return true;
-}
-
-// The clipboard's lines: carriage returns dropped (text copied on Windows
-// ends its lines with them), split at line feeds, empty lines left out.
-QList<QStringView> clipboardLines(const QString &text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        if (end > start)
-            lines.append(QStringView(text).mid(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-} // namespace
 
 dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     : dialogBase(parent, name, flags)
 {
+    static_assert(SlotModel::HighlightRole == zelk::ModuleListView::HighlightRole,
+                  "the rows give their highlight in the role the list draws");
     // 1.
     navToProc->setEnabled(false);
     m_sorted = true;
+    m_ownTable = new SlotTable(this);
+    setTable(m_ownTable);
 
     // 2. Leaving the slot editor without Enter drops what was typed (the
-    // shared list's rename rules); a click on a selected row's slot renames
-    // it, as a double click does.
+    // list's rename rules); a click on a selected row's slot renames it, as
+    // a double click does.
     procList->header()->setStretchLastSection(true);
-    // Every row is one line of text in the list's font: the view measures
-    // one row instead of each row a change touches.
-    procList->setUniformRowHeights(true);
     procList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     procList->setAllColumnsShowFocus(true);
     procList->setEditTriggers(QAbstractItemView::SelectedClicked);
-    for (int c = 0; c < kColumns; ++c)
-        procList->headerItem()->setData(c, Qt::InitialSortOrderRole, int(Qt::AscendingOrder));
     procList->setSortingEnabled(true);
-    procList->sortByColumn(processItem::ColProcess, Qt::AscendingOrder);
+    procList->sortByColumn(SlotModel::ColProcess, Qt::AscendingOrder);
 
     // 3.
     zelk::restoreListViewState(procList, settings::kProcList);
@@ -105,12 +63,8 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     connect(upButton, &QPushButton::clicked, this, &dialog::moveProcUp);
     connect(downButton, &QPushButton::clicked, this, &dialog::moveProcDown);
     connect(procList->header(), &QHeaderView::sectionClicked, this, &dialog::reSort);
-    connect(procList, &zelk::ModuleListView::itemRenamed, this, &dialog::slotChange);
-    connect(procList, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item, int) { itemDoubleClicked(item); });
-    connect(procList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current, QTreeWidgetItem *) { selectProc(current); });
-    connect(procList, &QTreeWidget::itemSelectionChanged, this, &dialog::changeSelection);
+    connect(procList, &SlotListView::renamed, this, &dialog::slotChange);
+    connect(procList, &QAbstractItemView::doubleClicked, this, &dialog::itemDoubleClicked);
     connect(autoNum, &QPushButton::clicked, this, &dialog::autoNumber);
     connect(copy, &QPushButton::clicked, this, &dialog::copyData);
     connect(paste, &QPushButton::clicked, this, &dialog::pasteData);
@@ -136,27 +90,6 @@ dialog::dialog(QWidget *parent, const char *name, Qt::WindowFlags flags)
     connect(m_copyAction, &QAction::triggered, this, &dialog::copyData);
     addAction(m_copyAction);
 
-    // The name index follows the rows.
-    QAbstractItemModel *model = procList->model();
-    const auto stale = [this] { m_byNameValid = false; };
-    const auto rowsChanged = [this] {
-        m_byNameValid = false;
-        ++m_rowsGeneration;
-    };
-    connect(model, &QAbstractItemModel::rowsInserted, this, rowsChanged);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
-    connect(model, &QAbstractItemModel::modelReset, this, rowsChanged);
-    connect(model, &QAbstractItemModel::rowsMoved, this, stale);
-    connect(model, &QAbstractItemModel::layoutChanged, this, stale);
-    connect(model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &from, const QModelIndex &to) {
-                if (!m_announcing && from.column() <= processItem::ColProcess
-                    && to.column() >= processItem::ColProcess) {
-                    m_byNameValid = false;
-                    ++m_rowsGeneration;
-                }
-            });
-
     clipboardDataChange();
 }
 
@@ -165,9 +98,47 @@ dialog::~dialog()
     zelk::saveListViewState(procList, settings::kProcList);
     // The list goes after this page: what it reports while it goes is
     // not for the page.
-    procList->model()->disconnect(this);
+    if (QItemSelectionModel *selection = procList->selectionModel())
+        selection->disconnect(this);
     procList->header()->disconnect(this);
     procList->disconnect(this);
+    m_table->model().disconnect(this);
+    procList->setModel(nullptr);
+}
+
+void dialog::setTable(SlotTable *table)
+{
+    if (!table || table == m_table)
+        return;
+    if (m_table) {
+        m_table->model().disconnect(this);
+        if (QItemSelectionModel *selection = procList->selectionModel())
+            selection->disconnect(this);
+    }
+    // The order shown goes on: the new table is sorted as the list is.
+    const int column = procList->sortColumn();
+    const Qt::SortOrder order = procList->header()->sortIndicatorOrder();
+    m_table = table;
+    QItemSelectionModel *old = procList->selectionModel();
+    procList->setModel(&table->order());
+    delete old;
+    if (m_sorted && column >= 0)
+        table->order().sort(column, order);
+    connectTable();
+    if (m_ownTable && m_ownTable != table) {
+        m_ownTable->deleteLater();
+        m_ownTable = nullptr;
+    }
+}
+
+void dialog::connectTable()
+{
+    connect(procList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { selectProc(current); });
+    connect(procList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &dialog::changeSelection);
+    connect(&m_table->model(), &SlotModel::selectabilityChanged, this, &dialog::dropUnselectable);
+    connect(&m_table->model(), &SlotModel::marksChanged, procList->viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 // ---------------------------------------------------------------------------
@@ -175,84 +146,89 @@ dialog::~dialog()
 
 void dialog::setProcesses(const QList<QPair<QString, QString>> &processes)
 {
-    procList->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(processes.size());
-    for (const auto &process : processes)
-        items.append(new processItem(process.first, process.second));
-    // One sort after all rows are in, not one placement per row.
-    const bool sorting = procList->isSortingEnabled();
-    if (sorting)
-        procList->setSortingEnabled(false);
-    procList->addTopLevelItems(items);
-    if (sorting)
-        procList->setSortingEnabled(true);
-    m_byNameValid = false;
+    slotRows().setProcesses(processes);
 }
 
-QHash<QString, processItem *> dialog::rowsByName() const
+int dialog::findProcess(const QString &name) const
 {
-    QHash<QString, processItem *> byName;
-    const int n = procList->topLevelItemCount();
-    byName.reserve(n);
-    // From the last row up, so that the first of a repeated name wins.
-    for (int i = n - 1; i >= 0; --i) {
-        if (processItem *row = processItem::from(procList->topLevelItem(i)))
-            byName.insert(row->text(processItem::ColProcess), row);
-    }
-    return byName;
+    return m_table->order().findProcess(name);
 }
 
-processItem *dialog::findProcess(const QString &name) const
+std::vector<int> dialog::rows() const
 {
-    if (!m_byNameValid) {
-        m_byName = rowsByName();
-        m_byNameValid = true;
-    }
-    return m_byName.value(name);
+    return m_table->order().displayRows();
 }
 
-QList<processItem *> dialog::rows() const
+QModelIndex dialog::cell(int row, int column) const
 {
-    QList<processItem *> all;
-    const int n = procList->topLevelItemCount();
-    all.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        if (processItem *row = processItem::from(procList->topLevelItem(i)))
-            all.append(row);
-    }
-    return all;
+    return m_table->order().mapFromSource(slotRows().index(row, column));
 }
 
-void dialog::setSlot(processItem *row, const QString &slot)
+int dialog::currentRow() const
 {
-    if (row)
-        row->setText(processItem::ColSlot, slot);
+    const QModelIndex current = procList->currentIndex();
+    return current.isValid() ? m_table->order().mapToSource(current).row() : -1;
 }
 
-void dialog::setTemplateCells(processItem *row, const QString &devType, const QString &instance)
+void dialog::showRow(int row)
 {
-    if (!row)
+    const QModelIndex at = cell(row, 0);
+    procList->clearSelection();
+    if (!at.isValid())
         return;
-    row->setText(processItem::ColDevType, devType);
-    row->setText(processItem::ColInstance, instance);
+    procList->selectionModel()->setCurrentIndex(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectProc(at);
 }
 
-void dialog::setTemplateAssigned(processItem *row, bool assigned)
+bool dialog::isSelected(int row) const
 {
-    if (!row)
+    const QModelIndex at = cell(row, 0);
+    return at.isValid() && slotRows().isSelectable(row) && procList->selectionModel()->isSelected(at);
+}
+
+void dialog::setSelected(int row, bool selected)
+{
+    const QModelIndex at = cell(row, 0);
+    if (!at.isValid())
         return;
-    // Only what changes: a selection or flag change costs a signal each.
-    if (assigned) {
-        if (row->isSelected())
-            row->setSelected(false);
-        if (row->flags() & Qt::ItemIsSelectable)
-            row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
-    } else {
-        const Qt::ItemFlags flags = row->flags() | Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (flags != row->flags())
-            row->setFlags(flags);
+    procList->selectionModel()->select(at, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                               | QItemSelectionModel::Rows);
+}
+
+std::vector<int> dialog::selectedRows() const
+{
+    std::vector<int> shown;
+    const SlotOrder &order = m_table->order();
+    for (const QItemSelectionRange &range : procList->selectionModel()->selection()) {
+        for (int at = range.top(); at <= range.bottom(); ++at)
+            shown.push_back(at);
     }
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    std::vector<int> rows;
+    rows.reserve(shown.size());
+    for (const int at : shown) {
+        const int row = order.modelRow(at);
+        if (row >= 0 && slotRows().isSelectable(row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+void dialog::dropUnselectable()
+{
+    QItemSelectionModel *selection = procList->selectionModel();
+    QItemSelection drop;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int at = range.top(); at <= range.bottom(); ++at) {
+            const int row = m_table->order().modelRow(at);
+            if (row >= 0 && !slotRows().isSelectable(row))
+                drop.select(range.model()->index(at, 0), range.model()->index(at, SlotModel::kColumns - 1));
+        }
+    }
+    if (!drop.isEmpty())
+        selection->select(drop, QItemSelectionModel::Deselect);
 }
 
 int dialog::infodriver() const
@@ -281,117 +257,12 @@ void dialog::itemChanged(const QString &)
     emit itemsChanged();
 }
 
-dialog::BulkChange::BulkChange(dialog *page)
-    : m_page(page)
-{
-    hold();
-}
-
-dialog::BulkChange::~BulkChange()
-{
-    release();
-}
-
-void dialog::BulkChange::hold()
-{
-    if (m_quiet)
-        return;
-    // A quiet model moves no row: a sorted list sorts when it hears of the
-    // change (release).
-    m_quiet.emplace(m_page->procList->model());
-}
-
-void dialog::BulkChange::wrote(QTreeWidgetItem *row)
-{
-    if (m_all || !row)
-        return;
-    // Past a few rows the list hears of all of them: finding the place of
-    // each row written would cost more than the change over every row.
-    if (m_rows.size() >= kFewRows)
-        m_all = true;
-    else
-        m_rows.append(row);
-}
-
-void dialog::BulkChange::release()
-{
-    if (!m_quiet)
-        return;
-    m_quiet.reset();
-    zelk::ModuleListView *list = m_page->procList;
-    QAbstractItemModel *model = list->model();
-    const int rows = model->rowCount();
-    const int lastColumn = model->columnCount() - 1;
-    std::vector<int> places;
-    if (!m_all) {
-        places.reserve(size_t(m_rows.size()));
-        for (QTreeWidgetItem *row : std::as_const(m_rows)) {
-            const int at = list->cell(row, 0).row();
-            if (at >= 0)
-                places.push_back(at);
-        }
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
-    }
-    const bool all = m_all;
-    m_rows.clear();
-    m_all = false;
-    if (rows == 0 || (!all && places.empty()))
-        return;
-
-    // Rows written that still stand in order beside their neighbours leave
-    // the list sorted: it hears of each run of them and places nothing (a
-    // sort of every row would leave it as it is). Otherwise sorting is off
-    // while it hears of the rows, and the list sorts once after.
-    const bool sorting = list->isSortingEnabled();
-    bool inOrder = false;
-    if (sorting && !all) {
-        const bool descending = list->header()->sortIndicatorOrder() == Qt::DescendingOrder;
-        const auto before = [descending](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-            return descending ? *b < *a : *a < *b;
-        };
-        inOrder = true;
-        for (const int at : places) {
-            const QTreeWidgetItem *row = list->topLevelItem(at);
-            if ((at > 0 && before(row, list->topLevelItem(at - 1)))
-                || (at + 1 < rows && before(list->topLevelItem(at + 1), row))) {
-                inOrder = false;
-                break;
-            }
-        }
-    }
-    if (sorting && !inOrder)
-        list->setSortingEnabled(false);
-    m_page->m_announcing = true;
-    if (all) {
-        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, lastColumn));
-    } else if (inOrder) {
-        for (size_t i = 0; i < places.size();) {
-            size_t j = i + 1;
-            while (j < places.size() && places[j] == places[j - 1] + 1)
-                ++j;
-            emit model->dataChanged(model->index(places[i], 0), model->index(places[j - 1], lastColumn));
-            i = j;
-        }
-    } else {
-        emit model->dataChanged(model->index(places.front(), 0), model->index(places.back(), lastColumn));
-    }
-    m_page->m_announcing = false;
-    if (sorting && !inOrder)
-        list->setSortingEnabled(true);  // sorts by the indicator
-}
-
-void dialog::clearRows(const QList<processItem *> &rows)
+void dialog::clearRows(const std::vector<int> &rows)
 {
     {
-        BulkChange bulk(this);
-        for (processItem *row : rows) {
-            bulk.wrote(row);
-            row->setText(processItem::ColSlot, QString());
-            row->setText(processItem::ColDevType, QString());
-            row->setText(processItem::ColInstance, QString());
-            setTemplateAssigned(row, false);
-        }
+        SlotModel::Batch batch(slotRows());
+        for (const int row : rows)
+            slotRows().clearRow(row);
     }
     checkForDuplicates();
     emit itemsChanged();
@@ -404,35 +275,29 @@ void dialog::clearAllSlots()
 
 void dialog::clearSelectableSlots()
 {
-    QList<processItem *> selectable;
-    for (processItem *row : rows()) {
-        if (row->isSelectable())
-            selectable.append(row);
+    std::vector<int> selectable;
+    for (const int row : rows()) {
+        if (slotRows().isSelectable(row))
+            selectable.push_back(row);
     }
     clearRows(selectable);
 }
 
 void dialog::clearSelectedSlots()
 {
-    QList<processItem *> selected;
-    for (processItem *row : rows()) {
-        if (row->isSelected())
-            selected.append(row);
-    }
-    clearRows(selected);
+    clearRows(selectedRows());
 }
 
 void dialog::clearSlots()
 {
-    if (!procList->selectedItems().isEmpty()) {
+    if (!selectedRows().empty()) {
         clearSelectedSlots();
         return;
     }
-    int all = 0;
+    const int all = slotRows().count();
     int templated = 0;
-    for (processItem *row : rows()) {
-        ++all;
-        if (!row->isSelectable())
+    for (int row = 0; row < all; ++row) {
+        if (!slotRows().isSelectable(row))
             ++templated;
     }
     const QString text =
@@ -473,52 +338,36 @@ void dialog::reSort(int column)
 
 void dialog::changeSelection()
 {
-    const int selected = int(procList->selectedItems().size());
+    const int selected = int(selectedRows().size());
     clearSlotsButton->setText(selected == 0 ? tr("Clear All Slots") : tr("Clear Selected Slots"));
-    QTreeWidgetItem *current = procList->currentItem();
-    if (selected != 1 || !current) {
+    const QModelIndex current = procList->currentIndex();
+    if (selected != 1 || !current.isValid()) {
         upButton->setEnabled(false);
         downButton->setEnabled(false);
         return;
     }
-    const int at = procList->indexOfTopLevelItem(current);
-    const int last = procList->topLevelItemCount() - 1;
-    if (at == 0) {
-        upButton->setEnabled(false);
-        downButton->setEnabled(true);
-    } else if (at == last) {
-        upButton->setEnabled(true);
-        downButton->setEnabled(false);
-    } else {
-        upButton->setEnabled(true);
-        downButton->setEnabled(true);
-    }
+    const int at = current.row();
+    const int last = m_table->order().rowCount() - 1;
+    upButton->setEnabled(at != 0);
+    downButton->setEnabled(at != last || at == 0);
 }
 
 void dialog::moveCurrent(int step)
 {
-    QTreeWidgetItem *current = procList->currentItem();
-    if (!current)
+    const QModelIndex current = procList->currentIndex();
+    if (!current.isValid())
         return;
-    const int from = procList->indexOfTopLevelItem(current);
+    const int from = current.row();
     const int to = from + step;
-    if (from < 0 || to < 0 || to >= procList->topLevelItemCount())
+    if (to < 0 || to >= m_table->order().rowCount())
         return;
     if (m_sorted) {
         m_savedOrder = procList->header()->sortIndicatorOrder();
         m_sorted = false;
     }
     setManualOrder();
-    const bool selected = current->isSelected();
-    {
-        // The row is out of the list for a moment: that is no change of
-        // current row or selection.
-        const QSignalBlocker blocker(procList);
-        procList->takeTopLevelItem(from);
-        procList->insertTopLevelItem(to, current);
-        procList->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-        current->setSelected(selected);
-    }
+    // The current row and the selection move with the row.
+    m_table->order().moveShown(from, step);
     procList->viewport()->update();
     changeSelection();
 }
@@ -535,133 +384,67 @@ void dialog::moveProcDown()
 
 void dialog::clipboardDataChange()
 {
-    bool usable = false;
     const QClipboard *clipboard = QApplication::clipboard();
     const QMimeData *mime = clipboard->mimeData();
-    if (mime && mime->hasText()) {
-        const QString text = clipboard->text();
-        qsizetype start = 0;
-        while (start < text.size()) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-            if (end < 0)
-                end = text.size();
-            QString line = text.mid(start, end - start);
-            line.remove(QLatin1Char('\r'));
-            if (!line.isEmpty()) {
-                QStringView fields[3];
-                usable = rowFields(line, fields);
-                break;
-            }
-            start = end + 1;
-        }
-    }
-    paste->setEnabled(usable);
+    paste->setEnabled(mime && mime->hasText() && SlotTable::pasteable(clipboard->text()));
 }
 
 void dialog::copyData()
 {
-    QStringList lines;
-    for (processItem *row : rows()) {
-        if (row->isSelected())
-            lines << row->text(processItem::ColProcess) + QLatin1Char('\t')
-                         + row->text(processItem::ColGroup) + QLatin1Char('\t')
-                         + row->text(processItem::ColSlot);
-    }
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    QApplication::clipboard()->setText(m_table->copyText(selectedRows()));
 }
 
 void dialog::pasteData()
 {
-    QString text = QApplication::clipboard()->text();
-    text.remove(QLatin1Char('\r'));
-    const QList<QStringView> lines = clipboardLines(text);
-    QStringView fields[3];
-    if (lines.isEmpty() || !rowFields(lines.first(), fields))
+    const bool pasted = m_table->paste(QApplication::clipboard()->text(), [this](const QString &name, const QString &group) {
+        return zelk::prompt::choice(this, tr("ZELK Output"),
+                                    tr("Process ") + name + tr(" is not a member\ngroup ") + group,
+                                    {tr("&Ignore Groups"), tr("&Skip"), tr("&Cancel")}, 0, 2);
+    });
+    if (!pasted)
         return;
-    bool ignoreGroups = false;
-    // Each line names the row that was first of its name when the paste
-    // began: slots set by earlier lines (and the sort they cause) do not
-    // change which row a later line means. Rows loaded again while a box
-    // was open are looked up anew.
-    QHash<QString, processItem *> byName = rowsByName();
-    quint64 generation = m_rowsGeneration;
-    const auto find = [&](const QString &name) {
-        if (generation != m_rowsGeneration) {
-            byName = rowsByName();
-            generation = m_rowsGeneration;
-        }
-        return byName.value(name);
-    };
-    {
-        BulkChange bulk(this);
-        for (QStringView line : lines) {
-            if (!rowFields(line, fields))
-                continue;
-            const QString name = fields[0].toString();
-            processItem *row = find(name);
-            if (!row || !row->isSelectable())
-                continue;
-            if (!ignoreGroups && row->text(processItem::ColGroup) != fields[1]) {
-                bulk.release();
-                const int answer = zelk::prompt::choice(
-                    this, tr("ZELK Output"),
-                    tr("Process ") + name + tr(" is not a member\ngroup ") + fields[1].toString(),
-                    {tr("&Ignore Groups"), tr("&Skip"), tr("&Cancel")}, 0, 2);
-                bulk.hold();
-                if (answer == 1)
-                    continue;
-                if (answer != 0)
-                    break;
-                ignoreGroups = true;
-                // The rows may have been loaded again while the box was open.
-                row = find(name);
-                if (!row || !row->isSelectable())
-                    continue;
-            }
-            bulk.wrote(row);
-            row->setText(processItem::ColSlot, fields[2].toString());
-        }
-    }
     checkForDuplicates();
     emit itemsChanged();
 }
 
-void dialog::selectProc(QTreeWidgetItem *item)
+void dialog::selectProc(const QModelIndex &current)
 {
-    if (!item) {
+    if (!current.isValid()) {
         navToProc->setEnabled(false);
         return;
     }
-    procList->scrollToItem(item);
+    procList->scrollTo(current);
     navToProc->setEnabled(true);
 }
 
-void dialog::itemDoubleClicked(QTreeWidgetItem *item)
+void dialog::itemDoubleClicked(const QModelIndex &at)
 {
-    processItem *row = processItem::from(item);
-    if (row && row->isSelectable())
-        procList->startRename(row, processItem::ColSlot);
+    if (!at.isValid())
+        return;
+    const int row = m_table->order().mapToSource(at).row();
+    if (slotRows().isSelectable(row))
+        procList->startRename(at.siblingAtColumn(SlotModel::ColSlot));
 }
 
-void dialog::slotChange(QTreeWidgetItem *item, int column, const QString &text)
+void dialog::slotChange(const QModelIndex &at, const QString &text)
 {
-    processItem *row = processItem::from(item);
-    if (column != processItem::ColSlot || !row)
+    if (!at.isValid() || at.column() != SlotModel::ColSlot || at.model() != &m_table->order())
         return;
+    const int row = m_table->order().mapToSource(at).row();
     const int value = slotValue(text);
     if (value >= 1 && value <= kMaxSlot) {
         // Shown as the plain number ("012" and " 12" as "12"), as it is
         // written to the files.
         const QString plain = QString::number(value);
         if (text != plain)
-            row->setText(processItem::ColSlot, plain);
+            slotRows().setSlot(row, plain);
     } else if (text.isEmpty() || text == QLatin1String("0")) {
-        row->setText(processItem::ColSlot, QString());
+        slotRows().setSlot(row, QString());
     } else {
-        const QPersistentModelIndex cell(procList->cell(row, processItem::ColSlot));
+        const QPersistentModelIndex again(at);
         zelk::prompt::warning(this, tr("ZELK Output Configuration"),
                               tr("Valid entries are numbers between 0 and %1").arg(kMaxSlot));
-        procList->startRenameLater(cell);
+        procList->startRenameLater(again);
         return;
     }
     checkForDuplicates();
@@ -670,41 +453,11 @@ void dialog::slotChange(QTreeWidgetItem *item, int column, const QString &text)
 
 bool dialog::checkForDuplicates()
 {
-    const QList<processItem *> all = rows();
-    std::vector<int> values(size_t(all.size()), 0);
-    std::vector<int> counts(size_t(kMaxSlot) + 1, 0);
-    int outOfRange = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QString slot = all[i]->text(processItem::ColSlot);
-        if (slot.isEmpty())
-            continue;
-        const int value = slotValue(slot);
-        values[size_t(i)] = value;
-        if (value >= 1 && value <= kMaxSlot)
-            ++counts[size_t(value)];
-        else
-            ++outOfRange;
-    }
-    int duplicates = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QString slot = all[i]->text(processItem::ColSlot);
-        const int value = values[size_t(i)];
-        bool valid = true;
-        if (!slot.isEmpty()) {
-            if (value < 1 || value > kMaxSlot) {
-                valid = false;
-            } else if (counts[size_t(value)] > 1) {
-                valid = false;
-                ++duplicates;
-            }
-        }
-        all[i]->setValid(valid);
-    }
-    procList->viewport()->update();
+    const SlotModel::Check check = slotRows().check();
     QString status;
-    if (duplicates > 0)
+    if (check.duplicates > 0)
         status += tr("\nThere are duplicates.");
-    if (outOfRange > 0)
+    if (check.outOfRange > 0)
         status += tr("<p>There are entries out of range (1-%1).").arg(kMaxSlot);
     if (!status.isEmpty())
         status.prepend(tr("<h1>Warning</h1>"));

@@ -1,30 +1,30 @@
 #pragma once
-// The slot editor page of the device-output plug-in: one row per process of
-// the alarm system, the infodriver slot of each, the infodriver number, the
-// duplicate and range check, ordering by column or by hand, automatic
-// numbering, clearing, and copy and paste as tab-separated text.
+// The slot editor page of the device-output plug-in: the view of the open
+// output's rows (slotcast::SlotTable, which the page's document owns: one
+// row per process of the alarm system and the infodriver slot of each),
+// the infodriver number, the duplicate and range check, ordering by column
+// or by hand, automatic numbering, clearing, and copy and paste as
+// tab-separated text.
 //
 // Every change of slots or of the infodriver number that the page accepts
 // from the user is announced by itemsChanged(); reordering rows is not a
-// change, and neither is anything the plug-in itself sets through the
-// functions below.
+// change, and neither is anything the plug-in itself writes into the rows.
+//
+// Rows are named by their row in the model (SlotModel); the view shows them
+// in the table's display order (SlotOrder). Selection and the current row
+// are the view's.
 
 #include "dialogbase.h"
-#include "slotcast/records/slot.h"
+#include "slotcast/editing/slottable.h"
 
-#include <QHash>
 #include <QList>
 #include <QPair>
-#include <QSignalBlocker>
 
-#include <optional>
+#include <vector>
 
 class QAction;
-class QTreeWidgetItem;
 
 namespace slotcast {
-
-class processItem;
 
 class dialog : public dialogBase
 {
@@ -37,24 +37,34 @@ public:
 
     Q_DISABLE_COPY_MOVE(dialog)
 
+    // The rows shown: the page's own table until the plug-in gives its
+    // document's (which must outlive the page or be replaced first).
+    void setTable(SlotTable *table);
+    SlotTable &table() const { return *m_table; }
+    SlotModel &slotRows() const { return m_table->model(); }
+
     // What the plug-in does with the page. None of these emits
     // itemsChanged().
 
     // Replaces the rows by one per (process, group), in the order given;
     // a sorted list then shows them in its order.
     void setProcesses(const QList<QPair<QString, QString>> &processes);
-    // The row of a process name (exact, case-sensitive); the first in
-    // display order when a name repeats; null when there is none.
-    processItem *findProcess(const QString &name) const;
-    // The rows in display order.
-    QList<processItem *> rows() const;
-    // Sets a row's slot text as it stands.
-    static void setSlot(processItem *row, const QString &slot);
-    // Fills a row's "Dev Type" and "Instance" cells.
-    static void setTemplateCells(processItem *row, const QString &devType, const QString &instance);
-    // A row whose slot a template assigns may not be selected (and is
-    // deselected); false makes it selectable again.
-    static void setTemplateAssigned(processItem *row, bool assigned);
+    // The model row of a process name (exact, case-sensitive); the first in
+    // display order when a name repeats; -1 when there is none.
+    int findProcess(const QString &name) const;
+    // The model rows in display order.
+    std::vector<int> rows() const;
+    // The view's cell of a model row; invalid when none.
+    QModelIndex cell(int row, int column) const;
+    // The view's current row (-1: none); making a row current selects it
+    // alone and shows it.
+    int currentRow() const;
+    void showRow(int row);
+    bool isSelected(int row) const;
+    void setSelected(int row, bool selected);
+    // The selected rows, in display order (template-assigned rows are never
+    // selected).
+    std::vector<int> selectedRows() const;
     int infodriver() const;
     void setInfodriver(int number);
     // The rows now stand for another output (or for none): a numbering
@@ -66,9 +76,6 @@ public:
     bool isSorted() const { return m_sorted; }
     QAction *copyAction() const { return m_copyAction; }
     QAction *pasteAction() const { return m_pasteAction; }
-
-    // Writes to many rows at once (below); the plug-in's fills use it too.
-    class BulkChange;
 
 signals:
     void itemsChanged();
@@ -89,66 +96,27 @@ public slots:
     void clipboardDataChange();
     void pasteData();
     void copyData();
-    void selectProc(QTreeWidgetItem *item);
-    void itemDoubleClicked(QTreeWidgetItem *item);
-    void slotChange(QTreeWidgetItem *item, int column, const QString &text);
+    void selectProc(const QModelIndex &current);
+    void itemDoubleClicked(const QModelIndex &cell);
+    void slotChange(const QModelIndex &cell, const QString &text);
     bool checkForDuplicates();
 
 private:
+    SlotTable *m_table = nullptr;
+    SlotTable *m_ownTable = nullptr;
     bool m_sorted = true;
     Qt::SortOrder m_savedOrder = Qt::AscendingOrder;
     QAction *m_copyAction = nullptr;
     QAction *m_pasteAction = nullptr;
-
-    // Process name -> its first row in display order; rebuilt when rows
-    // come, go, move or are renamed.
-    mutable QHash<QString, processItem *> m_byName;
-    mutable bool m_byNameValid = false;
-    // Counts the times rows came, went or were renamed (not sorts or moves
-    // within the list): a change means earlier row pointers may be gone.
-    quint64 m_rowsGeneration = 0;
     // Counts contentReplaced() calls.
     quint64 m_contentGeneration = 0;
-    // True while a bulk change tells the list of the cells it wrote (slots
-    // and template cells, never names).
-    bool m_announcing = false;
-    // Process name -> first row in display order, as the list is now.
-    QHash<QString, processItem *> rowsByName() const;
 
     void moveCurrent(int step);
-    void clearRows(const QList<processItem *> &rows);
+    void clearRows(const std::vector<int> &rows);
     void setManualOrder();
-};
-
-// Writes to many rows at once (numbering, clearing, pasting, a module's
-// slots shown, templates applied). A sorted list moves a row the moment a
-// cell of its sort column changes, and tells its view of every cell: while
-// a bulk change holds, the list's model is quiet (no row moves); when it
-// ends (or is released for a box, whose event loop paints the list) the
-// view hears once of the rows written (wrote(); every row when they are
-// many) and a sorted list sorts once, unless the rows written still stand
-// in order beside their neighbours; a box sees the list as the user left
-// it.
-class dialog::BulkChange
-{
-public:
-    explicit BulkChange(dialog *page);
-    ~BulkChange();
-    Q_DISABLE_COPY_MOVE(BulkChange)
-
-    void release();
-    void hold();
-    // A row written (or that may have been) while the change holds.
-    void wrote(QTreeWidgetItem *row);
-    // Every row may have been written.
-    void wroteAll() { m_all = true; }
-
-private:
-    dialog *m_page;
-    std::optional<QSignalBlocker> m_quiet;
-    // The rows written since the change held, up to a few; m_all past that.
-    QList<QTreeWidgetItem *> m_rows;
-    bool m_all = false;
+    // Rows that became template-assigned leave the selection.
+    void dropUnselectable();
+    void connectTable();
 };
 
 } // namespace slotcast

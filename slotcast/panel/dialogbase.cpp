@@ -1,7 +1,7 @@
 #include "dialogbase.h"
 
 #include "widgets/formparts.h"
-#include "widgets/modulelistview.h"
+#include "slotlistview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,8 +29,7 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags flags)
     auto *body = boxLayout<QHBoxLayout>("bodyLayout");
     page->addLayout(body, 1);
 
-    procList = named(new zelk::ModuleListView(this), "procList");
-    procList->setColumnCount(5);
+    procList = named(new SlotListView(this), "procList");
     body->addWidget(procList, 1);
 
     auto *side = boxLayout<QVBoxLayout>("sideLayout");

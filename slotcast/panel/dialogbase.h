@@ -9,11 +9,9 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-namespace zelk {
-class ModuleListView;
-}
-
 namespace slotcast {
+
+class SlotListView;
 
 class dialogBase : public QWidget
 {
@@ -27,7 +25,7 @@ public:
     Q_DISABLE_COPY_MOVE(dialogBase)
 
     QLabel *topLabel;
-    zelk::ModuleListView *procList;
+    SlotListView *procList;
     QLabel *textLabel1;
     QSpinBox *infodriverNumber;
     QLabel *statusLabel;

@@ -1,43 +1,21 @@
 // The input-module page's answers to its transfers (inputtransfers.h: what
-// arrived, was locked or failed), the host replies it handles itself, and
-// the local saves the page asks its document for.
+// arrived or was locked) and the host's replies, which its transfers route.
 
 #include "widgets/inputs/inputmodulepage.h"
 
-#include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/names.h"
 #include "widgets/inputs/inputdocument.h"
-#include "sdk/reply_messages.h"
-#include "sdk/reply_paths.h"
-#include "sitepick/sitepick.h"
-
-#include <QAction>
-#include <QDebug>
 
 namespace zelk {
 
 // ---------------------------------------------------------------------------
 // What the transfers tell
 
-void InputModulePage::loadProcessFile(const QString &path)
-{
-    // Held once it arrived and its lock was granted, in either order (the
-    // session's books).
-    m_panel->loadProcesses(rootDir() + QLatin1Char('/') + path);
-    updateWriteAccess();
-}
-
 void InputModulePage::addLockedDir()
 {
     updateNewAction();
     // A module opened before the lock came may now be changed.
     enableModuleActions(modules.open() != nullptr);
-    updateWriteAccess();
-}
-
-void InputModulePage::updateWriteAccess()
-{
-    m_panel->setWriteAccess(m_document->openRights().change, m_transfers->isProcFileWritable());
+    m_document->updateWriteAccess();
 }
 
 QStringList InputModulePage::missingFileList() const
@@ -45,18 +23,9 @@ QStringList InputModulePage::missingFileList() const
     return m_session->missing().files();
 }
 
-void InputModulePage::moduleDownloadFailed(const QString &path)
-{
-    // What did not arrive is not listed as if it had (a copy left in the
-    // working copy from before is not the repository's file).
-    cAcqFile *listed = moduleRecords.ofPath(path);
-    if (listed && listed != modules.open())
-        removeModule(listed);
-}
-
 void InputModulePage::inputsDirDone(const QString &dir)
 {
-    if (createModuleDirectory(dir))
+    if (!m_document->makeInputsFolder(dir))
         return;
     // Whatever order the host's replies came in, the list now holds every
     // module file of the folder.
@@ -70,49 +39,8 @@ void InputModulePage::inputsDirDone(const QString &dir)
 
 void InputModulePage::commandReply(config_plugin_reply *reply)
 {
-    if (!reply)
-        return;
-    if (reply->op == QLatin1String("dir")) {
-        zelk::logReply(*reply);
-        if (reply->status == config_plugin_reply::OK && sitepick)
-            sitepick->setSystemNames(reply->error);
-        return;
-    }
-    if (reply->op == QLatin1String("download")
-        && (reply->status > config_plugin_reply::DONE || reply->status < 0)) {
-        zelk::logReply(*reply);
-        qCDebug(lc(), "%s", setup.unknownResponseLine.constData());
-        return;
-    }
-    m_session->commandReply(*reply);
-}
-
-// ---------------------------------------------------------------------------
-// Local saves (their rules: inputdocument.h)
-
-bool InputModulePage::saveCurrentFile(cAcqFile *module)
-{
-    return m_document->saveModule(module);
-}
-
-bool InputModulePage::saveOpenModule()
-{
-    return m_document->saveOpenModule();
-}
-
-QString InputModulePage::modulePath(const QString &fileName) const
-{
-    return m_document->modulePath(fileName);
-}
-
-bool InputModulePage::isModuleUnread(const cAcqFile *module) const
-{
-    return m_document->isUnread(module);
-}
-
-bool InputModulePage::hasProcessesChanged() const
-{
-    return m_document->processesChanged();
+    if (reply)
+        m_transfers->reply(*reply);
 }
 
 } // namespace zelk

@@ -209,6 +209,35 @@ private slots:
         templates.replace({devTemplate(QStringLiteral("amp=1,1,'A'"))}, calls.hooks());
         QTEST(templates.renameClash(dir.path(), kOutput, newId, {QStringLiteral("S1_Old")}, otherIds), "clash");
     }
+
+    // A template name the manager refuses: its type id is another's in the
+    // device model; the output's own types are free. The copy the manager
+    // edits is the dictionary's, not the dictionary.
+    void nameProblemAndCopy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("free") << "pump" << "";
+        QTest::newRow("another's type") << "rack"
+                                        << "The name would give the device model id \"S1_OutA_rack\", which is in use already.";
+        QTest::newRow("its own template") << "amp" << "";
+    }
+    void nameProblemAndCopy()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.path() + QStringLiteral("/config/devicetypes.xml"),
+                          "<?xml version=\"1.0\"?>\n<devicetypes><type id=\"S1_OutA_rack\"/><type id=\"S1_OutA_amp\"/>"
+                          "</devicetypes>\n"));
+        OutputTemplates templates;
+        Calls calls;
+        templates.replace({devTemplate(QStringLiteral("amp=1,1,'A'"))}, calls.hooks());
+        QTEST(templates.nameProblem(dir.path(), kOutput, name), "problem");
+        TemplateDict copy = templates.copy();
+        QCOMPARE(copy.size(), size_t(1));
+        copy.at(QStringLiteral("amp"))->baseSlot = 9;
+        QCOMPARE(templates.dict().at(QStringLiteral("amp"))->baseSlot, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOutputTemplates)

@@ -6,6 +6,8 @@
 #include "slotcast/editing/devtemplate.h"
 #include "slotcast/editing/templates.h"
 
+#include "amp_template.h"
+
 #include "config_alarm_utilities/tests/file_bytes.h"
 #include "config_alarm_utilities/xmlwriter.h"
 
@@ -17,6 +19,7 @@
 #include <QTest>
 
 using namespace slotcast;
+using slotcast::test::amp;
 
 namespace {
 
@@ -27,14 +30,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return writeAll(path, bytes);
 }
 
-devTemplate amp()
-{
-    devTemplate t(QStringLiteral("amp=100,10,'AMP'"));
-    t.paramSlots.insert(QStringLiteral("_fail"), 1);
-    t.paramSlots.insert(QStringLiteral("_warn"), 2);
-    t.instanceNames = {QStringLiteral("AMP1"), QStringLiteral("AMP2")};
-    return t;
-}
 
 TemplateDict dictOf(const QList<devTemplate> &list)
 {

@@ -10,7 +10,7 @@
 
 #include <QSpinBox>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace slotcasttest {
 
@@ -102,15 +102,23 @@ struct Session : zelk::testsupport::OutputPageSessionFor<kWords>
 {
     using OutputPageSessionFor::OutputPageSessionFor;
 
-    QTreeWidget *procList() const { return child<QTreeWidget>("procList"); }
+    QTreeView *procList() const { return child<QTreeView>("procList"); }
     QSpinBox *infodriver() const { return child<QSpinBox>("infodriverNumber"); }
+    // The text of a cell of the process list, by its row in display order.
+    QString cellText(int row, int column) const
+    {
+        return procList()->model()->index(row, column).data().toString();
+    }
+    bool rowSelectable(int row) const
+    {
+        return procList()->model()->flags(procList()->model()->index(row, 0)) & Qt::ItemIsSelectable;
+    }
     // The slot column of each row, "process=slot" in display order.
     QStringList slotTexts() const
     {
         QStringList out;
-        QTreeWidget *l = procList();
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            out << l->topLevelItem(i)->text(0) + QLatin1Char('=') + l->topLevelItem(i)->text(4);
+        for (int i = 0; i < processRows(); ++i)
+            out << cellText(i, 0) + QLatin1Char('=') + cellText(i, 4);
         return out;
     }
 
@@ -118,13 +126,15 @@ struct Session : zelk::testsupport::OutputPageSessionFor<kWords>
     // of process rows, and making a process current by its row.
     QString currentProcess() const
     {
-        const QTreeWidgetItem *row = procList()->currentItem();
-        return row ? row->text(0) : QString();
+        const QModelIndex current = procList()->currentIndex();
+        return current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
     }
-    int processRows() const { return procList()->topLevelItemCount(); }
+    int processRows() const { return procList()->model()->rowCount(); }
     void selectProcess(const QString &name) const
     {
-        procList()->setCurrentItem(procList()->findItems(name, Qt::MatchExactly).value(0));
+        QAbstractItemModel *m = procList()->model();
+        procList()->setCurrentIndex(
+            m->match(m->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly).value(0));
     }
 };
 

@@ -64,11 +64,9 @@ struct TSession : Session
     QStringList rowTexts() const
     {
         QStringList out;
-        QTreeWidget *l = procList();
-        for (int i = 0; i < l->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *r = l->topLevelItem(i);
-            out << r->text(0) + QLatin1Char('=') + r->text(2) + QLatin1Char('/') + r->text(3) + QLatin1Char('/')
-                    + r->text(4) + ((r->flags() & Qt::ItemIsSelectable) ? QString() : QStringLiteral("*"));
+        for (int i = 0; i < processRows(); ++i) {
+            out << cellText(i, 0) + QLatin1Char('=') + cellText(i, 2) + QLatin1Char('/') + cellText(i, 3)
+                    + QLatin1Char('/') + cellText(i, 4) + (rowSelectable(i) ? QString() : QStringLiteral("*"));
         }
         return out;
     }

@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, step);
         Session s;
         QVERIFY(s.startOn(system, output));
-        QVERIFY(s.procList()->topLevelItemCount() > 0);
+        QVERIFY(s.processRows() > 0);
         config_plugin_reply listing;
         listing.op = QStringLiteral("dir");
         listing.value = QStringLiteral("config/alarms");
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(s.prompted(m).size(), 1);
         QCOMPARE(s.prop("currentFile"), QString());
         QVERIFY(s.modules().isEmpty());
-        QCOMPARE(s.procList()->topLevelItemCount(), 0);
+        QCOMPARE(s.processRows(), 0);
         QVERIFY(s.list("templateNames").isEmpty());
         QVERIFY(!zelk::testsupport::PageSession::renameEditor(s.fileList()));
     }
@@ -286,7 +286,7 @@ private slots:
         Session s(Session::rowOrder(), Session::rowSeed());
         s.host->injectFault(Fault::failDownload(kProcDefB));
         QVERIFY(s.startOn(QStringLiteral("B"), QStringLiteral("Main")));
-        QCOMPARE(s.procList()->topLevelItemCount(), 0);
+        QCOMPARE(s.processRows(), 0);
         // Saved before the process file was read: every line kept.
         s.infodriver()->setValue(5);
         s.host->apply(kPage);
@@ -298,7 +298,7 @@ private slots:
         s.host->pump();
         QCOMPARE(s.slotTexts(), (QStringList{"P1=10", "P2=11", "P3="}));
         // An unsaved slot, then the file changes under it.
-        s.procList()->topLevelItem(2)->setText(4, QStringLiteral("30"));
+        s.procList()->model()->setData(s.procList()->model()->index(2, 4), QStringLiteral("30"));
         s.fx.writeWorkingCopy(kProcDefB, "[P0]\nGroup=G0\n[P1]\nGroup=G1\n[P2]\nGroup=G1\n[P3]\nGroup=G2\n");
         deliverReply(s.page, "download", 0, kProcDefB);
         QCOMPARE(s.slotTexts(), (QStringList{"P0=", "P1=10", "P2=11", "P3=30"}));
@@ -327,16 +327,14 @@ private slots:
         s.openOutput(QStringLiteral("Pump Alarms;Door_Open"));
         QCOMPARE(s.prop("currentFileName"), QStringLiteral("Pump Alarms"));
         QCOMPARE(s.infodriver()->value(), 20);
-        QCOMPARE(s.procList()->currentItem()->text(0), QStringLiteral("Door_Open"));
-        QTreeWidget *l = s.procList();
-        const auto slotRows = [l] {
+        QCOMPARE(s.currentProcess(), QStringLiteral("Door_Open"));
+        const auto slotRows = [&s] {
             QStringList rows;
-            for (int i = 0; i < l->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *row = l->topLevelItem(i);
-                if (row->text(4).isEmpty())
+            for (int i = 0; i < s.processRows(); ++i) {
+                if (s.cellText(i, 4).isEmpty())
                     continue;
-                rows << QStringList{row->text(0), row->text(2), row->text(3), row->text(4),
-                                    (row->flags() & Qt::ItemIsSelectable) ? "selectable" : "fixed"}
+                rows << QStringList{s.cellText(i, 0), s.cellText(i, 2), s.cellText(i, 3), s.cellText(i, 4),
+                                    s.rowSelectable(i) ? "selectable" : "fixed"}
                             .join(QLatin1Char('|'));
             }
             return rows;
@@ -345,7 +343,7 @@ private slots:
                                    "PMP1_warn|pmp|PMP1|102|fixed", "PMP2_fail|pmp|PMP2|111|fixed",
                                    "PMP2_warn|pmp|PMP2|112|fixed"};
         QCOMPARE(slotRows(), expected);
-        QCOMPARE(l->topLevelItemCount(), 16);   // every process of North
+        QCOMPARE(s.processRows(), 16);   // every process of North
         QVERIFY(s.prompted().isEmpty());
 
         // The manager lists the template's parameters with their slots (its

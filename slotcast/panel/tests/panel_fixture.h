@@ -3,10 +3,12 @@
 // prompts answered through the recorder, and the page's signal counted.
 
 #include "slotcast/panel/dialog.h"
-#include "slotcast/panel/processitem.h"
+#include "slotcast/panel/slotlistview.h"
 
 #include "sdk/prompt/prompt.h"
 #include "widgets/modulelistview.h"
+
+#include <QItemSelectionModel>
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,15 +48,14 @@ public:
             processes.append({r.process, r.group});
         page->setProcesses(processes);
         // By name and group: a name may be given twice.
-        for (processItem *row : page->rows()) {
+        for (const int row : page->rows()) {
             for (const Row &r : rows) {
-                if (row->text(processItem::ColProcess) != r.process
-                    || row->text(processItem::ColGroup) != r.group)
+                if (model().process(row) != r.process || model().group(row) != r.group)
                     continue;
-                dialog::setSlot(row, r.slot);
+                model().setSlot(row, r.slot);
                 if (!r.templateName.isEmpty()) {
-                    dialog::setTemplateCells(row, r.templateName, QStringLiteral("I1"));
-                    dialog::setTemplateAssigned(row, true);
+                    model().setTemplateCells(row, r.templateName, QStringLiteral("I1"));
+                    model().setTemplateAssigned(row, true);
                 }
             }
         }
@@ -63,31 +64,40 @@ public:
             changed->clear();
     }
 
-    zelk::ModuleListView *list() const { return page->procList; }
-    processItem *row(const QString &name) const { return page->findProcess(name); }
-    QString slot(const QString &name) const { return row(name)->text(processItem::ColSlot); }
+    SlotListView *list() const { return page->procList; }
+    SlotModel &model() const { return page->slotRows(); }
+    // The model row of a process (the first in display order); -1: none.
+    int row(const QString &name) const { return page->findProcess(name); }
+    QString slot(const QString &name) const { return model().slotText(row(name)); }
+    // The view's cell of a process's row.
+    QModelIndex cell(const QString &name, int column) const { return page->cell(row(name), column); }
+    // What the view shows in a cell of a process's row.
+    QVariant shown(const QString &name, int column, int role) const { return cell(name, column).data(role); }
 
     // Column `column` of every row in display order.
     QStringList column(int column) const
     {
         QStringList texts;
-        for (processItem *r : page->rows())
-            texts << r->text(column);
+        for (const int r : page->rows())
+            texts << model().text(r, column);
         return texts;
     }
-    QStringList order() const { return column(processItem::ColProcess); }
-    QStringList slotTexts() const { return column(processItem::ColSlot); }
+    QStringList order() const { return column(SlotModel::ColProcess); }
+    QStringList slotTexts() const { return column(SlotModel::ColSlot); }
 
     void select(const QStringList &names)
     {
         list()->clearSelection();
         for (const QString &name : names)
-            row(name)->setSelected(true);
+            page->setSelected(row(name), true);
     }
 
+    // Makes a process's row current as a click does (it alone selected).
+    void makeCurrent(const QString &name) { list()->setCurrentIndex(cell(name, 0)); }
     void setCurrent(const QString &name)
     {
-        list()->setCurrentItem(row(name), 0, QItemSelectionModel::NoUpdate);
+        list()->selectionModel()->setCurrentIndex(name.isEmpty() ? QModelIndex() : cell(name, 0),
+                                                  QItemSelectionModel::NoUpdate);
     }
 
     // The open rename editor, if any.
@@ -103,7 +113,7 @@ public:
     {
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QVERIFY(list()->startRename(row(name), processItem::ColSlot));
+        QVERIFY(list()->startRename(cell(name, SlotModel::ColSlot)));
         QLineEdit *line = editor();
         QVERIFY(line);
         line->selectAll();

@@ -139,8 +139,8 @@ private slots:
         QCOMPARE(p.changed->count(), 1);
         if (base == 4000) {
             // Past the highest slot: shown, and marked by the check.
-            QVERIFY(p.row("A0090")->isValid());
-            QVERIFY(!p.row("A0091")->isValid());
+            QVERIFY(p.model().isValid(p.row("A0090")));
+            QVERIFY(!p.model().isValid(p.row("A0091")));
             QVERIFY(p.page->statusLabel->text().contains(QStringLiteral("out of range")));
         }
     }
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(p.slotTexts(), (QStringList{"1", "2", "3", "4"}));
 
         // After a move by hand the list is sorted by nothing.
-        p.list()->setCurrentItem(p.row("B0000"));
+        p.makeCurrent("B0000");
         p.page->moveProcUp();
         Shown manual;
         answer(p, manual, -1, -1, -1, QString(), false);
@@ -224,8 +224,8 @@ private slots:
         p.list()->sortByColumn(1, Qt::AscendingOrder);
         QCOMPARE(p.order(), (QStringList{"T0", "A1", "A2", "T1", "B1"}));
         p.list()->selectAll();  // template rows cannot be selected
-        p.row("A1")->setSelected(false);
-        p.row("A2")->setSelected(false);
+        p.page->setSelected(p.row("A1"), false);
+        p.page->setSelected(p.row("A2"), false);
         Shown shown;
         answer(p, shown, mode, 1, 10, QStringLiteral("B"));
         p.page->autoNumber();
@@ -264,7 +264,7 @@ private slots:
     {
         Page p({{"P1", "b", "", ""}, {"P2", "B", "", ""}, {"P3", "", "", ""}, {"P4", "B", "", ""},
                 {"P5", "a", "", "Rack"}});
-        p.list()->setCurrentItem(p.row("P4"));
+        p.makeCurrent("P4");
         Shown shown;
         answer(p, shown, -1, -1, -1, QString(), false);
         p.page->autoNumber();
@@ -275,10 +275,10 @@ private slots:
 
     // The list hears of the rows a numbering, a paste or a clearing wrote,
     // not of every row of the list (its view then measured and repainted
-    // every row for one slot): rows that stay in place in the sorted list
-    // each run of neighbours apart, with no sort; rows that must move, or
-    // more than a few, in one change from the first to the last, and the
-    // list sorts once.
+    // every row for one slot): each run of neighbouring rows once, where it
+    // stands after it was placed (rows that must move are placed, and the
+    // list hears of them at their new places); more than a few rows in one
+    // change over every row, sorted only when the order changed.
     void listHearsOfTheRowsWritten_data()
     {
         QTest::addColumn<int>("action");   // 0 number, 1 paste, 2 clear
@@ -292,11 +292,13 @@ private slots:
             << 0 << 0 << QStringList{"A0010", "A0020"} << L{10, 10, 20, 20} << false;
         QTest::newRow("neighbours numbered")
             << 0 << 0 << QStringList{"A0010", "A0011", "A0012"} << L{10, 12} << false;
-        QTest::newRow("every row numbered") << 0 << 0 << QStringList() << L{0, 199} << true;
+        // Sorted by name: the numbers leave the order as it was.
+        QTest::newRow("every row numbered") << 0 << 0 << QStringList() << L{0, 199} << false;
         QTest::newRow("one line pasted") << 1 << 0 << QStringList{"A0150"} << L{150, 150} << false;
         QTest::newRow("one row cleared") << 2 << 0 << QStringList{"A0042"} << L{42, 42} << false;
-        // Sorted by slot: the numbered rows move to the top.
-        QTest::newRow("rows that move") << 0 << 4 << QStringList{"A0010", "A0020"} << L{10, 20} << true;
+        // Sorted by slot: the numbered rows move to the end, each told there.
+        QTest::newRow("rows that move") << 0 << 4 << QStringList{"A0010", "A0020"} << L{199, 199, 199, 199}
+                                        << true;
     }
     void listHearsOfTheRowsWritten()
     {
@@ -307,8 +309,8 @@ private slots:
         QFETCH(bool, sorted);
         Page p(groups({{"A", 200}}));
         if (action == 2) {
-            for (processItem *row : p.page->rows())
-                dialog::setSlot(row, QStringLiteral("5"));
+            for (const int row : p.page->rows())
+                p.model().setSlot(row, QStringLiteral("5"));
         }
         p.list()->sortByColumn(sortColumn, Qt::AscendingOrder);
         p.select(rows);
@@ -329,7 +331,7 @@ private slots:
             const auto from = change.at(0).value<QModelIndex>();
             const auto to = change.at(1).value<QModelIndex>();
             QCOMPARE(from.column(), 0);
-            QCOMPARE(to.column(), processItem::ColSlot);
+            QCOMPARE(to.column(), int(SlotModel::ColSlot));
             heard << from.row() << to.row();
         }
         QCOMPARE(heard, ranges);

@@ -3,6 +3,7 @@
 #include "panel_fixture.h"
 
 #include "slotcast/constants.h"
+#include "slotcast/records/slot.h"
 #include "widgets/control_settings.h"
 
 #include <QAction>
@@ -95,11 +96,12 @@ private slots:
             QCOMPARE(button->toolTip(), QLatin1String(b.tip));
         }
 
-        zelk::ModuleListView *list = p.list();
+        SlotListView *list = p.list();
         QCOMPARE(list->objectName(), QStringLiteral("procList"));
+        QVERIFY(list->uniformRowHeights());
         QStringList headers;
-        for (int c = 0; c < list->columnCount(); ++c)
-            headers << list->headerItem()->text(c);
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            headers << list->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"Process", "Group", "Dev Type", "Instance", "Infodriver Slot"}));
         QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
         QVERIFY(list->allColumnsShowFocus());
@@ -149,24 +151,25 @@ private slots:
         QVERIFY(p.page->checkForDuplicates());
         QString marks;
         for (int i = 0; i < slotList.size(); ++i) {
-            processItem *row = p.row(QStringLiteral("P%1").arg(i));
-            marks += row->isValid() ? QLatin1Char('.') : QLatin1Char('x');
-            const QBrush base = row->data(0, Qt::BackgroundRole).value<QBrush>();
-            QCOMPARE(base.color() == QColor(0xFF, 0xFF, 0), !row->isValid());
-            if (!row->isValid()) {
-                QCOMPARE(row->data(4, Qt::ForegroundRole).value<QBrush>().color(), QColor(0xFF, 0, 0));
-                QCOMPARE(row->data(0, zelk::ModuleListView::HighlightRole).value<QBrush>().color(),
+            const QString name = QStringLiteral("P%1").arg(i);
+            const bool valid = p.model().isValid(p.row(name));
+            marks += valid ? QLatin1Char('.') : QLatin1Char('x');
+            const QBrush base = p.shown(name, 0, Qt::BackgroundRole).value<QBrush>();
+            QCOMPARE(base.color() == QColor(0xFF, 0xFF, 0), !valid);
+            if (!valid) {
+                QCOMPARE(p.shown(name, 4, Qt::ForegroundRole).value<QBrush>().color(), QColor(0xFF, 0, 0));
+                QCOMPARE(p.shown(name, 0, zelk::ModuleListView::HighlightRole).value<QBrush>().color(),
                          QColor(0x80, 0, 0));
             }
         }
         QCOMPARE(marks, invalid);
         QCOMPARE(p.page->statusLabel->text(), status);
         // A second check after a fix clears the marks and the status.
-        for (processItem *row : p.page->rows())
-            row->setText(processItem::ColSlot, QString());
+        for (const int row : p.page->rows())
+            p.model().setSlot(row, QString());
         p.page->checkForDuplicates();
         QCOMPARE(p.page->statusLabel->text(), QString());
-        QVERIFY(p.row("P0")->isValid());
+        QVERIFY(p.model().isValid(p.row("P0")));
     }
 
     void slotEntry_data()
@@ -200,8 +203,8 @@ private slots:
             // The editor opens again on the same cell once the box is gone.
             QTRY_VERIFY(p.list()->isRenaming());
             const QPoint at = p.editor()->geometry().center();
-            QCOMPARE(p.list()->itemAt(at), p.row("Bravo"));
-            QCOMPARE(p.list()->columnAt(at.x()), int(processItem::ColSlot));
+            QCOMPARE(p.list()->indexAt(at), p.cell("Bravo", SlotModel::ColSlot));
+            QCOMPARE(p.list()->columnAt(at.x()), int(SlotModel::ColSlot));
             QTest::keyClick(p.editor(), Qt::Key_Escape);
             QTRY_VERIFY(!p.list()->isRenaming());
             QCOMPARE(p.slot("Bravo"), shown);
@@ -219,13 +222,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
         p.page->activateWindow();
         // Escape, then a loss of focus: neither keeps the text.
-        QVERIFY(p.list()->startRename(p.row("Alpha"), processItem::ColSlot));
+        QVERIFY(p.list()->startRename(p.cell("Alpha", SlotModel::ColSlot)));
         p.editor()->setText(QStringLiteral("99"));
         QTest::keyClick(p.editor(), Qt::Key_Escape);
         QTRY_VERIFY(!p.list()->isRenaming());
         QCOMPARE(p.slot("Alpha"), QStringLiteral("5"));
 
-        QVERIFY(p.list()->startRename(p.row("Alpha"), processItem::ColSlot));
+        QVERIFY(p.list()->startRename(p.cell("Alpha", SlotModel::ColSlot)));
         p.editor()->setFocus();
         p.editor()->setText(QStringLiteral("98"));
         p.page->infodriverNumber->setFocus();
@@ -239,11 +242,11 @@ private slots:
         Page p(sample());
         p.page->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
-        emit p.list()->itemDoubleClicked(p.row("Delta"), 0);
+        emit p.list()->doubleClicked(p.cell("Delta", 0));
         QVERIFY(!p.list()->isRenaming());
-        emit p.list()->itemDoubleClicked(p.row("Bravo"), 0);
+        emit p.list()->doubleClicked(p.cell("Bravo", 0));
         QVERIFY(p.list()->isRenaming());
-        QCOMPARE(p.list()->columnAt(p.editor()->geometry().center().x()), int(processItem::ColSlot));
+        QCOMPARE(p.list()->columnAt(p.editor()->geometry().center().x()), int(SlotModel::ColSlot));
     }
 
     void sort_data()
@@ -294,9 +297,9 @@ private slots:
         QCOMPARE(p.order(), (QStringList{"C", "B", "A"}));
 
         // The first row up and the last row down: nothing.
-        p.list()->setCurrentItem(p.row("C"));
+        p.makeCurrent("C");
         p.page->moveProcUp();
-        p.list()->setCurrentItem(p.row("A"));
+        p.makeCurrent("A");
         p.page->moveProcDown();
         QVERIFY(p.page->isSorted());
         QVERIFY(p.list()->header()->isSortIndicatorShown());
@@ -307,8 +310,8 @@ private slots:
         QVERIFY(!p.page->isSorted());
         QVERIFY(!p.list()->isSortingEnabled());
         QVERIFY(!p.list()->header()->isSortIndicatorShown());
-        QCOMPARE(p.list()->currentItem(), p.row("A"));
-        QVERIFY(p.row("A")->isSelected());
+        QCOMPARE(p.page->currentRow(), p.row("A"));
+        QVERIFY(p.page->isSelected(p.row("A")));
         QVERIFY(p.page->upButton->isEnabled());
         QVERIFY(p.page->downButton->isEnabled());
         p.page->moveProcUp();
@@ -332,7 +335,7 @@ private slots:
         Page p({{"A", "G2", "", ""}, {"B", "G1", "", ""}});
         p.page->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
-        p.list()->setCurrentItem(p.row("B"));
+        p.makeCurrent("B");
         p.page->moveProcUp();
         QCOMPARE(p.order(), (QStringList{"B", "A"}));
         QHeaderView *header = p.list()->header();
@@ -371,8 +374,7 @@ private slots:
         QFETCH(bool, up);
         QFETCH(bool, down);
         Page p({{"A", "G", "", ""}, {"B", "G", "", ""}, {"C", "G", "", ""}});
-        p.list()->setCurrentItem(current.isEmpty() ? nullptr : p.row(current), 0,
-                                 QItemSelectionModel::NoUpdate);
+        p.setCurrent(current);
         p.select(selected);
         QCOMPARE(p.page->clearSlotsButton->text(), button);
         QCOMPARE(p.page->upButton->isEnabled(), up);
@@ -383,7 +385,7 @@ private slots:
     void onlyRowIsFirstAndLast()
     {
         Page p({{"A", "G", "", ""}});
-        p.list()->setCurrentItem(p.row("A"));
+        p.makeCurrent("A");
         QVERIFY(!p.page->upButton->isEnabled());
         QVERIFY(p.page->downButton->isEnabled());
     }
@@ -412,8 +414,8 @@ private slots:
                              "not assigned by templates"});
         QCOMPARE(p.slotTexts(), slotList);
         QCOMPARE(p.changed->count(), changes ? 1 : 0);
-        QCOMPARE(p.row("Delta")->isSelectable(), answer == 0);
-        QCOMPARE(p.row("Delta")->text(processItem::ColDevType), answer == 0 ? QString() : QStringLiteral("Rack"));
+        QCOMPARE(p.model().isSelectable(p.row("Delta")), answer == 0);
+        QCOMPARE(p.model().text(p.row("Delta"), SlotModel::ColDevType), answer == 0 ? QString() : QStringLiteral("Rack"));
     }
 
     void clearTheSelectedRowWithoutAsking()
@@ -509,7 +511,7 @@ private slots:
             QVERIFY(p.recorder.log().first().startsWith(QStringLiteral("choice ZELK Output: Process ")));
         // The check runs after a paste.
         if (changes)
-            QCOMPARE(p.row("Alpha")->isValid(), slotValue(p.slot("Alpha")) >= 1);
+            QCOMPARE(p.model().isValid(p.row("Alpha")), slotValue(p.slot("Alpha")) >= 1);
     }
 
     void groupQuestion()
@@ -517,7 +519,7 @@ private slots:
         // Sorted by slot: the list is in order while the box is open and
         // after the paste.
         Page p(sample());
-        p.list()->sortByColumn(processItem::ColSlot, Qt::AscendingOrder);
+        p.list()->sortByColumn(SlotModel::ColSlot, Qt::AscendingOrder);
         QStringList whileAsked;
         p.recorder.onRecord = [&](const QString &) { whileAsked = p.order(); };
         Page::setClipboard(QStringLiteral("Bravo\tPumps\t200\nAlpha\tAmps\t300\nCharlie\tAmps\t1"));
@@ -535,15 +537,15 @@ private slots:
         // A name given twice: the first row in display order is found.
         Page p({{"Same", "B", "", ""}, {"Same", "A", "", ""}, {"Other", "A", "", ""}});
         p.list()->sortByColumn(1, Qt::AscendingOrder);
-        QCOMPARE(p.page->findProcess("Same")->text(1), QStringLiteral("A"));
+        QCOMPARE(p.model().group(p.page->findProcess("Same")), QStringLiteral("A"));
         p.list()->sortByColumn(1, Qt::DescendingOrder);
-        QCOMPARE(p.page->findProcess("Same")->text(1), QStringLiteral("B"));
-        QVERIFY(!p.page->findProcess("same"));
+        QCOMPARE(p.model().group(p.page->findProcess("Same")), QStringLiteral("B"));
+        QCOMPARE(p.page->findProcess("same"), -1);
 
         // A paste means the row that was first of its name when it began,
         // also after its own changes re-sorted the list (during a box).
         Page q({{"Same", "B", "7", ""}, {"Same", "A", "8", ""}, {"Other", "A", "", ""}});
-        QCOMPARE(q.page->findProcess("Same")->text(1), QStringLiteral("B"));
+        QCOMPARE(q.model().group(q.page->findProcess("Same")), QStringLiteral("B"));
         q.recorder.answerChoice(0);
         Page::setClipboard(QStringLiteral("Same\tB\t99\nOther\tX\t1\nSame\tB\t5"));
         q.page->pasteData();
@@ -578,9 +580,9 @@ private slots:
         Page p(sample());
         // The plug-in's fills and a move are no change.
         p.fill(sample());
-        dialog::setSlot(p.row("Bravo"), QStringLiteral("3"));
+        p.model().setSlot(p.row("Bravo"), QStringLiteral("3"));
         p.page->setInfodriver(12);
-        p.list()->setCurrentItem(p.row("Bravo"));
+        p.makeCurrent("Bravo");
         p.page->moveProcUp();
         QCOMPARE(p.changed->count(), 0);
         // The user's infodriver number is.
@@ -592,12 +594,20 @@ private slots:
     void templateRows()
     {
         Page p(sample());
-        processItem *delta = p.row("Delta");
-        QVERIFY(!delta->isSelectable());
+        const int delta = p.row("Delta");
+        QVERIFY(!p.model().isSelectable(delta));
         p.list()->selectAll();
-        QVERIFY(!delta->isSelected());
-        dialog::setTemplateAssigned(delta, false);
-        QVERIFY(delta->isSelectable());
+        QVERIFY(!p.page->isSelected(delta));
+        QVERIFY(!p.list()->selectionModel()->isSelected(p.cell("Delta", 0)));
+        QCOMPARE(p.page->selectedRows().size(), size_t(3));
+        p.model().setTemplateAssigned(delta, false);
+        QVERIFY(p.model().isSelectable(delta));
+        // A selected row that a template takes leaves the selection.
+        p.select({"Bravo", "Charlie"});
+        p.model().setTemplateAssigned(p.row("Bravo"), true);
+        QVERIFY(!p.list()->selectionModel()->isSelected(p.cell("Bravo", 0)));
+        QCOMPARE(p.page->selectedRows(), std::vector<int>{p.row("Charlie")});
+        QCOMPARE(p.page->clearSlotsButton->text(), QStringLiteral("Clear Selected Slots"));
     }
 
     void columnWidths()
