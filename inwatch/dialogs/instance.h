@@ -6,6 +6,7 @@
 // and the public deviceTemplate. The dialog writes no file; it keeps its
 // window and two tables' column widths in the control settings.
 
+#include "widgets/inputs/formclass.h"
 #include "devicetemplate.h"
 
 #include <QDialog>
@@ -22,13 +23,7 @@ namespace inwatch {
 class instanceBase : public QDialog
 {
     Q_OBJECT
-
-public:
-    explicit instanceBase(QWidget *parent = nullptr, const char *name = nullptr,
-                          bool modal = false, Qt::WindowFlags fl = {});
-    ~instanceBase() override;
-
-    Q_DISABLE_COPY_MOVE(instanceBase)
+    ZELK_INPUT_FORM_CLASS(instanceBase)
 
     QLabel *textLabel1;
     QComboBox *comboDevTypes;

@@ -12,10 +12,7 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
                            "textLabel1_3", "m_pqEditInstanceGroupName"},
                           {"buttonGroup19", "m_pqCheckAddGroupOverall", "m_pqGroupGroupOverall",
                            "textLabel1_4", "m_pqEditGroupProcessName", "textLabel2_3",
-                           "m_pqEditGroupGroupName"},
-                          {"buttonGroup4", "m_pqCheckAddGlobalOverall", "m_pqGroupGlobalOverall",
-                           "textLabel6", "m_pqEditGlobalProcessName", "textLabel2_2",
-                           "m_pqEditGlobalGroupName"}}},
+                           "m_pqEditGroupGroupName"}}},
                         parent, name, modal, fl)
 {
     using zelk::formparts::bindOverallBox;
@@ -25,8 +22,6 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
                    m_pqEditInstanceGroupName);
     bindOverallBox(boxes[1], buttonGroup19, m_pqCheckAddGroupOverall, m_pqGroupGroupOverall,
                    textLabel1_4, m_pqEditGroupProcessName, textLabel2_3, m_pqEditGroupGroupName);
-    bindOverallBox(boxes[2], buttonGroup4, m_pqCheckAddGlobalOverall, m_pqGroupGlobalOverall,
-                   textLabel6, m_pqEditGlobalProcessName, textLabel2_2, m_pqEditGlobalGroupName);
     finishForm(QSize(453, 641));
 }
 
@@ -45,10 +40,6 @@ void newProcBase::languageChange()
     m_pqCheckAddGroupOverall->setText(tr("Add (or add to) per-group overall"));
     m_pqEditGroupProcessName->setText(QStringLiteral("%3 Overall"));
     m_pqEditGroupGroupName->setText(QStringLiteral("Group"));
-    buttonGroup4->setTitle(tr("Global Overall"));
-    m_pqCheckAddGlobalOverall->setText(tr("Add (or add to) global overall"));
-    m_pqEditGlobalProcessName->setText(QStringLiteral("Overall"));
-    m_pqEditGlobalGroupName->setText(QStringLiteral("Global"));
 }
 
 const char *const newProcBase::kDialogName = "newProc";

@@ -5,6 +5,7 @@
 // the input's instance, "%2" for its device type and "%3" for the group of
 // its process. The input editor reads the widgets after an accepted run.
 
+#include "widgets/inputs/formclass.h"
 #include "widgets/inputs/createprocessform.h"
 
 namespace inwatch {
@@ -12,13 +13,7 @@ namespace inwatch {
 class newProcBase : public zelk::CreateProcessForm
 {
     Q_OBJECT
-
-public:
-    explicit newProcBase(QWidget *parent = nullptr, const char *name = nullptr,
-                         bool modal = false, Qt::WindowFlags fl = {});
-    ~newProcBase() override;
-
-    Q_DISABLE_COPY_MOVE(newProcBase)
+    ZELK_INPUT_FORM_CLASS(newProcBase)
 
     zelk::ButtonGroupBox *buttonGroup3;
     QCheckBox *m_pqCheckAddInstanceOverall;
@@ -34,13 +29,6 @@ public:
     QLabel *textLabel2_3;
     QLineEdit *m_pqEditGroupProcessName;
     QLineEdit *m_pqEditGroupGroupName;
-    zelk::ButtonGroupBox *buttonGroup4;
-    QCheckBox *m_pqCheckAddGlobalOverall;
-    zelk::ButtonGroupBox *m_pqGroupGlobalOverall;
-    QLabel *textLabel6;
-    QLabel *textLabel2_2;
-    QLineEdit *m_pqEditGlobalProcessName;
-    QLineEdit *m_pqEditGlobalGroupName;
 
     // The object name of a newProc the caller does not name (null: the
     // form's "newProcBase"), and the widgets it remembers.

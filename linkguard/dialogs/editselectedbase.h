@@ -4,6 +4,7 @@
 // managers (editfieldmanagers.h) bind these widgets to the inputs; they
 // need the form only, not the dialog that runs them.
 
+#include "widgets/inputs/formclass.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -25,13 +26,7 @@ namespace linkguard {
 class editSelectedBase : public QDialog
 {
     Q_OBJECT
-
-public:
-    explicit editSelectedBase(QWidget *parent = nullptr, const char *name = nullptr,
-                              bool modal = false, Qt::WindowFlags fl = {});
-    ~editSelectedBase() override;
-
-    Q_DISABLE_COPY_MOVE(editSelectedBase)
+    ZELK_INPUT_FORM_CLASS(editSelectedBase)
 
     QCheckBox *m_qCheckChangeDrvStatSettings;
     // "Resilience"

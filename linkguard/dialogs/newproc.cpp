@@ -13,10 +13,7 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
                            "m_pqEditWorkstationGroupName"},
                           {"buttonGroup3_2", "m_pqCheckAddDriverOverall", "m_pqGroupDriverOverall",
                            "textLabel5_2", "m_pqEditDriverProcessName", "textLabel1_3_2",
-                           "m_pqEditDriverGroupName"},
-                          {"buttonGroup4", "m_pqCheckAddGlobalOverall", "m_pqGroupGlobalOverall",
-                           "textLabel6", "m_pqEditGlobalProcessName", "textLabel2_2",
-                           "m_pqEditGlobalGroupName"}}},
+                           "m_pqEditDriverGroupName"}}},
                         parent, name, modal, fl)
 {
     using zelk::formparts::bindOverallBox;
@@ -27,8 +24,6 @@ newProcBase::newProcBase(QWidget *parent, const char *name, bool modal, Qt::Wind
     bindOverallBox(boxes[1], buttonGroup3_2, m_pqCheckAddDriverOverall, m_pqGroupDriverOverall,
                    textLabel5_2, m_pqEditDriverProcessName, textLabel1_3_2,
                    m_pqEditDriverGroupName);
-    bindOverallBox(boxes[2], buttonGroup4, m_pqCheckAddGlobalOverall, m_pqGroupGlobalOverall,
-                   textLabel6, m_pqEditGlobalProcessName, textLabel2_2, m_pqEditGlobalGroupName);
     finishForm(QSize(473, 611));
 }
 
@@ -49,10 +44,6 @@ void newProcBase::languageChange()
         tr("Add (or add to) per-driver overall, if driver name used."));
     m_pqEditDriverProcessName->setText(QStringLiteral("Driver %2 Overall"));
     m_pqEditDriverGroupName->setText(QStringLiteral("Driver Overalls"));
-    buttonGroup4->setTitle(tr("Global Overall"));
-    m_pqCheckAddGlobalOverall->setText(tr("Add (or add to) global overall"));
-    m_pqEditGlobalProcessName->setText(QStringLiteral("Overall"));
-    m_pqEditGlobalGroupName->setText(QStringLiteral("Global"));
 }
 
 const char *const newProcBase::kDialogName = nullptr;

@@ -6,6 +6,7 @@
 // "%2" for the input's driver name. The editor reads the widgets after an
 // accepted run.
 
+#include "widgets/inputs/formclass.h"
 #include "widgets/inputs/createprocessform.h"
 
 namespace linkguard {
@@ -13,13 +14,7 @@ namespace linkguard {
 class newProcBase : public zelk::CreateProcessForm
 {
     Q_OBJECT
-
-public:
-    explicit newProcBase(QWidget *parent = nullptr, const char *name = nullptr,
-                         bool modal = false, Qt::WindowFlags fl = {});
-    ~newProcBase() override;
-
-    Q_DISABLE_COPY_MOVE(newProcBase)
+    ZELK_INPUT_FORM_CLASS(newProcBase)
 
     zelk::ButtonGroupBox *buttonGroup3;
     QCheckBox *m_pqCheckAddWorkstationOverall;
@@ -35,13 +30,6 @@ public:
     QLineEdit *m_pqEditDriverProcessName;
     QLabel *textLabel1_3_2;
     QLineEdit *m_pqEditDriverGroupName;
-    zelk::ButtonGroupBox *buttonGroup4;
-    QCheckBox *m_pqCheckAddGlobalOverall;
-    zelk::ButtonGroupBox *m_pqGroupGlobalOverall;
-    QLabel *textLabel6;
-    QLineEdit *m_pqEditGlobalProcessName;
-    QLabel *textLabel2_2;
-    QLineEdit *m_pqEditGlobalGroupName;
 
     // The object name of a newProc the caller does not name (null: the
     // form's "newProcBase"), and the widgets it remembers.

@@ -15,7 +15,7 @@ namespace zelk {
 using formparts::named;
 
 CreateProcessForm::CreateProcessForm(
-    const std::array<formparts::OverallBoxNames, 3> &overallNames, QWidget *parent,
+    const std::array<formparts::OverallBoxNames, 2> &overallNames, QWidget *parent,
     const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)
 {
@@ -69,10 +69,16 @@ CreateProcessForm::CreateProcessForm(
     top->addWidget(textLabel3_2);
     top->addWidget(textLabel4);
 
+    const formparts::OverallBoxNames global{"buttonGroup4", "m_pqCheckAddGlobalOverall",
+                                            "m_pqGroupGlobalOverall", "textLabel6",
+                                            "m_pqEditGlobalProcessName", "textLabel2_2",
+                                            "m_pqEditGlobalGroupName"};
     for (std::size_t i = 0; i < m_overall.size(); ++i) {
-        m_overall[i] = formparts::overallBox(this, overallNames[i]);
+        m_overall[i] = formparts::overallBox(this, i < overallNames.size() ? overallNames[i] : global);
         top->addWidget(m_overall[i].frame);
     }
+    formparts::bindOverallBox(m_overall[2], buttonGroup4, m_pqCheckAddGlobalOverall, m_pqGroupGlobalOverall,
+                              textLabel6, m_pqEditGlobalProcessName, textLabel2_2, m_pqEditGlobalGroupName);
     top->addItem(formparts::vSpacer(20, 16));
 
     QHBoxLayout *buttons = formparts::okCancelRow(this, buttonOk, buttonCancel);
@@ -103,6 +109,10 @@ void CreateProcessForm::setSharedTexts()
         box.nameLabel->setText(tr("Process Name"));
         box.groupLabel->setText(tr("Group Name"));
     }
+    buttonGroup4->setTitle(tr("Global Overall"));
+    m_pqCheckAddGlobalOverall->setText(tr("Add (or add to) global overall"));
+    m_pqEditGlobalProcessName->setText(QStringLiteral("Overall"));
+    m_pqEditGlobalGroupName->setText(QStringLiteral("Global"));
     buttonOk->setText(tr("&OK"));
     buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
     buttonCancel->setText(tr("&Cancel"));

@@ -4,8 +4,9 @@
 // processes, two notes, three overall boxes (each a titled frame whose
 // check box enables an untitled grid of process and group name templates),
 // a spacer and the OK / Cancel row `layout3_2`. Each plug-in's form names
-// its three boxes and words its templates; its dialog class remembers what
-// the user entered through remember().
+// its first two boxes and words their templates; the third, the global
+// overall, is the same in both and built here. Its dialog class remembers
+// what the user entered through remember().
 
 #include "widgets/formparts.h"
 
@@ -43,21 +44,31 @@ public:
     QLineEdit *m_pqEditProcessGroup;
     QLabel *textLabel3_2;
     QLabel *textLabel4;
+    // The global overall box, the last of the three.
+    ButtonGroupBox *buttonGroup4;
+    QCheckBox *m_pqCheckAddGlobalOverall;
+    ButtonGroupBox *m_pqGroupGlobalOverall;
+    QLabel *textLabel6;
+    QLabel *textLabel2_2;
+    QLineEdit *m_pqEditGlobalProcessName;
+    QLineEdit *m_pqEditGlobalGroupName;
     QPushButton *buttonOk;
     QPushButton *buttonCancel;
 
 protected:
     // The widgets, layout `newProcBaseLayout` (margin 11, spacing 6) and
-    // connections; `overallNames` name the three overall boxes top to
-    // bottom. The derived form sets its texts and size with finishForm().
-    CreateProcessForm(const std::array<formparts::OverallBoxNames, 3> &overallNames,
+    // connections; `overallNames` name the first two overall boxes top to
+    // bottom (the global one follows them). The derived form sets its
+    // texts and size with finishForm().
+    CreateProcessForm(const std::array<formparts::OverallBoxNames, 2> &overallNames,
                       QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl);
 
     // The overall boxes, top to bottom.
     const std::array<formparts::OverallBox, 3> &overallBoxes() const { return m_overall; }
 
-    // Sets the texts every form shares (not the note on templates, the
-    // overall boxes' titles, check box texts and templates).
+    // Sets the texts every form shares, the global box's included (not the
+    // note on templates, the first two boxes' titles, check box texts and
+    // templates).
     void setSharedTexts();
     // languageChange(), then `size`, or the minimum size hint where larger
     // once the form is shown.

@@ -1,8 +1,10 @@
 #include "inputdocument.h"
 
 #include "widgets/inputs/inputeditor.h"
+#include "widgets/inputs/inputmodulelistmodel.h"
 #include "widgets/inputs/inputtransfers.h"
 
+#include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/hostsession.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
@@ -10,12 +12,245 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace zelk {
 
-InputDocument::InputDocument(InputModules &modules, HostSession &session, const InputTransfers &transfers,
+InputDocument::InputDocument(InputModules &modules, HostSession &session, InputTransfers &transfers,
                              QObject *parent)
-    : PageDocument(parent), m_modules(modules), m_session(session), m_transfers(transfers)
+    : PageDocument(parent),
+      m_modules(modules),
+      m_session(session),
+      m_transfers(transfers),
+      m_list(new InputModuleListModel(modules, session.rootDir(), this))
 {
+    // The open module leaving the list leaves the editor; its heading
+    // follows it.
+    connect(m_list, &InputModuleListModel::openLeaving, this, [this] {
+        if (m_editor) {
+            m_editor->clearModule();
+            m_editor->setEnableLevel(0);
+        }
+    });
+    connect(m_list, &InputModuleListModel::openChanged, this, &InputDocument::showHeading);
+}
+
+// ---------------------------------------------------------------------------
+// The open module in the editor
+
+void InputDocument::showHeading()
+{
+    if (!m_editor)
+        return;
+    const cAcqFile *open = m_modules.open();
+    m_editor->setModuleHeading(open ? m_headingPrefix + open->name().toHtmlEscaped() + QStringLiteral("</h1>")
+                                    : QStringLiteral("<h1>Module</h1>"));
+}
+
+void InputDocument::updateWriteAccess()
+{
+    m_editor->setWriteAccess(openRights().change, m_transfers.isProcFileWritable());
+}
+
+bool InputDocument::openModule(const QString &path)
+{
+    // The save may open a box, while which the host's replies are handled:
+    // the module to open is found by its file after it.
+    if (m_modules.open() && !saveOpenModule())
+        return false;
+    cAcqFile *module = path.isEmpty() ? nullptr : m_modules.records().ofPath(path);
+    m_modules.setOpen(module);
+    m_loading = true;
+    m_editor->clearModule();
+    m_editor->setEnableLevel(module ? 2 : 0);
+    if (module)
+        m_editor->loadFile(modulePath(module->fileName()));
+    showHeading();
+    updateWriteAccess();
+    m_loading = false;
+    return true;
+}
+
+void InputDocument::reloadOpen()
+{
+    const bool wasLoading = std::exchange(m_loading, true);
+    m_editor->clearModule();
+    m_editor->setEnableLevel(2);
+    m_editor->loadFile(modulePath(m_modules.open()->fileName()));
+    showHeading();
+    updateWriteAccess();
+    m_loading = wasLoading;
+}
+
+bool InputDocument::reopenWithDocuments()
+{
+    cAcqFile *open = m_modules.open();
+    m_editor->applyCurrentInput();
+    const bool edited = m_session.isDirty() && m_editor->isModuleChanged();
+    if (edited && (!m_transfers.isModuleWritable(open->fileName()) || !saveModule(open)))
+        return false;
+    const QString input = m_editor->currentInputName();
+    reloadOpen();
+    // (The file read holds it: it was saved into it, or not changed.)
+    if (!input.isEmpty() && input != m_editor->currentInputName())
+        m_editor->navigateToInput(input);
+    return true;
+}
+
+InputDocument::Made InputDocument::newModule()
+{
+    const NewFile file = newModuleFile();
+    if (file.path.isEmpty())
+        return {nullptr, QStringLiteral("No free module file name is left in ") + m_transfers.inputsDirPath()
+                             + QStringLiteral(".")};
+    m_editor->clearModule();
+    cAcqFile *module = m_list->addNew(file.path, file.entry, file.number);
+    showHeading();
+    m_loading = false;
+    m_session.markDirty();
+    saveModule(module);
+    return {module, QString()};
+}
+
+InputDocument::Made InputDocument::copyOpen()
+{
+    const NewFile file = newModuleFile();
+    if (file.path.isEmpty())
+        return {nullptr, QStringLiteral("No free module file name is left in ") + m_transfers.inputsDirPath()
+                             + QStringLiteral(".")};
+    // The copy's name passes what a rename passes.
+    const InputModules::CopyName copyName = m_modules.copyOfOpen();
+    if (!copyName.problem.isEmpty())
+        return {nullptr, QStringLiteral("No copy was made. ") + copyName.problem};
+    cAcqFile *copy = m_list->addCopyOfOpen(file.path, copyName.name, file.number);
+    showHeading();
+    // The editor's inputs (those of the module copied) go into the copy at
+    // once.
+    if (!m_loading)
+        m_session.markDirty();
+    saveModule(copy);
+    return {copy, QString()};
+}
+
+InputDocument::Deleted InputDocument::deleteAndCloseOpen()
+{
+    // (Process changes made for the module stay with the editor until
+    // Apply.) Its file leaves the working copy with the next Apply; a file
+    // that could not go then is reported now.
+    if (!openRights().remove || !deleteOpen())
+        return Deleted::No;
+    cAcqFile *module = m_modules.open();
+    const bool listed = m_modules.records().ofPath(module->fileName()) == module;
+    if (listed)
+        m_list->remove(module);
+    m_modules.setOpen(nullptr);
+    m_editor->clearModule();
+    m_editor->setEnableLevel(0);
+    showHeading();
+    if (!m_loading)
+        m_session.markDirty();
+    return listed ? Deleted::Listed : Deleted::Unlisted;
+}
+
+InputDocument::Renamed InputDocument::renameOpen(const QString &path, const QString &text)
+{
+    cAcqFile *open = m_modules.open();
+    if (!open)
+        return {};
+    if (!path.isEmpty() && path != open->fileName()) {
+        // Only the open module is renamed; another row keeps its name.
+        m_list->refresh(m_modules.records().ofPath(path));
+        return {};
+    }
+    if (text == open->name())
+        return {};
+    if (isUnread(open)) {
+        m_list->refresh(open);
+        return {false, QStringLiteral("The module file could not be read: the module is not renamed."), false};
+    }
+    QString why;
+    const InputModules::Rename rename = m_list->renameOpen(text, &why);
+    if (rename == InputModules::Rename::Allowed) {
+        if (!m_loading)
+            m_session.markDirty();
+        return {true, QString(), false};
+    }
+    m_list->refresh(open);
+    if (rename == InputModules::Rename::Empty)
+        return {};
+    return {false,
+            rename == InputModules::Rename::Clashes ? QStringLiteral("New name clashes with another module.")
+                                                    : QStringLiteral("New name is not valid.\n") + why,
+            true};
+}
+
+InputDocument::Rescanned InputDocument::rescan()
+{
+    const InputModuleListModel::Rescan scan =
+        m_list->rescan(m_transfers.inputsDirPath(), m_session.missing().fileSet());
+    Rescanned result{scan.openDisowned, scan.openReread, false};
+    if (scan.openReread && m_modules.open() && !m_editor->isModuleChanged()) {
+        reloadOpen();
+        result.openReloaded = true;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The system
+
+InputDocument::Chosen InputDocument::chooseSystem(const QString &system)
+{
+    if (!saveOpenModule() && system != m_transfers.system())
+        return {Entered::Stayed, false};
+    Chosen chosen;
+    if (system != m_transfers.system() && (!system.isEmpty() || !m_transfers.system().isEmpty())) {
+        leaveSystem();
+        chosen.left = true;
+    }
+    if (!system.isEmpty())
+        chosen.entered = enterSystem(system) ? Entered::CheckedOut : Entered::ReadAgain;
+    return chosen;
+}
+
+void InputDocument::leaveSystem()
+{
+    m_list->clear();
+    m_editor->clearModule();
+    m_editor->setEnableLevel(0);
+    // The processes held are the system's left: the next system's inputs
+    // must not be shown with them or joined to them, even when its
+    // proc_def.cfg never arrives. Their changes not applied yet are kept
+    // for that file.
+    const QString procPath = m_transfers.processFilePath();
+    if (!procPath.isEmpty() && m_editor->hasProcessChanges())
+        keepProcessChanges(procPath, m_editor->takeProcessChanges());
+    m_editor->forgetProcesses();
+    m_transfers.leaveSystem();
+}
+
+bool InputDocument::enterSystem(const QString &system)
+{
+    const QString procPath = m_transfers.enterProcessFile(system);
+    // Changes kept for this file go back to the editor; a read of the file
+    // keeps them on top.
+    if (std::unique_ptr<ProcessChanges> kept = takeKeptProcessChanges(procPath)) {
+        m_editor->restoreProcessChanges(std::move(*kept));
+        setProcessesChanged();
+    }
+    if (m_transfers.requestProcessFile())
+        m_editor->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
+    // The inputs folder: checked out anew when never loaded or its lock was
+    // refused (its files come as the repository has them now and the lock
+    // may be granted); else the files of it that did not arrive are asked
+    // for again. The records go with the list; the editor must not keep
+    // showing a module the page no longer lists (its edits were saved
+    // before; its process changes stay).
+    m_transfers.enterInputsFolder();
+    const bool checkout = m_transfers.inputsNeedCheckout();
+    if (checkout)
+        m_list->clear();
+    return checkout;
 }
 
 QString InputDocument::rootDir() const

@@ -1,9 +1,12 @@
 #pragma once
 // What an input-module page edits, as its host session drives it
 // (config_alarm_utilities/pagedocument.h), without a widget: the listed
-// modules with the page's own module files (InputModules), the editor's
-// module and processes (InputEditor) and the process changes of systems
-// left. It holds the rules of the local saves and of Apply: the open module
+// modules with the page's own module files (InputModules) and their rows
+// (InputModuleListModel), the editor's module and processes (InputEditor)
+// and the process changes of systems left. It decides what the page's
+// module operations do (open, New, Duplicate, rename, Delete, a rescan, a
+// change of system) and drives the editor through them. It holds the rules
+// of the local saves and of Apply: the open module
 // is written into the page's own copy (only while the page is dirty, only
 // when its folder is locked for the page, never over a file that could not
 // be read); the process changes go into proc_def.cfg by Apply only (the
@@ -29,6 +32,7 @@ namespace zelk {
 class cAcqFile;
 class HostSession;
 class InputEditor;
+class InputModuleListModel;
 class InputModules;
 class InputTransfers;
 
@@ -39,10 +43,74 @@ class InputDocument : public PageDocument
 public:
     // Over the page's modules, session and transfers (the write rights);
     // the editor comes with setEditor, before the first save.
-    InputDocument(InputModules &modules, HostSession &session, const InputTransfers &transfers,
+    InputDocument(InputModules &modules, HostSession &session, InputTransfers &transfers,
                   QObject *parent = nullptr);
 
     void setEditor(InputEditor *editor) { m_editor = editor; }
+
+    // The rows of the module list over the modules (the page's list widget
+    // shows them).
+    InputModuleListModel &list() { return *m_list; }
+
+    // Delete: the open module deleted for the next Apply (deleteOpen) and
+    // let go: its row and record go, the editor empties, the page is dirty.
+    // No when it may not go or its file could not (deleteOpen's box said
+    // why); Unlisted when the list did not hold it.
+    enum class Deleted { No, Listed, Unlisted };
+    Deleted deleteAndCloseOpen();
+    // A name typed into the row of the module file at path. Only the open
+    // module is renamed: another row keeps its name. Renamed: its row and
+    // heading follow and the page is dirty (the name reaches the file with
+    // the next save). Else the row shows the old name again, `problem` is
+    // the text of the box that says why (none when nothing or the same name
+    // was typed) and `again` whether renaming starts again after it.
+    struct Renamed
+    {
+        bool renamed = false;
+        QString problem;
+        bool again = false;
+    };
+    Renamed renameOpen(const QString &path, const QString &text);
+    // Reads the inputs folder again (the list model's rescan); the open
+    // module, changed on disk while the editor holds no unsaved edits of
+    // it, is read again, so an edit made afterwards is made on what the
+    // file holds and the next save does not write the older copy back.
+    struct Rescanned
+    {
+        bool openDisowned = false;   // it went to another plug-in: it went
+        bool openReread = false;     // its row is to be selected again
+        bool openReloaded = false;   // the editor read it again
+    };
+    Rescanned rescan();
+
+    // --- The system ---------------------------------------------------------------
+    // The system chosen (empty: none). The open module is saved first: when
+    // that could not be done and another system is chosen, the page stays
+    // on its system (Stayed; the selector shows the other one, choosing it
+    // again once the file can be written moves on). A system left empties
+    // the page (leaveSystem; `left`), the one chosen is entered
+    // (enterSystem: CheckedOut or ReadAgain; None for no system).
+    enum class Entered { Stayed, None, CheckedOut, ReadAgain };
+    struct Chosen
+    {
+        Entered entered = Entered::None;
+        bool left = false;
+    };
+    Chosen chooseSystem(const QString &system);
+
+    // The page leaves its system: the module list emptied (the open module
+    // leaves the editor), the editor's processes forgotten, their changes
+    // not applied yet kept for that system's proc_def.cfg (save() writes
+    // them; they come back when the system is chosen again), its transfers
+    // ended.
+    void leaveSystem();
+    // Enters `system`: its process file (the changes kept for it back into
+    // the editor, on top of what it reads; the file read at once when it is
+    // here already) and its inputs folder. True when the folder is checked
+    // out anew (never loaded, or its lock was refused: the list is emptied,
+    // its files come again); false when the page's copy is read again.
+    // The page asks for the folder after it read it (requestInputsFolder).
+    bool enterSystem(const QString &system);
 
     // --- Local saves -------------------------------------------------------------
     // The file the page reads for a module: its own unapplied copy, else
@@ -69,6 +137,49 @@ public:
     // Asks once per path for the box that says changes to it cannot be
     // saved.
     void reportReadOnly(const QString &path);
+
+    // --- The open module in the editor ----------------------------------------------
+    // The editor's heading over an open module: prefix + its name + "</h1>";
+    // "<h1>Module</h1>" without one.
+    void setHeadingPrefix(const QString &prefix) { m_headingPrefix = prefix; }
+    void showHeading();
+    // Tells the editor what it may change: the open module (openRights)
+    // and the processes (proc_def.cfg held).
+    void updateWriteAccess();
+    // While the editor reads a module its changes do not make the page
+    // dirty (from the start until a module was opened or made).
+    bool isLoading() const { return m_loading; }
+    // Opens the module of the file at path (empty or not listed: none) in
+    // the editor, the open module saved first: false when that could not
+    // be saved (the "Error" box said why), it stays open with its edits.
+    // The heading names the module opened whether or not its file could
+    // be read.
+    bool openModule(const QString &path);
+    // Reads the open module's file into the editor again (it changed on
+    // disk, or the documents its inputs are looked up in arrived).
+    void reloadOpen();
+    // Shows the open module again with the device-model documents that
+    // arrived after it was read: its edits not saved yet go into the page's
+    // own copy first, which is then read, and the input shown before is
+    // shown again. False when nothing was done: edits that may not be
+    // saved (no lock for the folder), or could not be, stay shown as they
+    // are (the inputs read without the documents kept what their file
+    // holds).
+    bool reopenWithDocuments();
+    // New (a new module without a file yet) and Duplicate (a copy of the
+    // open module, modified): listed and open, the page dirty, and the
+    // module written at once into the page's own copy (a module without a
+    // file would go from the list when the folder is read again: its
+    // checkout completing after its lock came, say). No module, and the
+    // text of the box that says why, when none was made: no number left,
+    // or the copy's name is not allowed.
+    struct Made
+    {
+        cAcqFile *module = nullptr;
+        QString problem;
+    };
+    Made newModule();
+    Made copyOpen();
 
     // --- The module operations' rules --------------------------------------------
     // What may be done with the open module: changed, copied and renamed
@@ -139,9 +250,12 @@ private:
 
     InputModules &m_modules;
     HostSession &m_session;
-    const InputTransfers &m_transfers;
+    InputTransfers &m_transfers;
+    InputModuleListModel *m_list;
     InputEditor *m_editor = nullptr;
     bool m_processesChanged = false;
+    bool m_loading = true;
+    QString m_headingPrefix;
     std::map<QString, std::unique_ptr<ProcessChanges>> m_keptProcessChanges;
     // What the last save could not write: the open module's folder, the
     // process files.

@@ -5,13 +5,12 @@
 
 #include "config_alarm_utilities/alarmpaths.h"
 
-#include "widgets/control_settings.h"
 #include "widgets/documentnotices.h"
 #include "config_alarm_utilities/document.h"
-#include "platform/glyphbank/glyph_icon.h"
 #include "widgets/inputs/inputdocument.h"
-#include "widgets/modulebrowser.h"
+#include "widgets/inputs/inputmodulebrowser.h"
 #include "widgets/modulelistview.h"
+#include "widgets/inputs/inputmodulelistmodel.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "sdk/prompt/prompt.h"
 #include "config_alarm_utilities/names.h"
@@ -48,12 +47,17 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     calls.processFileArrived = [this](const QString &path) { loadProcessFile(path); };
     // A file that did not arrive (the system may have none): a lock on it
     // holds nothing the page could save or upload; the session gave it back.
-    calls.processFileLocked = [this](const QString &) { updateWriteAccess(); };
-    calls.processFileFailed = [this] { updateWriteAccess(); };
-    calls.moduleFileArrived = [this](const QString &path) { moduleFileArrived(path); };
+    calls.processFileLocked = [this](const QString &) { m_document->updateWriteAccess(); };
+    calls.processFileFailed = [this] { m_document->updateWriteAccess(); };
+    calls.moduleFileArrived = [this](const QString &path) {
+        qCDebug(lc(), "File is '%s'", qUtf8Printable(path.section(QLatin1Char('/'), -1)));
+        m_list->deliver(path);
+    };
     calls.inputsDone = [this](const QString &dir) { inputsDirDone(dir); };
     calls.inputsLocked = [this](const QString &) { addLockedDir(); };
-    calls.moduleFileFailed = [this](const QString &path) { moduleDownloadFailed(path); };
+    // What did not arrive is not listed as if it had (a copy left in the
+    // working copy from before is not the repository's file).
+    calls.moduleFileFailed = [this](const QString &path) { m_list->dropUndelivered(path); };
     calls.documentArrived = [this] { documentArrived(); };
     // Routed before the page's own answers below.
     m_transfers = new InputTransfers(*m_session, setup.complexSpecs, setup.category,
@@ -71,7 +75,7 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
             [this](const QString &, const config_plugin_reply &reply) {
                 zelk::reportLockRefused(this, reply);
                 updateNewAction();
-                updateWriteAccess();
+                m_document->updateWriteAccess();
             });
     connect(m_session, &HostSession::uploadFailed, this,
             [this](const QString &path, const QString &error) { zelk::reportUploadFailed(this, path, error); });
@@ -80,49 +84,21 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
 
     m_panel = setup.makePanel(this);
     m_document->setEditor(m_panel.get());
+    m_document->setHeadingPrefix(setup.moduleHeading);
     m_panel->setEnableLevel(0);
 
     setup.setInputDocuments(this);
 
-    // The browser dock: one tab holding the selector above the module list.
-    // The host places and owns it once it has it; until then the page does.
-    const ModuleBrowser browser =
-        makeModuleBrowser(name + QStringLiteral("/browser"), setup.dockTitle, setup.tabText, false);
-    dockWindow = browser.dock;
-    sitepick = browser.sitepick;
-    fileList = browser.fileList;
-    restoreListViewState(fileList, setup.fileListKey);
-    // The dock's widget stays the tab widget: the list lives on its tab.
-
-    const ModuleBars bars = makeModuleBars(setup.menuName, name + setup.toolBarSuffix, setup.toolBarTitle);
-    toolBar = bars.toolBar;
-    popupMenu = bars.menu;
-
-    auto makeAction = [this, &bars](const InputPageSetup::ActionWords &words, const char *icon,
-                                    const QKeySequence &key, const char *objectName,
-                                    void (InputModulePage::*slot)()) {
-        QAction *action = addModuleAction(this, bars, zelk::glyphIcon(icon), words.text, words.menuText, key,
-                                          objectName, ShortText::Tips);
-        connect(action, &QAction::triggered, this, slot);
-        action->setEnabled(false);
-        return action;
-    };
-    newModuleAction = makeAction(setup.newAction, "filenew",
-                                 QKeySequence(Qt::CTRL | Qt::Key_N), "new", &InputModulePage::menuNewFile);
-    deleteModuleAction = makeAction(setup.deleteAction, "filedelete",
-                                    QKeySequence(Qt::CTRL | Qt::Key_X), "delete",
-                                    &InputModulePage::menuDeleteFile);
-    duplicateModuleAction = makeAction(setup.duplicateAction, "duplicate",
-                                       QKeySequence(Qt::CTRL | Qt::Key_D), "duplicate",
-                                       &InputModulePage::menuDuplicateFile);
-    renameModuleAction = makeAction(setup.renameAction, "filenew",
-                                    QKeySequence(Qt::CTRL | Qt::Key_R), "rename",
-                                    &InputModulePage::menuRenameFile);
-    // Ctrl+X cuts text everywhere else: deleting a module by it works only
-    // while the module list has the focus.
-    deleteModuleAction->setShortcutContext(Qt::WidgetShortcut);
-    fileList->addAction(deleteModuleAction);
-
+    // The views around the panel; the list shows the rows of the page's
+    // module list model.
+    m_list = &m_document->list();
+    m_browser = std::make_unique<InputModuleBrowser>(this, name, setup, m_list);
+    sitepick = m_browser->sitepick();
+    fileList = m_browser->list();
+    connect(m_browser->newAction, &QAction::triggered, this, &InputModulePage::menuNewFile);
+    connect(m_browser->deleteAction, &QAction::triggered, this, &InputModulePage::menuDeleteFile);
+    connect(m_browser->duplicateAction, &QAction::triggered, this, &InputModulePage::menuDuplicateFile);
+    connect(m_browser->renameAction, &QAction::triggered, this, &InputModulePage::menuRenameFile);
     connect(fileList, &ModuleListView::contextMenuRequested, this, &InputModulePage::fileListContextMenu);
     connect(fileList, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
@@ -138,26 +114,15 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
 
 InputModulePage::~InputModulePage()
 {
-    if (fileList) {
-        saveListViewState(fileList, setup.fileListKey);
-        const QSignalBlocker blocker(fileList);
-        fileList->clear();
-    }
-    modules.setOpen(nullptr);
-    moduleRecords.clear();
+    // The list's layout is kept; the views go, nothing reaches the page
+    // from them meanwhile.
+    m_browser.reset();
+    m_list->disconnect(this);
+    m_list->clear();
     // The panel goes after this body: it must find no documents then.
     m_transfers->forget();
     if (setup.inputDocuments() == static_cast<IGetDocuments *>(this))
         setup.setInputDocuments(nullptr);
-    // The module list lives in the dock: nothing may reach the page from
-    // it while it goes.
-    if (fileList)
-        fileList->disconnect(this);
-    if (sitepick)
-        sitepick->disconnect(this);
-    delete popupMenu.data();
-    delete toolBar.data();
-    delete dockWindow.data();
 }
 
 // ---------------------------------------------------------------------------
@@ -171,18 +136,12 @@ void InputModulePage::resizeEvent(QResizeEvent *event)
 
 QDockWindowList InputModulePage::dockWindows()
 {
-    QDockWindowList list;
-    list << toolBar.data() << dockWindow.data();
-    list.removeAll(nullptr);
-    return list;
+    return m_browser->dockWindows();
 }
 
 QPopupMenuList InputModulePage::popupMenus()
 {
-    QPopupMenuList list;
-    if (popupMenu)
-        list << popupMenu.data();
-    return list;
+    return m_browser->popupMenus();
 }
 
 bool InputModulePage::isDirty()
@@ -204,7 +163,7 @@ void InputModulePage::activate(bool shown)
         // Into the page's own copy: the working copy's folder gets it with
         // the next Apply only.
         if (modules.open())
-            saveCurrentFile(modules.open());
+            m_document->saveModule(modules.open());
         // proc_def.cfg is another page's file too: changes to it are written
         // by Apply only (docs/decisions.md, files several pages edit).
     }
@@ -217,59 +176,20 @@ void InputModulePage::selectSystem(const QString &sSystem)
         return;
     }
 
-    const bool saved = saveOpenModule();
-    if (!saved && sSystem != m_transfers->system()) {
-        // What could not be saved (the "Error" box said why) stays: the page
-        // stays on its system, while the selector shows the other one.
-        // Choosing that system again once the file can be written saves and
-        // moves on.
-        qCWarning(lc()).noquote() << "ZELK Acq :Changes of " + m_transfers->system()
+    const QString before = m_transfers->system();
+    const InputDocument::Chosen chosen = m_document->chooseSystem(sSystem);
+    if (chosen.entered == InputDocument::Entered::Stayed) {
+        // What could not be saved (the "Error" box said why) stays.
+        qCWarning(lc()).noquote() << "ZELK Acq :Changes of " + before
                                     + " could not be saved; the page stays on them";
         return;
     }
-
-    newModuleAction->setEnabled(false);
-
-    if (sSystem.isEmpty()) {
-        if (!m_transfers->system().isEmpty()) {
-            clearPage();
-            m_transfers->leaveSystem();
-        }
-        return;
-    }
-    if (sSystem != m_transfers->system()) {
-        clearPage();
-        m_transfers->leaveSystem();
-    }
-
-    // The process file.
-    const QString procPath = m_transfers->enterProcessFile(sSystem);
-    // Changes kept for this file go back to the panel; a read of the file
-    // keeps them on top.
-    if (std::unique_ptr<ProcessChanges> kept = m_document->takeKeptProcessChanges(procPath)) {
-        m_panel->restoreProcessChanges(std::move(*kept));
-        m_document->setProcessesChanged();
-    }
-    if (m_transfers->requestProcessFile())
-        m_panel->loadProcesses(rootDir() + QLatin1Char('/') + procPath);
-
-    // The inputs folder: checked out anew when never loaded or its lock was
-    // refused (its files come as the repository has them now and the lock
-    // may be granted); else the files of it that did not arrive are asked
-    // for again.
-    m_transfers->enterInputsFolder();
-    if (m_transfers->inputsNeedCheckout()) {
-        // The records go with the list; the panel must not keep showing a
-        // module the page no longer lists (its edits were saved above; its
-        // process changes stay with the panel).
-        if (modules.open()) {
-            m_panel->clearModule();
-            m_panel->setEnableLevel(0);
-        }
-        modules.setOpen(nullptr);
-        clearModules();
+    m_browser->newAction->setEnabled(false);
+    if (chosen.left || chosen.entered == InputDocument::Entered::CheckedOut)
         enableModuleActions(false);
-    } else {
+    if (chosen.entered == InputDocument::Entered::None)
+        return;
+    if (chosen.entered == InputDocument::Entered::ReadAgain) {
         loadFileList();
         const QList<QTreeWidgetItem *> selected = fileList->selectedItems();
         if (!selected.isEmpty())
@@ -277,30 +197,7 @@ void InputModulePage::selectSystem(const QString &sSystem)
     }
     m_transfers->requestInputsFolder();
     updateNewAction();
-    updateWriteAccess();
-}
-
-void InputModulePage::clearPage()
-{
-    {
-        const QSignalBlocker blocker(fileList);
-        fileList->clear();
-    }
-    modules.setOpen(nullptr);
-    moduleRecords.clear();
-    m_panel->clearModule();
-    m_panel->setEnableLevel(0);
-    showModuleTitle();
-    enableModuleActions(false);
-    // The processes held are the system's left: the next system's inputs
-    // must not be shown with them or joined to them, even when its
-    // proc_def.cfg never arrives. Their changes not applied yet are kept
-    // for that file: Apply writes them, and they come back on top of its
-    // processes when the system is chosen again.
-    const QString procPath = m_transfers->processFilePath();
-    if (!procPath.isEmpty() && m_panel->hasProcessChanges())
-        m_document->keepProcessChanges(procPath, m_panel->takeProcessChanges());
-    m_panel->forgetProcesses();
+    m_document->updateWriteAccess();
 }
 
 void InputModulePage::navigateTo(const QString &menuPath, const QString &context)
@@ -313,19 +210,14 @@ void InputModulePage::navigateTo(const QString &menuPath, const QString &context
         return;
     if (!inputsDirPath().isEmpty() && books().isDirLoaded(inputsDirPath())) {
         navigationPending = false;
-        QTreeWidgetItem *row = rowOfName(parts.first());
+        QTreeWidgetItem *row = m_browser->rowNamed(parts.first());
         if (!row) {
             zelk::prompt::information(this, QStringLiteral("File"),
                                       QStringLiteral("File: ") + parts.first()
                                           + QStringLiteral(" - ") + QStringLiteral("File not found"));
             return;
         }
-        {
-            const QSignalBlocker blocker(fileList);
-            fileList->clearSelection();
-            fileList->setCurrentItem(row);
-            row->setSelected(true);
-        }
+        m_browser->selectQuietly(row);
         selectFile(row);
         if (parts.size() == 2 && !parts.at(1).trimmed().isEmpty())
             m_panel->navigateToInput(parts.at(1));
@@ -342,7 +234,7 @@ void InputModulePage::navigateProc(const QString &dProcess)
 
 void InputModulePage::markDirty()
 {
-    if (loadingModule)
+    if (m_document->isLoading())
         return;
     m_session->markDirty();
 }
@@ -432,7 +324,7 @@ QString InputModulePage::currentModuleName() const
 
 QStringList InputModulePage::moduleList() const
 {
-    return moduleRecords.describe();
+    return modules.records().describe();
 }
 
 } // namespace zelk

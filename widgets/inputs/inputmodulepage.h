@@ -2,13 +2,14 @@
 // The main widget of an input-module page: the page of the device-input
 // plug-in and of the driver-status plug-in, which differ only in their
 // words, their panel and whether they load the complex specifications.
-// It owns the alarm system selector and the list of input module files of
-// the selected system (in the floating browser dock), the tool bar and menu
-// of the four module actions, the transfers that bring the configuration
-// files into the working copy, and the editor panel that fills the page.
-// It speaks to the host only through its session (zelk::HostSession), over
-// its document (inputdocument.h): the session sends the commands, takes
-// the replies, keeps the books and runs Apply.
+// It is wiring: its document (inputdocument.h: the edit state, the module
+// list model and the rules of saves, Apply and the module operations), its
+// session (zelk::HostSession: the commands, the replies, the books and
+// Apply), its transfers (inputtransfers.h) and its views, the browser
+// (inputmodulebrowser.h: the system selector above the module list, the
+// tool bar and menu of the four module actions) and the editor panel that
+// fills the page. What the views ask for goes to the document; its answers
+// come back as rows, panel steps and boxes.
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/interfaces.h"
@@ -20,6 +21,8 @@
 #include "config_alarm_utilities/transferledger.h"
 #include "sdk/config_plugin_reply.h"
 #include "sdk/reply_messages.h"
+#include "widgets/inputs/inputdocument.h"
+#include "widgets/inputs/inputpagesetup.h"
 #include "widgets/inputs/inputpanel.h"
 #include "widgets/inputs/inputtransfers.h"
 
@@ -46,53 +49,12 @@ class CSitepick;
 namespace zelk {
 
 class ModuleListView;
+class InputModuleBrowser;
+class InputModuleListModel;
 class InputModulePage;
 class FileLoad_ProcDef;
 class DirLoad_Inputs;
 class InputDocument;
-
-// What one input-module page words and brings of its own.
-struct InputPageSetup
-{
-    struct ActionWords
-    {
-        QString text;       // tool tip and status tip
-        QString menuText;
-    };
-
-    // The browser dock's title and its tab.
-    QString dockTitle;
-    QString tabText;
-    // The tool bar: its object name is the page's name + toolBarSuffix.
-    QString toolBarSuffix;
-    QString toolBarTitle;
-    // The menu's object name and title.
-    QString menuName;
-    ActionWords newAction, deleteAction, duplicateAction, renameAction;
-    // The settings key of the module list's layout.
-    QString fileListKey;
-    // The whole About text.
-    QString about;
-    // The panel's heading over an open module: prefix + name + "</h1>".
-    QString moduleHeading;
-    // The caption of the module boxes (name clash, no number left, a module
-    // that cannot be renamed).
-    QString moduleCaption;
-    // Debug lines that differ between the pages.
-    QByteArray unknownResponseLine;
-    QByteArray procFileArrivedLine;   // "%s": the path; empty for none
-    // The page's logging category.
-    const QLoggingCategory &(*category)() = nullptr;
-    // The complex specifications: loaded by the device-input page only.
-    DocumentLoaders::ComplexSpecs complexSpecs = DocumentLoaders::ComplexSpecs::Without;
-    // The documents of the page's input record class (its cInput), set at
-    // construction and reset when the page goes.
-    void (*setInputDocuments)(IGetDocuments *) = nullptr;
-    IGetDocuments *(*inputDocuments)() = nullptr;
-    // Makes the page's panel, a child widget of the page, given the page's
-    // DialogCallbacks and IGetDocuments.
-    std::unique_ptr<InputPanel> (*makePanel)(InputModulePage *page) = nullptr;
-};
 
 class InputModulePage : public config_plugin_base,
                         public DialogCallbacks,
@@ -162,7 +124,7 @@ public:
     // "name|bare file name" per record, in list order.
     QStringList moduleList() const;
     bool isNavigationPending() const { return navigationPending; }
-    bool hasProcessesChanged() const;
+    bool hasProcessesChanged() const { return m_document->processesChanged(); }
     int pendingUploadCount() const { return books().pendingUploadCount(); }
     QStringList missingFileList() const;
 
@@ -215,37 +177,15 @@ private:
     // The inputs folder's transfer is done / its lock was granted.
     void inputsDirDone(const QString &dir);
     void addLockedDir();
-    // A file of the inputs folder that did not arrive ("download" 1): a
-    // copy listed from before goes.
-    void moduleDownloadFailed(const QString &path);
-    // Tells the panel what it may change: the open module (its folder
-    // locked, its file read) and the processes (proc_def.cfg held).
-    void updateWriteAccess();
-    // Whether the page may write into the folder of this module file, the
-    // inputs folder (the transfers read the books).
-    bool isModuleWritable(const QString &fileName) const
-    {
-        return m_transfers->isModuleWritable(fileName);
-    }
+    // Whether the page may write into the inputs folder (the transfers read
+    // the books).
     bool isInputsWritable() const { return m_transfers->isInputsWritable(); }
-    // The local saves (inputdocument.h holds their rules).
-    bool saveCurrentFile(cAcqFile *module);
-    bool saveOpenModule();
-    // The file the page reads for a module: its own unapplied copy, else
-    // the working copy's.
-    QString modulePath(const QString &fileName) const;
 
-    // --- Module list ------------------------------------------------------------
-    void moduleFileArrived(const QString &path);
+    // --- Module list (its rows: inputmodulelistmodel.h) --------------------------
+    // Reads the inputs folder again (the document's rescan): the list's
+    // rows follow; the open module's file changed on disk is read again
+    // while unedited.
     void loadFileList();
-    // The page's unapplied module files of the current folder on top of
-    // the records read from the working copy: a copy whose working-copy
-    // file changed since (another page applied it) is dropped, the others
-    // give their names, and new ones are listed.
-    void showStagedModules();
-    // Reads the open module's file into the panel again (it changed on
-    // disk while the panel held no unsaved edits of it).
-    void readOpenModuleAgain();
     // A device-model list or description folder the inputs are looked up
     // in arrived: the open module, shown without it, is shown again with
     // it, its unsaved edits kept (saved into the page's own copy first)
@@ -254,46 +194,33 @@ private:
     void documentArrived();
     void showModuleWithDocuments();
     bool createModuleDirectory(const QString &dir);
-    void reportNoFreeName();
-    // AllocateCfgFileName, with a box when no number is left.
-    bool allocateModuleFile(QString &entry, QString &path, int &number);
     QString inputsDirPath() const { return m_transfers->inputsDirPath(); }
-    QTreeWidgetItem *rowOfName(const QString &name) const;
-    void clearModules();
-    void removeModule(cAcqFile *module);
+    // The list widget's row of a module (null when none).
+    QTreeWidgetItem *rowOf(const cAcqFile *module) const;
     // Enables duplicate, delete and rename while a module is open that the
     // page may change (only delete for a module whose file it could not read).
     void enableModuleActions(bool moduleOpen);
-    // The panel's title names the open module ("<h1>Module</h1>" without).
-    void showModuleTitle();
-    // Whether the panel refused the module's file as unreadable.
-    bool isModuleUnread(const cAcqFile *module) const;
     // "New": exactly while the current system's inputs folder is locked for
     // this page.
     void updateNewAction();
-    // The page without a system's module files: empty list, empty panel.
-    void clearPage();
 
     // --- Fields (in the order of the design) -------------------------------------
     const InputPageSetup setup;
     QString pendingNavigation;
     bool navigationPending = false;
-    bool loadingModule = true;
-    QPointer<QDockWidget> dockWindow;
-    QPointer<QMenu> popupMenu;
-    QPointer<QToolBar> toolBar;
+    // The browser dock with the module list, the menu, the tool bar and the
+    // module actions.
+    std::unique_ptr<InputModuleBrowser> m_browser;
     QPointer<ModuleListView> fileList;
-    QAction *newModuleAction = nullptr;
-    QAction *deleteModuleAction = nullptr;
-    QAction *duplicateModuleAction = nullptr;
-    QAction *renameModuleAction = nullptr;
     std::unique_ptr<InputPanel> m_panel;
     // The listed modules' records (one row each) with the page's own
     // module files on top: written and deleted and not applied yet, private
     // to the page until its Apply (docs/widgets-inputs-page.md).
     InputModules modules;
-    ModuleList &moduleRecords = modules.records();
     ModuleStaging &staging = modules.staging();
+    // The module list's rows over `modules` (the document's; the list
+    // widget shows them).
+    InputModuleListModel *m_list = nullptr;
     QPointer<CSitepick> sitepick;
     // The page's session with the host: the commands, the replies, the
     // books of its transfers (files asked for, arrived ("heldFiles" of the

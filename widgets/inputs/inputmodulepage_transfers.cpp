@@ -7,6 +7,7 @@
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/names.h"
 #include "widgets/inputs/inputdocument.h"
+#include "widgets/inputs/inputmodulelistmodel.h"
 #include "sdk/reply_messages.h"
 #include "sdk/reply_paths.h"
 #include "sitepick/sitepick.h"
@@ -24,7 +25,7 @@ void InputModulePage::loadProcessFile(const QString &path)
     // Held once it arrived and its lock was granted, in either order (the
     // session's books).
     m_panel->loadProcesses(rootDir() + QLatin1Char('/') + path);
-    updateWriteAccess();
+    m_document->updateWriteAccess();
 }
 
 void InputModulePage::addLockedDir()
@@ -32,26 +33,12 @@ void InputModulePage::addLockedDir()
     updateNewAction();
     // A module opened before the lock came may now be changed.
     enableModuleActions(modules.open() != nullptr);
-    updateWriteAccess();
-}
-
-void InputModulePage::updateWriteAccess()
-{
-    m_panel->setWriteAccess(m_document->openRights().change, m_transfers->isProcFileWritable());
+    m_document->updateWriteAccess();
 }
 
 QStringList InputModulePage::missingFileList() const
 {
     return m_session->missing().files();
-}
-
-void InputModulePage::moduleDownloadFailed(const QString &path)
-{
-    // What did not arrive is not listed as if it had (a copy left in the
-    // working copy from before is not the repository's file).
-    cAcqFile *listed = moduleRecords.ofPath(path);
-    if (listed && listed != modules.open())
-        removeModule(listed);
 }
 
 void InputModulePage::inputsDirDone(const QString &dir)
@@ -85,34 +72,6 @@ void InputModulePage::commandReply(config_plugin_reply *reply)
         return;
     }
     m_session->commandReply(*reply);
-}
-
-// ---------------------------------------------------------------------------
-// Local saves (their rules: inputdocument.h)
-
-bool InputModulePage::saveCurrentFile(cAcqFile *module)
-{
-    return m_document->saveModule(module);
-}
-
-bool InputModulePage::saveOpenModule()
-{
-    return m_document->saveOpenModule();
-}
-
-QString InputModulePage::modulePath(const QString &fileName) const
-{
-    return m_document->modulePath(fileName);
-}
-
-bool InputModulePage::isModuleUnread(const cAcqFile *module) const
-{
-    return m_document->isUnread(module);
-}
-
-bool InputModulePage::hasProcessesChanged() const
-{
-    return m_document->processesChanged();
 }
 
 } // namespace zelk

@@ -6,12 +6,15 @@
 #include "widgets/inputs/inputdocument.h"
 #include "widgets/inputs/inputeditor.h"
 #include "widgets/inputs/inputtransfers.h"
+#include "widgets/inputs/inputmodulelistmodel.h"
+#include "config_alarm_utilities/modules/modulenames.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
 
 #include "inputsessionrig.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 
 using namespace zelk;
@@ -35,8 +38,17 @@ struct StubEditor final : InputEditor
     QString unreadable;
     QSet<int> namedByProcesses;
     QStringList calls;   // "saveFile <root> <dirty>", "saveProcesses <path>"
+    // What the editor was told to show: "clear", "level <n>", "load <path>",
+    // "heading <html>", "access <module> <processes>", "take", "restore",
+    // "forget", "loadProcesses <path>", "navigate <input>".
+    QStringList steps;
+    QString shownInput;
 
-    bool loadFile(const QString &) override { return true; }
+    bool loadFile(const QString &path) override
+    {
+        steps << "load " + path;
+        return true;
+    }
     bool saveFile(cAcqFile *module, const QString &rootDir, const QString &, bool dirty) override
     {
         calls << QStringLiteral("saveFile %1 %2").arg(rootDir).arg(dirty);
@@ -50,26 +62,45 @@ struct StubEditor final : InputEditor
         }
         return true;
     }
-    bool loadProcesses(const QString &) override { return true; }
+    bool loadProcesses(const QString &path) override
+    {
+        steps << "loadProcesses " + path;
+        return true;
+    }
     bool saveProcesses(const QString &path) override
     {
         calls << "saveProcesses " + path;
         return processesSave;
     }
-    ProcessChanges takeProcessChanges() override { return {}; }
-    void restoreProcessChanges(ProcessChanges) override {}
-    void forgetProcesses() override {}
+    ProcessChanges takeProcessChanges() override
+    {
+        steps << "take";
+        return {};
+    }
+    void restoreProcessChanges(ProcessChanges) override { steps << "restore"; }
+    void forgetProcesses() override { steps << "forget"; }
     QSet<int> modulesNamedByProcesses() const override { return namedByProcesses; }
-    void clearModule() override {}
-    void setEnableLevel(int) override {}
-    void setWriteAccess(bool, bool) override {}
+    void clearModule() override
+    {
+        steps << "clear";
+        shownInput.clear();
+    }
+    void setEnableLevel(int level) override { steps << QStringLiteral("level %1").arg(level); }
+    void setWriteAccess(bool module, bool processes) override
+    {
+        steps << QStringLiteral("access %1 %2").arg(module).arg(processes);
+    }
     bool applyCurrentInput() override { return true; }
-    void navigateToInput(const QString &) override {}
-    QString currentInputName() const override { return {}; }
+    void navigateToInput(const QString &name) override
+    {
+        steps << "navigate " + name;
+        shownInput = name;
+    }
+    QString currentInputName() const override { return shownInput; }
     bool isModuleChanged() const override { return changed; }
     bool hasProcessChanges() const override { return processChanges; }
     QString unreadablePath() const override { return unreadable; }
-    void setModuleHeading(const QString &) override {}
+    void setModuleHeading(const QString &html) override { steps << "heading " + html; }
 };
 
 // A document over North's modules on a fresh working copy, the open module
@@ -89,6 +120,7 @@ struct Rig : InputSessionRig
     {
         session.setDocument(&document);
         document.setEditor(&editor);
+        document.setHeadingPrefix(QStringLiteral("<h1>Test "));
         QObject::connect(&document, &InputDocument::notLocked,
                          [this](const QString &path) { boxes << "Lock " + path; });
         QObject::connect(&document, &PageDocument::notice,
@@ -135,6 +167,17 @@ private slots:
     void aNewModuleFileSkipsTakenNumbers();
     void aDeleteWaitsForApply_data();
     void aDeleteWaitsForApply();
+    void theEditorFollowsTheOpenModule_data();
+    void theEditorFollowsTheOpenModule();
+    void newModulesAndCopiesAreWrittenAtOnce();
+    void aSystemLeftKeepsItsProcessChanges();
+    void aDeletedModuleLeavesTheListAndTheEditor();
+    void renamesTypedIntoARow_data();
+    void renamesTypedIntoARow();
+    void choosingASystem_data();
+    void choosingASystem();
+    void aRescanReadsTheOpenModuleAgainWhileUnedited_data();
+    void aRescanReadsTheOpenModuleAgainWhileUnedited();
 };
 
 void TestInputDocument::savingTheOpenModule_data()
@@ -354,6 +397,290 @@ void TestInputDocument::aDeleteWaitsForApply()
     // Apply removes it from the working copy.
     QVERIFY(rig.document.saveFolder(kInputs));
     QVERIFY(!QFileInfo::exists(rig.root.filePath(kModule)));
+}
+
+// What the editor is told when a module is opened, read again or shown
+// again with the documents, and whether the page may be marked dirty
+// meanwhile. op: "open" (the module, none open before), "open none",
+// "open another" (the open module edited and not writable: it stays),
+// "reload", "reshow" (the documents arrived; "reshow locked": its edits
+// saved first).
+void TestInputDocument::theEditorFollowsTheOpenModule_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("open");
+
+    const QString load = "load %1/" + kModule;
+    const QString heading = QStringLiteral("heading <h1>Test M</h1>");
+    QTest::newRow("a module opened") << "open" << true
+        << QStringList{"clear", "level 2", load, heading, "access 0 0"} << "M";
+    QTest::newRow("none opened") << "open none" << true
+        << QStringList{"clear", "level 0", "heading <h1>Module</h1>", "access 0 0"} << "";
+    QTest::newRow("the open module's edits cannot be saved: it stays") << "open another" << false
+        << QStringList{} << "M";
+    QTest::newRow("read again") << "reload" << true
+        << QStringList{"clear", "level 2", load, heading, "access 0 0"} << "M";
+    QTest::newRow("shown again, the input shown before too") << "reshow locked" << true
+        << QStringList{"clear", "level 2", "load <own>/" + kModule, heading, "access 1 0", "navigate Door"} << "M";
+    QTest::newRow("edits that may not be saved stay shown") << "reshow" << false << QStringList{} << "M";
+}
+
+void TestInputDocument::theEditorFollowsTheOpenModule()
+{
+    QFETCH(QString, op);
+    QFETCH(bool, done);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, open);
+
+    Rig rig;
+    QVERIFY(rig.document.isLoading());
+    bool result = true;
+    if (op == "open") {
+        rig.modules.setOpen(nullptr);
+        result = rig.document.openModule(kModule);
+        QVERIFY(!rig.document.isLoading());
+    } else if (op == "open none") {
+        result = rig.document.openModule(QString());
+        open.clear();
+    } else if (op == "open another") {
+        rig.session.markDirty();
+        rig.editor.changed = true;
+        result = rig.document.openModule(QString());
+    } else if (op == "reload") {
+        rig.document.reloadOpen();
+        QVERIFY(rig.document.isLoading());   // as it was before
+    } else {
+        if (op == "reshow locked")
+            rig.play({"lock 0 " + kInputs});
+        rig.session.markDirty();
+        rig.editor.changed = true;
+        rig.editor.shownInput = QStringLiteral("Door");
+        result = rig.document.reopenWithDocuments();
+    }
+    QCOMPARE(result, done);
+    for (QString &step : steps) {
+        step.replace(QLatin1String("<own>"), rig.modules.staging().root());
+        step.replace(QLatin1String("%1"), rig.root.path());
+    }
+    QStringList got = rig.editor.steps;
+    got.removeAll("take");   // (not asked here)
+    QCOMPARE(got, steps);
+    QCOMPARE(rig.modules.open() ? rig.modules.open()->name() : QString(), open);
+}
+
+// New and Duplicate: listed and open, the page dirty, written into the
+// page's own copy at once (not the working copy), the heading naming them.
+void TestInputDocument::newModulesAndCopiesAreWrittenAtOnce()
+{
+    Rig rig;
+    rig.play({"lock 0 " + kInputs});
+    rig.document.openModule(kModule);
+    rig.editor.steps.clear();
+    const InputDocument::Made made = rig.document.newModule();
+    QVERIFY(made.module && made.problem.isEmpty());
+    QCOMPARE(rig.modules.open(), made.module);
+    QCOMPARE(made.module->fileName(), kInputs + QStringLiteral("/al_acq_0002.cfg"));
+    QCOMPARE(rig.document.list().rowOf(made.module), rig.document.list().rowCount() - 1);
+    QVERIFY(rig.session.isDirty());
+    QVERIFY(!rig.document.isLoading());
+    QCOMPARE(rig.editor.steps.value(0), QStringLiteral("clear"));
+    QVERIFY(rig.editor.steps.contains("heading <h1>Test al_acq_0002.cfg</h1>"));
+    QCOMPARE(rig.editor.calls.last(), QStringLiteral("saveFile %1 1").arg(rig.modules.staging().root()));
+    QVERIFY(!QFileInfo::exists(rig.root.filePath(made.module->fileName())));
+
+    const InputDocument::Made copy = rig.document.copyOpen();
+    QVERIFY(copy.module && copy.problem.isEmpty());
+    QCOMPARE(copy.module->name(), QStringLiteral("Copy 1 of al_acq_0002.cfg"));
+    QCOMPARE(copy.module->number(), 3);
+    QVERIFY(copy.module->isModified());
+    QCOMPARE(rig.modules.open(), copy.module);
+    QCOMPARE(rig.editor.calls.last(), QStringLiteral("saveFile %1 1").arg(rig.modules.staging().root()));
+
+    // A copy whose name the module lists could not read back is not made.
+    copy.module->setName(QString(zelk::kMaxModuleNameBytes, QLatin1Char('c')));
+    const InputDocument::Made none = rig.document.copyOpen();
+    QVERIFY(!none.module);
+    QVERIFY(none.problem.startsWith(QStringLiteral("No copy was made. ")));
+    QCOMPARE(rig.modules.open(), copy.module);
+}
+
+// Leaving a system empties the list and the editor and keeps the process
+// changes not applied yet for its proc_def.cfg; entering it again gives
+// them back to the editor.
+void TestInputDocument::aSystemLeftKeepsItsProcessChanges()
+{
+    Rig rig;
+    rig.document.list().add(rig.module);
+    rig.editor.processChanges = true;
+    rig.document.leaveSystem();
+    QCOMPARE(rig.editor.steps, (QStringList{"clear", "level 0", "heading <h1>Module</h1>", "clear", "level 0",
+                                            "take", "forget"}));
+    QCOMPARE(rig.document.list().rowCount(), 0);
+    QVERIFY(rig.modules.records().isEmpty() && !rig.modules.open());
+    QVERIFY(rig.transfers.system().isEmpty());
+
+    rig.editor.steps.clear();
+    QVERIFY(!rig.document.processesChanged());
+    // North's inputs folder was loaded: read again, not checked out.
+    QVERIFY(!rig.document.enterSystem(QStringLiteral("North")));
+    QCOMPARE(rig.editor.steps, (QStringList{"restore", "loadProcesses " + rig.root.filePath(kProc)}));
+    QVERIFY(rig.document.processesChanged());
+    // Kept once: not given back twice.
+    QVERIFY(!rig.document.takeKeptProcessChanges(kProc));
+}
+
+// Delete lets the open module go at once (its file waits for Apply); a
+// module that may not go stays.
+void TestInputDocument::aDeletedModuleLeavesTheListAndTheEditor()
+{
+    Rig rig;
+    rig.document.openModule(kModule);
+    rig.document.list().add(rig.module);
+    // Its folder not locked: it stays.
+    QCOMPARE(rig.document.deleteAndCloseOpen(), InputDocument::Deleted::No);
+    QCOMPARE(rig.modules.open(), rig.module);
+    rig.play({"lock 0 " + kInputs});
+    rig.editor.steps.clear();
+    QCOMPARE(rig.document.deleteAndCloseOpen(), InputDocument::Deleted::Listed);
+    QVERIFY(!rig.modules.open());
+    QCOMPARE(rig.document.list().rowCount(), 0);
+    QVERIFY(rig.modules.records().isEmpty());
+    QVERIFY(rig.modules.staging().isDeleted(kModule));
+    QVERIFY(rig.session.isDirty());
+    QCOMPARE(rig.editor.steps.mid(rig.editor.steps.size() - 3),
+             (QStringList{"clear", "level 0", "heading <h1>Module</h1>"}));
+}
+
+// row: the row's path ("open", "other", "none"); text typed; renamed, the
+// box's text and whether renaming starts again; the open module's name
+// after it and whether the page went dirty.
+void TestInputDocument::renamesTypedIntoARow_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("unread");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("again");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a new name") << "open" << "Porch" << false << true << "" << false << "Porch";
+    QTest::newRow("a row without a path is the open module's") << "none" << "Porch" << false << true << ""
+                                                               << false << "Porch";
+    QTest::newRow("another row keeps its name") << "other" << "Porch" << false << false << "" << false << "M";
+    QTest::newRow("the same name") << "open" << "M" << false << false << "" << false << "M";
+    QTest::newRow("nothing typed") << "open" << "" << false << false << "" << false << "M";
+    QTest::newRow("another module's name") << "open" << "Yard" << false << false
+                                           << "New name clashes with another module." << true << "M";
+    QTest::newRow("not an item name") << "open" << "Hall [2]" << false << false << "New name is not valid.\n"
+                                      << true << "M";
+    QTest::newRow("a module that could not be read")
+        << "open" << "Porch" << true << false << "The module file could not be read: the module is not renamed."
+        << false << "M";
+}
+
+void TestInputDocument::renamesTypedIntoARow()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    QFETCH(bool, unread);
+    QFETCH(bool, renamed);
+    QFETCH(QString, problem);
+    QFETCH(bool, again);
+    QFETCH(QString, name);
+
+    Rig rig;
+    rig.document.openModule(kModule);
+    auto *yard = new cAcqFile(kInputs + "/al_acq_0002.cfg", QStringLiteral("Yard"), 2, rig.modules.owner(), false);
+    rig.document.list().add(rig.module);
+    rig.document.list().add(yard);
+    if (unread)
+        rig.editor.unreadable = rig.document.modulePath(kModule);
+    const QString path = row == "open" ? kModule : row == "other" ? yard->fileName() : QString();
+    const InputDocument::Renamed r = rig.document.renameOpen(path, text);
+    QCOMPARE(r.renamed, renamed);
+    QCOMPARE(r.problem.left(problem.size()), problem);
+    QCOMPARE(r.problem.isEmpty(), problem.isEmpty());
+    QCOMPARE(r.again, again);
+    QCOMPARE(rig.module->name(), name);
+    QCOMPARE(yard->name(), QStringLiteral("Yard"));
+    QCOMPARE(rig.module->isModified(), renamed);
+    QCOMPARE(rig.session.isDirty(), renamed);
+    QCOMPARE(rig.document.list().index(0).data().toString(), name);
+}
+
+// before: the page's system ("North", "" for none); chosen: the system
+// chosen; unsaved: the open module is edited and its folder not locked (its
+// edits cannot be saved).
+void TestInputDocument::choosingASystem_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<int>("entered");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QString>("system");
+
+    using E = InputDocument::Entered;
+    QTest::newRow("the same system again") << "North" << false << int(E::ReadAgain) << false << "North";
+    QTest::newRow("the same system, unsaved edits") << "North" << true << int(E::ReadAgain) << false << "North";
+    QTest::newRow("another system") << "South" << false << int(E::CheckedOut) << true << "South";
+    QTest::newRow("another system, unsaved edits: stays") << "South" << true << int(E::Stayed) << false
+                                                         << "North";
+    QTest::newRow("no system") << "" << false << int(E::None) << true << "";
+}
+
+void TestInputDocument::choosingASystem()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, unsaved);
+    QFETCH(int, entered);
+    QFETCH(bool, left);
+    QFETCH(QString, system);
+
+    Rig rig;
+    QCOMPARE(rig.transfers.system(), QStringLiteral("North"));
+    rig.document.list().add(rig.module);
+    if (unsaved) {
+        rig.session.markDirty();
+        rig.editor.changed = true;
+    }
+    const InputDocument::Chosen c = rig.document.chooseSystem(chosen);
+    QCOMPARE(int(c.entered), entered);
+    QCOMPARE(c.left, left);
+    QCOMPARE(rig.transfers.system(), system);
+    // A system left takes its modules with it.
+    QCOMPARE(rig.document.list().rowCount(), left ? 0 : 1);
+    QCOMPARE(rig.modules.open() != nullptr, !left);
+}
+
+// The open module's file changed on disk: read again into the editor
+// unless it holds edits of it.
+void TestInputDocument::aRescanReadsTheOpenModuleAgainWhileUnedited_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("unedited: read again") << false;
+    QTest::newRow("edited: kept") << true;
+}
+
+void TestInputDocument::aRescanReadsTheOpenModuleAgainWhileUnedited()
+{
+    QFETCH(bool, edited);
+    Rig rig;
+    rig.document.list().add(rig.module);
+    rig.editor.changed = edited;
+    QFile f(rig.root.filePath(kModule));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[System]\nModule=Acquisition\nName=Changed\nConfigTool=Alarms/Test\n");
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    const InputDocument::Rescanned scan = rig.document.rescan();
+    QVERIFY(scan.openReread);
+    QVERIFY(!scan.openDisowned);
+    QCOMPARE(scan.openReloaded, !edited);
+    QCOMPARE(rig.editor.steps.contains("load " + rig.root.filePath(kModule)), !edited);
+    QCOMPARE(rig.document.list().index(0).data().toString(), QStringLiteral("Changed"));
 }
 
 QTEST_GUILESS_MAIN(TestInputDocument)
