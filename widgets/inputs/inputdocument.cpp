@@ -6,6 +6,7 @@
 
 #include "config_alarm_utilities/folderrefetch.h"
 #include "config_alarm_utilities/hostsession.h"
+#include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/inputmodules.h"
 #include "config_alarm_utilities/modules/modulenames.h"
@@ -52,6 +53,12 @@ void InputDocument::updateWriteAccess()
     m_editor->setWriteAccess(openRights().change, m_transfers.isProcFileWritable());
 }
 
+void InputDocument::readProcesses(const QString &path)
+{
+    m_editor->loadProcesses(rootDir() + QLatin1Char('/') + path);
+    updateWriteAccess();
+}
+
 bool InputDocument::openModule(const QString &path)
 {
     // The save may open a box, while which the host's replies are handled:
@@ -68,7 +75,51 @@ bool InputDocument::openModule(const QString &path)
     showHeading();
     updateWriteAccess();
     m_loading = false;
+    m_documentsToShow = false;
     return true;
+}
+
+void InputDocument::editorChanged()
+{
+    if (!m_loading)
+        m_session.markDirty();
+}
+
+InputDocument::Selected InputDocument::select(const QString &path, const QString &name)
+{
+    cAcqFile *module = m_list->moduleOf(path, name);
+    if (m_modules.open() && module == m_modules.open())
+        return Selected::Same;
+    return openModule(module ? module->fileName() : QString()) ? Selected::Opened : Selected::Stayed;
+}
+
+void InputDocument::documentArrived()
+{
+    m_documentsToShow = m_modules.open() != nullptr;
+}
+
+InputDocument::Reshown InputDocument::showWithDocuments(bool modalOpen)
+{
+    if (!m_documentsToShow)
+        return Reshown::Nothing;
+    if (!m_modules.open() || isUnread(m_modules.open())) {
+        m_documentsToShow = false;
+        return Reshown::Nothing;
+    }
+    if (modalOpen || m_loading)
+        return Reshown::Later;
+    m_documentsToShow = false;
+    return reopenWithDocuments() ? Reshown::Reopened : Reshown::Nothing;
+}
+
+bool InputDocument::makeInputsFolder(const QString &dir)
+{
+    const QString failed = zelk::makeFolderLevels(rootDir(), dir);
+    if (failed.isEmpty())
+        return true;
+    emit notice(Notice::Critical, QStringLiteral("Alarms/ZELK Acquisition"),
+                QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
+    return false;
 }
 
 void InputDocument::reloadOpen()
@@ -97,12 +148,18 @@ bool InputDocument::reopenWithDocuments()
     return true;
 }
 
+InputDocument::Made InputDocument::notMade(const QString &problem)
+{
+    emit notice(Notice::Critical, m_moduleCaption, problem);
+    return {nullptr, problem};
+}
+
 InputDocument::Made InputDocument::newModule()
 {
     const NewFile file = newModuleFile();
     if (file.path.isEmpty())
-        return {nullptr, QStringLiteral("No free module file name is left in ") + m_transfers.inputsDirPath()
-                             + QStringLiteral(".")};
+        return notMade(QStringLiteral("No free module file name is left in ") + m_transfers.inputsDirPath()
+                       + QStringLiteral("."));
     m_editor->clearModule();
     cAcqFile *module = m_list->addNew(file.path, file.entry, file.number);
     showHeading();
@@ -116,12 +173,12 @@ InputDocument::Made InputDocument::copyOpen()
 {
     const NewFile file = newModuleFile();
     if (file.path.isEmpty())
-        return {nullptr, QStringLiteral("No free module file name is left in ") + m_transfers.inputsDirPath()
-                             + QStringLiteral(".")};
+        return notMade(QStringLiteral("No free module file name is left in ") + m_transfers.inputsDirPath()
+                       + QStringLiteral("."));
     // The copy's name passes what a rename passes.
     const InputModules::CopyName copyName = m_modules.copyOfOpen();
     if (!copyName.problem.isEmpty())
-        return {nullptr, QStringLiteral("No copy was made. ") + copyName.problem};
+        return notMade(QStringLiteral("No copy was made. ") + copyName.problem);
     cAcqFile *copy = m_list->addCopyOfOpen(file.path, copyName.name, file.number);
     showHeading();
     // The editor's inputs (those of the module copied) go into the copy at

@@ -142,10 +142,15 @@ public:
     // The editor's heading over an open module: prefix + its name + "</h1>";
     // "<h1>Module</h1>" without one.
     void setHeadingPrefix(const QString &prefix) { m_headingPrefix = prefix; }
+    // The caption of the boxes that say why no module was made.
+    void setModuleCaption(const QString &caption) { m_moduleCaption = caption; }
     void showHeading();
     // Tells the editor what it may change: the open module (openRights)
     // and the processes (proc_def.cfg held).
     void updateWriteAccess();
+    // The editor reads the processes of the current system's proc_def.cfg
+    // (its path in the tree), and is told what it may change.
+    void readProcesses(const QString &path);
     // While the editor reads a module its changes do not make the page
     // dirty (from the start until a module was opened or made).
     bool isLoading() const { return m_loading; }
@@ -166,13 +171,40 @@ public:
     // are (the inputs read without the documents kept what their file
     // holds).
     bool reopenWithDocuments();
+    // The editor changed something: the page is dirty, unless the editor
+    // is reading a module.
+    void editorChanged();
+    // The row of the module file at `path` named `name` selected: its
+    // module is opened (openModule; none when not listed). Same when it is
+    // open already; Stayed when the open module could not be saved (the
+    // "Error" box said why) and stays open with its edits.
+    enum class Selected { Same, Stayed, Opened };
+    Selected select(const QString &path, const QString &name);
+    // A device-model list or description folder arrived: the open module,
+    // read without it, is to be shown again with it (showWithDocuments).
+    // Opening another module reads it with what is here and drops this.
+    void documentArrived();
+    // Shows the open module again after documentArrived
+    // (reopenWithDocuments): Later while `modalOpen` (a dialog may hold the
+    // editor's rows) or while a module is being read; Reopened when it was
+    // shown again; Nothing when there is nothing to show (no module open,
+    // its file unread, nothing arrived since it was opened) or its edits
+    // stay shown as they are.
+    enum class Reshown { Nothing, Later, Reopened };
+    Reshown showWithDocuments(bool modalOpen);
+    // The levels of the inputs folder `dir` the working copy lacks are
+    // made; false, with an error box naming what could not be made, when
+    // that failed.
+    bool makeInputsFolder(const QString &dir);
+
     // New (a new module without a file yet) and Duplicate (a copy of the
     // open module, modified): listed and open, the page dirty, and the
     // module written at once into the page's own copy (a module without a
     // file would go from the list when the folder is read again: its
     // checkout completing after its lock came, say). No module, and the
-    // text of the box that says why, when none was made: no number left,
-    // or the copy's name is not allowed.
+    // text of the box that says why (asked for with the module caption),
+    // when none was made: no number left, or the copy's name is not
+    // allowed.
     struct Made
     {
         cAcqFile *module = nullptr;
@@ -247,6 +279,7 @@ private:
     QString rootDir() const;
     void reportUnwritten(const QString &path);
     void reportError(const QString &text);
+    Made notMade(const QString &problem);
 
     InputModules &m_modules;
     HostSession &m_session;
@@ -255,7 +288,9 @@ private:
     InputEditor *m_editor = nullptr;
     bool m_processesChanged = false;
     bool m_loading = true;
+    bool m_documentsToShow = false;
     QString m_headingPrefix;
+    QString m_moduleCaption;
     std::map<QString, std::unique_ptr<ProcessChanges>> m_keptProcessChanges;
     // What the last save could not write: the open module's folder, the
     // process files.

@@ -44,7 +44,9 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     policy.reportUnasked = true;
     m_session = new HostSession(rootDir, policy, this);
     InputTransfers::Calls calls;
-    calls.processFileArrived = [this](const QString &path) { loadProcessFile(path); };
+    // Held once it arrived and its lock was granted, in either order (the
+    // session's books).
+    calls.processFileArrived = [this](const QString &path) { m_document->readProcesses(path); };
     // A file that did not arrive (the system may have none): a lock on it
     // holds nothing the page could save or upload; the session gave it back.
     calls.processFileLocked = [this](const QString &) { m_document->updateWriteAccess(); };
@@ -58,33 +60,34 @@ InputModulePage::InputModulePage(const QString &rootDir, const QString &name, co
     // What did not arrive is not listed as if it had (a copy left in the
     // working copy from before is not the repository's file).
     calls.moduleFileFailed = [this](const QString &path) { m_list->dropUndelivered(path); };
-    calls.documentArrived = [this] { documentArrived(); };
+    calls.documentArrived = [this] {
+        m_document->documentArrived();
+        showModuleWithDocuments();
+    };
+    calls.systemNames = [this](const QString &names) {
+        if (sitepick)
+            sitepick->setSystemNames(names);
+    };
     // Routed before the page's own answers below.
-    m_transfers = new InputTransfers(*m_session, setup.complexSpecs, setup.category,
-                                     setup.procFileArrivedLine, std::move(calls), this);
+    m_transfers = new InputTransfers(*m_session, setup.complexSpecs, setup.category, setup.procFileArrivedLine,
+                                     setup.unknownResponseLine, std::move(calls), this);
     m_document = new InputDocument(modules, *m_session, *m_transfers, this);
     m_session->setDocument(m_document);
     showNoticesOf(m_document, this);
     connect(m_document, &InputDocument::notLocked, this,
             [this](const QString &path) { zelk::reportNotLocked(this, path); });
     connect(m_session, &HostSession::command, this, &InputModulePage::command);
-    connect(m_session, &HostSession::downloadFailed, this,
-            [this](const QString &, const config_plugin_reply &reply) { zelk::reportDownloadError(this, reply); });
+    showSessionBoxesOf(m_session, this);
     connect(m_session, &HostSession::lockGranted, this, [this] { updateNewAction(); });
-    connect(m_session, &HostSession::lockRefused, this,
-            [this](const QString &, const config_plugin_reply &reply) {
-                zelk::reportLockRefused(this, reply);
-                updateNewAction();
-                m_document->updateWriteAccess();
-            });
-    connect(m_session, &HostSession::uploadFailed, this,
-            [this](const QString &path, const QString &error) { zelk::reportUploadFailed(this, path, error); });
-    connect(m_session, &HostSession::folderNotUploaded, this,
-            [this](const QString &dir, const QStringList &names) { reportFolderNotUploaded(this, dir, names); });
+    connect(m_session, &HostSession::lockRefused, this, [this] {
+        updateNewAction();
+        m_document->updateWriteAccess();
+    });
 
     m_panel = setup.makePanel(this);
     m_document->setEditor(m_panel.get());
     m_document->setHeadingPrefix(setup.moduleHeading);
+    m_document->setModuleCaption(setup.moduleCaption);
     m_panel->setEnableLevel(0);
 
     setup.setInputDocuments(this);
@@ -234,9 +237,7 @@ void InputModulePage::navigateProc(const QString &dProcess)
 
 void InputModulePage::markDirty()
 {
-    if (m_document->isLoading())
-        return;
-    m_session->markDirty();
+    m_document->editorChanged();
 }
 
 void InputModulePage::setProcsChanged()

@@ -172,8 +172,6 @@ private:
     const TransferLedger &books() const { return m_session->ledger(); }
 
     // --- What the transfers tell (inputtransfers.h) ------------------------------
-    // proc_def.cfg arrived (read only or not): the panel reads it.
-    void loadProcessFile(const QString &path);
     // The inputs folder's transfer is done / its lock was granted.
     void inputsDirDone(const QString &dir);
     void addLockedDir();
@@ -188,12 +186,9 @@ private:
     void loadFileList();
     // A device-model list or description folder the inputs are looked up
     // in arrived: the open module, shown without it, is shown again with
-    // it, its unsaved edits kept (saved into the page's own copy first)
-    // and the input shown before shown again. Put off while a modal window
+    // it (the document's showWithDocuments), put off while a modal window
     // is open (a dialog of the panel may hold its rows).
-    void documentArrived();
     void showModuleWithDocuments();
-    bool createModuleDirectory(const QString &dir);
     QString inputsDirPath() const { return m_transfers->inputsDirPath(); }
     // The list widget's row of a module (null when none).
     QTreeWidgetItem *rowOf(const cAcqFile *module) const;
@@ -233,9 +228,6 @@ private:
     // The loaders of the current system and of the device-model documents,
     // what the session tells routed to them, and what the page may write.
     InputTransfers *m_transfers = nullptr;
-    // A document arrived after the open module was shown, and the module
-    // has not been shown again yet.
-    bool documentsToShow = false;
 };
 
 // A plug-in's setup completed from its input record and panel classes: the

@@ -4,7 +4,6 @@
 
 #include "widgets/inputs/inputmodulepage.h"
 
-#include "config_alarm_utilities/localdirs.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "widgets/inputs/inputdocument.h"
 #include "widgets/inputs/inputmodulelistmodel.h"
@@ -12,9 +11,7 @@
 #include "widgets/modulelistview.h"
 #include "sdk/prompt/prompt.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDebug>
 #include <QMenu>
 #include <QTimer>
 
@@ -59,29 +56,18 @@ void InputModulePage::loadFileList()
         enableModuleActions(true);
 }
 
-void InputModulePage::documentArrived()
-{
-    documentsToShow = modules.open() != nullptr;
-    showModuleWithDocuments();
-}
-
 void InputModulePage::showModuleWithDocuments()
 {
-    if (!documentsToShow)
-        return;
-    if (!modules.open() || m_document->isUnread(modules.open())) {
-        documentsToShow = false;
-        return;
-    }
-    if (QApplication::activeModalWidget() || m_document->isLoading()) {
-        // Not under a dialog that may hold the panel's rows, nor while the
-        // module is being read: once that is over.
+    switch (m_document->showWithDocuments(QApplication::activeModalWidget() != nullptr)) {
+    case InputDocument::Reshown::Later:
         QTimer::singleShot(250, this, &InputModulePage::showModuleWithDocuments);
-        return;
-    }
-    documentsToShow = false;
-    if (m_document->reopenWithDocuments())
+        break;
+    case InputDocument::Reshown::Reopened:
         enableModuleActions(true);
+        break;
+    case InputDocument::Reshown::Nothing:
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -116,10 +102,8 @@ void InputModulePage::newFile(QString sFile)
     if (!sFile.isEmpty() || !fileList)
         return;
     const InputDocument::Made made = m_document->newModule();
-    if (!made.module) {
-        zelk::prompt::critical(this, setup.moduleCaption, made.problem);
+    if (!made.module)
         return;
-    }
     enableModuleActions(true);
     QTreeWidgetItem *row = rowOf(made.module);
     m_browser->selectQuietly(row);
@@ -135,10 +119,8 @@ void InputModulePage::menuDuplicateFile()
     if (!m_document->saveOpenModule() || !modules.open())
         return;   // its edits would go into the copy only
     const InputDocument::Made made = m_document->copyOpen();
-    if (!made.module) {
-        zelk::prompt::critical(this, setup.moduleCaption, made.problem);
+    if (!made.module)
         return;
-    }
     if (QTreeWidgetItem *row = rowOf(made.module))
         m_browser->selectQuietly(row);
     enableModuleActions(true);
@@ -204,27 +186,19 @@ void InputModulePage::menuDeleteFile()
 void InputModulePage::selectFile(QTreeWidgetItem *lvi)
 {
     qCDebug(lc(), "ZELK Acq:SELECT ACQ FILE (lvi)");
-    if (!lvi) {
-        enableModuleActions(false);
-        return;
-    }
-    cAcqFile *module = m_list->moduleOf(ModuleListView::modulePathOf(lvi), lvi->text(0));
-    if (modules.open() && module == modules.open()) {
-        enableModuleActions(true);
-        return;
-    }
-    // Not opened when the open module could not be saved (the "Error" box
-    // said why): it stays open with its edits, and its row selected.
-    if (!m_document->openModule(module ? module->fileName() : QString())) {
+    const InputDocument::Selected selected = lvi
+        ? m_document->select(ModuleListView::modulePathOf(lvi), lvi->text(0))
+        : InputDocument::Selected::Opened;
+    if (selected == InputDocument::Selected::Stayed) {
+        // The open module stays with its edits, and its row selected.
         if (QTreeWidgetItem *row = rowOf(modules.open()))
             m_browser->selectQuietly(row);
         return;
     }
-    if (!modules.open())
+    if (lvi && !modules.open())
         qCDebug(lc(), "ZELK Acq :No file found");
-    // As far as an unread module allows; read with the documents there now.
-    enableModuleActions(modules.open() != nullptr);
-    documentsToShow = false;
+    // As far as an unread module allows.
+    enableModuleActions(lvi && modules.open());
 }
 
 void InputModulePage::selectFile()
@@ -236,19 +210,6 @@ void InputModulePage::fileListContextMenu(QTreeWidgetItem *, const QPoint &pos, 
 {
     if (QMenu *menu = m_browser->menu())
         menu->popup(pos);
-}
-
-// ---------------------------------------------------------------------------
-// The local inputs folder
-
-bool InputModulePage::createModuleDirectory(const QString &dir)
-{
-    const QString failed = zelk::makeFolderLevels(rootDir(), dir);
-    if (failed.isEmpty())
-        return false;
-    zelk::prompt::critical(this, QStringLiteral("Alarms/ZELK Acquisition"),
-                           QStringLiteral("Could not Create directory\n") + failed + QStringLiteral(".\n\n"));
-    return true;
 }
 
 } // namespace zelk

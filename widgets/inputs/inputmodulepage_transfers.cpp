@@ -1,32 +1,14 @@
 // The input-module page's answers to its transfers (inputtransfers.h: what
-// arrived, was locked or failed), the host replies it handles itself, and
-// the local saves the page asks its document for.
+// arrived or was locked) and the host's replies, which its transfers route.
 
 #include "widgets/inputs/inputmodulepage.h"
 
-#include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/names.h"
 #include "widgets/inputs/inputdocument.h"
-#include "widgets/inputs/inputmodulelistmodel.h"
-#include "sdk/reply_messages.h"
-#include "sdk/reply_paths.h"
-#include "sitepick/sitepick.h"
-
-#include <QAction>
-#include <QDebug>
 
 namespace zelk {
 
 // ---------------------------------------------------------------------------
 // What the transfers tell
-
-void InputModulePage::loadProcessFile(const QString &path)
-{
-    // Held once it arrived and its lock was granted, in either order (the
-    // session's books).
-    m_panel->loadProcesses(rootDir() + QLatin1Char('/') + path);
-    m_document->updateWriteAccess();
-}
 
 void InputModulePage::addLockedDir()
 {
@@ -43,7 +25,7 @@ QStringList InputModulePage::missingFileList() const
 
 void InputModulePage::inputsDirDone(const QString &dir)
 {
-    if (createModuleDirectory(dir))
+    if (!m_document->makeInputsFolder(dir))
         return;
     // Whatever order the host's replies came in, the list now holds every
     // module file of the folder.
@@ -57,21 +39,8 @@ void InputModulePage::inputsDirDone(const QString &dir)
 
 void InputModulePage::commandReply(config_plugin_reply *reply)
 {
-    if (!reply)
-        return;
-    if (reply->op == QLatin1String("dir")) {
-        zelk::logReply(*reply);
-        if (reply->status == config_plugin_reply::OK && sitepick)
-            sitepick->setSystemNames(reply->error);
-        return;
-    }
-    if (reply->op == QLatin1String("download")
-        && (reply->status > config_plugin_reply::DONE || reply->status < 0)) {
-        zelk::logReply(*reply);
-        qCDebug(lc(), "%s", setup.unknownResponseLine.constData());
-        return;
-    }
-    m_session->commandReply(*reply);
+    if (reply)
+        m_transfers->reply(*reply);
 }
 
 } // namespace zelk

@@ -2,6 +2,7 @@
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "input_loaders.h"
+#include "sdk/reply_log.h"
 
 #include <QDebug>
 
@@ -9,11 +10,13 @@ namespace zelk {
 
 InputTransfers::InputTransfers(HostSession &session, DocumentLoaders::ComplexSpecs complexSpecs,
                                const QLoggingCategory &(*category)(),
-                               QByteArray procFileArrivedLine, Calls calls, QObject *parent)
+                               QByteArray procFileArrivedLine, QByteArray unknownResponseLine, Calls calls,
+                               QObject *parent)
     : QObject(parent),
       m_session(session),
       m_category(category),
       m_procFileArrivedLine(std::move(procFileArrivedLine)),
+      m_unknownResponseLine(std::move(unknownResponseLine)),
       m_calls(std::move(calls)),
       m_loaders(std::make_unique<Loaders>()),
       m_documents(complexSpecs)
@@ -173,6 +176,23 @@ void InputTransfers::sendCommand(const QString &op, const QString &arg)
         m_session.askDir(op, arg);
     else
         m_session.send(op, arg);
+}
+
+void InputTransfers::reply(const config_plugin_reply &reply)
+{
+    if (reply.op == QLatin1String("dir")) {
+        zelk::logReply(reply);
+        if (reply.status == config_plugin_reply::OK && m_calls.systemNames)
+            m_calls.systemNames(reply.error);
+        return;
+    }
+    if (reply.op == QLatin1String("download")
+        && (reply.status > config_plugin_reply::DONE || reply.status < 0)) {
+        zelk::logReply(reply);
+        qCDebug(lc(), "%s", m_unknownResponseLine.constData());
+        return;
+    }
+    m_session.commandReply(reply);
 }
 
 // ---------------------------------------------------------------------------

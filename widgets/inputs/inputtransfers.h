@@ -52,14 +52,18 @@ public:
         std::function<void()> processFileFailed;
         // A device-model list or description folder is now loaded.
         std::function<void()> documentArrived;
+        // The host named the alarm systems (the "dir" reply's text).
+        std::function<void(const QString &names)> systemNames;
     };
 
     // Listens to `session` (before the page does, so a reply is routed
     // before the page's box for it). `procFileArrivedLine` is the debug line
-    // of the process file's arrival ("%s": the reply's path; empty: none).
+    // of the process file's arrival ("%s": the reply's path; empty: none),
+    // `unknownResponseLine` the one of a download reply of a status the
+    // page does not know.
     InputTransfers(HostSession &session, DocumentLoaders::ComplexSpecs complexSpecs,
                    const QLoggingCategory &(*category)(), QByteArray procFileArrivedLine,
-                   Calls calls, QObject *parent = nullptr);
+                   QByteArray unknownResponseLine, Calls calls, QObject *parent = nullptr);
     ~InputTransfers() override;
 
     Q_DISABLE_COPY_MOVE(InputTransfers)
@@ -108,6 +112,11 @@ public:
     // the replies for what was asked.
     void sendCommand(const QString &op, const QString &arg) override;
 
+    // A reply of the host: the system names of "dir" (systemNames) and a
+    // download of a status no transfer knows are the page's own (written
+    // to the log); the session takes every other.
+    void reply(const config_plugin_reply &reply);
+
     // Forgets the loaders (the page goes).
     void forget();
 
@@ -125,6 +134,7 @@ private:
     HostSession &m_session;
     const QLoggingCategory &(*m_category)();
     const QByteArray m_procFileArrivedLine;
+    const QByteArray m_unknownResponseLine;
     Calls m_calls;
     std::unique_ptr<Loaders> m_loaders;
     // The device-model loaders as one bundle (registered in m_loaders), and

@@ -115,7 +115,7 @@ struct Rig : InputSessionRig
     QStringList boxes;   // "Lock <path>", "<title>: <text>"
 
     Rig()
-        : transfers(session, DocumentLoaders::ComplexSpecs::Without, &lcDocumentTest, QByteArray(), {}),
+        : transfers(session, DocumentLoaders::ComplexSpecs::Without, &lcDocumentTest, QByteArray(), QByteArray(), {}),
           document(modules, session, transfers)
     {
         session.setDocument(&document);
@@ -178,6 +178,12 @@ private slots:
     void choosingASystem();
     void aRescanReadsTheOpenModuleAgainWhileUnedited_data();
     void aRescanReadsTheOpenModuleAgainWhileUnedited();
+    void selectingARow_data();
+    void selectingARow();
+    void editsMarkThePageDirtyOnceAModuleIsRead();
+    void arrivedDocumentsShowTheOpenModuleAgain_data();
+    void arrivedDocumentsShowTheOpenModuleAgain();
+    void anInputsFolderThatCannotBeMadeIsTold();
 };
 
 void TestInputDocument::savingTheOpenModule_data()
@@ -500,9 +506,11 @@ void TestInputDocument::newModulesAndCopiesAreWrittenAtOnce()
 
     // A copy whose name the module lists could not read back is not made.
     copy.module->setName(QString(zelk::kMaxModuleNameBytes, QLatin1Char('c')));
+    rig.document.setModuleCaption(QStringLiteral("Test module"));
     const InputDocument::Made none = rig.document.copyOpen();
     QVERIFY(!none.module);
     QVERIFY(none.problem.startsWith(QStringLiteral("No copy was made. ")));
+    QCOMPARE(rig.boxes, QStringList{"Test module: " + none.problem});
     QCOMPARE(rig.modules.open(), copy.module);
 }
 
@@ -681,6 +689,114 @@ void TestInputDocument::aRescanReadsTheOpenModuleAgainWhileUnedited()
     QCOMPARE(scan.openReloaded, !edited);
     QCOMPARE(rig.editor.steps.contains("load " + rig.root.filePath(kModule)), !edited);
     QCOMPARE(rig.document.list().index(0).data().toString(), QStringLiteral("Changed"));
+}
+
+// A row of the list selected: the module open already stays (Same);
+// another is opened, an unlisted one opens none; the open module edited
+// and not writable stays open (Stayed).
+void TestInputDocument::selectingARow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("open");
+
+    const QString unlisted = kInputs + QStringLiteral("/al_acq_0009.cfg");
+    QTest::newRow("the open module's row") << kModule << false << int(InputDocument::Selected::Same) << "M";
+    QTest::newRow("an unlisted row opens none") << unlisted << false << int(InputDocument::Selected::Opened)
+                                                << "";
+    QTest::newRow("edits that cannot be saved stay open")
+        << unlisted << true << int(InputDocument::Selected::Stayed) << "M";
+}
+
+void TestInputDocument::selectingARow()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, edited);
+    QFETCH(int, selected);
+    QFETCH(QString, open);
+
+    Rig rig;
+    if (edited) {
+        rig.session.markDirty();
+        rig.editor.changed = true;
+    }
+    QCOMPARE(int(rig.document.select(path, path == kModule ? QStringLiteral("M") : QStringLiteral("N"))),
+             selected);
+    QCOMPARE(rig.modules.open() ? rig.modules.open()->name() : QString(), open);
+}
+
+// The editor's changes while it reads a module (from the start until a
+// module was opened) do not make the page dirty; afterwards they do.
+void TestInputDocument::editsMarkThePageDirtyOnceAModuleIsRead()
+{
+    Rig rig;
+    rig.document.editorChanged();
+    QVERIFY(!rig.session.isDirty());
+    QVERIFY(rig.document.openModule(kModule));
+    rig.document.editorChanged();
+    QVERIFY(rig.session.isDirty());
+}
+
+// After documents arrived the open module is shown again once: later while
+// a modal window is open or no module was read yet; not for a file that
+// could not be read, nor after a module was opened since (it was read with
+// them). Ops: "unopened" (no module read yet), "unread", "arrive", "modal"
+// (the first try under a modal window), "opened after".
+void TestInputDocument::arrivedDocumentsShowTheOpenModuleAgain_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QStringList>("tries");
+
+    const QStringList none{"Nothing", "Nothing", "Nothing"};
+    QTest::newRow("nothing arrived") << "" << none;
+    QTest::newRow("arrived: shown again once") << "arrive" << QStringList{"Reopened", "Nothing", "Nothing"};
+    QTest::newRow("under a modal window: later") << "arrive modal"
+                                                 << QStringList{"Later", "Reopened", "Nothing"};
+    QTest::newRow("no module read yet: later") << "unopened arrive" << QStringList{"Later", "Later", "Later"};
+    QTest::newRow("an unread file is not") << "unread arrive" << none;
+    QTest::newRow("a module opened since") << "arrive opened after" << none;
+}
+
+void TestInputDocument::arrivedDocumentsShowTheOpenModuleAgain()
+{
+    QFETCH(QString, op);
+    QFETCH(QStringList, tries);
+
+    Rig rig;
+    if (!op.contains("unopened"))
+        QVERIFY(rig.document.openModule(kModule));
+    if (op.contains("unread"))
+        rig.editor.unreadable = rig.document.modulePath(kModule);
+    if (op.contains("arrive"))
+        rig.document.documentArrived();
+    if (op.contains("opened after"))
+        QVERIFY(rig.document.openModule(kModule));
+    QStringList got;
+    for (bool modal : {op.contains("modal"), false, false}) {
+        switch (rig.document.showWithDocuments(modal)) {
+        case InputDocument::Reshown::Nothing: got << "Nothing"; break;
+        case InputDocument::Reshown::Later: got << "Later"; break;
+        case InputDocument::Reshown::Reopened: got << "Reopened"; break;
+        }
+    }
+    QCOMPARE(got, tries);
+}
+
+// The inputs folder is made in the working copy when it arrived without
+// one; a file in its way is told in a box.
+void TestInputDocument::anInputsFolderThatCannotBeMadeIsTold()
+{
+    Rig rig;
+    const QString west = QStringLiteral("config/alarms/West/inputs");
+    QVERIFY(rig.document.makeInputsFolder(west));
+    QVERIFY(QFileInfo(rig.root.filePath(west)).isDir());
+    QVERIFY(rig.boxes.isEmpty());
+
+    rig.put(QStringLiteral("config/alarms/East"), "not a folder");
+    QVERIFY(!rig.document.makeInputsFolder(QStringLiteral("config/alarms/East/inputs")));
+    QCOMPARE(rig.boxes.size(), 1);
+    QVERIFY(rig.boxes.first().startsWith(QStringLiteral("Alarms/ZELK Acquisition: Could not Create directory\n")));
 }
 
 QTEST_GUILESS_MAIN(TestInputDocument)

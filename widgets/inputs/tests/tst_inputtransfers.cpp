@@ -29,7 +29,7 @@ struct Rig : InputSessionRig
     QStringList calls;      // "call path"
 
     Rig()
-        : transfers(session, DocumentLoaders::ComplexSpecs::Without, &lcTransfersTest, QByteArray(),
+        : transfers(session, DocumentLoaders::ComplexSpecs::Without, &lcTransfersTest, QByteArray(), QByteArray(),
                     makeCalls())
     {
         QObject::connect(&session, &HostSession::command, [this](const QString &w, const QString &a) {
@@ -51,6 +51,7 @@ struct Rig : InputSessionRig
         c.inputsLocked = [this](const QString &d) { calls << "inputsLocked " + d; };
         c.moduleFileFailed = [this](const QString &p) { calls << "moduleFileFailed " + p; };
         c.documentArrived = [this] { calls << "documentArrived"; };
+        c.systemNames = [this](const QString &names) { calls << "systemNames " + names; };
         return c;
     }
 
@@ -79,6 +80,8 @@ private slots:
     void writeRightsFromTheBooks();
     void aSystemLeftHearsNothing();
     void commandsNoteWhatTheyAsk();
+    void thePagesOwnRepliesStayWithIt_data();
+    void thePagesOwnRepliesStayWithIt();
 };
 
 void TestInputTransfers::systemAsksForItsFiles()
@@ -186,6 +189,34 @@ void TestInputTransfers::commandsNoteWhatTheyAsk()
     QCOMPARE(rig.commands, QStringList({"downloadFile " + kTypes, "checkoutDir " + kInputs, "navigate x"}));
     QVERIFY(rig.session.askedFiles().contains(kTypes));
     QVERIFY(rig.session.askedDirs().contains(kInputs));
+}
+
+// The replies the page answers itself: the system names of "dir" (when
+// it succeeded), a download of a status no transfer knows (only logged);
+// every other reaches the session and its call.
+void TestInputTransfers::thePagesOwnRepliesStayWithIt_data()
+{
+    QTest::addColumn<QString>("reply");   // "op status value"
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("the system names") << "dir 0 alarms" << QStringList{"systemNames North South"};
+    QTest::newRow("no system names") << "dir 1 alarms" << QStringList{};
+    QTest::newRow("a download of an unknown status") << "download 7 " + kProc << QStringList{};
+    QTest::newRow("a download of a negative status") << "download -1 " + kProc << QStringList{};
+    QTest::newRow("a download for the session") << "download 0 " + kProc
+                                                << QStringList{"processFileArrived " + kProc};
+}
+
+void TestInputTransfers::thePagesOwnRepliesStayWithIt()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, calls);
+    Rig rig;
+    rig.enterNorth();
+    const QStringList p = reply.split(' ');
+    config_plugin_reply r = Rig::reply(p.at(0), p.at(1).toInt(), p.at(2));
+    r.error = QStringLiteral("North South");
+    rig.transfers.reply(r);
+    QCOMPARE(rig.calls, calls);
 }
 
 QTEST_GUILESS_MAIN(TestInputTransfers)
