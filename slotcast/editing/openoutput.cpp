@@ -103,4 +103,16 @@ QList<ProcessSlot> OpenOutput::rowsToWrite(bool rowsRead, QList<DescriptionParam
     return m_table.slotRows(params);
 }
 
+bool OpenOutput::save(const QString &full, const Keys &keys, bool rowsRead, QList<DescriptionParam> *params,
+                      QString *error)
+{
+    ModuleFile content = toWrite(keys);
+    // One pass over the rows gives the file's slots and the export's
+    // parameters.
+    if (!content.save(full, rowsToWrite(rowsRead, params), error))
+        return false;
+    written(std::move(content));
+    return true;
+}
+
 } // namespace slotcast

@@ -78,6 +78,11 @@ public:
     QList<ProcessSlot> rowsToWrite(bool rowsRead, QList<DescriptionParam> *params = nullptr) const;
     // The module as written.
     void written(ModuleFile content) { m_content = std::move(content); }
+    // A save of the module into `full` (absolute): toWrite(keys) with the
+    // slots of rowsToWrite(rowsRead, params). False, with *error set, when
+    // it could not be written; else the module is as written.
+    bool save(const QString &full, const Keys &keys, bool rowsRead, QList<DescriptionParam> *params,
+              QString *error);
 
 private:
     SlotTable m_table;

@@ -7,7 +7,6 @@
 
 #include "slotcast/constants.h"
 #include "slotcast/dialogs/managetemplate.h"
-#include "slotcast/editing/exportrun.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
 #include "slotcast/records/slot.h"
@@ -33,6 +32,11 @@ QString slotcast::outputTypeId(const cOutputFile *file) const
     return file ? ::slotcast::outputTypeId(currentSystem, file->name()) : QString();
 }
 
+QStringList slotcast::lockedFileList() const
+{
+    return OutputExports::descriptionFiles(transfers().heldFiles());
+}
+
 QStringList slotcast::templateNameList() const
 {
     return output().templates().names();
@@ -40,7 +44,7 @@ QStringList slotcast::templateNameList() const
 
 QStringList slotcast::dueExportList() const
 {
-    return exports.dueList();
+    return exports.queue().dueList();
 }
 
 // ---------------------------------------------------------------------------
@@ -48,8 +52,7 @@ QStringList slotcast::dueExportList() const
 
 OutputTemplates::Source slotcast::templateSource() const
 {
-    return {rootDir(), outputTypeId(currentFile),
-            currentFile ? exports.earlierOutputIds(currentFile->path()) : QStringList(), devTypesSynced};
+    return exports.templateSource(rootDir(), openOutput(), devTypesSynced);
 }
 
 OutputTemplates::Hooks slotcast::templateHooks()
@@ -64,7 +67,7 @@ OutputTemplates::Hooks slotcast::templateHooks()
 void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
 {
     output().templates().load(templateLines, instanceLines, templateSource(),
-                   currentFile ? exports.savedTemplates(currentFile->path()) : nullptr, templateHooks());
+                   currentFile ? exports.queue().savedTemplates(currentFile->path()) : nullptr, templateHooks());
 }
 
 void slotcast::resolveKeptTemplates()
@@ -146,8 +149,8 @@ void slotcast::manageTemplate()
     // A template read while the dialog was open (its description file came
     // meanwhile) was not in the copy: it stays as read.
     output().templates().adopt(std::move(edited));
-    for (const auto &entry : output().templates().dict())
-        lockFile(descriptionRelativePath(templateTypeId(outputId, entry.first)));
+    for (const QString &path : OutputExports::templateDescriptions(outputId, templateNameList()))
+        lockFile(path);
     applyTemplates();
 }
 
@@ -156,100 +159,55 @@ void slotcast::manageTemplate()
 
 QString slotcast::deviceIdClash(const QString &newName) const
 {
-    if (!currentFile)
-        return QString();
-    QStringList otherIds;
-    for (const QString &row : modules.describe()) {
-        const QString other = row.section(QLatin1Char('|'), 0, 0);
-        if (other != currentFile->name())
-            otherIds << ::slotcast::outputTypeId(currentSystem, other);
-    }
-    return output().templates().renameClash(rootDir(), outputTypeId(currentFile), ::slotcast::outputTypeId(currentSystem, newName),
-                                 exports.renamedTypeIds(currentFile->path()), otherIds);
+    QStringList names;
+    for (const QString &row : modules.describe())
+        names << row.section(QLatin1Char('|'), 0, 0);
+    return exports.renameClash(rootDir(), openOutput(), names, newName, output().templates());
 }
 
 void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
 {
-    if (oldId == newId || !currentFile)
-        return;
-    // What it writes comes with the save that follows the rename.
-    exports.noteRename(currentFile->path(), currentSystem, currentFile->name(), oldId, templateNameList());
-    lockFile(descriptionRelativePath(newId));
-    for (const auto &entry : output().templates().dict())
-        lockFile(descriptionRelativePath(templateTypeId(newId, entry.first)));
+    for (const QString &path : exports.noteRename(openOutput(), oldId, newId, templateNameList()))
+        lockFile(path);
 }
 
 // ---------------------------------------------------------------------------
 // The export
 
+OutputAt slotcast::openOutput() const
+{
+    return currentFile ? OutputAt{currentSystem, currentFile->path(), currentFile->name()} : OutputAt{currentSystem, QString(), QString()};
+}
+
 void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *params)
 {
     if (!file || file != currentFile)
         return;
-    ExportSource source;
-    source.system = currentSystem;
-    source.outputName = file->name();
-    source.infodriver = page->infodriver();
-    source.params = params ? *params : exportParams();
-    source.templates = copyOf(output().templates().dict());
-    exports.noteSave(file->path(), std::move(source), output().templates().kept(), devTypesSynced);
+    exports.noteSave(openOutput(), page->infodriver(), params ? *params : exportParams(), output().templates(),
+                     devTypesSynced);
 }
 
 void slotcast::runExports(bool report, bool onlyApplied)
 {
-    exports.run(onlyApplied, [this, report](ExportJob &job) { return runExport(job, report); });
+    const OutputExports::Where where{rootDir(), devTypesSynced, instancesAhead,
+                                     [this](const QString &path) { return transfers().isHeld(path); }};
+    exports.run(report, onlyApplied, where, [this](const ExportNotice &notice) {
+        switch (notice.kind) {
+        case ExportNotice::Kind::Critical: zelk::prompt::critical(this, kExportCaption, notice.text); break;
+        case ExportNotice::Kind::Warning: zelk::prompt::warning(this, kExportCaption, notice.text); break;
+        case ExportNotice::Kind::AskLock: lockFile(notice.text); break;
+        }
+    });
 }
 
 void slotcast::exportsAfterLock()
 {
-    if (!exports.hasApplied())
+    if (!exports.queue().hasApplied())
         return;
     runExports(false, true);
     // What it wrote goes up with the next apply: the page is not clean
     // before that, whatever answers come for the uploads already sent.
     emit document->changed();
-}
-
-bool slotcast::runExport(ExportJob &job, bool report)
-{
-    ExportRunSteps steps;
-    steps.held = [this](const QString &path) { return transfers().isHeld(path); };
-    steps.ownLockMissing = [this, report](const QString &own) {
-        if (!report)
-            return;
-        zelk::prompt::critical(this, kExportCaption, QStringLiteral("We have not got the lock on file - ") + own);
-        lockFile(own);
-    };
-    steps.ownNotWritten = [this, report](const QString &problem) {
-        if (report)
-            zelk::prompt::critical(this, kExportCaption, problem);
-    };
-    steps.templateLockMissing = [this, report](const QString &path) {
-        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::saveFile - have not got lock on '") + path
-                + QLatin1Char('\'');
-        if (report)
-            lockFile(path);
-    };
-    const ExportRun run = runOutputExport(job, exports, rootDir(), devTypesSynced, instancesAhead, steps);
-    if (run.state == ExportRun::State::Waiting) {
-        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - ") + job.modulePath
-                + QStringLiteral(" waits for its template descriptions");
-        return false;
-    }
-    if (run.state == ExportRun::State::Refused) {
-        if (report)
-            zelk::prompt::warning(this, kExportCaption, run.idProblem + QStringLiteral(" It is not exported."));
-        return true;
-    }
-    if (!run.listsHeld)
-        qCDebug(lcSlotcast).noquote() << QStringLiteral("slotcast::exportFile - the device-model lists are not held: ")
-                + job.modulePath + QStringLiteral(" stays due");
-    if (report && !run.problems.isEmpty())
-        zelk::prompt::warning(this, kExportCaption,
-                              QStringLiteral("The export of %1 into the device model could not do everything:\n")
-                                      .arg(job.source.outputName)
-                                  + run.problems.join(QLatin1Char('\n')));
-    return run.done;
 }
 
 } // namespace slotcast

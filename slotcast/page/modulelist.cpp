@@ -29,37 +29,11 @@ namespace {
 
 const QString kEditorCaption = QStringLiteral("cZELK Output Editor");
 
-// Why a display name cannot be given to an output; empty when it can.
-QString displayNameProblem(const QString &name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("The name is empty.");
-    if (name.trimmed() != name)
-        return QStringLiteral("The name may not begin or end with a blank.");
-    if (!zelk::isPlainPathSegment(name))
-        return QStringLiteral("The name may not be \".\" or \"..\", nor hold \"/\", \"\\\", \":\" "
-                              "or control characters.");
-    if (name.contains(QLatin1Char(';')))
-        return QStringLiteral("The name may not hold \";\".");
-    // The name written into the module file is the name listed.
-    return zelk::writtenNameProblem(name);
-}
-
-int elapsedSeconds(const QElapsedTimer &timer)
-{
-    return int(timer.elapsed() / 1000);
-}
-
-int elapsedMillis(const QElapsedTimer &timer)
-{
-    return int(timer.elapsed() % 1000);
-}
-
 } // namespace
 
 zelk::OutputModulePage::Naming slotcast::naming()
 {
-    return {kEditorCaption, QStringLiteral("Copy %1 of %2"), displayNameProblem};
+    return {kEditorCaption, QStringLiteral("Copy %1 of %2"), OutputExports::nameProblem};
 }
 
 // ---------------------------------------------------------------------------
@@ -67,17 +41,7 @@ zelk::OutputModulePage::Naming slotcast::naming()
 
 QStringList slotcast::listLockList() const
 {
-    QStringList list;
-    for (const QLatin1String file : {kDeviceTypesList, kInstancesList}) {
-        if (transfers().isHeld(file))
-            list << file;
-    }
-    return list;
-}
-
-QTreeWidgetItem *slotcast::addItem(const cOutputFile *file)
-{
-    return fileList->addModuleRow(file->name(), file->path());
+    return OutputExports::heldLists([this](const QString &path) { return transfers().isHeld(path); });
 }
 
 void slotcast::removeRecord(cOutputFile *file)
@@ -129,14 +93,6 @@ void slotcast::showTitle(const QString &name)
                             + QStringLiteral("</h1>"));
 }
 
-QString slotcast::descriptionPath(const QString &displayName) const
-{
-    const QString id = currentSystem + QLatin1Char('_') + displayName;
-    if (!zelk::isValidSystemName(currentSystem) || !zelk::isPlainPathSegment(id))
-        return QString();
-    return QStringLiteral("config/devicetypes/") + id + QStringLiteral(".xml");
-}
-
 bool slotcast::isCurrentReadable() const
 {
     return currentFile && currentRead;
@@ -151,36 +107,7 @@ void slotcast::refreshFileList()
     if (od.isEmpty())
         return;
     // The open file keeps the name it shows (a rename not yet written).
-    const QString openName = currentFile ? currentFile->name() : QString();
-    const zelk::OutputModuleList::Rescan scan = rescanOutputs(od);
-    // One sort of the list at the end, not one per changed row.
-    const bool sorting = fileList->isSortingEnabled();
-    fileList->setSortingEnabled(false);
-    // Gone, or passed to another plug-in (or never ours); a new output of
-    // the page has no file there yet.
-    for (cOutputFile *record : scan.vanished + scan.disowned) {
-        if (!isOwnNewModule(record->path()))
-            removeRecord(record);
-    }
-    if (!scan.reread.isEmpty()) {
-        QHash<QString, QTreeWidgetItem *> rowOf;
-        for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = fileList->topLevelItem(i);
-            rowOf.insert(zelk::ModuleListView::modulePathOf(item), item);
-        }
-        const QSignalBlocker blocker(fileList);
-        for (cOutputFile *record : scan.reread) {
-            if (record == currentFile)
-                record->setName(openName);
-            if (QTreeWidgetItem *item = rowOf.value(record->path()))
-                item->setText(0, record->name());
-        }
-    }
-    for (const cOutputFile *record : scan.added)
-        addItem(record);
-    // The page's own copies of outputs it changed and did not apply.
-    overlayOwnModules(od);
-    fileList->setSortingEnabled(sorting);
+    relistOutputs(od, [](cOutputFile *open, const QString &shownName) { open->setName(shownName); });
 }
 
 // ---------------------------------------------------------------------------
@@ -203,12 +130,8 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     }
     if (currentFile && !saveCurrent()) {
         // The open file could not be written: it stays open with its edits.
-        if (QTreeWidgetItem *own = itemOf(currentFile)) {
-            const QSignalBlocker blocker(fileList);
-            fileList->clearSelection();
-            own->setSelected(true);
-            fileList->setCurrentItem(own);
-        }
+        if (QTreeWidgetItem *own = itemOf(currentFile))
+            selectRowQuietly(own);
         return;
     }
     if (!item) {
@@ -228,7 +151,7 @@ void slotcast::selectFile(QTreeWidgetItem *item)
         // Not shown: the rows keep no slots of another file.
         if (!currentRead)
             output().forgetModule(true);
-        lockFile(descriptionPath(currentFile->name()));
+        lockFile(OutputExports::descriptionPath(currentSystem, currentFile->name()));
     } else {
         qCDebug(lcSlotcast, "No file found");
     }
@@ -266,10 +189,7 @@ void slotcast::newModule()
     cOutputFile *record = createFile(QString(), ModuleFile(), {});
     if (!record)
         return;
-    QTreeWidgetItem *item = itemOf(record);
-    fileList->clearSelection();
-    item->setSelected(true);
-    fileList->setCurrentItem(item);
+    openModuleRow(itemOf(record));
     if (currentFile != record)
         return;
     output().templates().clear();
@@ -283,18 +203,15 @@ void slotcast::copyModule(const QString &copyName)
     ModuleFile content = output().toWrite({QString(), QString(), QString(), false, page->infodriver()});
     std::vector<devTemplate> copies;
     copyTemplates(copies);
-    const QStringList sourceIds = QStringList{outputTypeId(currentFile)} + exports.earlierOutputIds(currentFile->path());
+    const QStringList sourceIds = exports.copySourceIds(openOutput());
     cOutputFile *record = createFile(copyName, std::move(content), currentRows());
     if (!record)
         return;
     // Until the copy is exported its templates' descriptions are the
     // source's: read again before that, it reads them there. What it writes
     // comes with the save that follows.
-    exports.noteCopy(record->path(), currentSystem, copyName, sourceIds);
-    QTreeWidgetItem *item = itemOf(record);
-    fileList->clearSelection();
-    item->setSelected(true);
-    fileList->setCurrentItem(item);
+    exports.queue().noteCopy(record->path(), currentSystem, copyName, sourceIds);
+    openModuleRow(itemOf(record));
     if (currentFile != record)
         return;
     // The copy's templates are the open output's, with their parameters:
@@ -327,7 +244,7 @@ void slotcast::moduleRenamed(const QString &oldName, const QString &name)
     // The output's device description is named after it: its lock now
     // decides what may be edited. Its types and instances follow at the
     // next export.
-    lockFile(descriptionPath(name));
+    lockFile(OutputExports::descriptionPath(currentSystem, name));
     renameDevTypes(::slotcast::outputTypeId(currentSystem, oldName), outputTypeId(currentFile));
     updateLockState();
 }
@@ -335,7 +252,7 @@ void slotcast::moduleRenamed(const QString &oldName, const QString &name)
 void slotcast::moduleDeleted(cOutputFile *file)
 {
     // What an earlier apply put into the device model stays there.
-    exports.forget(file->path());
+    exports.queue().forget(file->path());
     output().forgetModule();
 }
 
@@ -347,11 +264,9 @@ bool slotcast::processesRead() const
     return output().rowsFrom(rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem));
 }
 
-QList<ProcessSlot> slotcast::currentRows(QList<DescriptionParam> *params, bool *fromRows) const
+QList<ProcessSlot> slotcast::currentRows() const
 {
-    if (fromRows)
-        *fromRows = params && processesRead();
-    return output().rowsToWrite(processesRead(), params);
+    return output().rowsToWrite(processesRead());
 }
 
 QList<DescriptionParam> slotcast::exportParams() const
@@ -374,17 +289,15 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     // never written over.
     if (file != currentFile || !currentRead)
         return true;
-    ModuleFile content = output().toWrite({file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()});
     // The page's own copy: the working copy takes it at Apply (the other
     // output page mirrors the folder up too).
     QString error;
     const QString full = ownModuleFile(file->path(), &error);
-    // One pass over the rows gives the file's slots and the export's
-    // parameters.
+    const bool rowsRead = processesRead();
     QList<DescriptionParam> params;
-    bool paramsFromRows = false;
-    const QList<ProcessSlot> rows = currentRows(skipExport ? nullptr : &params, &paramsFromRows);
-    if (full.isEmpty() || !content.save(full, rows, &error)) {
+    if (full.isEmpty()
+        || !output().save(full, {file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()}, rowsRead,
+                          skipExport ? nullptr : &params, &error)) {
         zelk::prompt::warning(this, QStringLiteral("Alarm output"),
                               QStringLiteral("Failed to open file - ") + error);
         return false;
@@ -393,9 +306,8 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     // applies there is still seen.
     noteOwnModule(file->path(), file->stamp());
     file->clearModified();
-    output().written(std::move(content));
     if (!skipExport)
-        exportFile(file, paramsFromRows ? &params : nullptr);
+        exportFile(file, rowsRead ? &params : nullptr);
     return true;
 }
 
@@ -404,7 +316,7 @@ bool slotcast::loadFile(const QString &path)
     QElapsedTimer timer;
     timer.start();
     const bool read = output().readModule(path, templateSource(),
-                                          currentFile ? exports.savedTemplates(currentFile->path()) : nullptr,
+                                          currentFile ? exports.queue().savedTemplates(currentFile->path()) : nullptr,
                                           templateHooks());
     if (!read)
         return false;
@@ -412,7 +324,7 @@ bool slotcast::loadFile(const QString &path)
     if (output().content().hasDriver)
         page->setInfodriver(output().content().driver);
     page->checkForDuplicates();
-    qCDebug(lcSlotcast, "Load File took %d (%d)", elapsedSeconds(timer), elapsedMillis(timer));
+    qCDebug(lcSlotcast, "Load File took %d (%d)", int(timer.elapsed() / 1000), int(timer.elapsed() % 1000));
     return true;
 }
 
@@ -426,7 +338,7 @@ bool slotcast::loadProcesses(const QString &path)
         return read == OpenOutput::Read::Unchanged;
     if (withModule)
         page->checkForDuplicates();
-    qCDebug(lcSlotcast, "Load processes took %d (%d)", elapsedSeconds(timer), elapsedMillis(timer));
+    qCDebug(lcSlotcast, "Load processes took %d (%d)", int(timer.elapsed() / 1000), int(timer.elapsed() % 1000));
     return true;
 }
 

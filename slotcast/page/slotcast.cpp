@@ -144,21 +144,11 @@ bool slotcast::isEditable() const
         && transfers().isHeld(kInstancesList);
 }
 
-QStringList slotcast::lockedFileList() const
-{
-    QStringList files;
-    for (const QString &file : transfers().heldFiles()) {
-        if (file.startsWith(QLatin1String("config/devicetypes/"), Qt::CaseInsensitive))
-            files << file;
-    }
-    return files;
-}
-
 void slotcast::updateLockState()
 {
     const bool editable = isEditable();
     const bool readable = isCurrentReadable();
-    const bool described = currentFile && transfers().isHeld(descriptionPath(currentFile->name()));
+    const bool described = currentFile && transfers().isHeld(OutputExports::descriptionPath(currentSystem, currentFile->name()));
     newAction->setEnabled(editable);
     duplicateAction->setEnabled(editable && currentFile && readable);
     deleteAction->setEnabled(editable && currentFile && described);

@@ -12,7 +12,7 @@
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/processlist.h"
 #include "slotcast/editing/export.h"
-#include "slotcast/editing/exportqueue.h"
+#include "slotcast/editing/outputexports.h"
 #include "slotcast/editing/outputtemplates.h"
 #include "slotcast/editing/openoutput.h"
 #include "slotcast/editing/templates.h"
@@ -146,7 +146,6 @@ private:
     QString renameProblem(const QString &name) const override;
     // Title, dirty, the description's lock, the device types renamed.
     void moduleRenamed(const QString &oldName, const QString &name) override;
-    QTreeWidgetItem *addItem(const cOutputFile *file);
     void removeRecord(cOutputFile *file) override;
     // Makes `file` the open output (null: none); the editor page hears
     // when that is another than before.
@@ -161,15 +160,9 @@ private:
     // free or the file cannot be written.
     cOutputFile *createFile(const QString &displayName, ModuleFile content,
                             const QList<ProcessSlot> &rows);
-    // "config/devicetypes/" + S + "_" + display name + ".xml"; empty when
-    // the name cannot make a path.
-    QString descriptionPath(const QString &displayName) const;
     // The slots the page holds for the current file: the rows once the
-    // system's process file was read, else the file's own lines. params
-    // (when given and the rows are the page's) gets the export's own
-    // parameters from the same pass over the rows (see exportParams);
-    // *fromRows tells whether it did.
-    QList<ProcessSlot> currentRows(QList<DescriptionParam> *params = nullptr, bool *fromRows = nullptr) const;
+    // system's process file was read, else the file's own lines.
+    QList<ProcessSlot> currentRows() const;
     // The output's own parameters for the export: the rows that are not
     // template-assigned with a slot of 1 to kMaxSlot, in display order.
     QList<DescriptionParam> exportParams() const;
@@ -193,10 +186,11 @@ private:
     // params, when given, are exportParams() as the caller has them.
     void exportFile(cOutputFile *file, const QList<DescriptionParam> *params = nullptr);
     // Runs the due exports (all at apply; with onlyApplied those an apply
-    // ran already and that waited for a lock). report shows the boxes.
+    // ran already and that waited for a lock). report shows the boxes and
+    // asks the locks the exports tell of.
     void runExports(bool report, bool onlyApplied);
-    // One export; true when it is done (nothing waits for a lock).
-    bool runExport(ExportJob &job, bool report);
+    // The open output as the device model sees it.
+    OutputAt openOutput() const;
     // After a lock came: the applied exports that waited for it run, and
     // the page tells the host it has something to apply.
     void exportsAfterLock();
@@ -218,8 +212,8 @@ private:
     // What Apply writes and uploads.
     Document *document = nullptr;
 
-    // The device-model exports due.
-    ExportQueue exports;
+    // The device-model exports due, and what they decide.
+    OutputExports exports;
     // While apply runs the exports: the instance list read ahead during
     // the module file's save.
     zelk::ListFileAhead *instancesAhead = nullptr;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -363,6 +364,9 @@ void OutputModulePage::relistOutputs(const QString &dir,
 {
     const QString shownName = currentFile ? currentFile->name() : QString();
     const OutputModuleList::Rescan scan = rescanOutputs(dir);
+    // One sort of the list at the end, not one per changed row.
+    const bool sorting = fileList->isSortingEnabled();
+    fileList->setSortingEnabled(false);
     // Gone, or passed to another plug-in: the open one becomes none. A new
     // output of the page has no file there yet.
     for (cOutputFile *record : scan.vanished + scan.disowned) {
@@ -371,17 +375,26 @@ void OutputModulePage::relistOutputs(const QString &dir,
     }
     {
         const QSignalBlocker blocker(fileList);
-        for (cOutputFile *record : scan.reread) {
-            if (record == currentFile)
-                openReread(record, shownName);
-            if (QTreeWidgetItem *item = itemOf(record))
-                item->setText(0, record->name());
+        if (!scan.reread.isEmpty()) {
+            // The rows by path in one pass over the list.
+            QHash<QString, QTreeWidgetItem *> rowOf;
+            for (int i = 0; i < fileList->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = fileList->topLevelItem(i);
+                rowOf.insert(ModuleListView::modulePathOf(item), item);
+            }
+            for (cOutputFile *record : scan.reread) {
+                if (record == currentFile)
+                    openReread(record, shownName);
+                if (QTreeWidgetItem *item = rowOf.value(record->path()))
+                    item->setText(0, record->name());
+            }
         }
         for (const cOutputFile *record : scan.added)
             fileList->addModuleRow(record->name(), record->path());
     }
     // The page's own copies of outputs it changed and did not apply.
     overlayOwnModules(dir);
+    fileList->setSortingEnabled(sorting);
 }
 
 int OutputModulePage::freeOutputNumber(const QString &dir)
