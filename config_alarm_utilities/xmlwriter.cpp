@@ -5,6 +5,7 @@
 #include "xmlnamechars.h"
 
 #include "files/atomicsave.h"
+#include "files/readfile.h"
 #include "files/readonlyfile.h"
 
 #include <QDir>
@@ -1318,23 +1319,27 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 
 namespace {
 
-// The file holds exactly parts (size bytes in all).
+// The file holds exactly parts (size bytes in all). The file is looked at
+// in place (a large one mapped, not copied into a fresh buffer), the short
+// parts first (the edited lines, where bytes that differ are most likely),
+// then the long ones (the kept ranges), each pass in file order.
 bool fileHolds(const QString &path, qsizetype size, const std::vector<QByteArrayView> &parts)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != size || isReadOnlyFile(info) || !info.isWritable())
         return false;
-    QFile old(path);
-    if (!old.open(QIODevice::ReadOnly))
+    FileView old;
+    if (!old.open(path, size))
         return false;
-    const QByteArray bytes = old.readAll();
-    if (bytes.size() != size)
-        return false;
-    qsizetype at = 0;
-    for (const QByteArrayView part : parts) {
-        if (part != QByteArrayView(bytes).sliced(at, part.size()))
-            return false;
-        at += part.size();
+    const QByteArrayView bytes = old.view();
+    constexpr qsizetype kShort = 4096;
+    for (const bool shortOnes : {true, false}) {
+        qsizetype at = 0;
+        for (const QByteArrayView part : parts) {
+            if ((part.size() < kShort) == shortOnes && part != bytes.sliced(at, part.size()))
+                return false;
+            at += part.size();
+        }
     }
     return true;
 }

@@ -601,23 +601,38 @@ void TestXmlWriter::equalBytesNotRewritten()
 // written again; a part that differs, or a file of another size, is.
 void TestXmlWriter::partsComparedWithTheFile_data()
 {
+    QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArrayList>("parts");
     QTest::addColumn<bool>("written");
-    QTest::newRow("one part, the same") << QByteArrayList{"<instances>\n</instances>\n"} << false;
-    QTest::newRow("cut anywhere, the same") << QByteArrayList{"<inst", "", "ances>\n</", "instances>\n"} << false;
-    QTest::newRow("the last byte other") << QByteArrayList{"<instances>\n", "</instances>\r"} << true;
-    QTest::newRow("the first byte other") << QByteArrayList{"[instances>\n", "</instances>\n"} << true;
-    QTest::newRow("longer") << QByteArrayList{"<instances>\n</instances>\n", "\n"} << true;
-    QTest::newRow("shorter") << QByteArrayList{"<instances>\n</instances>"} << true;
+    const QByteArray small("<instances>\n</instances>\n");
+    QTest::newRow("one part, the same") << small << QByteArrayList{"<instances>\n</instances>\n"} << false;
+    QTest::newRow("cut anywhere, the same") << small << QByteArrayList{"<inst", "", "ances>\n</", "instances>\n"} << false;
+    QTest::newRow("the last byte other") << small << QByteArrayList{"<instances>\n", "</instances>\r"} << true;
+    QTest::newRow("the first byte other") << small << QByteArrayList{"[instances>\n", "</instances>\n"} << true;
+    QTest::newRow("longer") << small << QByteArrayList{"<instances>\n</instances>\n", "\n"} << true;
+    QTest::newRow("shorter") << small << QByteArrayList{"<instances>\n</instances>"} << true;
+    // A file large enough to be looked at mapped, its parts of every
+    // length (the short ones are compared first).
+    const QByteArray line("    <instance id=\"inst_1\" type=\"Type1\"/>\n");
+    const QByteArray head = QByteArray("<instances>\n") + line.repeated(20000);
+    const QByteArray tail = line.repeated(20000) + "</instances>\n";
+    const QByteArray big = head + line + tail;
+    QByteArray otherLine = line;
+    otherLine[otherLine.size() - 5] = '2';
+    QByteArray otherTail = tail;
+    otherTail[otherTail.size() - 20] = 'x';
+    QTest::newRow("mapped, the same") << big << QByteArrayList{head, line, tail} << false;
+    QTest::newRow("mapped, a short part other") << big << QByteArrayList{head, otherLine, tail} << true;
+    QTest::newRow("mapped, a long part other") << big << QByteArrayList{head, line, otherTail} << true;
 }
 
 void TestXmlWriter::partsComparedWithTheFile()
 {
+    QFETCH(QByteArray, before);
     QFETCH(QByteArrayList, parts);
     QFETCH(bool, written);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("instances.xml"));
-    const QByteArray before("<instances>\n</instances>\n");
     QVERIFY(writeAll(path, before));
     const QDateTime stamp = stampFile(path);
     QVERIFY(stamp.isValid());

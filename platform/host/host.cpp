@@ -1,6 +1,7 @@
 #include "host.h"
 
 #include "files/atomicsave.h"
+#include "files/readfile.h"
 
 #include "sdk/config_plugin_base.h"
 #include "sdk/config_plugin_reply.h"
@@ -385,54 +386,6 @@ static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, 
 
 enum class Put { Same, Written, Failed };
 
-// A file's bytes as a view: a large file mapped from the page cache when
-// it maps (no copy, no fresh buffer to fault in), a small one (or one that
-// does not map) read whole, unbuffered. Unmapping a file stops every thread
-// of the process to flush its address map: for the thousands of small
-// files of a folder's upload that cost more than reading them (at 20,000
-// module files, half of the device-input page's apply).
-class FileBytes
-{
-public:
-    static constexpr qint64 kMapFrom = qint64(1) << 20;
-
-    // False when the file cannot be read, or (size given) is of another
-    // size: then it is not read.
-    bool open(const QString &path, qint64 size = -1)
-    {
-        m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return false;
-        // The status before any byte is read: a change after it moves it.
-        struct stat st;
-        if (::fstat(m_file.handle(), &st) != 0)
-            return false;
-        m_status = statusOf(st);
-        const qint64 has = m_file.size();
-        if (size >= 0 && has != size)
-            return false;
-        if (has >= kMapFrom) {
-            if (const uchar *p = m_file.map(0, has)) {
-                m_view = QByteArrayView(reinterpret_cast<const char *>(p), has);
-                return true;
-            }
-        }
-        m_read = m_file.readAll();
-        m_view = m_read;
-        return m_file.error() == QFileDevice::NoError;
-    }
-    QByteArrayView view() const { return m_view; }
-    qint64 size() const { return m_file.size(); }
-    // The file's status when it was opened, before its bytes were read.
-    const FileStatus &status() const { return m_status; }
-
-private:
-    QFile m_file;
-    FileStatus m_status;
-    QByteArray m_read;
-    QByteArrayView m_view;
-};
-
 // Puts a working-copy file into the repository, reading it once. With
 // compare, a repository copy holding the same bytes is left as it is
 // (Same); one of another size is not read. `same` gets both files'
@@ -440,23 +393,23 @@ private:
 // read, the repository's as it was read or right after it was written.
 static Put putFile(const QString &from, const QString &to, bool compare, QString *why, SamePair *same = nullptr)
 {
-    FileBytes bytes;
+    zelk::FileView bytes;
     if (!bytes.open(from)) {
         *why = QStringLiteral("cannot read");
         return Put::Failed;
     }
     if (compare) {
-        FileBytes there;
+        zelk::FileView there;
         if (there.open(to, bytes.view().size()) && there.view() == bytes.view()) {
             if (same)
-                *same = {bytes.status(), there.status(), true};
+                *same = {statusOf(bytes.status()), statusOf(there.status()), true};
             return Put::Same;
         }
     }
     if (!writeFile(to, bytes.view(), false, why))
         return Put::Failed;
     if (same) {
-        same->work = bytes.status();
+        same->work = statusOf(bytes.status());
         same->known = regularStatus(to, &same->repo);
     }
     return Put::Written;
@@ -490,15 +443,15 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         same->known = !setCopyPermissions(to, readOnly) || regularStatus(to, &same->work);
         return true;
     }
-    FileBytes bytes;
+    zelk::FileView bytes;
     if (!bytes.open(from)) {
         *why = QStringLiteral("cannot read");
         return false;
     }
     if (regular) {
-        FileBytes old;
+        zelk::FileView old;
         if (old.open(to, bytes.view().size()) && old.view() == bytes.view()) {
-            *same = {old.status(), bytes.status(), true};
+            *same = {statusOf(old.status()), statusOf(bytes.status()), true};
             same->known = !setCopyPermissions(to, readOnly) || regularStatus(to, &same->work);
             return true;
         }
@@ -506,7 +459,7 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
     *written = true;
     if (!writeFile(to, bytes.view(), readOnly, why, sync))
         return false;
-    same->repo = bytes.status();
+    same->repo = statusOf(bytes.status());
     same->known = regularStatus(to, &same->work);
     return true;
 }
@@ -610,7 +563,7 @@ public:
     };
     QHash<QString, SameFiles> sameAsRepository;
     qint64 settleNs = 1000000000;
-    int trusted = 0;   // downloads that read neither copy
+    int trusted = 0;   // file transfers that read neither copy
 
     static qint64 nowNs()
     {
@@ -1472,7 +1425,7 @@ void Host::setUploadSettleNs(qint64 ns)
     d->settleNs = ns;
 }
 
-int Host::trustedDownloads() const
+int Host::trustedTransfers() const
 {
     return d->trusted;
 }
@@ -1804,9 +1757,16 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             d->log(QStringLiteral("FAULT fail-upload %1").arg(quote(path)));
             reply(QStringLiteral("upload"), 1, arg, f.text);
         } else {
+            // Both files as the host last saw them holding the same bytes:
+            // nothing to put, neither is read.
+            SamePair same = d->trustedPair(path);
+            FileStatus workNow, repoNow;
+            const bool trusted = same.known && regularStatus(d->work(path), &workNow) && workNow == same.work
+                && regularStatus(d->repo(path), &repoNow) && repoNow == same.repo;
+            same.reused = trusted;
             QString why;
-            SamePair same;
-            const Put put = putFile(d->work(path), d->repo(path), isRegularFile(d->repo(path)), &why, &same);
+            const Put put = trusted ? Put::Same
+                                    : putFile(d->work(path), d->repo(path), isRegularFile(d->repo(path)), &why, &same);
             d->noteSame(path, same);
             if (put == Put::Failed) {
                 reply(QStringLiteral("upload"), 1, arg, why);

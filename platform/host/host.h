@@ -133,9 +133,10 @@ public:
     // must have last changed for a folder upload to trust that pair (one
     // second; tests set 0 to see files written a moment ago trusted).
     void setUploadSettleNs(qint64 ns);
-    // How many file downloads read neither copy: the host had last seen
-    // both holding the same bytes and neither had changed since.
-    int trustedDownloads() const;
+    // How many downloads of a file, and uploads of one file, read neither
+    // copy: the host had last seen both holding the same bytes and neither
+    // had changed since.
+    int trustedTransfers() const;
     // Delivers queued replies and navigations (and runs posted events) until
     // nothing is left; returns how many were delivered.
     int pump(int limit = 100000);

@@ -790,9 +790,9 @@ private slots:
             Session s;
             s.quietPage();
             s.send(word, arg);
-            QCOMPARE(s.host->trustedDownloads(), 0);
+            QCOMPARE(s.host->trustedTransfers(), 0);
             s.send(word, arg);
-            QCOMPARE(s.host->trustedDownloads(), files);
+            QCOMPARE(s.host->trustedTransfers(), files);
             QCOMPARE(s.fx.readWorkingCopy(F), one);
 
             waitForTheFileClock();
@@ -801,10 +801,10 @@ private slots:
             QCOMPARE(s.send(word, arg).value(0), reply(kProbe, "download", 0, F));
             QCOMPARE(s.fx.readWorkingCopy(F), s.fx.readRepository(F));
             QCOMPARE(s.fx.readRepository(F), workingSide ? one : other);
-            QVERIFY2(s.host->trustedDownloads() == 2 * files - 1, qPrintable(word));
+            QVERIFY2(s.host->trustedTransfers() == 2 * files - 1, qPrintable(word));
             // Compared again, the pair is trusted from then on.
             s.send(word, arg);
-            QVERIFY2(s.host->trustedDownloads() == 3 * files - 1, qPrintable(word));
+            QVERIFY2(s.host->trustedTransfers() == 3 * files - 1, qPrintable(word));
         }
     }
 
@@ -836,11 +836,39 @@ private slots:
         // Held but missing locally.
         const QString m = QStringLiteral("config/alarms/A/inputs/al_acq_0006.cfg");
         QCOMPARE(s.send(QStringLiteral("uploadFile"), m), QStringList{reply(kProbe, "upload", 1, m, "not in working copy")});
-        // The pair the upload wrote is the next download's to trust.
+        // The pair the upload wrote is the next upload's and download's to
+        // trust.
+        QCOMPARE(s.send(QStringLiteral("uploadFile"), F), QStringList{reply(kProbe, "upload", 0, F)});
+        QCOMPARE(s.host->trustedTransfers(), 1);
         s.send(QStringLiteral("unlock"), F);
         QCOMPARE(s.send(QStringLiteral("downloadFile"), F), QStringList{reply(kProbe, "download", 0, F)});
-        QCOMPARE(s.host->trustedDownloads(), 1);
+        QCOMPARE(s.host->trustedTransfers(), 2);
         QCOMPARE(s.fx.readWorkingCopy(F), QByteArray("[P2]\nRule=OR\n"));
+    }
+
+    // An upload of one file puts it when either copy changed behind the
+    // host's back since it last saw both hold the same bytes, even with
+    // their size and times kept.
+    void uploadsSeeChangesSinceTheyLastMatched()
+    {
+        for (const bool workingSide : {true, false}) {
+            Session s;
+            s.quietPage();
+            const QString F = QStringLiteral("config/alarms/A/proc_def.cfg");
+            s.send(QStringLiteral("checkoutFile"), F);
+            s.send(QStringLiteral("uploadFile"), F);
+            QCOMPARE(s.host->trustedTransfers(), 1);
+            waitForTheFileClock();
+            const QByteArray other("[P1]\nRule=INPUT\nInputs=1,3\n");
+            QVERIFY(changeKeepingSizeAndTime(
+                (workingSide ? s.fx.workingCopy() : s.fx.repository()) + QLatin1Char('/') + F, other, true));
+            const int mark = s.host->transcriptSize();
+            QCOMPARE(s.send(QStringLiteral("uploadFile"), F), QStringList{reply(kProbe, "upload", 0, F)});
+            QVERIFY(s.host->transcriptSince(mark).contains(QStringLiteral("REPO \"Home/Test/Probe\" put \"%1\"").arg(F)));
+            QCOMPARE(s.fx.readRepository(F), s.fx.readWorkingCopy(F));
+            QCOMPARE(s.fx.readRepository(F), workingSide ? other : QByteArray("[P1]\nRule=INPUT\nInputs=1,2\n"));
+            QCOMPARE(s.host->trustedTransfers(), 1);
+        }
     }
 
     void locksAreCountedPerPage()
