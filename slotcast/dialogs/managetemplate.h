@@ -8,6 +8,7 @@
 // its dictionary, takes the copy back and applies the templates on OK.
 
 #include "slotcast/editing/templates.h"
+#include "widgets/ticked_names_tab.h"
 
 #include <QDialog>
 #include <QSet>
@@ -65,6 +66,8 @@ public:
     QPushButton *buttonUnselectAll;
     QPushButton *buttonSelectSelected;
     QPushButton *buttonUnselectSelected;
+    // The instances tab the members above it are the widgets of.
+    zelk::TickedNamesTab instanceTab;
     QPushButton *buttonOk;
     QPushButton *buttonCancel;
 

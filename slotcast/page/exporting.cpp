@@ -176,7 +176,9 @@ void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
 
 OutputAt slotcast::openOutput() const
 {
-    return currentFile ? OutputAt{currentSystem, currentFile->path(), currentFile->name()} : OutputAt{currentSystem, QString(), QString()};
+    if (!currentFile)
+        return {currentSystem, QString(), QString()};
+    return {currentSystem, currentFile->path(), currentFile->name()};
 }
 
 void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *params)

@@ -148,7 +148,8 @@ void slotcast::updateLockState()
 {
     const bool editable = isEditable();
     const bool readable = isCurrentReadable();
-    const bool described = currentFile && transfers().isHeld(OutputExports::descriptionPath(currentSystem, currentFile->name()));
+    const bool described =
+        currentFile && transfers().isHeld(OutputExports::descriptionPath(currentSystem, currentFile->name()));
     newAction->setEnabled(editable);
     duplicateAction->setEnabled(editable && currentFile && readable);
     deleteAction->setEnabled(editable && currentFile && described);
