@@ -97,13 +97,15 @@ inline QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *
 }
 
 // The texts of the OK / Cancel row, set in the form's languageChange():
-// `okText` ("&OK", or the form's own) with the shortcut Alt+O, "&Cancel"
-// with Alt+C, translated in the context of the form's class.
-inline void okCancelTexts(const QWidget *form, QPushButton *ok, QPushButton *cancel, const char *okText = "&OK")
+// `okText` ("&OK", or the form's own) with the shortcut `okShortcut`
+// (Alt+O; null: none), "&Cancel" with Alt+C, translated in the context of
+// the form's class.
+inline void okCancelTexts(const QWidget *form, QPushButton *ok, QPushButton *cancel, const char *okText = "&OK",
+                          const char *okShortcut = "Alt+O")
 {
     const char *context = form->metaObject()->className();
     ok->setText(QCoreApplication::translate(context, okText));
-    ok->setShortcut(QKeySequence(QCoreApplication::translate(context, "Alt+O")));
+    ok->setShortcut(okShortcut ? QKeySequence(QCoreApplication::translate(context, okShortcut)) : QKeySequence());
     cancel->setText(QCoreApplication::translate(context, "&Cancel"));
     cancel->setShortcut(QKeySequence(QCoreApplication::translate(context, "Alt+C")));
 }

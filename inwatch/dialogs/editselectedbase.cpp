@@ -335,10 +335,7 @@ void editSelectedBase::languageChange()
     comboPulseEdge->clear();
     comboPulseEdge->addItems({tr("Positive"), tr("Negative")});
 
-    buttonOk->setText(tr("Apply"));
-    buttonOk->setShortcut(QKeySequence());
-    buttonCancel->setText(tr("&Cancel"));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
+    zelk::formparts::okCancelTexts(this, buttonOk, buttonCancel, "Apply", nullptr);
 }
 
 } // namespace inwatch

@@ -308,10 +308,7 @@ void editSelectedBase::languageChange()
     m_qCheckDrvStatAlarmTypeConfig->setText(tr("Config"));
     m_qCheckAlarmTypeBreakage->setText(tr("Breakage"));
 
-    buttonOk->setText(tr("Apply"));
-    buttonOk->setShortcut(QKeySequence());
-    buttonCancel->setText(tr("&Cancel"));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
+    zelk::formparts::okCancelTexts(this, buttonOk, buttonCancel, "Apply", nullptr);
 }
 
 } // namespace linkguard

@@ -32,6 +32,9 @@ public:
 
     Q_DISABLE_COPY_MOVE(CreateProcessForm)
 
+    // The overall boxes, top to bottom (the plug-in's two, the global one).
+    const std::array<formparts::OverallBox, 3> &overallBoxes() const { return m_overall; }
+
     ButtonGroupBox *buttonGroup2;
     QRadioButton *radioAll;
     QRadioButton *radioSelected;
@@ -62,9 +65,6 @@ protected:
     // texts and size with finishForm().
     CreateProcessForm(const std::array<formparts::OverallBoxNames, 2> &overallNames,
                       QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl);
-
-    // The overall boxes, top to bottom.
-    const std::array<formparts::OverallBox, 3> &overallBoxes() const { return m_overall; }
 
     // Sets the texts every form shares, the global box's included (not the
     // note on templates, the first two boxes' titles, check box texts and

@@ -855,35 +855,6 @@ private slots:
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
-    void duplicateNaming_data() { addOrders(); }
-    void duplicateNaming()
-    {
-        QFETCH(int, order);
-        Session s(orderOf(order));
-        QVERIFY(s.openA());
-        s.openModule(QStringLiteral("Boiler"));
-        QVERIFY(s.action("duplicate")->isEnabled());
-        s.action("duplicate")->trigger();
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 1 of Boiler"));
-        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
-        s.action("duplicate")->trigger();
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 1 of Copy 1 of Boiler"));
-        s.openModule(QStringLiteral("Boiler"));
-        s.action("duplicate")->trigger();
-        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 2 of Boiler"));
-        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0005.cfg"));
-        s.host->apply(kPage);
-        s.host->pump();
-        QVERIFY(!s.host->isDirty(kPage));
-        // Each copy holds the inputs of the module copied.
-        const QByteArray copy = s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg"));
-        QVERIFY(copy.contains("Name=Copy 1 of Copy 1 of Boiler\n"));
-        QVERIFY(copy.contains("Name=Pump1\n"));
-        QVERIFY(copy.contains("Name=Pump2\n"));
-        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0005.cfg")).contains("Name=Copy 2 of Boiler\n"));
-        QCOMPARE(s.fileList()->topLevelItemCount(), 5);
-    }
-
     void moduleLetGoDuringTheRenameBox()
     {
         // While the clash box is open the host's replies are handled; one

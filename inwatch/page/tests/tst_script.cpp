@@ -17,7 +17,7 @@
 
 using namespace zelk::host;
 using zelk::testsupport::NavigatedTour;
-using zelk::testsupport::runNavigatedTour;
+using zelk::testsupport::runInputPageTour;
 
 namespace {
 
@@ -215,15 +215,11 @@ private slots:
 
     void readmeTourShowsTheDeviceInputPage()
     {
-        QTemporaryDir temp;
-        const NavigatedTour tour =
-            runNavigatedTour(temp.path(), "Home/Alarms/Inputs/cZELK acquisition,Hall Sensors;Door_Contact",
-                             QStringLiteral("Home_Alarms_Inputs_cZELK_acquisition.png"));
-        QVERIFY2(tour.problem.isEmpty(), qPrintable(tour.problem));
         // Taken with North chosen and the module open on its input.
-        const QStringList &t = tour.run.transcript;
-        QVERIFY(t.contains(QStringLiteral("CMD \"Home/Alarms/Inputs/cZELK acquisition\" checkoutDir \"config/alarms/North/inputs\"")));
-        QVERIFY(t.filter(QStringLiteral("\"Input\"")).isEmpty());
+        const NavigatedTour tour = runInputPageTour(kPage, QStringLiteral("Hall Sensors;Door_Contact"),
+                                                    QStringLiteral("Home_Alarms_Inputs_cZELK_acquisition.png"));
+        QVERIFY2(tour.problem.isEmpty(), qPrintable(tour.problem));
+        QVERIFY(tour.run.transcript.filter(QStringLiteral("\"Input\"")).isEmpty());
     }
 };
 

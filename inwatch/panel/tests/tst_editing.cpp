@@ -12,6 +12,7 @@
 #include "inwatch/dialogs/editselected.h"
 #include "inwatch/dialogs/instance.h"
 #include "inwatch/dialogs/newproc.h"
+#include "widgets/inputs/tests/createprocess_answers.h"
 #include "sdk/prompt/prompt.h"
 
 #include <QApplication>
@@ -108,26 +109,13 @@ struct ProcOptions
     QString globalName = "Overall", globalGroup = "Global";
 };
 
+// The boxes top to bottom: per instance, per group, global.
 std::function<int(QDialog *)> processOptions(const ProcOptions &o)
 {
-    return [=](QDialog *d) {
-        auto *dialog = dynamic_cast<newProc *>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->m_pqEditProcessPrefix->setText(o.prefix);
-        dialog->m_pqEditProcessGroup->setText(o.group);
-        (o.selected ? dialog->radioSelected : dialog->radioAll)->setChecked(true);
-        dialog->m_pqCheckAddInstanceOverall->setChecked(o.instance);
-        dialog->m_pqEditInstanceProcessName->setText(o.instanceName);
-        dialog->m_pqEditInstanceGroupName->setText(o.instanceGroup);
-        dialog->m_pqCheckAddGroupOverall->setChecked(o.perGroup);
-        dialog->m_pqEditGroupProcessName->setText(o.groupName);
-        dialog->m_pqEditGroupGroupName->setText(o.groupGroup);
-        dialog->m_pqCheckAddGlobalOverall->setChecked(o.global);
-        dialog->m_pqEditGlobalProcessName->setText(o.globalName);
-        dialog->m_pqEditGlobalGroupName->setText(o.globalGroup);
-        return int(QDialog::Accepted);
-    };
+    return zelk::testing::answerCreateProcess<newProc>({!o.selected, o.prefix, o.group,
+                                                        {{{o.instance, o.instanceName, o.instanceGroup},
+                                                          {o.perGroup, o.groupName, o.groupGroup},
+                                                          {o.global, o.globalName, o.globalGroup}}}});
 }
 
 // Chooses a device type as a user does with the keyboard: the first entry,

@@ -15,7 +15,7 @@
 
 using namespace zelk::host;
 using zelk::testsupport::NavigatedTour;
-using zelk::testsupport::runNavigatedTour;
+using zelk::testsupport::runInputPageTour;
 using zelk::testsupport::commandsIn;
 
 namespace {
@@ -88,13 +88,9 @@ private slots:
 
     void readmeTourShowsTheDriverStatusPage()
     {
-        QTemporaryDir temp;
-        const NavigatedTour tour =
-            runNavigatedTour(temp.path(), "Home/Alarms/Inputs/ZELK Driver Status,Drivers North;Pump_Driver",
-                             QStringLiteral("Home_Alarms_Inputs_ZELK_Driver_Status.png"));
+        const NavigatedTour tour = runInputPageTour(kPage, QStringLiteral("Drivers North;Pump_Driver"),
+                                                    QStringLiteral("Home_Alarms_Inputs_ZELK_Driver_Status.png"));
         QVERIFY2(tour.problem.isEmpty(), qPrintable(tour.problem));
-        QVERIFY(tour.run.transcript.contains(
-            QStringLiteral("CMD \"Home/Alarms/Inputs/ZELK Driver Status\" checkoutDir \"config/alarms/North/inputs\"")));
     }
 
     void createProcessesAndApply()

@@ -9,6 +9,7 @@
 #include "linkguard/dialogs/duplicatebase.h"
 #include "linkguard/dialogs/editselected.h"
 #include "linkguard/dialogs/newproc.h"
+#include "widgets/inputs/tests/createprocess_answers.h"
 #include "linkguard/panel/dialog.h"
 #include "linkguard/records/tests/test_documents.h"
 #include "linkguard/panel/tests/panel_helpers.h"
@@ -90,21 +91,13 @@ struct Choices
     QString workstationName = QStringLiteral("Ws %1 Overall");
 };
 
+// The boxes top to bottom: per workstation (its process name given),
+// per driver, global.
 std::function<int(QDialog *)> answerCreate(const Choices &c, int result = QDialog::Accepted)
 {
-    return [c, result](QDialog *d) {
-        auto *dialog = dynamic_cast<newProc *>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        (c.all ? dialog->radioAll : dialog->radioSelected)->setChecked(true);
-        dialog->m_pqEditProcessPrefix->setText(c.prefix);
-        dialog->m_pqEditProcessGroup->setText(c.group);
-        dialog->m_pqCheckAddWorkstationOverall->setChecked(c.workstation);
-        dialog->m_pqEditWorkstationProcessName->setText(c.workstationName);
-        dialog->m_pqCheckAddDriverOverall->setChecked(c.driver);
-        dialog->m_pqCheckAddGlobalOverall->setChecked(c.global);
-        return result;
-    };
+    return zelk::testing::answerCreateProcess<newProc>(
+        {c.all, c.prefix, c.group, {{{c.workstation, c.workstationName, {}}, {c.driver, {}, {}}, {c.global, {}, {}}}}},
+        result);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/host/host.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace zelk {
 namespace testsupport {
@@ -50,6 +51,20 @@ inline NavigatedTour runNavigatedTour(const QString &dir, const QByteArray &navi
         tour.problem = QStringLiteral("no line ") + navigated;
     else if (!t.filter(QStringLiteral("\"File\"")).isEmpty())
         tour.problem = t.filter(QStringLiteral("\"File\"")).join(QLatin1Char('\n'));
+    return tour;
+}
+
+// The tour of an input page (the device-input and driver-status pages)
+// navigated to `context` ("<module>;<input>"), in a folder of its own:
+// what runNavigatedTour checks, and that the page checked out North's
+// inputs folder.
+inline NavigatedTour runInputPageTour(const QString &page, const QString &context, const QString &pageFile)
+{
+    QTemporaryDir temp;
+    NavigatedTour tour = runNavigatedTour(temp.path(), (page + QLatin1Char(',') + context).toUtf8(), pageFile);
+    const QString checkout = QStringLiteral("CMD \"%1\" checkoutDir \"config/alarms/North/inputs\"").arg(page);
+    if (tour.problem.isEmpty() && !tour.run.transcript.contains(checkout))
+        tour.problem = QStringLiteral("no line ") + checkout;
     return tour;
 }
 

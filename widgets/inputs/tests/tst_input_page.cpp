@@ -9,7 +9,7 @@
 // navigation, apply with its uploads and close, refused locks, reply
 // routing, device-model lists that come late, fail or cannot be read, the
 // input heading at the host window's default size, and the module list
-// (listing, rename clash, delete).
+// (listing, duplicate naming, rename clash, delete).
 
 #include ZELK_INPUT_PAGE_SESSION
 
@@ -881,6 +881,38 @@ private slots:
         s.host->pump();
         QVERIFY(s.fx.readRepository(made).contains("Name=" + name.toLatin1() + "\n"));
         QVERIFY(!s.host->isDirty(w.page));
+    }
+
+    // Duplicate names the copy "Copy <n> of" the module copied with the
+    // first n free among the list's names, a copy of a copy too, and gives
+    // it the first free file number; each copy holds the inputs copied.
+    void duplicateNaming_data() { addOrders(); }
+    void duplicateNaming()
+    {
+        QFETCH(int, order);
+        Session s(orderOf(order));
+        QVERIFY(s.openA());
+        s.openModule(w.module);
+        QVERIFY(s.action("duplicate")->isEnabled());
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 1 of ") + w.module);
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0002.cfg"));
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 1 of Copy 1 of ") + w.module);
+        s.openModule(w.module);
+        s.action("duplicate")->trigger();
+        QCOMPARE(s.prop("currentModuleName"), QStringLiteral("Copy 2 of ") + w.module);
+        QCOMPARE(s.prop("currentModuleFile"), kInputsA + QStringLiteral("/al_acq_0005.cfg"));
+        s.host->apply(w.page);
+        s.host->pump();
+        QVERIFY(!s.host->isDirty(w.page));
+        const QByteArray copy = s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0004.cfg"));
+        QVERIFY(copy.contains("Name=Copy 1 of Copy 1 of " + w.module.toUtf8() + '\n'));
+        for (const QString &input : w.inputs)
+            QVERIFY2(copy.contains("Name=" + input.toUtf8() + '\n'), qPrintable(input));
+        QVERIFY(s.fx.readRepository(kInputsA + QStringLiteral("/al_acq_0005.cfg"))
+                    .contains("Name=Copy 2 of " + w.module.toUtf8() + '\n'));
+        QCOMPARE(s.fileList()->topLevelItemCount(), w.modulesA.size() + 3);
     }
 
     void renameClash_data() { addOrders(); }
