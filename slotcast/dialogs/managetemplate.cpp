@@ -225,6 +225,18 @@ void manage_temp::noteListingEdit()
     }
 }
 
+bool manage_temp::editCopy(QWidget *parent, const QStringList &processNames, TemplateDict *edited,
+                           NameCheck check)
+{
+    manage_temp dialog(parent, "manage_temp", true);
+    dialog.setNameCheck(std::move(check));
+    dialog.setTemplates(processNames, edited);
+    const bool accepted = zelk::prompt::exec(&dialog) == QDialog::Accepted;
+    if (accepted)
+        dialog.saveCurrentTemplate();
+    return accepted;
+}
+
 void manage_temp::setInstanceChecks(bool checked, bool selectedOnly)
 {
     // A row counts as selected when its instance cell is.

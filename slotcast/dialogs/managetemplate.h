@@ -94,6 +94,10 @@ public:
     // the dictionary it edits (not owned).
     void setTemplates(const QStringList &processNames, TemplateDict *templates);
     void setNameCheck(NameCheck check) { m_nameCheck = std::move(check); }
+    // Runs a modal manager (object name "manage_temp") over `edited`, a
+    // copy of the page's templates, with the page's name rule: true when
+    // the user chose OK, the template shown stored into the copy first.
+    static bool editCopy(QWidget *parent, const QStringList &processNames, TemplateDict *edited, NameCheck check);
     // Refills the instance table for the current template.
     void currentTemplate();
     // The template the widgets show; null when none.
