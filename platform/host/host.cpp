@@ -214,6 +214,38 @@ struct FileStatus
     bool operator!=(const FileStatus &o) const { return !(*this == o); }
 };
 
+// The status of a stat() result.
+static FileStatus statusOf(const struct stat &st)
+{
+    FileStatus f;
+    f.device = quint64(st.st_dev);
+    f.inode = quint64(st.st_ino);
+    f.size = qint64(st.st_size);
+    f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return f;
+}
+
+// The status of a regular file (not through a link); false for anything else.
+static bool regularStatus(const QString &path, FileStatus *out)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *out = statusOf(st);
+    return true;
+}
+
+// The statuses of a working-copy file and its repository copy at a moment
+// the host knew them to hold the same bytes (`known` false: not known).
+struct SamePair
+{
+    FileStatus work;
+    FileStatus repo;
+    bool known = false;
+    bool reused = false;   // a pair remembered before: no new sight of the bytes
+};
+
 struct ListedFile
 {
     QString name;
@@ -270,11 +302,7 @@ static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, 
             continue;
         ListedFile f;
         f.name = QFile::decodeName(name);
-        f.status.device = quint64(st.st_dev);
-        f.status.inode = quint64(st.st_ino);
-        f.status.size = qint64(st.st_size);
-        f.status.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        f.status.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        f.status = statusOf(st);
         files.append(std::move(f));
     }
     ::closedir(folder);
@@ -314,7 +342,8 @@ static QStringList dirsIn(const QString &dir)
 // `readOnly`.
 // Permissions already right are not set again, so the file's change time
 // stays (the upload trusts an untouched file's status).
-static void setCopyPermissions(const QString &path, bool readOnly)
+// True when the mode was changed.
+static bool setCopyPermissions(const QString &path, bool readOnly)
 {
     QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (!readOnly)
@@ -324,8 +353,9 @@ static void setCopyPermissions(const QString &path, bool readOnly)
     const mode_t wanted = readOnly ? 0444 : 0644;
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0777) == wanted)
-        return;
+        return false;
     QFile::setPermissions(path, perms);
+    return true;
 }
 
 // Writes atomically, creating parent folders; the result is writable by its
@@ -373,6 +403,11 @@ public:
         m_file.setFileName(path);
         if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return false;
+        // The status before any byte is read: a change after it moves it.
+        struct stat st;
+        if (::fstat(m_file.handle(), &st) != 0)
+            return false;
+        m_status = statusOf(st);
         const qint64 has = m_file.size();
         if (size >= 0 && has != size)
             return false;
@@ -388,17 +423,22 @@ public:
     }
     QByteArrayView view() const { return m_view; }
     qint64 size() const { return m_file.size(); }
+    // The file's status when it was opened, before its bytes were read.
+    const FileStatus &status() const { return m_status; }
 
 private:
     QFile m_file;
+    FileStatus m_status;
     QByteArray m_read;
     QByteArrayView m_view;
 };
 
 // Puts a working-copy file into the repository, reading it once. With
 // compare, a repository copy holding the same bytes is left as it is
-// (Same); one of another size is not read.
-static Put putFile(const QString &from, const QString &to, bool compare, QString *why)
+// (Same); one of another size is not read. `same` gets both files'
+// statuses when they then hold the same bytes: the working copy's as it was
+// read, the repository's as it was read or right after it was written.
+static Put putFile(const QString &from, const QString &to, bool compare, QString *why, SamePair *same = nullptr)
 {
     FileBytes bytes;
     if (!bytes.open(from)) {
@@ -407,31 +447,30 @@ static Put putFile(const QString &from, const QString &to, bool compare, QString
     }
     if (compare) {
         FileBytes there;
-        if (there.open(to, bytes.view().size()) && there.view() == bytes.view())
+        if (there.open(to, bytes.view().size()) && there.view() == bytes.view()) {
+            if (same)
+                *same = {bytes.status(), there.status(), true};
             return Put::Same;
+        }
     }
-    return writeFile(to, bytes.view(), false, why) ? Put::Written : Put::Failed;
-}
-
-// A file's bytes read whole, unbuffered (straight into the array, no
-// buffer of the file's own; for many small files cheaper than mapping
-// each, whose unmapping stops every thread of the process).
-static bool readAll(const QString &path, QByteArray *bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    *bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    if (!writeFile(to, bytes.view(), false, why))
+        return Put::Failed;
+    if (same) {
+        same->work = bytes.status();
+        same->known = regularStatus(to, &same->repo);
+    }
+    return Put::Written;
 }
 
 // Brings a repository file into the working copy as a version-control
 // update does: a file whose bytes are already there is left as it is (its
 // modification time too, so pages' reload checks see no change); only its
 // permissions are set. The working copy's file is read to compare only
-// when its size is the repository's.
+// when its size is the repository's. Neither file is read when both still
+// have the statuses of `trusted` (the host saw them hold the same bytes and
+// neither changed since). `same` gets the pair's statuses after the update.
 static bool updateFile(const QString &from, const QString &to, bool readOnly, QString *why,
-                       zelk::FileSync sync, bool *written)
+                       zelk::FileSync sync, bool *written, const SamePair &trusted, SamePair *same)
 {
     struct stat there;
     const bool exists = linkStatus(to, &there);
@@ -440,18 +479,36 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         *why = kSymbolicLink;
         return false;
     }
-    QByteArray bytes, old;
-    if (!readAll(from, &bytes)) {
+    same->known = false;
+    const bool regular = exists && S_ISREG(there.st_mode);
+    FileStatus repoNow;
+    if (trusted.known && regular && statusOf(there) == trusted.work && regularStatus(from, &repoNow)
+        && repoNow == trusted.repo) {
+        *same = trusted;
+        same->reused = true;
+        // A mode set here moves the change time: the status is taken again.
+        same->known = !setCopyPermissions(to, readOnly) || regularStatus(to, &same->work);
+        return true;
+    }
+    FileBytes bytes;
+    if (!bytes.open(from)) {
         *why = QStringLiteral("cannot read");
         return false;
     }
-    if (exists && S_ISREG(there.st_mode) && qint64(there.st_size) == bytes.size() && readAll(to, &old)
-        && old == bytes) {
-        setCopyPermissions(to, readOnly);
-        return true;
+    if (regular) {
+        FileBytes old;
+        if (old.open(to, bytes.view().size()) && old.view() == bytes.view()) {
+            *same = {old.status(), bytes.status(), true};
+            same->known = !setCopyPermissions(to, readOnly) || regularStatus(to, &same->work);
+            return true;
+        }
     }
     *written = true;
-    return writeFile(to, bytes, readOnly, why, sync);
+    if (!writeFile(to, bytes.view(), readOnly, why, sync))
+        return false;
+    same->repo = bytes.status();
+    same->known = regularStatus(to, &same->work);
+    return true;
 }
 
 static bool isUnder(const QString &path, const QString &dir)
@@ -540,36 +597,68 @@ public:
     bool delivering = false;
     QString callingPage;
     int delivered = 0;
-    // Files of the working copy an upload found holding the repository's
-    // bytes, with both sides' status then: as long as neither status moved,
-    // a later upload need not compare them again (a version-control client
-    // trusts its recorded stamps the same way).
+    // Files of the working copy the host last saw holding the repository's
+    // bytes (an upload or download compared them, or wrote one from the
+    // other), with both sides' status then and when that was. As long as
+    // neither status moved, a download need not read them again, and a
+    // folder upload need not compare them again when both had settled (a
+    // version-control client trusts its recorded stamps the same way).
     struct SameFiles
     {
-        FileStatus work;
-        FileStatus repo;
+        SamePair pair;
+        qint64 seenNs = 0;
     };
     QHash<QString, SameFiles> sameAsRepository;
     qint64 settleNs = 1000000000;
+    int trusted = 0;   // downloads that read neither copy
 
-    bool knownSame(const QString &file, const FileStatus &work, const FileStatus &repo) const
-    {
-        const auto it = sameAsRepository.constFind(file);
-        return it != sameAsRepository.cend() && it->work == work && it->repo == repo;
-    }
-
-    // Kept only for files whose last change is clearly older than now: a
-    // change within the same tick of the file clock could leave the status
-    // as it was.
-    void noteSame(const QString &file, const FileStatus &work, const FileStatus &repo)
+    static qint64 nowNs()
     {
         timespec now;
         ::clock_gettime(CLOCK_REALTIME, &now);
-        const qint64 settled = qint64(now.tv_sec) * 1000000000 + now.tv_nsec - settleNs;
-        if (work.changedNs < settled && repo.changedNs < settled)
-            sameAsRepository.insert(file, {work, repo});
-        else
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+    // For a folder upload: the pair as remembered, and both files had last
+    // changed clearly before it was seen so (a change within the same tick
+    // of the file clock could leave the status as it was).
+    bool knownSame(const QString &file, const FileStatus &work, const FileStatus &repo) const
+    {
+        const auto it = sameAsRepository.constFind(file);
+        if (it == sameAsRepository.cend() || it->pair.work != work || it->pair.repo != repo)
+            return false;
+        const qint64 settled = it->seenNs - settleNs;
+        return work.changedNs < settled && repo.changedNs < settled;
+    }
+
+    // For a download: the pair the host last saw holding the same bytes.
+    // Statuses whose times are whole seconds may come from a file system
+    // that keeps no finer time (one stamp for a whole second or two of
+    // changes): such a pair is not given, the files are compared.
+    SamePair trustedPair(const QString &file) const
+    {
+        const auto it = sameAsRepository.constFind(file);
+        if (it == sameAsRepository.cend() || it->pair.work.changedNs % 1000000000 == 0
+            || it->pair.repo.changedNs % 1000000000 == 0)
+            return SamePair();
+        return it->pair;
+    }
+
+    // A pair reused keeps the time it was first seen: only a new sight of
+    // the bytes (a compare or a write) makes it settle.
+    void noteSame(const QString &file, const SamePair &pair)
+    {
+        if (pair.reused)
+            ++trusted;
+        if (!pair.known) {
             sameAsRepository.remove(file);
+            return;
+        }
+        const auto it = sameAsRepository.find(file);
+        if (pair.reused && it != sameAsRepository.end())
+            it->pair = pair;
+        else
+            sameAsRepository.insert(file, {pair, nowNs()});
     }
 
     explicit Private(Host *host) : q(host) {}
@@ -714,7 +803,10 @@ public:
             return e;
         QString why;
         bool wrote = false;
-        const bool updated = updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why, sync, &wrote);
+        SamePair same;
+        const bool updated = updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why, sync, &wrote,
+                                        trustedPair(path), &same);
+        noteSame(path, same);
         if (written)
             *written = *written || wrote;
         if (!updated) {
@@ -758,7 +850,16 @@ public:
     QList<Event> downloadFolder(const QString &page, const QString &dir, const QStringList &names, bool readOnly,
                                 bool wasHeld, bool *written)
     {
-        struct Transfer { QString from, to; bool readOnly = false; bool ok = true; bool wrote = false; QString why; };
+        struct Transfer
+        {
+            QString file, from, to;
+            bool readOnly = false;
+            SamePair trusted;
+            bool ok = true;
+            bool wrote = false;
+            SamePair same;
+            QString why;
+        };
         QList<Event> events;
         std::vector<Transfer> transfers;
         std::vector<qsizetype> eventOf;
@@ -768,7 +869,13 @@ public:
             const bool fileHeld = wasHeld || held(file);
             Event e;
             if (downloadChecked(page, file, readOnly, fileHeld, &e)) {
-                transfers.push_back({repo(file), work(file), readOnly && opt.readOnlyCopies, true, false, QString()});
+                Transfer t;
+                t.file = file;
+                t.from = repo(file);
+                t.to = work(file);
+                t.readOnly = readOnly && opt.readOnlyCopies;
+                t.trusted = trustedPair(file);
+                transfers.push_back(std::move(t));
                 eventOf.push_back(events.size());
             }
             events.append(std::move(e));
@@ -777,7 +884,8 @@ public:
         const auto work = [&transfers, &next] {
             for (std::size_t i = next.fetch_add(1); i < transfers.size(); i = next.fetch_add(1)) {
                 Transfer &t = transfers[i];
-                t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote);
+                t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
+                                  &t.same);
             }
         };
         // A few threads for a folder of many files; one file is brought
@@ -798,6 +906,7 @@ public:
             t.join();
         for (std::size_t i = 0; i < transfers.size(); ++i) {
             const Transfer &t = transfers[i];
+            noteSame(t.file, t.same);
             *written = *written || t.wrote;
             if (!t.ok) {
                 Event &e = events[eventOf[i]];
@@ -1363,6 +1472,11 @@ void Host::setUploadSettleNs(qint64 ns)
     d->settleNs = ns;
 }
 
+int Host::trustedDownloads() const
+{
+    return d->trusted;
+}
+
 int Host::pump(int limit)
 {
     if (d->callDepth > 0) {
@@ -1641,12 +1755,15 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
                 if (inBoth && d->knownSame(file, l.status, *r))
                     continue;
                 QString why;
-                const Put put = putFile(d->work(file), d->repo(file), inBoth, &why);
+                SamePair same;
+                const Put put = putFile(d->work(file), d->repo(file), inBoth, &why, &same);
                 if (put == Put::Same) {
-                    d->noteSame(file, l.status, *r);
+                    // Remembered with the statuses of the listing, taken
+                    // before the bytes were compared.
+                    d->noteSame(file, {l.status, *r, true});
                     continue;
                 }
-                d->sameAsRepository.remove(file);
+                d->noteSame(file, same);
                 if (put == Put::Failed) {
                     failure = file + QStringLiteral(": ") + why;
                     break;
@@ -1688,7 +1805,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("upload"), 1, arg, f.text);
         } else {
             QString why;
-            const Put put = putFile(d->work(path), d->repo(path), isRegularFile(d->repo(path)), &why);
+            SamePair same;
+            const Put put = putFile(d->work(path), d->repo(path), isRegularFile(d->repo(path)), &why, &same);
+            d->noteSame(path, same);
             if (put == Put::Failed) {
                 reply(QStringLiteral("upload"), 1, arg, why);
             } else {

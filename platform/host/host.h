@@ -129,10 +129,13 @@ public:
 
     // --- replies ------------------------------------------------------------
     void setReplyOrder(ReplyOrder order, quint32 seed = 0);
-    // How long ago a file must have last changed for a folder upload to
-    // remember it as holding the repository's bytes (one second; tests set
-    // 0 to see files written a moment ago remembered).
+    // How long before the host saw a pair of files hold the same bytes both
+    // must have last changed for a folder upload to trust that pair (one
+    // second; tests set 0 to see files written a moment ago trusted).
     void setUploadSettleNs(qint64 ns);
+    // How many file downloads read neither copy: the host had last seen
+    // both holding the same bytes and neither had changed since.
+    int trustedDownloads() const;
     // Delivers queued replies and navigations (and runs posted events) until
     // nothing is left; returns how many were delivered.
     int pump(int limit = 100000);

@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -68,6 +70,37 @@ static QStringList replyLines(const QStringList &lines)
 static QString reply(const QString &page, const QString &op, int status, const QString &value, const QString &error = QString())
 {
     return QStringLiteral("REPLY %1 %2 %3 %4 %5").arg(Host::quote(page), op).arg(status).arg(Host::quote(value), Host::quote(error));
+}
+
+// File times come from the kernel's coarse clock: waits until it moved
+// past the files' last change, so that a change made now moves their
+// status.
+static void waitForTheFileClock()
+{
+    timespec start, now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
+    do
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
+}
+
+// Puts `bytes` into the file at `path` behind the host's back with the
+// file's size and modification time (to the nanosecond) kept: written in
+// place, or as a new file renamed over it.
+static bool changeKeepingSizeAndTime(const QString &path, const QByteArray &bytes, bool inPlace)
+{
+    struct stat before;
+    if (::stat(QFile::encodeName(path).constData(), &before) != 0 || qint64(before.st_size) != bytes.size())
+        return false;
+    const QString target = inPlace ? path : path + QStringLiteral(".new");
+    QFile f(target);
+    if (!f.open(inPlace ? QIODevice::ReadWrite : QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0) != 0)
+        return false;
+    return inPlace || ::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 class TestHostProtocol : public QObject
@@ -717,22 +750,9 @@ private slots:
         QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
         QVERIFY(!s.host->transcriptSince(mark).join('\n').contains(QStringLiteral("REPO")));
 
-        // File times come from the kernel's coarse clock: let it move past
-        // the files' last change so the rewrites below change their status.
-        timespec start, now;
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
-        do
-            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
-
-        const auto rewrite = [](const QString &path, const QByteArray &bytes) {
-            const QDateTime when = QFileInfo(path).lastModified();
-            QFile f(path);
-            return f.open(QIODevice::ReadWrite) && f.write(bytes) == bytes.size()
-                && f.setFileTime(when, QFileDevice::FileModificationTime);
-        };
-        QVERIFY(rewrite(s.fx.workingCopy() + QLatin1Char('/') + f1, "[System]\nName=eno\n"));
-        QVERIFY(rewrite(s.fx.repository() + QLatin1Char('/') + f2, "[System]\nName=owt\n"));
+        waitForTheFileClock();
+        QVERIFY(changeKeepingSizeAndTime(s.fx.workingCopy() + QLatin1Char('/') + f1, "[System]\nName=eno\n", true));
+        QVERIFY(changeKeepingSizeAndTime(s.fx.repository() + QLatin1Char('/') + f2, "[System]\nName=owt\n", true));
         mark = s.host->transcriptSize();
         QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
         const QStringList lines = s.host->transcriptSince(mark);
@@ -740,6 +760,52 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("REPO \"Home/Test/Probe\" put \"config/alarms/A/inputs/al_acq_0002.cfg\"")));
         QCOMPARE(s.fx.readRepository(f1), QByteArray("[System]\nName=eno\n"));
         QCOMPARE(s.fx.readRepository(f2), QByteArray("[System]\nName=two\n"));
+    }
+
+    // A download reads neither copy of a file the host last saw holding
+    // the same bytes on both sides (it wrote one from the other or compared
+    // them) while neither changed since. A change behind its back, even
+    // one keeping the size and the modification time to the nanosecond, is
+    // seen, and the repository's bytes come again.
+    void downloadsTrustOnlyCopiesUnchangedSince_data()
+    {
+        QTest::addColumn<bool>("workingSide");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("working copy rewritten in place") << true << true;
+        QTest::newRow("working copy replaced") << true << false;
+        QTest::newRow("repository rewritten in place") << false << true;
+        QTest::newRow("repository replaced") << false << false;
+    }
+
+    void downloadsTrustOnlyCopiesUnchangedSince()
+    {
+        QFETCH(bool, workingSide);
+        QFETCH(bool, inPlace);
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString F = D + QStringLiteral("/al_acq_0001.cfg");
+        const QByteArray one("[System]\nName=one\n"), other("[System]\nName=eno\n");
+        for (const QString &word : {QStringLiteral("downloadFile"), QStringLiteral("syncDirDownload")}) {
+            const QString arg = word == QLatin1String("downloadFile") ? F : D;
+            const int files = word == QLatin1String("downloadFile") ? 1 : 2;
+            Session s;
+            s.quietPage();
+            s.send(word, arg);
+            QCOMPARE(s.host->trustedDownloads(), 0);
+            s.send(word, arg);
+            QCOMPARE(s.host->trustedDownloads(), files);
+            QCOMPARE(s.fx.readWorkingCopy(F), one);
+
+            waitForTheFileClock();
+            const QString changed = (workingSide ? s.fx.workingCopy() : s.fx.repository()) + QLatin1Char('/') + F;
+            QVERIFY(changeKeepingSizeAndTime(changed, other, inPlace));
+            QCOMPARE(s.send(word, arg).value(0), reply(kProbe, "download", 0, F));
+            QCOMPARE(s.fx.readWorkingCopy(F), s.fx.readRepository(F));
+            QCOMPARE(s.fx.readRepository(F), workingSide ? one : other);
+            QVERIFY2(s.host->trustedDownloads() == 2 * files - 1, qPrintable(word));
+            // Compared again, the pair is trusted from then on.
+            s.send(word, arg);
+            QVERIFY2(s.host->trustedDownloads() == 3 * files - 1, qPrintable(word));
+        }
     }
 
     void syncDirUploadWithoutALocalFolderRemovesNothing()
@@ -770,6 +836,11 @@ private slots:
         // Held but missing locally.
         const QString m = QStringLiteral("config/alarms/A/inputs/al_acq_0006.cfg");
         QCOMPARE(s.send(QStringLiteral("uploadFile"), m), QStringList{reply(kProbe, "upload", 1, m, "not in working copy")});
+        // The pair the upload wrote is the next download's to trust.
+        s.send(QStringLiteral("unlock"), F);
+        QCOMPARE(s.send(QStringLiteral("downloadFile"), F), QStringList{reply(kProbe, "download", 0, F)});
+        QCOMPARE(s.host->trustedDownloads(), 1);
+        QCOMPARE(s.fx.readWorkingCopy(F), QByteArray("[P2]\nRule=OR\n"));
     }
 
     void locksAreCountedPerPage()
