@@ -124,25 +124,12 @@ manage_tempBase::manage_tempBase(QWidget *parent, const char *name, bool modal, 
     rightLayout->addItem(vSpacer(20, 20));
     tabWidget->addTab(tab, QString());
 
-    tab_2 = make<QWidget>(tabWidget, "tab_2");
-    auto *devices = pageLayout<QVBoxLayout>(tab_2, "tab_2Layout");
-    tableInstance = make<QTableView>(tab_2, "tableInstance");
-    instanceRows = new zelk::TickedNamesModel(tableInstance);
-    instanceRows->setObjectName(QStringLiteral("instanceRows"));
+    instanceTab = zelk::TickedNamesTab::add(tabWidget, {"tab_2", "tab_2Layout", "tableInstance", "tickRow",
+                                                        {"btnNoneSelected", "btnAllSelected", "btnNone", "btnAll"}});
+    instanceTab.bind(tab_2, tableInstance, instanceRows, btnNoneSelected, btnAllSelected, btnNone, btnAll);
     instanceRows->setNamesEditable(true);
-    tableInstance->setModel(instanceRows);
     tableInstance->setSelectionMode(QAbstractItemView::MultiSelection);
     tableInstance->setSelectionBehavior(QAbstractItemView::SelectRows);
-    devices->addWidget(tableInstance);
-    auto *tickRow = boxLayout<QHBoxLayout>("tickRow");
-    btnNoneSelected = make<QPushButton>(tab_2, "btnNoneSelected");
-    btnAllSelected = make<QPushButton>(tab_2, "btnAllSelected");
-    btnNone = make<QPushButton>(tab_2, "btnNone");
-    btnAll = make<QPushButton>(tab_2, "btnAll");
-    for (QPushButton *b : {btnNoneSelected, btnAllSelected, btnNone, btnAll})
-        tickRow->addWidget(b);
-    devices->addLayout(tickRow);
-    tabWidget->addTab(tab_2, QString());
     top->addWidget(tabWidget);
 
     addOkCancel(this, top, buttonOk, buttonCancel);
@@ -178,12 +165,8 @@ void manage_tempBase::languageChange()
         b->setText(tr("Default"));
     setAllDefault->setText(tr("Set all to Default"));
     clearAll->setText(tr("Clear all"));
-    instanceRows->setHeaders({tr("Device"), tr("Enabled")});
-    instanceRows->setTickCaption(tr("Selected"));
-    btnNoneSelected->setText(tr("Deselect Selected"));
-    btnAllSelected->setText(tr("Select Selected"));
-    btnNone->setText(tr("Deselect All"));
-    btnAll->setText(tr("Select All"));
+    instanceTab.setTexts(tr("Device"),
+                         {tr("Deselect Selected"), tr("Select Selected"), tr("Deselect All"), tr("Select All")});
     buttonOk->setText(tr("Create &Outputs"));
     buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
     buttonCancel->setText(tr("&Cancel"));
@@ -527,15 +510,8 @@ void manage_temp::setLevelDefaultText()
 
 void manage_temp::setTicks(bool onlySelected, bool on)
 {
-    if (!onlySelected) {
-        instanceRows->setTicks(on);
-        return;
-    }
     // The rows with a selected cell.
-    QSet<int> rows;
-    for (const QModelIndex &index : tableInstance->selectionModel()->selectedIndexes())
-        rows.insert(index.row());
-    instanceRows->setTicks(on, [&rows](int row) { return rows.contains(row); });
+    instanceTab.tick(on, onlySelected, zelk::TickedNamesTab::Selected::AnyCell);
 }
 
 void manage_temp::selectAllInstances()

@@ -14,6 +14,7 @@
 
 #include "logvault/editing/bulkedit.h"
 #include "logvault/records/textdefaults.h"
+#include "widgets/ticked_names_tab.h"
 
 #include <QDialog>
 
@@ -70,6 +71,8 @@ public:
     // user likes) and tick.
     zelk::TickedNamesModel *instanceRows;
     QPushButton *btnNoneSelected, *btnAllSelected, *btnNone, *btnAll;
+    // The devices tab the members above it are the widgets of.
+    zelk::TickedNamesTab instanceTab;
     QPushButton *buttonOk, *buttonCancel;
 
 protected slots:

@@ -8,6 +8,7 @@
 #include "widgets/formparts.h"
 #include "widgets/modulelistview.h"
 #include "widgets/ticked_names.h"
+#include "widgets/ticked_names_tab.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -107,24 +108,13 @@ manage_tempBase::manage_tempBase(QWidget *parent, const char *name, bool modal, 
     config->addLayout(slotButtons);
     tabWidget->addTab(tabConfiguration, QString());
 
-    tabInstances = make<QWidget>(tabWidget, "TabPage");
-    auto *instances = zelk::formparts::pageLayout<QVBoxLayout>(tabInstances, "TabPageLayout");
-    tableInstance = make<QTableView>(tabInstances, "tableInstance");
-    instanceRows = new zelk::TickedNamesModel(tableInstance);
-    instanceRows->setObjectName(QStringLiteral("instanceRows"));
-    tableInstance->setModel(instanceRows);
+    instanceTab = zelk::TickedNamesTab::add(
+        tabWidget, {"TabPage", "TabPageLayout", "tableInstance", "layoutSelectButtons",
+                    {"buttonSelectAll", "buttonUnselectAll", "buttonSelectSelected", "buttonUnselectSelected"}});
+    instanceTab.bind(tabInstances, tableInstance, instanceRows, buttonSelectAll, buttonUnselectAll,
+                     buttonSelectSelected, buttonUnselectSelected);
     tableInstance->verticalHeader()->hide();
     tableInstance->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    instances->addWidget(tableInstance);
-    auto *selectButtons = zelk::formparts::boxLayout<QHBoxLayout>("layoutSelectButtons");
-    buttonSelectAll = make<QPushButton>(tabInstances, "buttonSelectAll");
-    buttonUnselectAll = make<QPushButton>(tabInstances, "buttonUnselectAll");
-    buttonSelectSelected = make<QPushButton>(tabInstances, "buttonSelectSelected");
-    buttonUnselectSelected = make<QPushButton>(tabInstances, "buttonUnselectSelected");
-    for (QPushButton *b : {buttonSelectAll, buttonUnselectAll, buttonSelectSelected, buttonUnselectSelected})
-        selectButtons->addWidget(b);
-    instances->addLayout(selectButtons);
-    tabWidget->addTab(tabInstances, QString());
 
     zelk::formparts::addOkCancel(this, top, buttonOk, buttonCancel, zelk::formparts::ButtonRow::Right);
     languageChange();
@@ -145,12 +135,8 @@ void manage_tempBase::languageChange()
     listSlots->setHeaderLabels({tr("Parameter"), tr("Slot")});
     buttonAutoNumberSlots->setText(tr("Auto Number"));
     buttonClearSlots->setText(tr("Clear Slots"));
-    instanceRows->setHeaders({tr("Instance"), tr("Enabled")});
-    instanceRows->setTickCaption(tr("Selected"));
-    buttonSelectAll->setText(tr("Select All"));
-    buttonUnselectAll->setText(tr("Unselect All"));
-    buttonSelectSelected->setText(tr("Select Selected"));
-    buttonUnselectSelected->setText(tr("Unselect Selected"));
+    instanceTab.setTexts(tr("Instance"),
+                         {tr("Select All"), tr("Unselect All"), tr("Select Selected"), tr("Unselect Selected")});
     buttonOk->setText(tr("&OK"));
     buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
     buttonCancel->setText(tr("&Cancel"));
@@ -239,17 +225,22 @@ void manage_temp::noteListingEdit()
     }
 }
 
+bool manage_temp::editCopy(QWidget *parent, const QStringList &processNames, TemplateDict *edited,
+                           NameCheck check)
+{
+    manage_temp dialog(parent, "manage_temp", true);
+    dialog.setNameCheck(std::move(check));
+    dialog.setTemplates(processNames, edited);
+    const bool accepted = zelk::prompt::exec(&dialog) == QDialog::Accepted;
+    if (accepted)
+        dialog.saveCurrentTemplate();
+    return accepted;
+}
+
 void manage_temp::setInstanceChecks(bool checked, bool selectedOnly)
 {
-    if (!selectedOnly) {
-        instanceRows->setTicks(checked);
-        return;
-    }
     // A row counts as selected when its instance cell is.
-    const QItemSelectionModel *selection = tableInstance->selectionModel();
-    instanceRows->setTicks(checked, [this, selection](int row) {
-        return selection->isSelected(instanceRows->index(row, zelk::TickedNamesModel::NameColumn));
-    });
+    instanceTab.tick(checked, selectedOnly, zelk::TickedNamesTab::Selected::NameCell);
 }
 
 void manage_temp::selectAllInstances()

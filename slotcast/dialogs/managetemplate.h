@@ -8,6 +8,7 @@
 // its dictionary, takes the copy back and applies the templates on OK.
 
 #include "slotcast/editing/templates.h"
+#include "widgets/ticked_names_tab.h"
 
 #include <QDialog>
 #include <QSet>
@@ -65,6 +66,8 @@ public:
     QPushButton *buttonUnselectAll;
     QPushButton *buttonSelectSelected;
     QPushButton *buttonUnselectSelected;
+    // The instances tab the members above it are the widgets of.
+    zelk::TickedNamesTab instanceTab;
     QPushButton *buttonOk;
     QPushButton *buttonCancel;
 
@@ -91,6 +94,10 @@ public:
     // the dictionary it edits (not owned).
     void setTemplates(const QStringList &processNames, TemplateDict *templates);
     void setNameCheck(NameCheck check) { m_nameCheck = std::move(check); }
+    // Runs a modal manager (object name "manage_temp") over `edited`, a
+    // copy of the page's templates, with the page's name rule: true when
+    // the user chose OK, the template shown stored into the copy first.
+    static bool editCopy(QWidget *parent, const QStringList &processNames, TemplateDict *edited, NameCheck check);
     // Refills the instance table for the current template.
     void currentTemplate();
     // The template the widgets show; null when none.

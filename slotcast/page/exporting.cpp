@@ -9,15 +9,8 @@
 #include "slotcast/dialogs/managetemplate.h"
 #include "slotcast/logging.h"
 #include "slotcast/panel/dialog.h"
-#include "slotcast/records/slot.h"
 
-#include "config_alarm_utilities/alarmpaths.h"
 #include "sdk/prompt/prompt.h"
-#include "widgets/modulelistview.h"
-
-#include <QFileInfo>
-
-#include <optional>
 
 namespace slotcast {
 
@@ -128,15 +121,10 @@ void slotcast::manageTemplate()
     const QString system = currentSystem;
     const QString path = currentFile->path();
     const QString outputId = outputTypeId(currentFile);
-    auto dialog = std::make_unique<manage_temp>(this, "manage_temp", true);
-    dialog->setNameCheck([this, outputId](const QString &name) {
+    const auto nameCheck = [this, outputId](const QString &name) {
         return output().templates().nameProblem(rootDir(), outputId, name);
-    });
-    dialog->setTemplates(output().processNames(), &edited);
-    const bool accepted = zelk::prompt::exec(dialog.get()) == QDialog::Accepted;
-    if (accepted)
-        dialog->saveCurrentTemplate();
-    dialog.reset();
+    };
+    const bool accepted = manage_temp::editCopy(this, output().processNames(), &edited, nameCheck);
     if (!accepted) {
         qCDebug(lcSlotcast, "slotcast::manageTemplate() canceled");
         return;
@@ -176,7 +164,9 @@ void slotcast::renameDevTypes(const QString &oldId, const QString &newId)
 
 OutputAt slotcast::openOutput() const
 {
-    return currentFile ? OutputAt{currentSystem, currentFile->path(), currentFile->name()} : OutputAt{currentSystem, QString(), QString()};
+    if (!currentFile)
+        return {currentSystem, QString(), QString()};
+    return {currentSystem, currentFile->path(), currentFile->name()};
 }
 
 void slotcast::exportFile(cOutputFile *file, const QList<DescriptionParam> *params)

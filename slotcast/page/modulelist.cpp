@@ -12,14 +12,11 @@
 #include "slotcast/records/slot.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/modules/modulenames.h"
 #include "sdk/prompt/prompt.h"
 #include "widgets/modulelistview.h"
 #include "widgets/outputs/outputmodulepage.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
 #include <QSpinBox>
 

@@ -10,24 +10,14 @@
 #include "slotcast/panel/dialog.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "platform/glyphbank/glyph_icon.h"
 #include "sdk/prompt/prompt.h"
-#include "sdk/reply_paths.h"
-#include "sitepick/sitepick.h"
 #include "widgets/control_settings.h"
 #include "widgets/modulelistview.h"
 #include "widgets/outputs/outputmodulepage.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDockWidget>
-#include <QHeaderView>
-#include <QMenu>
-#include <QPixmap>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace slotcast {
 
@@ -148,7 +138,8 @@ void slotcast::updateLockState()
 {
     const bool editable = isEditable();
     const bool readable = isCurrentReadable();
-    const bool described = currentFile && transfers().isHeld(OutputExports::descriptionPath(currentSystem, currentFile->name()));
+    const bool described =
+        currentFile && transfers().isHeld(OutputExports::descriptionPath(currentSystem, currentFile->name()));
     newAction->setEnabled(editable);
     duplicateAction->setEnabled(editable && currentFile && readable);
     deleteAction->setEnabled(editable && currentFile && described);
