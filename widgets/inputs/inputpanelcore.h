@@ -818,17 +818,28 @@ protected:
         QList<QTreeWidgetItem *> ranked = rows;
         const bool sorting = lv_paste->isSortingEnabled();
         const int column = lv_paste->sortColumn();
-        // Rows ranked in ascending order into an empty list are in the
-        // list's order already (as its stable sort would leave them).
+        // Rows ranked in ascending order are in the list's order once
+        // appended (as its stable sort of the whole list would leave them)
+        // when they go into an empty list, or after the last row of a list
+        // in that order (pasted names that sort after the module's): the
+        // list is not sorted again.
         const bool inOrder = sorting && InputRow::rankRows(ranked, column)
             && lv_paste->header()->sortIndicatorOrder() == Qt::AscendingOrder
-            && lv_paste->topLevelItemCount() == 0;
+            && (lv_paste->topLevelItemCount() == 0 || (!ranked.isEmpty() && goAfterTheList(ranked.first(), column)));
         lv_paste->setSortingEnabled(false);
         appendPlacedRows(lv_paste, ranked);
         if (inOrder)
             setSortedAscending(lv_paste, column);
         else
             lv_paste->setSortingEnabled(sorting);
+    }
+    // Whether `first` (not in the list) comes after none of the list's rows
+    // by `column`, the list's rows in ascending order.
+    bool goAfterTheList(const QTreeWidgetItem *first, int column) const
+    {
+        const InputRow *row = InputRow::from(first);
+        const QTreeWidgetItem *last = lv_paste->topLevelItem(lv_paste->topLevelItemCount() - 1);
+        return row && row->compare(last, column) >= 0 && rowsInSortOrder(lv_paste, Qt::AscendingOrder);
     }
     QStringList listProcesses(const std::function<bool(const cProcess &)> &uses)
     {

@@ -174,6 +174,8 @@ private slots:
     void duplicateNumbersOrderAndSelection();
     void operationsTakeShownEdits();
     void pasteAppend();
+    void pastedRowsStandInTheListsOrder_data();
+    void pastedRowsStandInTheListsOrder();
     void pasteReplaceSameName();
     void pasteReplaceOverTheShownInput();
     void pastedNamesAreChecked();
@@ -727,6 +729,55 @@ void TestInwatchEditing::pasteAppend()
     recorder.answerChoice(2);
     panel->pasteOptions();
     QCOMPARE(panel->inputs().size(), 3);
+}
+
+// Rows pasted out of order among themselves stand in the list's order
+// afterwards: after the list's rows, among them, in a list sorted
+// descending.
+void TestInwatchEditing::pastedRowsStandInTheListsOrder_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("pasted");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("after the list") << QStringList{"Alpha", "Beta"} << QStringList{"Zeta", "Yak", "Zebra"}
+                                    << false << QStringList{"Alpha", "Beta", "Yak", "Zebra", "Zeta"};
+    QTest::newRow("after the list, from its last name on")
+        << QStringList{"Alpha", "Mango"} << QStringList{"Mangos", "Mango2"} << false
+        << QStringList{"Alpha", "Mango", "Mango2", "Mangos"};
+    QTest::newRow("among the list's rows") << QStringList{"Alpha", "Mango", "Tango"}
+                                           << QStringList{"Zulu", "Beta", "Sierra", "Kilo"} << false
+                                           << QStringList{"Alpha", "Beta", "Kilo", "Mango", "Sierra", "Tango", "Zulu"};
+    QTest::newRow("before the list") << QStringList{"Xray", "Yankee"} << QStringList{"Bravo", "Alpha"} << false
+                                     << QStringList{"Alpha", "Bravo", "Xray", "Yankee"};
+    QTest::newRow("sorted descending") << QStringList{"Alpha", "Mango"} << QStringList{"Zulu", "Beta"} << true
+                                       << QStringList{"Zulu", "Mango", "Beta", "Alpha"};
+}
+
+void TestInwatchEditing::pastedRowsStandInTheListsOrder()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, pasted);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, order);
+
+    Recorder recorder;
+    Panel panel;
+    fill(panel, existing);
+    if (descending)
+        panel->lv_paste->sortByColumn(0, Qt::DescendingOrder);
+    QString lines;
+    for (const QString &name : pasted)
+        lines += name + "\t\t\t\tDiscrete\tAlarm\t1\t\t\t\t\t\tVALID\tI\t12\t6\n";
+    QGuiApplication::clipboard()->setText(lines);
+    recorder.answerChoice(0);
+    panel->pasteOptions();
+
+    QStringList shown;
+    for (int i = 0; i < panel->lv_paste->topLevelItemCount(); ++i)
+        shown << panel->lv_paste->topLevelItem(i)->text(0);
+    QCOMPARE(shown, order);
 }
 
 void TestInwatchEditing::pasteReplaceSameName()
