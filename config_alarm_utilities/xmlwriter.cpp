@@ -1319,8 +1319,25 @@ bool parseXml(const QByteArray &bytes, QDomDocument &doc, QString *error)
 
 namespace {
 
-// The file holds exactly parts (size bytes in all). The file is looked at
-// in place (a large one mapped, not copied into a fresh buffer), the short
+// Whether the file's bytes from `at` are `part`, read through `buffer` a
+// piece at a time.
+bool rangeHolds(QFile &file, qsizetype at, QByteArrayView part, QByteArray &buffer)
+{
+    if (!file.seek(at))
+        return false;
+    for (qsizetype done = 0; done < part.size();) {
+        const qsizetype n = std::min<qsizetype>(buffer.size(), part.size() - done);
+        if (file.read(buffer.data(), n) != n || QByteArrayView(buffer.constData(), n) != part.sliced(done, n))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The file holds exactly parts (size bytes in all). The file is read in
+// pieces into one small buffer, never mapped (a file another program cuts
+// short while it is mapped would stop the process with SIGBUS, and every
+// open page's edits with it) nor read whole into a fresh buffer: the short
 // parts first (the edited lines, where bytes that differ are most likely),
 // then the long ones (the kept ranges), each pass in file order.
 bool fileHolds(const QString &path, qsizetype size, const std::vector<QByteArrayView> &parts)
@@ -1328,15 +1345,15 @@ bool fileHolds(const QString &path, qsizetype size, const std::vector<QByteArray
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != size || isReadOnlyFile(info) || !info.isWritable())
         return false;
-    FileView old;
-    if (!old.open(path, size))
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || old.size() != size)
         return false;
-    const QByteArrayView bytes = old.view();
     constexpr qsizetype kShort = 4096;
+    QByteArray buffer(std::min<qsizetype>(size, qsizetype(1) << 20), Qt::Uninitialized);
     for (const bool shortOnes : {true, false}) {
         qsizetype at = 0;
         for (const QByteArrayView part : parts) {
-            if ((part.size() < kShort) == shortOnes && part != bytes.sliced(at, part.size()))
+            if ((part.size() < kShort) == shortOnes && !rangeHolds(old, at, part, buffer))
                 return false;
             at += part.size();
         }

@@ -390,9 +390,12 @@ enum class Put { Same, Written, Failed };
 // compare, a repository copy holding the same bytes is left as it is
 // (Same); one of another size is not read. `same` gets both files'
 // statuses when they then hold the same bytes: the working copy's as it was
-// read, the repository's as it was read or right after it was written.
+// read, the repository's as it was read or right after it was written;
+// after a failure it is unknown (a pair remembered before is forgotten).
 static Put putFile(const QString &from, const QString &to, bool compare, QString *why, SamePair *same = nullptr)
 {
+    if (same)
+        *same = SamePair();
     zelk::FileView bytes;
     if (!bytes.open(from)) {
         *why = QStringLiteral("cannot read");
