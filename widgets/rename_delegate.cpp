@@ -3,6 +3,7 @@
 #include "rename_editor.h"
 
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 
 namespace zelk {
 
@@ -39,14 +40,17 @@ void RenameDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
     if (!m_attached || !line)
         return;
     const QString text = line->text();
+    // Taking the text may move the row (a list sorted on this column): the
+    // cell is followed to where it went.
+    const QPersistentModelIndex cell(index);
     if (m_hooks.write)
         m_hooks.write(model, index, text);
     else
         model->setData(index, text, Qt::EditRole);
     m_committing = editor;
     m_destroyLater = false;
-    if (m_hooks.renamed)
-        m_hooks.renamed(index, text);
+    if (m_hooks.renamed && cell.isValid())
+        m_hooks.renamed(cell, text);
     m_committing = nullptr;
     if (m_destroyLater) {
         m_destroyLater = false;

@@ -26,7 +26,8 @@ public:
     struct Hooks
     {
         std::function<bool(const QModelIndex &cell)> mayRename;
-        // Called after the cell took the text; the editor is kept alive
+        // Called after the cell took the text, with the cell where it is
+        // then (its row may have moved); the editor is kept alive
         // meanwhile.
         std::function<void(const QModelIndex &cell, const QString &text)> renamed;
         // Puts the confirmed text into the cell (the model's setData when
