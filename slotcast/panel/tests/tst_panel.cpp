@@ -215,6 +215,29 @@ private slots:
         }
     }
 
+    // A slot typed into a sorted list places its row again as it is
+    // written: what the page does after (the plain number, an emptied
+    // slot) goes to the row typed into, not to the row that took its place.
+    void slotEntrySorted_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("slotTexts");
+        QTest::newRow("zero to the top") << "P2" << "0" << QStringList{"1", "2", ""};
+        QTest::newRow("leading zero to the bottom") << "P0" << "05" << QStringList{"5", "2", "3"};
+    }
+    void slotEntrySorted()
+    {
+        QFETCH(QString, process);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, slotTexts);
+        Page p(rowsWithSlots({"1", "2", "3"}));
+        p.list()->sortByColumn(SlotModel::ColSlot, Qt::AscendingOrder);
+        p.typeSlot(process, typed);
+        QCOMPARE((QStringList{p.slot("P0"), p.slot("P1"), p.slot("P2")}), slotTexts);
+        QCOMPARE(p.changed->count(), 1);
+    }
+
     void editorLeftWithoutEnter()
     {
         Page p(sample());
