@@ -251,6 +251,18 @@ struct ListedFile
 {
     QString name;
     FileStatus status;
+    mode_t mode = 0;
+};
+
+// What the listings of a folder's two sides, taken once for the folder's
+// download, told of one of its files: its download reads no status of its
+// own for a file the listings saw (a folder of 2,000 unchanged files was
+// read four or five statuses a file).
+struct ListedPair
+{
+    const FileStatus *repo = nullptr;   // the repository's regular file
+    const ListedFile *work = nullptr;   // the working copy's regular file
+    bool workLink = false;              // the working copy's entry is a symbolic link
 };
 
 static bool byName(const ListedFile &a, const ListedFile &b)
@@ -269,9 +281,36 @@ static bool isLink(const QString &path)
     return linkStatus(path, &st) && S_ISLNK(st.st_mode);
 }
 
+// Runs work(i) for every i below count, spread over this thread and a
+// few more when there are at least `perThread` items for each (one item
+// alone runs here).
+template <typename Work>
+static void spreadOverThreads(std::size_t count, std::size_t perThread, Work work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto run = [&next, count, &work] {
+        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            work(i);
+    };
+    const int threads = int(std::min<std::size_t>(
+        {std::size_t(std::max(1, QThread::idealThreadCount()) - 1), 3, count / perThread}));
+    std::vector<std::thread> helpers;
+    for (int i = 0; i < threads; ++i) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error &) {
+            break;   // no thread: this one does the rest
+        }
+    }
+    run();
+    for (std::thread &t : helpers)
+        t.join();
+}
+
 // The regular files directly in `dir` (no links, hidden ones included) with
 // their status, in code-unit order of their names unless `sorted` is false:
-// one pass over the folder, one status read per entry. A folder that is not
+// one pass over the folder, one status read per entry (a large folder's
+// read by a few threads at once). A folder that is not
 // there has no files; `read`, when given, is false when the folder is there
 // but cannot be read (its files are unknown, not none). `links`, when
 // given, gets the names of the symbolic links there, in code-unit order.
@@ -288,42 +327,46 @@ static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, 
         return files;
     }
     const int fd = ::dirfd(folder);
+    struct Seen
+    {
+        QByteArray name;
+        bool read = false;
+        struct stat st;
+    };
+    std::vector<Seen> seen;
     while (const dirent *entry = ::readdir(folder)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN && !(links && entry->d_type == DT_LNK))
             continue;
-        struct stat st;
-        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        seen.push_back({QByteArray(name), false, {}});
+    }
+    constexpr std::size_t kEntriesPerThread = 256;
+    spreadOverThreads(seen.size(), kEntriesPerThread, [fd, &seen](std::size_t i) {
+        Seen &s = seen[i];
+        s.read = ::fstatat(fd, s.name.constData(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
+    });
+    ::closedir(folder);
+    files.reserve(qsizetype(seen.size()));
+    for (const Seen &s : seen) {
+        if (!s.read)
             continue;
-        if (S_ISLNK(st.st_mode) && links)
-            *links << QFile::decodeName(name);
-        if (!S_ISREG(st.st_mode))
+        if (S_ISLNK(s.st.st_mode) && links)
+            *links << QFile::decodeName(s.name);
+        if (!S_ISREG(s.st.st_mode))
             continue;
         ListedFile f;
-        f.name = QFile::decodeName(name);
-        f.status = statusOf(st);
+        f.name = QFile::decodeName(s.name);
+        f.status = statusOf(s.st);
+        f.mode = s.st.st_mode;
         files.append(std::move(f));
     }
-    ::closedir(folder);
     if (sorted)
         std::sort(files.begin(), files.end(), byName);
     if (links)
         std::sort(links->begin(), links->end());
     return files;
-}
-
-// Names of the regular files directly in `dir`, in code-unit order (`read`
-// as regularFilesIn gives it).
-static QStringList filesIn(const QString &dir, bool *read = nullptr)
-{
-    QStringList names;
-    const QList<ListedFile> files = regularFilesIn(dir, true, read);
-    names.reserve(files.size());
-    for (const ListedFile &f : files)
-        names << f.name;
-    return names;
 }
 
 static QStringList dirsIn(const QString &dir)
@@ -344,7 +387,9 @@ static QStringList dirsIn(const QString &dir)
 // Permissions already right are not set again, so the file's change time
 // stays (the upload trusts an untouched file's status).
 // True when the mode was changed.
-static bool setCopyPermissions(const QString &path, bool readOnly)
+// `listedMode`, when given, is the mode a folder's listing read a moment
+// ago (no status is read again).
+static bool setCopyPermissions(const QString &path, bool readOnly, const mode_t *listedMode = nullptr)
 {
     QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (!readOnly)
@@ -352,8 +397,10 @@ static bool setCopyPermissions(const QString &path, bool readOnly)
     // The mode's bits read with one status read (Qt's permissions also ask
     // the system what this user may do, three more calls a file).
     const mode_t wanted = readOnly ? 0444 : 0644;
+    if (listedMode && (*listedMode & 0777) == wanted)
+        return false;
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0777) == wanted)
+    if (!listedMode && ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0777) == wanted)
         return false;
     QFile::setPermissions(path, perms);
     return true;
@@ -425,25 +472,44 @@ static Put putFile(const QString &from, const QString &to, bool compare, QString
 // when its size is the repository's. Neither file is read when both still
 // have the statuses of `trusted` (the host saw them hold the same bytes and
 // neither changed since). `same` gets the pair's statuses after the update.
+// `listed` gives what the folder's listings saw of either file (a status
+// they did not see is read here).
 static bool updateFile(const QString &from, const QString &to, bool readOnly, QString *why,
-                       zelk::FileSync sync, bool *written, const SamePair &trusted, SamePair *same)
+                       zelk::FileSync sync, bool *written, const SamePair &trusted, SamePair *same,
+                       const ListedPair &listed = ListedPair())
 {
-    struct stat there;
-    const bool exists = linkStatus(to, &there);
-    if (exists && S_ISLNK(there.st_mode)) {
-        // Not even its mode is set through it.
+    bool regular = false;
+    FileStatus workNow;
+    const mode_t *workMode = nullptr;
+    if (listed.workLink) {
         *why = kSymbolicLink;
         return false;
     }
+    if (listed.work) {
+        regular = true;
+        workNow = listed.work->status;
+        workMode = &listed.work->mode;
+    } else {
+        struct stat there;
+        const bool exists = linkStatus(to, &there);
+        if (exists && S_ISLNK(there.st_mode)) {
+            // Not even its mode is set through it.
+            *why = kSymbolicLink;
+            return false;
+        }
+        regular = exists && S_ISREG(there.st_mode);
+        if (regular)
+            workNow = statusOf(there);
+    }
     same->known = false;
-    const bool regular = exists && S_ISREG(there.st_mode);
     FileStatus repoNow;
-    if (trusted.known && regular && statusOf(there) == trusted.work && regularStatus(from, &repoNow)
+    if (trusted.known && regular && workNow == trusted.work
+        && (listed.repo ? (repoNow = *listed.repo, true) : regularStatus(from, &repoNow))
         && repoNow == trusted.repo) {
         *same = trusted;
         same->reused = true;
         // A mode set here moves the change time: the status is taken again.
-        same->known = !setCopyPermissions(to, readOnly) || regularStatus(to, &same->work);
+        same->known = !setCopyPermissions(to, readOnly, workMode) || regularStatus(to, &same->work);
         return true;
     }
     zelk::FileView bytes;
@@ -455,7 +521,8 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         zelk::FileView old;
         if (old.open(to, bytes.view().size()) && old.view() == bytes.view()) {
             *same = {statusOf(old.status()), statusOf(bytes.status()), true};
-            same->known = !setCopyPermissions(to, readOnly) || regularStatus(to, &same->work);
+            const mode_t mode = old.status().st_mode;
+            same->known = !setCopyPermissions(to, readOnly, &mode) || regularStatus(to, &same->work);
             return true;
         }
     }
@@ -774,7 +841,10 @@ public:
 
     // The checks of a download before its file is brought over: false when
     // `*e` is its whole reply (a fault, no such file, or a held file kept).
-    bool downloadChecked(const QString &page, const QString &path, bool readOnly, bool wasHeld, Event *out)
+    // `listed`: the repository's folder listing named it a regular file a
+    // moment ago (its status is not read again).
+    bool downloadChecked(const QString &page, const QString &path, bool readOnly, bool wasHeld, Event *out,
+                         bool listed = false)
     {
         Event &e = *out;
         e.page = page;
@@ -787,7 +857,7 @@ public:
             e.error = f.text;
             return false;
         }
-        if (!isRegularFile(repo(path))) {
+        if (!listed && !isRegularFile(repo(path))) {
             e.status = 1;
             e.error = isRealDir(repo(path)) ? QStringLiteral("not a file") : QStringLiteral("not in repository");
             return false;
@@ -798,12 +868,16 @@ public:
         return true;
     }
 
-    // The downloads of a folder's files (`names` directly in `dir`), in
-    // their order. The files are brought over by a few threads at once
-    // (each one's read, compare and write touch that file alone); the
-    // checks, faults and replies stay in order on this thread. The caller
-    // syncs what was written (`*written`).
-    QList<Event> downloadFolder(const QString &page, const QString &dir, const QStringList &names, bool readOnly,
+    // The downloads of a folder's files (`files`, the regular files directly
+    // in the repository's `dir`, listed with their statuses), in their
+    // order; `local` the working copy's folder listed once before them
+    // (`localLinks` its symbolic links), or null when it could not be read.
+    // The files are brought over by a few threads at once (each one's read,
+    // compare and write touch that file alone); the checks, faults and
+    // replies stay in order on this thread. The caller syncs what was
+    // written (`*written`).
+    QList<Event> downloadFolder(const QString &page, const QString &dir, const QList<ListedFile> &files,
+                                const QList<ListedFile> *local, const QStringList &localLinks, bool readOnly,
                                 bool wasHeld, bool *written)
     {
         struct Transfer
@@ -811,55 +885,52 @@ public:
             QString file, from, to;
             bool readOnly = false;
             SamePair trusted;
+            ListedPair listed;
             bool ok = true;
             bool wrote = false;
             SamePair same;
             QString why;
         };
+        QHash<QString, const ListedFile *> localByName;
+        if (local) {
+            localByName.reserve(local->size());
+            for (const ListedFile &f : *local)
+                localByName.insert(f.name, &f);
+        }
         QList<Event> events;
         std::vector<Transfer> transfers;
         std::vector<qsizetype> eventOf;
-        events.reserve(names.size());
-        for (const QString &name : names) {
-            const QString file = dir + QLatin1Char('/') + name;
+        events.reserve(files.size());
+        for (const ListedFile &listed : files) {
+            const QString file = dir + QLatin1Char('/') + listed.name;
             const bool fileHeld = wasHeld || held(file);
             Event e;
-            if (downloadChecked(page, file, readOnly, fileHeld, &e)) {
+            if (downloadChecked(page, file, readOnly, fileHeld, &e, true)) {
                 Transfer t;
                 t.file = file;
                 t.from = repo(file);
                 t.to = work(file);
                 t.readOnly = readOnly && opt.readOnlyCopies;
                 t.trusted = trustedPair(file);
+                t.listed.repo = &listed.status;
+                if (local) {
+                    t.listed.work = localByName.value(listed.name, nullptr);
+                    t.listed.workLink = !t.listed.work
+                        && std::binary_search(localLinks.cbegin(), localLinks.cend(), listed.name);
+                }
                 transfers.push_back(std::move(t));
                 eventOf.push_back(events.size());
             }
             events.append(std::move(e));
         }
-        std::atomic<std::size_t> next{0};
-        const auto work = [&transfers, &next] {
-            for (std::size_t i = next.fetch_add(1); i < transfers.size(); i = next.fetch_add(1)) {
-                Transfer &t = transfers[i];
-                t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
-                                  &t.same);
-            }
-        };
         // A few threads for a folder of many files; one file is brought
         // over on this thread alone.
         constexpr std::size_t kFilesPerThread = 32;
-        const int threads = int(std::min<std::size_t>({std::size_t(std::max(1, QThread::idealThreadCount()) - 1), 3,
-                                                      transfers.size() / kFilesPerThread}));
-        std::vector<std::thread> helpers;
-        for (int i = 0; i < threads; ++i) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error &) {
-                break;   // no thread: this one does the rest
-            }
-        }
-        work();
-        for (std::thread &t : helpers)
-            t.join();
+        spreadOverThreads(transfers.size(), kFilesPerThread, [&transfers](std::size_t i) {
+            Transfer &t = transfers[i];
+            t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
+                              &t.same, t.listed);
+        });
         for (std::size_t i = 0; i < transfers.size(); ++i) {
             const Transfer &t = transfers[i];
             noteSame(t.file, t.same);
@@ -873,12 +944,16 @@ public:
         return events;
     }
 
-    // Removes the working copy's files directly in the folder `dir` that
-    // the repository no longer has (`names`, sorted), unless this user
-    // holds them: a folder upload would bring them back otherwise.
-    void dropFilesNotIn(const QString &page, const QString &dir, const QStringList &names)
+    // Removes the working copy's files directly in the folder `dir`
+    // (`local`, listed before the folder's download, which wrote only
+    // files the repository has) that the repository no longer has
+    // (`names`, sorted), unless this user holds them: a folder upload would
+    // bring them back otherwise.
+    void dropFilesNotIn(const QString &page, const QString &dir, const QList<ListedFile> &local,
+                        const QStringList &names)
     {
-        for (const QString &name : filesIn(work(dir))) {
+        for (const ListedFile &listed : local) {
+            const QString &name = listed.name;
             const QString file = dir + QLatin1Char('/') + name;
             if (std::binary_search(names.cbegin(), names.cend(), name) || held(file))
                 continue;
@@ -890,7 +965,10 @@ public:
         }
     }
 
-    QString listing(const QString &dir) const
+    // The listing XML of the repository's folder `dir`; `files` its
+    // regular files as regularFilesIn listed them (their statuses give the
+    // dates and sizes).
+    QString listing(const QString &dir, const QList<ListedFile> &files) const
     {
         QString xml;
         QXmlStreamWriter w(&xml);
@@ -899,7 +977,7 @@ public:
         w.writeStartDocument();
         w.writeStartElement(QStringLiteral("directory"));
         w.writeAttribute(QStringLiteral("name"), dir);
-        struct Entry { QString name; bool isDir; };
+        struct Entry { QString name; bool isDir; const FileStatus *status = nullptr; };
         QList<Entry> entries;
         const QString abs = repo(dir);
         for (const QString &d : dirsIn(abs)) {
@@ -909,20 +987,24 @@ public:
                     entries.append({d + QLatin1Char('/') + sub, true});
             }
         }
-        for (const QString &f : filesIn(abs))
-            entries.append({f, false});
+        for (const ListedFile &f : files)
+            entries.append({f.name, false, &f.status});
         std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
         for (const Entry &e : entries) {
             if (e.isDir) {
                 w.writeEmptyElement(QStringLiteral("dir"));
                 w.writeAttribute(QStringLiteral("name"), e.name);
             } else {
-                const QFileInfo fi(abs + QLatin1Char('/') + e.name);
-                const QDateTime when = opt.listingDate.isValid() ? opt.listingDate : fi.lastModified().toUTC();
+                // The modification time to the millisecond, rounded down.
+                const qint64 ns = e.status->modifiedNs;
+                const qint64 ms = ns >= 0 ? ns / 1000000 : -((-ns + 999999) / 1000000);
+                const QDateTime when = opt.listingDate.isValid()
+                    ? opt.listingDate
+                    : QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
                 w.writeEmptyElement(QStringLiteral("file"));
                 w.writeAttribute(QStringLiteral("name"), e.name);
                 w.writeAttribute(QStringLiteral("date"), when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-                w.writeAttribute(QStringLiteral("size"), QString::number(fi.size()));
+                w.writeAttribute(QStringLiteral("size"), QString::number(e.status->size));
             }
         }
         w.writeEndElement();
@@ -1600,9 +1682,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("dir"), 1, arg, QStringLiteral("no such directory"));
         } else {
             bool read = true;
-            filesIn(d->repo(path), &read);
+            const QList<ListedFile> files = regularFilesIn(d->repo(path), true, &read);
             if (read)
-                reply(QStringLiteral("dir"), 0, arg, d->listing(path));
+                reply(QStringLiteral("dir"), 0, arg, d->listing(path, files));
             else
                 reply(QStringLiteral("dir"), 1, arg, QStringLiteral("cannot read directory"));
         }
@@ -1621,13 +1703,13 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         const bool wasHeld = d->held(path);
         const QString refused = checkout ? d->refusal(path) : QString();
         Fault f;
-        QStringList names;
+        QList<ListedFile> files;
         if (d->takeFault(Fault::FailDownload, path, &f)) {
             d->log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
             reply(QStringLiteral("download"), 1, arg, f.text);
         } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("not a directory"));
-        } else if (bool read = true; names = filesIn(d->repo(path), &read), !read) {
+        } else if (bool read = true; files = regularFilesIn(d->repo(path), true, &read), !read) {
             // Its files are unknown: none is fetched, none of the working
             // copy's is dropped.
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot read directory"));
@@ -1636,12 +1718,21 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             // folder is reported done (a sync per file made a folder of
             // 2,000 files take seconds): the repository keeps their bytes,
             // and a file a crash left behind is written again by the next
-            // download, which finds other bytes. `names` is the one listing
-            // of the repository's folder.
+            // download, which finds other bytes. `files` is the one listing
+            // of the repository's folder, `local` the one of the working
+            // copy's: their statuses serve every file's checks.
+            QStringList names;
+            names.reserve(files.size());
+            for (const ListedFile &listed : std::as_const(files))
+                names << listed.name;
+            bool localRead = true;
+            QStringList localLinks;
+            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
             bool written = false;
-            out << d->downloadFolder(pageKey, path, names, !refused.isEmpty(), wasHeld, &written);
+            out << d->downloadFolder(pageKey, path, files, localRead ? &local : nullptr, localLinks,
+                                     !refused.isEmpty(), wasHeld, &written);
             if (!wasHeld && isRealDir(d->repo(path)))
-                d->dropFilesNotIn(pageKey, path, names);
+                d->dropFilesNotIn(pageKey, path, local, names);
             const zelk::SaveResult synced = written ? zelk::syncFileSystem(d->work(path)) : zelk::SaveResult();
             if (synced)
                 reply(QStringLiteral("download"), 3, arg);

@@ -2,6 +2,7 @@
 #include "sdk/config_plugin_base.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
+#include "platform/host/testsupport/file_clock.h"
 #include "platform/host/testsupport/file_size_limit.h"
 #include "files/atomicsave.h"
 
@@ -72,36 +73,8 @@ static QString reply(const QString &page, const QString &op, int status, const Q
     return QStringLiteral("REPLY %1 %2 %3 %4 %5").arg(Host::quote(page), op).arg(status).arg(Host::quote(value), Host::quote(error));
 }
 
-// File times come from the kernel's coarse clock: waits until it moved
-// past the files' last change, so that a change made now moves their
-// status.
-static void waitForTheFileClock()
-{
-    timespec start, now;
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &start);
-    do
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
-}
-
-// Puts `bytes` into the file at `path` behind the host's back with the
-// file's size and modification time (to the nanosecond) kept: written in
-// place, or as a new file renamed over it.
-static bool changeKeepingSizeAndTime(const QString &path, const QByteArray &bytes, bool inPlace)
-{
-    struct stat before;
-    if (::stat(QFile::encodeName(path).constData(), &before) != 0 || qint64(before.st_size) != bytes.size())
-        return false;
-    const QString target = inPlace ? path : path + QStringLiteral(".new");
-    QFile f(target);
-    if (!f.open(inPlace ? QIODevice::ReadWrite : QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return false;
-    f.close();
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    if (::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0) != 0)
-        return false;
-    return inPlace || ::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
-}
+using zelk::testsupport::changeKeepingSizeAndTime;
+using zelk::testsupport::waitForTheFileClock;
 
 class TestHostProtocol : public QObject
 {
@@ -425,6 +398,30 @@ private slots:
         }
         QCOMPARE(dirs, (QStringList{"A", "B", "R&D <x>"}));
         QCOMPARE(files, QStringList{"readme.txt"});
+    }
+
+    // Without a fixed date a file's listing carries its modification time
+    // (UTC, to the second) and its size.
+    void listingCarriesEachFilesTimeAndSize()
+    {
+        Session s;
+        Options o = s.fx.options();
+        o.listingDate = QDateTime();
+        s.host = std::make_unique<Host>(o);
+        s.host->recordPrompts();
+        s.host->loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe")));
+        s.quietPage();
+        const QString readme = s.fx.repository() + QStringLiteral("/config/alarms/readme.txt");
+        {
+            QFile f(readme);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2023, 3, 4), QTime(5, 6, 7, 890), Qt::UTC),
+                                  QFileDevice::FileModificationTime));
+        }
+        s.send(QStringLiteral("dir"), QStringLiteral("config/alarms"));
+        const QString xml = s.host->page(kProbe)->property("listing").toString();
+        QVERIFY2(xml.contains(QLatin1String("<file name=\"readme.txt\" date=\"2023-03-04T05:06:07\" size=\"6\"/>")),
+                 qPrintable(xml));
     }
 
     void recursiveListingNamesSubfolders()
@@ -806,6 +803,82 @@ private slots:
             s.send(word, arg);
             QVERIFY2(s.host->trustedTransfers() == 3 * files - 1, qPrintable(word));
         }
+    }
+
+    // A folder's download takes each file's status from one listing of
+    // either folder: what changed on either side since the host last saw
+    // the pair is still seen through it (a mode, a file made a link,
+    // removed, or added on either side).
+    void folderDownloadsSeeChangesThroughTheirListings_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("replies");   // for al_acq_0001.cfg (its reply) and the folder
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        const QString f3 = D + QStringLiteral("/al_acq_0003.cfg");
+        const QStringList plain{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                                reply(kProbe, "download", 3, D)};
+        QTest::newRow("working copy made read only") << "read only" << plain;
+        QTest::newRow("working copy removed") << "removed" << plain;
+        QTest::newRow("working copy made a link")
+            << "link"
+            << QStringList{reply(kProbe, "download", 1, f1, "cannot write working copy: symbolic link"),
+                           reply(kProbe, "download", 0, f2), reply(kProbe, "download", 3, D)};
+        QTest::newRow("repository copy removed")
+            << "gone" << QStringList{reply(kProbe, "download", 0, f2), reply(kProbe, "download", 3, D)};
+        QTest::newRow("repository file added")
+            << "added"
+            << QStringList{reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                           reply(kProbe, "download", 0, f3), reply(kProbe, "download", 3, D)};
+    }
+
+    void folderDownloadsSeeChangesThroughTheirListings()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, replies);
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString F = D + QStringLiteral("/al_acq_0001.cfg");
+        const QByteArray one("[System]\nName=one\n");
+        Session s;
+        s.quietPage();
+        s.send(QStringLiteral("syncDirDownload"), D);
+        s.send(QStringLiteral("syncDirDownload"), D);
+        QCOMPARE(s.host->trustedTransfers(), 2);
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + F;
+        QTemporaryDir outsideDir;
+        QVERIFY(outsideDir.isValid());
+        const QString outside = outsideDir.filePath(QStringLiteral("outside.cfg"));
+        waitForTheFileClock();
+        if (change == QLatin1String("read only")) {
+            QVERIFY(QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        } else if (change == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(local));
+        } else if (change == QLatin1String("link")) {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(one) == one.size());
+            f.close();
+            QVERIFY(QFile::remove(local));
+            QVERIFY(QFile::link(outside, local));
+        } else if (change == QLatin1String("gone")) {
+            QVERIFY(QFile::remove(s.fx.repository() + QLatin1Char('/') + F));
+        } else if (change == QLatin1String("added")) {
+            QVERIFY(s.fx.writeRepository(D + QStringLiteral("/al_acq_0003.cfg"), "[System]\nName=three\n"));
+        }
+        QCOMPARE(s.send(QStringLiteral("syncDirDownload"), D), replies);
+        if (change == QLatin1String("link")) {
+            QVERIFY(QFileInfo(local).isSymLink());
+        } else if (change == QLatin1String("gone")) {
+            QVERIFY(!QFileInfo::exists(local));
+        } else {
+            QCOMPARE(s.fx.readWorkingCopy(F), one);
+            const QFileDevice::Permissions modeBits(0x7077);   // owner, group, others
+            QCOMPARE(QFile::permissions(local) & modeBits,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        if (change == QLatin1String("added"))
+            QCOMPARE(s.fx.readWorkingCopy(D + QStringLiteral("/al_acq_0003.cfg")), QByteArray("[System]\nName=three\n"));
+        QCOMPARE(s.fx.readWorkingCopy(D + QStringLiteral("/al_acq_0002.cfg")), QByteArray("[System]\nName=two\n"));
     }
 
     void syncDirUploadWithoutALocalFolderRemovesNothing()
