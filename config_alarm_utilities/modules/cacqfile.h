@@ -24,7 +24,17 @@ struct ModuleSystemKeys
     // The Module value ends in "db".
     bool isDb() const { return module.endsWith(QLatin1String("db")); }
 
+    // The keys of the file now. What was read of a file is kept for the
+    // process with the file's signature (device, inode, size, modification
+    // and change time): a file whose signature is still that one, and was
+    // settled when it was read (its last change more than a tick of the
+    // file clock before the read, files/filesignature.h), is not read
+    // again. A write, a rename over the file or a change of mode moves its
+    // change time, which no one can set.
     static ModuleSystemKeys read(const QString &localPath);
+    // The same, and `stamp` the file's stamp (FileStamp::of) from the
+    // status read for the keys, before them.
+    static ModuleSystemKeys read(const QString &localPath, FileStamp *stamp);
 };
 
 // One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as

@@ -84,8 +84,11 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
             } else {
                 entry.stamp.path = prefix + entry.name;
                 entry.stamp.size = entry.size;
+                // In UTC: the same moment as QFileInfo's local time (stamps
+                // compare moments), without a look-up of the time zone for
+                // each of thousands of files.
                 entry.stamp.modified = QDateTime::fromMSecsSinceEpoch(
-                    qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+                    qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
             }
         }
         now.append(std::move(entry));

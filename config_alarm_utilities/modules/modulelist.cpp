@@ -147,11 +147,9 @@ QStringList ModuleListOf<Kind>::describe() const
 }
 
 template<typename Kind>
-ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &path, const QString &local, FileStamp now,
-                                            bool readAgain)
+ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &path, const QString &local, FileStamp now)
 {
-    if (const auto seen = m_seen.constFind(path);
-        !readAgain && seen != m_seen.cend() && seen->stamp == now)
+    if (const auto seen = m_seen.constFind(path); seen != m_seen.cend() && seen->stamp == now)
         return seen->keys;
     const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
     m_seen.insert(path, SeenKeys {std::move(now), keys});
@@ -168,11 +166,14 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     if (number < 0)
         return result;
     const QString local = rootDir + QLatin1Char('/') + fileName;
-    // A delivered file is read whatever its stamp; its keys are kept. The
-    // record takes the stamp taken before the read (a change after it is
-    // seen at the next rescan).
-    const FileStamp stamp = FileStamp::of(local);
-    const ModuleSystemKeys keys = keysOf(fileName, local, stamp, true);
+    // A delivered file is read whatever its stamp (only a file whose whole
+    // status is the one its keys were last read with, and settled, is not
+    // read again: ModuleSystemKeys::read); its keys are kept. The record
+    // takes the stamp taken before the read (a change after it is seen at
+    // the next rescan).
+    FileStamp stamp;
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(local, &stamp);
+    m_seen.insert(fileName, SeenKeys {stamp, keys});
     Record *listed = ofPath(fileName);
     if (keys.configTool != configTool) {
         result.what = Delivery::NotOwned;
@@ -257,12 +258,13 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             continue;
         const QString local = rootDir + QLatin1Char('/') + path;
         if (module) {
-            const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
+            FileStamp stamp;
+            const ModuleSystemKeys keys = ModuleSystemKeys::read(local, &stamp);
             if (keys.configTool == configTool) {
                 module->setName(Kind::displayName(keys, entry));
                 module->setConfigTool(keys.configTool);
                 module->clearModified();
-                module->setLastModified(local);
+                module->setStamp(stamp);
                 result.reread << module;
             } else {
                 result.disowned << module;

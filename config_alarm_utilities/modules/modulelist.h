@@ -181,10 +181,10 @@ private:
     mutable bool m_byPathMade = false;
     // The [System] keys of the file at path (relative to the root; local
     // the file itself, now its stamp), read again only when its stamp changed since they
-    // were last read for a delivery or a rescan (or with readAgain): half an
+    // were last read for a delivery or a rescan: half an
     // inputs folder is the other input plug-in's, and a change of system
     // lets go of every record.
-    ModuleSystemKeys keysOf(const QString &path, const QString &local, FileStamp now, bool readAgain = false);
+    ModuleSystemKeys keysOf(const QString &path, const QString &local, FileStamp now);
     struct SeenKeys
     {
         FileStamp stamp;

@@ -9,7 +9,9 @@
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/modules/sections.h"
+#include "platform/host/testsupport/file_clock.h"
 #include "platform/host/testsupport/file_size_limit.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +134,7 @@ private slots:
     void firstFreeNumber();
     void acqFileRecord();
     void acqFileFromDeliveredFile();
+    void systemKeysReadAgainOnlyWhenTheFileChanged();
     void stampSeesSizeAndTime();
     void headerRules_data();
     void headerRules();
@@ -245,6 +248,56 @@ void TestModuleFrame::acqFileFromDeliveredFile()
     QCOMPARE(keys.name, QStringLiteral("Drivers"));
     QCOMPARE(keys.module, QStringLiteral("linkguard"));
     QVERIFY(!keys.isDb());
+}
+
+// The keys read of a file are kept with its signature: an unchanged file
+// is not read again, a file rewritten in place or replaced with its size
+// and times kept is (its change time moved), and so is one whose times were
+// too recent at the read for a change to show.
+void TestModuleFrame::systemKeysReadAgainOnlyWhenTheFileChanged()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString path = root.filePath(QStringLiteral("al_acq_0001.cfg"));
+    // Each read below would parse the file again: the profile functions'
+    // own copies are forgotten before it.
+    const auto readParsing = [](const QString &file, FileStamp *stamp = nullptr) {
+        clearProfileCache();
+        const quint64 before = profileStats().parses;
+        const QString name = ModuleSystemKeys::read(file, stamp).name;
+        return std::make_pair(name, profileStats().parses - before);
+    };
+    // Past a tick of the file clock since the file's last change.
+    const auto settle = [] { QThread::msleep(100); };
+    QVERIFY(put(path, "[System]\nName=one\nConfigTool=T\n"));
+    settle();
+    FileStamp stamp;
+    QCOMPARE(readParsing(path, &stamp), std::make_pair(QStringLiteral("one"), quint64(1)));
+    QCOMPARE(stamp, FileStamp::of(path));
+    QCOMPARE(readParsing(path, &stamp), std::make_pair(QStringLiteral("one"), quint64(0)));
+    QCOMPARE(stamp, FileStamp::of(path));
+
+    for (const bool inPlace : {true, false}) {
+        const QByteArray name = inPlace ? "eno" : "neo";
+        testsupport::waitForTheFileClock();
+        QVERIFY(testsupport::changeKeepingSizeAndTime(path, "[System]\nName=" + name + "\nConfigTool=T\n", inPlace));
+        QCOMPARE(FileStamp::of(path), stamp);
+        settle();
+        QCOMPARE(readParsing(path), std::make_pair(QString::fromLatin1(name), quint64(1)));
+        QCOMPARE(readParsing(path), std::make_pair(QString::fromLatin1(name), quint64(0)));
+    }
+
+    // A time still to come at the read: read each time.
+    const QString later = root.filePath(QStringLiteral("al_acq_0002.cfg"));
+    QVERIFY(put(later, "[System]\nName=two\nConfigTool=T\n"));
+    {
+        QFile f(later);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    settle();
+    QCOMPARE(readParsing(later), std::make_pair(QStringLiteral("two"), quint64(1)));
+    QCOMPARE(readParsing(later), std::make_pair(QStringLiteral("two"), quint64(1)));
 }
 
 void TestModuleFrame::firstFreeNumber()
