@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "chunks.h"
+
 #include <algorithm>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -50,29 +53,51 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
         return m_entries;
     const int fd = ::dirfd(d);
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    QList<Seen> now;
-    now.reserve(seen.size());
-    QList<bool> isFile, isDir;
-    isFile.reserve(seen.size());
-    isDir.reserve(seen.size());
-    bool sameNames = true;
+    // The names first, then every entry's status (a large folder's read on
+    // a few threads at once: one status read per entry, by its name in the
+    // open folder), then the entries.
+    std::vector<QByteArray> raws;
+    raws.reserve(size_t(seen.size()));
     while (const dirent *e = ::readdir(d)) {
         const char *raw = e->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
+        raws.emplace_back(raw);
+    }
+    struct Status
+    {
+        bool read = false;
+        struct stat st;
+    };
+    std::vector<Status> statuses(raws.size());
+    const qsizetype count = qsizetype(raws.size());
+    constexpr qsizetype kEntriesPerChunk = 256;
+    const int chunks = chunkCount(count, kEntriesPerChunk);
+    runChunks(chunks, [&](int c) {
+        for (qsizetype i = count * c / chunks; i < count * (c + 1) / chunks; ++i)
+            statuses[size_t(i)].read = ::fstatat(fd, raws[size_t(i)].constData(), &statuses[size_t(i)].st, 0) == 0;
+    });
+    ::closedir(d);
+    QList<Seen> now;
+    now.reserve(count);
+    QList<bool> isFile, isDir;
+    isFile.reserve(count);
+    isDir.reserve(count);
+    bool sameNames = true;
+    for (qsizetype at = 0; at < count; ++at) {
+        const QByteArray &raw = raws[size_t(at)];
         Seen entry;
-        const qsizetype at = now.size();
-        if (sameNames && (at >= seen.size() || seen.at(at).raw != QByteArrayView(raw)))
+        if (sameNames && (at >= seen.size() || seen.at(at).raw != raw))
             sameNames = false;
         if (sameNames) {
             entry.raw = seen.at(at).raw;
             entry.name = seen.at(at).name;
         } else {
-            entry.raw = QByteArray(raw);
+            entry.raw = raw;
             entry.name = QFile::decodeName(entry.raw);
         }
-        struct stat st;
-        entry.read = ::fstatat(fd, raw, &st, 0) == 0;
+        const struct stat &st = statuses[size_t(at)].st;
+        entry.read = statuses[size_t(at)].read;
         isFile.append(entry.read && S_ISREG(st.st_mode));
         isDir.append(entry.read && S_ISDIR(st.st_mode));
         if (entry.read) {
@@ -93,7 +118,6 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
         }
         now.append(std::move(entry));
     }
-    ::closedir(d);
     if (sameNames && now.size() != seen.size())
         sameNames = false;
     seen = std::move(now);

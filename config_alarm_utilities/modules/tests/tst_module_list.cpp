@@ -271,6 +271,19 @@ void TestModuleList::folderStamps()
     QVERIFY(put("B.cfg", "b"));
     QVERIFY(check({"a.cfg", "A0.cfg", "B.cfg", "c", "d", "e"}));
     QCOMPARE(folder.list(dir.path()).at(2).stamp.size, 1);
+
+    // A folder large enough for its statuses to be read by several
+    // threads: every entry with its own stamp, in the same order.
+    QStringList names {"a.cfg", "A0.cfg", "B.cfg", "c", "d", "e"};
+    for (int n = 0; n < 1500; ++n) {
+        const QString name = QStringLiteral("m%1.cfg").arg(n, 4, 10, QLatin1Char('0'));
+        QVERIFY(put(name, QByteArray(n % 7, 'x')));
+        names << name;
+    }
+    QVERIFY(check(names));
+    QVERIFY(put("m0700.cfg", "changed"));
+    QVERIFY(check(names));
+    QCOMPARE(folder.list(dir.path()).at(6 + 700).stamp.size, 7);
 }
 
 void TestModuleList::newModuleNumbers()
