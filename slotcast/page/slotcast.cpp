@@ -27,7 +27,13 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                                             "<p>Maps the processes of an alarm system to the slots of an "
                                             "infodriver device, one output module file per output.</p>"
                                             "<p>Part of the ZELK alarm configuration tools.</p>"),
-                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"), lcSlotcast)
+                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"), lcSlotcast),
+      editor(rootDir, {[this] {
+                           return OutputAt{currentSystem, currentFile ? currentFile->path() : QString(),
+                                           currentFile ? currentFile->name() : QString()};
+                       },
+                       [this](const QString &path) { return transfers().isHeld(path); },
+                       [this](const QString &path) { lockFile(path); }})
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
@@ -39,7 +45,7 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                   QKeySequence(Qt::Key_Delete), settings::kFileList});
 
     document = new Document(*this);
-    page->setTable(&document->output().table());
+    page->setTable(&output().table());
     connect(page, &dialog::itemsChanged, this, &slotcast::markDirty);
     connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
     connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
@@ -49,7 +55,11 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
     updateLockState();
 }
 
-slotcast::~slotcast() = default;
+slotcast::~slotcast()
+{
+    // The editor page shows the editor's rows: it goes before them.
+    delete page;
+}
 
 // ---------------------------------------------------------------------------
 // Host-called operations
@@ -146,7 +156,7 @@ void slotcast::updateLockState()
     renameAction->setEnabled(editable && currentFile && described && readable);
     page->setEnabled(editable && currentFile && described && readable);
     // The manager lists parameters and instances from the process file.
-    page->manTemp->setEnabled(processesRead());
+    page->manTemp->setEnabled(editor.processesRead());
 }
 
 // ---------------------------------------------------------------------------
