@@ -1,12 +1,22 @@
 #include "outputeditor.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
+#include "slotcast/constants.h"
 
 namespace slotcast {
 
 OutputEditor::OutputEditor(const QString &rootDir, Page page) : m_rootDir(rootDir), m_page(std::move(page)) {}
 
 OutputEditor::~OutputEditor() = default;
+
+OutputEditor::Enabled OutputEditor::enabled(bool folderLocked, bool readable) const
+{
+    const OutputAt at = open();
+    const bool editable = folderLocked && m_page.held(kDeviceTypesList) && m_page.held(kInstancesList);
+    const bool readOpen = editable && at.isOpen() && readable;
+    const bool described = editable && at.isOpen() && m_page.held(OutputExports::descriptionPath(at.system, at.name));
+    return {editable, readOpen, described, described && readOpen, described && readOpen, processesRead()};
+}
 
 // ---------------------------------------------------------------------------
 // Templates

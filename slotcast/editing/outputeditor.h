@@ -55,6 +55,23 @@ public:
     // the module file's save.
     zelk::ListFileAhead *instancesAhead = nullptr;
 
+    // What the page enables by the locks held: New while the outputs
+    // folder (`folderLocked`) and both list files are held; Copy besides
+    // while an output is open and was read (`readable`); Delete besides
+    // while the output's description is held; Rename and the editor page
+    // while both; the template manager once the rows were read from the
+    // open system's process file.
+    struct Enabled
+    {
+        bool newOutput = false;
+        bool copy = false;
+        bool remove = false;
+        bool rename = false;
+        bool edit = false;
+        bool templates = false;
+    };
+    Enabled enabled(bool folderLocked, bool readable) const;
+
     // --- The open output's slot templates -------------------------------------
     // Where they are read, and what taking one in does: its rows claimed,
     // its description's lock asked.

@@ -16,6 +16,15 @@ bool Document::isUnderDeviceTypes(const QString &path)
     return path.startsWith(kDeviceTypesDir, Qt::CaseInsensitive);
 }
 
+void Document::deviceTypesSynced()
+{
+    m_page.devTypesSynced = true;
+    for (const QString &file : QStringList(m_page.transfers().grantedFiles())) {
+        if (isUnderDeviceTypes(file))
+            m_page.session().fileKnown(file);
+    }
+}
+
 QList<zelk::PageDocument::Request> Document::needs(const QString &system) const
 {
     if (!system.isEmpty())

@@ -27,6 +27,10 @@ public:
     // Whether path lies below "config/devicetypes" (the list file
     // "config/devicetypes.xml" too).
     static bool isUnderDeviceTypes(const QString &path);
+    // "config/devicetypes" was synchronised (the page's devTypesSynced):
+    // every description file is as the repository has it now, there or
+    // not, and a lock granted for one holds it.
+    void deviceTypesSynced();
 
     // For no system: the two list files and the device descriptions; for a
     // system: its process file and outputs folder.

@@ -43,21 +43,12 @@ QStringList slotcast::listLockList() const
 
 void slotcast::removeRecord(cOutputFile *file)
 {
-    if (file == currentFile) {
+    if (file == currentFile)
         setCurrentFile(nullptr);
-        currentRead = false;
-    }
-    {
-        const QSignalBlocker blocker(fileList);
-        QTreeWidgetItem *row = itemOf(file);
-        const bool wasSelected = row && row->isSelected();
-        delete row;
-        // No other file takes the place of the open one (a rescan lets the
-        // open file go before it lists the folder again).
-        if (wasSelected)
-            fileList->clearSelection();
-    }
-    modules.remove(file);
+    // No other file takes the place of the open one (a rescan lets the
+    // open file go before it lists the folder again).
+    const QTreeWidgetItem *row = itemOf(file);
+    dropModule(file, row && row->isSelected());
 }
 
 void slotcast::setCurrentFile(cOutputFile *file)
@@ -65,6 +56,7 @@ void slotcast::setCurrentFile(cOutputFile *file)
     if (file != currentFile && page)
         page->contentReplaced();
     currentFile = file;
+    currentRead = false;
     // Without an output the page shows its form's heading (a change of
     // system, a delete, a file gone), never an empty one.
     if (!file && page)
@@ -74,7 +66,6 @@ void slotcast::setCurrentFile(cOutputFile *file)
 void slotcast::clearModules()
 {
     setCurrentFile(nullptr);
-    currentRead = false;
     clearModuleList();
 }
 
@@ -105,11 +96,6 @@ void slotcast::refreshFileList()
 // ---------------------------------------------------------------------------
 // Selection
 
-bool slotcast::saveCurrent()
-{
-    return !currentFile || saveFile(currentFile);
-}
-
 void slotcast::selectFile(QTreeWidgetItem *item)
 {
     cOutputFile *chosen = nullptr;
@@ -128,12 +114,10 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     }
     if (!item) {
         setCurrentFile(nullptr);
-        currentRead = false;
         updateLockState();
         return;
     }
     setCurrentFile(chosen);
-    currentRead = false;
     output().forgetModule();
     loading = true;
     if (currentFile) {
@@ -256,20 +240,13 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     // never written over.
     if (file != currentFile || !currentRead)
         return true;
-    // The page's own copy: the working copy takes it at Apply (the other
-    // output page mirrors the folder up too).
-    QString error;
-    const QString full = ownModuleFile(file->path(), &error);
-    if (full.isEmpty()
-        || !editor.save(full, {file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()}, !skipExport,
-                        &error)) {
-        zelk::prompt::warning(this, QStringLiteral("Alarm output"),
-                              QStringLiteral("Failed to open file - ") + error);
+    const OpenOutput::Keys keys{file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()};
+    if (!writeOwnModule(
+            file, [&](const QString &full, QString *error) { return editor.save(full, keys, !skipExport, error); },
+            [this](const QString &error) {
+                zelk::prompt::warning(this, QStringLiteral("Alarm output"), QStringLiteral("Failed to open file - ") + error);
+            }))
         return false;
-    }
-    // The record keeps the working copy's stamp: a change another page
-    // applies there is still seen.
-    noteOwnModule(file->path(), file->stamp());
     file->clearModified();
     return true;
 }

@@ -64,11 +64,6 @@ slotcast::~slotcast()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-bool slotcast::saveOpenModule()
-{
-    return !currentFile || saveFile(currentFile);
-}
-
 void slotcast::closeEvent(QCloseEvent *event)
 {
     // Folders, then the two list files, then the description files; a lock
@@ -84,13 +79,7 @@ void slotcast::otherFolderDone(const QString &dir)
 {
     if (dir != kDeviceTypesDir)
         return;
-    // Every description file is as the repository has it now, there or
-    // not: a lock granted for one holds it.
-    devTypesSynced = true;
-    for (const QString &file : QStringList(transfers().grantedFiles())) {
-        if (Document::isUnderDeviceTypes(file))
-            session().fileKnown(file);
-    }
+    document->deviceTypesSynced();
     resolveKeptTemplates();
     updateLockState();
     exportsAfterLock();
@@ -137,26 +126,17 @@ void slotcast::lockFile(const QString &path)
     session().requestLock(path);
 }
 
-bool slotcast::isEditable() const
-{
-    const QString od = zelk::outputsDirPath(currentSystem);
-    return !od.isEmpty() && transfers().isDirLocked(od) && transfers().isHeld(kDeviceTypesList)
-        && transfers().isHeld(kInstancesList);
-}
-
 void slotcast::updateLockState()
 {
-    const bool editable = isEditable();
-    const bool readable = isCurrentReadable();
-    const bool described =
-        currentFile && transfers().isHeld(OutputExports::descriptionPath(currentSystem, currentFile->name()));
-    newAction->setEnabled(editable);
-    duplicateAction->setEnabled(editable && currentFile && readable);
-    deleteAction->setEnabled(editable && currentFile && described);
-    renameAction->setEnabled(editable && currentFile && described && readable);
-    page->setEnabled(editable && currentFile && described && readable);
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const OutputEditor::Enabled on = editor.enabled(!od.isEmpty() && transfers().isDirLocked(od), isCurrentReadable());
+    newAction->setEnabled(on.newOutput);
+    duplicateAction->setEnabled(on.copy);
+    deleteAction->setEnabled(on.remove);
+    renameAction->setEnabled(on.rename);
+    page->setEnabled(on.edit);
     // The manager lists parameters and instances from the process file.
-    page->manTemp->setEnabled(editor.processesRead());
+    page->manTemp->setEnabled(on.templates);
 }
 
 // ---------------------------------------------------------------------------

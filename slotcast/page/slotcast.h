@@ -58,7 +58,8 @@ public:
     // path. Unless skipExport is set, the export of a written file into
     // the device model is then due (run at apply: the device-model files
     // are shared with other pages, unapplied changes stay out of them).
-    bool saveFile(cOutputFile *file, bool skipExport = false);
+    bool saveFile(cOutputFile *file, bool skipExport);
+    bool saveFile(cOutputFile *file) override { return saveFile(file, false); }
     // Reads the module file at the absolute path into the editor page.
     bool loadFile(const QString &path);
     // Reads the process definition file at the absolute path into the
@@ -117,7 +118,6 @@ private:
     friend class Document;
 
     // --- What the frame and the session ask of the page (slotcast.cpp) ------
-    bool saveOpenModule() override;
     void showOutputs(bool there) override;
     // "config/devicetypes" synchronised: every description file is known.
     void otherFolderDone(const QString &dir) override;
@@ -129,8 +129,6 @@ private:
     // current and shown.
     void openModuleRow(QTreeWidgetItem *row) override;
     bool showProcess(const QString &name) override;
-    // Whether the page may edit: the outputs folder and both list files held.
-    bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
     // How the page names its outputs: its editor's caption, "Copy N of "
@@ -146,8 +144,8 @@ private:
     // Title, dirty, the description's lock, the device types renamed.
     void moduleRenamed(const QString &oldName, const QString &name) override;
     void removeRecord(cOutputFile *file) override;
-    // Makes `file` the open output (null: none); the editor page hears
-    // when that is another than before.
+    // Makes `file` the open output (null: none), not read yet; the editor
+    // page hears when that is another than before.
     void setCurrentFile(cOutputFile *file);
     void clearModules();
     // The page without a system's files: empty lists, empty rows, disabled.
@@ -166,9 +164,6 @@ private:
     // Whether the current file was read (a file that could not be read is
     // never written over).
     bool isCurrentReadable() const { return currentFile && currentRead; }
-    // Saves the current file before the page lets it go; false when it
-    // could not be written (the step must not happen).
-    bool saveCurrent() override;
 
     // --- Templates and exports (exporting.cpp) ---------------------------------
     // Runs the due exports (all at apply; with onlyApplied those an apply

@@ -98,6 +98,45 @@ private slots:
         QVERIFY(!t.editor.resolveKeptTemplates());   // none kept any more
     }
 
+    // What the locks held enable, as "new copy delete rename edit
+    // templates" (each 0 or 1); the rows are read from the process file.
+    void enabledByTheLocks_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("enabled");
+        const QStringList lists{"config/devicetypes.xml", "config/instances.xml"};
+        QTest::newRow("everything") << true << lists + QStringList{kOwn} << true << true << "1 1 1 1 1 1";
+        QTest::newRow("no folder lock") << false << lists + QStringList{kOwn} << true << true << "0 0 0 0 0 1";
+        QTest::newRow("one list file") << true << QStringList{lists.first(), kOwn} << true << true << "0 0 0 0 0 1";
+        QTest::newRow("no description") << true << lists << true << true << "1 1 0 0 0 1";
+        QTest::newRow("not read") << true << lists + QStringList{kOwn} << true << false << "1 0 1 0 0 1";
+        QTest::newRow("none open") << true << lists + QStringList{kOwn} << false << false << "1 0 0 0 0 1";
+    }
+    void enabledByTheLocks()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QStringList, held);
+        QFETCH(bool, open);
+        QFETCH(bool, readable);
+        QFETCH(QString, enabled);
+        Tree t;
+        QVERIFY(t.read());
+        t.held = QSet<QString>(held.begin(), held.end());
+        if (!open)
+            t.open.path.clear();
+        const OutputEditor::Enabled on = t.editor.enabled(folder, readable);
+        QStringList got;
+        for (const bool b : {on.newOutput, on.copy, on.remove, on.rename, on.edit, on.templates})
+            got << QString::number(int(b));
+        QCOMPARE(got.join(QLatin1Char(' ')), enabled);
+        // Before the process file, no template manager.
+        t.open.system = QStringLiteral("S2");
+        QVERIFY(!t.editor.enabled(folder, readable).templates);
+    }
+
     // The rows count as read for the system open now only.
     void processesReadOfTheOpenSystem()
     {
