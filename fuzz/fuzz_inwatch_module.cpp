@@ -171,6 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
+    // The [System] keys read alone are the names-only reading's.
+    zelk::InputNameFile head;
+    head.parseHead(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (head.name != names.name || head.configTool != names.configTool
+        || head.moduleValue != names.moduleValue || head.systemLines != names.systemLines
+        || head.preamble != names.preamble || !head.inputs.empty() || !head.otherSections.isEmpty())
+        fail("keys-only reading");
+
     // Both header rules split the bytes and the decoded text alike.
     for (const zelk::HeaderRule rule : {zelk::HeaderRule::BracketPair, zelk::HeaderRule::LeadingBracket}) {
         const QList<zelk::Section> byText = zelk::splitSections(text, rule);

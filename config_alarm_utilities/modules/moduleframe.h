@@ -394,6 +394,15 @@ public:
         parse(bytes);
         return true;
     }
+    // The [System] keys only (name, configTool, moduleValue; preamble and
+    // systemLines too), as parse() reads them, by the same header rule: the
+    // other sections are cut at their headers and passed over, no input is
+    // made and nothing of them is kept (inputs and otherSections empty). For
+    // a reader that needs the keys of every module of a folder and the
+    // inputs of few (the process page's Block box); such a frame is never
+    // written.
+    void parseHead(QByteArrayView bytes);
+    bool loadHead(const QString &path);
 };
 
 } // namespace zelk

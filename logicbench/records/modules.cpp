@@ -57,13 +57,15 @@ bool cAcqFileData::load()
     const FileStamp now = FileStamp::of(path);
     if (now.isNull())
         return false;
-    InputModuleContent content;
+    // The keys alone: the sections of the inputs are passed over.
     ++reads;
-    readInputModule(path, &content);   // unreadable: no name, no slots
-    displayName = content.displayName;
-    configTool = content.configTool;
-    module = content.module;
-    m_slots = std::move(content.slotList);
+    zelk::InputNameFile head;
+    const bool readable = head.loadHead(path);   // unreadable: no name, no slots
+    displayName = readable ? head.name : QString();
+    configTool = readable ? head.configTool : QString();
+    module = readable ? head.moduleValue : QString();
+    m_slots.clear();
+    m_slotsRead = !readable;
     m_slotNames.clear();
     m_slotMap.clear();
     m_namesMade = false;
@@ -73,8 +75,20 @@ bool cAcqFileData::load()
     return true;
 }
 
+void cAcqFileData::readSlots() const
+{
+    if (m_slotsRead)
+        return;
+    m_slotsRead = true;
+    ++slotReads;
+    InputModuleContent content;
+    if (readInputModule(path, &content))
+        m_slots = std::move(content.slotList);
+}
+
 const QStringList &cAcqFileData::slotNames() const
 {
+    readSlots();
     if (!m_namesMade) {
         m_slotNames.clear();
         m_slotNames.reserve(m_slots.size());
@@ -88,6 +102,7 @@ const QStringList &cAcqFileData::slotNames() const
 
 const QMap<QString, int> &cAcqFileData::slotMap() const
 {
+    readSlots();
     if (!m_mapMade) {
         m_slotMap.clear();
         for (const auto &s : m_slots)

@@ -40,9 +40,12 @@ public:
     cAcqFileData(const cAcqFileData &) = delete;
     cAcqFileData &operator=(const cAcqFileData &) = delete;
 
-    // Reads the file. False, nothing changed, when there is no file. A file
-    // that cannot be read gives no name and no slots, and its stamp is kept
-    // so it is read again only when it changes.
+    // Reads the file's [System] keys. False, nothing changed, when there is
+    // no file. A file that cannot be read gives no name and no slots, and
+    // its stamp is kept so it is read again only when it changes. The slots
+    // are read when first asked for (slotName, slotNumber, slotNames,
+    // slotMap), from the file as it is then: a scan reads the keys of every
+    // module of a folder, and the slots of few are ever shown.
     bool load();
 
     // The first slot name, in name order, whose number is `number`; empty
@@ -63,13 +66,18 @@ public:
     QString path;
 
     FileStamp stamp;                // path, size and time of the last read
-    int reads = 0;                  // how often the file was read
+    int reads = 0;                  // how often the file's keys were read
+    mutable int slotReads = 0;      // how often its slots were read
 
 private:
+    // Reads the slots when they were not read since the keys were.
+    void readSlots() const;
+
     // The slots in file order as read; the sorted names and the map are
     // made from them when first asked for (a scan reads every module of a
     // folder, and most are never shown).
-    QList<QPair<QString, int>> m_slots;
+    mutable QList<QPair<QString, int>> m_slots;
+    mutable bool m_slotsRead = true;   // nothing to read before a load
     mutable QStringList m_slotNames;
     mutable QMap<QString, int> m_slotMap;
     mutable bool m_namesMade = false;

@@ -255,12 +255,14 @@ bool DescriptionEdit::save(const QString &dir, const QString &type)
     QString why;
     bool taken = false;
     bool saved = false;
+    bool flushed = false;
     if (m_loaded && type == m_loadedType && m_read->isStarted()) {
         // The document is still on its way, so the one change there can be
         // is the parameter shown alone (every operation takes the document
         // first). Its element goes into the file's bytes in its place when
         // that gives the bytes the whole document would: no wait for it.
         emit flushRequested();
+        flushed = true;
         saved = m_read->saveWithParam(dir, type, currentName, m_aloneEdited ? currentParam : QDomElement(),
                                       &taken, &why);
     }
@@ -275,7 +277,11 @@ bool DescriptionEdit::save(const QString &dir, const QString &type)
                               .arg(m_loadedType, type);
             return false;
         }
-        emit flushRequested();
+        // Flushed above, the views' fields are in the parameter shown alone,
+        // which settle put in the document's place: a second flush would
+        // write the same again and tell its warnings twice.
+        if (!flushed)
+            emit flushRequested();
         saved = writeDescription(*typeDocument, dir, type, &why);
     }
     if (!saved) {

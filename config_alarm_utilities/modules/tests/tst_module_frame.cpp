@@ -156,6 +156,8 @@ private slots:
     void namesOnlyReading();
     void driverStatusRule_data();
     void driverStatusRule();
+    void headReading_data();
+    void headReading();
     void leadingIntegers_data();
     void leadingIntegers();
 };
@@ -824,6 +826,19 @@ void TestModuleFrame::namesOnlyReading()
     QCOMPARE(file.otherSections.size(), 1);
 }
 
+// Two reads of a module gave the same [System] keys and the same lines
+// around them.
+static void compareHeads(const ModuleFrame &a, const ModuleFrame &b)
+{
+    QCOMPARE(a.name, b.name);
+    QCOMPARE(a.configTool, b.configTool);
+    QCOMPARE(a.moduleValue, b.moduleValue);
+    QCOMPARE(a.hasModule, b.hasModule);
+    QCOMPARE(a.db, b.db);
+    QCOMPARE(a.preamble, b.preamble);
+    QCOMPARE(a.systemLines, b.systemLines);
+}
+
 // A driver-status module read for its names gives what a read by its own
 // header rule gives, whether the bracket-pair read is taken (every header a
 // leading one) or the file is read again.
@@ -858,17 +873,71 @@ void TestModuleFrame::driverStatusRule()
     InputNameCodec::Reader reader;
     byRule.parseFrame(bytes, HeaderRule::LeadingBracket,
                       [&](const Latin1Section &s) { return reader.read(s, byRule.inputs); });
-    QCOMPARE(file.name, byRule.name);
-    QCOMPARE(file.configTool, byRule.configTool);
-    QCOMPARE(file.moduleValue, byRule.moduleValue);
-    QCOMPARE(file.preamble, byRule.preamble);
-    QCOMPARE(file.systemLines, byRule.systemLines);
+    compareHeads(file, byRule);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(file.otherSections, byRule.otherSections);
     QCOMPARE(file.inputs.size(), byRule.inputs.size());
     for (size_t i = 0; i < file.inputs.size(); ++i) {
         QCOMPARE(file.inputs[i]->number, byRule.inputs[i]->number);
         QCOMPARE(file.inputs[i]->name, byRule.inputs[i]->name);
     }
+}
+
+// The [System] keys read alone are those a whole read gives, by either
+// flavour's header rule, wherever [System] stands and however often.
+void TestModuleFrame::headReading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray inputs("[Input_0001]\nName=A\nSource=I,1,1\n[Input_0002]\nName=B\n");
+    const QByteArray drivers("[System]\nModule=linkguard\nName=Drivers\nConfigTool=Home/X\n");
+    QTest::newRow("device input") << "[System]\nModule=inwatch\nName=Hall\nConfigTool=Home/Y\n" + inputs;
+    QTest::newRow("[System] last") << inputs + "[System]\nName=Late\nConfigTool=T\nModule=inwatchdb\n";
+    QTest::newRow("[System] twice, the first key wins")
+        << "[System]\nName=First\n" + inputs + "[ system ]\nName=Second\nConfigTool=T\n";
+    QTest::newRow("keys in any case, blanks, comments, other keys")
+        << QByteArray("; head\nx=1\n[System]\n  NAME = Spaced \n;Name=no\nOther=1\ncONFIGtOOL=T\n") + inputs;
+    QTest::newRow("a Name with brackets is a header here")
+        << QByteArray("[System]\nModule=inwatch\nName=a[b]\nConfigTool=T\n") + inputs;
+    QTest::newRow("CR LF and a byte-order mark")
+        << QByteArray("\r\n\xef\xbb\xbf[System]\r\nName=Bom\r\nConfigTool=T\r\n[Input_0001]\r\nName=A\r\n");
+    QTest::newRow("no [System]") << inputs;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("driver status") << drivers + "[Input_0001]\nName=A\n[Extra]\nK=V\n";
+    QTest::newRow("driver status, a Name with brackets")
+        << drivers + "[Input_0001]\nName=a=b[c]\nDriverNumber=4\n";
+    QTest::newRow("driver status, brackets in [System]")
+        << QByteArray("[System]\nModule=linkguard\nName=N [2]\nConfigTool=T [3]\n[Input_0001]\nName=A\n");
+    QTest::newRow("driver status, brackets above the first header")
+        << "x[y]\n" + drivers + "[Input_0001]\nName=A\n";
+}
+
+void TestModuleFrame::headReading()
+{
+    QFETCH(QByteArray, bytes);
+    InputNameFile whole;
+    whole.parse(bytes);
+    InputNameFile head;
+    head.inputs.push_back(std::make_unique<InputName>());
+    head.otherSections.append(QStringList {QStringLiteral("[Old]")});
+    head.parseHead(bytes);
+    compareHeads(head, whole);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(head.inputs.empty());
+    QVERIFY(head.otherSections.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("al_acq_0001.cfg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    InputNameFile loaded;
+    QVERIFY(loaded.loadHead(path));
+    QCOMPARE(loaded.name, whole.name);
+    QCOMPARE(loaded.configTool, whole.configTool);
+    QVERIFY(!loaded.loadHead(dir.filePath(QStringLiteral("none.cfg"))));
 }
 
 void TestModuleFrame::leadingIntegers_data()

@@ -233,8 +233,9 @@ void TestModules::cacheScans()
 }
 
 // A folder of many modules is read on several threads at once: every
-// record holds its own file's name and inputs, each read once, and a
-// second scan after some files changed reads those again only.
+// record holds its own file's name, its keys read once and its inputs
+// when first asked for, and a second scan after some files changed reads
+// those again only.
 void TestModules::manyModulesScan()
 {
     QTemporaryDir root;
@@ -256,9 +257,11 @@ void TestModules::manyModulesScan()
         const cAcqFileData *d = cache.module(a, n);
         QVERIFY(d);
         QCOMPARE(d->displayName, QStringLiteral("M%1").arg(n));
+        QCOMPARE(d->slotReads, 0);   // the scan reads the keys only
         QCOMPARE(d->slotNumber(QStringLiteral("a%1").arg(n)), 1);
         QCOMPARE(d->slotName(2), QStringLiteral("b%1").arg(n));
         QCOMPARE(d->reads, 1);
+        QCOMPARE(d->slotReads, 1);
     }
 
     for (int n = 3; n <= kModules; n += 7)
@@ -269,6 +272,7 @@ void TestModules::manyModulesScan()
         const bool changed = n >= 3 && (n - 3) % 7 == 0;
         QCOMPARE(d->reads, changed ? 2 : 1);
         QCOMPARE(d->slotNumber(QStringLiteral("%1%2").arg(changed ? "changed" : "a").arg(n)), 1);
+        QCOMPARE(d->slotReads, changed ? 2 : 1);
     }
 }
 

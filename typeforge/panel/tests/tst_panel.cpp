@@ -69,6 +69,7 @@ private slots:
     void editBeforeTheDocument_data();
     void editBeforeTheDocument();
     void showBeforeTheDocument();
+    void keptStateWarnedOnceBeforeTheDocument();
     void driverKind_data();
     void driverKind();
     void repeatedParams();
@@ -555,6 +556,26 @@ void TestPanel::showBeforeTheDocument()
     QVERIFY(p.save("Camera"));
     QCOMPARE(readFile(p.path("Camera")), readFile(untouched.path("Camera")));
     QCOMPARE(p->currentParam, p.param("Gain"));
+}
+
+// A file the writer would not write so (here a comment in it) is saved
+// through the whole document even while it is still on its way. A state
+// left in the file without its row is told once for that save, not once
+// for the parameter shown alone and again for the document's element.
+void TestPanel::keptStateWarnedOnceBeforeTheDocument()
+{
+    QByteArray handEdited = kCamera;
+    handEdited.replace("    <param name=\"Spare\"", "    <!-- hand edited -->\n    <param name=\"Spare\"");
+    Panel p;
+    QVERIFY(p.load("Camera", handEdited));
+    QVERIFY(p.show("Power"));
+    QVERIFY(p->documentPending());
+    delete p->lvStates->findItems("0", Qt::MatchExactly, 0).value(0);
+    p.prompts.clear();
+    QVERIFY(p.save("Camera"));
+    QCOMPARE(p.prompts.log(), QStringList{"warning Saving Enums: 0 exists in the file, but does not on the panel.\\n"
+                                          "Entry will be left as it was"});
+    QCOMPARE(typeforge::readStateRows(p.param("Power")).size(), 2);
 }
 
 void TestPanel::driverKind_data()
