@@ -4,7 +4,7 @@
 // managers (editfieldmanagers.h) bind these widgets to the inputs; they
 // need the form only, not the dialog that runs them.
 
-#include "widgets/inputs/formclass.h"
+#include "widgets/formclass.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -26,7 +26,7 @@ namespace inwatch {
 class editSelectedBase : public QDialog
 {
     Q_OBJECT
-    ZELK_INPUT_FORM_CLASS(editSelectedBase)
+    ZELK_MODAL_FORM_CLASS(editSelectedBase)
 
     QTabWidget *m_qTabDialogMain;
     // "Input Source"

@@ -6,7 +6,7 @@
 // and the public deviceTemplate. The dialog writes no file; it keeps its
 // window and two tables' column widths in the control settings.
 
-#include "widgets/inputs/formclass.h"
+#include "widgets/formclass.h"
 #include "devicetemplate.h"
 
 #include <QDialog>
@@ -23,7 +23,7 @@ namespace inwatch {
 class instanceBase : public QDialog
 {
     Q_OBJECT
-    ZELK_INPUT_FORM_CLASS(instanceBase)
+    ZELK_MODAL_FORM_CLASS(instanceBase)
 
     QLabel *textLabel1;
     QComboBox *comboDevTypes;

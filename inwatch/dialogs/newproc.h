@@ -5,7 +5,7 @@
 // the input's instance, "%2" for its device type and "%3" for the group of
 // its process. The input editor reads the widgets after an accepted run.
 
-#include "widgets/inputs/formclass.h"
+#include "widgets/formclass.h"
 #include "widgets/inputs/createprocessform.h"
 
 namespace inwatch {
@@ -13,7 +13,7 @@ namespace inwatch {
 class newProcBase : public zelk::CreateProcessForm
 {
     Q_OBJECT
-    ZELK_INPUT_FORM_CLASS(newProcBase)
+    ZELK_MODAL_FORM_CLASS(newProcBase)
 
     zelk::ButtonGroupBox *buttonGroup3;
     QCheckBox *m_pqCheckAddInstanceOverall;

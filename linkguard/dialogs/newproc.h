@@ -6,7 +6,7 @@
 // "%2" for the input's driver name. The editor reads the widgets after an
 // accepted run.
 
-#include "widgets/inputs/formclass.h"
+#include "widgets/formclass.h"
 #include "widgets/inputs/createprocessform.h"
 
 namespace linkguard {
@@ -14,7 +14,7 @@ namespace linkguard {
 class newProcBase : public zelk::CreateProcessForm
 {
     Q_OBJECT
-    ZELK_INPUT_FORM_CLASS(newProcBase)
+    ZELK_MODAL_FORM_CLASS(newProcBase)
 
     zelk::ButtonGroupBox *buttonGroup3;
     QCheckBox *m_pqCheckAddWorkstationOverall;

@@ -14,6 +14,7 @@
 
 #include "logvault/editing/bulkedit.h"
 #include "logvault/records/textdefaults.h"
+#include "widgets/formclass.h"
 #include "widgets/ticked_names_tab.h"
 
 #include <QDialog>
@@ -40,13 +41,7 @@ namespace logvault {
 class manage_tempBase : public QDialog
 {
     Q_OBJECT
-
-public:
-    explicit manage_tempBase(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
-                             Qt::WindowFlags flags = {});
-    ~manage_tempBase() override;
-
-    Q_DISABLE_COPY_MOVE(manage_tempBase)
+    ZELK_MODAL_FORM_CLASS(manage_tempBase)
 
     QTabWidget *tabWidget;
     QWidget *tab;

@@ -7,6 +7,7 @@
 // widgets after an accepted exec (settings()) and applies them.
 
 #include "logvault/editing/bulkedit.h"
+#include "widgets/formclass.h"
 
 #include <QDialog>
 
@@ -22,13 +23,7 @@ namespace logvault {
 class setDefaultsBase : public QDialog
 {
     Q_OBJECT
-
-public:
-    explicit setDefaultsBase(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
-                             Qt::WindowFlags flags = {});
-    ~setDefaultsBase() override;
-
-    Q_DISABLE_COPY_MOVE(setDefaultsBase)
+    ZELK_MODAL_FORM_CLASS(setDefaultsBase)
 
     QGroupBox *deviceGroup;
     QLabel *textLabelDevice, *textLabelGroup, *textLabelLevel;
@@ -59,13 +54,7 @@ protected slots:
 class setDefaults : public setDefaultsBase
 {
     Q_OBJECT
-
-public:
-    explicit setDefaults(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
-                         Qt::WindowFlags flags = {});
-    ~setDefaults() override;
-
-    Q_DISABLE_COPY_MOVE(setDefaults)
+    ZELK_MODAL_FORM_CLASS(setDefaults)
 
     // The device, group and level fields start from the shown process's
     // record (a level outside 1 to 5 as "Not set"); nothing for none.

@@ -85,11 +85,6 @@ logvault::~logvault()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-bool logvault::saveOpenModule()
-{
-    return !currentFile || saveFile(currentFile);
-}
-
 void logvault::commandReply(config_plugin_reply *reply)
 {
     if (reply && reply->op == QLatin1String("download"))

@@ -58,7 +58,7 @@ public:
     // records; false when it could not be written (after an "Error" box;
     // the modified flag stays) or the record is null or has no path. A file
     // that is not the open one, or was not read, is never written.
-    bool saveFile(cOutputFile *file);
+    bool saveFile(cOutputFile *file) override;
     // Reads the process definition file at the absolute path into the
     // process list's rows and the known-process set.
     bool loadProcesses(const QString &path) override;
@@ -100,7 +100,6 @@ protected:
 
 private:
     // --- What the frame and the session ask of the page (logvault.cpp) ------
-    bool saveOpenModule() override;
     void showOutputs(bool there) override;
     // Writes a debug line, then reads it.
     void processFileArrived(const QString &path) override;
@@ -134,9 +133,6 @@ private:
     // it; null (after a box) when no number is free or it cannot be
     // written.
     cOutputFile *createFile(const QString &displayName, ModuleContent &content);
-    // Saves the current file before the page lets it go; false when it
-    // could not be written (the step must not happen).
-    bool saveCurrent() override;
     // Reads the open file again (its file or the process definitions
     // changed), showing the editor's tab again when `showTab`; one that
     // cannot be read is closed.

@@ -11,6 +11,7 @@
 #include "sdk/prompt/prompt.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace logvault {
@@ -26,8 +27,8 @@ bool logvault::loadFile(const QString &path)
                                    + error);
         return false;
     }
-    const bool wasLoading = loading;
-    loading = true;
+    // The views' signals while it is shown are no edits.
+    const QScopedValueRollback<bool> showing(loading, true);
     page->clearProcessDetails();
     dbFlag.noteRead(module.content().hasModule, module.content().module);
     page->showConnections(module.content());
@@ -39,7 +40,6 @@ bool logvault::loadFile(const QString &path)
         page->procListBox->selectRow(row);
     else
         selectProcess(remembered);
-    loading = wasLoading;
     return true;
 }
 
@@ -55,22 +55,18 @@ bool logvault::saveFile(cOutputFile *file)
     if (file != currentFile || !currentRead)
         return true;
     page->storeConnections(&module.content());
-    // The page's own copy: the working copy takes it at Apply (the other
-    // output page mirrors the folder up too).
-    QString error;
-    const QString full = ownModuleFile(file->path(), &error);
-    if (full.isEmpty() || !module.write(full, currentSystem, file->name(), dbFlag, &error)) {
-        zelk::prompt::critical(this, QStringLiteral("Error"),
-                               QStringLiteral("Error:\nThe file ") + file->path()
-                                   + QStringLiteral(" could not be written - ") + error
-                                   + QStringLiteral("\nThe changes stay in the page."));
-        return false;
-    }
-    // The flag stays until the host reports the upload done; the record
-    // keeps the working copy's stamp, so a change another page applies
-    // there is still seen.
-    noteOwnModule(file->path(), file->stamp());
-    return true;
+    // The modified flag stays until the host reports the upload done.
+    return writeOwnModule(
+        file,
+        [&](const QString &full, QString *error) {
+            return module.write(full, currentSystem, file->name(), dbFlag, error);
+        },
+        [this, file](const QString &error) {
+            zelk::prompt::critical(this, QStringLiteral("Error"),
+                                   QStringLiteral("Error:\nThe file ") + file->path()
+                                       + QStringLiteral(" could not be written - ") + error
+                                       + QStringLiteral("\nThe changes stay in the page."));
+        });
 }
 
 bool logvault::loadProcesses(const QString &path)
@@ -83,10 +79,8 @@ bool logvault::loadProcesses(const QString &path)
     // The shown process's fields go into its record before the rows go.
     storeShown();
     {
-        const bool wasLoading = loading;
-        loading = true;
+        const QScopedValueRollback<bool> showing(loading, true);
         page->setProcessRows(module.catalog().rows());
-        loading = wasLoading;
     }
     // The open file was read with other process definitions (or none):
     // saved if changed, then read again, so its sections follow the new

@@ -39,14 +39,8 @@ void logvault::removeRecord(cOutputFile *file)
     const bool wasCurrent = file == currentFile;
     if (wasCurrent)
         clearFile();
-    {
-        const QSignalBlocker blocker(fileList);
-        delete itemOf(file);
-        // No other file takes the place of the open one.
-        if (wasCurrent)
-            fileList->clearSelection();
-    }
-    if (!modules.remove(file))
+    // No other file takes the place of the open one.
+    if (!dropModule(file, wasCurrent))
         qCDebug(lcLogvault, "Failed to remove the file from list");
 }
 
@@ -112,11 +106,6 @@ void logvault::refreshFileList()
 
 // ---------------------------------------------------------------------------
 // Selection
-
-bool logvault::saveCurrent()
-{
-    return !currentFile || saveFile(currentFile);
-}
 
 void logvault::selectFile(QTreeWidgetItem *item)
 {

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace logvault {
 
@@ -43,10 +44,8 @@ void logvault::showCurrentProcess()
 {
     if (!module.current())
         return;
-    const bool wasLoading = loading;
-    loading = true;
+    const QScopedValueRollback<bool> showing(loading, true);
     page->showProcessDetails(module.current());
-    loading = wasLoading;
 }
 
 void logvault::procSelection()

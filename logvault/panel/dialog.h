@@ -15,6 +15,7 @@
 #include "logvault/records/textdefaults.h"
 
 #include "config_alarm_utilities/modules/processlist.h"
+#include "widgets/formclass.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -45,13 +46,7 @@ struct TableData;
 class dialog : public dialogBase
 {
     Q_OBJECT
-
-public:
-    explicit dialog(QWidget *parent = nullptr, const char *name = nullptr,
-                    Qt::WindowFlags flags = {});
-    ~dialog() override;
-
-    Q_DISABLE_COPY_MOVE(dialog)
+    ZELK_FORM_CLASS(dialog)
 
     // Fills the detail fields from p and enables them; for none disables
     // them. True when a process is shown.

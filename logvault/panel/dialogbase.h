@@ -7,6 +7,8 @@
 
 #include "processlistview.h"
 
+#include "widgets/formclass.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -32,13 +34,7 @@ class ProcessRowModel;
 class dialogBase : public QWidget
 {
     Q_OBJECT
-
-public:
-    explicit dialogBase(QWidget *parent = nullptr, const char *name = nullptr,
-                        Qt::WindowFlags flags = {});
-    ~dialogBase() override;
-
-    Q_DISABLE_COPY_MOVE(dialogBase)
+    ZELK_FORM_CLASS(dialogBase)
 
     // The rows of procListBox (its model).
     ProcessRowModel *processRows() const;

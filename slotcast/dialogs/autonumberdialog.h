@@ -4,6 +4,8 @@
 // step between groups. The page reads its widgets after the dialog was
 // accepted.
 
+#include "widgets/formclass.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -22,13 +24,7 @@ namespace slotcast {
 class autoNumberDialogBase : public QDialog
 {
     Q_OBJECT
-
-public:
-    explicit autoNumberDialogBase(QWidget *parent = nullptr, const char *name = nullptr,
-                                  bool modal = false, Qt::WindowFlags flags = {});
-    ~autoNumberDialogBase() override;
-
-    Q_DISABLE_COPY_MOVE(autoNumberDialogBase)
+    ZELK_MODAL_FORM_CLASS(autoNumberDialogBase)
 
     zelk::ButtonGroupBox *selectGroup;
     QRadioButton *radioAll;        // id 0
@@ -50,13 +46,7 @@ public slots:
 class autoNumberDialog : public autoNumberDialogBase
 {
     Q_OBJECT
-
-public:
-    explicit autoNumberDialog(QWidget *parent = nullptr, const char *name = nullptr,
-                              bool modal = false, Qt::WindowFlags flags = {});
-    ~autoNumberDialog() override;
-
-    Q_DISABLE_COPY_MOVE(autoNumberDialog)
+    ZELK_MODAL_FORM_CLASS(autoNumberDialog)
 };
 
 } // namespace slotcast

@@ -8,6 +8,7 @@
 // its dictionary, takes the copy back and applies the templates on OK.
 
 #include "slotcast/editing/templates.h"
+#include "widgets/formclass.h"
 #include "widgets/ticked_names_tab.h"
 
 #include <QDialog>
@@ -36,13 +37,7 @@ namespace slotcast {
 class manage_tempBase : public QDialog
 {
     Q_OBJECT
-
-public:
-    explicit manage_tempBase(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
-                             Qt::WindowFlags flags = {});
-    ~manage_tempBase() override;
-
-    Q_DISABLE_COPY_MOVE(manage_tempBase)
+    ZELK_MODAL_FORM_CLASS(manage_tempBase)
 
     QLabel *textLabel1;
     QComboBox *comboTemplates;

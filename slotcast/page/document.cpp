@@ -16,6 +16,15 @@ bool Document::isUnderDeviceTypes(const QString &path)
     return path.startsWith(kDeviceTypesDir, Qt::CaseInsensitive);
 }
 
+void Document::deviceTypesSynced()
+{
+    m_page.devTypesSynced = true;
+    for (const QString &file : QStringList(m_page.transfers().grantedFiles())) {
+        if (isUnderDeviceTypes(file))
+            m_page.session().fileKnown(file);
+    }
+}
+
 QList<zelk::PageDocument::Request> Document::needs(const QString &system) const
 {
     if (!system.isEmpty())
@@ -30,7 +39,7 @@ bool Document::save()
     // An export will edit the instance list (it is due, or the save of an
     // edited file gives one): the list is read ahead meanwhile.
     zelk::ListFileAhead ahead;
-    const bool exporting = !m_page.exports.queue().isEmpty()
+    const bool exporting = m_page.editor.exportsDue()
         || (m_page.currentFile && m_page.currentFile->isModified() && m_page.currentRead);
     if (exporting && m_page.transfers().isHeld(kDeviceTypesList) && m_page.transfers().isHeld(kInstancesList))
         ahead.start(m_page.rootDir() + QLatin1Char('/') + kInstancesList, QStringLiteral("instances"));
@@ -45,7 +54,7 @@ bool Document::save()
 
 bool Document::isModified() const
 {
-    return OutputDocument::isModified() || !m_page.exports.queue().isEmpty();
+    return OutputDocument::isModified() || m_page.editor.exportsDue();
 }
 
 QList<zelk::PageDocument::Upload> Document::uploads(const zelk::TransferLedger &books, bool saved) const

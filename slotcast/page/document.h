@@ -5,12 +5,12 @@
 // and the device model the outputs are exported into: the two list files
 // and the device descriptions it needs whatever the system, the exports
 // Apply runs after the open file's save and the files it then uploads,
-// and when a description file counts as there without its download. It
-// owns the open output (OpenOutput: its rows, which the slot editor page
-// shows, its module content and templates); the module list, the locks
-// and the exports are the page's, so the document works through the page.
+// and when a description file counts as there without its download. The
+// open output (its rows, which the slot editor page shows, its module
+// content and templates) and the exports are the page's OutputEditor
+// (slotcast/editing/outputeditor.h, widget-free); the module list and the
+// locks are the page's too, so the document works through the page.
 
-#include "slotcast/editing/openoutput.h"
 #include "widgets/outputs/outputdocument.h"
 
 namespace slotcast {
@@ -24,13 +24,13 @@ class Document : public zelk::OutputDocument
 public:
     explicit Document(slotcast &page);
 
-    // The open output.
-    OpenOutput &output() { return m_output; }
-    const OpenOutput &output() const { return m_output; }
-
     // Whether path lies below "config/devicetypes" (the list file
     // "config/devicetypes.xml" too).
     static bool isUnderDeviceTypes(const QString &path);
+    // "config/devicetypes" was synchronised (the page's devTypesSynced):
+    // every description file is as the repository has it now, there or
+    // not, and a lock granted for one holds it.
+    void deviceTypesSynced();
 
     // For no system: the two list files and the device descriptions; for a
     // system: its process file and outputs folder.
@@ -49,7 +49,6 @@ public:
 
 private:
     slotcast &m_page;
-    OpenOutput m_output;
 };
 
 } // namespace slotcast

@@ -43,21 +43,12 @@ QStringList slotcast::listLockList() const
 
 void slotcast::removeRecord(cOutputFile *file)
 {
-    if (file == currentFile) {
+    if (file == currentFile)
         setCurrentFile(nullptr);
-        currentRead = false;
-    }
-    {
-        const QSignalBlocker blocker(fileList);
-        QTreeWidgetItem *row = itemOf(file);
-        const bool wasSelected = row && row->isSelected();
-        delete row;
-        // No other file takes the place of the open one (a rescan lets the
-        // open file go before it lists the folder again).
-        if (wasSelected)
-            fileList->clearSelection();
-    }
-    modules.remove(file);
+    // No other file takes the place of the open one (a rescan lets the
+    // open file go before it lists the folder again).
+    const QTreeWidgetItem *row = itemOf(file);
+    dropModule(file, row && row->isSelected());
 }
 
 void slotcast::setCurrentFile(cOutputFile *file)
@@ -65,6 +56,7 @@ void slotcast::setCurrentFile(cOutputFile *file)
     if (file != currentFile && page)
         page->contentReplaced();
     currentFile = file;
+    currentRead = false;
     // Without an output the page shows its form's heading (a change of
     // system, a delete, a file gone), never an empty one.
     if (!file && page)
@@ -74,7 +66,6 @@ void slotcast::setCurrentFile(cOutputFile *file)
 void slotcast::clearModules()
 {
     setCurrentFile(nullptr);
-    currentRead = false;
     clearModuleList();
 }
 
@@ -88,11 +79,6 @@ void slotcast::showTitle(const QString &name)
 {
     page->topLabel->setText(QStringLiteral("<h1>Alarms ZELK Output - ") + name.toHtmlEscaped()
                             + QStringLiteral("</h1>"));
-}
-
-bool slotcast::isCurrentReadable() const
-{
-    return currentFile && currentRead;
 }
 
 // ---------------------------------------------------------------------------
@@ -109,11 +95,6 @@ void slotcast::refreshFileList()
 
 // ---------------------------------------------------------------------------
 // Selection
-
-bool slotcast::saveCurrent()
-{
-    return !currentFile || saveFile(currentFile);
-}
 
 void slotcast::selectFile(QTreeWidgetItem *item)
 {
@@ -133,12 +114,10 @@ void slotcast::selectFile(QTreeWidgetItem *item)
     }
     if (!item) {
         setCurrentFile(nullptr);
-        currentRead = false;
         updateLockState();
         return;
     }
     setCurrentFile(chosen);
-    currentRead = false;
     output().forgetModule();
     loading = true;
     if (currentFile) {
@@ -197,26 +176,20 @@ void slotcast::newModule()
 void slotcast::copyModule(const QString &copyName)
 {
     // Written as the open output is, under the copy's name (createFile).
-    ModuleFile content = output().toWrite({QString(), QString(), QString(), false, page->infodriver()});
-    std::vector<devTemplate> copies;
-    copyTemplates(copies);
-    const QStringList sourceIds = exports.copySourceIds(openOutput());
-    cOutputFile *record = createFile(copyName, std::move(content), currentRows());
+    OutputEditor::Copy copy = editor.copy(page->infodriver());
+    cOutputFile *record = createFile(copyName, std::move(copy.content), copy.rows);
     if (!record)
         return;
     // Until the copy is exported its templates' descriptions are the
     // source's: read again before that, it reads them there. What it writes
     // comes with the save that follows.
-    exports.queue().noteCopy(record->path(), currentSystem, copyName, sourceIds);
+    editor.copyMade(record->path(), copyName, copy.sourceIds);
     openModuleRow(itemOf(record));
     if (currentFile != record)
         return;
     // The copy's templates are the open output's, with their parameters:
     // their description files under the copy's name come with its export.
-    {
-        SlotModel::Batch batch(rows());
-        setTemplates(std::move(copies));
-    }
+    setTemplates(std::move(copy.templates));
     markDirty();
 }
 
@@ -230,7 +203,10 @@ void slotcast::menuRename()
 
 QString slotcast::renameProblem(const QString &name) const
 {
-    const QString used = deviceIdClash(name);
+    QStringList names;
+    for (const QString &row : modules.describe())
+        names << row.section(QLatin1Char('|'), 0, 0);
+    const QString used = editor.renameClash(names, name);
     return used.isEmpty() ? QString() : idInUseText(used);
 }
 
@@ -248,33 +224,11 @@ void slotcast::moduleRenamed(const QString &oldName, const QString &name)
 
 void slotcast::moduleDeleted(cOutputFile *file)
 {
-    // What an earlier apply put into the device model stays there.
-    exports.queue().forget(file->path());
-    output().forgetModule();
+    editor.moduleDeleted(file->path());
 }
 
 // ---------------------------------------------------------------------------
 // The module file in the page
-
-bool slotcast::processesRead() const
-{
-    return output().rowsFrom(rootDir() + QLatin1Char('/') + zelk::processFilePath(currentSystem));
-}
-
-QList<ProcessSlot> slotcast::currentRows() const
-{
-    return output().rowsToWrite(processesRead());
-}
-
-QList<DescriptionParam> slotcast::exportParams() const
-{
-    return slotTable().exportParams();
-}
-
-OpenOutput &slotcast::output() const
-{
-    return document->output();
-}
 
 bool slotcast::saveFile(cOutputFile *file, bool skipExport)
 {
@@ -286,25 +240,14 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
     // never written over.
     if (file != currentFile || !currentRead)
         return true;
-    // The page's own copy: the working copy takes it at Apply (the other
-    // output page mirrors the folder up too).
-    QString error;
-    const QString full = ownModuleFile(file->path(), &error);
-    const bool rowsRead = processesRead();
-    QList<DescriptionParam> params;
-    if (full.isEmpty()
-        || !output().save(full, {file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()}, rowsRead,
-                          skipExport ? nullptr : &params, &error)) {
-        zelk::prompt::warning(this, QStringLiteral("Alarm output"),
-                              QStringLiteral("Failed to open file - ") + error);
+    const OpenOutput::Keys keys{file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()};
+    if (!writeOwnModule(
+            file, [&](const QString &full, QString *error) { return editor.save(full, keys, !skipExport, error); },
+            [this](const QString &error) {
+                zelk::prompt::warning(this, QStringLiteral("Alarm output"), QStringLiteral("Failed to open file - ") + error);
+            }))
         return false;
-    }
-    // The record keeps the working copy's stamp: a change another page
-    // applies there is still seen.
-    noteOwnModule(file->path(), file->stamp());
     file->clearModified();
-    if (!skipExport)
-        exportFile(file, rowsRead ? &params : nullptr);
     return true;
 }
 
@@ -312,10 +255,7 @@ bool slotcast::loadFile(const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
-    const bool read = output().readModule(path, templateSource(),
-                                          currentFile ? exports.queue().savedTemplates(currentFile->path()) : nullptr,
-                                          templateHooks());
-    if (!read)
+    if (!editor.readModule(path))
         return false;
     dbFlag.noteRead(output().content());
     if (output().content().hasDriver)

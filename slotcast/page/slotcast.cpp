@@ -27,7 +27,13 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                                             "<p>Maps the processes of an alarm system to the slots of an "
                                             "infodriver device, one output module file per output.</p>"
                                             "<p>Part of the ZELK alarm configuration tools.</p>"),
-                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"), lcSlotcast)
+                       DockOrder::BrowserFirst, QStringLiteral("slotcast::"), lcSlotcast),
+      editor(rootDir, {[this] {
+                           return OutputAt{currentSystem, currentFile ? currentFile->path() : QString(),
+                                           currentFile ? currentFile->name() : QString()};
+                       },
+                       [this](const QString &path) { return transfers().isHeld(path); },
+                       [this](const QString &path) { lockFile(path); }})
 {
     // The editor page first: it always covers the whole widget.
     page = new dialog(this);
@@ -39,7 +45,7 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
                   QKeySequence(Qt::Key_Delete), settings::kFileList});
 
     document = new Document(*this);
-    page->setTable(&document->output().table());
+    page->setTable(&output().table());
     connect(page, &dialog::itemsChanged, this, &slotcast::markDirty);
     connect(page->navToProc, &QPushButton::clicked, this, &slotcast::EditProcess);
     connect(page->manTemp, &QPushButton::clicked, this, &slotcast::manageTemplate);
@@ -49,15 +55,14 @@ slotcast::slotcast(const QString &rootDir, const QString &name, const QString &r
     updateLockState();
 }
 
-slotcast::~slotcast() = default;
+slotcast::~slotcast()
+{
+    // The editor page shows the editor's rows: it goes before them.
+    delete page;
+}
 
 // ---------------------------------------------------------------------------
 // Host-called operations
-
-bool slotcast::saveOpenModule()
-{
-    return !currentFile || saveFile(currentFile);
-}
 
 void slotcast::closeEvent(QCloseEvent *event)
 {
@@ -74,13 +79,7 @@ void slotcast::otherFolderDone(const QString &dir)
 {
     if (dir != kDeviceTypesDir)
         return;
-    // Every description file is as the repository has it now, there or
-    // not: a lock granted for one holds it.
-    devTypesSynced = true;
-    for (const QString &file : QStringList(transfers().grantedFiles())) {
-        if (Document::isUnderDeviceTypes(file))
-            session().fileKnown(file);
-    }
+    document->deviceTypesSynced();
     resolveKeptTemplates();
     updateLockState();
     exportsAfterLock();
@@ -127,26 +126,17 @@ void slotcast::lockFile(const QString &path)
     session().requestLock(path);
 }
 
-bool slotcast::isEditable() const
-{
-    const QString od = zelk::outputsDirPath(currentSystem);
-    return !od.isEmpty() && transfers().isDirLocked(od) && transfers().isHeld(kDeviceTypesList)
-        && transfers().isHeld(kInstancesList);
-}
-
 void slotcast::updateLockState()
 {
-    const bool editable = isEditable();
-    const bool readable = isCurrentReadable();
-    const bool described =
-        currentFile && transfers().isHeld(OutputExports::descriptionPath(currentSystem, currentFile->name()));
-    newAction->setEnabled(editable);
-    duplicateAction->setEnabled(editable && currentFile && readable);
-    deleteAction->setEnabled(editable && currentFile && described);
-    renameAction->setEnabled(editable && currentFile && described && readable);
-    page->setEnabled(editable && currentFile && described && readable);
+    const QString od = zelk::outputsDirPath(currentSystem);
+    const OutputEditor::Enabled on = editor.enabled(!od.isEmpty() && transfers().isDirLocked(od), isCurrentReadable());
+    newAction->setEnabled(on.newOutput);
+    duplicateAction->setEnabled(on.copy);
+    deleteAction->setEnabled(on.remove);
+    renameAction->setEnabled(on.rename);
+    page->setEnabled(on.edit);
     // The manager lists parameters and instances from the process file.
-    page->manTemp->setEnabled(processesRead());
+    page->manTemp->setEnabled(on.templates);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,9 +12,7 @@
 #include "config_alarm_utilities/modules/modulelist.h"
 #include "config_alarm_utilities/modules/processlist.h"
 #include "slotcast/editing/export.h"
-#include "slotcast/editing/outputexports.h"
-#include "slotcast/editing/outputtemplates.h"
-#include "slotcast/editing/openoutput.h"
+#include "slotcast/editing/outputeditor.h"
 #include "slotcast/editing/templates.h"
 #include "slotcast/records/modulefile.h"
 #include "widgets/outputs/outputmodulepage.h"
@@ -57,9 +55,11 @@ public:
     void updateLockState() override;
     // Writes the record's file when it is modified; false when it could
     // not be written (the user was told) or the record is null or has no
-    // path. Unless skipExport is set, a written file is then exported into
-    // the device model (exportFile).
-    bool saveFile(cOutputFile *file, bool skipExport = false);
+    // path. Unless skipExport is set, the export of a written file into
+    // the device model is then due (run at apply: the device-model files
+    // are shared with other pages, unapplied changes stay out of them).
+    bool saveFile(cOutputFile *file, bool skipExport);
+    bool saveFile(cOutputFile *file) override { return saveFile(file, false); }
     // Reads the module file at the absolute path into the editor page.
     bool loadFile(const QString &path);
     // Reads the process definition file at the absolute path into the
@@ -78,8 +78,8 @@ public:
     void templateSections(QStringList &templateLines, QStringList &instanceLines) const;
     // Copies of the templates, appended in name order (Copy).
     void copyTemplates(std::vector<devTemplate> &list) const;
-    // Replaces the dictionary by the templates given, claims their rows and
-    // asks their description locks.
+    // Replaces the dictionary by the templates given, claims their rows
+    // (the rows told once) and asks their description locks.
     void setTemplates(std::vector<devTemplate> list);
     // The dictionary (the template manager edits it).
     TemplateDict &templateDict() { return output().templates().dict(); }
@@ -118,7 +118,6 @@ private:
     friend class Document;
 
     // --- What the frame and the session ask of the page (slotcast.cpp) ------
-    bool saveOpenModule() override;
     void showOutputs(bool there) override;
     // "config/devicetypes" synchronised: every description file is known.
     void otherFolderDone(const QString &dir) override;
@@ -130,8 +129,6 @@ private:
     // current and shown.
     void openModuleRow(QTreeWidgetItem *row) override;
     bool showProcess(const QString &name) override;
-    // Whether the page may edit: the outputs folder and both list files held.
-    bool isEditable() const;
 
     // --- Module list (modulelist.cpp) -----------------------------------------
     // How the page names its outputs: its editor's caption, "Copy N of "
@@ -142,13 +139,13 @@ private:
     void copyModule(const QString &copyName) override;
     // A deleted output is not exported any more.
     void moduleDeleted(cOutputFile *file) override;
-    // The device model ids the new name gives are in use (deviceIdClash).
+    // The device model ids the new name gives are in use.
     QString renameProblem(const QString &name) const override;
     // Title, dirty, the description's lock, the device types renamed.
     void moduleRenamed(const QString &oldName, const QString &name) override;
     void removeRecord(cOutputFile *file) override;
-    // Makes `file` the open output (null: none); the editor page hears
-    // when that is another than before.
+    // Makes `file` the open output (null: none), not read yet; the editor
+    // page hears when that is another than before.
     void setCurrentFile(cOutputFile *file);
     void clearModules();
     // The page without a system's files: empty lists, empty rows, disabled.
@@ -160,63 +157,42 @@ private:
     // free or the file cannot be written.
     cOutputFile *createFile(const QString &displayName, ModuleFile content,
                             const QList<ProcessSlot> &rows);
-    // The slots the page holds for the current file: the rows once the
-    // system's process file was read, else the file's own lines.
-    QList<ProcessSlot> currentRows() const;
-    // The output's own parameters for the export: the rows that are not
-    // template-assigned with a slot of 1 to kMaxSlot, in display order.
-    QList<DescriptionParam> exportParams() const;
-    // The open output (the document's) and its rows.
-    OpenOutput &output() const;
-    SlotTable &slotTable() const { return output().table(); }
-    SlotModel &rows() const { return slotTable().model(); }
+    // The open output (the editor's) and its rows.
+    OpenOutput &output() { return editor.output(); }
+    const OpenOutput &output() const { return editor.output(); }
+    const SlotModel &rows() const { return output().table().model(); }
     // Whether the current file was read (a file that could not be read is
     // never written over).
-    bool isCurrentReadable() const;
-    // Whether the rows were made from the current system's process file
-    // (until then a save keeps the file's process lines, and the template
-    // manager does not open).
-    bool processesRead() const;
-    // Saves the current file before the page lets it go; false when it
-    // could not be written (the step must not happen).
-    bool saveCurrent() override;
-    // The device-model export of a written file: noted, with what it
-    // writes, and run by apply (the device-model files are shared with
-    // other pages: unapplied changes stay out of them).
-    // params, when given, are exportParams() as the caller has them.
-    void exportFile(cOutputFile *file, const QList<DescriptionParam> *params = nullptr);
+    bool isCurrentReadable() const { return currentFile && currentRead; }
+
+    // --- Templates and exports (exporting.cpp) ---------------------------------
     // Runs the due exports (all at apply; with onlyApplied those an apply
     // ran already and that waited for a lock). report shows the boxes and
     // asks the locks the exports tell of.
     void runExports(bool report, bool onlyApplied);
-    // The open output as the device model sees it.
-    OutputAt openOutput() const;
     // After a lock came: the applied exports that waited for it run, and
     // the page tells the host it has something to apply.
     void exportsAfterLock();
     // Loads the templates kept while "config/devicetypes" had not arrived.
     void resolveKeptTemplates();
-    // Where the current output's templates are read, and what taking one
-    // in does: its rows claimed, its description's lock asked.
-    OutputTemplates::Source templateSource() const;
-    OutputTemplates::Hooks templateHooks();
-    // Why the current output cannot take the name (its device type ids are
-    // in use); empty when it can.
-    QString deviceIdClash(const QString &newName) const;
+    // What the exports tell: boxes under the page's caption, locks asked.
+    ExportNotices exportNotices();
 
-    // --- Members (the design's, in its order) ----------------------------------
-    bool devTypesSynced = false;
+    // --- Members -----------------------------------------------------------------
+    // What the page does to its open output, widget-free: the rows, the
+    // module content, the templates and the device-model exports.
+    OutputEditor editor;
+    // The design's, in its order; "config/devicetypes" synchronised is the
+    // editor's flag.
+    bool &devTypesSynced = editor.synced;
     dialog *page = nullptr;
 
     // --- Our own bookkeeping -------------------------------------------------
     // What Apply writes and uploads.
     Document *document = nullptr;
-
-    // The device-model exports due, and what they decide.
-    OutputExports exports;
     // While apply runs the exports: the instance list read ahead during
-    // the module file's save.
-    zelk::ListFileAhead *instancesAhead = nullptr;
+    // the module file's save (the editor's).
+    zelk::ListFileAhead *&instancesAhead = editor.instancesAhead;
 };
 
 } // namespace slotcast

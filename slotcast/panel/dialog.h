@@ -16,6 +16,7 @@
 
 #include "dialogbase.h"
 #include "slotcast/editing/slottable.h"
+#include "widgets/formclass.h"
 
 #include <QList>
 #include <QPair>
@@ -29,13 +30,7 @@ namespace slotcast {
 class dialog : public dialogBase
 {
     Q_OBJECT
-
-public:
-    explicit dialog(QWidget *parent = nullptr, const char *name = nullptr,
-                    Qt::WindowFlags flags = {});
-    ~dialog() override;
-
-    Q_DISABLE_COPY_MOVE(dialog)
+    ZELK_FORM_CLASS(dialog)
 
     // The rows shown: the page's own table until the plug-in gives its
     // document's (which must outlive the page or be replaced first).

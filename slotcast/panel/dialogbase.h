@@ -3,6 +3,8 @@
 // the infodriver number, the check's status line and the page's buttons.
 // The page (dialog) builds on it; other code reaches the widgets by name.
 
+#include "widgets/formclass.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -16,13 +18,7 @@ class SlotListView;
 class dialogBase : public QWidget
 {
     Q_OBJECT
-
-public:
-    explicit dialogBase(QWidget *parent = nullptr, const char *name = nullptr,
-                        Qt::WindowFlags flags = {});
-    ~dialogBase() override;
-
-    Q_DISABLE_COPY_MOVE(dialogBase)
+    ZELK_FORM_CLASS(dialogBase)
 
     QLabel *topLabel;
     SlotListView *procList;

@@ -36,7 +36,7 @@ void OutputDocument::load(const QString &path)
 
 bool OutputDocument::save()
 {
-    return m_page.saveOpenModule();
+    return m_page.saveCurrent();
 }
 
 bool OutputDocument::isModified() const

@@ -114,7 +114,7 @@ bool OutputModulePage::isDirty()
 void OutputModulePage::activate(bool shown)
 {
     if (!shown) {
-        saveOpenModule();
+        saveCurrent();
         return;
     }
     send(QStringLiteral("dir"), kAlarmsDir);
@@ -326,6 +326,35 @@ QString OutputModulePage::ownModuleFile(const QString &path, QString *error)
 void OutputModulePage::noteOwnModule(const QString &path, const FileStamp &base)
 {
     outputs.noteWritten(path, base);
+}
+
+bool OutputModulePage::writeOwnModule(cOutputFile *file,
+                                      const std::function<bool(const QString &full, QString *error)> &write,
+                                      const std::function<void(const QString &error)> &failed)
+{
+    // The page's own copy: the working copy takes it at Apply (the other
+    // output page mirrors the folder up too).
+    QString error;
+    const QString full = ownModuleFile(file->path(), &error);
+    if (full.isEmpty() || !write(full, &error)) {
+        failed(error);
+        return false;
+    }
+    // The record keeps the working copy's stamp: a change another page
+    // applies there is still seen.
+    noteOwnModule(file->path(), file->stamp());
+    return true;
+}
+
+bool OutputModulePage::dropModule(cOutputFile *file, bool clearSelection)
+{
+    {
+        const QSignalBlocker blocker(fileList);
+        delete itemOf(file);
+        if (clearSelection)
+            fileList->clearSelection();
+    }
+    return modules.remove(file);
 }
 
 void OutputModulePage::deleteOwnModule(const QString &path)

@@ -206,18 +206,20 @@ protected:
     void buildWindows(const Windows &windows);
 
     // --- The page's own steps, which the frame and the document call -------
-    // Saves the open module before the page lets it go; false when it
-    // could not be written (the step must not happen).
-    virtual bool saveCurrent() = 0;
+    // Writes the module's file when it is modified (only the open module
+    // has edits, and one that was not read is never written over); false
+    // when it could not be written (the user was told) or the record is
+    // null or has no path.
+    virtual bool saveFile(cOutputFile *file) = 0;
+    // Saves the open module before the page lets it go, when it is hidden
+    // and at Apply (through the document); false when it could not be
+    // written (the step must not happen).
+    bool saveCurrent() { return !currentFile || saveFile(currentFile); }
     // The page without a system's files.
     virtual void clearPage() = 0;
     // After a system was chosen: its outputs folder was there already
     // (listed from the working copy now) or is asked for (the list waits).
     virtual void showOutputs(bool there) = 0;
-    // Writes the open module when it is modified; false when it could not
-    // be written (the user was told). Hidden, the page saves it; Apply
-    // saves it through the document.
-    virtual bool saveOpenModule() = 0;
     // Reads the process definition file at the absolute path into the rows.
     virtual bool loadProcesses(const QString &path) = 0;
     // A module file of the current outputs folder arrived (the host's
@@ -228,6 +230,10 @@ protected:
     virtual void refreshFileList() = 0;
     // Drops a module's record and row.
     virtual void removeRecord(cOutputFile *file) = 0;
+    // removeRecord's last steps: the module's row and record dropped
+    // without telling the page, the list's selection cleared when
+    // `clearSelection`. False when the record was not listed.
+    bool dropModule(cOutputFile *file, bool clearSelection);
 
     // --- The module actions, where the pages differ ----------------------------
     // New: an empty module made and shown (the open one was saved).
@@ -303,6 +309,13 @@ protected:
     QString modulePath(const QString &path) const;
     QString ownModuleFile(const QString &path, QString *error);
     void noteOwnModule(const QString &path, const FileStamp &base);
+    // A save of the module `file` into the page's own copy: `write`(the
+    // copy's absolute path, *error) writes it. When the page has no copy
+    // for it, or the write fails, `failed`(the reason) tells the user and
+    // false is returned; written, the record keeps the working copy's
+    // stamp (ownModuleFile, then noteOwnModule).
+    bool writeOwnModule(cOutputFile *file, const std::function<bool(const QString &full, QString *error)> &write,
+                        const std::function<void(const QString &error)> &failed);
     void deleteOwnModule(const QString &path);
     bool isOwnNewModule(const QString &path) const;
     // After a rescan of dir: the page's own copies laid over the list
