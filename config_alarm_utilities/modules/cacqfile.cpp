@@ -2,10 +2,9 @@
 
 #include "moduleframe.h"
 #include "modulenames.h"
-#include "platform/profile/profile_qt.h"
-
 #include "files/filesignature.h"
 #include "files/readcache.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,48 +17,67 @@ namespace zelk {
 
 namespace {
 
-ModuleSystemKeys readKeys(const QString &localPath)
+const QStringList &profileKeyNames()
+{
+    static const QStringList kKeys {QStringLiteral("Name"), QStringLiteral("ConfigTool"), QStringLiteral("Module")};
+    return kKeys;
+}
+
+ModuleSystemKeys keysOf(const QStringList &values)
 {
     ModuleSystemKeys keys;
-    if (startsWithByteOrderMark(localPath)) {
-        // An editor's UTF-8 byte-order mark: the profile functions skip one
-        // only at the very start of the file, the module file's own reader
-        // also after blank lines; the keys are read as that reader reads
-        // them.
-        ModuleFrame file;
-        QByteArray bytes;
-        if (ModuleFrame::readFile(localPath, &bytes)) {
-            file.parseFrame(bytes, HeaderRule::BracketPair, {});
-            keys.name = file.name;
-            keys.configTool = file.configTool;
-            keys.module = file.moduleValue;
-        }
-        return keys;
-    }
-    // The three keys from one look-up of the file.
-    static const QStringList kKeys {QStringLiteral("Name"), QStringLiteral("ConfigTool"), QStringLiteral("Module")};
-    const QStringList values = readSystemKeys(localPath, kKeys);
     keys.name = values.at(0);
     keys.configTool = values.at(1);
     keys.module = values.at(2);
     return keys;
 }
 
-} // namespace
-
-ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
+// What is kept of one version of a module file, once per process (the same
+// name in every plug-in's copy of this library): its keys as the profile
+// functions read them, and once a reader asked whether the file starts
+// with a UTF-8 byte-order mark, that answer and the keys as the module
+// file's own reader reads them then. One entry for both readers: the
+// read store keeps one version of one kind per file, and the pages that
+// list the modules through either reader would take each other's turn.
+struct KeysKept
 {
-    return read(localPath, nullptr);
+    ModuleSystemKeys profile;
+    bool markKnown = false;
+    bool byteOrderMark = false;
+    ModuleSystemKeys frame;
+};
+
+const QByteArray &keptKind()
+{
+    static const QByteArray kKind("zelk::ModuleSystemKeys");
+    return kKind;
 }
 
-// The keys read of each module file are kept once per process with the
-// file's signature (zelk::FileReadCache, also across the plug-ins' copies of
-// this library): a page reads the keys of every file of its inputs folder
-// each time the folder arrives (2,000 files at ten times a site, each file
-// opened twice and parsed whole, on every open of either input page).
-ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath, FileStamp *stamp)
+// The keys of a file that starts with an editor's UTF-8 byte-order mark:
+// the profile functions skip one only at the very start of the file, the
+// module file's own reader also after blank lines; the keys are read as
+// that reader reads them.
+ModuleSystemKeys frameKeys(const QString &localPath)
 {
-    struct stat st;
+    ModuleSystemKeys keys;
+    ModuleFrame file;
+    QByteArray bytes;
+    if (ModuleFrame::readFile(localPath, &bytes)) {
+        file.parseFrame(bytes, HeaderRule::BracketPair, {});
+        keys.name = file.name;
+        keys.configTool = file.configTool;
+        keys.module = file.moduleValue;
+    }
+    return keys;
+}
+
+// The keys kept of the file's version, read as far as the caller needs
+// (`mark`: whether it starts with a byte-order mark, and then its frame's
+// keys); `stamp`, when given, the file's stamp from the same status read.
+KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
+{
+    const std::int64_t takenAt = FileSignature::now();
+    struct stat st {};
     const bool there = !localPath.isEmpty() && ::stat(QFile::encodeName(localPath).constData(), &st) == 0;
     if (stamp) {
         *stamp = FileStamp();
@@ -74,17 +92,48 @@ ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath, FileStamp *sta
                 qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
         }
     }
-    if (!there || !S_ISREG(st.st_mode))
-        return readKeys(localPath);
-    static const QByteArray kKind = QByteArrayLiteral("zelk::ModuleSystemKeys");
-    const FileSignature signature = FileSignature::of(st);
-    if (const auto kept = std::static_pointer_cast<const ModuleSystemKeys>(
-            FileReadCache::find(localPath, kKind, signature)))
-        return *kept;
-    const std::int64_t takenAt = FileSignature::now();
-    auto keys = std::make_shared<const ModuleSystemKeys>(readKeys(localPath));
-    FileReadCache::keep(localPath, {kKind, signature, signature.settledBefore(takenAt), keys});
-    return *keys;
+    const bool regular = there && S_ISREG(st.st_mode);
+    const FileSignature signature = regular ? FileSignature::of(st) : FileSignature();
+    KeysKept keys;
+    bool known = false;
+    if (regular) {
+        if (const auto kept = FileReadCache::find(localPath, keptKind(), signature)) {
+            keys = *static_cast<const KeysKept *>(kept.get());
+            if (!mark || keys.markKnown)
+                return keys;
+            known = true;
+        }
+    }
+    if (!known)
+        keys.profile = keysOf(readSystemKeys(localPath, profileKeyNames()));
+    if (mark) {
+        keys.markKnown = true;
+        keys.byteOrderMark = startsWithByteOrderMark(localPath);
+        if (keys.byteOrderMark)
+            keys.frame = frameKeys(localPath);
+    }
+    if (regular)
+        FileReadCache::keep(localPath, {keptKind(), signature, signature.settledBefore(takenAt),
+                                        std::make_shared<const KeysKept>(keys)});
+    return keys;
+}
+
+} // namespace
+
+ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath)
+{
+    return keysKept(localPath, false, nullptr).profile;
+}
+
+ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
+{
+    return read(localPath, nullptr);
+}
+
+ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath, FileStamp *stamp)
+{
+    const KeysKept keys = keysKept(localPath, true, stamp);
+    return keys.byteOrderMark ? keys.frame : keys.profile;
 }
 
 std::unique_ptr<cAcqFile> cAcqFile::fromFile(const QString &rootDir, const QString &fileName,

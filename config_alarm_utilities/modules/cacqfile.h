@@ -26,15 +26,22 @@ struct ModuleSystemKeys
 
     // The keys of the file now. What was read of a file is kept for the
     // process with the file's signature (device, inode, size, modification
-    // and change time): a file whose signature is still that one, and was
-    // settled when it was read (its last change more than a tick of the
-    // file clock before the read, files/filesignature.h), is not read
-    // again. A write, a rename over the file or a change of mode moves its
-    // change time, which no one can set.
+    // and change time), whichever page or plug-in read it: a file whose
+    // signature is still that one, and was settled when it was read (its
+    // last change more than a tick of the file clock before the read,
+    // files/filesignature.h, files/readcache.h), is not read again. A
+    // write, a rename over the file or a change of mode moves its change
+    // time, which no one can set. The input pages read the keys of every
+    // file of their inputs folder each time it arrives.
     static ModuleSystemKeys read(const QString &localPath);
     // The same, and `stamp` the file's stamp (FileStamp::of) from the
     // status read for the keys, before them.
     static ModuleSystemKeys read(const QString &localPath, FileStamp *stamp);
+    // The three keys through the profile functions alone (readSystemKeys;
+    // no byte-order mark rule), kept the same way (one entry per version
+    // of the file serves both readers). The overview and the process page
+    // list every module of a system each time they open.
+    static ModuleSystemKeys readProfileKeys(const QString &localPath);
 };
 
 // One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as
