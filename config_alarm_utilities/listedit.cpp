@@ -1955,14 +1955,6 @@ bool ListFileEdit::openAs(const QByteArray &bytes, const QString &rootTag, QStri
     if (!m_encoding.isAsciiCompatible())
         return refuse(QStringLiteral("its encoding \"%1\" cannot be edited line by line")
                           .arg(encodingName));
-    // A file nested deeper than any device-model file is refused as the
-    // readers refuse it, before anything is scanned or parsed. (The plain
-    // form alone is bound by the checker as it goes: no pass of its own.)
-    if (!plainOnly) {
-        if (const qsizetype line = Document::tooDeepLine(bytes); line > 0)
-            return refuse(QStringLiteral("it is not well-formed XML: ") + Document::tooDeepMessage(line));
-    }
-
     // Lines in the bytes.
     m_lineByte.reserve(size_t(bytes.size() / 32 + 16));
     m_lineByte.push_back(m_bom);
@@ -1991,13 +1983,19 @@ bool ListFileEdit::openAs(const QByteArray &bytes, const QString &rootTag, QStri
     m_crlf = firstEnd > m_bom && bytes[firstEnd - 1] == '\r';
 
     // A file of the plain form is worked on as its bytes and needs no
-    // reader pass over it (checkPlain).
-    if (checkPlain(plainOnly ? Document::kMaxElementDepth : 0)) {
+    // reader pass over it (checkPlain). The checker bounds the depth as it
+    // goes, as Document::tooDeepLine counts it: a plain file it accepts is
+    // not too deep, and one nested deeper is not plain.
+    if (checkPlain(Document::kMaxElementDepth)) {
         m_open = true;
         return true;
     }
     if (plainOnly)
         return refuse(QString());
+    // A file nested deeper than any device-model file is refused as the
+    // readers refuse it, before it is decoded, scanned or parsed.
+    if (const qsizetype line = Document::tooDeepLine(bytes); line > 0)
+        return refuse(QStringLiteral("it is not well-formed XML: ") + Document::tooDeepMessage(line));
 
     m_units = Units::Text;
     bool decoded = false;

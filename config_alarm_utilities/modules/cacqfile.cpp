@@ -2,9 +2,54 @@
 
 #include "moduleframe.h"
 #include "modulenames.h"
+#include "files/filesignature.h"
+#include "files/readcache.h"
 #include "platform/profile/profile_qt.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace zelk {
+
+namespace {
+
+const QStringList &profileKeyNames()
+{
+    static const QStringList kKeys {QStringLiteral("Name"), QStringLiteral("ConfigTool"), QStringLiteral("Module")};
+    return kKeys;
+}
+
+ModuleSystemKeys keysOf(const QStringList &values)
+{
+    ModuleSystemKeys keys;
+    keys.name = values.at(0);
+    keys.configTool = values.at(1);
+    keys.module = values.at(2);
+    return keys;
+}
+
+} // namespace
+
+ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath)
+{
+    // The same name in every plug-in's copy of this library.
+    static const QByteArray kKind("zelk::ModuleSystemKeys::readProfileKeys");
+    const std::int64_t takenAt = FileSignature::now();
+    struct stat st {};
+    const bool regular = !localPath.isEmpty()
+        && ::stat(QFile::encodeName(localPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const FileSignature signature = regular ? FileSignature::of(st) : FileSignature();
+    if (regular) {
+        if (const auto kept = FileReadCache::find(localPath, kKind, signature))
+            return *static_cast<const ModuleSystemKeys *>(kept.get());
+    }
+    const ModuleSystemKeys keys = keysOf(readSystemKeys(localPath, profileKeyNames()));
+    if (regular)
+        FileReadCache::keep(localPath, {kKind, signature, signature.settledBefore(takenAt),
+                                        std::make_shared<const ModuleSystemKeys>(keys)});
+    return keys;
+}
 
 ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
 {
@@ -25,12 +70,7 @@ ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
         return keys;
     }
     // The three keys from one look-up of the file.
-    static const QStringList kKeys {QStringLiteral("Name"), QStringLiteral("ConfigTool"), QStringLiteral("Module")};
-    const QStringList values = readSystemKeys(localPath, kKeys);
-    keys.name = values.at(0);
-    keys.configTool = values.at(1);
-    keys.module = values.at(2);
-    return keys;
+    return keysOf(readSystemKeys(localPath, profileKeyNames()));
 }
 
 std::unique_ptr<cAcqFile> cAcqFile::fromFile(const QString &rootDir, const QString &fileName,

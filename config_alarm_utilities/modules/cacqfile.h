@@ -25,6 +25,13 @@ struct ModuleSystemKeys
     bool isDb() const { return module.endsWith(QLatin1String("db")); }
 
     static ModuleSystemKeys read(const QString &localPath);
+    // The three keys through the profile functions alone (readSystemKeys;
+    // no byte-order mark rule), read once per version of the file in the
+    // process: a file whose signature is that of a settled earlier read
+    // (files/readcache.h: device, node, size, times) is not read again,
+    // whichever page or plug-in read it. The overview and the process page
+    // list every module of a system each time they open.
+    static ModuleSystemKeys readProfileKeys(const QString &localPath);
 };
 
 // One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as

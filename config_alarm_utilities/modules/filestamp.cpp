@@ -13,10 +13,17 @@ namespace zelk {
 
 FileStamp FileStamp::of(const QString &fullPath)
 {
+    // One status read (links followed, as QFileInfo follows them) for
+    // size and time; QFileInfo read the status again for each.
     FileStamp stamp;
-    if (fullPath.isEmpty())
+    struct stat st;
+    if (fullPath.isEmpty() || ::stat(QFile::encodeName(fullPath).constData(), &st) != 0)
         return stamp;
-    return of(QFileInfo(fullPath));
+    stamp.path = QFileInfo(fullPath).absoluteFilePath();
+    stamp.size = qint64(st.st_size);
+    stamp.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
+                                                    + st.st_mtim.tv_nsec / 1000000);
+    return stamp;
 }
 
 FileStamp FileStamp::of(const QFileInfo &info)

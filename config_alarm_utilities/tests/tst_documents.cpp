@@ -1178,6 +1178,14 @@ void TestDocuments::nesting_data()
     QTest::newRow("20,000 levels") << nested(20000) << qsizetype(bound + 1);
     QTest::newRow("at the bound") << nested(bound) << qsizetype(0);
     QTest::newRow("one above the bound") << nested(bound + 1) << qsizetype(bound + 1);
+    // (Values without markup characters: the line editor's strict checker
+    // takes the text, and bounds it as it goes.)
+    QByteArray plain = nested(bound + 1);
+    plain.replace("a>b", "ab");
+    QTest::newRow("plain values, one above the bound") << plain << qsizetype(bound + 1);
+    QByteArray plainAtBound = nested(bound);
+    plainAtBound.replace("a>b", "ab");
+    QTest::newRow("plain values, at the bound") << plainAtBound << qsizetype(0);
     QTest::newRow("after a declaration and a document type")
         << nested(bound + 1, "<?xml version='1.0'?>\n<!DOCTYPE instances [\n<!ENTITY x \"<a>\">\n]>\n")
         << qsizetype(bound + 5);

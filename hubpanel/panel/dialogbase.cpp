@@ -3,6 +3,7 @@
 #include "sitepick/sitepick.h"
 #include "widgets/buttongroupbox.h"
 #include "widgets/formparts.h"
+#include "widgets/plain_text_delegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +29,10 @@ QTreeWidget *moduleList(QWidget *parent, const char *name)
     list->setSortingEnabled(true);
     list->sortByColumn(0, Qt::AscendingOrder);
     list->header()->setSortIndicatorShown(true);
+    // The rows drawn from a text layout kept per text: the standard
+    // delegate laid each text out three times per paint (most of showing
+    // the page again with 2,000 modules listed).
+    list->setItemDelegate(new zelk::PlainTextDelegate(list));
     return list;
 }
 

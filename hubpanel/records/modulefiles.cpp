@@ -3,7 +3,6 @@
 #include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/modulenames.h"
-#include "platform/profile/profile_qt.h"
 
 namespace hubpanel {
 
@@ -47,10 +46,11 @@ ModulePath modulePathOf(const QString &path)
 ModuleKeys readModuleKeys(const QString &localPath, const QString &entry)
 {
     ModuleKeys keys;
-    // Both keys from one look-up of the file.
-    const QStringList values = zelk::readSystemKeys(localPath, {QStringLiteral("ConfigTool"), QStringLiteral("Name")});
-    keys.configTool = values.at(0);
-    keys.name = values.at(1);
+    // The keys from one look-up of the file, once per version of it (the
+    // page lists every module of a system each time it opens).
+    const zelk::ModuleSystemKeys profile = zelk::ModuleSystemKeys::readProfileKeys(localPath);
+    keys.configTool = profile.configTool;
+    keys.name = profile.name;
     if (keys.configTool.isEmpty()) {
         // The profile functions find no owner: a byte-order mark after blank
         // lines hides the header from them, and the module pages read such a

@@ -13,6 +13,27 @@ namespace logicbench {
 ProcessDocument::ProcessDocument(const QString &rootDir, QObject *parent)
     : zelk::PageDocument(parent), m_rootDir(rootDir)
 {
+    // The records the library's last page set aside, over this working
+    // copy; others are let go.
+    HandedOver &last = handedOver();
+    if (last.rootDir == rootDir)
+        m_setAside = std::move(last.setAside);
+    last = HandedOver();
+}
+
+ProcessDocument::HandedOver &ProcessDocument::handedOver()
+{
+    static HandedOver records;
+    return records;
+}
+
+void ProcessDocument::handOverRecords()
+{
+    clearRecords();
+    HandedOver &next = handedOver();
+    next.rootDir = m_rootDir;
+    next.setAside = std::move(m_setAside);
+    m_setAside.clear();
 }
 
 ProcessDocument::~ProcessDocument() = default;

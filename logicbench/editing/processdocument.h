@@ -127,6 +127,12 @@ public:
     // choosing the system again reads only the sections changed since; the
     // file state of the system shown goes.
     void clearRecords();
+    // The page goes: its records are set aside as when the system shown is
+    // left (clearRecords), and those set aside wait for the library's next
+    // page over the same working copy (one page per library), whose
+    // document takes them when it is made: the page opened again reads only
+    // the sections changed since (it read all 10,000 processes anew).
+    void handOverRecords();
     // What the merge of each file written by the last save refused, to be
     // told once its uploads are sent.
     std::vector<std::pair<QString, MergeOutcome>> takeMergeReports();
@@ -189,6 +195,14 @@ private:
         ProcessRegistry records;
         QSet<QString> shownSinceRead;
     };
+
+    // The records a page that went set aside, with its working copy.
+    struct HandedOver
+    {
+        QString rootDir;
+        std::vector<std::unique_ptr<SetAside>> setAside;
+    };
+    static HandedOver &handedOver();
 
     QByteArray readFileBytes(const QString &relPath, bool *ok = nullptr) const;
     // The page's changes put onto the file as it is now, and written.

@@ -172,6 +172,11 @@ alm_process::~alm_process()
     delete m_groupMenu.data();
     delete m_toolbar.data();
     delete m_dock.data();
+    // The records read as the file has them wait for the next page (it
+    // reads only the sections changed since); the others go with the page
+    // (the registry is the library's).
+    m_doc.handOverRecords();
+    processRegistry().clear();
 }
 
 // --- host operations ----------------------------------------------------------

@@ -2,18 +2,16 @@
 #include "logicbench/logging.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/chunks.h"
 
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
-#include "platform/profile/profile_qt.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -373,27 +371,6 @@ InputModuleCache &inputModuleCache()
 
 // ------------------------------------------------------------ output scan
 
-namespace {
-
-// The [System] keys of an output module file as read last, with the size
-// and time the file had then.
-struct OutputKeys
-{
-    QString folder;
-    qint64 size = -1;
-    QDateTime modified;
-    QString configTool;
-    QString displayName;
-};
-
-QHash<QString, OutputKeys> &outputKeysRead()
-{
-    static QHash<QString, OutputKeys> read;   // by path
-    return read;
-}
-
-} // namespace
-
 bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
 {
     const QDir dir(dirPath);
@@ -403,44 +380,21 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
         return false;
     }
     rows->clear();
-    // A file's keys are read again only when its size or time changed (or
-    // the file was written just before they were read).
-    QHash<QString, OutputKeys> &read = outputKeysRead();
-    QSet<QString> listed;
+    // A file's keys are read again only when it changed (once per version
+    // of the file in the process, also across pages).
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("al_out_????.cfg")}, QDir::Files,
                                                   QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
         const QString f = file.fileName();
-        const QString path = dir.filePath(f);
-        listed.insert(path);
-        OutputKeys &keys = read[path];
-        const QDateTime modified = file.lastModified();
-        if (keys.size != file.size() || keys.modified != modified || keys.modified.isNull()) {
-            keys.folder = dirPath;
-            keys.size = file.size();
-            keys.modified = modified;
-            // Both keys from one look-up of the file.
-            const QStringList values =
-                zelk::readSystemKeys(path, {QStringLiteral("ConfigTool"), QStringLiteral("Name")});
-            keys.configTool = values.at(0);
-            keys.displayName = values.at(1).isEmpty() ? f : values.at(1);
-            // A file written in the last moments can be written again within
-            // the file system's time step with the same size: such keys are
-            // read again at the next scan.
-            if (modified > QDateTime::currentDateTime().addSecs(-2))
-                keys.modified = QDateTime();
-        }
+        const zelk::ModuleSystemKeys keys = zelk::ModuleSystemKeys::readProfileKeys(dir.filePath(f));
         if (keys.configTool.isEmpty())
             continue;
         OutputModuleRow row;
         row.configTool = keys.configTool;
-        row.displayName = keys.displayName;
+        row.displayName = keys.name.isEmpty() ? f : keys.name;
         row.fileName = f;
         rows->append(row);
     }
-    read.removeIf([&](const QHash<QString, OutputKeys>::iterator it) {
-        return it->folder == dirPath && !listed.contains(it.key());
-    });
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/modules/sections.h"
 #include "platform/host/testsupport/file_size_limit.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,7 @@ private slots:
     void firstFreeNumber();
     void acqFileRecord();
     void acqFileFromDeliveredFile();
+    void profileKeysOncePerVersion();
     void stampSeesSizeAndTime();
     void headerRules_data();
     void headerRules();
@@ -249,6 +251,43 @@ void TestModuleFrame::acqFileFromDeliveredFile()
     QVERIFY(!keys.isDb());
 }
 
+// The keys the profile functions give of a module file are read once per
+// version of the file: asked again for the same version, nothing is read;
+// a file written again (in place, the same size) is read again.
+void TestModuleFrame::profileKeysOncePerVersion()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("al_out_0001.cfg"));
+    QVERIFY(put(path, "[System]\nName=Main log\nConfigTool=Home/Alarms/Outputs/Database\nModule=logvaultdb\n"));
+    QTest::qWait(60);   // settled: a later change shows in the file's times
+    // Each read below comes from the file, not from the profile functions'
+    // own copies.
+    const auto readsOf = [&path](ModuleSystemKeys *keys) {
+        clearProfileCache();
+        resetProfileStats();
+        *keys = ModuleSystemKeys::readProfileKeys(path);
+        return profileStats().fileReads;
+    };
+    ModuleSystemKeys keys;
+    QCOMPARE(readsOf(&keys), 1u);
+    QCOMPARE(keys.name, QStringLiteral("Main log"));
+    QCOMPARE(keys.configTool, QStringLiteral("Home/Alarms/Outputs/Database"));
+    QCOMPARE(keys.module, QStringLiteral("logvaultdb"));
+    QCOMPARE(readsOf(&keys), 0u);
+    QCOMPARE(keys.name, QStringLiteral("Main log"));
+
+    QVERIFY(put(path, "[System]\nName=Main LOG\nConfigTool=Home/Alarms/Outputs/Database\nModule=logvaultdb\n"));
+    QCOMPARE(readsOf(&keys), 1u);
+    QCOMPARE(keys.name, QStringLiteral("Main LOG"));
+
+    // No file: no keys.
+    QVERIFY(QFile::remove(path));
+    clearProfileCache();
+    keys = ModuleSystemKeys::readProfileKeys(path);
+    QVERIFY(keys.name.isEmpty() && keys.configTool.isEmpty() && keys.module.isEmpty());
+}
+
 void TestModuleFrame::firstFreeNumber()
 {
     QTemporaryDir dir;
@@ -289,6 +328,16 @@ void TestModuleFrame::stampSeesSizeAndTime()
     QCOMPARE(first.size, 12);
     QCOMPARE(first.modified, when);
     QCOMPARE(FileStamp::of(path), first);
+    // The stamp of a path is the one its QFileInfo gives, through a link
+    // and for a folder too; a broken link has none.
+    QCOMPARE(first, FileStamp::of(QFileInfo(path)));
+    const QString link = dir.filePath("link.cfg");
+    QVERIFY(QFile::link(path, link));
+    QCOMPARE(FileStamp::of(link), FileStamp::of(QFileInfo(link)));
+    QCOMPARE(FileStamp::of(link).size, 12);
+    QCOMPARE(FileStamp::of(dir.path()), FileStamp::of(QFileInfo(dir.path())));
+    QVERIFY(QFile::link(dir.filePath("none"), dir.filePath("broken.cfg")));
+    QVERIFY(FileStamp::of(dir.filePath("broken.cfg")).isNull());
     // Another content of another size within the same second: changed.
     QVERIFY(put(path, "[A]\nRule=AND\n"));
     {

@@ -5,6 +5,7 @@
 
 #include "sitepick/sitepick.h"
 #include "widgets/buttongroupbox.h"
+#include "widgets/plain_text_delegate.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -66,6 +67,8 @@ private slots:
         for (QTreeWidget *list : {form.inputsListView, form.outputsListView}) {
             QCOMPARE(list->columnCount(), 2);
             QVERIFY(!list->rootIsDecorated());
+            // Rows drawn as the style draws them, from layouts kept per text.
+            QVERIFY(dynamic_cast<zelk::PlainTextDelegate *>(list->itemDelegate()));
             for (const char *name : {"Valve Room", "Compressors", "Hall Sensors"})
                 list->addTopLevelItem(new QTreeWidgetItem(QStringList{QLatin1String(name), QStringLiteral("T")}));
             QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Compressors"));

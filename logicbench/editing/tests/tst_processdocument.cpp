@@ -95,6 +95,7 @@ private slots:
     void applyWrites_data();
     void applyWrites();
     void changesKeptForASystemLeft();
+    void recordsHandedToTheNextPage();
     void fileLeavesTheUploadList_data();
     void fileLeavesTheUploadList();
     void renamesStandForTheFirstName_data();
@@ -236,6 +237,56 @@ void TestDocument::changesKeptForASystemLeft()
     QCOMPARE(rig.read(kSouth), kSouthText);
     QVERIFY(!rig.document.isModified());
     QCOMPARE(rig.document.uploadList(), QStringList {kNorth});
+}
+
+// A page that goes hands its records, as the file has them, to the
+// library's next page over the same working copy: its first read keeps the
+// records of the sections unchanged since and reads the others anew (those
+// changed, and those shown in the panel since the read). A page with
+// changes not applied hands nothing over, and a page over another working
+// copy takes nothing (nor does one made after it).
+void TestDocument::recordsHandedToTheNextPage()
+{
+    const auto readNorth = [](ProcessDocument &document, const zelk::TransferLedger &books) {
+        document.setBooks(&books);
+        document.setSystem(QStringLiteral("North"));
+        QVERIFY(document.read(kNorth, document.stampOf(kNorth)).read);
+    };
+    Rig rig;
+    // Marks only a record kept: no read makes these values.
+    processRegistry().find(QStringLiteral("Door_Open"))->notes = QStringLiteral("kept");
+    processRegistry().find(QStringLiteral("Hall_Overall"))->notes = QStringLiteral("kept");
+    rig.document.touched(QStringLiteral("Hall_Overall"));
+    const cProcess *door = processRegistry().find(QStringLiteral("Door_Open"));
+    rig.document.handOverRecords();
+    QCOMPARE(processRegistry().size(), 0);
+    rig.write(kNorth, kNorthText + "[Pump]\nRule=INPUT\nInputs=3,1\n");
+    {
+        ProcessDocument next(rig.root.path());
+        readNorth(next, rig.books);
+        QCOMPARE(processRegistry().find(QStringLiteral("Door_Open")), door);
+        QCOMPARE(door->notes, QStringLiteral("kept"));
+        QCOMPARE(processRegistry().find(QStringLiteral("Hall_Overall"))->notes, QString());
+        QVERIFY(processRegistry().find(QStringLiteral("Pump")));
+        QCOMPARE(processRegistry().size(), 3);
+
+        // Changes not applied: nothing is handed over.
+        processRegistry().find(QStringLiteral("Pump"))->notes = QStringLiteral("kept");
+        next.noteChange();
+        next.handOverRecords();
+    }
+    {
+        ProcessDocument next(rig.root.path());
+        readNorth(next, rig.books);
+        QCOMPARE(processRegistry().find(QStringLiteral("Pump"))->notes, QString());
+        processRegistry().find(QStringLiteral("Pump"))->notes = QStringLiteral("kept");
+        next.handOverRecords();
+    }
+    QTemporaryDir elsewhere;
+    { ProcessDocument other(elsewhere.path()); }
+    ProcessDocument last(rig.root.path());
+    readNorth(last, rig.books);
+    QCOMPARE(processRegistry().find(QStringLiteral("Pump"))->notes, QString());
 }
 
 // An upload answered with success takes the file off the upload list,
