@@ -13,6 +13,9 @@ void limitHeapArenas()
 {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
+    // Large blocks from the heap, and what is freed kept there (heaplimits.h).
+    mallopt(M_MMAP_THRESHOLD, int(kHeapBlockMax));
+    mallopt(M_TRIM_THRESHOLD, int(kHeapKeptFree));
 #endif
 }
 
