@@ -40,7 +40,8 @@ public:
 
     // Reads the file at fullPath unless its stamp (path, size and time)
     // equals the last one read, so another system's file of the same time
-    // is read.
+    // is read. A version of the file any list of the process read before
+    // (the same signature, files/readcache.h) is taken as read then.
     Load load(const QString &fullPath);
     // Replaces the list with the processes of the bytes; the stamp is kept.
     void read(QByteArrayView bytes);

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -96,12 +95,6 @@ void logvault::apply()
 {
     qCDebug(lcLogvault, "logvault::apply");
     OutputModulePage::apply();
-}
-
-void logvault::closeEvent(QCloseEvent *event)
-{
-    session().releaseLocks();
-    event->accept();
 }
 
 void logvault::processFileArrived(const QString &path)

@@ -95,9 +95,6 @@ public slots:
     void filterChange();
     void templateProcess();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     // --- What the frame and the session ask of the page (logvault.cpp) ------
     void showOutputs(bool there) override;

@@ -16,7 +16,6 @@
 #include "widgets/outputs/outputmodulepage.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QPushButton>
 
 namespace slotcast {
@@ -64,12 +63,11 @@ slotcast::~slotcast()
 // ---------------------------------------------------------------------------
 // Host-called operations
 
-void slotcast::closeEvent(QCloseEvent *event)
+QStringList slotcast::unlockFirst() const
 {
     // Folders, then the two list files, then the description files; a lock
     // granted for a file that has not arrived yet goes back as well.
-    session().releaseLocks({kDeviceTypesList, kInstancesList});
-    event->accept();
+    return {kDeviceTypesList, kInstancesList};
 }
 
 // ---------------------------------------------------------------------------

@@ -112,7 +112,8 @@ public slots:
     void dummy1();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Closing gives the two list files back after the folders.
+    QStringList unlockFirst() const override;
 
 private:
     friend class Document;

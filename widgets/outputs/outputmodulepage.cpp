@@ -14,6 +14,7 @@
 #include "widgets/modulelistview.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -659,6 +660,12 @@ bool OutputModulePage::makeOutputsDir(const QString &dir)
 void OutputModulePage::setEditor(QWidget *editor)
 {
     m_editor = editor;
+}
+
+void OutputModulePage::closeEvent(QCloseEvent *event)
+{
+    m_session->releaseLocks(unlockFirst());
+    event->accept();
 }
 
 void OutputModulePage::resizeEvent(QResizeEvent *event)

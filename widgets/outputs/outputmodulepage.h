@@ -389,6 +389,11 @@ protected:
     // The editor page, which always covers the whole widget.
     void setEditor(QWidget *editor);
     void resizeEvent(QResizeEvent *event) override;
+    // Closing gives every lock back (the session's releaseLocks): the
+    // folders, then the files the page names first (unlockFirst: the
+    // device page's two list files), then the other files.
+    void closeEvent(QCloseEvent *event) override;
+    virtual QStringList unlockFirst() const { return {}; }
 
     QPointer<QDockWidget> dockWindow;
     QPointer<QMenu> popupMenu;

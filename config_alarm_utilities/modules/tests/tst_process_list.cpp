@@ -50,6 +50,7 @@ private slots:
     void reloadByPathSizeAndTime();
     void notAFile();
     void unreadableFileChangesNothing();
+    void aVersionIsReadOnce();
 };
 
 void TestProcessList::example()
@@ -170,6 +171,33 @@ void TestProcessList::unreadableFileChangesNothing()
     QCOMPARE(loaded, ProcessList::Load::Unreadable);
     QCOMPARE(describe(list), QStringLiteral("A/"));
     QCOMPARE(list.stamp(), stamp);
+}
+
+// Another list (the other output page, a page opened again) takes a
+// version of the file read before; a rewritten file is read again.
+void TestProcessList::aVersionIsReadOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("proc_def.cfg");
+    QVERIFY(put(path, "[A]\nGroup=G\n[B]\n"));
+    // Older than the file clock's tick: any later change shows.
+    QTest::qWait(100);
+    ProcessList first;
+    QCOMPARE(first.load(path), ProcessList::Load::Loaded);
+    ProcessList second;
+    QCOMPARE(second.load(path), ProcessList::Load::Loaded);
+    QCOMPARE(describe(second), QStringLiteral("A/G|B/"));
+    QCOMPARE(second.stamp(), first.stamp());
+    QVERIFY(second.processes().constData() == first.processes().constData());
+
+    QVERIFY(put(path, "[C]\nGroup=H\n[D]\n"));
+    ProcessList third;
+    QCOMPARE(third.load(path), ProcessList::Load::Loaded);
+    QCOMPARE(describe(third), QStringLiteral("C/H|D/"));
+    QCOMPARE(second.load(path), ProcessList::Load::Loaded);
+    QCOMPARE(describe(second), QStringLiteral("C/H|D/"));
+    QCOMPARE(describe(first), QStringLiteral("A/G|B/"));
 }
 
 QTEST_GUILESS_MAIN(TestProcessList)
