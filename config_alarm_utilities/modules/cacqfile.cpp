@@ -6,10 +6,6 @@
 #include "files/readcache.h"
 #include "platform/profile/profile_qt.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 namespace zelk {
 
 namespace {
@@ -36,10 +32,8 @@ ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath)
     // The same name in every plug-in's copy of this library.
     static const QByteArray kKind("zelk::ModuleSystemKeys::readProfileKeys");
     const std::int64_t takenAt = FileSignature::now();
-    struct stat st {};
-    const bool regular = !localPath.isEmpty()
-        && ::stat(QFile::encodeName(localPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
-    const FileSignature signature = regular ? FileSignature::of(st) : FileSignature();
+    FileSignature signature;
+    const bool regular = FileSignature::ofRegularFile(localPath, &signature);
     if (regular) {
         if (const auto kept = FileReadCache::find(localPath, kKind, signature))
             return *static_cast<const ModuleSystemKeys *>(kept.get());
