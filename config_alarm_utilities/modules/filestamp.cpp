@@ -11,6 +11,16 @@
 
 namespace zelk {
 
+namespace {
+
+// A file's last-modified time as QFileInfo gives it (milliseconds).
+QDateTime modifiedOf(const struct stat &st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+} // namespace
+
 FileStamp FileStamp::of(const QString &fullPath)
 {
     // One status read (links followed, as QFileInfo follows them) for
@@ -21,8 +31,7 @@ FileStamp FileStamp::of(const QString &fullPath)
         return stamp;
     stamp.path = QFileInfo(fullPath).absoluteFilePath();
     stamp.size = qint64(st.st_size);
-    stamp.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
-                                                    + st.st_mtim.tv_nsec / 1000000);
+    stamp.modified = modifiedOf(st);
     return stamp;
 }
 
@@ -91,8 +100,7 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
             } else {
                 entry.stamp.path = prefix + entry.name;
                 entry.stamp.size = entry.size;
-                entry.stamp.modified = QDateTime::fromMSecsSinceEpoch(
-                    qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+                entry.stamp.modified = modifiedOf(st);
             }
         }
         now.append(std::move(entry));
