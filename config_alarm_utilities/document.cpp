@@ -150,29 +150,14 @@ TableStore &tableStore()
     return store;
 }
 
-// The signature of a regular file (links followed); false for anything
-// else (a FIFO or device would block or never end).
-bool regularFileSignature(const QString &path, zelk::FileSignature *signature)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    *signature = zelk::FileSignature::of(st);
-    return true;
-}
-
 // Reads a regular file whole with the signature it had when opened.
 bool readWithSignature(const QString &path, QByteArray *bytes, zelk::FileSignature *signature)
 {
-    if (!regularFileSignature(path, signature))
+    if (!zelk::FileSignature::ofRegularFile(path, signature))
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || !zelk::FileSignature::ofRegularFile(file.handle(), signature))
         return false;
-    struct stat st {};
-    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    *signature = zelk::FileSignature::of(st);
     *bytes = file.readAll();
     return file.error() == QFileDevice::NoError;
 }
@@ -394,7 +379,8 @@ void Document::readAhead()
         ahead->thread = std::thread([this, file, into] {
             // A version the store holds already is taken from there.
             zelk::FileSignature signature;
-            if (!regularFileSignature(file, &signature) || tableStore().find(file, typeid(*this), signature))
+            if (!zelk::FileSignature::ofRegularFile(file, &signature)
+                || tableStore().find(file, typeid(*this), signature))
                 return;
             if (readWithSignature(file, &into->bytes, &signature))
                 into->tables = readContent(into->bytes);
@@ -534,7 +520,7 @@ bool Document::load()
     const std::shared_ptr<ReadAhead> ahead = takeReadAhead();
     // A version read already (by this library's views) is taken as read.
     zelk::FileSignature signature;
-    if (!regularFileSignature(file, &signature))
+    if (!zelk::FileSignature::ofRegularFile(file, &signature))
         return false;
     std::shared_ptr<const Tables> tables = tableStore().find(file, typeid(*this), signature);
     if (!tables) {

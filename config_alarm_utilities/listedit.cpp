@@ -2560,30 +2560,6 @@ bool ListFileEdit::resultParts(Parts *out, QString *error) const
     return done();
 }
 
-namespace {
-
-// The signature of the regular file at path or open as fd; false for anything
-// else.
-bool signatureOf(const QString &path, FileSignature *out)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    *out = FileSignature::of(st);
-    return true;
-}
-
-bool signatureOf(int fd, FileSignature *out)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    *out = FileSignature::of(st);
-    return true;
-}
-
-} // namespace
-
 struct ListFileAhead::Read
 {
     QString path;
@@ -2611,7 +2587,7 @@ void ListFileAhead::start(const QString &path, const QString &rootTag)
     m_read.reset();
     // Only a regular file is read ahead; the edit tells of anything else.
     FileSignature standing;
-    if (!signatureOf(path, &standing))
+    if (!FileSignature::ofRegularFile(path, &standing))
         return;
     m_read = std::make_unique<Read>();
     Read *read = m_read.get();
@@ -2632,14 +2608,14 @@ void ListFileAhead::start(const QString &path, const QString &rootTag)
         FileSignature after;
         const int flags = ::fcntl(fd, F_GETFL);
         QFile file;
-        if (!signatureOf(fd, &before) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
+        if (!FileSignature::ofRegularFile(fd, &before) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
             || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             return;
         }
         read->bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError || !signatureOf(file.handle(), &after) || after != before
-            || !before.settledBefore(began))
+        if (file.error() != QFileDevice::NoError || !FileSignature::ofRegularFile(file.handle(), &after)
+            || after != before || !before.settledBefore(began))
             return;
         read->signature = before;
         read->opened = read->editor.open(read->bytes, read->rootTag, nullptr, ListFileEdit::Attributes::Walked);
@@ -2659,7 +2635,7 @@ bool ListFileAhead::take(const QString &path, const QString &rootTag, QByteArray
         m_read->thread.join();
     const std::unique_ptr<Read> read = std::move(m_read);
     FileSignature now;
-    if (read->path != path || read->rootTag != rootTag || !read->opened || !signatureOf(path, &now)
+    if (read->path != path || read->rootTag != rootTag || !read->opened || !FileSignature::ofRegularFile(path, &now)
         || now != read->signature)
         return false;
     *bytes = std::move(read->bytes);

@@ -11,6 +11,9 @@
 // any later change must then show in it. File systems that keep whole
 // seconds (no nanoseconds in either time) get a tick of two seconds.
 
+#include <QFile>
+#include <QString>
+
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -36,6 +39,26 @@ struct FileSignature
         f.modified = st.st_mtim;
         f.changed = st.st_ctim;
         return f;
+    }
+
+    // The signature of the regular file at `path` (links followed), or of
+    // the one open as `fd`; false for anything else (a FIFO or a device
+    // would block or never end) and when there is nothing.
+    static bool ofRegularFile(const QString &path, FileSignature *out)
+    {
+        struct stat st {};
+        if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        *out = of(st);
+        return true;
+    }
+    static bool ofRegularFile(int fd, FileSignature *out)
+    {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        *out = of(st);
+        return true;
     }
 
     bool operator==(const FileSignature &o) const

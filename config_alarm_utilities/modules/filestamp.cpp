@@ -14,6 +14,19 @@
 
 namespace zelk {
 
+namespace {
+
+// A file's last-modified time to the millisecond, the moment QFileInfo
+// gives (stamps compare moments), in UTC: no look-up of the local time
+// zone for each of thousands of files.
+QDateTime modifiedOf(const struct stat &st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000,
+                                          Qt::UTC);
+}
+
+} // namespace
+
 FileStamp FileStamp::of(const QString &fullPath)
 {
     // One status read (links followed, as QFileInfo follows them) for
@@ -24,8 +37,7 @@ FileStamp FileStamp::of(const QString &fullPath)
         return stamp;
     stamp.path = QFileInfo(fullPath).absoluteFilePath();
     stamp.size = qint64(st.st_size);
-    stamp.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
-                                                    + st.st_mtim.tv_nsec / 1000000);
+    stamp.modified = modifiedOf(st);
     return stamp;
 }
 
@@ -116,11 +128,7 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
             } else {
                 entry.stamp.path = prefix + entry.name;
                 entry.stamp.size = entry.size;
-                // In UTC: the same moment as QFileInfo's local time (stamps
-                // compare moments), without a look-up of the time zone for
-                // each of thousands of files.
-                entry.stamp.modified = QDateTime::fromMSecsSinceEpoch(
-                    qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
+                entry.stamp.modified = modifiedOf(st);
             }
         }
         now.append(std::move(entry));

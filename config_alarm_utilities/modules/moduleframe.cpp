@@ -317,14 +317,10 @@ void InputNameFile::parseHead(QByteArrayView bytes)
     // Every section but [System] taken unread (its lines left unsplit).
     const auto passOver = [](const Latin1Section &) { return true; };
     parseFrame(bytes, HeaderRule::BracketPair, passOver, SectionLines::Unsplit);
-    if (!moduleValue.startsWith(kDriverStatusModuleWord))
-        return;
     // A driver-status module's keys by its own rule, where parse() reads it
     // again.
-    const QByteArrayView body = withoutByteOrderMark(bytes);
-    if (bracketHeadersLead(QLatin1String(body.data(), body.size())))
-        return;
-    parseFrame(bytes, HeaderRule::LeadingBracket, passOver, SectionLines::Unsplit);
+    if (readAgainByLeadingBracket(bytes))
+        parseFrame(bytes, HeaderRule::LeadingBracket, passOver, SectionLines::Unsplit);
 }
 
 bool InputNameFile::loadHead(const QString &path)

@@ -374,12 +374,7 @@ public:
     void parse(const QByteArray &bytes)
     {
         ModuleFile::parse(bytes);
-        if (!moduleValue.startsWith(kDriverStatusModuleWord))
-            return;
-        // Read again by that rule only where it cuts the file otherwise (a
-        // scan of a system's modules reads half of them so).
-        const QByteArrayView body = withoutByteOrderMark(bytes);
-        if (bracketHeadersLead(QLatin1String(body.data(), body.size())))
+        if (!readAgainByLeadingBracket(bytes))
             return;
         inputs.clear();
         InputNameCodec::Reader reader;
@@ -403,6 +398,19 @@ public:
     // written.
     void parseHead(QByteArrayView bytes);
     bool loadHead(const QString &path);
+
+private:
+    // After a read by the bracket-pair rule: whether the module is read
+    // again by the leading-bracket rule, that is a driver-status module
+    // whose file that rule cuts otherwise (a scan of a system's modules
+    // reads half of them so).
+    bool readAgainByLeadingBracket(QByteArrayView bytes) const
+    {
+        if (!moduleValue.startsWith(kDriverStatusModuleWord))
+            return false;
+        const QByteArrayView body = withoutByteOrderMark(bytes);
+        return !bracketHeadersLead(QLatin1String(body.data(), body.size()));
+    }
 };
 
 } // namespace zelk
