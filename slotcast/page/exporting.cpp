@@ -43,26 +43,10 @@ QStringList slotcast::dueExportList() const
 // ---------------------------------------------------------------------------
 // Templates
 
-void slotcast::loadTemplates(const QStringList &templateLines, const QStringList &instanceLines)
-{
-    editor.loadTemplates(templateLines, instanceLines);
-}
-
 void slotcast::resolveKeptTemplates()
 {
     if (editor.resolveKeptTemplates())
         page->checkForDuplicates();
-}
-
-void slotcast::templateSections(QStringList &templateLines, QStringList &instanceLines) const
-{
-    output().templates().sectionLines(templateLines, instanceLines);
-}
-
-void slotcast::copyTemplates(std::vector<devTemplate> &list) const
-{
-    for (devTemplate &tpl : editor.templateCopies())
-        list.push_back(std::move(tpl));
 }
 
 void slotcast::setTemplates(std::vector<devTemplate> list)

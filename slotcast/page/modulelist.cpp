@@ -230,7 +230,7 @@ void slotcast::moduleDeleted(cOutputFile *file)
 // ---------------------------------------------------------------------------
 // The module file in the page
 
-bool slotcast::saveFile(cOutputFile *file, bool skipExport)
+bool slotcast::saveFile(cOutputFile *file)
 {
     if (!file || file->path().isEmpty())
         return false;
@@ -242,7 +242,7 @@ bool slotcast::saveFile(cOutputFile *file, bool skipExport)
         return true;
     const OpenOutput::Keys keys{file->name(), name(), currentSystem, dbFlag.isSet(), page->infodriver()};
     if (!writeOwnModule(
-            file, [&](const QString &full, QString *error) { return editor.save(full, keys, !skipExport, error); },
+            file, [&](const QString &full, QString *error) { return editor.save(full, keys, true, error); },
             [this](const QString &error) {
                 zelk::prompt::warning(this, QStringLiteral("Alarm output"), QStringLiteral("Failed to open file - ") + error);
             }))

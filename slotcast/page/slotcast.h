@@ -55,11 +55,10 @@ public:
     void updateLockState() override;
     // Writes the record's file when it is modified; false when it could
     // not be written (the user was told) or the record is null or has no
-    // path. Unless skipExport is set, the export of a written file into
-    // the device model is then due (run at apply: the device-model files
-    // are shared with other pages, unapplied changes stay out of them).
-    bool saveFile(cOutputFile *file, bool skipExport);
-    bool saveFile(cOutputFile *file) override { return saveFile(file, false); }
+    // path. The export of a written file into the device model is then
+    // due (run at apply: the device-model files are shared with other
+    // pages, unapplied changes stay out of them).
+    bool saveFile(cOutputFile *file) override;
     // Reads the module file at the absolute path into the editor page.
     bool loadFile(const QString &path);
     // Reads the process definition file at the absolute path into the
@@ -67,17 +66,6 @@ public:
     bool loadProcesses(const QString &path) override;
 
     // --- Slot templates --------------------------------------------------------
-    // Fills the template dictionary from the module file's [Templates] and
-    // [Instances] lines, claims their rows and asks their description
-    // locks. A template whose description file has not arrived yet, or does
-    // not read as its type's, or whose name cannot name a file, is kept as
-    // its lines.
-    void loadTemplates(const QStringList &templateLines, const QStringList &instanceLines);
-    // The [Templates] and [Instances] lines the module file gets: the
-    // templates in name order, then those kept as their lines.
-    void templateSections(QStringList &templateLines, QStringList &instanceLines) const;
-    // Copies of the templates, appended in name order (Copy).
-    void copyTemplates(std::vector<devTemplate> &list) const;
     // Replaces the dictionary by the templates given, claims their rows
     // (the rows told once) and asks their description locks.
     void setTemplates(std::vector<devTemplate> list);
