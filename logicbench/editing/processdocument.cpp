@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace logicbench {
 
@@ -35,6 +37,22 @@ void ProcessDocument::handOverRecords()
     next.setAside = std::move(m_setAside);
     m_setAside.clear();
 }
+
+struct ProcessDocument::ReadAhead
+{
+    QString relPath;
+    bool read = false;
+    QByteArray bytes;
+    ProcessRegistry records;
+    std::vector<cProcess *> entered;   // in file order
+    std::thread thread;
+
+    ~ReadAhead()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
 
 ProcessDocument::~ProcessDocument() = default;
 
@@ -296,6 +314,55 @@ bool ProcessDocument::saveShown(MergeOutcome *refusedOut)
     return true;
 }
 
+void ProcessDocument::readAhead(const QString &relPath)
+{
+    m_readAhead.reset();
+    const bool asRead = m_recordsAsRead && m_shownSystem == m_system;
+    const bool aside = std::any_of(m_setAside.cbegin(), m_setAside.cend(),
+                                   [&relPath](const auto &a) { return a->file == relPath; });
+    if (relPath.isEmpty() || hasShownChanges() || m_kept.count(relPath) || asRead || aside)
+        return;
+    auto ahead = std::make_unique<ReadAhead>();
+    ahead->relPath = relPath;
+    ReadAhead *into = ahead.get();
+    const QString fullPath = m_rootDir + QLatin1Char('/') + relPath;
+    const QString alarms = m_rootDir + QLatin1Char('/') + zelk::kAlarmsDir;
+    try {
+        into->thread = std::thread([into, fullPath, alarms] {
+            // Only what read() would read: a file under the alarms folder.
+            if (!resolvesUnder(fullPath, alarms))
+                return;
+            QFile file(fullPath);
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            into->bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return;
+            readProcessText(into->records, into->bytes, [into](cProcess *p) { into->entered.push_back(p); });
+            into->read = true;
+        });
+    } catch (const std::system_error &) {
+        return;   // no thread: read() reads the file itself
+    }
+    m_readAhead = std::move(ahead);
+}
+
+void ProcessDocument::waitForReadAhead()
+{
+    if (m_readAhead && m_readAhead->thread.joinable())
+        m_readAhead->thread.join();
+}
+
+std::unique_ptr<ProcessDocument::ReadAhead> ProcessDocument::takeReadAhead(const QString &relPath)
+{
+    std::unique_ptr<ReadAhead> ahead = std::move(m_readAhead);
+    if (!ahead || ahead->relPath != relPath)
+        return nullptr;
+    if (ahead->thread.joinable())
+        ahead->thread.join();
+    return ahead;
+}
+
 FileStamp ProcessDocument::stampOf(const QString &relPath) const
 {
     return FileStamp::of(m_rootDir + QLatin1Char('/') + relPath);
@@ -303,6 +370,7 @@ FileStamp ProcessDocument::stampOf(const QString &relPath) const
 
 ProcessDocument::Read ProcessDocument::read(const QString &relPath, const FileStamp &now)
 {
+    const std::unique_ptr<ReadAhead> ahead = takeReadAhead(relPath);
     Read result;
     QStringList groups {QString()};
     std::vector<const cProcess *> &processes = result.processes;
@@ -353,6 +421,12 @@ ProcessDocument::Read ProcessDocument::read(const QString &relPath, const FileSt
                         entered);
     } else if (asRead) {
         result.readAgain = rereadProcessText(processRegistry(), bytes, m_shownSinceRead, entered);
+    } else if (ahead && ahead->read && ahead->bytes == bytes) {
+        // Read on a thread while the host delivered the rest: the same
+        // bytes make the same records.
+        processRegistry().swap(ahead->records);
+        for (cProcess *process : ahead->entered)
+            entered(process);
     } else {
         readProcessText(processRegistry(), bytes, entered);
     }

@@ -157,6 +157,15 @@ public:
     // cannot undo them. The page stored its panel first when
     // hasShownChanges().
     Read read(const QString &relPath, const FileStamp &now);
+    // The page asked the host for a process file (relative path): it is read
+    // and its records made on a thread from now on, and the next read()
+    // takes them when the file it reads then holds the same bytes (they go
+    // otherwise). Not started where read() would not read the whole file
+    // anew (records set aside, changes kept or shown).
+    void readAhead(const QString &relPath);
+    // Waits until a read ahead has read what it reads (tests; read() waits
+    // by itself).
+    void waitForReadAhead();
     bool hasShownChanges() const { return m_unsaved && m_shownSystem == m_system; }
     FileStamp stampOf(const QString &relPath) const;
     // The file's stamp is that of the file the records shown were read
@@ -204,6 +213,12 @@ private:
     };
     static HandedOver &handedOver();
 
+    // A process file read on a thread (readAhead).
+    struct ReadAhead;
+    // The read ahead, finished; null unless it read `relPath`. It goes
+    // either way.
+    std::unique_ptr<ReadAhead> takeReadAhead(const QString &relPath);
+
     QByteArray readFileBytes(const QString &relPath, bool *ok = nullptr) const;
     // The page's changes put onto the file as it is now, and written.
     bool writeMerged(const QString &relPath, const KeptChanges &changes, QByteArray *written,
@@ -236,6 +251,7 @@ private:
     // Of the last save: the files not written, what each merge refused.
     QSet<QString> m_notWritten;
     std::vector<std::pair<QString, MergeOutcome>> m_mergeReports;
+    std::unique_ptr<ReadAhead> m_readAhead;
 };
 
 } // namespace logicbench

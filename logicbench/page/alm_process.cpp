@@ -408,10 +408,13 @@ void alm_process::selectSystem(const QString &system)
         if (books.isDirLoaded(inputs))
             listing = std::async(std::launch::async, listInputFolder, inputsPath, inputModuleCache().generation());
 
-        if (m_doc.loadedSystems().contains(next))
+        if (m_doc.loadedSystems().contains(next)) {
             loadProcesses(file);
-        else if (!m_session.isAwaited(file))
+        } else if (!m_session.isAwaited(file)) {
             m_session.request({QStringLiteral("checkoutFile"), file, false});
+            // Read while the host brings the folders; taken when it arrives.
+            m_doc.readAhead(file);
+        }
 
         if (listing.valid()) {
             InputFolderListing listed = listing.get();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <mutex>
 
 namespace logicbench {
 
@@ -16,17 +17,37 @@ namespace {
 
 // The process name list, kept as a count per name so that a name stays
 // taken while any record of that name exists. Never destroyed: records held
-// by other statics may outlive any ordinary static.
+// by other statics may outlive any ordinary static. Records are also made
+// on a thread (a process file read ahead), so every use holds its lock.
 QHash<QString, int> &nameCounts()
 {
     static auto *counts = new QHash<QString, int>;
     return *counts;
 }
 
-void addName(const QString &name) { ++nameCounts()[name]; }
+std::mutex &nameLock()
+{
+    static auto *lock = new std::mutex;
+    return *lock;
+}
+
+using NameGuard = std::lock_guard<std::mutex>;
+
+void addName(const QString &name)
+{
+    const NameGuard guard(nameLock());
+    ++nameCounts()[name];
+}
+
+bool nameTaken(const QString &name)
+{
+    const NameGuard guard(nameLock());
+    return nameCounts().contains(name);
+}
 
 void dropName(const QString &name)
 {
+    const NameGuard guard(nameLock());
     auto &counts = nameCounts();
     auto it = counts.find(name);
     if (it == counts.end())
@@ -144,7 +165,7 @@ void cProcess::setNameListed(bool listed)
 
 bool cProcess::setName(const QString &newName)
 {
-    if (nameCounts().contains(newName)) {
+    if (nameTaken(newName)) {
         qCDebug(lcLogicbench).noquote() << "cProcess::setName - new name '" + newName
                                   + "' already exists, request refused";
         return false;
@@ -788,8 +809,10 @@ void ProcessRegistry::swap(ProcessRegistry &other)
 
 void ProcessRegistry::setNamesListed(bool listed)
 {
-    if (listed)
+    if (listed) {
+        const NameGuard guard(nameLock());
         nameCounts().reserve(nameCounts().size() + size());
+    }
     for (auto &entry : m_map)
         entry.second->setNameListed(listed);
 }
@@ -797,18 +820,20 @@ void ProcessRegistry::setNamesListed(bool listed)
 ProcessRegistry &processRegistry()
 {
     nameCounts();   // the name list outlives the registry
+    nameLock();
     static ProcessRegistry registry;
     return registry;
 }
 
 bool isProcessNameUsed(const QString &name)
 {
-    return name.isEmpty() || nameCounts().contains(name);
+    return name.isEmpty() || nameTaken(name);
 }
 
 QStringList processNameList()
 {
     QStringList out;
+    const NameGuard guard(nameLock());
     const auto &counts = nameCounts();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         for (int i = 0; i < it.value(); ++i)

@@ -96,6 +96,8 @@ private slots:
     void applyWrites();
     void changesKeptForASystemLeft();
     void recordsHandedToTheNextPage();
+    void readAheadTakenForTheSameBytesOnly_data();
+    void readAheadTakenForTheSameBytesOnly();
     void fileLeavesTheUploadList_data();
     void fileLeavesTheUploadList();
     void renamesStandForTheFirstName_data();
@@ -245,6 +247,66 @@ void TestDocument::changesKeptForASystemLeft()
 // changed, and those shown in the panel since the read). A page with
 // changes not applied hands nothing over, and a page over another working
 // copy takes nothing (nor does one made after it).
+// A file read ahead while the host delivers and then rewritten (even with
+// its size and time as they were) shows what it holds when the page reads
+// it; the records read ahead of bytes no longer there leave no name taken.
+void TestDocument::readAheadTakenForTheSameBytesOnly_data()
+{
+    QTest::addColumn<QByteArray>("after");   // the file when the page reads it; empty: as read ahead
+    QTest::addColumn<bool>("sameTime");      // its modification time put back
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("groups");
+
+    const QStringList north {QStringLiteral("Door_Open"), QStringLiteral("Hall_Overall")};
+    QTest::newRow("same bytes") << QByteArray() << false << north << QStringList {QString(), QStringLiteral("Hall")};
+    QByteArray same = kNorthText;
+    same.replace("Door_Open", "Door_Shut").replace("Group=Hall", "Group=Yard");
+    QTest::newRow("same size and time")
+        << same << true << QStringList {QStringLiteral("Door_Shut"), QStringLiteral("Hall_Overall")}
+        << QStringList {QString(), QStringLiteral("Yard")};
+    QTest::newRow("a process more")
+        << kNorthText + "[Gate]\nRule=NOT\nGroup=Gates\nInputs=Door_Open\n" << false
+        << north + QStringList {QStringLiteral("Gate")} << QStringList {QString(), QStringLiteral("Hall"), QStringLiteral("Gates")};
+}
+
+void TestDocument::readAheadTakenForTheSameBytesOnly()
+{
+    QFETCH(QByteArray, after);
+    QFETCH(bool, sameTime);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, groups);
+
+    Rig rig;
+    processRegistry().clear();
+    zelk::TransferLedger books;
+    ProcessDocument document(rig.root.path());
+    document.setBooks(&books);
+    document.setSystem(QStringLiteral("North"));
+    const QDateTime time = QFileInfo(rig.root.filePath(kNorth)).lastModified();
+    document.readAhead(kNorth);
+    document.waitForReadAhead();
+    if (!after.isEmpty()) {
+        rig.write(kNorth, after);
+        if (sameTime) {
+            QFile f(rig.root.filePath(kNorth));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+    }
+
+    const ProcessDocument::Read read = document.read(kNorth, document.stampOf(kNorth));
+    QVERIFY(read.read);
+    QStringList entered;
+    for (const cProcess *process : read.processes)
+        entered << process->name();
+    QCOMPARE(entered, names);
+    QCOMPARE(read.groups, groups);
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(processRegistry().names(), sorted);
+    QCOMPARE(isProcessNameUsed(QStringLiteral("Door_Open")), names.contains(QStringLiteral("Door_Open")));
+}
+
 void TestDocument::recordsHandedToTheNextPage()
 {
     const auto readNorth = [](ProcessDocument &document, const zelk::TransferLedger &books) {
