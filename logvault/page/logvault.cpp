@@ -4,10 +4,10 @@
 #include "logvault.h"
 
 #include "logvault/constants.h"
-#include "logvault/dialogs/managetemp.h"
 #include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
+#include "logvault/panel/processestab.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "widgets/modulelistview.h"
@@ -37,6 +37,10 @@ logvault::logvault(const QString &rootDir, const QString &name, const QString &r
     page->setEnabled(false);
     // The process list's log columns show the open file's records.
     page->processRows()->setRecords(&module.records());
+    processes = std::make_unique<ProcessesTab>(
+        page, module,
+        ProcessesTab::Page {this, [this] { return currentFile && currentRead; }, [this] { markDirty(); }, &loading,
+                            [this] { return loadDepth > 0; }});
 
     setNaming(naming());
     // Its file list: named, flat, one row at a time, the columns as wide as
@@ -163,19 +167,7 @@ void logvault::openModuleRow(QTreeWidgetItem *row)
 
 bool logvault::showProcess(const QString &name)
 {
-    ProcessRowModel *rows = page->processRows();
-    if (!rows->holds(name))
-        return false;
-    if (rows->rowOf(name) < 0) {
-        // The filter takes it out: show every process again.
-        page->editFilter->clear();
-        page->cbLevelFilter->setCurrentIndex(0);
-        filterChange();
-    }
-    page->procListBox->clearSelection();
-    page->procListBox->selectRow(rows->rowOf(name));
-    page->procListBox->scrollTo(rows->index(rows->rowOf(name), 0));
-    return true;
+    return processes->showProcess(name);
 }
 
 } // namespace logvault

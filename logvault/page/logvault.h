@@ -7,7 +7,8 @@
 // may be edited, the process log records of the open file and the editor
 // page that covers it. Its session (zelk::HostSession, in the output
 // frame) talks to the host; its document (zelk::OutputDocument) is what
-// Apply writes and uploads.
+// Apply writes and uploads; the work of the editor's Processes tab is
+// logvault::ProcessesTab's (the page's slots of it forward there).
 
 #include "config_alarm_utilities/modules/coutputfile.h"
 #include "config_alarm_utilities/modules/modulelist.h"
@@ -24,7 +25,7 @@
 namespace logvault {
 
 class dialog;
-class manage_temp;
+class ProcessesTab;
 using zelk::cOutputFile;
 
 class logvault : public zelk::OutputModulePage
@@ -63,7 +64,7 @@ public:
     // process list's rows and the known-process set.
     bool loadProcesses(const QString &path) override;
 
-    // --- The process list (processlist.cpp) ------------------------------------
+    // --- The process list (processlist.cpp: the Processes tab's work) -----------
     // The process the editor page shows becomes `name`'s record (none for
     // an empty or unknown name); the shown one's fields are stored first.
     void selectProcess(const QString &name);
@@ -135,15 +136,6 @@ private:
     // cannot be read is closed.
     void readOpenAgain(bool showTab);
 
-    // --- The process list (processlist.cpp) ----------------------------------
-    // The editor's fields of the shown process go into its record.
-    void storeShown();
-    // Shows the current process again (its record changed).
-    void showCurrentProcess();
-    // Pastes the clipboard's lines into the records of these processes
-    // (null: into every process).
-    void pasteInto(const QStringList *selected);
-
     // Selections in progress: while one runs the page is loading.
     struct Loading
     {
@@ -165,10 +157,9 @@ private:
     OpenModule module;
     // What Apply writes and uploads.
     zelk::OutputDocument *document = nullptr;
-    // The "Manage Templates" dialog, built at its first use and started
-    // anew at each (templateProcess): building its widgets cost more than
-    // the rest of a use.
-    std::unique_ptr<manage_temp> templateManager;
+    // The Processes tab at work on the open module (the slots of the
+    // process list forward to it); gone before the module.
+    std::unique_ptr<ProcessesTab> processes;
 };
 
 } // namespace logvault

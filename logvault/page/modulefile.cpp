@@ -5,8 +5,8 @@
 
 #include "logvault.h"
 
-#include "logvault/editing/processrows.h"
 #include "logvault/panel/dialog.h"
+#include "logvault/panel/processestab.h"
 
 #include "sdk/prompt/prompt.h"
 
@@ -33,13 +33,8 @@ bool logvault::loadFile(const QString &path)
     dbFlag.noteRead(module.content().hasModule, module.content().module);
     page->showConnections(module.content());
     page->topLabel->setText(module.title());
-    refreshProcessRows();
     // The process that was shown is shown again, its row selected.
-    const int row = remembered.isEmpty() ? -1 : page->processRows()->rowOf(remembered);
-    if (row >= 0)
-        page->procListBox->selectRow(row);
-    else
-        selectProcess(remembered);
+    processes->showModule(remembered);
     return true;
 }
 
@@ -47,7 +42,7 @@ bool logvault::saveFile(cOutputFile *file)
 {
     if (!file || file->path().isEmpty())
         return false;
-    storeShown();
+    processes->storeShown();
     if (!file->isModified())
         return true;
     // Only the open file has edits, and a file that could not be read is
@@ -77,11 +72,8 @@ bool logvault::loadProcesses(const QString &path)
     if (result == OpenModule::Processes::Unchanged)
         return true;
     // The shown process's fields go into its record before the rows go.
-    storeShown();
-    {
-        const QScopedValueRollback<bool> showing(loading, true);
-        page->setProcessRows(module.catalog().rows());
-    }
+    processes->storeShown();
+    processes->setRows(module.catalog().rows());
     // The open file was read with other process definitions (or none):
     // saved if changed, then read again, so its sections follow the new
     // list. A file that cannot be saved stays as it is, with its edits.

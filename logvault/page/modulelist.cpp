@@ -9,6 +9,7 @@
 #include "logvault/editing/processrows.h"
 #include "logvault/logging.h"
 #include "logvault/panel/dialog.h"
+#include "logvault/panel/processestab.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "sdk/prompt/prompt.h"
@@ -60,8 +61,7 @@ void logvault::clearFile()
         currentFile = nullptr;
         currentRead = false;
         module.clear();
-        page->clearProcessDetails();
-        page->showProcessDetails(nullptr);
+        processes->clearModule();
         page->clearConnectionFields();
         page->topLabel->setText(module.title());
         // The log columns of the rows belonged to the file.
@@ -174,7 +174,7 @@ void logvault::copyModule(const QString &copyName)
 {
     // The copy holds what the page holds: the connections, the log driver
     // and the process sections, under its own name.
-    storeShown();
+    processes->storeShown();
     page->storeConnections(&module.content());
     cOutputFile *record = createFile(copyName, module.content());
     if (!record)
