@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace zelk {
 
 bool readFileBytes(const QString &path, QByteArray *bytes, QString *error)
@@ -22,26 +28,69 @@ bool readFileBytes(const QString &path, QByteArray *bytes, QString *error)
     return true;
 }
 
+FileView::~FileView()
+{
+    close();
+}
+
+void FileView::close()
+{
+    if (m_map)
+        ::munmap(m_map, size_t(m_mapped));
+    m_map = nullptr;
+    m_mapped = 0;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_read.clear();
+    m_view = QByteArrayView();
+}
+
 bool FileView::open(const QString &path, qint64 size)
 {
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    close();
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0)
         return false;
-    // The status before any byte is read: a change after it moves it.
-    if (::fstat(m_file.handle(), &m_status) != 0)
+    // The status before any byte is read: a change after it moves it. A
+    // FIFO or device would block or never end.
+    if (::fstat(m_fd, &m_status) != 0 || !S_ISREG(m_status.st_mode))
         return false;
     const qint64 has = qint64(m_status.st_size);
     if (size >= 0 && has != size)
         return false;
     if (has >= kMapFrom) {
-        if (const uchar *p = m_file.map(0, has)) {
-            m_view = QByteArrayView(reinterpret_cast<const char *>(p), has);
+        void *p = ::mmap(nullptr, size_t(has), PROT_READ, MAP_SHARED, m_fd, 0);
+        if (p != MAP_FAILED) {
+            m_map = p;
+            m_mapped = has;
+            m_view = QByteArrayView(static_cast<const char *>(p), has);
             return true;
         }
     }
-    m_read = m_file.readAll();
+    // Read whole: as many bytes as the status said, and whatever a writer
+    // appended meanwhile.
+    m_read = QByteArray(qsizetype(has), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        char more[4096];
+        const bool full = got == m_read.size();
+        const ssize_t n = full ? ::read(m_fd, more, sizeof more)
+                               : ::read(m_fd, m_read.data() + got, size_t(m_read.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (full)
+            m_read.append(more, qsizetype(n));
+        got += n;
+    }
+    m_read.resize(qsizetype(got));
     m_view = m_read;
-    return m_file.error() == QFileDevice::NoError;
+    return true;
 }
 
 } // namespace zelk

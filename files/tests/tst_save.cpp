@@ -73,6 +73,9 @@ private slots:
     void followsALinkToTheFileItReplaces();
     void writesManyPartsInOrder();
     void syncedTogetherByTheCaller();
+    void viewHoldsTheWholeFile_data();
+    void viewHoldsTheWholeFile();
+    void viewRefusesWhatIsNoFileOrOfAnotherSize();
 };
 
 void TestSave::replacesWholeAndKeepsTheMode()
@@ -259,6 +262,58 @@ void TestSave::syncedTogetherByTheCaller()
     const zelk::SaveResult synced = zelk::syncFileSystem(dir.path());
     QCOMPARE(synced.failed, zelk::SaveStep::Sync);
     QCOMPARE(synced.reason, QString::fromLocal8Bit(std::strerror(EIO)));
+}
+
+// A file's view holds every byte of it, read or mapped, with the status it
+// had when it was opened.
+void TestSave::viewHoldsTheWholeFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("small") << kNew;
+    QTest::newRow("a page and one") << QByteArray(4097, 'p');
+    QTest::newRow("just under the mapped size") << QByteArray(int(zelk::FileView::kMapFrom - 1), 'u');
+    QTest::newRow("mapped") << QByteArray(int(zelk::FileView::kMapFrom) + 3, 'm');
+}
+
+void TestSave::viewHoldsTheWholeFile()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.cfg"));
+    QVERIFY(putFile(path, bytes));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    zelk::FileView view;
+    QVERIFY(view.open(path));
+    QCOMPARE(view.view(), QByteArrayView(bytes));
+    QCOMPARE(view.status().st_ino, before.st_ino);
+    QCOMPARE(qint64(view.status().st_size), qint64(bytes.size()));
+    zelk::FileView sized;
+    QVERIFY(sized.open(path, bytes.size()));
+    QCOMPARE(sized.view(), QByteArrayView(bytes));
+    // Opened again, it holds the file's new bytes.
+    QVERIFY(putFile(path, kOld));
+    QVERIFY(view.open(path));
+    QCOMPARE(view.view(), QByteArrayView(kOld));
+}
+
+// A file of another size than asked is not read; a folder, a FIFO (whose
+// read would wait for a writer) and a missing file give no view.
+void TestSave::viewRefusesWhatIsNoFileOrOfAnotherSize()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.cfg"));
+    QVERIFY(putFile(path, kOld));
+    zelk::FileView view;
+    QVERIFY(!view.open(path, kOld.size() + 1));
+    QVERIFY(view.view().isEmpty());
+    QVERIFY(!view.open(dir.path()));
+    QVERIFY(!view.open(dir.filePath(QStringLiteral("missing.cfg"))));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!view.open(fifo));
 }
 
 QTEST_GUILESS_MAIN(TestSave)

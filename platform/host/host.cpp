@@ -274,13 +274,6 @@ static bool byName(const ListedFile &a, const ListedFile &b)
 // a symbolic link, wherever it leads.
 static const QString kSymbolicLink = QStringLiteral("symbolic link");
 
-// True when path itself is a symbolic link (dangling or not).
-static bool isLink(const QString &path)
-{
-    struct stat st;
-    return linkStatus(path, &st) && S_ISLNK(st.st_mode);
-}
-
 // Runs work(i) for every i below count, spread over this thread and a
 // few more when there are at least `perThread` items for each (one item
 // alone runs here).
@@ -408,26 +401,41 @@ static bool setCopyPermissions(const QString &path, bool readOnly, const mode_t 
 
 // Writes atomically, creating parent folders; the result is writable by its
 // owner unless `readOnly`. A symbolic link is never written through (it may
-// lead out of the tree). With FileSync::Together the caller syncs it.
+// lead out of the tree; the save itself refuses one). With FileSync::Together
+// the caller syncs it. `status`, when given, gets the file's status as it
+// is written (one status read, which also tells the mode the save gave it:
+// nothing is read again unless the mode is set).
 static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, QString *why,
-                      zelk::FileSync sync = zelk::FileSync::Each)
+                      zelk::FileSync sync = zelk::FileSync::Each, FileStatus *status = nullptr,
+                      bool *statusRead = nullptr)
 {
-    if (isLink(path)) {
-        *why = kSymbolicLink;
-        return false;
-    }
-    const QFileInfo fi(path);
-    if (!QDir().mkpath(fi.absolutePath())) {
-        *why = QStringLiteral("cannot create folder");
-        return false;
-    }
     // The host replaces its own read-only copies.
-    const zelk::SaveResult saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace, sync);
+    zelk::SaveResult saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace, sync);
+    if (saved.failed == zelk::SaveStep::Create && !isRealDir(QFileInfo(path).absolutePath())) {
+        // The folders are made only when the file's own is not there yet
+        // (a folder's download writes thousands of files into one folder).
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+            *why = QStringLiteral("cannot create folder");
+            return false;
+        }
+        saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace, sync);
+    }
     if (!saved) {
-        *why = saved.reason;
+        *why = saved.failed == zelk::SaveStep::Link ? kSymbolicLink : saved.reason;
         return false;
     }
-    setCopyPermissions(path, readOnly);
+    struct stat st;
+    const bool read = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const mode_t mode = st.st_mode;
+    const bool changed = setCopyPermissions(path, readOnly, read ? &mode : nullptr);
+    if (status) {
+        if (read && !changed) {
+            *status = statusOf(st);
+            *statusRead = true;
+        } else {
+            *statusRead = regularStatus(path, status);
+        }
+    }
     return true;
 }
 
@@ -456,11 +464,14 @@ static Put putFile(const QString &from, const QString &to, bool compare, QString
             return Put::Same;
         }
     }
-    if (!writeFile(to, bytes.view(), false, why))
+    FileStatus written;
+    bool writtenRead = false;
+    if (!writeFile(to, bytes.view(), false, why, zelk::FileSync::Each, &written, &writtenRead))
         return Put::Failed;
     if (same) {
         same->work = statusOf(bytes.status());
-        same->known = regularStatus(to, &same->repo);
+        same->repo = written;
+        same->known = writtenRead;
     }
     return Put::Written;
 }
@@ -527,10 +538,9 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         }
     }
     *written = true;
-    if (!writeFile(to, bytes.view(), readOnly, why, sync))
+    if (!writeFile(to, bytes.view(), readOnly, why, sync, &same->work, &same->known))
         return false;
     same->repo = statusOf(bytes.status());
-    same->known = regularStatus(to, &same->work);
     return true;
 }
 
