@@ -224,6 +224,11 @@ public:
     LoadedResolve resolveLoadedDriverSlot(IGetDocuments *docs, const QString &instance,
                                           const QString &param, int &device, int &slot,
                                           QString &driverType) const;
+    // The same for a caller that looked the instance's record up already
+    // (`record`, instance(instance); null: not listed).
+    LoadedResolve resolveLoadedDriverSlot(IGetDocuments *docs, const Instance *record,
+                                          const QString &instance, const QString &param,
+                                          int &device, int &slot, QString &driverType) const;
     // 0: instance or parameter list unknown; 1: param not in the list;
     // 2: in the list. Fills type, params, driverType, device and slot as
     // far as it gets (device and slot -1 when unresolved).
@@ -248,7 +253,8 @@ private:
     template<class Documents>
     LoadedResolve resolveChain(IGetDocuments *docs, const QString &instance,
                                const QString &param, int &device, int &slot,
-                               QString &driverType) const;
+                               QString &driverType, const Instance *record = nullptr,
+                               bool recordKnown = false) const;
     std::shared_ptr<const Data> m_data;
 };
 

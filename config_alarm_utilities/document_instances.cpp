@@ -344,7 +344,8 @@ template<class Documents>
 Document_Instances::LoadedResolve
 Document_Instances::resolveChain(IGetDocuments *docs, const QString &instance,
                                  const QString &param, int &device, int &slot,
-                                 QString &driverType) const
+                                 QString &driverType, const Instance *record,
+                                 bool recordKnown) const
 {
     using R = LoadedResolve;
     if (!docs)
@@ -370,7 +371,9 @@ Document_Instances::resolveChain(IGetDocuments *docs, const QString &instance,
             return R::Failed;
         }
 
-        const Instance *rec = this->instance(inst);
+        // The first instance's record as the caller found it, if it did.
+        const Instance *rec = recordKnown ? record : this->instance(inst);
+        recordKnown = false;
         if (!rec)
             return R::Failed;
         Document_DeviceDescription *description = Documents::of(descriptions, rec->type, &unknown);
@@ -417,6 +420,15 @@ Document_Instances::resolveLoadedDriverSlot(IGetDocuments *docs, const QString &
                                             QString &driverType) const
 {
     return resolveChain<LoadedDocuments>(docs, instance, param, device, slot, driverType);
+}
+
+Document_Instances::LoadedResolve
+Document_Instances::resolveLoadedDriverSlot(IGetDocuments *docs, const Instance *record,
+                                            const QString &instance, const QString &param,
+                                            int &device, int &slot, QString &driverType) const
+{
+    return resolveChain<LoadedDocuments>(docs, instance, param, device, slot, driverType, record,
+                                         true);
 }
 
 bool Document_Instances::resolveSlot(IGetDocuments *docs, const QString &instance,

@@ -57,18 +57,21 @@ const QByteArray &keptKind()
 // the profile functions skip one only at the very start of the file, the
 // module file's own reader also after blank lines; the keys are read as
 // that reader reads them.
-ModuleSystemKeys frameKeys(const QString &localPath)
+ModuleSystemKeys frameKeys(QByteArrayView bytes)
 {
     ModuleSystemKeys keys;
     ModuleFrame file;
-    QByteArray bytes;
-    if (ModuleFrame::readFile(localPath, &bytes)) {
-        file.parseFrame(bytes, HeaderRule::BracketPair, {});
-        keys.name = file.name;
-        keys.configTool = file.configTool;
-        keys.module = file.moduleValue;
-    }
+    file.parseFrame(bytes, HeaderRule::BracketPair, {});
+    keys.name = file.name;
+    keys.configTool = file.configTool;
+    keys.module = file.moduleValue;
     return keys;
+}
+ModuleSystemKeys frameKeys(const QString &localPath)
+{
+    QByteArray bytes;
+    return ModuleFrame::readFile(localPath, &bytes) ? frameKeys(QByteArrayView(bytes))
+                                                    : ModuleSystemKeys();
 }
 
 // The keys kept of the file's version, read as far as the caller needs
@@ -104,15 +107,30 @@ KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
             known = true;
         }
     }
-    if (!known)
-        keys.profile = keysOf(readSystemKeys(localPath, profileKeyNames()));
+    // The file is read once for what is not known yet: the keys as the
+    // profile functions read them, and whether it starts with a mark.
+    QByteArray bytes;
+    // The signature of the version read (none when nothing was).
+    FileSignature readAs;
+    bool read = false;
+    if (!known && regular) {
+        keys.profile = keysOf(readSystemKeysOf(localPath, profileKeyNames(), &bytes, &readAs));
+        read = readAs != FileSignature();
+    } else if (mark && regular) {
+        QFile file(localPath);
+        read = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        if (read)
+            bytes = file.read(kByteOrderMarkHead);
+    }
     if (mark) {
         keys.markKnown = true;
-        keys.byteOrderMark = startsWithByteOrderMark(localPath);
+        keys.byteOrderMark = read && startsWithByteOrderMark(QByteArrayView(bytes));
         if (keys.byteOrderMark)
-            keys.frame = frameKeys(localPath);
+            keys.frame = known ? frameKeys(localPath) : frameKeys(QByteArrayView(bytes));
     }
-    if (regular)
+    // Not kept when the file changed between its status and its reading
+    // (what was read may be of either version).
+    if (regular && (!read || readAs == signature || known))
         FileReadCache::keep(localPath, {keptKind(), signature, signature.settledBefore(takenAt),
                                         std::make_shared<const KeysKept>(keys)});
     return keys;

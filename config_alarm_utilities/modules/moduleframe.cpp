@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -41,11 +42,17 @@ bool startsWithByteOrderMark(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray head = file.read(4096);
+    return startsWithByteOrderMark(QByteArrayView(file.read(kByteOrderMarkHead)));
+}
+
+bool startsWithByteOrderMark(QByteArrayView bytes)
+{
+    const QByteArrayView head = bytes.first(std::min(bytes.size(), kByteOrderMarkHead));
     const QByteArrayView rest = withoutByteOrderMark(head);
     // A mark there (and not only blank lines before the content).
-    return rest.size() != head.size() && head.contains("\xef\xbb\xbf")
-        && head.indexOf("\xef\xbb\xbf") < head.size() - rest.size();
+    const QByteArrayView bom("\xef\xbb\xbf");
+    return rest.size() != head.size() && head.contains(bom)
+        && head.indexOf(bom) < head.size() - rest.size();
 }
 
 QString inputSectionName(int number)

@@ -59,6 +59,9 @@ namespace zelk {
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
 // Whether the file starts with a UTF-8 byte-order mark (blank lines apart).
 bool startsWithByteOrderMark(const QString &path);
+// The same of a file's bytes (only its first kByteOrderMarkHead are looked at).
+constexpr qsizetype kByteOrderMarkHead = 4096;
+bool startsWithByteOrderMark(QByteArrayView bytes);
 
 // Appends a value of a key line for a file read with `rule`: under the
 // bracket-pair rule "["s before the value's last "]" become "?" (or the line

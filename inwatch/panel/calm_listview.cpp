@@ -124,16 +124,19 @@ void Calm_ListView::prepareFill(const std::vector<const cInput *> &inputs)
             p.input = inputs[size_t(i)];
             if (!p.input->instanceSource)
                 continue;
+            // The instance's record, once (loadNamedDocuments found it).
+            const Document_Instances::Instance *record =
+                p.recordKnown ? p.record : instances->instance(p.input->instance);
             // What the row's checks ask: the instance's type, and whether
             // the parameter is in its loaded description.
-            p.instanceType = instances->typeOfInstance(p.input->instance);
+            p.instanceType = record ? record->type : QString();
             p.typeKnown = true;
             if (const Document_DeviceDescription *description =
                     descriptions && !p.instanceType.isEmpty() ? descriptions->find(p.instanceType) : nullptr;
                 description && description->isLoaded())
                 p.parameterFails = description->checkParam(p.input->parameter) != 2 ? 1 : 0;
             NumericSourceColumnManager::Resolved &r = p.memo.resolved;
-            switch (instances->resolveLoadedDriverSlot(m_documents, p.input->instance,
+            switch (instances->resolveLoadedDriverSlot(m_documents, record, p.input->instance,
                                                        p.input->parameter, r.device, r.slot,
                                                        r.driverType)) {
             case Document_Instances::LoadedResolve::Resolved:
@@ -173,6 +176,8 @@ void Calm_ListView::loadNamedDocuments(const std::vector<const cInput *> &inputs
             if (!input->instanceSource)
                 continue;
             const Document_Instances::Instance *record = instances->instance(input->instance);
+            m_prepared[size_t(i)].record = record;
+            m_prepared[size_t(i)].recordKnown = true;
             if (!record)
                 continue;
             const Document_DeviceDescription *description =

@@ -6,6 +6,7 @@
 // managers (in column order, which is its check order) and fills rows from
 // device inputs.
 
+#include "config_alarm_utilities/document.h"
 #include "widgets/inputs/inputlistview.h"
 #include "columnmanagers.h"
 #include "mylistviewitem.h"
@@ -78,6 +79,9 @@ private:
     struct Prepared
     {
         const cInput *input = nullptr;
+        // The input's instance record, once looked up (null: not listed).
+        const Document_Instances::Instance *record = nullptr;
+        bool recordKnown = false;
         NumericSourceColumnManager::ResolveMemo memo;
         // For the row's checks (ColumnManager::RowMemo).
         bool typeKnown = false;

@@ -25,6 +25,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -108,9 +109,11 @@ std::string g_callKey;
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readWhole(const std::string &path, std::string &bytes, Signature &sig)
+// Reads the regular file at path whole (openFlags added to the open's),
+// counting nothing.
+ReadResult readBytes(const std::string &path, std::string &bytes, Signature &sig, int openFlags = 0)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | openFlags);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     struct stat st{};
@@ -144,8 +147,16 @@ ReadResult readWhole(const std::string &path, std::string &bytes, Signature &sig
     }
     bytes.resize(got);
     ::close(fd);
-    ++g_stats.fileReads;
     return ReadResult::Ok;
+}
+
+// readBytes, counted (under g_mutex).
+ReadResult readWhole(const std::string &path, std::string &bytes, Signature &sig)
+{
+    const ReadResult result = readBytes(path, bytes, sig);
+    if (result == ReadResult::Ok)
+        ++g_stats.fileReads;
+    return result;
 }
 
 // Lets the least recently used copies go while there are too many; never
@@ -814,6 +825,61 @@ QStringList readSystemKeys(const QString &path, const QStringList &keys)
         }
     } catch (...) {
         values.clear();
+    }
+    while (values.size() < keys.size())
+        values << QString();
+    return values;
+}
+
+namespace {
+
+// The values of keys in the "[System]" section of doc, as stringFrom gives
+// them into a 256-byte buffer (missing or empty: empty).
+QStringList systemKeysOf(const IniFile &doc, const QStringList &keys)
+{
+    QStringList values;
+    values.reserve(keys.size());
+    const zelk::profile_detail::Section *section = doc.findSection("System");
+    char buf[256];
+    for (const QString &key : keys) {
+        const QByteArray k = key.toLatin1();
+        const std::optional<std::string_view> line =
+            section ? doc.findKey(*section, k.constData()) : std::nullopt;
+        const DWORD n = line ? copyString(IniFile::valueOf(*line), buf, sizeof buf) : 0;
+        values << (n == 0 ? QString() : QString::fromLatin1(buf, int(n)));
+    }
+    return values;
+}
+
+} // namespace
+
+QStringList readSystemKeysOf(const QString &path, const QStringList &keys, QByteArray *bytes,
+                             FileSignature *signature)
+{
+    QStringList values;
+    std::string read;
+    if (bytes)
+        bytes->clear();
+    try {
+        // Not blocking on a FIFO: anything but a regular file has no keys.
+        Signature sig;
+        if (readBytes(QFile::encodeName(path).toStdString(), read, sig, O_NONBLOCK) == ReadResult::Ok) {
+            {
+                std::lock_guard<std::mutex> lock(g_mutex);
+                ++g_stats.fileReads;
+                ++g_stats.parses;
+            }
+            const IniFile doc(std::move(read));
+            values = systemKeysOf(doc, keys);
+            if (bytes)
+                *bytes = QByteArray(doc.source().data(), qsizetype(doc.source().size()));
+            if (signature)
+                *signature = sig;
+        }
+    } catch (...) {
+        values.clear();
+        if (bytes)
+            bytes->clear();
     }
     while (values.size() < keys.size())
         values << QString();

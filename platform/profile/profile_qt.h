@@ -4,6 +4,7 @@
 // for tests and benchmarks.
 
 #include "profile.h"
+#include "files/filesignature.h"
 
 #include <QString>
 #include <QStringList>
@@ -155,6 +156,16 @@ ZELK_PROFILE_EXPORT QString readSystemKey(const QString &path, const QString &ke
 // and reads it whole again to compare while its time stamps are too recent
 // to tell (a file just downloaded).
 ZELK_PROFILE_EXPORT QStringList readSystemKeys(const QString &path, const QStringList &keys);
+
+// readSystemKeys from one read of the file made for this call alone, apart
+// from the profile functions' kept copies and their lock (so the keys of
+// many files may be read at once on other threads): the same values; the
+// bytes read and the file's signature at that read, for the caller's own
+// look at the same version (empty bytes and signature untouched when the
+// file is missing, unreadable or not a regular file). Counted as a file
+// read and a parse.
+ZELK_PROFILE_EXPORT QStringList readSystemKeysOf(const QString &path, const QStringList &keys,
+                                                 QByteArray *bytes, FileSignature *signature);
 
 // Counters of what the profile functions did since the last reset.
 struct ProfileStats {

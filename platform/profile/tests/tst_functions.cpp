@@ -152,6 +152,7 @@ private slots:
     void batchesOnEveryCachedFile();
     void systemKey_data();
     void systemKey();
+    void systemKeysOfWhatIsNoFile();
     void systemKeysReadTheFileOnce();
     void headerLines_data();
     void headerLines();
@@ -1000,6 +1001,35 @@ void ProfileTest::systemKey()
     const QString alone = expected == QLatin1String("<default>") ? QString() : expected;
     QCOMPARE(zelk::readSystemKeys(path, {key, QStringLiteral("Module"), key}),
              (QStringList{alone, zelk::readSystemKey(path, QStringLiteral("Module")), alone}));
+    // Read apart from the kept copies: the same values, the bytes read and
+    // the version they are of.
+    QByteArray bytes;
+    zelk::FileSignature signature;
+    QCOMPARE(zelk::readSystemKeysOf(path, {key, QStringLiteral("Module"), key}, &bytes, &signature),
+             (QStringList{alone, zelk::readSystemKey(path, QStringLiteral("Module")), alone}));
+    QCOMPARE(bytes, file.isNull() ? QByteArray("") : file);
+    zelk::FileSignature now;
+    QCOMPARE(zelk::FileSignature::ofRegularFile(path, &now), !file.isNull());
+    QVERIFY(signature == now);
+}
+
+// The keys of what is not a regular file are empty, read apart from the
+// kept copies too (a FIFO does not block the reader).
+void ProfileTest::systemKeysOfWhatIsNoFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {dir.path(), fifo}) {
+        QByteArray bytes("untouched");
+        zelk::FileSignature signature;
+        QCOMPARE(zelk::readSystemKeysOf(path, {QStringLiteral("Name"), QStringLiteral("Module")}, &bytes,
+                                        &signature),
+                 (QStringList{QString(), QString()}));
+        QVERIFY(bytes.isEmpty());
+        QVERIFY(signature == zelk::FileSignature());
+    }
 }
 
 // A file just written (its time stamps too recent to trust) is read once
