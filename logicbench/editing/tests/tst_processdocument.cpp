@@ -241,12 +241,6 @@ void TestDocument::changesKeptForASystemLeft()
     QCOMPARE(rig.document.uploadList(), QStringList {kNorth});
 }
 
-// A page that goes hands its records, as the file has them, to the
-// library's next page over the same working copy: its first read keeps the
-// records of the sections unchanged since and reads the others anew (those
-// changed, and those shown in the panel since the read). A page with
-// changes not applied hands nothing over, and a page over another working
-// copy takes nothing (nor does one made after it).
 // A file read ahead while the host delivers and then rewritten (even with
 // its size and time as they were) shows what it holds when the page reads
 // it; the records read ahead of bytes no longer there leave no name taken.
@@ -307,6 +301,12 @@ void TestDocument::readAheadTakenForTheSameBytesOnly()
     QCOMPARE(isProcessNameUsed(QStringLiteral("Door_Open")), names.contains(QStringLiteral("Door_Open")));
 }
 
+// A page that goes hands its records, as the file has them, to the
+// library's next page over the same working copy: its first read keeps the
+// records of the sections unchanged since and reads the others anew (those
+// changed, and those shown in the panel since the read). A page with
+// changes not applied hands nothing over, and a page over another working
+// copy takes nothing (nor does one made after it).
 void TestDocument::recordsHandedToTheNextPage()
 {
     const auto readNorth = [](ProcessDocument &document, const zelk::TransferLedger &books) {
