@@ -34,6 +34,15 @@ inline void usePrivateHome()
     qInstallMessageHandler(quiet);
 }
 
+// The run's temporary folder: a static object, so that it is removed when
+// the run ends (the targets' other objects are left to the system at exit,
+// and a folder held by one of them stayed behind in the temporary folder).
+inline QTemporaryDir &runFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
 // For LLVMFuzzerInitialize of a target without widgets.
 inline void startHeadless(int *argc, char ***argv)
 {

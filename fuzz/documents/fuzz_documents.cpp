@@ -3,6 +3,7 @@
 // into an instance list, a complex spec and a device description
 // and resolves every instance parameter across them.
 #include "config_alarm_utilities/document.h"
+#include "fuzz/fuzz_check.h"
 #include "sdk/interfaces.h"
 #include "platform/host/testsupport/owned_documents.h"
 
@@ -23,7 +24,7 @@ using Docs = OwnedDocuments;
 QString root()
 {
     static QTemporaryDir *dir = [] {
-        auto *d = new QTemporaryDir;
+        QTemporaryDir *d = &zelk::fuzz::runFolder();
         QDir().mkpath(d->path() + "/config/devicetypes");
         QDir().mkpath(d->path() + "/config/complex_instances");
         Document::setRootDirectory(d->path());

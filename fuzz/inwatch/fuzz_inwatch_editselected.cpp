@@ -52,7 +52,7 @@ struct Model
         Document::setRootDirectory(root);
         docs.instanceList.load();
     }
-    QTemporaryDir dir;
+    QTemporaryDir &dir = zelk::fuzz::runFolder();
     OwnedDocuments docs;
 };
 

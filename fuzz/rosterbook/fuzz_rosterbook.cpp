@@ -264,7 +264,7 @@ void pasteButton(const QByteArray &bytes)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     zelk::fuzz::startHeadless(argc, argv);
-    tmp = new QTemporaryDir;
+    tmp = &zelk::fuzz::runFolder();
     return 0;
 }
 

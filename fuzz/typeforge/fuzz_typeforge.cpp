@@ -295,7 +295,7 @@ void statePaste(const QByteArray &bytes)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     zelk::fuzz::startHeadless(argc, argv);
-    tmp = new QTemporaryDir;
+    tmp = &zelk::fuzz::runFolder();
     edit = new DescriptionEdit;
     typeListEdit = new typeforge::TypeListEdit;
     return 0;
