@@ -103,9 +103,19 @@ Fault Fault::badListing(const QString &path, const QString &kind)
 
 QString Host::quote(const QString &text)
 {
+    // Most texts need no escape: copied whole (a folder's download logs a
+    // line of three quoted texts for each of thousands of files).
+    const auto plain = [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() != 0x7f && c != QLatin1Char('\\') && c != QLatin1Char('"');
+    };
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
+    if (std::all_of(text.cbegin(), text.cend(), plain)) {
+        out += text;
+        out += QLatin1Char('"');
+        return out;
+    }
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '\\': out += QLatin1String("\\\\"); break;
@@ -898,8 +908,6 @@ public:
             if (downloadChecked(page, file, readOnly, fileHeld, &e, true)) {
                 Transfer t;
                 t.file = file;
-                t.from = repo(file);
-                t.to = work(file);
                 t.readOnly = readOnly && opt.readOnlyCopies;
                 t.trusted = trustedPair(file);
                 t.listed.repo = &listed.status;
@@ -917,8 +925,11 @@ public:
         // A few threads for a folder of many files; a few files are
         // brought over on this thread alone.
         constexpr qsizetype kFilesPerChunk = 32;
-        zelk::forEachInChunks(qsizetype(transfers.size()), kFilesPerChunk, [&transfers](qsizetype i) {
+        // The paths are put together there too.
+        zelk::forEachInChunks(qsizetype(transfers.size()), kFilesPerChunk, [this, &transfers](qsizetype i) {
             Transfer &t = transfers[std::size_t(i)];
+            t.from = repo(t.file);
+            t.to = work(t.file);
             t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
                               &t.same, t.listed);
         });
@@ -1057,7 +1068,16 @@ public:
             log(QStringLiteral("DROP %1 %2 %3 %4").arg(quote(e.page), word(e.op)).arg(e.status).arg(quote(e.value)));
             return;
         }
-        log(QStringLiteral("REPLY %1 %2 %3 %4 %5").arg(quote(e.page), word(e.op)).arg(e.status).arg(quote(e.value), quote(e.error)));
+        // Put together in one buffer (a line for each of a folder's files).
+        QString line;
+        line.reserve(24 + e.page.size() + e.op.size() + e.value.size() + e.error.size());
+        for (const QString &part : {QStringLiteral("REPLY"), quote(e.page), word(e.op), QString::number(e.status),
+                                    quote(e.value), quote(e.error)}) {
+            if (!line.isEmpty())
+                line += QLatin1Char(' ');
+            line += part;
+        }
+        log(line);
         config_plugin_reply reply;
         reply.status = e.status;
         reply.op = e.op;
@@ -1695,12 +1715,24 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         const QString refused = checkout ? d->refusal(path) : QString();
         Fault f;
         QList<ListedFile> files;
+        // The working copy's folder is listed on another thread while this
+        // one lists the repository's.
+        bool localRead = true;
+        QStringList localLinks;
+        QList<ListedFile> local;
+        const auto listBothSides = [&](QList<ListedFile> *repoFiles, bool *repoRead) {
+            zelk::ChunkRun listLocal(1, [&](int) {
+                local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
+            });
+            *repoFiles = regularFilesIn(d->repo(path), true, repoRead);
+            listLocal.wait();
+        };
         if (d->takeFault(Fault::FailDownload, path, &f)) {
             d->log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
             reply(QStringLiteral("download"), 1, arg, f.text);
         } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("not a directory"));
-        } else if (bool read = true; files = regularFilesIn(d->repo(path), true, &read), !read) {
+        } else if (bool read = true; listBothSides(&files, &read), !read) {
             // Its files are unknown: none is fetched, none of the working
             // copy's is dropped.
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot read directory"));
@@ -1716,9 +1748,6 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             names.reserve(files.size());
             for (const ListedFile &listed : std::as_const(files))
                 names << listed.name;
-            bool localRead = true;
-            QStringList localLinks;
-            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
             bool written = false;
             out << d->downloadFolder(pageKey, path, files, localRead ? &local : nullptr, localLinks,
                                      !refused.isEmpty(), wasHeld, &written);
