@@ -92,6 +92,17 @@ QString finalPath(const QString &path)
     return depth > 0 ? info.filePath() : path;
 }
 
+// Closes fd and forgets it; 0 or the errno. (Linux frees the descriptor
+// even when close reports EINTR.)
+int closeDescriptor(int &fd)
+{
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0 && errno != EINTR)
+        return errno;
+    return 0;
+}
+
 class TemporaryFile
 {
 public:
@@ -126,16 +137,8 @@ public:
     int fd() const { return m_fd; }
     const QByteArray &name() const { return m_name; }
 
-    // Closes the descriptor; 0 or the errno. (Linux frees the descriptor
-    // even when close reports EINTR.)
-    int close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0 && errno != EINTR)
-            return errno;
-        return 0;
-    }
+    // Closes the descriptor; 0 or the errno.
+    int close() { return closeDescriptor(m_fd); }
 
     // The file has its name now: nothing to remove.
     void taken() { m_name.clear(); }
@@ -144,6 +147,120 @@ private:
     int m_fd = -1;
     QByteArray m_name;
 };
+
+// A file that is not there yet, written with no name in its folder
+// (O_TMPFILE) and linked to its name once whole: no temporary name is made
+// and renamed away, so the folder is changed once, not twice (a folder's
+// download writes thousands of new files into one folder, on several
+// threads that wait for each other's changes of it), and a crash at any
+// step leaves nothing under any name (the system frees an unnamed file).
+class UnnamedFile
+{
+public:
+    ~UnnamedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // False when the file system makes no unnamed files there (or the
+    // folder is missing, or refuses it): the caller saves by a temporary
+    // name, which reports what went wrong.
+    bool create(const QByteArray &target)
+    {
+        const qsizetype slash = target.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        return m_fd >= 0;
+    }
+
+    int fd() const { return m_fd; }
+
+    // Gives the file its name; 0 or the errno (EEXIST: the name was taken
+    // meanwhile). The descriptor stays open.
+    int link(const QByteArray &target)
+    {
+        static std::atomic<bool> emptyPathRefused{false};
+        if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+            if (::linkat(m_fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0)
+                return 0;
+            // Without the right to link a descriptor by itself the system
+            // answers ENOENT: through /proc, as the descriptor's own link.
+            if (errno != ENOENT)
+                return errno;
+            emptyPathRefused.store(true, std::memory_order_relaxed);
+        }
+        const QByteArray own = "/proc/self/fd/" + QByteArray::number(m_fd);
+        if (::linkat(AT_FDCWD, own.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        return errno;
+    }
+
+    // Closes the descriptor; 0 or the errno.
+    int close() { return closeDescriptor(m_fd); }
+
+private:
+    int m_fd = -1;
+};
+
+enum class NewFile { Saved, Failed, ByTemporaryName };
+
+// Saves a file that was not there a moment ago as an unnamed file linked
+// to its name. ByTemporaryName when that cannot be done (no unnamed files
+// there, or the name was taken meanwhile): nothing is named, the caller
+// saves the usual way.
+// `status`, when given, gets the file's status once named.
+NewFile saveNewFile(const QString &path, const QByteArray &encoded, const std::vector<QByteArrayView> &parts,
+                    FileSync sync, SaveResult *result, struct stat *status = nullptr)
+{
+    auto fail = [result](SaveStep step, int error) {
+        result->failed = step;
+        result->reason = systemReason(error);
+        return NewFile::Failed;
+    };
+    UnnamedFile file;
+    if (const int error = injected(path, SaveStep::Create)) {
+        result->failed = SaveStep::Create;
+        result->reason = QStringLiteral("no temporary file in %1 (%2)")
+                             .arg(QFileInfo(QFile::decodeName(encoded)).absolutePath(), systemReason(error));
+        return NewFile::Failed;
+    }
+    if (!file.create(encoded))
+        return NewFile::ByTemporaryName;
+    int error = injected(path, SaveStep::Write);
+    if (!error)
+        error = writeAll(file.fd(), parts);
+    if (error)
+        return fail(SaveStep::Write, error);
+    if (sync == FileSync::Each) {
+        error = injected(path, SaveStep::Sync);
+        if (!error && ::fsync(file.fd()) != 0 && errno != EINVAL)
+            error = errno;
+        if (error)
+            return fail(SaveStep::Sync, error);
+    }
+    // The descriptor is closed after the link (a file without a name is
+    // gone once closed); the seam's close comes before it, as it does for
+    // a file saved by a temporary name.
+    if ((error = injected(path, SaveStep::Close)))
+        return fail(SaveStep::Close, error);
+    if (!(error = injected(path, SaveStep::Rename)))
+        error = file.link(encoded);
+    if (error == EEXIST)
+        return NewFile::ByTemporaryName;
+    if (error)
+        return fail(SaveStep::Rename, error);
+    if (status && ::fstat(file.fd(), status) != 0)
+        error = errno;
+    if (const int closed = file.close(); !error)
+        error = closed;
+    if (error) {
+        // Named, but not known whole: the name goes again.
+        ::unlink(encoded.constData());
+        return fail(SaveStep::Close, error);
+    }
+    return NewFile::Saved;
+}
 
 } // namespace
 
@@ -175,6 +292,15 @@ SaveResult saveFileAtomically(const QString &path, const std::vector<QByteArrayV
         if (readOnly == ReadOnlyFiles::Refuse
             && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(encoded.constData(), W_OK) != 0))
             return fail(SaveStep::ReadOnly, QStringLiteral("the file is read-only"));
+    }
+    if (!exists) {
+        switch (saveNewFile(path, encoded, parts, sync, &result)) {
+        case NewFile::Saved:
+        case NewFile::Failed:
+            return result;
+        case NewFile::ByTemporaryName:
+            break;
+        }
     }
     const QString folder = QFileInfo(target).absolutePath();
 
@@ -227,6 +353,22 @@ SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes, ReadOnl
                               FileSync sync, Links links)
 {
     return saveFileAtomically(path, std::vector<QByteArrayView>{bytes}, readOnly, sync, links);
+}
+
+SaveResult saveAbsentFile(const QString &path, QByteArrayView bytes, ReadOnlyFiles readOnly, FileSync sync,
+                          struct stat *status)
+{
+    SaveResult result;
+    const std::vector<QByteArrayView> parts{bytes};
+    const QByteArray encoded = QFile::encodeName(path);
+    if (saveNewFile(path, encoded, parts, sync, &result, status) != NewFile::ByTemporaryName)
+        return result;
+    result = saveFileAtomically(path, parts, readOnly, sync, Links::Refuse);
+    if (result && status && ::lstat(encoded.constData(), status) != 0) {
+        result.failed = SaveStep::Rename;
+        result.reason = systemReason(errno);
+    }
+    return result;
 }
 
 SaveResult syncFileSystem(const QString &path)

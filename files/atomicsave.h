@@ -31,6 +31,8 @@
 #include <functional>
 #include <vector>
 
+struct stat;
+
 namespace zelk {
 
 // The step of a save that failed.
@@ -81,6 +83,15 @@ ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, const std::
 ZELK_FILES_EXPORT SaveResult saveFileAtomically(const QString &path, QByteArrayView bytes,
                                                 ReadOnlyFiles readOnly = ReadOnlyFiles::Refuse,
                                                 FileSync sync = FileSync::Each, Links links = Links::Refuse);
+
+// Saves a file the caller has just seen not there (a listing of its folder
+// had no entry of that name): made unnamed and named once whole, as
+// saveFileAtomically makes a new file, without first looking for one at the
+// path. Should the name be taken after all (a file, a folder, a symbolic
+// link), the save is saveFileAtomically's (links refused). `status`, when
+// given, gets the file's status once it has its name.
+ZELK_FILES_EXPORT SaveResult saveAbsentFile(const QString &path, QByteArrayView bytes, ReadOnlyFiles readOnly,
+                                            FileSync sync, struct stat *status = nullptr);
 
 // Syncs to disk, in one call, everything written on the file system that
 // holds path (a file or folder): the one sync of the files saved with

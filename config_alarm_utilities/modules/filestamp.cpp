@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "chunks.h"
+#include "files/chunks.h"
 
 #include <algorithm>
 #include <vector>

@@ -34,7 +34,7 @@
 //   };
 //   static void write(QByteArray &out, QList<const Record *> records);
 
-#include "chunks.h"
+#include "files/chunks.h"
 #include "modulenames.h"
 #include "sections.h"
 

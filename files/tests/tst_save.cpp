@@ -73,6 +73,8 @@ private slots:
     void followsALinkToTheFileItReplaces();
     void writesManyPartsInOrder();
     void syncedTogetherByTheCaller();
+    void newFileGetsItsNameWhole_data();
+    void newFileGetsItsNameWhole();
     void viewHoldsTheWholeFile_data();
     void viewHoldsTheWholeFile();
     void viewRefusesWhatIsNoFileOrOfAnotherSize();
@@ -262,6 +264,58 @@ void TestSave::syncedTogetherByTheCaller()
     const zelk::SaveResult synced = zelk::syncFileSystem(dir.path());
     QCOMPARE(synced.failed, zelk::SaveStep::Sync);
     QCOMPARE(synced.reason, QString::fromLocal8Bit(std::strerror(EIO)));
+}
+
+// A file that is not there is written unnamed and named once whole (the
+// same steps asked of the seam); a name taken between the check and the
+// naming, by a file or a symbolic link, is replaced by the whole file, and
+// what the link names stays as it was.
+void TestSave::newFileGetsItsNameWhole_data()
+{
+    QTest::addColumn<QString>("takenBy");
+    QTest::newRow("name free") << QString();
+    QTest::newRow("name taken by a file") << QStringLiteral("file");
+    QTest::newRow("name taken by a link") << QStringLiteral("link");
+}
+
+void TestSave::newFileGetsItsNameWhole()
+{
+    QFETCH(QString, takenBy);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("al_acq_0007.cfg");
+    const QString outside = dir.filePath("outside.cfg");
+    if (takenBy == QLatin1String("link"))
+        QVERIFY(putFile(outside, kOld));
+    QStringList steps;
+    bool taken = false;
+    {
+        const zelk::SaveFault watch([&](const QString &, zelk::SaveStep step) {
+            steps << QString::number(int(step));
+            if (step == zelk::SaveStep::Rename && !taken && !takenBy.isEmpty()) {
+                taken = true;
+                if (takenBy == QLatin1String("file"))
+                    putFile(path, kOld);
+                else
+                    QFile::link(outside, path);
+            }
+            return 0;
+        });
+        const zelk::SaveResult saved = zelk::saveFileAtomically(path, kNew);
+        QVERIFY2(saved.ok(), qPrintable(saved.reason));
+    }
+    const QStringList each = {QString::number(int(SaveStep::Create)), QString::number(int(SaveStep::Write)),
+                              QString::number(int(SaveStep::Sync)), QString::number(int(SaveStep::Close)),
+                              QString::number(int(SaveStep::Rename))};
+    QCOMPARE(steps.mid(0, each.size()), each);
+    QCOMPARE(QFileInfo(path).isSymLink(), false);
+    QCOMPARE(fileBytes(path), kNew);
+    QCOMPARE(modeOf(path), mode_t(0666 & ~currentUmask()));
+    QStringList expected{QStringLiteral("al_acq_0007.cfg")};
+    if (takenBy == QLatin1String("link")) {
+        QCOMPARE(fileBytes(outside), kOld);
+        expected << QStringLiteral("outside.cfg");
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
 }
 
 // A file's view holds every byte of it, read or mapped, with the status it

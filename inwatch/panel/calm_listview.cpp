@@ -1,7 +1,7 @@
 #include "calm_listview.h"
 
 #include "config_alarm_utilities/document.h"
-#include "config_alarm_utilities/modules/chunks.h"
+#include "files/chunks.h"
 #include "sdk/interfaces.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/modules/chunks.h"
+#include "files/chunks.h"
 
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"

@@ -1,6 +1,7 @@
 #include "host.h"
 
 #include "files/atomicsave.h"
+#include "files/chunks.h"
 #include "files/readfile.h"
 
 #include "sdk/config_plugin_base.h"
@@ -18,15 +19,11 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QThread>
 #include <QTimer>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <cerrno>
@@ -106,9 +103,19 @@ Fault Fault::badListing(const QString &path, const QString &kind)
 
 QString Host::quote(const QString &text)
 {
+    // Most texts need no escape: copied whole (a folder's download logs a
+    // line of three quoted texts for each of thousands of files).
+    const auto plain = [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() != 0x7f && c != QLatin1Char('\\') && c != QLatin1Char('"');
+    };
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
+    if (std::all_of(text.cbegin(), text.cend(), plain)) {
+        out += text;
+        out += QLatin1Char('"');
+        return out;
+    }
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '\\': out += QLatin1String("\\\\"); break;
@@ -263,6 +270,9 @@ struct ListedPair
     const FileStatus *repo = nullptr;   // the repository's regular file
     const ListedFile *work = nullptr;   // the working copy's regular file
     bool workLink = false;              // the working copy's entry is a symbolic link
+    // Neither: the working copy's listing had no file there (a folder or
+    // another entry of the name is found by the save, which refuses it).
+    bool workAbsent = false;
 };
 
 static bool byName(const ListedFile &a, const ListedFile &b)
@@ -273,32 +283,6 @@ static bool byName(const ListedFile &a, const ListedFile &b)
 // What the host says of a file it will not write through or remove for:
 // a symbolic link, wherever it leads.
 static const QString kSymbolicLink = QStringLiteral("symbolic link");
-
-// Runs work(i) for every i below count, spread over this thread and a
-// few more when there are at least `perThread` items for each (one item
-// alone runs here).
-template <typename Work>
-static void spreadOverThreads(std::size_t count, std::size_t perThread, Work work)
-{
-    std::atomic<std::size_t> next{0};
-    const auto run = [&next, count, &work] {
-        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            work(i);
-    };
-    const int threads = int(std::min<std::size_t>(
-        {std::size_t(std::max(1, QThread::idealThreadCount()) - 1), 3, count / perThread}));
-    std::vector<std::thread> helpers;
-    for (int i = 0; i < threads; ++i) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error &) {
-            break;   // no thread: this one does the rest
-        }
-    }
-    run();
-    for (std::thread &t : helpers)
-        t.join();
-}
 
 // The regular files directly in `dir` (no links, hidden ones included) with
 // their status, in code-unit order of their names unless `sorted` is false:
@@ -335,9 +319,9 @@ static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, 
             continue;
         seen.push_back({QByteArray(name), false, {}});
     }
-    constexpr std::size_t kEntriesPerThread = 256;
-    spreadOverThreads(seen.size(), kEntriesPerThread, [fd, &seen](std::size_t i) {
-        Seen &s = seen[i];
+    constexpr qsizetype kEntriesPerChunk = 256;
+    zelk::forEachInChunks(qsizetype(seen.size()), kEntriesPerChunk, [fd, &seen](qsizetype i) {
+        Seen &s = seen[std::size_t(i)];
         s.read = ::fstatat(fd, s.name.constData(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
     });
     ::closedir(folder);
@@ -404,13 +388,20 @@ static bool setCopyPermissions(const QString &path, bool readOnly, const mode_t 
 // lead out of the tree; the save itself refuses one). With FileSync::Together
 // the caller syncs it. `status`, when given, gets the file's status as it
 // is written (one status read, which also tells the mode the save gave it:
-// nothing is read again unless the mode is set).
+// nothing is read again unless the mode is set). `absent`: a listing of the
+// folder a moment ago had no entry of the name (the save looks for none,
+// and gives the status itself).
 static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, QString *why,
                       zelk::FileSync sync = zelk::FileSync::Each, FileStatus *status = nullptr,
-                      bool *statusRead = nullptr)
+                      bool *statusRead = nullptr, bool absent = false)
 {
-    // The host replaces its own read-only copies.
-    zelk::SaveResult saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace, sync);
+    struct stat st;
+    const auto save = [&] {
+        // The host replaces its own read-only copies.
+        return absent ? zelk::saveAbsentFile(path, bytes, zelk::ReadOnlyFiles::Replace, sync, &st)
+                      : zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace, sync);
+    };
+    zelk::SaveResult saved = save();
     if (saved.failed == zelk::SaveStep::Create && !isRealDir(QFileInfo(path).absolutePath())) {
         // The folders are made only when the file's own is not there yet
         // (a folder's download writes thousands of files into one folder).
@@ -418,14 +409,13 @@ static bool writeFile(const QString &path, QByteArrayView bytes, bool readOnly, 
             *why = QStringLiteral("cannot create folder");
             return false;
         }
-        saved = zelk::saveFileAtomically(path, bytes, zelk::ReadOnlyFiles::Replace, sync);
+        saved = save();
     }
     if (!saved) {
         *why = saved.failed == zelk::SaveStep::Link ? kSymbolicLink : saved.reason;
         return false;
     }
-    struct stat st;
-    const bool read = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool read = (absent || ::lstat(QFile::encodeName(path).constData(), &st) == 0) && S_ISREG(st.st_mode);
     const mode_t mode = st.st_mode;
     const bool changed = setCopyPermissions(path, readOnly, read ? &mode : nullptr);
     if (status) {
@@ -500,7 +490,7 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         regular = true;
         workNow = listed.work->status;
         workMode = &listed.work->mode;
-    } else {
+    } else if (!listed.workAbsent) {
         struct stat there;
         const bool exists = linkStatus(to, &there);
         if (exists && S_ISLNK(there.st_mode)) {
@@ -538,7 +528,7 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
         }
     }
     *written = true;
-    if (!writeFile(to, bytes.view(), readOnly, why, sync, &same->work, &same->known))
+    if (!writeFile(to, bytes.view(), readOnly, why, sync, &same->work, &same->known, listed.workAbsent))
         return false;
     same->repo = statusOf(bytes.status());
     return true;
@@ -918,8 +908,6 @@ public:
             if (downloadChecked(page, file, readOnly, fileHeld, &e, true)) {
                 Transfer t;
                 t.file = file;
-                t.from = repo(file);
-                t.to = work(file);
                 t.readOnly = readOnly && opt.readOnlyCopies;
                 t.trusted = trustedPair(file);
                 t.listed.repo = &listed.status;
@@ -927,17 +915,21 @@ public:
                     t.listed.work = localByName.value(listed.name, nullptr);
                     t.listed.workLink = !t.listed.work
                         && std::binary_search(localLinks.cbegin(), localLinks.cend(), listed.name);
+                    t.listed.workAbsent = !t.listed.work && !t.listed.workLink;
                 }
                 transfers.push_back(std::move(t));
                 eventOf.push_back(events.size());
             }
             events.append(std::move(e));
         }
-        // A few threads for a folder of many files; one file is brought
-        // over on this thread alone.
-        constexpr std::size_t kFilesPerThread = 32;
-        spreadOverThreads(transfers.size(), kFilesPerThread, [&transfers](std::size_t i) {
-            Transfer &t = transfers[i];
+        // A few threads for a folder of many files; a few files are
+        // brought over on this thread alone.
+        constexpr qsizetype kFilesPerChunk = 32;
+        // The paths are put together there too.
+        zelk::forEachInChunks(qsizetype(transfers.size()), kFilesPerChunk, [this, &transfers](qsizetype i) {
+            Transfer &t = transfers[std::size_t(i)];
+            t.from = repo(t.file);
+            t.to = work(t.file);
             t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
                               &t.same, t.listed);
         });
@@ -1076,7 +1068,16 @@ public:
             log(QStringLiteral("DROP %1 %2 %3 %4").arg(quote(e.page), word(e.op)).arg(e.status).arg(quote(e.value)));
             return;
         }
-        log(QStringLiteral("REPLY %1 %2 %3 %4 %5").arg(quote(e.page), word(e.op)).arg(e.status).arg(quote(e.value), quote(e.error)));
+        // Put together in one buffer (a line for each of a folder's files).
+        QString line;
+        line.reserve(24 + e.page.size() + e.op.size() + e.value.size() + e.error.size());
+        for (const QString &part : {QStringLiteral("REPLY"), quote(e.page), word(e.op), QString::number(e.status),
+                                    quote(e.value), quote(e.error)}) {
+            if (!line.isEmpty())
+                line += QLatin1Char(' ');
+            line += part;
+        }
+        log(line);
         config_plugin_reply reply;
         reply.status = e.status;
         reply.op = e.op;
@@ -1714,12 +1715,24 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         const QString refused = checkout ? d->refusal(path) : QString();
         Fault f;
         QList<ListedFile> files;
+        // The working copy's folder is listed on another thread while this
+        // one lists the repository's.
+        bool localRead = true;
+        QStringList localLinks;
+        QList<ListedFile> local;
+        const auto listBothSides = [&](QList<ListedFile> *repoFiles, bool *repoRead) {
+            zelk::ChunkRun listLocal(1, [&](int) {
+                local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
+            });
+            *repoFiles = regularFilesIn(d->repo(path), true, repoRead);
+            listLocal.wait();
+        };
         if (d->takeFault(Fault::FailDownload, path, &f)) {
             d->log(QStringLiteral("FAULT fail-download %1").arg(quote(path)));
             reply(QStringLiteral("download"), 1, arg, f.text);
         } else if (QFileInfo::exists(d->repo(path)) && !isRealDir(d->repo(path))) {
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("not a directory"));
-        } else if (bool read = true; files = regularFilesIn(d->repo(path), true, &read), !read) {
+        } else if (bool read = true; listBothSides(&files, &read), !read) {
             // Its files are unknown: none is fetched, none of the working
             // copy's is dropped.
             reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot read directory"));
@@ -1735,9 +1748,6 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             names.reserve(files.size());
             for (const ListedFile &listed : std::as_const(files))
                 names << listed.name;
-            bool localRead = true;
-            QStringList localLinks;
-            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
             bool written = false;
             out << d->downloadFolder(pageKey, path, files, localRead ? &local : nullptr, localLinks,
                                      !refused.isEmpty(), wasHeld, &written);

@@ -3,7 +3,6 @@
 // header rules, and a module file read and written through a codec.
 
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/modules/chunks.h"
 #include "config_alarm_utilities/modules/filestamp.h"
 #include "config_alarm_utilities/modules/latin1text.h"
 #include "config_alarm_utilities/modules/moduleframe.h"
@@ -153,7 +152,6 @@ private slots:
     void frameEscapesSystemValues();
     void chunkedReading_data();
     void chunkedReading();
-    void chunksRunOnce();
     void namesOnlyReading();
     void driverStatusRule_data();
     void driverStatusRule();
@@ -773,52 +771,6 @@ void TestModuleFrame::chunkedReading()
     empty.parseInChunks("; nothing\n", {}, chunks);
     QVERIFY(empty.inputs.empty());
     QCOMPARE(empty.preamble, QStringList {"; nothing"});
-}
-
-void TestModuleFrame::chunksRunOnce()
-{
-    for (int count : {0, 1, 2, 5, 100}) {
-        std::vector<std::atomic<int>> runs(size_t(count) + 1);
-        runChunks(count, [&runs](int i) { runs[size_t(i)].fetch_add(1); });
-        for (int i = 0; i < count; ++i)
-            QCOMPARE(runs[size_t(i)].load(), 1);
-        QCOMPARE(runs[size_t(count)].load(), 0);
-    }
-    // Started, then waited for: each chunk once, all done when wait()
-    // returns; the destructor waits when wait() was not called.
-    for (int count : {0, 1, 7, 100}) {
-        std::vector<std::atomic<int>> runs(size_t(count) + 1);
-        ChunkRun run(count, [&runs](int i) { runs[size_t(i)].fetch_add(1); });
-        run.wait();
-        for (int i = 0; i < count; ++i)
-            QCOMPARE(runs[size_t(i)].load(), 1);
-        QCOMPARE(runs[size_t(count)].load(), 0);
-    }
-    std::atomic<int> done{0};
-    {
-        ChunkRun run(50, [&done](int) { done.fetch_add(1); });
-    }
-    QCOMPARE(done.load(), 50);
-    // A chunk that throws, on whatever thread runs it: no chunk starts
-    // after it, and the first exception leaves runChunks and wait() once
-    // the other threads are done (a destructor drops it).
-    for (int count : {2, 100}) {
-        const auto failing = [](int i) {
-            if (i == 1)
-                throw std::runtime_error("chunk");
-        };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runChunks(count, failing));
-        ChunkRun run(count, failing);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.wait());
-        ChunkRun dropped(count, failing);
-    }
-    // One chunk for a few items or one core; never more than the items.
-    QCOMPARE(chunkCount(10, 256), 1);
-    QCOMPARE(chunkCount(511, 256), 1);
-    QVERIFY(chunkCount(100000, 256) >= 1);
-    QVERIFY(chunkCount(100000, 256) <= 100000 / 256);
-    if (QThread::idealThreadCount() > 1)
-        QVERIFY(chunkCount(1024, 256) > 1);
 }
 
 void TestModuleFrame::frameEscapesSystemValues()

@@ -290,6 +290,56 @@ private slots:
         QCOMPARE(QFileInfo(at200).lastModified(), old200);
     }
 
+    // A folder's files the working copy does not have are written without
+    // looking for them first (its listing said so): a file fails whole and
+    // leaves nothing under any name (a full disk), and a name its listing
+    // saw as something else than a file (a folder) is refused, not taken
+    // for a missing file; the folder's other files still come.
+    void filesNewToTheWorkingCopyComeWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("obstacle");   // "folder" at the second file's name, or "full disk"
+        QTest::newRow("a folder at a file's name") << QStringLiteral("folder");
+        QTest::newRow("full disk") << QStringLiteral("full disk");
+    }
+
+    void filesNewToTheWorkingCopyComeWholeOrNotAtAll()
+    {
+        QFETCH(QString, obstacle);
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        const QString local = s.fx.workingCopy() + QLatin1Char('/') + D;
+        QStringList replies;
+        if (obstacle == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(s.fx.workingCopy() + QLatin1Char('/') + f2));
+            replies = s.send(QStringLiteral("syncDirDownload"), D);
+            QCOMPARE(replies, (QStringList{reply(kProbe, "download", 0, f1),
+                                           reply(kProbe, "download", 1, f2, "cannot write working copy: it is not a file"),
+                                           reply(kProbe, "download", 3, D)}));
+            QCOMPARE(s.fx.readWorkingCopy(f1), s.fx.readRepository(f1));
+            QVERIFY(QFileInfo(s.fx.workingCopy() + QLatin1Char('/') + f2).isDir());
+            QCOMPARE(QDir(local).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     QStringList{QStringLiteral("al_acq_0001.cfg")});
+        } else {
+            QVERIFY(QDir().mkpath(local));
+            {
+                zelk::testsupport::FileSizeLimit disk(16);
+                QVERIFY(disk.isValid());
+                replies = s.send(QStringLiteral("syncDirDownload"), D);
+            }
+            const QString full = QStringLiteral("cannot write working copy: ") + QString::fromLocal8Bit(std::strerror(EFBIG));
+            QCOMPARE(replies, (QStringList{reply(kProbe, "download", 1, f1, full), reply(kProbe, "download", 1, f2, full),
+                                           reply(kProbe, "download", 3, D)}));
+            QCOMPARE(QDir(local).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+            // The next download brings them.
+            replies = s.send(QStringLiteral("syncDirDownload"), D);
+            QCOMPARE(replies.size(), 3);
+            QCOMPARE(s.fx.readWorkingCopy(f2), s.fx.readRepository(f2));
+        }
+    }
+
     // A download replaces a working-copy file only when its bytes differ
     // from the repository's, through a single file's download and a
     // folder's alike: the same bytes keep the file and its time; other

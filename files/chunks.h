@@ -2,7 +2,11 @@
 // Work split into chunks that run at once on the machine's cores: the
 // caller runs chunks itself and hands others to threads that are free at
 // that moment, so a machine of one core, or threads busy elsewhere, costs
-// nothing more than running every chunk in turn.
+// nothing more than running every chunk in turn. One pool of threads per
+// process (this is a shared library): the module readers and scans, the
+// list views' preparation and the host's folder transfers all run here.
+
+#include "files/files_export.h"
 
 #include <QtGlobal>
 
@@ -15,7 +19,7 @@ namespace zelk {
 // this machine: one (run in turn) on a machine of one core or for fewer
 // than two chunks' worth; else at most four per core, so that a thread
 // that starts late leaves most of the work to the others.
-int chunkCount(qsizetype items, qsizetype minPerChunk);
+ZELK_FILES_EXPORT int chunkCount(qsizetype items, qsizetype minPerChunk);
 
 // Runs run(0) .. run(count - 1), each once, and returns when all are done.
 // Chunks may run on other threads at the same time as each other: run must
@@ -24,7 +28,19 @@ int chunkCount(qsizetype items, qsizetype minPerChunk);
 // exception leaves runChunks once the other threads are done with theirs.
 // A thread the pool accepts but cannot start costs nothing: the caller
 // runs the chunks no thread took.
-void runChunks(int count, const std::function<void(int)> &run);
+ZELK_FILES_EXPORT void runChunks(int count, const std::function<void(int)> &run);
+
+// Runs each(i) for every i below count: the items cut into chunkCount(count,
+// minPerChunk) chunks of consecutive items, run as runChunks runs them.
+template <typename Each>
+void forEachInChunks(qsizetype count, qsizetype minPerChunk, Each each)
+{
+    const int chunks = chunkCount(count, minPerChunk);
+    runChunks(chunks, [&](int c) {
+        for (qsizetype i = count * c / chunks; i < count * (c + 1) / chunks; ++i)
+            each(i);
+    });
+}
 
 // runChunks in two steps: the chunks start on threads that are free now,
 // and wait() runs those no thread took (on the caller's thread), returns
@@ -32,7 +48,7 @@ void runChunks(int count, const std::function<void(int)> &run);
 // caller may do other work, which must touch nothing the chunks touch save
 // what both only read. The destructor waits as wait() does, dropping what
 // a chunk threw (the caller may be leaving on an exception of its own).
-class ChunkRun
+class ZELK_FILES_EXPORT ChunkRun
 {
 public:
     ChunkRun(int count, std::function<void(int)> run);

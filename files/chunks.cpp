@@ -1,4 +1,4 @@
-#include "chunks.h"
+#include "files/chunks.h"
 
 #include <QThread>
 #include <QThreadPool>
