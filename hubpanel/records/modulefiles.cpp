@@ -1,6 +1,7 @@
 #include "modulefiles.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/names.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 
@@ -50,14 +51,14 @@ ModulePath modulePathOf(const QString &path)
     if (what == ModuleKind::None)
         return out;
     // A system name that is not a plain segment has no folder: the path is
-    // none of a system's.
+    // none of a system's. The folder is the path up to the entry, spelt as
+    // zelk::inputsDirPath and zelk::outputsDirPath spell it.
     const QString name = system.toString();
-    const QString folder = what == ModuleKind::Input ? zelk::inputsDirPath(name) : zelk::outputsDirPath(name);
-    if (folder.isEmpty())
+    if (!zelk::isValidSystemName(name))
         return out;
     out.kind = what;
     out.system = name;
-    out.folder = folder;
+    out.folder = whole.first(whole.size() - entryView.size() - 1).toString();
     out.entry = entry;
     return out;
 }

@@ -3,6 +3,7 @@
 // and the names refused for a new system.
 
 #include "hubpanel/records/modulefiles.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "hubpanel/records/systemname.h"
 
 #include <QDateTime>
@@ -68,6 +69,8 @@ void TestRecords::listingRule()
     if (m.kind != ModuleKind::None) {
         QCOMPARE(m.system, QStringLiteral("North"));
         QCOMPARE(m.folder + QLatin1Char('/') + m.entry, path);
+        // The folder as the pages name it when they ask for it.
+        QCOMPARE(m.folder, m.kind == ModuleKind::Input ? zelk::inputsDirPath(m.system) : zelk::outputsDirPath(m.system));
     }
 }
 
