@@ -360,6 +360,15 @@ int main(int argc, char **argv)
             std::printf("%s: not loaded (%s)\n", qPrintable(p.title), qPrintable(error));
     }
     window.rebuildTree();
+    // ZELK_STEPS_PAINTED_FIRST=1: the window shown and painted once before
+    // the first open, as a user sees it before any menu click (by default
+    // the first page pays the window's first paint).
+    if (qEnvironmentVariableIsSet("ZELK_STEPS_PAINTED_FIRST")) {
+        StepContext shown;
+        shown.host = &host;
+        shown.window = &window;
+        shown.settle();
+    }
     // Each page opens first on the big system, as a user who chose it on
     // another page meets it (the selector's system is one per process).
     CSitepick().setSystem(kBig);

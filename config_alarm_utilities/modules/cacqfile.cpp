@@ -143,6 +143,11 @@ ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath)
     return keysKept(localPath, false, nullptr).profile;
 }
 
+ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath, FileStamp *stamp)
+{
+    return keysKept(localPath, false, stamp).profile;
+}
+
 ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)
 {
     return read(localPath, nullptr);

@@ -42,6 +42,8 @@ struct ModuleSystemKeys
     // of the file serves both readers). The overview and the process page
     // list every module of a system each time they open.
     static ModuleSystemKeys readProfileKeys(const QString &localPath);
+    // The same, and `stamp` as read() gives it (one status read for both).
+    static ModuleSystemKeys readProfileKeys(const QString &localPath, FileStamp *stamp);
 };
 
 // One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as

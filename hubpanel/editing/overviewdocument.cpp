@@ -33,7 +33,7 @@ QList<zelk::PageDocument::Upload> OverviewDocument::uploads(const zelk::Transfer
 
 // --- Module files --------------------------------------------------------------
 
-ModulePath OverviewDocument::takeModuleFile(const QString &folder, const QString &path)
+ModulePath OverviewDocument::takeModuleFile(const QString &folder, const QString &path, ModuleKeys *keysOut)
 {
     const ModulePath module = modulePathOf(path);
     if (module.kind == ModuleKind::None || module.folder != folder) {
@@ -41,12 +41,15 @@ ModulePath OverviewDocument::takeModuleFile(const QString &folder, const QString
         return {};
     }
     const QString local = m_rootDir + QLatin1Char('/') + path;
-    const zelk::FileStamp stamp = zelk::FileStamp::of(local);
-    const ModuleKeys keys = readModuleKeys(local, module.entry);
+    // The stamp from the status read the keys are found by.
+    zelk::FileStamp stamp;
+    const ModuleKeys keys = readModuleKeys(local, module.entry, &stamp);
     if (module.kind == ModuleKind::Input)
         m_inputFiles.put(module.folder, path, keys, stamp);
     else
         m_outputFiles.put(module.folder, path, keys, stamp);
+    if (keysOut)
+        *keysOut = keys;
     return module;
 }
 

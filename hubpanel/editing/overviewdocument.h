@@ -42,8 +42,9 @@ public:
     // --- Module files ----------------------------------------------------------
     // A file a transfer of `folder` brought: when it is a module file of
     // that folder, its record is put (read from the working copy) and what
-    // it is returned; otherwise kind None.
-    ModulePath takeModuleFile(const QString &folder, const QString &path);
+    // it is returned, and `keys`, when given, gets the keys put; otherwise
+    // kind None.
+    ModulePath takeModuleFile(const QString &folder, const QString &path, ModuleKeys *keys = nullptr);
     // The folder read again in the working copy (files new or changed by
     // stamp, records of files gone dropped); true when a record changed.
     bool rescan(ModuleKind kind, const QString &folder);

@@ -154,16 +154,14 @@ void cfg_alarm_overview::apply()
 
 void cfg_alarm_overview::folderFileArrived(const QString &dir, const QString &path)
 {
-    const ModulePath module = overview.takeModuleFile(dir, path);
+    ModuleKeys keys;
+    const ModulePath module = overview.takeModuleFile(dir, path, &keys);
     if (module.kind == ModuleKind::None || module.system != currentSystem)
         return;
-    if (module.kind == ModuleKind::Input) {
-        const CInputFile *record = overview.inputFiles().find(path);
-        showRecord(form->inputsListView, inputRows, path, record->name, record->configTool);
-    } else {
-        const COutputFile *record = overview.outputFiles().find(path);
-        showRecord(form->outputsListView, outputRows, path, record->name, record->configTool);
-    }
+    if (module.kind == ModuleKind::Input)
+        showRecord(form->inputsListView, inputRows, path, keys.name, keys.configTool);
+    else
+        showRecord(form->outputsListView, outputRows, path, keys.name, keys.configTool);
 }
 
 void cfg_alarm_overview::dirDone(const QString &path)

@@ -59,13 +59,14 @@ ModulePath modulePathOf(const QString &path);
 // The [System] keys the overview shows of a module file, read once each
 // through the profile functions (values cut to 255 characters, missing keys
 // empty), or as the module pages read them when that gives no ConfigTool;
-// the name is `entry` when the file gives none.
+// the name is `entry` when the file gives none. `stamp`, when given, is the
+// file's stamp (zelk::FileStamp::of) from the status read made for the keys.
 struct ModuleKeys
 {
     QString configTool;
     QString name;
 };
-ModuleKeys readModuleKeys(const QString &localPath, const QString &entry);
+ModuleKeys readModuleKeys(const QString &localPath, const QString &entry, zelk::FileStamp *stamp = nullptr);
 
 // The records of one kind, in arrival order, one per path: a file delivered
 // again replaces its record in place. Records are also found by folder, so

@@ -173,11 +173,24 @@ InputFolderListing listInputFolder(const QString &dirPath, quint64 generation)
                 continue;   // not one of QDir::Files' (no hidden files)
             InputFolderListing::Name name;
             name.raw = QByteArray(item->d_name);
-            name.module = zelk::moduleNumberOfEntry(QFile::decodeName(item->d_name)) >= 0;
+            QString decoded = QFile::decodeName(item->d_name);
+            name.module = zelk::moduleNumberOfEntry(decoded) >= 0;
             if (name.module)
-                name.file = fileStatus(fd, item->d_name, &name.size, &name.modifiedNs);
+                name.decoded = std::move(decoded);
             out.names.push_back(std::move(name));
         }
+        // The status reads (a folder of thousands of modules), several at
+        // once: each chunk fills its own names.
+        constexpr qsizetype kNamesPerChunk = 256;
+        const qsizetype count = qsizetype(out.names.size());
+        const int chunks = zelk::chunkCount(count, kNamesPerChunk);
+        zelk::runChunks(chunks, [&out, fd, count, chunks](int chunk) {
+            for (qsizetype i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i) {
+                InputFolderListing::Name &name = out.names[std::size_t(i)];
+                if (name.module)
+                    name.file = fileStatus(fd, name.raw.constData(), &name.size, &name.modifiedNs);
+            }
+        });
         ::closedir(listing);
     }
     return out;
@@ -228,16 +241,17 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, Inp
             named.module = item.module;
         }
         if (named.module && !named.entry) {
-            const QString fileName = QFile::decodeName(item.raw);
+            const QString fileName = item.decoded.isNull() ? QFile::decodeName(item.raw) : item.decoded;
             QString path = prefix + fileName;
-            auto it = m_entries.find(path);
-            if (it == m_entries.end()) {
+            // One look-up: where the path is, or where it goes.
+            auto it = m_entries.lower_bound(path);
+            if (it == m_entries.end() || it->first != path) {
                 Entry made;
                 made.dir = folder;
                 made.fileName = fileName;
                 made.number = zelk::moduleNumberOfEntry(fileName);
                 made.data = std::make_unique<cAcqFileData>(path);
-                it = m_entries.emplace(std::move(path), std::move(made)).first;
+                it = m_entries.emplace_hint(it, std::move(path), std::move(made));
                 changed = true;
             }
             named.entry = &it->second;
@@ -384,9 +398,27 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
     // of the file in the process, also across pages).
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("al_out_????.cfg")}, QDir::Files,
                                                   QDir::Name | QDir::IgnoreCase);
+    // A folder's first scan reads every file's keys (whole files of
+    // thousands of slots): several files at once, each on its own.
+    // The names and paths are made here: the threads touch nothing shared.
+    const qsizetype count = files.size();
+    QStringList names, paths;
+    names.reserve(count);
+    paths.reserve(count);
     for (const QFileInfo &file : files) {
-        const QString f = file.fileName();
-        const zelk::ModuleSystemKeys keys = zelk::ModuleSystemKeys::readProfileKeys(dir.filePath(f));
+        names << file.fileName();
+        paths << dir.filePath(names.constLast());
+    }
+    std::vector<zelk::ModuleSystemKeys> keysOf(static_cast<std::size_t>(count));
+    constexpr int kFilesPerChunk = 2;
+    const int chunks = zelk::chunkCount(count, kFilesPerChunk);
+    zelk::runChunks(chunks, [&paths, &keysOf, count, chunks](int chunk) {
+        for (qsizetype i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i)
+            keysOf[std::size_t(i)] = zelk::ModuleSystemKeys::readProfileKeys(paths.at(i));
+    });
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &f = names.at(i);
+        const zelk::ModuleSystemKeys &keys = keysOf[std::size_t(i)];
         if (keys.configTool.isEmpty())
             continue;
         OutputModuleRow row;

@@ -96,6 +96,7 @@ struct InputFolderListing
     struct Name
     {
         QByteArray raw;
+        QString decoded;   // the name as text, for a module's name only
         bool module = false;
         bool file = false;
         qint64 size = -1;
@@ -163,6 +164,7 @@ private:
     struct Named
     {
         QByteArray raw;
+        QString decoded;   // the name as text, for a module's name only
         bool module = false;
         Entry *entry = nullptr;
     };

@@ -793,6 +793,7 @@ void ProcessRegistry::clear()
     m_map.clear();
     m_kept.clear();
     m_readText.clear();
+    m_readBytes.clear();
     m_readHint = m_map.end();
 }
 
@@ -802,6 +803,7 @@ void ProcessRegistry::swap(ProcessRegistry &other)
     m_index.swap(other.m_index);
     m_kept.swap(other.m_kept);
     m_readText.swap(other.m_readText);
+    m_readBytes.swap(other.m_readBytes);
     std::swap(m_readPass, other.m_readPass);
     m_readHint = m_map.end();
     other.m_readHint = other.m_map.end();

@@ -190,9 +190,16 @@ public:
     // before the read again (none gone, none of a new name).
     bool rereadKeptNames() const { return m_readKeptNames; }
 
-    // The text the registry was read from last (see cProcess::readFrom).
+    // The text the registry was read from last (see cProcess::readFrom),
+    // and the file's bytes it was made of (a read again of the same bytes
+    // takes the text as it is).
     const QString &readText() const { return m_readText; }
-    void setReadText(QString text) { m_readText = std::move(text); }
+    const QByteArray &readBytes() const { return m_readBytes; }
+    void setReadText(QString text, QByteArray bytes)
+    {
+        m_readText = std::move(text);
+        m_readBytes = std::move(bytes);
+    }
 
     const std::vector<KeptSection> &keptSections() const { return m_kept; }
     void addKeptSection(KeptSection section) { m_kept.push_back(std::move(section)); }
@@ -212,6 +219,7 @@ private:
     QHash<QString, cProcess *> m_index;   // the same records by name, for look-ups
     std::vector<KeptSection> m_kept;
     QString m_readText;
+    QByteArray m_readBytes;
     quint32 m_readPass = 0;
     bool m_readKeptNames = true;
     std::size_t m_readEntered = 0;   // records the read again kept or entered

@@ -123,6 +123,7 @@ void forEachLine(QStringView text, Take &&take)
 struct Reread
 {
     QStringView oldText;
+    bool sameText = false;   // the text read again is oldText
     const QSet<QString> *changed = nullptr;
     std::vector<cProcess *> readAnew;
 
@@ -139,7 +140,8 @@ struct Reread
         const qsizetype end = from + record->readLength;
         if (end > text.size() || (!changed->isEmpty() && changed->contains(record->name())))
             return -1;
-        if (text.mid(from, record->readLength) != oldText.mid(record->readFrom, record->readLength))
+        if (!(sameText && from == record->readFrom)
+            && text.mid(from, record->readLength) != oldText.mid(record->readFrom, record->readLength))
             return -1;
         // The same text is the whole section only when a header (or the end
         // of the text) starts right after it.
@@ -292,21 +294,25 @@ void readProcessText(ProcessRegistry &registry, const QByteArray &bytes, const R
     registry.reserve(bytes.count('['));   // at most one record per header
     QString text = processText(bytes);
     parse(registry, text, entered);
-    registry.setReadText(std::move(text));
+    registry.setReadText(std::move(text), bytes);
 }
 
 RereadChanges rereadProcessText(ProcessRegistry &registry, const QByteArray &bytes, const QSet<QString> &changed,
                                 const RecordEntered &entered)
 {
-    QString text = processText(bytes);
+    // The bytes the records were read from: the same text, not made again
+    // (and a section where it was read is that section's text).
+    const bool sameBytes = bytes == registry.readBytes();
+    QString text = sameBytes ? registry.readText() : processText(bytes);
     Reread reread;
     reread.oldText = registry.readText();
+    reread.sameText = sameBytes;
     reread.changed = &changed;
     registry.beginReread();
     parse(registry, text, entered, &reread);
     // The records of sections changed or gone go now.
     registry.endReread();
-    registry.setReadText(std::move(text));
+    registry.setReadText(std::move(text), bytes);
     RereadChanges out;
     out.readAnew = std::move(reread.readAnew);
     out.sameNames = registry.rereadKeptNames();
@@ -467,7 +473,7 @@ void takeWrittenAsRead(ProcessRegistry &registry, const QByteArray &written)
         next->second->readFrom = -1;
         next->second->readLength = 0;
     }
-    registry.setReadText(std::move(text));
+    registry.setReadText(std::move(text), written);
 }
 
 QString processFileText(const ProcessRegistry &registry)

@@ -3,6 +3,7 @@
 // and the names refused for a new system.
 
 #include "hubpanel/records/modulefiles.h"
+#include "config_alarm_utilities/alarmpaths.h"
 #include "hubpanel/records/systemname.h"
 
 #include <QDateTime>
@@ -52,6 +53,10 @@ void TestRecords::listingRule_data()
     QTest::newRow("folder itself") << "config/alarms/North/inputs" << none;
     QTest::newRow("system with colon") << "config/alarms/a:b/inputs/al_acq_0001.cfg" << none;
     QTest::newRow("empty") << "" << none;
+    QTest::newRow("empty system") << "config/alarms//inputs/al_acq_0001.cfg" << none;
+    QTest::newRow("leading slash") << "/config/alarms/North/inputs/al_acq_0001.cfg" << none;
+    QTest::newRow("alarms folder only") << "config/alarms" << none;
+    QTest::newRow("root spelt longer") << "config/alarmsX/North/inputs/al_acq_0001.cfg" << none;
     QTest::newRow("trailing slash") << "config/alarms/North/inputs/al_acq_0001.cfg/" << none;
 }
 
@@ -64,6 +69,8 @@ void TestRecords::listingRule()
     if (m.kind != ModuleKind::None) {
         QCOMPARE(m.system, QStringLiteral("North"));
         QCOMPARE(m.folder + QLatin1Char('/') + m.entry, path);
+        // The folder as the pages name it when they ask for it.
+        QCOMPARE(m.folder, m.kind == ModuleKind::Input ? zelk::inputsDirPath(m.system) : zelk::outputsDirPath(m.system));
     }
 }
 
@@ -107,10 +114,21 @@ void TestRecords::keys()
     const ModuleKeys keys = readModuleKeys(path, QStringLiteral("al_acq_0003.cfg"));
     QCOMPARE(keys.configTool, tool);
     QCOMPARE(keys.name, name);
-    // A missing file is listed by its file name.
-    const ModuleKeys missing = readModuleKeys(dir.filePath(QStringLiteral("gone.cfg")), QStringLiteral("gone.cfg"));
+    // The same keys with the stamp of the status read they were found by:
+    // the file's stamp, as a later rescan compares it.
+    zelk::FileStamp stamp;
+    const ModuleKeys stamped = readModuleKeys(path, QStringLiteral("al_acq_0003.cfg"), &stamp);
+    QCOMPARE(stamped.configTool, tool);
+    QCOMPARE(stamped.name, name);
+    QVERIFY(!stamp.isNull());
+    QCOMPARE(stamp, zelk::FileStamp::of(path));
+    // A missing file is listed by its file name (and has no stamp).
+    zelk::FileStamp none = stamp;
+    const ModuleKeys missing =
+        readModuleKeys(dir.filePath(QStringLiteral("gone.cfg")), QStringLiteral("gone.cfg"), &none);
     QCOMPARE(missing.name, QStringLiteral("gone.cfg"));
     QVERIFY(missing.configTool.isEmpty());
+    QVERIFY(none.isNull());
 }
 
 void TestRecords::recordsOnePerPath()

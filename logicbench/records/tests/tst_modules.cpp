@@ -85,6 +85,8 @@ private slots:
     void missingFolders();
     void scanListsFilesAndLinksToFiles();
     void outputScan();
+    void outputScanManyFiles();
+    void listingOfManyNames();
 };
 
 void TestModules::hallModule()
@@ -438,6 +440,70 @@ void TestModules::outputScan()
     }
     QVERIFY(scanOutputModules(o, &rows));
     QCOMPARE(rows.at(0).displayName, QStringLiteral("Pump B"));
+}
+
+void TestModules::listingOfManyNames()
+{
+    // A folder of many names has its status reads made in chunks: each
+    // module name still gets its own file's status, other names none.
+    QTemporaryDir root;
+    const QString dir = root.filePath(QStringLiteral("inputs"));
+    QHash<QByteArray, qint64> sizes;
+    for (int n = 1; n <= 700; ++n) {
+        const QByteArray entry = QStringLiteral("al_acq_%1.cfg").arg(n, 4, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray bytes = QByteArray("x").repeated(n);
+        QVERIFY(writeFile(dir + QLatin1Char('/') + QString::fromLatin1(entry), bytes));
+        sizes.insert(entry, bytes.size());
+    }
+    QVERIFY(QDir(dir).mkdir(QStringLiteral("al_acq_0701.cfg")));   // a module's name, no file
+    QVERIFY(writeFile(dir + QStringLiteral("/notes.txt"), "n"));
+    const InputFolderListing listed = listInputFolder(dir, 7);
+    QVERIFY(listed.exists);
+    QCOMPARE(listed.generation, quint64(7));
+    QCOMPARE(qsizetype(listed.names.size()), qsizetype(702));
+    int files = 0;
+    for (const InputFolderListing::Name &name : listed.names) {
+        if (name.raw == "notes.txt") {
+            QVERIFY(!name.module);
+            QVERIFY(!name.file);
+        } else if (name.raw == "al_acq_0701.cfg") {
+            QVERIFY(name.module);
+            QVERIFY(!name.file);
+        } else {
+            QVERIFY(name.module);
+            QVERIFY(name.file);
+            QCOMPARE(name.size, sizes.value(name.raw, -2));
+            QVERIFY(name.modifiedNs > 0);
+            ++files;
+        }
+    }
+    QCOMPARE(files, 700);
+}
+
+void TestModules::outputScanManyFiles()
+{
+    // A folder of many files is read several files at once: the rows still
+    // come in the folder's order, each with its own file's keys.
+    QTemporaryDir root;
+    const QString o = root.filePath(QStringLiteral("outputs"));
+    QStringList expected;
+    for (int n = 1; n <= 41; ++n) {
+        const QString entry = QStringLiteral("al_out_%1.cfg").arg(n, 4, 10, QLatin1Char('0'));
+        const bool owned = n % 3 != 0;   // every third file names no page
+        const QByteArray name = n % 5 == 0 ? QByteArray() : "Output " + QByteArray::number(n);
+        QVERIFY(writeFile(o + QLatin1Char('/') + entry,
+                          "[System]\nName=" + name + "\n" + (owned ? "ConfigTool=Tool " + QByteArray::number(n) : "")
+                              + "\n[Slots]\n" + QByteArray("Slot=1\n").repeated(n * 10)));
+        if (owned)
+            expected << (name.isEmpty() ? entry : QString::fromLatin1(name)) + QStringLiteral("|Tool ")
+                            + QString::number(n) + QLatin1Char('|') + entry;
+    }
+    QList<OutputModuleRow> rows;
+    QVERIFY(scanOutputModules(o, &rows));
+    QStringList seen;
+    for (const OutputModuleRow &r : rows)
+        seen << r.displayName + QLatin1Char('|') + r.configTool + QLatin1Char('|') + r.fileName;
+    QCOMPARE(seen, expected);
 }
 
 QTEST_GUILESS_MAIN(TestModules)

@@ -772,6 +772,12 @@ void TestProcFile::readAgainKeepsUnchangedRecords_data()
                                 "[A]\nRule=OR\nInputs=B,C\n";
     QTest::newRow("the same text") << kReadBefore << kReadBefore << QStringList() << QStringList { "A", "B", "C", "E" };
     QTest::newRow("one section changed") << kReadBefore << changed << QStringList() << QStringList { "A", "B", "E" };
+    // The same size, one byte other: only the bytes tell (a file rewritten
+    // with the same size and time).
+    QByteArray sameSize = kReadBefore;
+    sameSize.replace("Inputs=1,2", "Inputs=1,3");
+    QTest::newRow("one byte changed, same size") << kReadBefore << sameSize << QStringList()
+                                                 << QStringList { "A", "C", "E" };
     QTest::newRow("stored into since") << kReadBefore << kReadBefore << QStringList { "B", "E" } << QStringList { "A", "C" };
     QTest::newRow("moved, added, gone") << kReadBefore << moved << QStringList() << QStringList { "A", "B", "C", "E" };
     // The second B is the one read before (the first makes no record).
@@ -836,9 +842,29 @@ void TestProcFile::readAgainKeepsUnchangedRecords()
         namesBefore << entry.first;
     QCOMPARE(changes.sameNames, namesBefore == registry.names());
 
-    // And once more, from the text just read.
-    rereadProcessText(registry, text, {});
+    // And once more, from the text just read: the same bytes keep every
+    // record, each still read from its place in the text.
+    std::map<QString, const cProcess *> readNow;
+    for (const auto &entry : registry.records())
+        readNow[entry.first] = entry.second.get();
+    const RereadChanges again = rereadProcessText(registry, text, {});
     QCOMPARE(recordLines(registry), recordLines(fresh));
+    QVERIFY(again.readAnew.empty());
+    QVERIFY(again.sameNames);
+    for (const auto &entry : registry.records())
+        QCOMPARE(entry.second.get(), readNow[entry.first]);
+    QCOMPARE(registry.readText(), fresh.readText());
+    // The text kept is the bytes' own: a read after a change of a byte
+    // still finds the change.
+    if (!text.isEmpty()) {
+        QByteArray oneOther = text;
+        oneOther[oneOther.size() - 2] = oneOther.at(oneOther.size() - 2) == 'x' ? 'y' : 'x';
+        rereadProcessText(registry, oneOther, {});
+        ProcessRegistry other;
+        readProcessText(other, oneOther);
+        QCOMPARE(recordLines(registry), recordLines(other));
+        QCOMPARE(registry.readText(), other.readText());
+    }
 }
 
 void TestProcFile::writtenSectionsCountAsRead()
