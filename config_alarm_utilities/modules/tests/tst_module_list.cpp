@@ -39,7 +39,8 @@ public:
             return false;
         f.write("[System]\nModule=inwatch\nName=" + name.toLatin1() + "\nConfigTool="
                 + tool.toLatin1() + "\n" + more);
-        return f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)),
+        // Written out before the time is set (the close would stamp it).
+        return f.flush() && f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)),
                              QFileDevice::FileModificationTime);
     }
     bool remove(const QString &entry) { return QFile::remove(m_dir.filePath(path(entry))); }
