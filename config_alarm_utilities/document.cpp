@@ -1,4 +1,5 @@
 #include "document.h"
+#include "config_alarm_utilities/settledwait.h"
 #include "files/filesignature.h"
 #include "files/readcache.h"
 #include "files/readfile.h"
@@ -355,6 +356,10 @@ struct Document::ReadAhead
     std::thread thread;
     QByteArray bytes;
     std::shared_ptr<const Tables> tables;   // null when refused or not read
+    // The version read; `settled`: its signature was settled before a read
+    // that gave these bytes, so a file that still has it holds them.
+    zelk::FileSignature signature;
+    bool settled = false;
 };
 
 Document::Document(const QString &name) : m_name(name) {}
@@ -382,8 +387,27 @@ void Document::readAhead()
             if (!zelk::FileSignature::ofRegularFile(file, &signature)
                 || tableStore().find(file, typeid(*this), signature))
                 return;
-            if (readWithSignature(file, &into->bytes, &signature))
-                into->tables = readContent(into->bytes);
+            const std::int64_t takenAt = zelk::FileSignature::now();
+            if (!readWithSignature(file, &into->bytes, &signature))
+                return;
+            into->tables = readContent(into->bytes);
+            into->signature = signature;
+            into->settled = signature.settledBefore(takenAt);
+            if (into->settled || !into->tables)
+                return;
+            // A file written just now (the host copies it as the page asks
+            // for it): once its signature is settled, the same bytes read
+            // again tie what was read to that signature. load() then takes
+            // it on the signature alone instead of reading the whole file
+            // on its own thread to compare.
+            zelk::waitUntilSettled(file);
+            const std::int64_t againAt = zelk::FileSignature::now();
+            QByteArray again;
+            zelk::FileSignature now;
+            if (readWithSignature(file, &again, &now) && now.settledBefore(againAt) && again == into->bytes) {
+                into->signature = now;
+                into->settled = true;
+            }
         });
     } catch (const std::system_error &) {
         return;   // no thread: load() reads the file itself
@@ -523,6 +547,12 @@ bool Document::load()
     if (!zelk::FileSignature::ofRegularFile(file, &signature))
         return false;
     std::shared_ptr<const Tables> tables = tableStore().find(file, typeid(*this), signature);
+    if (!tables && ahead && ahead->tables && ahead->settled && ahead->signature == signature) {
+        // The version the read ahead read, settled: no change since could
+        // have kept the signature.
+        tables = ahead->tables;
+        tableStore().keep(file, typeid(*this), signature, true, tables);
+    }
     if (!tables) {
         const std::int64_t takenAt = zelk::FileSignature::now();
         QByteArray bytes;

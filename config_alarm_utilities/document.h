@@ -79,7 +79,11 @@ public:
     // Starts reading the file on a thread of its own, for a load() to come
     // (the page shows itself and takes other replies meanwhile). load()
     // then waits for it and takes what it read when the file still holds
-    // the same bytes, else reads the file as it does without. Nothing when
+    // the same bytes, else reads the file as it does without. Of a file
+    // written just now the thread reads the bytes again once its signature
+    // is settled (a few milliseconds, config_alarm_utilities/settledwait.h):
+    // the same bytes then, and the same signature at load(), mean the same
+    // version, and load() does not read the file to compare. Nothing when
     // loaded, or when a read ahead is running. The read uses this view's
     // own reader: whoever starts it ends it (load() or endReadAhead())
     // before the view is destroyed.

@@ -70,6 +70,9 @@ public:
     // A module file the host delivered into the working copy. One the page
     // deleted stays unlisted until its Apply (NotModule).
     ModuleList::Delivered deliver(const QString &rootDir, const QString &path);
+    // The page asked the host for the folder dir: its keys are read ahead
+    // for the deliveries (ModuleList::readKeysAhead).
+    void readKeysAhead(const QString &rootDir, const QString &dir) { m_records.readKeysAhead(rootDir, dir); }
 
     // Rescans the working copy's folder dir. A file that did not arrive
     // (`missing`) is not listed, whatever copy of it the working copy has;

@@ -1,5 +1,6 @@
 #include "modulelist.h"
 
+#include "keysahead.h"
 #include "modulenames.h"
 
 #include <QDir>
@@ -171,6 +172,8 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     // read again: ModuleSystemKeys::read); its keys are kept. The record
     // takes the stamp taken before the read (a change after it is seen at
     // the next rescan).
+    if (m_keysAhead)
+        m_keysAhead->claim(local);
     FileStamp stamp;
     const ModuleSystemKeys keys = ModuleSystemKeys::read(local, &stamp);
     m_seen.insert(fileName, SeenKeys {stamp, keys});
@@ -193,6 +196,16 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     result.what = Delivery::Added;
     result.module = add(std::move(record));
     return result;
+}
+
+template<typename Kind>
+void ModuleListOf<Kind>::readKeysAhead(const QString &rootDir, const QString &dir)
+{
+    m_keysAhead.reset();
+    if (dir.isEmpty())
+        return;
+    m_keysAhead = std::make_unique<ModuleKeysAhead>(
+        rootDir + QLatin1Char('/') + dir, [](const QString &entry) { return Kind::numberOfEntry(entry) >= 0; });
 }
 
 template<typename Kind>

@@ -25,6 +25,8 @@
 
 namespace zelk {
 
+class ModuleKeysAhead;
+
 // The input module files: "al_acq_NNNN.cfg" (letter case ignored), every
 // kind of entry of the folder seen, new numbers from the folder, the listed
 // records and the caller's taken set.
@@ -121,6 +123,12 @@ public:
     // A module file the host delivered: fileName below rootDir; owned when
     // its ConfigTool equals configTool.
     Delivered deliver(const QString &rootDir, const QString &fileName, const QString &configTool);
+    // The page asked the host for the folder dir (relative to rootDir):
+    // the keys of its module files are read ahead on threads
+    // (keysahead.h) for the deliveries to come, which then read each
+    // file's status only while it is in the version read. A read ahead
+    // still running for a folder asked before stops first.
+    void readKeysAhead(const QString &rootDir, const QString &dir);
 
     // --- The local rescan ----------------------------------------------------
     // What a rescan of the local folder changed. The records in `vanished`
@@ -192,6 +200,8 @@ private:
     };
     QHash<QString, SeenKeys> m_seen;
     FolderStamps m_folder;   // the rescanned folder's last listing
+    // The keys of the folder last asked for, read ahead.
+    std::unique_ptr<ModuleKeysAhead> m_keysAhead;
 };
 
 extern template class ModuleListOf<InputModuleKind>;

@@ -95,6 +95,8 @@ private slots:
     void notSharedWhileUnsettled();
     void sharedAcrossLibraryCopies();
     void readAhead();
+    void readAheadOfAFileJustWritten_data();
+    void readAheadOfAFileJustWritten();
     void deviceTypes();
 
     void launch_data();
@@ -485,6 +487,46 @@ void TestDocuments::readAhead()
         dropped.readAhead();
         dropped.endReadAhead();
     }
+}
+
+// A file written just now is read ahead before its signature settles (the
+// thread reads it again once settled, to tie what it read to the
+// signature): however the file changes meanwhile or after, to the same size
+// and time, load() gives what the file holds.
+void TestDocuments::readAheadOfAFileJustWritten_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<bool>("change");
+    QTest::newRow("unchanged") << 80 << false;
+    QTest::newRow("changed at once") << 0 << true;
+    QTest::newRow("changed while settling") << 10 << true;
+    QTest::newRow("changed once settled") << 80 << true;
+}
+
+void TestDocuments::readAheadOfAFileJustWritten()
+{
+    QFETCH(int, afterMs);
+    QFETCH(bool, change);
+    const QString file = m_root + "/config/instances.xml";
+    const QByteArray a = "<instances><instance id=\"a\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>";
+    const QByteArray b = "<instances><instance id=\"b\" composite=\"no\" ref=\"device=1,offset=1\"/></instances>";
+    QVERIFY(writeFile(file, a));
+    const QDateTime was = QFileInfo(file).lastModified();
+    Document_Instances ahead;
+    ahead.readAhead();
+    QTest::qWait(afterMs);
+    if (change) {
+        QVERIFY(writeFile(file, b));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(was, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(ahead.load());
+    QCOMPARE(ahead.allInstances(), QStringList{change ? "b" : "a"});
+    // What a later view of the same version finds is the same.
+    Document_Instances next;
+    QVERIFY(next.load());
+    QCOMPARE(next.allInstances(), QStringList{change ? "b" : "a"});
 }
 
 void TestDocuments::deviceTypes()

@@ -59,6 +59,9 @@ public:
     // root): listed, its row updated, or not listed (no longer the page's,
     // unreadable: a listed record goes, unless it is the open module).
     void deliver(const QString &path);
+    // The page asked the host for the folder dir (relative to the root):
+    // the keys of its module files are read ahead for the deliveries.
+    void readKeysAhead(const QString &dir) { m_modules.readKeysAhead(m_rootDir, dir); }
     // A file of the folder that did not arrive: a record listed from
     // before goes (not the open module).
     void dropUndelivered(const QString &path);

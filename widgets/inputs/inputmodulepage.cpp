@@ -199,6 +199,9 @@ void InputModulePage::selectSystem(const QString &sSystem)
             selectFile(selected.first());
     }
     m_transfers->requestInputsFolder();
+    // The host has the folder's files on their way: their keys are read
+    // on threads while the page takes the deliveries.
+    m_list->readKeysAhead(inputsDirPath());
     updateNewAction();
     m_document->updateWriteAccess();
 }

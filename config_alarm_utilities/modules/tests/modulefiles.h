@@ -41,7 +41,9 @@ struct ModuleFolder
         if (!f.open(QIODevice::WriteOnly))
             return false;
         f.write("[System]\n" + lead + "Name=" + name.toLatin1() + "\nConfigTool=" + tool.toLatin1() + "\n");
-        return f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addSecs(60 * ++minute),
+        // Written out before the time is set: the buffered bytes written at
+        // the close would stamp the file with the time of that write.
+        return f.flush() && f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addSecs(60 * ++minute),
                              QFileDevice::FileModificationTime);
     }
 };

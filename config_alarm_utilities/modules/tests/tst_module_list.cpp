@@ -2,7 +2,9 @@
 // delivered files, the local rescan by size and time, numbers of new
 // modules, copy names, renames and deletes; for input and output modules.
 
+#include "config_alarm_utilities/modules/keysahead.h"
 #include "config_alarm_utilities/modules/modulelist.h"
+#include "platform/profile/profile_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +39,8 @@ public:
             return false;
         f.write("[System]\nModule=inwatch\nName=" + name.toLatin1() + "\nConfigTool="
                 + tool.toLatin1() + "\n" + more);
-        return f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)),
+        // Written out before the time is set (the close would stamp it).
+        return f.flush() && f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)),
                              QFileDevice::FileModificationTime);
     }
     bool remove(const QString &entry) { return QFile::remove(m_dir.filePath(path(entry))); }
@@ -64,6 +67,10 @@ class TestModuleList : public QObject
 
 private slots:
     void deliveredFiles();
+    void keysReadAhead_data();
+    void keysReadAhead();
+    void keysReadAheadOfAChangedFile_data();
+    void keysReadAheadOfAChangedFile();
     void recordsByPath();
     void rescan();
     void rescanAfterCaseRename();
@@ -107,6 +114,111 @@ void TestModuleList::deliveredFiles()
     QVERIFY(list.remove(d.module));
     QVERIFY(list.isEmpty());
     QVERIFY(!list.remove(nullptr));
+}
+
+// The keys read ahead on threads are the keys a delivery reads of the file
+// itself: the same records (or none) come of every kind of file, and a
+// delivery after the read ahead reads no file at all.
+void TestModuleList::keysReadAhead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("name");
+    const QByteArray mine = "ConfigTool=" + kMine.toLatin1() + "\n";
+    QTest::newRow("plain") << "[System]\nModule=inwatch\nName=Hall\n" + mine << int(ModuleList::Delivery::Added)
+                           << "Hall";
+    QTest::newRow("another plug-in's")
+        << "[System]\nName=Hall\nConfigTool=" + kOther.toLatin1() + "\n" << int(ModuleList::Delivery::NotOwned)
+        << "";
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF[System]\nName=Marked\n" + mine
+                                     << int(ModuleList::Delivery::Added) << "Marked";
+    QTest::newRow("keys after the inputs")
+        << "[Input_0001]\nName=In\n[System]\nName=Late\n" + mine << int(ModuleList::Delivery::Added) << "Late";
+    QTest::newRow("no [System]") << QByteArray("[Input_0001]\nName=In\n") << int(ModuleList::Delivery::NotOwned)
+                                 << "";
+    QTest::newRow("empty") << QByteArray() << int(ModuleList::Delivery::NotOwned) << "";
+}
+
+void TestModuleList::keysReadAhead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, what);
+    QFETCH(QString, name);
+    Tree tree;
+    // Many files, so the threads and the deliveries meet; each written
+    // just now (not settled yet: the threads wait for that).
+    const int files = 40;
+    QStringList entries;
+    for (int i = 1; i <= files; ++i) {
+        entries << QStringLiteral("al_acq_%1.cfg").arg(i, 4, 10, QLatin1Char('0'));
+        QFile f(tree.root() + QLatin1Char('/') + tree.path(entries.last()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    QVERIFY(QFile(tree.root() + QLatin1Char('/') + tree.path("not_a_module.cfg")).open(QIODevice::WriteOnly));
+
+    // Delivered while the keys are read ahead.
+    ModuleList list;
+    list.readKeysAhead(tree.root(), kDir);
+    for (const QString &entry : entries) {
+        const ModuleList::Delivered d = list.deliver(tree.root(), tree.path(entry), kMine);
+        QCOMPARE(int(d.what), what);
+        if (d.what == ModuleList::Delivery::Added)
+            QCOMPARE(d.module->name(), name);
+    }
+
+    // Delivered after a read ahead that is done: each file's status only.
+    {
+        ModuleKeysAhead ahead(tree.root() + QLatin1Char('/') + kDir,
+                              [](const QString &entry) { return InputModuleKind::numberOfEntry(entry) >= 0; });
+        ahead.finish();
+    }
+    zelk::resetProfileStats();
+    ModuleList again;
+    for (const QString &entry : entries) {
+        const ModuleList::Delivered d = again.deliver(tree.root(), tree.path(entry), kMine);
+        QCOMPARE(int(d.what), what);
+        if (d.what == ModuleList::Delivery::Added)
+            QCOMPARE(d.module->name(), name);
+    }
+    QCOMPARE(zelk::profileStats().fileReads, uint64_t(0));
+}
+
+// A module file changed on disk while or after its keys were read ahead,
+// to the same size and the same time, is read again by its delivery.
+void TestModuleList::keysReadAheadOfAChangedFile_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("while read") << 10;
+    QTest::newRow("once read") << 80;
+}
+
+void TestModuleList::keysReadAheadOfAChangedFile()
+{
+    QFETCH(int, afterMs);
+    Tree tree;
+    for (int i = 1; i <= 20; ++i)
+        QVERIFY(tree.write(QStringLiteral("al_acq_%1.cfg").arg(i, 4, 10, QLatin1Char('0')), kMine, "Hall A"));
+    const QString changed = tree.root() + QLatin1Char('/') + tree.path("al_acq_0007.cfg");
+    const QDateTime was = QFileInfo(changed).lastModified();
+    ModuleKeysAhead ahead(tree.root() + QLatin1Char('/') + kDir,
+                          [](const QString &entry) { return InputModuleKind::numberOfEntry(entry) >= 0; });
+    QTest::qWait(afterMs);
+    QVERIFY(tree.write("al_acq_0007.cfg", kMine, "Hall B"));
+    {
+        QFile f(changed);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(was, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(QFileInfo(changed).lastModified(), was);
+    ahead.finish();
+
+    ModuleList list;
+    const ModuleList::Delivered d = list.deliver(tree.root(), tree.path("al_acq_0007.cfg"), kMine);
+    QCOMPARE(d.what, ModuleList::Delivery::Added);
+    QCOMPARE(d.module->name(), QStringLiteral("Hall B"));
+    QCOMPARE(list.deliver(tree.root(), tree.path("al_acq_0008.cfg"), kMine).module->name(), QStringLiteral("Hall A"));
 }
 
 void TestModuleList::rescan()

@@ -681,6 +681,7 @@ void TestInputDocument::aRescanReadsTheOpenModuleAgainWhileUnedited()
     QFile f(rig.root.filePath(kModule));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[System]\nModule=Acquisition\nName=Changed\nConfigTool=Alarms/Test\n");
+    QVERIFY(f.flush());   // before the time is set: the close would stamp it
     QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     f.close();
     const InputDocument::Rescanned scan = rig.document.rescan();
