@@ -7,6 +7,8 @@
 // their records here; a record has the fields `name` (QString) and
 // `number` (int).
 
+#include "config_alarm_utilities/sortruns.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -83,23 +85,37 @@ public:
         }
         // Name order, file order among equal names (the first one keeps
         // the name); modules list their inputs in name order, mostly.
-        std::vector<size_t> order(records.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
+        std::vector<int> compared;
         const auto byName = [&records](size_t a, size_t b) {
-            return records[a]->name < records[b]->name;
+            return records[a]->name.compare(records[b]->name);
         };
-        if (!std::is_sorted(order.begin(), order.end(), byName))
-            std::stable_sort(order.begin(), order.end(), byName);
-        const QString *last = nullptr;
-        for (const size_t i : order) {
-            Record *record = records[i];
-            if (last && *last == record->name) {
-                shadowed[i] = true;
-                continue;
+        if (const auto merged = sortFewRuns(records.size(), byName, compared, kFewRuns)) {
+            // compared[k - 1] == 0: the name of the one before.
+            for (size_t k = 0; k < merged->size(); ++k) {
+                const size_t i = (*merged)[k];
+                if (k > 0 && compared[k - 1] == 0) {
+                    shadowed[i] = true;
+                    continue;
+                }
+                m_byName.insert(m_byName.cend(), records[i]->name, records[i]);
             }
-            m_byName.insert(m_byName.cend(), record->name, record);
-            last = &record->name;
+        } else {
+            std::vector<size_t> order(records.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&records](size_t a, size_t b) {
+                return records[a]->name < records[b]->name;
+            });
+            const QString *last = nullptr;
+            for (const size_t i : order) {
+                Record *record = records[i];
+                if (last && *last == record->name) {
+                    shadowed[i] = true;
+                    continue;
+                }
+                m_byName.insert(m_byName.cend(), record->name, record);
+                last = &record->name;
+            }
         }
         for (size_t i = 0; i < records.size(); ++i) {
             if (shadowed[i])
@@ -182,6 +198,8 @@ public:
     }
 
 private:
+    // Runs of names in order beyond which a file's inputs are sorted afresh.
+    static constexpr size_t kFewRuns = 8;
     // The first shadowed input of name becomes the input of that name (no
     // input holds it now); null when there is none.
     Record *takeShadowed(const QString &name)

@@ -45,6 +45,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -111,6 +112,49 @@ void sortInputsByName(QList<const Record *> &inputs)
     const auto byName = [](const Record *a, const Record *b) { return a->name < b->name; };
     if (!std::is_sorted(inputs.begin(), inputs.end(), byName))
         std::stable_sort(inputs.begin(), inputs.end(), byName);
+}
+
+// Records a chunk of a long list written on several threads takes at least
+// (writeRecords).
+constexpr qsizetype kRecordsPerWriteChunk = 512;
+
+// Appends records to out one after the other, each written by
+// write(record, at) (which returns where it ended) into at most
+// room(record) bytes at `at`. A long list is written in chunks on several
+// threads, each chunk into its own part of out, and the parts are then
+// closed up: the bytes are those of writing the records in turn. write
+// and room must only read the records (and what they name).
+template<class Record, class Room, class Write>
+void writeRecords(QByteArray &out, const QList<const Record *> &records, Room room, Write write)
+{
+    const qsizetype count = records.size();
+    const int chunks = std::max(1, chunkCount(count, kRecordsPerWriteChunk));
+    const auto first = [&](int c) { return count * c / chunks; };
+    std::vector<qsizetype> start(size_t(chunks) + 1, 0);
+    for (int c = 0; c < chunks; ++c) {
+        qsizetype bytes = 0;
+        for (qsizetype i = first(c); i < first(c + 1); ++i)
+            bytes += room(*records.at(i));
+        start[size_t(c) + 1] = start[size_t(c)] + bytes;
+    }
+    const qsizetype old = out.size();
+    out.resize(old + start.back());
+    char *const base = out.data() + old;
+    std::vector<char *> ends(size_t(chunks), nullptr);
+    runChunks(chunks, [&](int c) {
+        char *at = base + start[size_t(c)];
+        for (qsizetype i = first(c); i < first(c + 1); ++i)
+            at = write(*records.at(i), at);
+        ends[size_t(c)] = at;
+    });
+    char *at = ends.front();
+    for (int c = 1; c < chunks; ++c) {
+        const char *from = base + start[size_t(c)];
+        const size_t bytes = size_t(ends[size_t(c)] - from);
+        std::memmove(at, from, bytes);
+        at += bytes;
+    }
+    out.truncate(at - out.constData());
 }
 
 // The start of every codec's reading of a section: false for a section

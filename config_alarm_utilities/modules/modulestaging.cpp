@@ -231,10 +231,9 @@ ModuleStaging::Applied ModuleStaging::commit(const QString &rootDir, const QStri
     // page mirrors it up as it is, and a Discard after a half-done Apply
     // would leave the rest there for that page to upload. So everything is
     // checked first, and the working copy's files the commit replaces or
-    // removes are kept (below the private folder) to be put back when a
-    // step still fails.
+    // removes are kept (their bytes, in memory) to be put back when a step
+    // still fails.
     const QString own = root();
-    const QString kept = own + QStringLiteral("/.before/");
     QHash<QString, QByteArray> bytesOf;
     QList<Original> originals;
     const auto fail = [&](QStringList &list, const QString &path, const QString &error) {
@@ -260,16 +259,12 @@ ModuleStaging::Applied ModuleStaging::commit(const QString &rootDir, const QStri
     if (!applied.complete())
         return applied;
     for (const QString &path : removes + writes) {
-        Original original{path, FileStamp::of(rootDir + QLatin1Char('/') + path), {}};
+        Original original{path, FileStamp::of(rootDir + QLatin1Char('/') + path), {}, {}};
         if (!original.stamp.isNull()) {
             original.permissions = QFile::permissions(original.stamp.path);
-            QByteArray bytes;
             QString error;
-            if (!QDir().mkpath(QFileInfo(kept + path).absolutePath())
-                || !ModuleFrame::readFile(original.stamp.path, &bytes, &error)
-                || !ModuleFrame::saveFile(kept + path, bytes, &error)) {
+            if (!ModuleFrame::readFile(original.stamp.path, &original.bytes, &error)) {
                 fail(removes.contains(path) ? applied.unremoved : applied.unwritten, path, error);
-                QDir(kept).removeRecursively();
                 return applied;
             }
         }
@@ -296,7 +291,7 @@ ModuleStaging::Applied ModuleStaging::commit(const QString &rootDir, const QStri
     if (done < originals.size()) {
         // Put back what was changed; everything stays the page's own.
         for (int i = done; i-- > 0;)
-            restore(rootDir, kept, originals.at(i));
+            restore(rootDir, originals.at(i));
     } else {
         for (const QString &path : removes)
             m_deleted.remove(path);
@@ -304,20 +299,17 @@ ModuleStaging::Applied ModuleStaging::commit(const QString &rootDir, const QStri
             forget(path);
         applied.written = writes;
     }
-    QDir(kept).removeRecursively();
     return applied;
 }
 
-void ModuleStaging::restore(const QString &rootDir, const QString &kept, const Original &original)
+void ModuleStaging::restore(const QString &rootDir, const Original &original)
 {
     const QString local = rootDir + QLatin1Char('/') + original.path;
-    QByteArray bytes;
     QString error;
     bool back = false;
     if (original.stamp.isNull()) {
         back = !QFileInfo::exists(local) || QFile::remove(local);
-    } else if (ModuleFrame::readFile(kept + original.path, &bytes, &error)
-               && ModuleFrame::saveFile(local, bytes, &error)) {
+    } else if (ModuleFrame::saveFile(local, original.bytes, &error)) {
         QFile file(local);
         back = file.open(QIODevice::ReadWrite)
             && file.setFileTime(original.stamp.modified, QFileDevice::FileModificationTime);

@@ -13,6 +13,7 @@
 #include "config_alarm_utilities/modules/filestamp.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QHash>
 #include <QList>
@@ -108,10 +109,10 @@ private:
         QString path;                       // relative to the root
         FileStamp stamp;                    // null: there was no file
         QFileDevice::Permissions permissions;
+        QByteArray bytes;                   // the file's, as it was
     };
-    // Puts the working copy's file back as it was before the commit (its
-    // bytes kept below `kept`).
-    void restore(const QString &rootDir, const QString &kept, const Original &original);
+    // Puts the working copy's file back as it was before the commit.
+    void restore(const QString &rootDir, const Original &original);
     void publish() const;
 
     const QString m_owner;

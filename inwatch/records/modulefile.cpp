@@ -44,16 +44,9 @@ void InputCodec::Reader::flushReports()
 void InputCodec::write(QByteArray &out, QList<const cInput *> list)
 {
     zelk::sortInputsByName(list);
-    qsizetype room = 0;
-    for (const cInput *input : list)
-        room += input->writeRoom();
-    const qsizetype start = out.size();
-    out.resize(start + room);
-    char *const base = out.data();
-    char *end = base + start;
-    for (const cInput *input : list)
-        end = input->writeInto(end);
-    out.truncate(end - base);
+    zelk::writeRecords(
+        out, list, [](const cInput &input) { return input.writeRoom(); },
+        [](const cInput &input, char *at) { return input.writeInto(at); });
 }
 
 } // namespace inwatch

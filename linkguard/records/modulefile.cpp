@@ -144,15 +144,9 @@ bool InputCodec::Reader::read(const zelk::Latin1Section &s,
 void InputCodec::write(QByteArray &out, QList<const cInput *> list)
 {
     zelk::sortInputsByName(list);
-    qsizetype room = 0;
-    for (const cInput *input : std::as_const(list))
-        room += input->writeRoom();
-    const qsizetype old = out.size();
-    out.resize(old + room);
-    char *at = out.data() + old;
-    for (const cInput *input : std::as_const(list))
-        at = input->write(at);
-    out.truncate(at - out.constData());
+    zelk::writeRecords(
+        out, list, [](const cInput &input) { return input.writeRoom(); },
+        [](const cInput &input, char *at) { return input.write(at); });
 }
 
 bool saveModuleFile(cAcqFile *module, const QString &dir, const ModuleFile &frame,

@@ -1,5 +1,7 @@
 #include "inputrow.h"
 
+#include "config_alarm_utilities/sortruns.h"
+
 #include <QCollator>
 #include <QTreeWidget>
 
@@ -8,6 +10,11 @@
 #include <vector>
 
 namespace zelk {
+
+namespace {
+// Runs in order beyond which rows are sorted afresh (see sortFewRuns).
+constexpr size_t kFewRuns = 8;
+} // namespace
 
 InputRow::InputRow(QTreeWidget *view, int type, const InputRowOrdering &ordering)
     : QTreeWidgetItem(view, type), m_ordering(&ordering)
@@ -180,40 +187,46 @@ bool InputRow::rankRows(QList<QTreeWidgetItem *> &rows, int column)
         item->m_rankPass = 0;
         items.push_back(item);
     }
-    // Modules list their inputs in name order: check before sorting.
-    std::vector<int> order(items.size() > 0 ? items.size() - 1 : 0);
-    bool sorted = true;
-    for (size_t i = 1; i < items.size() && sorted; ++i) {
-        order[i - 1] = items[i - 1]->compare(items[i], column);
-        sorted = order[i - 1] <= 0;
-    }
-    const auto checkOrder = [&] {
-        sorted = true;
-        for (size_t i = 1; i < items.size(); ++i) {
-            order[i - 1] = items[i - 1]->compare(items[i], column);
-            sorted = sorted && order[i - 1] <= 0;
+    // Modules list their inputs in name order, save for a few: their runs
+    // in order are merged, one comparison an item and a few more.
+    std::vector<int> order;
+    const auto byCompare = [&](size_t a, size_t b) { return items[a]->compare(items[b], column); };
+    if (const auto merged = sortFewRuns(items.size(), byCompare, order, kFewRuns)) {
+        std::vector<InputRow *> placed;
+        placed.reserve(items.size());
+        for (const size_t i : *merged)
+            placed.push_back(items[i]);
+        items.swap(placed);
+    } else {
+        bool sorted = false;
+        const auto checkOrder = [&] {
+            sorted = true;
+            for (size_t i = 1; i < items.size(); ++i) {
+                order[i - 1] = items[i - 1]->compare(items[i], column);
+                sorted = sorted && order[i - 1] <= 0;
+            }
+        };
+        if (!items.front()->isNumericColumn(column)) {
+            // Texts compare by the locale's collation; its sort keys cost one
+            // pass over each text where comparisons cost one per pair. The
+            // order they give is then checked against compare() itself.
+            std::vector<std::pair<QCollatorSortKey, InputRow *>> keyed;
+            keyed.reserve(items.size());
+            for (InputRow *item : items)
+                keyed.emplace_back(QCollator::defaultSortKey(item->cellText(column)), item);
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+                return a.first.compare(b.first) < 0;
+            });
+            for (size_t i = 0; i < items.size(); ++i)
+                items[i] = keyed[i].second;
+            checkOrder();
         }
-    };
-    if (!sorted && !items.front()->isNumericColumn(column)) {
-        // Texts compare by the locale's collation; its sort keys cost one
-        // pass over each text where comparisons cost one per pair. The
-        // order they give is then checked against compare() itself.
-        std::vector<std::pair<QCollatorSortKey, InputRow *>> keyed;
-        keyed.reserve(items.size());
-        for (InputRow *item : items)
-            keyed.emplace_back(QCollator::defaultSortKey(item->cellText(column)), item);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-            return a.first.compare(b.first) < 0;
-        });
-        for (size_t i = 0; i < items.size(); ++i)
-            items[i] = keyed[i].second;
-        checkOrder();
-    }
-    if (!sorted) {
-        std::stable_sort(items.begin(), items.end(), [column](const InputRow *a, const InputRow *b) {
-            return a->compare(b, column) < 0;
-        });
-        checkOrder();
+        if (!sorted) {
+            std::stable_sort(items.begin(), items.end(), [column](const InputRow *a, const InputRow *b) {
+                return a->compare(b, column) < 0;
+            });
+            checkOrder();
+        }
     }
     static quint64 passes = 0;  // the list is a widget: GUI thread only
     const quint64 pass = ++passes;

@@ -49,6 +49,10 @@ void TestInputSet::takingAllIsTakingEach_data()
     QTest::newRow("out of order, twice") << QStringList {"C", "A", "C", "B", "A", "C"};
     QTest::newRow("text order, not number order")
         << QStringList {"In_1", "In_2", "In_10", "In_11", "In_3"};
+    QTest::newRow("in order but the last, a name twice")
+        << QStringList {"In_1", "In_2", "In_3", "In_4", "In_2", "In_10"};
+    QTest::newRow("many runs: sorted afresh")
+        << QStringList {"L", "K", "J", "I", "H", "G", "F", "E", "D", "C", "B", "A", "K", "B"};
     QTest::newRow("none") << QStringList {};
 }
 

@@ -143,6 +143,7 @@ private slots:
     void inputSectionNames_data();
     void inputSectionNames();
     void linesRoomCountsLineFeeds();
+    void recordsWrittenInChunksAsInTurn();
     void bodiesSplitAsLines_data();
     void bodiesSplitAsLines();
     void frameKeepsWhatItDoesNotRead();
@@ -513,6 +514,35 @@ void TestModuleFrame::linesRoomCountsLineFeeds()
     QCOMPARE(linesRoom({}), qsizetype(0));
     QCOMPARE(linesRoom({QString()}), qsizetype(1));
     QCOMPARE(linesRoom({"; a comment", "Key=value", "four"}), qsizetype(12 + 10 + 5));
+}
+
+// A long list of records written in chunks on several threads gives the
+// bytes of writing them in turn after what out held, each record taking
+// less than the room it was given (as every codec's records do).
+void TestModuleFrame::recordsWrittenInChunksAsInTurn()
+{
+    std::vector<QByteArray> texts;
+    for (int i = 0; i < 6000; ++i)
+        texts.push_back("[Input_" + QByteArray::number(i) + "]\nName=" + QByteArray(i % 37, 'x') + "\n");
+    QList<const QByteArray *> records;
+    QByteArray inTurn = "[System]\n";
+    for (const QByteArray &text : texts) {
+        records.append(&text);
+        inTurn += text;
+    }
+    QVERIFY(chunkCount(records.size(), kRecordsPerWriteChunk) > 1 || QThread::idealThreadCount() < 2);
+    QByteArray out = "[System]\n";
+    writeRecords(
+        out, records, [](const QByteArray &text) { return text.size() + 1 + text.size() % 5; },
+        [](const QByteArray &text, char *at) {
+            std::memcpy(at, text.constData(), size_t(text.size()));
+            return at + text.size();
+        });
+    QCOMPARE(out, inTurn);
+    QByteArray none = "head";
+    writeRecords(none, QList<const QByteArray *>{}, [](const QByteArray &) { return qsizetype(9); },
+                 [](const QByteArray &, char *at) { return at; });
+    QCOMPARE(none, QByteArray("head"));
 }
 
 void TestModuleFrame::bodiesSplitAsLines_data()

@@ -2,14 +2,18 @@
 // (config_alarm_utilities/modules/modulestaging.h): a host that dies leaves its folder
 // behind; a later process removes it, and never a live one's.
 #include "config_alarm_utilities/modules/modulestaging.h"
+#include "files/atomicsave.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -102,6 +106,69 @@ private slots:
         QVERIFY(QFileInfo::exists(folder));
         QCOMPARE(ModuleStaging::removeLeftOver(QDir::tempPath()), QStringList{folder});
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A commit takes all of the page's files or none: when the last file
+    // cannot be written, the first is put back as it was (bytes, time,
+    // permissions), the file the commit made is removed again, and all stay
+    // the page's own; nothing is left below its private folder.
+    void aFailedCommitPutsBackWhatItChanged()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path();
+        const QString dir = QStringLiteral("config/alarms/A/inputs");
+        const QString first = dir + QStringLiteral("/al_acq_0001.cfg");
+        const QString made = dir + QStringLiteral("/al_acq_0002.cfg");
+        const QString second = dir + QStringLiteral("/al_acq_0003.cfg");
+        QVERIFY(QDir().mkpath(root + QLatin1Char('/') + dir));
+        const QByteArray before = "[System]\nName=as it was\n";
+        for (const QString &path : {first, second}) {
+            QFile file(root + QLatin1Char('/') + path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                     QFileDevice::FileModificationTime));
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        const zelk::FileStamp firstBefore = zelk::FileStamp::of(root + QLatin1Char('/') + first);
+
+        ModuleStaging staging(QStringLiteral("page"));
+        const QString own = staging.root();
+        QVERIFY(!own.isEmpty());
+        QVERIFY(QDir().mkpath(own + QLatin1Char('/') + dir));
+        for (const QString &path : {first, made, second}) {
+            QFile file(own + QLatin1Char('/') + path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[System]\nName=the page's\n");
+            file.close();
+            staging.noteWritten(path, zelk::FileStamp::of(root + QLatin1Char('/') + path));
+        }
+        const QStringList entriesBefore = QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const QString secondPath = root + QLatin1Char('/') + second;
+        const zelk::SaveFault failing([&](const QString &path, zelk::SaveStep step) {
+            return path == secondPath && step == zelk::SaveStep::Write ? ENOSPC : 0;
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot apply"));
+        const ModuleStaging::Applied applied = staging.commit(root, dir);
+        QVERIFY(!applied.complete());
+        QCOMPARE(applied.unwritten, QStringList{second});
+        QVERIFY(applied.written.isEmpty());
+
+        QFile back(root + QLatin1Char('/') + first);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), before);
+        QCOMPARE(back.fileTime(QFileDevice::FileModificationTime), firstBefore.modified);
+        QCOMPARE(back.permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!QFileInfo::exists(root + QLatin1Char('/') + made));
+        for (const QString &path : {first, made, second})
+            QVERIFY2(staging.isStaged(path), qPrintable(path));
+        QCOMPARE(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
     }
 };
 

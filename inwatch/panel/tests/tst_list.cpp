@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace inwatch;
 
@@ -816,31 +818,58 @@ void TestInwatchList::rankedRowsSortAsTheirTexts_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
-    QTest::newRow("name, ascending") << int(ColName) << Qt::AscendingOrder;
-    QTest::newRow("type, with ties") << int(ColType) << Qt::AscendingOrder;
-    QTest::newRow("device, descending") << int(ColDevNo) << Qt::DescendingOrder;
-    QTest::newRow("slot") << int(ColSlotNo) << Qt::AscendingOrder;
+    // Rows in order but for two (a module's inputs as its writer wrote
+    // them, one added by hand): their runs are merged, not sorted afresh.
+    QTest::addColumn<bool>("nearlyInOrder");
+    QTest::newRow("name, ascending") << int(ColName) << Qt::AscendingOrder << false;
+    QTest::newRow("type, with ties") << int(ColType) << Qt::AscendingOrder << false;
+    QTest::newRow("device, descending") << int(ColDevNo) << Qt::DescendingOrder << false;
+    QTest::newRow("slot") << int(ColSlotNo) << Qt::AscendingOrder << false;
+    QTest::newRow("name, nearly in order") << int(ColName) << Qt::AscendingOrder << true;
+    QTest::newRow("type, nearly in order, with ties") << int(ColType) << Qt::AscendingOrder << true;
+    QTest::newRow("device, nearly in order, descending") << int(ColDevNo) << Qt::DescendingOrder << true;
 }
 
 void TestInwatchList::rankedRowsSortAsTheirTexts()
 {
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, nearlyInOrder);
     const QStringList types{"Discrete", "Analogue", "Alarm Input"};
+    // The row made of number n, told apart by its tag.
+    const auto makeRow = [&](int n, int tag) {
+        auto *row = new myListViewItem(nullptr);
+        // Some names twice; case and "_" order the names one way by code
+        // and another by most collations.
+        row->setCellText(ColName, QStringLiteral("%1n_%2")
+                                      .arg(n % 2 ? QStringLiteral("I") : QStringLiteral("i"))
+                                      .arg(n % 45));
+        row->setCellText(ColType, types.at(n % 3));
+        row->setCellText(ColDevNo, QString::number(n % 7));
+        row->setCellText(ColSlotNo, QString::number(n % 11));
+        row->setCellText(ColValid, QString::number(tag));
+        return row;
+    };
+    std::vector<int> at(60);  // the rows made, by the number each is made of
+    for (int i = 0; i < 60; ++i)
+        at[size_t(i)] = (i * 37) % 60;  // neither sorted nor reversed
+    if (nearlyInOrder) {
+        // The numbers in the list's ascending order, then one moved to the
+        // end and another to the front.
+        QTreeWidget sorter;
+        sorter.setColumnCount(16);
+        for (int n = 0; n < 60; ++n)
+            sorter.addTopLevelItem(makeRow(n, n));
+        sorter.sortByColumn(column, Qt::AscendingOrder);
+        for (int i = 0; i < 60; ++i)
+            at[size_t(i)] = sorter.topLevelItem(i)->text(ColValid).toInt();
+        std::rotate(at.begin() + 7, at.begin() + 8, at.end());
+        std::rotate(at.begin(), at.begin() + 30, at.begin() + 31);
+    }
     const auto makeRows = [&] {
         QList<QTreeWidgetItem *> rows;
         for (int i = 0; i < 60; ++i) {
-            auto *row = new myListViewItem(nullptr);
-            const int n = (i * 37) % 60;  // neither sorted nor reversed
-            // Some names twice; case and "_" order the names one way by
-            // code and another by most collations.
-            row->setCellText(ColName, QStringLiteral("%1n_%2")
-                                          .arg(n % 2 ? QStringLiteral("I") : QStringLiteral("i"))
-                                          .arg(n % 45));
-            row->setCellText(ColType, types.at(n % 3));
-            row->setCellText(ColDevNo, QString::number(n % 7));
-            row->setCellText(ColSlotNo, QString::number(n % 11));
-            row->setCellText(ColValid, QString::number(i));  // tells the rows apart
+            QTreeWidgetItem *row = makeRow(at[size_t(i)], i);  // the tag tells the rows apart
             rows << row;
         }
         return rows;
