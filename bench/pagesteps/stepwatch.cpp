@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -65,6 +69,7 @@ Usage Usage::since(const Usage &before) const
 StepWatch::StepWatch(int steps)
     : m_detail(qEnvironmentVariableIsSet("ZELK_STEPS_DETAIL")),
       m_countPaints(qEnvironmentVariableIsSet("ZELK_STEPS_PAINTS")),
+      m_tracePaints(qgetenv("ZELK_STEPS_PAINTS") == "trace"),
       m_usage(std::size_t(steps))
 {
     const QList<QByteArray> fifos = qgetenv("ZELK_STEPS_PERF").split(',');
@@ -132,8 +137,47 @@ QString StepWatch::summary(int step) const
                              medianOf(u, &Usage::faults), medianOf(u, &Usage::waits));
 }
 
+void StepWatch::trace(QObject *watched, QEvent *event)
+{
+    const auto *w = static_cast<const QWidget *>(watched);
+    const QByteArray what = QByteArray(watched->metaObject()->className()) + '/' + watched->objectName().toLocal8Bit();
+    switch (event->type()) {
+    case QEvent::Paint: {
+        const QRect r = static_cast<QPaintEvent *>(event)->rect();
+        std::fprintf(stderr, "  paint %s %d,%d %dx%d\n", what.constData(), r.x(), r.y(), r.width(), r.height());
+        break;
+    }
+    case QEvent::Resize: {
+        const auto *e = static_cast<QResizeEvent *>(event);
+        std::fprintf(stderr, "  resize %s %dx%d -> %dx%d%s\n", what.constData(), e->oldSize().width(),
+                     e->oldSize().height(), e->size().width(), e->size().height(), w->isVisible() ? "" : " (hidden)");
+        break;
+    }
+    case QEvent::Move: {
+        const auto *e = static_cast<QMoveEvent *>(event);
+        std::fprintf(stderr, "  move %s %d,%d -> %d,%d%s\n", what.constData(), e->oldPos().x(), e->oldPos().y(),
+                     e->pos().x(), e->pos().y(), w->isVisible() ? "" : " (hidden)");
+        break;
+    }
+    case QEvent::LayoutRequest:
+        std::fprintf(stderr, "  layout request %s\n", what.constData());
+        break;
+    case QEvent::UpdateLater:   // a repaint asked for while painting, or by a widget shown
+        std::fprintf(stderr, "  update later %s\n", what.constData());
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        std::fprintf(stderr, "  %s %s\n", event->type() == QEvent::Show ? "show" : "hide", what.constData());
+        break;
+    default:
+        break;
+    }
+}
+
 bool StepWatch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_tracePaints && m_painting && watched->isWidgetType())
+        trace(watched, event);
     if (m_painting && (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)) {
         const QString what = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/')
                              + watched->objectName();

@@ -9,7 +9,11 @@
 //                         (`perf record --control=fifo:<ctl>,<ack> -D -1`):
 //                         perf samples only the profiled actions;
 //   ZELK_STEPS_PAINTS=1   the widgets painted by each action of the last
-//                         round, and how often (stderr).
+//                         round, and how often (stderr); =trace also lists
+//                         as they come every paint (with its rectangle),
+//                         resize, move, show, hide, layout request and
+//                         deferred repaint request of a widget, to see what
+//                         makes the window paint again.
 
 #include <QObject>
 #include <QMap>
@@ -50,9 +54,11 @@ public:
 
 private:
     void tellPerf(const char *what);
+    static void trace(QObject *watched, QEvent *event);
 
     bool m_detail = false;
     bool m_countPaints = false;
+    bool m_tracePaints = false;
     bool m_painting = false;
     int m_perfControl = -1;
     int m_perfAck = -1;
