@@ -360,10 +360,12 @@ int main(int argc, char **argv)
             std::printf("%s: not loaded (%s)\n", qPrintable(p.title), qPrintable(error));
     }
     window.rebuildTree();
-    // ZELK_STEPS_PAINTED_FIRST=1: the window shown and painted once before
-    // the first open, as a user sees it before any menu click (by default
-    // the first page pays the window's first paint).
-    if (qEnvironmentVariableIsSet("ZELK_STEPS_PAINTED_FIRST")) {
+    // The window shown and painted once before the first open, as a user
+    // sees it before any menu click; else the first page of the run would
+    // pay the window's first expose and paint (its fresh backing store),
+    // which a session pays at start-up. ZELK_STEPS_PAINTED_FIRST=0: the
+    // first page pays it, as the figures before this was the default.
+    if (qEnvironmentVariable("ZELK_STEPS_PAINTED_FIRST") != QLatin1String("0")) {
         StepContext shown;
         shown.host = &host;
         shown.window = &window;
