@@ -138,11 +138,6 @@ KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
 
 } // namespace
 
-ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath)
-{
-    return keysKept(localPath, false, nullptr).profile;
-}
-
 ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath, FileStamp *stamp)
 {
     return keysKept(localPath, false, stamp).profile;

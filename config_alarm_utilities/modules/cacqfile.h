@@ -40,10 +40,9 @@ struct ModuleSystemKeys
     // The three keys through the profile functions alone (readSystemKeys;
     // no byte-order mark rule), kept the same way (one entry per version
     // of the file serves both readers). The overview and the process page
-    // list every module of a system each time they open.
-    static ModuleSystemKeys readProfileKeys(const QString &localPath);
-    // The same, and `stamp` as read() gives it (one status read for both).
-    static ModuleSystemKeys readProfileKeys(const QString &localPath, FileStamp *stamp);
+    // list every module of a system each time they open. `stamp`, when
+    // given, as read() gives it (one status read for both).
+    static ModuleSystemKeys readProfileKeys(const QString &localPath, FileStamp *stamp = nullptr);
 };
 
 // One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as

@@ -68,8 +68,7 @@ ModuleKeys readModuleKeys(const QString &localPath, const QString &entry, zelk::
     ModuleKeys keys;
     // The keys from one look-up of the file, once per version of it (the
     // page lists every module of a system each time it opens).
-    const zelk::ModuleSystemKeys profile = stamp ? zelk::ModuleSystemKeys::readProfileKeys(localPath, stamp)
-                                                 : zelk::ModuleSystemKeys::readProfileKeys(localPath);
+    const zelk::ModuleSystemKeys profile = zelk::ModuleSystemKeys::readProfileKeys(localPath, stamp);
     keys.configTool = profile.configTool;
     keys.name = profile.name;
     if (keys.configTool.isEmpty()) {
