@@ -4,6 +4,8 @@
 #include "files/chunks.h"
 #include "files/readfile.h"
 
+#include "platform/host/folderlistings.h"
+
 #include "sdk/config_plugin_base.h"
 #include "sdk/config_plugin_reply.h"
 #include "sdk/prompt/prompt.h"
@@ -203,37 +205,6 @@ static bool isRealDir(const QString &path)
     return linkStatus(path, &st) && S_ISDIR(st.st_mode);
 }
 
-// What a folder listing tells of a file: enough to see that it was not
-// touched since (any write, rename over it or change of mode moves its
-// change time, which no one can set).
-struct FileStatus
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-
-    bool operator==(const FileStatus &o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs
-            && changedNs == o.changedNs;
-    }
-    bool operator!=(const FileStatus &o) const { return !(*this == o); }
-};
-
-// The status of a stat() result.
-static FileStatus statusOf(const struct stat &st)
-{
-    FileStatus f;
-    f.device = quint64(st.st_dev);
-    f.inode = quint64(st.st_ino);
-    f.size = qint64(st.st_size);
-    f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    f.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return f;
-}
-
 // The status of a regular file (not through a link); false for anything else.
 static bool regularStatus(const QString &path, FileStatus *out)
 {
@@ -254,13 +225,6 @@ struct SamePair
     bool reused = false;   // a pair remembered before: no new sight of the bytes
 };
 
-struct ListedFile
-{
-    QString name;
-    FileStatus status;
-    mode_t mode = 0;
-};
-
 // What the listings of a folder's two sides, taken once for the folder's
 // download, told of one of its files: its download reads no status of its
 // own for a file the listings saw (a folder of 2,000 unchanged files was
@@ -275,76 +239,9 @@ struct ListedPair
     bool workAbsent = false;
 };
 
-static bool byName(const ListedFile &a, const ListedFile &b)
-{
-    return a.name < b.name;
-}
-
 // What the host says of a file it will not write through or remove for:
 // a symbolic link, wherever it leads.
 static const QString kSymbolicLink = QStringLiteral("symbolic link");
-
-// The regular files directly in `dir` (no links, hidden ones included) with
-// their status, in code-unit order of their names unless `sorted` is false:
-// one pass over the folder, one status read per entry (a large folder's
-// read by a few threads at once). A folder that is not
-// there has no files; `read`, when given, is false when the folder is there
-// but cannot be read (its files are unknown, not none). `links`, when
-// given, gets the names of the symbolic links there, in code-unit order.
-static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, bool *read = nullptr,
-                                        QStringList *links = nullptr)
-{
-    QList<ListedFile> files;
-    if (read)
-        *read = true;
-    DIR *folder = ::opendir(QFile::encodeName(dir).constData());
-    if (!folder) {
-        if (read)
-            *read = errno == ENOENT || errno == ENOTDIR;
-        return files;
-    }
-    const int fd = ::dirfd(folder);
-    struct Seen
-    {
-        QByteArray name;
-        bool read = false;
-        struct stat st;
-    };
-    std::vector<Seen> seen;
-    while (const dirent *entry = ::readdir(folder)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN && !(links && entry->d_type == DT_LNK))
-            continue;
-        seen.push_back({QByteArray(name), false, {}});
-    }
-    constexpr qsizetype kEntriesPerChunk = 256;
-    zelk::forEachInChunks(qsizetype(seen.size()), kEntriesPerChunk, [fd, &seen](qsizetype i) {
-        Seen &s = seen[std::size_t(i)];
-        s.read = ::fstatat(fd, s.name.constData(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
-    });
-    ::closedir(folder);
-    files.reserve(qsizetype(seen.size()));
-    for (const Seen &s : seen) {
-        if (!s.read)
-            continue;
-        if (S_ISLNK(s.st.st_mode) && links)
-            *links << QFile::decodeName(s.name);
-        if (!S_ISREG(s.st.st_mode))
-            continue;
-        ListedFile f;
-        f.name = QFile::decodeName(s.name);
-        f.status = statusOf(s.st);
-        f.mode = s.st.st_mode;
-        files.append(std::move(f));
-    }
-    if (sorted)
-        std::sort(files.begin(), files.end(), byName);
-    if (links)
-        std::sort(links->begin(), links->end());
-    return files;
-}
 
 static QStringList dirsIn(const QString &dir)
 {
@@ -366,6 +263,11 @@ static QStringList dirsIn(const QString &dir)
 // True when the mode was changed.
 // `listedMode`, when given, is the mode a folder's listing read a moment
 // ago (no status is read again).
+static mode_t copyMode(bool readOnly)
+{
+    return readOnly ? 0444 : 0644;
+}
+
 static bool setCopyPermissions(const QString &path, bool readOnly, const mode_t *listedMode = nullptr)
 {
     QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -373,7 +275,7 @@ static bool setCopyPermissions(const QString &path, bool readOnly, const mode_t 
         perms |= QFileDevice::WriteOwner;
     // The mode's bits read with one status read (Qt's permissions also ask
     // the system what this user may do, three more calls a file).
-    const mode_t wanted = readOnly ? 0444 : 0644;
+    const mode_t wanted = copyMode(readOnly);
     if (listedMode && (*listedMode & 0777) == wanted)
         return false;
     struct stat st;
@@ -534,6 +436,16 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
     return true;
 }
 
+// The folder's listings saw both copies with the statuses of `trusted`
+// (the host saw them hold the same bytes, neither changed since) and the
+// working copy's mode already the one wanted: the update has nothing to
+// read, write or set.
+static bool listedAsTrusted(const SamePair &trusted, const ListedPair &listed, bool readOnly)
+{
+    return trusted.known && listed.repo && listed.work && *listed.repo == trusted.repo
+        && listed.work->status == trusted.work && (listed.work->mode & 0777) == copyMode(readOnly);
+}
+
 static bool isUnder(const QString &path, const QString &dir)
 {
     return path.size() > dir.size() && path.startsWith(dir) && path.at(dir.size()) == QLatin1Char('/');
@@ -632,6 +544,8 @@ public:
         qint64 seenNs = 0;
     };
     QHash<QString, SameFiles> sameAsRepository;
+    // The folders' listings, kept while nothing changed in them.
+    FolderListings listings;
     qint64 settleNs = 1000000000;
     int trusted = 0;   // file transfers that read neither copy
 
@@ -917,8 +831,14 @@ public:
                         && std::binary_search(localLinks.cbegin(), localLinks.cend(), listed.name);
                     t.listed.workAbsent = !t.listed.work && !t.listed.workLink;
                 }
-                transfers.push_back(std::move(t));
-                eventOf.push_back(events.size());
+                if (listedAsTrusted(t.trusted, t.listed, t.readOnly)) {
+                    // Nothing to do for it, nor to note: the pair stays as
+                    // remembered (a folder opened again is mostly such).
+                    ++trusted;
+                } else {
+                    transfers.push_back(std::move(t));
+                    eventOf.push_back(events.size());
+                }
             }
             events.append(std::move(e));
         }
@@ -956,8 +876,10 @@ public:
     {
         for (const ListedFile &listed : local) {
             const QString &name = listed.name;
+            if (std::binary_search(names.cbegin(), names.cend(), name))
+                continue;
             const QString file = dir + QLatin1Char('/') + name;
-            if (std::binary_search(names.cbegin(), names.cend(), name) || held(file))
+            if (held(file))
                 continue;
             sameAsRepository.remove(file);
             if (QFile::remove(work(file)))
@@ -968,7 +890,7 @@ public:
     }
 
     // The listing XML of the repository's folder `dir`; `files` its
-    // regular files as regularFilesIn listed them (their statuses give the
+    // regular files as their listing gave them (their statuses give the
     // dates and sizes).
     QString listing(const QString &dir, const QList<ListedFile> &files) const
     {
@@ -1521,6 +1443,11 @@ void Host::setUploadSettleNs(qint64 ns)
     d->settleNs = ns;
 }
 
+int Host::listingsKept() const
+{
+    return d->listings.keptAnswers();
+}
+
 int Host::trustedTransfers() const
 {
     return d->trusted;
@@ -1693,7 +1620,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("dir"), 1, arg, QStringLiteral("no such directory"));
         } else {
             bool read = true;
-            const QList<ListedFile> files = regularFilesIn(d->repo(path), true, &read);
+            const QList<ListedFile> files = d->listings.list(d->repo(path), &read);
             if (read)
                 reply(QStringLiteral("dir"), 0, arg, d->listing(path, files));
             else
@@ -1722,9 +1649,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         QList<ListedFile> local;
         const auto listBothSides = [&](QList<ListedFile> *repoFiles, bool *repoRead) {
             zelk::ChunkRun listLocal(1, [&](int) {
-                local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
+                local = d->listings.list(d->work(path), &localRead, &localLinks);
             });
-            *repoFiles = regularFilesIn(d->repo(path), true, repoRead);
+            *repoFiles = d->listings.list(d->repo(path), repoRead);
             listLocal.wait();
         };
         if (d->takeFault(Fault::FailDownload, path, &f)) {
@@ -1783,8 +1710,8 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             // upload would remove every file of the repository's folder.
             bool localRead = true, thereRead = true;
             QStringList localLinks, thereLinks;
-            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
-            QList<ListedFile> there = regularFilesIn(d->repo(path), false, &thereRead, &thereLinks);
+            const QList<ListedFile> local = d->listings.list(d->work(path), &localRead, &localLinks);
+            QList<ListedFile> there = d->listings.list(d->repo(path), &thereRead, &thereLinks);
             if (!localRead || !thereRead) {
                 reply(QStringLiteral("upload"), 1, arg, QStringLiteral("cannot read directory"));
                 d->enqueue(out);
