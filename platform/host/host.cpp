@@ -446,6 +446,17 @@ static bool listedAsTrusted(const SamePair &trusted, const ListedPair &listed, b
         && listed.work->status == trusted.work && (listed.work->mode & 0777) == copyMode(readOnly);
 }
 
+// "dir/name", put together at once (a folder's download names thousands).
+static QString pathIn(const QString &dir, const QString &name)
+{
+    QString path;
+    path.reserve(dir.size() + 1 + name.size());
+    path += dir;
+    path += QLatin1Char('/');
+    path += name;
+    return path;
+}
+
 static bool isUnder(const QString &path, const QString &dir)
 {
     return path.size() > dir.size() && path.startsWith(dir) && path.at(dir.size()) == QLatin1Char('/');
@@ -805,18 +816,16 @@ public:
             SamePair same;
             QString why;
         };
-        QHash<QString, const ListedFile *> localByName;
-        if (local) {
-            localByName.reserve(local->size());
-            for (const ListedFile &f : *local)
-                localByName.insert(f.name, &f);
-        }
+        // Both listings are in name order: the working copy's file of a
+        // name is found walking along.
+        auto localAt = local ? local->cbegin() : QList<ListedFile>::const_iterator();
+        const auto localEnd = local ? local->cend() : QList<ListedFile>::const_iterator();
         QList<Event> events;
         std::vector<Transfer> transfers;
         std::vector<qsizetype> eventOf;
         events.reserve(files.size());
         for (const ListedFile &listed : files) {
-            const QString file = dir + QLatin1Char('/') + listed.name;
+            const QString file = pathIn(dir, listed.name);
             const bool fileHeld = wasHeld || held(file);
             Event e;
             if (downloadChecked(page, file, readOnly, fileHeld, &e, true)) {
@@ -826,7 +835,9 @@ public:
                 t.trusted = trustedPair(file);
                 t.listed.repo = &listed.status;
                 if (local) {
-                    t.listed.work = localByName.value(listed.name, nullptr);
+                    while (localAt != localEnd && localAt->name < listed.name)
+                        ++localAt;
+                    t.listed.work = localAt != localEnd && localAt->name == listed.name ? &*localAt : nullptr;
                     t.listed.workLink = !t.listed.work
                         && std::binary_search(localLinks.cbegin(), localLinks.cend(), listed.name);
                     t.listed.workAbsent = !t.listed.work && !t.listed.workLink;
@@ -878,7 +889,7 @@ public:
             const QString &name = listed.name;
             if (std::binary_search(names.cbegin(), names.cend(), name))
                 continue;
-            const QString file = dir + QLatin1Char('/') + name;
+            const QString file = pathIn(dir, name);
             if (held(file))
                 continue;
             sameAsRepository.remove(file);
@@ -964,7 +975,11 @@ public:
             std::stable_partition(replies.begin(), replies.end(),
                                   [](const Event &e) { return e.op == QLatin1String("lock"); });
         }
-        queue += replies;
+        // Moved, not copied: a folder's download queues thousands.
+        if (queue.isEmpty())
+            queue = std::move(replies);
+        else
+            queue.append(std::move(replies));
         schedule();
     }
 
@@ -1608,7 +1623,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         path.chop(1);
     if (!d->pathOk(path)) {
         reply(opOf.value(w), 1, arg, QStringLiteral("invalid path"));
-        d->enqueue(out);
+        d->enqueue(std::move(out));
         return;
     }
     if (w == QLatin1String("dir")) {
@@ -1714,7 +1729,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             QList<ListedFile> there = d->listings.list(d->repo(path), &thereRead, &thereLinks);
             if (!localRead || !thereRead) {
                 reply(QStringLiteral("upload"), 1, arg, QStringLiteral("cannot read directory"));
-                d->enqueue(out);
+                d->enqueue(std::move(out));
                 return;
             }
             QHash<QString, FileStatus> inRepository;
@@ -1738,7 +1753,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
                 std::sort(linked.begin(), linked.end());
                 reply(QStringLiteral("upload"), 1, arg,
                       path + QLatin1Char('/') + linked.first() + QStringLiteral(": ") + kSymbolicLink);
-                d->enqueue(out);
+                d->enqueue(std::move(out));
                 return;
             }
             QString failure;
@@ -1835,7 +1850,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("unlock"), 1, arg, QStringLiteral("not locked"));
         }
     }
-    d->enqueue(out);
+    d->enqueue(std::move(out));
 }
 
 } // namespace host
