@@ -103,20 +103,19 @@ Fault Fault::badListing(const QString &path, const QString &kind)
 
 // --- small helpers ------------------------------------------------------------
 
-QString Host::quote(const QString &text)
+// Appends the quoted text to `out`.
+static void appendQuoted(QString &out, const QString &text)
 {
     // Most texts need no escape: copied whole (a folder's download logs a
     // line of three quoted texts for each of thousands of files).
     const auto plain = [](QChar c) {
         return c.unicode() >= 0x20 && c.unicode() != 0x7f && c != QLatin1Char('\\') && c != QLatin1Char('"');
     };
-    QString out;
-    out.reserve(text.size() + 2);
     out += QLatin1Char('"');
     if (std::all_of(text.cbegin(), text.cend(), plain)) {
         out += text;
         out += QLatin1Char('"');
-        return out;
+        return;
     }
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -133,6 +132,13 @@ QString Host::quote(const QString &text)
         }
     }
     out += QLatin1Char('"');
+}
+
+QString Host::quote(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    appendQuoted(out, text);
     return out;
 }
 
@@ -1007,13 +1013,17 @@ public:
         }
         // Put together in one buffer (a line for each of a folder's files).
         QString line;
-        line.reserve(24 + e.page.size() + e.op.size() + e.value.size() + e.error.size());
-        for (const QString &part : {QStringLiteral("REPLY"), quote(e.page), word(e.op), QString::number(e.status),
-                                    quote(e.value), quote(e.error)}) {
-            if (!line.isEmpty())
-                line += QLatin1Char(' ');
-            line += part;
-        }
+        line.reserve(32 + e.page.size() + e.op.size() + e.value.size() + e.error.size());
+        line += QLatin1String("REPLY ");
+        appendQuoted(line, e.page);
+        line += QLatin1Char(' ');
+        line += word(e.op);
+        line += QLatin1Char(' ');
+        line += QString::number(e.status);
+        line += QLatin1Char(' ');
+        appendQuoted(line, e.value);
+        line += QLatin1Char(' ');
+        appendQuoted(line, e.error);
         log(line);
         config_plugin_reply reply;
         reply.status = e.status;
