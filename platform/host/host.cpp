@@ -4,6 +4,8 @@
 #include "files/chunks.h"
 #include "files/readfile.h"
 
+#include "platform/host/folderlistings.h"
+
 #include "sdk/config_plugin_base.h"
 #include "sdk/config_plugin_reply.h"
 #include "sdk/prompt/prompt.h"
@@ -101,20 +103,19 @@ Fault Fault::badListing(const QString &path, const QString &kind)
 
 // --- small helpers ------------------------------------------------------------
 
-QString Host::quote(const QString &text)
+// Appends the quoted text to `out`.
+static void appendQuoted(QString &out, const QString &text)
 {
     // Most texts need no escape: copied whole (a folder's download logs a
     // line of three quoted texts for each of thousands of files).
     const auto plain = [](QChar c) {
         return c.unicode() >= 0x20 && c.unicode() != 0x7f && c != QLatin1Char('\\') && c != QLatin1Char('"');
     };
-    QString out;
-    out.reserve(text.size() + 2);
     out += QLatin1Char('"');
     if (std::all_of(text.cbegin(), text.cend(), plain)) {
         out += text;
         out += QLatin1Char('"');
-        return out;
+        return;
     }
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -131,6 +132,13 @@ QString Host::quote(const QString &text)
         }
     }
     out += QLatin1Char('"');
+}
+
+QString Host::quote(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    appendQuoted(out, text);
     return out;
 }
 
@@ -203,37 +211,6 @@ static bool isRealDir(const QString &path)
     return linkStatus(path, &st) && S_ISDIR(st.st_mode);
 }
 
-// What a folder listing tells of a file: enough to see that it was not
-// touched since (any write, rename over it or change of mode moves its
-// change time, which no one can set).
-struct FileStatus
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-
-    bool operator==(const FileStatus &o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs
-            && changedNs == o.changedNs;
-    }
-    bool operator!=(const FileStatus &o) const { return !(*this == o); }
-};
-
-// The status of a stat() result.
-static FileStatus statusOf(const struct stat &st)
-{
-    FileStatus f;
-    f.device = quint64(st.st_dev);
-    f.inode = quint64(st.st_ino);
-    f.size = qint64(st.st_size);
-    f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    f.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return f;
-}
-
 // The status of a regular file (not through a link); false for anything else.
 static bool regularStatus(const QString &path, FileStatus *out)
 {
@@ -254,13 +231,6 @@ struct SamePair
     bool reused = false;   // a pair remembered before: no new sight of the bytes
 };
 
-struct ListedFile
-{
-    QString name;
-    FileStatus status;
-    mode_t mode = 0;
-};
-
 // What the listings of a folder's two sides, taken once for the folder's
 // download, told of one of its files: its download reads no status of its
 // own for a file the listings saw (a folder of 2,000 unchanged files was
@@ -275,76 +245,9 @@ struct ListedPair
     bool workAbsent = false;
 };
 
-static bool byName(const ListedFile &a, const ListedFile &b)
-{
-    return a.name < b.name;
-}
-
 // What the host says of a file it will not write through or remove for:
 // a symbolic link, wherever it leads.
 static const QString kSymbolicLink = QStringLiteral("symbolic link");
-
-// The regular files directly in `dir` (no links, hidden ones included) with
-// their status, in code-unit order of their names unless `sorted` is false:
-// one pass over the folder, one status read per entry (a large folder's
-// read by a few threads at once). A folder that is not
-// there has no files; `read`, when given, is false when the folder is there
-// but cannot be read (its files are unknown, not none). `links`, when
-// given, gets the names of the symbolic links there, in code-unit order.
-static QList<ListedFile> regularFilesIn(const QString &dir, bool sorted = true, bool *read = nullptr,
-                                        QStringList *links = nullptr)
-{
-    QList<ListedFile> files;
-    if (read)
-        *read = true;
-    DIR *folder = ::opendir(QFile::encodeName(dir).constData());
-    if (!folder) {
-        if (read)
-            *read = errno == ENOENT || errno == ENOTDIR;
-        return files;
-    }
-    const int fd = ::dirfd(folder);
-    struct Seen
-    {
-        QByteArray name;
-        bool read = false;
-        struct stat st;
-    };
-    std::vector<Seen> seen;
-    while (const dirent *entry = ::readdir(folder)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN && !(links && entry->d_type == DT_LNK))
-            continue;
-        seen.push_back({QByteArray(name), false, {}});
-    }
-    constexpr qsizetype kEntriesPerChunk = 256;
-    zelk::forEachInChunks(qsizetype(seen.size()), kEntriesPerChunk, [fd, &seen](qsizetype i) {
-        Seen &s = seen[std::size_t(i)];
-        s.read = ::fstatat(fd, s.name.constData(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
-    });
-    ::closedir(folder);
-    files.reserve(qsizetype(seen.size()));
-    for (const Seen &s : seen) {
-        if (!s.read)
-            continue;
-        if (S_ISLNK(s.st.st_mode) && links)
-            *links << QFile::decodeName(s.name);
-        if (!S_ISREG(s.st.st_mode))
-            continue;
-        ListedFile f;
-        f.name = QFile::decodeName(s.name);
-        f.status = statusOf(s.st);
-        f.mode = s.st.st_mode;
-        files.append(std::move(f));
-    }
-    if (sorted)
-        std::sort(files.begin(), files.end(), byName);
-    if (links)
-        std::sort(links->begin(), links->end());
-    return files;
-}
 
 static QStringList dirsIn(const QString &dir)
 {
@@ -366,6 +269,11 @@ static QStringList dirsIn(const QString &dir)
 // True when the mode was changed.
 // `listedMode`, when given, is the mode a folder's listing read a moment
 // ago (no status is read again).
+static mode_t copyMode(bool readOnly)
+{
+    return readOnly ? 0444 : 0644;
+}
+
 static bool setCopyPermissions(const QString &path, bool readOnly, const mode_t *listedMode = nullptr)
 {
     QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -373,7 +281,7 @@ static bool setCopyPermissions(const QString &path, bool readOnly, const mode_t 
         perms |= QFileDevice::WriteOwner;
     // The mode's bits read with one status read (Qt's permissions also ask
     // the system what this user may do, three more calls a file).
-    const mode_t wanted = readOnly ? 0444 : 0644;
+    const mode_t wanted = copyMode(readOnly);
     if (listedMode && (*listedMode & 0777) == wanted)
         return false;
     struct stat st;
@@ -534,6 +442,27 @@ static bool updateFile(const QString &from, const QString &to, bool readOnly, QS
     return true;
 }
 
+// The folder's listings saw both copies with the statuses of `trusted`
+// (the host saw them hold the same bytes, neither changed since) and the
+// working copy's mode already the one wanted: the update has nothing to
+// read, write or set.
+static bool listedAsTrusted(const SamePair &trusted, const ListedPair &listed, bool readOnly)
+{
+    return trusted.known && listed.repo && listed.work && *listed.repo == trusted.repo
+        && listed.work->status == trusted.work && (listed.work->mode & 0777) == copyMode(readOnly);
+}
+
+// "dir/name", put together at once (a folder's download names thousands).
+static QString pathIn(const QString &dir, const QString &name)
+{
+    QString path;
+    path.reserve(dir.size() + 1 + name.size());
+    path += dir;
+    path += QLatin1Char('/');
+    path += name;
+    return path;
+}
+
 static bool isUnder(const QString &path, const QString &dir)
 {
     return path.size() > dir.size() && path.startsWith(dir) && path.at(dir.size()) == QLatin1Char('/');
@@ -632,6 +561,8 @@ public:
         qint64 seenNs = 0;
     };
     QHash<QString, SameFiles> sameAsRepository;
+    // The folders' listings, kept while nothing changed in them.
+    FolderListings listings;
     qint64 settleNs = 1000000000;
     int trusted = 0;   // file transfers that read neither copy
 
@@ -891,18 +822,16 @@ public:
             SamePair same;
             QString why;
         };
-        QHash<QString, const ListedFile *> localByName;
-        if (local) {
-            localByName.reserve(local->size());
-            for (const ListedFile &f : *local)
-                localByName.insert(f.name, &f);
-        }
+        // Both listings are in name order: the working copy's file of a
+        // name is found walking along.
+        auto localAt = local ? local->cbegin() : QList<ListedFile>::const_iterator();
+        const auto localEnd = local ? local->cend() : QList<ListedFile>::const_iterator();
         QList<Event> events;
         std::vector<Transfer> transfers;
         std::vector<qsizetype> eventOf;
         events.reserve(files.size());
         for (const ListedFile &listed : files) {
-            const QString file = dir + QLatin1Char('/') + listed.name;
+            const QString file = pathIn(dir, listed.name);
             const bool fileHeld = wasHeld || held(file);
             Event e;
             if (downloadChecked(page, file, readOnly, fileHeld, &e, true)) {
@@ -912,13 +841,21 @@ public:
                 t.trusted = trustedPair(file);
                 t.listed.repo = &listed.status;
                 if (local) {
-                    t.listed.work = localByName.value(listed.name, nullptr);
+                    while (localAt != localEnd && localAt->name < listed.name)
+                        ++localAt;
+                    t.listed.work = localAt != localEnd && localAt->name == listed.name ? &*localAt : nullptr;
                     t.listed.workLink = !t.listed.work
                         && std::binary_search(localLinks.cbegin(), localLinks.cend(), listed.name);
                     t.listed.workAbsent = !t.listed.work && !t.listed.workLink;
                 }
-                transfers.push_back(std::move(t));
-                eventOf.push_back(events.size());
+                if (listedAsTrusted(t.trusted, t.listed, t.readOnly)) {
+                    // Nothing to do for it, nor to note: the pair stays as
+                    // remembered (a folder opened again is mostly such).
+                    ++trusted;
+                } else {
+                    transfers.push_back(std::move(t));
+                    eventOf.push_back(events.size());
+                }
             }
             events.append(std::move(e));
         }
@@ -956,8 +893,10 @@ public:
     {
         for (const ListedFile &listed : local) {
             const QString &name = listed.name;
-            const QString file = dir + QLatin1Char('/') + name;
-            if (std::binary_search(names.cbegin(), names.cend(), name) || held(file))
+            if (std::binary_search(names.cbegin(), names.cend(), name))
+                continue;
+            const QString file = pathIn(dir, name);
+            if (held(file))
                 continue;
             sameAsRepository.remove(file);
             if (QFile::remove(work(file)))
@@ -968,7 +907,7 @@ public:
     }
 
     // The listing XML of the repository's folder `dir`; `files` its
-    // regular files as regularFilesIn listed them (their statuses give the
+    // regular files as their listing gave them (their statuses give the
     // dates and sizes).
     QString listing(const QString &dir, const QList<ListedFile> &files) const
     {
@@ -1042,7 +981,11 @@ public:
             std::stable_partition(replies.begin(), replies.end(),
                                   [](const Event &e) { return e.op == QLatin1String("lock"); });
         }
-        queue += replies;
+        // Moved, not copied: a folder's download queues thousands.
+        if (queue.isEmpty())
+            queue = std::move(replies);
+        else
+            queue.append(std::move(replies));
         schedule();
     }
 
@@ -1070,13 +1013,17 @@ public:
         }
         // Put together in one buffer (a line for each of a folder's files).
         QString line;
-        line.reserve(24 + e.page.size() + e.op.size() + e.value.size() + e.error.size());
-        for (const QString &part : {QStringLiteral("REPLY"), quote(e.page), word(e.op), QString::number(e.status),
-                                    quote(e.value), quote(e.error)}) {
-            if (!line.isEmpty())
-                line += QLatin1Char(' ');
-            line += part;
-        }
+        line.reserve(32 + e.page.size() + e.op.size() + e.value.size() + e.error.size());
+        line += QLatin1String("REPLY ");
+        appendQuoted(line, e.page);
+        line += QLatin1Char(' ');
+        line += word(e.op);
+        line += QLatin1Char(' ');
+        line += QString::number(e.status);
+        line += QLatin1Char(' ');
+        appendQuoted(line, e.value);
+        line += QLatin1Char(' ');
+        appendQuoted(line, e.error);
         log(line);
         config_plugin_reply reply;
         reply.status = e.status;
@@ -1521,6 +1468,11 @@ void Host::setUploadSettleNs(qint64 ns)
     d->settleNs = ns;
 }
 
+int Host::listingsKept() const
+{
+    return d->listings.keptAnswers();
+}
+
 int Host::trustedTransfers() const
 {
     return d->trusted;
@@ -1681,7 +1633,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         path.chop(1);
     if (!d->pathOk(path)) {
         reply(opOf.value(w), 1, arg, QStringLiteral("invalid path"));
-        d->enqueue(out);
+        d->enqueue(std::move(out));
         return;
     }
     if (w == QLatin1String("dir")) {
@@ -1693,7 +1645,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("dir"), 1, arg, QStringLiteral("no such directory"));
         } else {
             bool read = true;
-            const QList<ListedFile> files = regularFilesIn(d->repo(path), true, &read);
+            const QList<ListedFile> files = d->listings.list(d->repo(path), &read);
             if (read)
                 reply(QStringLiteral("dir"), 0, arg, d->listing(path, files));
             else
@@ -1722,9 +1674,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         QList<ListedFile> local;
         const auto listBothSides = [&](QList<ListedFile> *repoFiles, bool *repoRead) {
             zelk::ChunkRun listLocal(1, [&](int) {
-                local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
+                local = d->listings.list(d->work(path), &localRead, &localLinks);
             });
-            *repoFiles = regularFilesIn(d->repo(path), true, repoRead);
+            *repoFiles = d->listings.list(d->repo(path), repoRead);
             listLocal.wait();
         };
         if (d->takeFault(Fault::FailDownload, path, &f)) {
@@ -1783,11 +1735,11 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             // upload would remove every file of the repository's folder.
             bool localRead = true, thereRead = true;
             QStringList localLinks, thereLinks;
-            const QList<ListedFile> local = regularFilesIn(d->work(path), true, &localRead, &localLinks);
-            QList<ListedFile> there = regularFilesIn(d->repo(path), false, &thereRead, &thereLinks);
+            const QList<ListedFile> local = d->listings.list(d->work(path), &localRead, &localLinks);
+            QList<ListedFile> there = d->listings.list(d->repo(path), &thereRead, &thereLinks);
             if (!localRead || !thereRead) {
                 reply(QStringLiteral("upload"), 1, arg, QStringLiteral("cannot read directory"));
-                d->enqueue(out);
+                d->enqueue(std::move(out));
                 return;
             }
             QHash<QString, FileStatus> inRepository;
@@ -1811,7 +1763,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
                 std::sort(linked.begin(), linked.end());
                 reply(QStringLiteral("upload"), 1, arg,
                       path + QLatin1Char('/') + linked.first() + QStringLiteral(": ") + kSymbolicLink);
-                d->enqueue(out);
+                d->enqueue(std::move(out));
                 return;
             }
             QString failure;
@@ -1908,7 +1860,7 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             reply(QStringLiteral("unlock"), 1, arg, QStringLiteral("not locked"));
         }
     }
-    d->enqueue(out);
+    d->enqueue(std::move(out));
 }
 
 } // namespace host

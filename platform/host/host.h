@@ -137,6 +137,9 @@ public:
     // copy: the host had last seen both holding the same bytes and neither
     // had changed since.
     int trustedTransfers() const;
+    // How many listings of a folder (either side's) were taken from the
+    // one before: the kernel noted no change in the folder since.
+    int listingsKept() const;
     // Delivers queued replies and navigations (and runs posted events) until
     // nothing is left; returns how many were delivered.
     int pump(int limit = 100000);

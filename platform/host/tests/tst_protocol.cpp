@@ -931,6 +931,108 @@ private slots:
         QCOMPARE(s.fx.readWorkingCopy(D + QStringLiteral("/al_acq_0002.cfg")), QByteArray("[System]\nName=two\n"));
     }
 
+    // A folder listed again with nothing changed in it since is answered
+    // from the listing before (the kernel noted no change in it). Whatever
+    // changed on either side between two opens is still seen: the replies,
+    // the lines and the working copy are those of a host that never listed
+    // the folder, on a copy of both trees taken after the change.
+    void keptListingsSeeEveryChangeBetweenOpens_data()
+    {
+        QTest::addColumn<bool>("workingSide");
+        QTest::addColumn<QString>("change");
+        for (const bool working : {true, false}) {
+            for (const char *change : {"nothing", "in place", "added", "removed", "renamed",
+                                       "written through a name elsewhere", "folder replaced"}) {
+                QTest::newRow(qPrintable(QString::fromLatin1(working ? "working copy: " : "repository: ")
+                                         + QLatin1String(change)))
+                    << working << QString::fromLatin1(change);
+            }
+        }
+    }
+
+    void keptListingsSeeEveryChangeBetweenOpens()
+    {
+        QFETCH(bool, workingSide);
+        QFETCH(QString, change);
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString F = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString G = D + QStringLiteral("/al_acq_0002.cfg");
+        const QString H = D + QStringLiteral("/al_acq_0003.cfg");
+        Session s;
+        s.quietPage();
+        const QString root = workingSide ? s.fx.workingCopy() : s.fx.repository();
+        const auto at = [&root](const QString &rel) { return root + QLatin1Char('/') + rel; };
+        QTemporaryDir elsewhere(s.fx.repository() + QStringLiteral("/../elsewhere-XXXXXX"));
+        QVERIFY(elsewhere.isValid());
+        const QString otherName = elsewhere.filePath(QStringLiteral("al_acq_0001.cfg"));
+        // The file has a name in another folder before its folder is
+        // listed (the working copy's is listed again after the download
+        // that wrote it).
+        const auto linkElsewhere = [&] {
+            return ::link(QFile::encodeName(at(F)).constData(), QFile::encodeName(otherName).constData()) == 0;
+        };
+        QVERIFY(workingSide || linkElsewhere());
+        s.send(QStringLiteral("syncDirDownload"), D);
+        QVERIFY(!workingSide || linkElsewhere());
+        s.send(QStringLiteral("syncDirDownload"), D);
+        const int kept = s.host->listingsKept();
+        s.send(QStringLiteral("syncDirDownload"), D);
+        QCOMPARE(s.host->listingsKept(), kept + 2);   // both sides
+
+        waitForTheFileClock();
+        if (change == QLatin1String("in place")) {
+            QVERIFY(changeKeepingSizeAndTime(at(F), "[System]\nName=eno\n", true));
+        } else if (change == QLatin1String("added")) {
+            QVERIFY(QFile::copy(at(G), at(H)));
+        } else if (change == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(at(G)));
+        } else if (change == QLatin1String("renamed")) {
+            QVERIFY(QFile::rename(at(G), at(H)));
+        } else if (change == QLatin1String("written through a name elsewhere")) {
+            QVERIFY(changeKeepingSizeAndTime(otherName, "[System]\nName=eno\n", true));
+        } else if (change == QLatin1String("folder replaced")) {
+            QVERIFY(QDir().rename(at(D), at(D) + QStringLiteral(".old")));
+            QVERIFY(copyTree(at(D) + QStringLiteral(".old"), at(D)));
+            QVERIFY(changeKeepingSizeAndTime(at(F), "[System]\nName=eno\n", true));
+        }
+
+        // The same trees, and a host that never saw them.
+        QTemporaryDir copies;
+        QVERIFY(copies.isValid());
+        Options fresh = s.fx.options();
+        fresh.repository = copies.filePath(QStringLiteral("repository"));
+        fresh.workingCopy = copies.filePath(QStringLiteral("working"));
+        QVERIFY(copyTree(s.fx.repository(), fresh.repository));
+        QVERIFY(copyTree(s.fx.workingCopy(), fresh.workingCopy));
+        Host other(fresh);
+        other.recordPrompts();
+        QVERIFY(other.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
+        QVERIFY(other.open(kProbe));
+        other.invoke(kProbe, QStringLiteral("setTargets"), {QString(), QString()});
+        const int keptBefore = s.host->listingsKept();
+        for (const QString &word : {QStringLiteral("dir"), QStringLiteral("syncDirDownload")}) {
+            const int mark = s.host->transcriptSize();
+            s.host->invoke(kProbe, QStringLiteral("send"), {word, D});
+            s.host->pump();
+            const int otherMark = other.transcriptSize();
+            other.invoke(kProbe, QStringLiteral("send"), {word, D});
+            other.pump();
+            QCOMPARE(s.host->transcriptSince(mark), other.transcriptSince(otherMark));
+        }
+        // "dir" and the download's two sides, less the side changed (listed
+        // again by the first to ask).
+        QCOMPARE(s.host->listingsKept(), keptBefore + (change == QLatin1String("nothing") ? 3 : 2));
+        const QStringList files = s.fx.workingFiles(D);
+        QCOMPARE(files, listFiles(fresh.workingCopy, D));
+        QCOMPARE(files, s.fx.repositoryFiles(D));
+        for (const QString &f : files) {
+            QCOMPARE(s.fx.readWorkingCopy(f), s.fx.readRepository(f));
+            QFile mine(s.fx.workingCopy() + QLatin1Char('/') + f), theirs(fresh.workingCopy + QLatin1Char('/') + f);
+            QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
+            QCOMPARE(mine.readAll(), theirs.readAll());
+        }
+    }
+
     void syncDirUploadWithoutALocalFolderRemovesNothing()
     {
         Session s;
