@@ -847,6 +847,8 @@ bool cProc_dialog::loadOutputModules(const QString &dir)
     }
     if (again)
         again->setSelected(true);
+    // Laid out now: its scroll bar is shown before the list paints.
+    listOutputModules->doItemsLayout();
     editOutputs->setEnabled(again != nullptr);
     return true;
 }
