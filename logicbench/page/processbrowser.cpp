@@ -7,15 +7,48 @@
 #include "widgets/control_settings.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace logicbench {
+
+namespace {
+
+// The tab widget around the list. A tab widget places its tab bar and pages
+// again whenever something inside a page changes its size hint (a label's
+// text, a scroll bar shown), and repaints itself whole each time, with
+// every widget of the page. Here it repaints only when the tab bar or the
+// pages moved or changed size.
+class ListTabs : public QTabWidget
+{
+public:
+    using QTabWidget::QTabWidget;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::LayoutRequest || !isVisible() || testAttribute(Qt::WA_UpdatesDisabled))
+            return QTabWidget::event(event);
+        QWidget *pages = findChild<QWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly);
+        const QRect pagesWere = pages ? pages->geometry() : QRect();
+        const QRect barWas = tabBar()->geometry();
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        const bool done = QTabWidget::event(event);
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (!pages || pages->geometry() != pagesWere || tabBar()->geometry() != barWas)
+            update();
+        return done;
+    }
+};
+
+} // namespace
 
 ProcessBrowser makeProcessBrowser(const QString &pageName, ProcessListModel *rows)
 {
@@ -26,7 +59,7 @@ ProcessBrowser makeProcessBrowser(const QString &pageName, ProcessListModel *row
     b.dock->setFeatures(QDockWidget::DockWidgetMovable);
     b.dock->setFloating(false);
 
-    auto *tabs = new QTabWidget(b.dock);
+    auto *tabs = new ListTabs(b.dock);
     tabs->setObjectName(QStringLiteral("procTabs"));
     auto *page = new QWidget(tabs);
     page->setObjectName(QStringLiteral("processListPage"));

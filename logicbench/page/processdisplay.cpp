@@ -199,6 +199,7 @@ MergeOutcome ProcessDisplay::showRead(const QString &relPath, const FileStamp &n
         // asked for it.
         showNamed(remembered);
     }
+    list->layOutWaitingRows();
 
     return read.merged;
 }

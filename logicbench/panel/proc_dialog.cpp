@@ -135,6 +135,9 @@ cProc_dialog::cProc_dialog(QStringList *groups, QWidget *parent, const char *nam
     for (QTreeWidget *list : { static_cast<QTreeWidget *>(listOutputs),
                                static_cast<QTreeWidget *>(listOutputModules) }) {
         list->header()->setStretchLastSection(true);
+        // Rows of one line of text each: all as tall as the first, not
+        // measured one by one at every paint.
+        list->setUniformRowHeights(true);
         list->setAllColumnsShowFocus(true);
         list->header()->setSortIndicatorShown(true);
         list->setSortingEnabled(true);
@@ -847,6 +850,8 @@ bool cProc_dialog::loadOutputModules(const QString &dir)
     }
     if (again)
         again->setSelected(true);
+    // Laid out now: its scroll bar is shown before the list paints.
+    listOutputModules->doItemsLayout();
     editOutputs->setEnabled(again != nullptr);
     return true;
 }

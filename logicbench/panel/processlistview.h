@@ -78,6 +78,10 @@ public:
     // Sizes a column to its contents as resizeColumnToContents does,
     // laying out only the texts estimated widest (zelk::resizeColumnToTexts).
     void resizeColumnToTexts(int column);
+    // Lays the rows out now if a layout waits, so that what follows from it
+    // (the scroll bars shown or hidden) is settled before the list paints,
+    // not found while it paints and painted in one more pass.
+    void layOutWaitingRows() { executeDelayedItemsLayout(); }
 
     ProcessListModel *listModel() const { return m_model; }
 

@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -21,7 +23,92 @@
 namespace zelk {
 namespace host {
 
-HostWindow::HostWindow(Host *host, QWidget *parent) : QMainWindow(parent), m_host(host)
+// A widget that is shown posts a repaint of its whole self for later. The
+// docks and tool bars of a page are shown by the window's layout from the
+// event queue; when the window's paint is already waiting there, it paints
+// them first and their repaints arrive after it, so each of them would be
+// painted a second time with nothing changed. This filter drops such a
+// repaint when the widget was painted whole since it was shown; any other
+// repaint (one asked for while painting, a change) goes through.
+class ShownRepaints : public QObject
+{
+public:
+    using QObject::QObject;
+
+    // Watches `root` and the widgets inside it now.
+    void watch(QWidget *root)
+    {
+        QList<QWidget *> widgets = root->findChildren<QWidget *>();
+        widgets.prepend(root);
+        for (QWidget *w : std::as_const(widgets)) {
+            if (m_state.contains(w))
+                continue;
+            m_state.insert(w, State {});
+            w->installEventFilter(this);
+            connect(w, &QObject::destroyed, this, [this](QObject *gone) { m_state.remove(gone); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show: {
+            auto it = m_state.find(watched);
+            if (it != m_state.end())
+                *it = State {true, false};
+            break;
+        }
+        case QEvent::Paint: {
+            auto it = m_state.find(watched);
+            if (it != m_state.end() && it->shown && !it->paintedWhole)
+                it->paintedWhole = paintedWhole(static_cast<QWidget *>(watched), *static_cast<QPaintEvent *>(event));
+            break;
+        }
+        case QEvent::UpdateLater: {
+            auto it = m_state.find(watched);
+            if (it != m_state.end() && it->shown) {
+                // The first repaint posted after a show is the show's own.
+                const bool painted = it->paintedWhole;
+                *it = State {};
+                if (painted)
+                    return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The widget's paint covers it whole but for its children in sight:
+    // a child shown with it has its own repaint (also one that paints what
+    // lies beneath it), and a widget is not given the parts of its paint
+    // that its opaque children cover.
+    static bool paintedWhole(const QWidget *widget, const QPaintEvent &paint)
+    {
+        QRegion left = QRegion(widget->rect()) - paint.region();
+        for (const QObject *o : widget->children()) {
+            if (left.isEmpty())
+                break;
+            if (o->isWidgetType() && static_cast<const QWidget *>(o)->isVisible())
+                left -= static_cast<const QWidget *>(o)->geometry();
+        }
+        return left.isEmpty();
+    }
+
+    struct State
+    {
+        bool shown = false;          // shown, its own repaint not delivered yet
+        bool paintedWhole = false;   // painted whole since
+    };
+    QHash<QObject *, State> m_state;
+};
+
+HostWindow::HostWindow(Host *host, QWidget *parent)
+    : QMainWindow(parent), m_host(host), m_shownRepaints(new ShownRepaints(this))
 {
     setObjectName(QStringLiteral("zelkConfigWindow"));
     resize(1600, 1000);   // room for the editor forms beside the menu tree
@@ -192,6 +279,12 @@ void HostWindow::showPage(const QString &key, config_plugin_base *page)
                 p.wrappers << wrapper;
             }
         }
+        // The layout shows them from the event queue, maybe after the
+        // window's paint already waiting there.
+        for (const QList<QPointer<QWidget>> *placed : {&p.docks, &p.wrappers})
+            for (const QPointer<QWidget> &w : *placed)
+                if (w)
+                    m_shownRepaints->watch(w);
         const QList<QMenu *> menus = m_host->popupMenus(key);
         for (QMenu *m : menus) {
             if (m->title().isEmpty())

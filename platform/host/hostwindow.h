@@ -14,6 +14,8 @@ class QTreeWidgetItem;
 namespace zelk {
 namespace host {
 
+class ShownRepaints;
+
 // The host's main window: the plug-ins' menu tree, the current page in the
 // middle with its dock windows, tool bars and menus placed around it, and
 // the host's own Apply, About, Close page, Back and Forward actions.
@@ -67,6 +69,7 @@ private:
     QAction *m_back = nullptr;
     QAction *m_forward = nullptr;
     QMap<QString, Placed> m_placed;
+    ShownRepaints *m_shownRepaints = nullptr;
     QString m_shown;
     QStringList m_history;
     int m_historyPos = -1;

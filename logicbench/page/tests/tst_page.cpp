@@ -5,6 +5,7 @@
 #include "logicbench/constants.h"
 #include "platform/host/testsupport/file_size_limit.h"
 #include "platform/host/testsupport/pagesession.h"
+#include "platform/host/testsupport/paint_count.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -141,6 +144,8 @@ private slots:
     void systemLeftAndChosenAgain();
     void pickersChangeInputs();
     void navigationToModules();
+    void listDockRepaintsWhatChanged_data();
+    void listDockRepaintsWhatChanged();
 };
 
 void TestProcPage::descriptor()
@@ -965,6 +970,49 @@ void TestProcPage::navigationToModules()
     QCOMPARE(s.commands(before),
              (QStringList { cmd("navigate", "Home/Alarms/Inputs/cZELK acquisition,Hall sensors;Front_Door"),
                             cmd("navigate", "Home/Alarms/Outputs/Database,Hall log;Door_Open") }));
+}
+
+void TestProcPage::listDockRepaintsWhatChanged_data()
+{
+    QTest::addColumn<bool>("resized");
+    QTest::addColumn<bool>("tabBarPainted");
+    // The list filled (a system chosen: its rows, the selector's label, the
+    // list's scroll bar): nothing of the tab widget itself moved.
+    QTest::newRow("list filled") << false << false;
+    QTest::newRow("list filled, dock resized") << true << true;
+}
+
+// The list's dock in a window of its own: what changed inside the list's
+// tab page is painted again, the tab widget around it only when it moved,
+// and the window shows what a whole repaint of it shows.
+void TestProcPage::listDockRepaintsWhatChanged()
+{
+    QFETCH(bool, resized);
+    QFETCH(bool, tabBarPainted);
+    Session s(ReplyOrder::Natural);
+    QVERIFY(s.open());
+    s.host->pump();
+    QDockWidget *dock = s.dock();
+    QVERIFY(dock);
+    dock->setFloating(true);
+    dock->resize(420, 260);
+    dock->show();
+    zelk::testsupport::paintNow(dock);
+    auto *tabs = s.dockChild<QTabWidget>("procTabs");
+    QVERIFY(tabs);
+
+    zelk::testsupport::PaintCount count;
+    s.pick(QStringLiteral("North"));
+    s.host->pump();
+    if (resized)
+        dock->resize(460, 300);
+    zelk::testsupport::paintNow(dock);
+    QCOMPARE(s.rows().size(), 6);
+    QVERIFY(count.of(s.list()->viewport()) >= 1);
+    QCOMPARE(count.of(tabs->tabBar()) >= 1, tabBarPainted);
+    const QImage painted = zelk::testsupport::shownImage(dock);
+    dock->repaint();
+    QCOMPARE(zelk::testsupport::shownImage(dock), painted);
 }
 
 QTEST_MAIN(TestProcPage)

@@ -84,6 +84,8 @@ private slots:
     void ruleChanges();
     void inputPage();
     void outputModules();
+    void outputListRowsAsTallAsMeasured_data();
+    void outputListRowsAsTallAsMeasured();
     void truthTableFollowsInputs();
     void readOnly();
     void changeReports();
@@ -365,6 +367,41 @@ void TestProcPanel::outputModules()
     QVERIFY(m_panel->editOutputs->isEnabledTo(m_panel.get()));
     QVERIFY(!m_panel->loadOutputModules(dir + QStringLiteral("/missing")));
     QCOMPARE(list->topLevelItemCount(), 2);
+}
+
+void TestProcPanel::outputListRowsAsTallAsMeasured_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("output modules") << QStringLiteral("listOutputModules");
+    QTest::newRow("contributes to") << QStringLiteral("listOutputs");
+}
+
+// The output lists' rows are as tall as each row measured by itself would
+// be, rows with an empty cell among them.
+void TestProcPanel::outputListRowsAsTallAsMeasured()
+{
+    QFETCH(QString, list);
+    QVERIFY(m_panel->loadOutputModules(fixtures() + QStringLiteral("/outputs")));
+    // The contributors as the page lists them: name and group.
+    for (const QStringList &texts : { QStringList { "Alpha", "Hall" }, QStringList { "Beta", "" },
+                                      QStringList { "Gamma", "Yard" } })
+        new QTreeWidgetItem(m_panel->listOutputs, texts);
+    auto *view = m_panel->findChild<QTreeWidget *>(list);
+    QVERIFY(view);
+    QVERIFY(view->topLevelItemCount() >= 2);
+    m_panel->resize(900, 700);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    for (int row = 0; row < view->topLevelItemCount(); ++row) {
+        int measured = 0;
+        for (int column = 0; column < view->columnCount(); ++column) {
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            const QModelIndex index = view->model()->index(row, column);
+            measured = std::max(measured, view->itemDelegateForIndex(index)->sizeHint(option, index).height());
+        }
+        QCOMPARE(view->visualItemRect(view->topLevelItem(row)).height(), measured);
+    }
 }
 
 void TestProcPanel::truthTableFollowsInputs()

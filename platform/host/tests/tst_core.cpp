@@ -7,6 +7,7 @@
 #include "platform/host/hostwindow.h"
 #include "sdk/prompt/prompt.h"
 #include "platform/host/script.h"
+#include "platform/host/testsupport/paint_count.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -25,6 +26,26 @@
 #include <QtTest>
 
 using namespace zelk::host;
+
+namespace {
+
+// A host with the probe plug-in over the sample tree, and its window shown.
+struct ProbeWindow
+{
+    Fixture fx {Fixture::sampleTree()};
+    Host host {fx.options()};
+    bool loaded = false;
+    std::unique_ptr<HostWindow> window;
+    ProbeWindow()
+    {
+        host.recordPrompts();
+        loaded = host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe")));
+        window = std::make_unique<HostWindow>(&host);
+        window->show();
+    }
+};
+
+} // namespace
 
 static const QString kProbe = QStringLiteral("Home/Test/Probe");
 static const QString kSecond = QStringLiteral("Home/Test/Second Probe");
@@ -117,12 +138,10 @@ private slots:
 
     void windowPlacesDocksToolBarsAndMenus()
     {
-        Fixture fx(Fixture::sampleTree());
-        Host host(fx.options());
-        host.recordPrompts();
-        QVERIFY(host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe"))));
-        HostWindow window(&host);
-        window.show();
+        ProbeWindow w;
+        QVERIFY(w.loaded);
+        Host &host = w.host;
+        HostWindow &window = *w.window;
 
         // The menu tree.
         QTreeWidget *tree = window.menuTree();
@@ -177,6 +196,40 @@ private slots:
         QImage img(png);
         QVERIFY(!img.isNull());
         QVERIFY(img.width() > 300);
+    }
+
+    // A page's docks and tool bars, which the window's layout shows from
+    // the event queue, are painted once when they first show, and the
+    // window shows what a whole repaint of it shows.
+    void placedDocksPaintedOnce()
+    {
+        ProbeWindow probe;
+        QVERIFY(probe.loaded);
+        HostWindow &window = *probe.window;
+        probe.host.pump();
+        zelk::testsupport::paintNow(&window);
+
+        zelk::testsupport::PaintCount count;
+        probe.host.activate(kProbe);
+        probe.host.pump();
+        zelk::testsupport::paintNow(&window);
+        auto *dock = window.findChild<QDockWidget *>(kProbe + QStringLiteral("/browser"));
+        auto *bar = window.findChild<QToolBar *>(kProbe + QStringLiteral("/Probe"));
+        QVERIFY(dock && bar && dock->isVisible() && bar->isVisible());
+        for (QWidget *placed : {static_cast<QWidget *>(dock), static_cast<QWidget *>(bar)}) {
+            QList<QWidget *> widgets = placed->findChildren<QWidget *>();
+            widgets.prepend(placed);
+            for (QWidget *widget : std::as_const(widgets)) {
+                if (!widget->isVisible())
+                    continue;
+                const QString name = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('/') + widget->objectName();
+                QVERIFY2(count.of(widget) >= 1, qPrintable(name + QStringLiteral(" never painted")));
+                QVERIFY2(count.of(widget) == 1, qPrintable(name + QStringLiteral(" painted %1 times").arg(count.of(widget))));
+            }
+        }
+        const QImage painted = zelk::testsupport::shownImage(&window);
+        window.repaint();
+        QCOMPARE(zelk::testsupport::shownImage(&window), painted);
     }
 
     void aboutBoxGoesThroughThePromptSeam()
