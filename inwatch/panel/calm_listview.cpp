@@ -65,6 +65,20 @@ void Calm_ListView::runRowChecks(const QTreeWidgetItem *row, const std::function
         m_rowMemo.typeKnown = m_filledPrepared->typeKnown;
         m_rowMemo.instanceType = m_filledPrepared->instanceType;
         m_rowMemo.parameterFails = m_filledPrepared->parameterFails;
+        // The type cell was just filled from the input's type: "Discrete"
+        // or "Analogue" for those two, "Alarm Input" for the third (any
+        // other type leaves the cell as it was).
+        switch (m_filledPrepared->input->type) {
+        case cInput::Discrete:
+        case cInput::Analogue:
+            m_rowMemo.discreteOrAnalogue = 1;
+            break;
+        case cInput::AlarmInput:
+            m_rowMemo.discreteOrAnalogue = 0;
+            break;
+        default:
+            break;
+        }
     }
     m_filledRow = nullptr;
     m_filledPrepared = nullptr;

@@ -87,6 +87,19 @@ QString periodCellText(float seconds)
     return text;
 }
 
+// QString(letter); the texts of ASCII letters (the driver types a module
+// repeats on every numeric row) are made once and shared by the rows.
+QString letterText(QChar letter)
+{
+    if (letter.unicode() >= 128)
+        return QString(letter);
+    static std::array<QString, 128> texts;
+    QString &text = texts[letter.unicode()];
+    if (text.isNull())
+        text = QString(letter);
+    return text;
+}
+
 bool isDiscreteOrAnalogueInput(const cInput &in)
 {
     return in.type == 1 || in.type == 2;
@@ -392,9 +405,25 @@ ColumnManager_StateList::ColumnManager_StateList(ColumnManagerCallback *cb)
 
 void ColumnManager_StateList::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
-    if (isDiscreteOrAnalogueInput(in) && (in.signalOn == 0 || in.signalOn == 1))
-        setCell(row, ColStateList, in.states.size() == 1 ? in.states.constFirst()
-                                                         : in.states.join(QLatin1Char(',')));
+    if (!isDiscreteOrAnalogueInput(in) || (in.signalOn != 0 && in.signalOn != 1))
+        return;
+    if (in.states.size() < 2)
+        setCell(row, ColStateList, in.states.isEmpty() ? in.states.join(QLatin1Char(','))
+                                                       : in.states.constFirst());
+    else
+        setCell(row, ColStateList, joinedText(in.states));
+}
+
+const QString &ColumnManager_StateList::joinedText(const QStringList &states)
+{
+    // A list held here stays alive, so no other list takes its address.
+    const auto at = quintptr(states.constData()) / alignof(QString);
+    Joined &joined = m_joined[size_t(at % m_joined.size())];
+    if (!joined.states.isSharedWith(states)) {
+        joined.text = states.join(QLatin1Char(','));
+        joined.states = states;
+    }
+    return joined.text;
 }
 
 bool ColumnManager_StateList::fails(QTreeWidgetItem *row) const
@@ -557,7 +586,7 @@ void ColumnManager_SourceType::fillCell(const cInput &in, QTreeWidgetItem *row)
         setCell(row, ColDrvType, resolve(in, r) ? r.driverType : emptyText());
         return;
     }
-    setCell(row, ColDrvType, in.driverType.isNull() ? emptyText() : QString(in.driverType));
+    setCell(row, ColDrvType, in.driverType.isNull() ? emptyText() : letterText(in.driverType));
 }
 
 bool ColumnManager_SourceType::cellFails(QTreeWidgetItem *row) const

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class IGetDocuments;
@@ -211,6 +212,16 @@ public:
     void fillCell(const cInput &input, QTreeWidgetItem *row) override;
 protected:
     bool fails(QTreeWidgetItem *row) const override;
+private:
+    // The cell texts of the lists filled last, by list: the inputs of a
+    // module read share one list per text, so most rows find theirs here.
+    struct Joined
+    {
+        QStringList states;
+        QString text;
+    };
+    std::array<Joined, 32> m_joined;
+    const QString &joinedText(const QStringList &states);
 };
 
 class ColumnManager_Holdoff : public RuleColumnManager

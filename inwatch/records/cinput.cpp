@@ -178,14 +178,14 @@ quint32 hashOf(QLatin1String v)
     return h;
 }
 
-QString shared(const BasicInputKeys<QStringView> &, QStringView v)
+QString shared(const BasicInputKeys<QStringView> &, TextShare::Kind, QStringView v)
 {
     return v.toString();
 }
 
-QString shared(const Latin1InputKeys &keys, QLatin1String v)
+QString shared(const Latin1InputKeys &keys, TextShare::Kind kind, QLatin1String v)
 {
-    return keys.share ? keys.share->text(v) : v.toString();
+    return keys.share ? keys.share->text(kind, v) : v.toString();
 }
 
 // A debug line of reading an input: written now, or kept for the reader.
@@ -210,10 +210,35 @@ QStringList sharedStates(const Latin1InputKeys &keys, QLatin1String v)
 
 } // namespace
 
-QString TextShare::text(QLatin1String v)
+namespace {
+// Slots a text is looked for in, from its own.
+constexpr int kProbes = 8;
+} // namespace
+
+template<class Value, int N>
+TextShare::Slot<Value> &TextShare::Table<Value, N>::find(QLatin1String v)
 {
-    TextSlot &slot = m_texts[hashOf(v) % std::size(m_texts)];
-    if (!slot.used || slot.text != v) {
+    const quint32 h = hashOf(v);
+    const int home = int(h % N);
+    for (int i = 0; i < kProbes; ++i) {
+        Slot<Value> &slot = entries[(home + i) % N];
+        if (slot.used && slot.hash == h && slot.text == v)
+            return slot;
+        if (!slot.used) {
+            slot.hash = h;
+            return slot;
+        }
+    }
+    Slot<Value> &slot = entries[home];
+    slot.used = false;
+    slot.hash = h;
+    return slot;
+}
+
+QString TextShare::text(Kind kind, QLatin1String v)
+{
+    Slot<bool> &slot = m_texts[kind].find(v);
+    if (!slot.used) {
         slot.text = v.toString();
         slot.used = true;
     }
@@ -222,13 +247,13 @@ QString TextShare::text(QLatin1String v)
 
 QStringList TextShare::states(QLatin1String v)
 {
-    StatesSlot &slot = m_states[hashOf(v) % std::size(m_states)];
-    if (!slot.used || slot.text != v) {
+    Slot<QStringList> &slot = m_states.find(v);
+    if (!slot.used) {
         slot.text = v.toString();
-        slot.states = stateList(v);
+        slot.value = stateList(v);
         slot.used = true;
     }
-    return slot.states;
+    return slot.value;
 }
 
 InputKeys::InputKeys(const SectionKeys &keys)
@@ -441,11 +466,11 @@ bool cInput::readKeys(const BasicInputKeys<View> &keys)
     } else {
         instanceSource = true;
         if (filled(K::SourceInstance))
-            instance = shared(keys, val(K::SourceInstance));
+            instance = shared(keys, TextShare::Instance, val(K::SourceInstance));
         else
             ok = false;
         if (filled(K::SourceParameter))
-            parameter = shared(keys, val(K::SourceParameter));
+            parameter = shared(keys, TextShare::Parameter, val(K::SourceParameter));
         else
             ok = false;
         if (!instance.isEmpty() && lookUpDeviceType())

@@ -40,28 +40,40 @@ struct InputKeyNames
 
 // Hands out equal texts of one read as one shared string (implicit
 // sharing), so inputs that repeat states, instances and parameters, as most
-// modules do, cost no allocation for them. A small cache: a text it does not
-// hold is made anew.
+// modules do, cost no allocation for them (the allocator is one lock for
+// every thread that reads). Instances and parameters are kept apart: a
+// module naming thousands of instances does not push its few parameters
+// out. Each kind holds a few dozen texts; a text met once the kind is full
+// takes the place of one held.
 class TextShare
 {
 public:
-    QString text(QLatin1String v);
+    enum Kind { Instance, Parameter, KindCount };
+    QString text(Kind kind, QLatin1String v);
     QStringList states(QLatin1String v);
 
 private:
-    struct TextSlot
+    // Open addressing by the text's hash: a text is looked for in a few
+    // slots from its own, taken into the first empty one, else into its
+    // own slot.
+    template<class Value>
+    struct Slot
     {
-        QString text;
+        quint32 hash = 0;
         bool used = false;
+        QString text;
+        Value value;
     };
-    struct StatesSlot
+    template<class Value, int N>
+    struct Table
     {
-        QString text;
-        QStringList states;
-        bool used = false;
+        Slot<Value> entries[N];
+        // The slot holding v (used), or the one to put it in (not used, or
+        // held by another text).
+        Slot<Value> &find(QLatin1String v);
     };
-    TextSlot m_texts[64];
-    StatesSlot m_states[16];
+    Table<bool, 64> m_texts[KindCount];
+    Table<QStringList, 64> m_states;
 };
 
 // The values of the keys an input reads, looked up once.

@@ -53,7 +53,7 @@ void InputColumnManager::reportInvalid(QTreeWidgetItem *row, const QString &mess
     if (!row)
         return;
     markRowInvalid(row);
-    if (callback)
+    if (callback && !callback->keepMessage(message))
         callback->displayMessage(message);
     if (InputRow *item = InputRow::from(row))
         item->setRowValid(false);

@@ -22,6 +22,8 @@ class ColumnManagerCallback
 {
 public:
     virtual void displayMessage(const QString &message) = 0;
+    // True when the message is kept to be shown later, not displayed now.
+    virtual bool keepMessage(const QString &) { return false; }
 
 protected:
     ~ColumnManagerCallback() = default;

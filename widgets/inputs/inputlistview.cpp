@@ -5,6 +5,8 @@
 #include "widgets/plain_text_delegate.h"
 #include "widgets/rename_editor.h"
 
+#include <utility>
+
 namespace zelk {
 
 // Draws cells in the colours of their state (plain text cells from kept
@@ -158,7 +160,7 @@ int InputListView::revalidateRow(QTreeWidgetItem *row)
     if (!row)
         return 0;
     setCell(row, m_validColumn, QStringLiteral("VALID"));
-    emit displayMessage(QString());
+    report(QString());
     if (InputRow *item = InputRow::from(row)) {
         item->setRowValid(true);
         for (int c = 0; c < int(m_byColumn.size()); ++c)
@@ -172,6 +174,31 @@ int InputListView::revalidateRow(QTreeWidgetItem *row)
     if (row->treeWidget() == this)
         viewport()->update();
     return 0;
+}
+
+void InputListView::holdMessages()
+{
+    m_holding = true;
+    m_held.reset();
+}
+
+std::optional<QString> InputListView::releaseMessages()
+{
+    m_holding = false;
+    return std::exchange(m_held, std::nullopt);
+}
+
+void InputListView::report(const QString &message)
+{
+    if (!keepMessage(message))
+        emit displayMessage(message);
+}
+
+bool InputListView::keepMessage(const QString &message)
+{
+    if (m_holding)
+        m_held = message;
+    return m_holding;
 }
 
 bool InputListView::isColumnInapplicable(QTreeWidgetItem *row, int column)

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zelk {
@@ -77,11 +78,20 @@ public:
     // row is taken.
     std::function<bool(QTreeWidgetItem *)> acceptPastedRow;
 
+    // While held (a module's rows being checked as it opens), what the row
+    // checks report is not announced: only the last message is kept, and
+    // released to the holder, none when nothing was reported.
+    void holdMessages();
+    std::optional<QString> releaseMessages();
+
     // A new row of this list's kind, not yet in the list.
     QTreeWidgetItem *makeRow() { return newItem(nullptr, nullptr); }
 
     // The row of a model index of this list (for its item delegate).
     QTreeWidgetItem *rowOf(const QModelIndex &index) const { return itemFromIndex(index); }
+
+    // A manager's report is kept while the list holds its messages.
+    bool keepMessage(const QString &message) override;
 
 signals:
     void newLinePasted(QTreeWidgetItem *row);
@@ -98,6 +108,11 @@ protected:
 
 private:
     friend class InputListDelegate;
+
+    // Announced, or kept while held.
+    void report(const QString &message);
+    bool m_holding = false;
+    std::optional<QString> m_held;
 
     std::vector<std::unique_ptr<InputColumnManager>> m_checkOrder;
     std::vector<InputColumnManager *> m_byColumn;

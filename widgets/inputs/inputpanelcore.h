@@ -173,6 +173,8 @@ public:
         for (auto &record : records)
             taken.push_back(record.release());
         const std::vector<bool> shadowedAt = m_inputs.takeAll(taken);
+        // The rows' checks report to the list only, which keeps the last.
+        lv_paste->holdMessages();
         for (size_t i = 0; i < taken.size(); ++i) {
             Input *input = taken[i];
             const bool shadowed = shadowedAt[i];
@@ -191,6 +193,8 @@ public:
             lv_paste->revalidateRow(row);
             rows.append(row);
         }
+        if (const std::optional<QString> reported = lv_paste->releaseMessages())
+            showMessage(*reported);
         panel().endPreparedRows();
         const std::optional<QString> lastMessage = messages.take();
         addRowsTogether(rows);

@@ -116,6 +116,7 @@ private slots:
     void fillRowFromInputs();
     void fillLeavesUntouchedCells();
     void preparedFillIsTheSame();
+    void stateTextsFollowTheirLists();
     void pastedRowsAreCheckedAndHandedOn();
     void replacePasteAndUndoInASortedList();
     void renameReactsToUserEditsOnly();
@@ -589,6 +590,8 @@ void TestInwatchList::preparedFillIsTheSame()
         instanceInput("RackA", "Temperature");
         instanceInput("RackB", i % 2 ? "Fan" : "Pressure");
         instanceInput(i % 3 ? "Orphan" : "Ghost", "Fan");
+        // Every other one an alarm input, whose instance is not checked.
+        owned.back()->type = i % 2 ? cInput::AlarmInput : cInput::Discrete;
         owned.push_back(std::make_unique<cInput>(int(owned.size()), QStringLiteral("Numeric")));
         owned.back()->device = i;
         owned.back()->slot = 7;
@@ -602,14 +605,25 @@ void TestInwatchList::preparedFillIsTheSame()
             got << row->text(c);
         return got;
     };
+    // Each row's checks as they flag it: the row, then its cells.
+    QList<QString> checked;
+    const auto flags = [](const myListViewItem &row) {
+        QString got = row.isRowValid() ? QStringLiteral("+") : QStringLiteral("-");
+        for (int c = 0; c < 16; ++c)
+            got += row.isCellValid(c) ? QLatin1Char('+') : QLatin1Char('-');
+        return got;
+    };
     const auto fillAll = [&](bool prepared) {
         QList<QStringList> rows;
+        checked.clear();
         if (prepared)
             m_list->prepareFill(inputs);
         for (const cInput *in : inputs) {
             myListViewItem row(nullptr);
             m_list->fillRow(*in, &row);
             rows << texts(&row);
+            m_list->revalidateRow(&row);
+            checked << flags(row);
         }
         m_list->endPreparedFill();
         return rows;
@@ -617,12 +631,21 @@ void TestInwatchList::preparedFillIsTheSame()
     // Before any description is loaded the rows are looked up one by one
     // (loading TempRack); then from what prepareFill found.
     const QList<QStringList> first = fillAll(true);
+    const QList<QString> firstChecked = checked;
     QCOMPARE(first.at(0).mid(13), (QStringList{"I", "12", "301"}));
     QCOMPARE(first.at(1).mid(13), (QStringList{"", "", ""}));
     QCOMPARE(first.at(5).mid(13), (QStringList{"I", "13", "2"}));
     QCOMPARE(first.at(3).mid(13), (QStringList{"", "0", "7"}));
     QCOMPARE(fillAll(false), first);
+    QCOMPARE(checked, firstChecked);
     QCOMPARE(fillAll(true), first);
+    QCOMPARE(checked, firstChecked);
+    // The instance cell of a listed instance passes; of one not listed it
+    // fails, but for an alarm input, whose instance is not checked.
+    const auto instanceCell = [&](int at) { return firstChecked.at(at).at(1 + ColInstance); };
+    QCOMPARE(instanceCell(0), QLatin1Char('+'));
+    QCOMPARE(instanceCell(2), QLatin1Char('-'));
+    QCOMPARE(instanceCell(4 + 2), QLatin1Char('+'));
     // Prepared inputs are taken in their order only; another input is
     // looked up as before.
     m_list->prepareFill(inputs);
@@ -633,6 +656,33 @@ void TestInwatchList::preparedFillIsTheSame()
     m_list->fillRow(*inputs[0], &firstRow);
     QCOMPARE(texts(&firstRow), first.at(0));
     m_list->endPreparedFill();
+}
+
+// A row's state text is its input's list joined, whether the list is
+// shared by many inputs, one of many lists, or changed after a row showed it.
+void TestInwatchList::stateTextsFollowTheirLists()
+{
+    m_list->setColumnCount(16);
+    QList<QStringList> lists;
+    for (int i = 0; i < 100; ++i)
+        lists << QStringList{QString::number(i), QStringLiteral("On"), QStringLiteral("Off")};
+    std::vector<cInput> inputs;
+    for (int i = 0; i < 400; ++i) {
+        cInput in(i, QStringLiteral("In%1").arg(i));
+        in.type = 1 + i % 2;
+        in.signalOn = i % 2;
+        in.states = lists.at(i % 100);
+        if (i % 7 == 0)
+            in.states.append(QStringLiteral("x"));
+        if (i == 150)
+            lists[50].removeLast();
+        inputs.push_back(in);
+    }
+    for (const cInput &in : inputs) {
+        myListViewItem row(nullptr);
+        m_list->fillRow(in, &row);
+        QCOMPARE(row.text(ColStateList), in.states.join(QLatin1Char(',')));
+    }
 }
 
 void TestInwatchList::fillLeavesUntouchedCells()

@@ -80,6 +80,7 @@ private slots:
     void saveIsAtomic();
     void loadMissingFile();
     void repeatedTextsAreShared();
+    void manyRepeatedTextsAreShared();
     void deviceTypeLookedUp();
     void readInChunks();
 };
@@ -639,6 +640,34 @@ void TestModuleFile::repeatedTextsAreShared()
     a.parameter.append(u'x');
     QCOMPARE(b.states, (QStringList{"a", "b"}));
     QCOMPARE(b.parameter, QStringLiteral("T"));
+}
+
+// A module of a few dozen state lists and parameters among hundreds of
+// instances named once each: every repeat of a list or a parameter is the
+// text read first, the instances' flood notwithstanding.
+void TestModuleFile::manyRepeatedTextsAreShared()
+{
+    constexpr int kLists = 40, kParameters = 12, kInputs = 400;
+    QByteArray text = withHead("");
+    for (int i = 0; i < kInputs; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray list = QByteArray::number(i % kLists);
+        text += "[Input_" + n + "]\nName=N" + n + "\nSourceInstance=inst_" + n
+            + "\nSourceParameter=status_" + QByteArray::number(i % kParameters)
+            + (i % 2 ? "\nOK=On,S" : "\nAlarm=Off,S") + list + "\n";
+    }
+    ModuleFile module;
+    module.parse(text);
+    QCOMPARE(module.inputs.size(), size_t(kInputs));
+    for (int i = kLists; i < kInputs; ++i) {
+        const cInput &input = *module.inputs[size_t(i)];
+        const cInput &first = *module.inputs[size_t(i % kLists)];
+        QCOMPARE(input.states, first.states);
+        QVERIFY2(input.states.isSharedWith(first.states), qPrintable(input.name));
+        const cInput &parameterFirst = *module.inputs[size_t(i % kParameters)];
+        QCOMPARE(input.parameter, parameterFirst.parameter);
+        QVERIFY2(input.parameter.isSharedWith(parameterFirst.parameter), qPrintable(input.name));
+    }
 }
 
 void TestModuleFile::deviceTypeLookedUp()

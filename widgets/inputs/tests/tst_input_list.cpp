@@ -59,6 +59,8 @@ class TestInputList : public QObject
 private slots:
     void ordersByTheListsNumberRule();
     void checksInTheListsOrder();
+    void heldMessagesKeepTheLast_data();
+    void heldMessagesKeepTheLast();
     void pasteRule_data();
     void pasteRule();
 };
@@ -116,6 +118,46 @@ void TestInputList::checksInTheListsOrder()
     list.revalidateRow(row);
     QVERIFY(row->isRowValid());
     QCOMPARE(row->text(2), QStringLiteral("VALID"));
+}
+
+// Rows checked while the list holds its messages announce nothing; what
+// is released is the last message the same checks announce when not held.
+void TestInputList::heldMessagesKeepTheLast_data()
+{
+    QTest::addColumn<QStringList>("rows");  // "name,number" a row
+    QTest::addColumn<QString>("last");
+    QTest::newRow("the last row fails") << QStringList{"a,1", ",2"} << "Name NOT VALID";
+    QTest::newRow("the last row passes") << QStringList{",", "b,3"} << "";
+    QTest::newRow("both cells of the last row fail") << QStringList{"c,4", ","} << "Name NOT VALID";
+    QTest::newRow("only its number fails") << QStringList{",", "d,"} << "Number NOT VALID";
+}
+
+void TestInputList::heldMessagesKeepTheLast()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, last);
+    List list;
+    QSignalSpy messages(&list, &List::displayMessage);
+    const auto checkAll = [&] {
+        for (const QString &cells : rows) {
+            TestRow row(nullptr);
+            row.setText(0, cells.section(QLatin1Char(','), 0, 0));
+            row.setText(1, cells.section(QLatin1Char(','), 1, 1));
+            list.revalidateRow(&row);
+        }
+    };
+    checkAll();
+    QCOMPARE(messages.constLast().at(0).toString(), last);
+    messages.clear();
+    list.holdMessages();
+    checkAll();
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(list.releaseMessages(), std::optional<QString>(last));
+    // Released, the list announces again; nothing is kept for a next hold.
+    checkAll();
+    QCOMPARE(messages.constLast().at(0).toString(), last);
+    list.holdMessages();
+    QCOMPARE(list.releaseMessages(), std::nullopt);
 }
 
 void TestInputList::pasteRule_data()
