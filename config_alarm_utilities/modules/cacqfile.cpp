@@ -7,7 +7,6 @@
 #include "platform/profile/profile_qt.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -103,7 +102,7 @@ KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
             // to the millisecond (in UTC, as a folder's listing gives it:
             // the same moment, without a look-up of the local time zone
             // for each file).
-            stamp->path = QFileInfo(localPath).absoluteFilePath();
+            stamp->path = absoluteFilePath(localPath);
             stamp->size = qint64(st.st_size);
             stamp->modified = QDateTime::fromMSecsSinceEpoch(
                 qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
