@@ -22,8 +22,10 @@ inline QString replyFilePath(const QStringList &asked, const QString &value)
         return QString();
     if (asked.contains(value))
         return value;
+    // Letter case folds one code unit to one: paths of another length
+    // differ (a reply for each of thousands of files of a folder).
     for (const QString &path : asked) {
-        if (path.compare(value, Qt::CaseInsensitive) == 0)
+        if (path.size() == value.size() && path.compare(value, Qt::CaseInsensitive) == 0)
             return path;
     }
     return QString();

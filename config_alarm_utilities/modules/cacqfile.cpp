@@ -7,7 +7,6 @@
 #include "platform/profile/profile_qt.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -77,6 +76,20 @@ ModuleSystemKeys frameKeys(const QString &localPath)
 // The keys kept of the file's version, read as far as the caller needs
 // (`mark`: whether it starts with a byte-order mark, and then its frame's
 // keys); `stamp`, when given, the file's stamp from the same status read.
+// The file's status for its keys; false when it is no regular file.
+bool regularFile(const QString &localPath, struct stat *st)
+{
+    return !localPath.isEmpty() && ::stat(QFile::encodeName(localPath).constData(), st) == 0
+           && S_ISREG(st->st_mode);
+}
+
+// What is kept of the file's version of `st` (null when nothing is).
+std::shared_ptr<const KeysKept> keptOf(const QString &localPath, const struct stat &st)
+{
+    return std::static_pointer_cast<const KeysKept>(
+        FileReadCache::find(localPath, keptKind(), FileSignature::of(st)));
+}
+
 KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
 {
     const std::int64_t takenAt = FileSignature::now();
@@ -89,7 +102,7 @@ KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
             // to the millisecond (in UTC, as a folder's listing gives it:
             // the same moment, without a look-up of the local time zone
             // for each file).
-            stamp->path = QFileInfo(localPath).absoluteFilePath();
+            stamp->path = absoluteFilePath(localPath);
             stamp->size = qint64(st.st_size);
             stamp->modified = QDateTime::fromMSecsSinceEpoch(
                 qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
@@ -100,8 +113,8 @@ KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
     KeysKept keys;
     bool known = false;
     if (regular) {
-        if (const auto kept = FileReadCache::find(localPath, keptKind(), signature)) {
-            keys = *static_cast<const KeysKept *>(kept.get());
+        if (const auto kept = keptOf(localPath, st)) {
+            keys = *kept;
             if (!mark || keys.markKnown)
                 return keys;
             known = true;
@@ -141,6 +154,15 @@ KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
 ModuleSystemKeys ModuleSystemKeys::readProfileKeys(const QString &localPath, FileStamp *stamp)
 {
     return keysKept(localPath, false, stamp).profile;
+}
+
+bool ModuleSystemKeys::isKept(const QString &localPath)
+{
+    struct stat st {};
+    if (!regularFile(localPath, &st))
+        return false;
+    const auto kept = keptOf(localPath, st);
+    return kept && kept->markKnown;
 }
 
 ModuleSystemKeys ModuleSystemKeys::read(const QString &localPath)

@@ -43,6 +43,9 @@ struct ModuleSystemKeys
     // list every module of a system each time they open. `stamp`, when
     // given, as read() gives it (one status read for both).
     static ModuleSystemKeys readProfileKeys(const QString &localPath, FileStamp *stamp = nullptr);
+    // Whether read() would take the keys kept of the file's version now
+    // (one status read): a file whose keys are kept is not read again.
+    static bool isKept(const QString &localPath);
 };
 
 // One input module file "config/alarms/<system>/inputs/al_acq_NNNN.cfg" as

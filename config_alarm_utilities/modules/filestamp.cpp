@@ -25,7 +25,46 @@ QDateTime modifiedOf(const struct stat &st)
                                           Qt::UTC);
 }
 
+// An entry's name as QFile::decodeName gives it; a name of ASCII alone
+// (every module file's) is the same in Latin-1, which is cheaper to read.
+QString nameOf(const QByteArray &raw)
+{
+    for (const char c : raw) {
+        if (uchar(c) >= 0x80)
+            return QFile::decodeName(raw);
+    }
+    return QString::fromLatin1(raw);
+}
+
+// An absolute path without empty, "." or ".." segments and without a
+// slash at its end.
+bool isCleanAbsolute(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path.endsWith(QLatin1Char('/'))))
+        return false;
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (path.at(i) != QLatin1Char('/'))
+            continue;
+        // The segment after this slash.
+        qsizetype end = i + 1;
+        while (end < n && path.at(end) != QLatin1Char('/'))
+            ++end;
+        const qsizetype length = end - i - 1;
+        if ((length == 0 && n > 1) || (length == 1 && path.at(i + 1) == QLatin1Char('.'))
+            || (length == 2 && path.at(i + 1) == QLatin1Char('.') && path.at(i + 2) == QLatin1Char('.')))
+            return false;
+        i = end - 1;
+    }
+    return true;
+}
+
 } // namespace
+
+QString absoluteFilePath(const QString &path)
+{
+    return isCleanAbsolute(path) ? path : QFileInfo(path).absoluteFilePath();
+}
 
 FileStamp FileStamp::of(const QString &fullPath)
 {
@@ -35,7 +74,7 @@ FileStamp FileStamp::of(const QString &fullPath)
     struct stat st;
     if (fullPath.isEmpty() || ::stat(QFile::encodeName(fullPath).constData(), &st) != 0)
         return stamp;
-    stamp.path = QFileInfo(fullPath).absoluteFilePath();
+    stamp.path = absoluteFilePath(fullPath);
     stamp.size = qint64(st.st_size);
     stamp.modified = modifiedOf(st);
     return stamp;
@@ -113,7 +152,7 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
             entry.name = seen.at(at).name;
         } else {
             entry.raw = raw;
-            entry.name = QFile::decodeName(entry.raw);
+            entry.name = nameOf(entry.raw);
         }
         const struct stat &st = statuses[size_t(at)].st;
         entry.read = statuses[size_t(at)].read;

@@ -13,6 +13,11 @@ class QFileInfo;
 
 namespace zelk {
 
+// The path as QFileInfo::absoluteFilePath gives it (absolute and clean):
+// an absolute path that is clean already is taken as it is, without the
+// file engine (thousands of files a folder).
+QString absoluteFilePath(const QString &path);
+
 struct FileStamp
 {
     QString path;        // absolute

@@ -23,9 +23,10 @@ namespace {
 // deliveries meanwhile.
 constexpr int kThreads = 3;
 
-// A file's turn: waiting for a thread; a thread waits for its signature to
-// settle (a caller that comes meanwhile reads it itself); a thread reads
-// it; read, or claimed by the caller.
+// A file's turn: waiting for a thread; a thread looks whether its keys are
+// kept already and else waits for its signature to settle (a caller that
+// comes meanwhile reads it itself: a status read when they are kept); a
+// thread reads it; read, or claimed by the caller.
 enum class Turn : char { Waiting, Settling, Reading, Done };
 
 } // namespace
@@ -90,8 +91,14 @@ struct ModuleKeysAhead::State
             turns[i] = Turn::Settling;
             const QString path = paths[i];
             lock.unlock();
-            waitUntilSettled(path);
+            // A file whose keys are kept (the page opened again) is left to
+            // its delivery, which finds them: nothing read, no one waits.
+            const bool kept = ModuleSystemKeys::isKept(path);
+            if (!kept)
+                waitUntilSettled(path);
             lock.lock();
+            if (kept)
+                turns[i] = Turn::Done;
             if (turns[i] == Turn::Done)
                 continue;   // the caller came first
             turns[i] = Turn::Reading;

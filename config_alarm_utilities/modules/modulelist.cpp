@@ -162,7 +162,7 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
                                  const QString &configTool) -> Delivered
 {
     Delivered result;
-    const QString entry = fileName.section(QLatin1Char('/'), -1);
+    const QString entry = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     const int number = Kind::numberOfEntry(entry);
     if (number < 0)
         return result;
@@ -218,16 +218,30 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
     const QString prefix = dir + QLatin1Char('/');
     // One listing with each entry's status, for the file check and the stamp.
     const QList<FolderStamps::Entry> &entries = m_folder.list(rootDir + QLatin1Char('/') + dir);
-    QSet<QString> present;       // entry names, case-folded
-    QSet<QString> listedPaths;   // their paths as listed
-    present.reserve(entries.size());
+    QList<QString> paths;        // each entry's path
+    QSet<QString> listedPaths;   // the listed entries' paths
+    paths.reserve(entries.size());
     listedPaths.reserve(entries.size());
     for (const FolderStamps::Entry &entry : entries) {
-        if (Kind::listsEntry(entry)) {
-            present.insert(entry.name.toCaseFolded());
-            listedPaths.insert(prefix + entry.name);
-        }
+        paths.append(prefix + entry.name);
+        if (Kind::listsEntry(entry))
+            listedPaths.insert(paths.last());
     }
+    // The entry names case-folded, made for the first record whose path is
+    // not listed as it is spelt.
+    QSet<QString> present;
+    bool presentMade = false;
+    const auto presentFolded = [&](const QString &bare) {
+        if (!presentMade) {
+            present.reserve(entries.size());
+            for (const FolderStamps::Entry &entry : entries) {
+                if (Kind::listsEntry(entry))
+                    present.insert(entry.name.toCaseFolded());
+            }
+            presentMade = true;
+        }
+        return present.contains(bare.toCaseFolded());
+    };
 
     // One look-up per entry, not a walk of the list.
     QHash<QString, Record *> byPath;
@@ -239,26 +253,29 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
         const QString path = Kind::pathOf(*module);
         if (!byPath.contains(path))
             byPath.insert(path, module.get());
+        if (listedPaths.contains(path))
+            continue;
         const QString bare = path.startsWith(prefix, Qt::CaseInsensitive) ? path.mid(prefix.size()) : path;
-        if (!present.contains(bare.toCaseFolded()))
+        if (!presentFolded(bare))
             result.vanished << module.get();
-        else if (!listedPaths.contains(path) && !byOtherCase.contains(path.toCaseFolded()))
+        else if (!byOtherCase.contains(path.toCaseFolded()))
             byOtherCase.insert(path.toCaseFolded(), module.get());
     }
 
-    for (const FolderStamps::Entry &listed : entries) {
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        const FolderStamps::Entry &listed = entries.at(at);
         const QString &entry = listed.name;
         const int number = Kind::numberOfEntry(entry);
         if (number < 0)
             continue;
-        const QString path = prefix + entry;
+        const QString &path = paths.at(at);
         if (skip.contains(path))
             continue;
         if (Kind::kFilesOnly && !listed.isFile)
             continue;
         const FileStamp &now = listed.stamp;
         Record *module = byPath.value(path);
-        if (!module) {
+        if (!module && !byOtherCase.isEmpty()) {
             module = byOtherCase.take(path.toCaseFolded());
             if (module) {
                 result.renamed << module;

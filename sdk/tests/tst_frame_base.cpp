@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("own spelling first") << twoCases << "config/alarms/A/proc_def.cfg" << twoCases.last();
         QTest::newRow("other case: first asked") << twoCases << "config/alarms/A/PROC_DEF.cfg" << twoCases.first();
         QTest::newRow("another file") << one << "config/alarms/A/proc_def.cfg.bak" << QString();
+        const QStringList umlaut { QStringLiteral("config/alarms/\u00C4rger/proc_def.cfg") };
+        QTest::newRow("other case, not ASCII") << umlaut << QStringLiteral("CONFIG/ALARMS/\u00E4RGER/PROC_DEF.CFG")
+                                               << umlaut.first();
         QTest::newRow("empty reply") << one << "" << QString();
         QTest::newRow("nothing asked") << QStringList() << "config/alarms/A/proc_def.cfg" << QString();
     }

@@ -61,6 +61,11 @@ void InputModuleListModel::add(cAcqFile *module)
         return;
     if (!m_modules.records().contains(module))
         m_modules.records().add(std::unique_ptr<cAcqFile>(module));
+    addRow(module);
+}
+
+void InputModuleListModel::addRow(cAcqFile *module)
+{
     const int row = int(m_rows.size());
     beginInsertRows(QModelIndex(), row, row);
     m_rows.push_back(module);
@@ -124,7 +129,7 @@ void InputModuleListModel::deliver(const QString &path)
         refresh(delivered.module);
         return;
     case ModuleList::Delivery::Added:
-        add(delivered.module);
+        addRow(delivered.module);
         return;
     }
 }
@@ -167,7 +172,7 @@ InputModuleListModel::Rescan InputModuleListModel::rescan(const QString &dir, co
     }
     // New files of this plug-in.
     for (cAcqFile *module : scan.added)
-        add(module);
+        addRow(module);
     overlay(dir, missing, result);
     return result;
 }
@@ -180,7 +185,7 @@ void InputModuleListModel::overlay(const QString &dir, const QSet<QString> &miss
             remove(listed);
     }
     for (const auto &added : overlay.added)
-        add(added.first);
+        addRow(added.first);
     for (cAcqFile *module : overlay.renamed)
         refresh(module);
     if (overlay.undeleted) {

@@ -99,6 +99,9 @@ signals:
     void openChanged();
 
 private:
+    // A row for a module the records list already (a delivery, a rescan
+    // and the page's own files list theirs).
+    void addRow(cAcqFile *module);
     // The page's own files of dir on top of the records.
     void overlay(const QString &dir, const QSet<QString> &missing, Rescan &result);
 

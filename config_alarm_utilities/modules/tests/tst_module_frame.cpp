@@ -274,8 +274,11 @@ void TestModuleFrame::systemKeysReadAgainOnlyWhenTheFileChanged()
     QVERIFY(put(path, "[System]\nName=one\nConfigTool=T\n"));
     settle();
     FileStamp stamp;
+    QVERIFY(!ModuleSystemKeys::isKept(path));
     QCOMPARE(readParsing(path, &stamp), std::make_pair(QStringLiteral("one"), quint64(1)));
     QCOMPARE(stamp, FileStamp::of(path));
+    // Kept: the next read takes them (what a read ahead leaves alone).
+    QVERIFY(ModuleSystemKeys::isKept(path));
     QCOMPARE(readParsing(path, &stamp), std::make_pair(QStringLiteral("one"), quint64(0)));
     QCOMPARE(stamp, FileStamp::of(path));
 
@@ -285,6 +288,7 @@ void TestModuleFrame::systemKeysReadAgainOnlyWhenTheFileChanged()
         QVERIFY(testsupport::changeKeepingSizeAndTime(path, "[System]\nName=" + name + "\nConfigTool=T\n", inPlace));
         QCOMPARE(FileStamp::of(path), stamp);
         settle();
+        QVERIFY(!ModuleSystemKeys::isKept(path));
         QCOMPARE(readParsing(path), std::make_pair(QString::fromLatin1(name), quint64(1)));
         QCOMPARE(readParsing(path), std::make_pair(QString::fromLatin1(name), quint64(0)));
         // The other reader of the keys takes what this one kept.
@@ -304,7 +308,20 @@ void TestModuleFrame::systemKeysReadAgainOnlyWhenTheFileChanged()
     }
     settle();
     QCOMPARE(readParsing(later), std::make_pair(QStringLiteral("two"), quint64(1)));
+    QVERIFY(!ModuleSystemKeys::isKept(later));
     QCOMPARE(readParsing(later), std::make_pair(QStringLiteral("two"), quint64(1)));
+
+    // Keys the profile functions alone read (no look at a byte-order mark)
+    // are not all read() needs; nothing there is nothing kept.
+    const QString profileOnly = root.filePath(QStringLiteral("al_acq_0003.cfg"));
+    QVERIFY(put(profileOnly, "[System]\nName=three\nConfigTool=T\n"));
+    settle();
+    QCOMPARE(ModuleSystemKeys::readProfileKeys(profileOnly).name, QStringLiteral("three"));
+    QVERIFY(!ModuleSystemKeys::isKept(profileOnly));
+    QCOMPARE(readParsing(profileOnly), std::make_pair(QStringLiteral("three"), quint64(0)));
+    QVERIFY(ModuleSystemKeys::isKept(profileOnly));
+    QVERIFY(!ModuleSystemKeys::isKept(root.filePath(QStringLiteral("al_acq_0004.cfg"))));
+    QVERIFY(!ModuleSystemKeys::isKept(root.path()));
 }
 
 // The keys the profile functions give of a module file are read once per

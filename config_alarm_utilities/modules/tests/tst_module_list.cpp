@@ -4,6 +4,7 @@
 
 #include "config_alarm_utilities/modules/keysahead.h"
 #include "config_alarm_utilities/modules/modulelist.h"
+#include "platform/host/testsupport/file_clock.h"
 #include "platform/profile/profile_qt.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace zelk;
 
@@ -71,10 +73,14 @@ private slots:
     void keysReadAhead();
     void keysReadAheadOfAChangedFile_data();
     void keysReadAheadOfAChangedFile();
+    void openedAgain_data();
+    void openedAgain();
     void recordsByPath();
     void rescan();
     void rescanAfterCaseRename();
     void folderStamps();
+    void absolutePaths_data();
+    void absolutePaths();
     void newModuleNumbers();
     void copyRenameDelete();
     void outputDelivered_data();
@@ -221,6 +227,66 @@ void TestModuleList::keysReadAheadOfAChangedFile()
     QCOMPARE(list.deliver(tree.root(), tree.path("al_acq_0008.cfg"), kMine).module->name(), QStringLiteral("Hall A"));
 }
 
+// The page opened again after a close: a new list, the folder's keys read
+// ahead once more, takes each file as it is now. An unchanged file's keys
+// are the ones kept (no file read); a file changed meanwhile with its size
+// and time kept is read again; a file added is listed, one removed is not.
+void TestModuleList::openedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList before {"Hall A|al_acq_0001.cfg", "Hall A|al_acq_0002.cfg", "Hall A|al_acq_0003.cfg"};
+    QTest::newRow("none") << "none" << before;
+    QTest::newRow("rewritten in place") << "in place"
+                                        << QStringList {before[0], "Hall B|al_acq_0002.cfg", before[2]};
+    QTest::newRow("replaced") << "replaced" << QStringList {before[0], "Hall B|al_acq_0002.cfg", before[2]};
+    QTest::newRow("added") << "added" << before + QStringList {"Hall C|al_acq_0004.cfg"};
+    QTest::newRow("removed") << "removed" << QStringList {before[0], before[2]};
+}
+
+void TestModuleList::openedAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, listed);
+    Tree tree;
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(tree.write(QStringLiteral("al_acq_%1.cfg").arg(i, 4, 10, QLatin1Char('0')), kMine, "Hall A"));
+    // Past a tick of the file clock: what is read now is kept by signature.
+    const auto settle = [] { QThread::msleep(100); };
+    const auto open = [&tree](ModuleList &list) {
+        list.readKeysAhead(tree.root(), kDir);
+        const QStringList entries =
+            QDir(tree.root() + QLatin1Char('/') + kDir).entryList(QDir::Files, QDir::Name);
+        for (const QString &entry : entries)
+            list.deliver(tree.root(), tree.path(entry), kMine);
+        return list.describe();
+    };
+    settle();
+    {
+        ModuleList first;
+        QCOMPARE(open(first).size(), 3);
+    }
+
+    const QString second = tree.root() + QLatin1Char('/') + tree.path("al_acq_0002.cfg");
+    if (change == QLatin1String("in place") || change == QLatin1String("replaced")) {
+        testsupport::waitForTheFileClock();
+        QVERIFY(testsupport::changeKeepingSizeAndTime(
+            second, "[System]\nModule=inwatch\nName=Hall B\nConfigTool=" + kMine.toLatin1() + "\n",
+            change == QLatin1String("in place")));
+    } else if (change == QLatin1String("added")) {
+        QVERIFY(tree.write("al_acq_0004.cfg", kMine, "Hall C"));
+    } else if (change == QLatin1String("removed")) {
+        QVERIFY(tree.remove("al_acq_0002.cfg"));
+    }
+    settle();
+
+    zelk::resetProfileStats();
+    ModuleList again;
+    QCOMPARE(open(again), listed);
+    if (change == QLatin1String("none"))
+        QCOMPARE(zelk::profileStats().fileReads, uint64_t(0));
+}
+
 void TestModuleList::rescan()
 {
     Tree tree;
@@ -340,6 +406,23 @@ void TestModuleList::rescanAfterCaseRename()
 // The rescan's listing: every entry with the stamp the reload check would
 // take of it, sorted by name without regard to letter case, listed afresh
 // each time.
+// A stamp's path is the file's path as QFileInfo gives it, whether the
+// path given was clean already or not.
+void TestModuleList::absolutePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *path : {"/", "/srv/config/al_acq_0001.cfg", "/srv//config/a.cfg", "/srv/./a.cfg",
+                             "/srv/config/../a.cfg", "/srv/config/", "/srv/config/.", "/srv/config/..",
+                             "/srv/.hidden/..a/a..", "//srv", "config/a.cfg", "./a.cfg", ""})
+        QTest::newRow(*path ? path : "empty") << QString::fromLatin1(path);
+}
+
+void TestModuleList::absolutePaths()
+{
+    QFETCH(QString, path);
+    QCOMPARE(zelk::absoluteFilePath(path), QFileInfo(path).absoluteFilePath());
+}
+
 void TestModuleList::folderStamps()
 {
     QTemporaryDir dir;
