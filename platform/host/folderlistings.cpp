@@ -124,6 +124,12 @@ QList<ListedFile> FolderListings::list(const QString &dir, bool *read, QStringLi
             return kept.files;
         }
     }
+    // The listing kept goes first: once the watch starts again it would
+    // pass for the folder as it is now to a caller on another thread.
+    {
+        QMutexLocker lock(&m_mutex);
+        m_kept.remove(key);
+    }
     // Watched before it is listed: a change while it is listed is noted.
     FolderWatch::Identity watched, listed;
     const bool watching = m_watch.start(key, &watched);
