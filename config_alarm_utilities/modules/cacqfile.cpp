@@ -73,9 +73,6 @@ ModuleSystemKeys frameKeys(const QString &localPath)
                                                     : ModuleSystemKeys();
 }
 
-// The keys kept of the file's version, read as far as the caller needs
-// (`mark`: whether it starts with a byte-order mark, and then its frame's
-// keys); `stamp`, when given, the file's stamp from the same status read.
 // The file's status for its keys; false when it is no regular file.
 bool regularFile(const QString &localPath, struct stat *st)
 {
@@ -90,6 +87,9 @@ std::shared_ptr<const KeysKept> keptOf(const QString &localPath, const struct st
         FileReadCache::find(localPath, keptKind(), FileSignature::of(st)));
 }
 
+// The keys kept of the file's version, read as far as the caller needs
+// (`mark`: whether it starts with a byte-order mark, and then its frame's
+// keys); `stamp`, when given, the file's stamp from the same status read.
 KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
 {
     const std::int64_t takenAt = FileSignature::now();
