@@ -22,10 +22,10 @@ TransferLedger::TransferLedger(TransferPolicy policy) : m_policy(std::move(polic
 
 bool TransferLedger::isTreePath(const QString &path)
 {
+    // Every reply's path is checked: its segments are looked at in place.
     if (path.isEmpty())
         return false;
-    const QStringList segments = path.split(QLatin1Char('/'));
-    for (const QString &segment : segments) {
+    for (const QStringView segment : QStringView(path).tokenize(u'/')) {
         if (!isPlainPathSegment(segment))
             return false;
     }

@@ -3,12 +3,13 @@
 #include "logicbench/logging.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
+#include "files/chunks.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <atomic>
+#include <exception>
 
 namespace logicbench {
 
@@ -45,12 +46,22 @@ struct ProcessDocument::ReadAhead
     QByteArray bytes;
     ProcessRegistry records;
     std::vector<cProcess *> entered;   // in file order
-    std::thread thread;
+    // Set when the read is dropped: a read not yet begun is not begun.
+    std::atomic<bool> dropped{false};
+    // On a thread of the process's pool, or on the page's thread when the
+    // read is taken and no thread was free to begin it. Last: it goes
+    // first, and its end waits for a read in progress.
+    std::unique_ptr<zelk::ChunkRun> run;
 
     ~ReadAhead()
     {
-        if (thread.joinable())
-            thread.join();
+        dropped.store(true);
+        run.reset();
+    }
+    void finish()
+    {
+        if (run)
+            run->wait();
     }
 };
 
@@ -327,8 +338,12 @@ void ProcessDocument::readAhead(const QString &relPath)
     ReadAhead *into = ahead.get();
     const QString fullPath = m_rootDir + QLatin1Char('/') + relPath;
     const QString alarms = m_rootDir + QLatin1Char('/') + zelk::kAlarmsDir;
+    // No thread of its own: a thread per page opened costs its start (its
+    // stack, its memory arena filled anew) more than the read itself.
     try {
-        into->thread = std::thread([into, fullPath, alarms] {
+        into->run = std::make_unique<zelk::ChunkRun>(1, [into, fullPath, alarms](int) {
+            if (into->dropped.load())
+                return;
             // Only what read() would read: a file under the alarms folder.
             if (!resolvesUnder(fullPath, alarms))
                 return;
@@ -341,16 +356,16 @@ void ProcessDocument::readAhead(const QString &relPath)
             readProcessText(into->records, into->bytes, [into](cProcess *p) { into->entered.push_back(p); });
             into->read = true;
         });
-    } catch (const std::system_error &) {
-        return;   // no thread: read() reads the file itself
+    } catch (const std::exception &) {
+        return;   // not started: read() reads the file itself
     }
     m_readAhead = std::move(ahead);
 }
 
 void ProcessDocument::waitForReadAhead()
 {
-    if (m_readAhead && m_readAhead->thread.joinable())
-        m_readAhead->thread.join();
+    if (m_readAhead)
+        m_readAhead->finish();
 }
 
 std::unique_ptr<ProcessDocument::ReadAhead> ProcessDocument::takeReadAhead(const QString &relPath)
@@ -358,8 +373,7 @@ std::unique_ptr<ProcessDocument::ReadAhead> ProcessDocument::takeReadAhead(const
     std::unique_ptr<ReadAhead> ahead = std::move(m_readAhead);
     if (!ahead || ahead->relPath != relPath)
         return nullptr;
-    if (ahead->thread.joinable())
-        ahead->thread.join();
+    ahead->finish();
     return ahead;
 }
 

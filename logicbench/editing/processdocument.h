@@ -158,10 +158,12 @@ public:
     // hasShownChanges().
     Read read(const QString &relPath, const FileStamp &now);
     // The page asked the host for a process file (relative path): it is read
-    // and its records made on a thread from now on, and the next read()
-    // takes them when the file it reads then holds the same bytes (they go
-    // otherwise). Not started where read() would not read the whole file
-    // anew (records set aside, changes kept or shown).
+    // and its records made on a thread of the process's pool from now on (on
+    // the page's thread when read() takes it and no thread was free to begin
+    // it), and the next read() takes them when the file it reads then holds
+    // the same bytes (they go otherwise). Not started where read() would
+    // not read the whole file anew (records set aside, changes kept or
+    // shown).
     void readAhead(const QString &relPath);
     // Waits until a read ahead has read what it reads (tests; read() waits
     // by itself).
@@ -213,7 +215,7 @@ private:
     };
     static HandedOver &handedOver();
 
-    // A process file read on a thread (readAhead).
+    // A process file read ahead of read() (readAhead).
     struct ReadAhead;
     // The read ahead, finished; null unless it read `relPath`. It goes
     // either way.

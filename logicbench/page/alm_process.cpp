@@ -16,6 +16,7 @@
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/names.h"
+#include "files/chunks.h"
 #include "sdk/prompt/prompt.h"
 #include "sdk/reply_messages.h"
 #include "sitepick/sitepick.h"
@@ -34,7 +35,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include <future>
+#include <optional>
 #include <utility>
 
 namespace logicbench {
@@ -404,9 +405,14 @@ void alm_process::selectSystem(const QString &system)
         // file) while the process file is read.
         const QString inputs = zelk::inputsDirPath(next);
         const QString inputsPath = rootDir() + QLatin1Char('/') + inputs;
-        std::future<InputFolderListing> listing;
-        if (books.isDirLoaded(inputs))
-            listing = std::async(std::launch::async, listInputFolder, inputsPath, inputModuleCache().generation());
+        InputFolderListing listed;
+        std::optional<zelk::ChunkRun> listing;
+        if (books.isDirLoaded(inputs)) {
+            const quint64 generation = inputModuleCache().generation();
+            listing.emplace(1, [&listed, inputsPath, generation](int) {
+                listed = listInputFolder(inputsPath, generation);
+            });
+        }
 
         if (m_doc.loadedSystems().contains(next)) {
             loadProcesses(file);
@@ -416,8 +422,8 @@ void alm_process::selectSystem(const QString &system)
             m_doc.readAhead(file);
         }
 
-        if (listing.valid()) {
-            InputFolderListing listed = listing.get();
+        if (listing) {
+            listing->wait();
             if (m_doc.inAlarmsTree(inputs, QStringLiteral("scanned"), false))
                 m_panel->loadInputModules(inputsPath, &listed);
         } else {

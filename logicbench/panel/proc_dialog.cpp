@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDoubleValidator>
 #include <QGroupBox>
@@ -850,8 +851,11 @@ bool cProc_dialog::loadOutputModules(const QString &dir)
     }
     if (again)
         again->setSelected(true);
-    // Laid out now: its scroll bar is shown before the list paints.
+    // Laid out now, and its scroll bar shown or hidden now (the list
+    // decides that in a call it queues to itself): a paint before would
+    // draw its rows once without the scroll bar and again with it.
     listOutputModules->doItemsLayout();
+    QCoreApplication::sendPostedEvents(listOutputModules, QEvent::MetaCall);
     editOutputs->setEnabled(again != nullptr);
     return true;
 }

@@ -174,7 +174,8 @@ InputFolderListing listInputFolder(const QString &dirPath, quint64 generation)
             InputFolderListing::Name name;
             name.raw = QByteArray(item->d_name);
             QString decoded = QFile::decodeName(item->d_name);
-            name.module = zelk::moduleNumberOfEntry(decoded) >= 0;
+            name.number = zelk::moduleNumberOfEntry(decoded);
+            name.module = name.number >= 0;
             if (name.module)
                 name.decoded = std::move(decoded);
             out.names.push_back(std::move(name));
@@ -249,7 +250,7 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, Inp
                 Entry made;
                 made.dir = folder;
                 made.fileName = fileName;
-                made.number = zelk::moduleNumberOfEntry(fileName);
+                made.number = item.number;
                 made.data = std::make_unique<cAcqFileData>(path);
                 it = m_entries.emplace_hint(it, std::move(path), std::move(made));
                 changed = true;

@@ -98,6 +98,7 @@ struct InputFolderListing
         QByteArray raw;
         QString decoded;   // the name as text, for a module's name only
         bool module = false;
+        int number = -1;   // a module's number (zelk::moduleNumberOfEntry)
         bool file = false;
         qint64 size = -1;
         qint64 modifiedNs = -1;
@@ -166,6 +167,7 @@ private:
         QByteArray raw;
         QString decoded;   // the name as text, for a module's name only
         bool module = false;
+        int number = -1;   // a module's number (zelk::moduleNumberOfEntry)
         Entry *entry = nullptr;
     };
     struct Listing

@@ -18,6 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -92,6 +95,8 @@ private slots:
     void holdoffValidator();
     void storeBeforeClearOrSwitch();
     void listOperationsOnSeveralRows();
+    void outputModulesScrollBarAtOnce_data();
+    void outputModulesScrollBarAtOnce();
 
 private:
     QStringList m_groups;
@@ -609,6 +614,50 @@ void TestProcPanel::listOperationsOnSeveralRows()
     m_panel->showProcess(rows.first(), true);
     QCOMPARE(stray->group, QStringLiteral("Elsewhere"));
     QCOMPARE(m_panel->comboGroup->currentText(), QStringLiteral("Night"));
+}
+
+void TestProcPanel::outputModulesScrollBarAtOnce_data()
+{
+    QTest::addColumn<QList<int>>("counts");   // the folder's modules at each load
+    QTest::newRow("rows that fit") << QList<int> {3};
+    QTest::newRow("more rows than fit") << QList<int> {60};
+    QTest::newRow("more, then fewer") << QList<int> {60, 3};
+    QTest::newRow("fewer, then more") << QList<int> {3, 60};
+}
+
+// Once the output modules are loaded into the shown panel, the list stands
+// as it will when the events are handled: its scroll bar shown or hidden,
+// its rows where they stay. A paint between the two would draw the rows
+// twice.
+void TestProcPanel::outputModulesScrollBarAtOnce()
+{
+    QFETCH(QList<int>, counts);
+    m_panel->resize(900, 700);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    auto *list = m_panel->listOutputModules;
+    for (const int count : counts) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (int i = 1; i <= count; ++i) {
+            QFile file(dir.filePath(QStringLiteral("al_out_%1.cfg").arg(i, 4, 10, QLatin1Char('0'))));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("[System]\nName=Log %1\nConfigTool=Home/Alarms/Outputs/Database\n")
+                           .arg(i)
+                           .toLatin1());
+        }
+        QVERIFY(m_panel->loadOutputModules(dir.path()));
+        QCOMPARE(list->topLevelItemCount(), count);
+        const bool scrolls = list->verticalScrollBar()->isVisible();
+        const QRect viewport = list->viewport()->geometry();
+        const QRect lastRow = list->visualItemRect(list->topLevelItem(count - 1));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(scrolls, count > 3);
+        QCOMPARE(list->verticalScrollBar()->isVisible(), scrolls);
+        QCOMPARE(list->viewport()->geometry(), viewport);
+        QCOMPARE(list->visualItemRect(list->topLevelItem(count - 1)), lastRow);
+    }
 }
 
 QTEST_MAIN(TestProcPanel)
