@@ -4,7 +4,7 @@
 
 namespace zelk {
 
-static bool hasControl(const QString &s)
+static bool hasControl(QStringView s)
 {
     for (QChar c : s)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -12,7 +12,7 @@ static bool hasControl(const QString &s)
     return false;
 }
 
-bool isPlainPathSegment(const QString &name)
+bool isPlainPathSegment(QStringView name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;

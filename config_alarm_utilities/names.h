@@ -9,7 +9,7 @@ namespace zelk {
 // A name from outside that becomes one segment of a path (alarm system,
 // device type, complex spec): not empty, not "." or "..", and free
 // of "/", "\", ":" and control characters.
-bool isPlainPathSegment(const QString &name);
+bool isPlainPathSegment(QStringView name);
 
 // The longest file name the file systems the tree lives on take, in bytes
 // of the name as it is stored (NAME_MAX).

@@ -22,14 +22,21 @@ TransferLedger::TransferLedger(TransferPolicy policy) : m_policy(std::move(polic
 
 bool TransferLedger::isTreePath(const QString &path)
 {
+    // Every segment between slashes is plain (an empty one is not); the
+    // segments are looked at where they lie (a check for each reply).
     if (path.isEmpty())
         return false;
-    const QStringList segments = path.split(QLatin1Char('/'));
-    for (const QString &segment : segments) {
-        if (!isPlainPathSegment(segment))
+    const QStringView whole(path);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype slash = whole.indexOf(QLatin1Char('/'), start);
+        const qsizetype end = slash < 0 ? whole.size() : slash;
+        if (!isPlainPathSegment(whole.sliced(start, end - start)))
             return false;
+        if (slash < 0)
+            return true;
+        start = slash + 1;
     }
-    return true;
 }
 
 void TransferLedger::fileArrived(const QString &path)

@@ -341,6 +341,8 @@ void TestTransferLedger::pathsAndNotices()
     QVERIFY(!TransferLedger::isTreePath("/config/alarms"));
     QVERIFY(!TransferLedger::isTreePath("config//alarms"));
     QVERIFY(!TransferLedger::isTreePath("config\\alarms"));
+    QVERIFY(!TransferLedger::isTreePath("config/alarms/"));
+    QVERIFY(!TransferLedger::isTreePath("config/./alarms"));
 
     TransferLedger ledger(TransferPolicy {0, 3, QStringLiteral("ZELK Acq :")});
     QCOMPARE(ledger.policy().debugPrefix, QStringLiteral("ZELK Acq :"));
