@@ -93,6 +93,10 @@ public:
     // the same bytes, and a change gives this one a copy of its own first.
     const QMap<QString, const cProcess *> &processes() const;
     const cProcess *process(const QString &name) const { return m_held.value(name); }
+    // The process held under exactly name to be changed in place (null
+    // when none is held): a record shared with other readers of the file
+    // is copied for this model first.
+    cProcess *writable(const QString &name);
     bool isEmpty() const { return m_held.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
     QString sectionOf(const QString &name) const;
@@ -276,9 +280,6 @@ private:
     void release(const QString &name, cProcess *process);
     // Deletes every record owned and empties the table.
     void dropHeld();
-    // The record held under exactly name, made this model's own first when
-    // it is shared (null when none is held).
-    cProcess *writable(const QString &name);
 };
 
 } // namespace zelk
