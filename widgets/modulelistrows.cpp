@@ -79,7 +79,7 @@ void ModuleListRows::change(int first, int last)
         row->setText(0, index.data(Qt::DisplayRole).toString());
         if (ModuleListView::modulePathOf(row) != path) {
             row->setData(0, ModuleListView::PathRole, path);
-            row->setText(1, path.section(QLatin1Char('/'), -1));
+            row->setText(1, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
         }
     }
 }

@@ -54,7 +54,7 @@ void ModuleListView::setRenameEnabled(QTreeWidgetItem *row, bool enabled)
 
 QTreeWidgetItem *ModuleListView::addModuleRow(const QString &displayName, const QString &path)
 {
-    auto *row = new QTreeWidgetItem({displayName, path.section(QLatin1Char('/'), -1)});
+    auto *row = new QTreeWidgetItem({displayName, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)});
     row->setData(0, PathRole, path);
     setRenameEnabled(row, 0, true);
     const QSignalBlocker blocker(this);

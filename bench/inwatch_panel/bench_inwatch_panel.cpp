@@ -122,7 +122,7 @@ int main(int argc, char **argv)
         for (int i = 1; i <= 1000; ++i) {
             const QString name = QStringLiteral("N_%1").arg(i);
             panel.inputProcesses().insert(name, new inwatch::cProcess(1, 10000 + i, "New", name));
-            panel.inputProcesses().processes().value("Overall")->addInput(name);
+            panel.inputProcesses().writable("Overall")->addInput(name);
             panel.inputProcesses().noteAdded(name);
             panel.inputProcesses().noteAdded("Overall");
         }

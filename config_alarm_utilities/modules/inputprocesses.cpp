@@ -12,6 +12,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
 #include <cstring>
@@ -498,19 +500,112 @@ bool ProcessChanges::write(const QString &path) const
 // ---------------------------------------------------------------------------
 // The processes
 
+// The processes of a proc_def.cfg as read from its bytes: the records are
+// never changed once made, and every InputProcesses that reads the same
+// bytes from the same path shares them (a page closed and opened again
+// makes its panel anew, and the panel reads the file again).
+struct InputProcesses::Parsed
+{
+    QByteArray bytes;
+    ProcessTable table;   // owns its records
+
+    Parsed() = default;
+    Parsed(const Parsed &) = delete;
+    Parsed &operator=(const Parsed &) = delete;
+    ~Parsed() { table.deleteAll(); }
+};
+
+namespace {
+
+// The processes read last from each path, for the next reader of the same
+// bytes. A few paths are kept (the systems a session shows one after
+// another); a reader of the bytes of another file makes its own.
+class ParsedFiles
+{
+public:
+    using Parsed = InputProcesses::Parsed;
+
+    std::shared_ptr<const Parsed> find(const QString &path, const QByteArray &bytes)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_byPath.constFind(path);
+        if (it == m_byPath.cend() || it.value()->bytes != bytes)
+            return nullptr;
+        return it.value();
+    }
+    void keep(const QString &path, std::shared_ptr<const Parsed> parsed)
+    {
+        // Let go of outside the lock: the last holder deletes the records.
+        std::shared_ptr<const Parsed> replaced;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (!m_byPath.contains(path) && m_byPath.size() >= kPaths)
+                m_byPath.clear();
+            replaced = std::exchange(m_byPath[path], std::move(parsed));
+        }
+    }
+
+private:
+    static constexpr qsizetype kPaths = 4;
+    QMutex m_mutex;
+    QHash<QString, std::shared_ptr<const Parsed>> m_byPath;
+};
+
+ParsedFiles &parsedFiles()
+{
+    static ParsedFiles files;
+    return files;
+}
+
+} // namespace
+
 InputProcesses::InputProcesses() = default;
 
 InputProcesses::~InputProcesses()
 {
-    m_held.deleteAll();
+    dropHeld();
 }
 
-const QMap<QString, cProcess *> &InputProcesses::processes() const
+bool InputProcesses::isShared(const QString &name, const cProcess *process) const
+{
+    return m_parsed && process && m_parsed->table.value(name) == process;
+}
+
+void InputProcesses::release(const QString &name, cProcess *process)
+{
+    if (!isShared(name, process))
+        delete process;
+}
+
+void InputProcesses::dropHeld()
+{
+    // A table nothing was put into since it was copied holds shared
+    // records only.
+    if (!m_parsed || !m_held.isUnchangedCopyOf(m_parsed->table)) {
+        m_held.forEach([this](const QString &name, cProcess *process) { release(name, process); });
+    }
+    m_held.clear();
+    m_ordered.clear();
+    m_orderedMade = false;
+}
+
+cProcess *InputProcesses::writable(const QString &name)
+{
+    cProcess *process = m_held.value(name);
+    if (!isShared(name, process))
+        return process;
+    auto *own = new cProcess(*process);
+    recordMayGo(name);
+    put(name, own);
+    return own;
+}
+
+const QMap<QString, const cProcess *> &InputProcesses::processes() const
 {
     flushJoins();
     if (!m_orderedMade) {
         m_ordered.clear();
-        m_held.forEach([this](const QString &name, cProcess *process) {
+        m_held.forEach([this](const QString &name, const cProcess *process) {
             m_ordered.insert(name, process);
         });
         m_orderedMade = true;
@@ -542,7 +637,7 @@ void InputProcesses::insert(const QString &name, cProcess *process)
     flushJoins();
     if (cProcess *old = m_held.value(name); old && old != process) {
         recordMayGo(name);
-        delete old;
+        release(name, old);
     }
     put(name, process);
 }
@@ -551,7 +646,7 @@ void InputProcesses::erase(const QString &name)
 {
     flushJoins();
     recordMayGo(name);
-    delete takeProcess(name);
+    release(name, takeProcess(name));
 }
 
 void InputProcesses::recordMayGo(const QString &name)
@@ -569,9 +664,8 @@ void InputProcesses::clear()
         m_addedRecordsKnown = false;
         m_addedHeld = false;
     }
-    m_held.deleteAll();
-    m_ordered.clear();
-    m_orderedMade = false;
+    dropHeld();
+    m_parsed.reset();
 }
 
 void InputProcesses::reserveMore(qsizetype count)
@@ -608,20 +702,32 @@ InputProcesses::Load InputProcesses::load(const QString &path)
     }
     m_stamp = now;
     clear();
-    // The bytes are read as Latin-1 text where they lie. The tables get
-    // room for about as many processes again as the file holds (a section
-    // takes some 60 bytes), so that making a process for every input of a
-    // large module does not move every entry to a larger table; room that
-    // is not used costs a byte or two per slot.
-    m_held.reserve(qsizetype(bytes.size() / 32));
-    forEachSection(QLatin1String(bytes.constData(), bytes.size()),
-                   [this](const Latin1Section &section) {
-        if (!section.hasKeys)
-            return;
-        const QString name(section.name);
-        if (!m_held.contains(name))
-            put(name, new cProcess(section));
-    });
+    std::shared_ptr<const Parsed> parsed = parsedFiles().find(now.path, bytes);
+    if (!parsed) {
+        auto made = std::make_shared<Parsed>();
+        made->bytes = bytes;
+        // The bytes are read as Latin-1 text where they lie. The tables get
+        // room for about as many processes again as the file holds (a
+        // section takes some 60 bytes), so that making a process for every
+        // input of a large module does not move every entry to a larger
+        // table (a copy keeps the room); room that is not used costs a byte
+        // or two per slot.
+        ProcessTable &table = made->table;
+        table.reserve(qsizetype(bytes.size() / 32));
+        forEachSection(QLatin1String(bytes.constData(), bytes.size()),
+                       [&table](const Latin1Section &section) {
+            if (!section.hasKeys)
+                return;
+            const QString name(section.name);
+            if (!table.contains(name))
+                table.put(name, new cProcess(section));
+        });
+        parsed = std::move(made);
+        parsedFiles().keep(now.path, parsed);
+    }
+    m_parsed = std::move(parsed);
+    m_held = m_parsed->table;
+    m_orderedMade = false;
     restoreChanges(std::move(changes));
     m_loaded = true;
     return Load::Loaded;
@@ -728,7 +834,7 @@ void InputProcesses::remove(const QStringList &names)
             if (m_addedNames.remove(held))
                 unnoted.insert(held);
             m_appended.remove(held);
-            delete takeProcess(held);
+            release(held, takeProcess(held));
         }
     }
     if (unnoted.isEmpty())
@@ -773,6 +879,7 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     }
     if (overall->rule() != QLatin1String("OR"))
         return Overall::NotOr;
+    overall = writable(held);
     overall->addInput(inputProcess);
     if (!addedNames().contains(held)) {
         // A process the file has: the input joins the inputs the file has
@@ -782,11 +889,11 @@ InputProcesses::Overall InputProcesses::addToOverall(const QString &name, const 
     return Overall::Joined;
 }
 
-cProcess *InputProcesses::madeOrProcess(const QString &name) const
+cProcess *InputProcesses::madeOrProcess(const QString &name)
 {
-    cProcess *process = m_held.value(name);
+    const cProcess *process = m_held.value(name);
     return process && process->rule() == QLatin1String("OR") && addedNames().contains(name)
-        ? process
+        ? writable(name)
         : nullptr;
 }
 
@@ -814,7 +921,7 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
         const QString held = sectionOf(name);
         if (!held.isNull()) {
             recordMayGo(held);
-            delete takeProcess(held);
+            release(held, takeProcess(held));
         }
         if (!m_removed.contains(name))
             m_removed << name;
@@ -823,7 +930,7 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
         cProcess *record = changes.records.take(name);
         if (record) {
             recordMayGo(name);
-            delete takeProcess(name);
+            release(name, takeProcess(name));
             put(name, record);
         }
         addName(name, record);
@@ -834,6 +941,8 @@ void InputProcesses::restoreChanges(ProcessChanges changes)
         if (!process && !it.value().isEmpty()) {
             process = new cProcess(it.key(), QString(), it.value().first());
             put(it.key(), process);
+        } else if (process && process->rule() == QLatin1String("OR")) {
+            process = writable(held);
         }
         if (process && process->rule() == QLatin1String("OR")) {
             QStringList inputs = process->inputs();

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -84,12 +85,18 @@ public:
     InputProcesses &operator=(const InputProcesses &) = delete;
 
     // --- The known processes ----------------------------------------------
-    // Owned; keyed by section name (ascending). The processes are held by
-    // name without an order; this map is made when asked for after a
-    // change (for callers that walk them in order), so a reference to it
-    // holds until the next change.
-    const QMap<QString, cProcess *> &processes() const;
-    cProcess *process(const QString &name) const { return m_held.value(name); }
+    // Keyed by section name (ascending). The processes are held by name
+    // without an order; this map is made when asked for after a change (for
+    // callers that walk them in order), so a reference to it holds until
+    // the next change. The records are read-only: the processes of a file
+    // as it was read are shared with every other InputProcesses that read
+    // the same bytes, and a change gives this one a copy of its own first.
+    const QMap<QString, const cProcess *> &processes() const;
+    const cProcess *process(const QString &name) const { return m_held.value(name); }
+    // The process held under exactly name to be changed in place (null
+    // when none is held): a record shared with other readers of the file
+    // is copied for this model first.
+    cProcess *writable(const QString &name);
     bool isEmpty() const { return m_held.isEmpty(); }
     // The held name a section name reaches (processSectionOf).
     QString sectionOf(const QString &name) const;
@@ -110,7 +117,10 @@ public:
         Unreadable   // could not be read: what is held stays
     };
     // Reads proc_def.cfg at path. Changes made for another file are
-    // dropped (with a warning) when a different file is read.
+    // dropped (with a warning) when a different file is read. The records
+    // of a file whose bytes are the same as those read last from that path
+    // (by any InputProcesses) are not made again: they are shared
+    // read-only until changed here.
     Load load(const QString &path);
     bool isLoaded() const { return m_loaded; }
     // The next load reads the file whatever its stamp.
@@ -166,7 +176,8 @@ public:
     // The OR process held under exactly `name` when it was made since the
     // last save (not one of the file's): an input joins it by being
     // appended to its inputs, with nothing else to note. Null otherwise.
-    cProcess *madeOrProcess(const QString &name) const;
+    // The record is this model's own (never one shared with another).
+    cProcess *madeOrProcess(const QString &name);
 
     // --- Making processes for inputs ---------------------------------------
     // The rules both input editors make their processes by. Names and
@@ -208,12 +219,20 @@ public:
     // when not. An empty path writes nothing and fails.
     bool save(const QString &path);
 
+    // The processes of a file as read (ParsedProcesses in the source), kept
+    // for the next reader of the same bytes.
+    struct Parsed;
+
 private:
-    // The processes (owned), by section and exact name: reading a file and
-    // making processes insert into a hash, without searching an ordered map.
+    // The processes by section and exact name: reading a file and making
+    // processes insert into a hash, without searching an ordered map. The
+    // records of m_parsed that are held under the name they have there are
+    // shared (the table starts as a copy of its table); every other record
+    // is owned.
     ProcessTable m_held;
+    std::shared_ptr<const Parsed> m_parsed;
     // The same in name order, made when asked for (processes()).
-    mutable QMap<QString, cProcess *> m_ordered;
+    mutable QMap<QString, const cProcess *> m_ordered;
     mutable bool m_orderedMade = false;
     QStringList m_added;
     // The names of m_added[0, m_addedIndexed); the others join when the set
@@ -254,6 +273,13 @@ private:
     void recordMayGo(const QString &name);
     void put(const QString &name, cProcess *process);
     cProcess *takeProcess(const QString &name);
+    // Whether the record held under name is shared with m_parsed (not to be
+    // changed or deleted here).
+    bool isShared(const QString &name, const cProcess *process) const;
+    // Deletes a record taken out of the table unless it is shared.
+    void release(const QString &name, cProcess *process);
+    // Deletes every record owned and empties the table.
+    void dropHeld();
 };
 
 } // namespace zelk

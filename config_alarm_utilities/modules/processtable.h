@@ -41,6 +41,13 @@ public:
         clear();
     }
 
+    // Whether this table is a copy of other that nothing was put into or
+    // taken from since (it shares other's entries).
+    bool isUnchangedCopyOf(const ProcessTable &other) const
+    {
+        return m_bySection.isSharedWith(other.m_bySection) && m_others.isSharedWith(other.m_others);
+    }
+
     // The process held under exactly `name`, or null.
     cProcess *value(const QString &name) const
     {

@@ -28,7 +28,7 @@ QVariant InputModuleListModel::data(const QModelIndex &index, int role) const
     case PathRole:
         return module->fileName();
     case FileRole:
-        return module->fileName().section(QLatin1Char('/'), -1);
+        return module->fileName().mid(module->fileName().lastIndexOf(QLatin1Char('/')) + 1);
     default:
         return {};
     }

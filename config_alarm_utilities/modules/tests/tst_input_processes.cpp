@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace zelk;
 
 namespace {
@@ -63,6 +65,9 @@ private slots:
     void changesSurviveAnotherPagesSave();
     void appendedInputsKeepQuotedNames();
     void failedSaveKeepsChanges();
+    void editsStayWithTheirModel_data();
+    void editsStayWithTheirModel();
+    void otherBytesOfTheSameStampReadAgain();
 
 private:
     QTemporaryDir m_dir;
@@ -531,6 +536,121 @@ void TestInputProcesses::failedSaveKeepsChanges()
     }
     QCOMPARE(p.removed(), QStringList {"P_Old"});
     QCOMPARE(get(copy), old);
+}
+
+namespace {
+
+// What a model holds of a process, to compare models by.
+QString shownOf(const InputProcesses &p, const QString &name)
+{
+    const cProcess *process = p.process(name);
+    return process ? process->rule() + "|" + process->group() + "|" + process->inputs().join(",")
+                   : QStringLiteral("-");
+}
+
+QStringList shownOf(const InputProcesses &p)
+{
+    QStringList shown;
+    for (auto it = p.processes().cbegin(); it != p.processes().cend(); ++it)
+        shown << it.key() + "=" + shownOf(p, it.key());
+    return shown;
+}
+
+enum class Edit { JoinOverall, JoinOverallOtherCase, ReplaceProcess, DeleteProcess, ClearAll,
+                  RestoreJoins, JoinNotedName };
+
+} // namespace
+
+void TestInputProcesses::editsStayWithTheirModel_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("an input joins an OR process of the file") << Edit::JoinOverall;
+    QTest::newRow("the same through another letter case") << Edit::JoinOverallOtherCase;
+    QTest::newRow("a process replaced") << Edit::ReplaceProcess;
+    QTest::newRow("a process deleted") << Edit::DeleteProcess;
+    QTest::newRow("every process deleted") << Edit::ClearAll;
+    QTest::newRow("joins put back from another model") << Edit::RestoreJoins;
+    QTest::newRow("a file's OR process noted as made, joined") << Edit::JoinNotedName;
+}
+
+void TestInputProcesses::editsStayWithTheirModel()
+{
+    // Panels that read the same file hold the same processes; what one of
+    // them changes reaches neither the other nor a panel that reads the
+    // file afterwards (the change is not saved), and a panel that goes
+    // takes nothing from the others.
+    QFETCH(Edit, edit);
+    InputProcesses reference;
+    QCOMPARE(reference.load(m_path), InputProcesses::Load::Loaded);
+    const QStringList asRead = shownOf(reference);
+    QCOMPARE(shownOf(reference, "Pump_Overall"), QStringLiteral("OR|Pumps|P_Pump1"));
+
+    auto edited = std::make_unique<InputProcesses>();
+    QCOMPARE(edited->load(m_path), InputProcesses::Load::Loaded);
+    switch (edit) {
+    case Edit::JoinOverall:
+        QCOMPARE(edited->addToOverall("Pump_Overall", "", "P_New"), InputProcesses::Overall::Joined);
+        break;
+    case Edit::JoinOverallOtherCase:
+        QVERIFY(edited->gatherInto("PUMP_OVERALL", "", "P_New"));
+        break;
+    case Edit::ReplaceProcess:
+        edited->insert("P_Pump1", new cProcess(9, 9, "H", "P_Pump1"));
+        break;
+    case Edit::DeleteProcess:
+        edited->remove("Pump_Overall");
+        edited->erase("P_Old");
+        break;
+    case Edit::ClearAll:
+        edited->clear();
+        break;
+    case Edit::RestoreJoins: {
+        InputProcesses source;
+        QCOMPARE(source.load(m_path), InputProcesses::Load::Loaded);
+        QCOMPARE(source.addToOverall("Pump_Overall", "", "P_New"), InputProcesses::Overall::Joined);
+        edited->restoreChanges(source.takeChanges());
+        break;
+    }
+    case Edit::JoinNotedName:
+        edited->noteAdded("Pump_Overall");
+        QVERIFY(edited->madeOrProcess("Pump_Overall"));
+        edited->madeOrProcess("Pump_Overall")->addInput("P_New");
+        break;
+    }
+    if (edit == Edit::JoinOverall || edit == Edit::JoinOverallOtherCase || edit == Edit::RestoreJoins
+        || edit == Edit::JoinNotedName)
+        QCOMPARE(shownOf(*edited, "Pump_Overall"), QStringLiteral("OR|Pumps|P_Pump1,P_New"));
+    QVERIFY(shownOf(*edited) != asRead);
+
+    QCOMPARE(shownOf(reference), asRead);
+    InputProcesses later;
+    QCOMPARE(later.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(shownOf(later), asRead);
+    edited.reset();
+    QCOMPARE(shownOf(reference), asRead);
+    QCOMPARE(shownOf(later), asRead);
+}
+
+void TestInputProcesses::otherBytesOfTheSameStampReadAgain()
+{
+    // A file rewritten with other bytes of the same size within the same
+    // second: a panel that reads it now gets what it holds now.
+    const QDateTime when(QDate(2020, 3, 1), QTime(9, 0));
+    InputProcesses before;
+    QCOMPARE(before.load(m_path), InputProcesses::Load::Loaded);
+    QByteArray other = kFile;
+    other.replace("Group=Pumps", "Group=Fumps");
+    QCOMPARE(other.size(), kFile.size());
+    QVERIFY(put(m_path, other, when));
+    InputProcesses after;
+    QCOMPARE(after.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(after.process("Pump_Overall")->group(), QStringLiteral("Fumps"));
+    QCOMPARE(before.process("Pump_Overall")->group(), QStringLiteral("Pumps"));
+    // And the file as it was before, written back: read as it is again.
+    QVERIFY(put(m_path, kFile, when));
+    InputProcesses back;
+    QCOMPARE(back.load(m_path), InputProcesses::Load::Loaded);
+    QCOMPARE(back.process("Pump_Overall")->group(), QStringLiteral("Pumps"));
 }
 
 QTEST_GUILESS_MAIN(TestInputProcesses)

@@ -510,7 +510,7 @@ void TestInwatchPanel::saveProcessesUpdatesInPlace()
     // added to the existing overall OR process.
     panel->inputProcesses().noteRemoved("P_Old");
     panel->inputProcesses().insert("P_RackA_Temp", new cProcess(3, 2, "G", "P_RackA_Temp"));
-    panel->inputProcesses().processes().value("Pump_Overall")->addInput("P_RackA_Temp");
+    panel->inputProcesses().writable("Pump_Overall")->addInput("P_RackA_Temp");
     panel->inputProcesses().noteAdded("P_RackA_Temp");
     panel->inputProcesses().noteAdded("Pump_Overall");
     panel->inputProcesses().noteAdded("Gone");
@@ -590,7 +590,7 @@ void TestInwatchPanel::savedProcessChangesAreNotWrittenAgain()
 {
     Panel panel;
     QVERIFY(panel->loadProcesses(path("proc_def.cfg")));
-    panel->inputProcesses().processes().value("Pump_Overall")->addInput("P_X");
+    panel->inputProcesses().writable("Pump_Overall")->addInput("P_X");
     panel->inputProcesses().noteAdded("Pump_Overall");
     panel->inputProcesses().noteRemoved("P_Old");
     QVERIFY(panel->saveProcesses(path("proc_def.cfg")));
