@@ -1084,6 +1084,9 @@ Host::Host(const Options &options, QObject *parent) : QObject(parent), d(new Pri
     d->opt.repository = QDir(options.repository).absolutePath();
     d->opt.workingCopy = QDir(options.workingCopy).absolutePath();
     d->timer.setSingleShot(true);
+    // The threads that bring a folder's files over are started now, not
+    // inside the first page's first download.
+    zelk::startChunkThreads();
     connect(&d->timer, &QTimer::timeout, this, [this] { d->onTimer(); });
 }
 
