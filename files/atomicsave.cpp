@@ -6,7 +6,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -387,6 +392,116 @@ SaveResult syncFileSystem(const QString &path)
         result.reason = systemReason(error);
     }
     return result;
+}
+
+struct PendingSync::State
+{
+    QString path;
+    int fd = -1;
+    int openError = 0;
+    mutable std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    SaveResult result;
+};
+
+namespace {
+
+// The thread that runs the syncs asked for later, in turn; it lives as
+// long as the process (a sync asked for at its end is still made).
+struct SyncThread
+{
+    std::mutex mutex;
+    std::condition_variable asked;
+    std::deque<std::shared_ptr<PendingSync::State>> queue;
+    bool started = false;
+
+    void add(std::shared_ptr<PendingSync::State> sync)
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        queue.push_back(std::move(sync));
+        if (!started) {
+            started = true;
+            std::thread([this] { run(); }).detach();
+        }
+        asked.notify_one();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::deque<std::shared_ptr<PendingSync::State>> batch;
+            {
+                std::unique_lock<std::mutex> guard(mutex);
+                asked.wait(guard, [this] { return !queue.empty(); });
+                batch.swap(queue);
+            }
+            // Every sync of the batch was asked for after its writes: one
+            // syncfs of a file system, made now, covers all of its syncs.
+            std::vector<std::pair<dev_t, int>> synced;
+            for (const std::shared_ptr<PendingSync::State> &sync : batch) {
+                int error = injected(sync->path, SaveStep::Sync);
+                if (!error && sync->openError)
+                    error = sync->openError;
+                if (!error) {
+                    struct stat st;
+                    if (::fstat(sync->fd, &st) != 0) {
+                        error = errno;
+                    } else {
+                        const auto it = std::find_if(synced.cbegin(), synced.cend(),
+                                                     [&st](const auto &s) { return s.first == st.st_dev; });
+                        if (it != synced.cend()) {
+                            error = it->second;
+                        } else {
+                            error = ::syncfs(sync->fd) != 0 ? errno : 0;
+                            synced.emplace_back(st.st_dev, error);
+                        }
+                    }
+                }
+                if (sync->fd >= 0)
+                    ::close(sync->fd);
+                const std::lock_guard<std::mutex> guard(sync->mutex);
+                if (error) {
+                    sync->result.failed = SaveStep::Sync;
+                    sync->result.reason = systemReason(error);
+                }
+                sync->done = true;
+                sync->finished.notify_all();
+            }
+        }
+    }
+};
+
+SyncThread &syncThread()
+{
+    static SyncThread *const thread = new SyncThread;
+    return *thread;
+}
+
+} // namespace
+
+PendingSync syncFileSystemLater(const QString &path)
+{
+    auto state = std::make_shared<PendingSync::State>();
+    state->path = path;
+    state->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (state->fd < 0)
+        state->openError = errno;
+    syncThread().add(state);
+    return PendingSync(std::move(state));
+}
+
+SaveResult PendingSync::wait()
+{
+    std::unique_lock<std::mutex> guard(m_state->mutex);
+    m_state->finished.wait(guard, [this] { return m_state->done; });
+    return m_state->result;
+}
+
+bool PendingSync::done() const
+{
+    const std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->done;
 }
 
 SaveFault::SaveFault(Hook hook)

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct stat;
@@ -98,6 +99,30 @@ ZELK_FILES_EXPORT SaveResult saveAbsentFile(const QString &path, QByteArrayView 
 // FileSync::Together. Asks the SaveFault seam with SaveStep::Sync (and
 // path) first. Fails at SaveStep::Sync with the system's reason.
 ZELK_FILES_EXPORT SaveResult syncFileSystem(const QString &path);
+
+// syncFileSystem(path) on a thread of its own, so the caller goes on with
+// other work meanwhile and waits for the result only when it must report
+// it. The path's file system is taken now (its folder opened here), the
+// sync is run later. Syncs asked for while an earlier one runs are made by
+// one syncfs of their file system once it is done (each still asks the
+// SaveFault seam with its own path): that one sync comes after every write
+// made before any of them was asked for, so each is as synced as by a sync
+// of its own.
+class ZELK_FILES_EXPORT PendingSync
+{
+public:
+    // Waits for the sync, then tells how it went.
+    SaveResult wait();
+    bool done() const;
+
+    struct State;
+    explicit PendingSync(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+ZELK_FILES_EXPORT PendingSync syncFileSystemLater(const QString &path);
 
 // Test seam: while a SaveFault lives, every save asks it before each step
 // (Create, Write, Sync, Close, Rename) with the final path; a non-zero errno

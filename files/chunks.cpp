@@ -20,13 +20,15 @@ constexpr int kMaxChunksPerThread = 4;
 // waits for them), and what others queue there must not hold a chunk back.
 // The pool lives as long as the process and is not destroyed at its end:
 // a pool that could not start a thread it accepted would wait for it there
-// for ever.
+// for ever. Its threads stay too (an idle thread costs nothing but its
+// stack's reserve): a page opened minutes after the last one does not
+// start them again.
 QThreadPool &chunkPool()
 {
     static QThreadPool *const pool = [] {
         auto *made = new QThreadPool;
         made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-        made->setExpiryTimeout(30000);
+        made->setExpiryTimeout(-1);
         return made;
     }();
     return *pool;
@@ -120,6 +122,38 @@ struct ChunkRun::State {
             std::rethrow_exception(std::exchange(error, nullptr));
     }
 };
+
+void startChunkThreads()
+{
+    if (QThread::idealThreadCount() < 2)
+        return;
+    // Each task holds its thread until every one has started, so that each
+    // start makes a thread of its own rather than taking one just freed.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable met;
+        int arrived = 0;
+        int started = -1;   // known once every task was handed over
+    };
+    auto gate = std::make_shared<Gate>();
+    const std::function<void()> meet = [gate] {
+        std::unique_lock<std::mutex> guard(gate->mutex);
+        ++gate->arrived;
+        gate->met.notify_all();
+        gate->met.wait(guard, [&gate] { return gate->arrived == gate->started; });
+    };
+    QThreadPool &pool = chunkPool();
+    int started = 0;
+    try {
+        while (started < pool.maxThreadCount() && pool.tryStart(meet))
+            ++started;
+    } catch (...) {
+        // No room for a task: the threads started so far are kept.
+    }
+    const std::lock_guard<std::mutex> guard(gate->mutex);
+    gate->started = started;
+    gate->met.notify_all();
+}
 
 int chunkCount(qsizetype items, qsizetype minPerChunk)
 {

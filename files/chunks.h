@@ -42,6 +42,13 @@ void forEachInChunks(qsizetype count, qsizetype minPerChunk, Each each)
     });
 }
 
+// Starts the pool's threads now, idle until chunks come, so that the first
+// run does not start them (a thread's start is a system call on the
+// caller's thread, and a helper that starts late leaves its chunks to the
+// caller). The pool keeps its threads for the life of the process. Returns
+// at once; the host calls it when it starts.
+ZELK_FILES_EXPORT void startChunkThreads();
+
 // runChunks in two steps: the chunks start on threads that are free now,
 // and wait() runs those no thread took (on the caller's thread), returns
 // when all are done and throws what a chunk threw. Between the two the

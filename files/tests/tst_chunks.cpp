@@ -16,6 +16,18 @@ class TestChunks : public QObject
     Q_OBJECT
 
 private slots:
+    // Threads started ahead, once or again while they idle, take chunks as
+    // threads started by a run do.
+    void threadsStartedAheadTakeChunks()
+    {
+        startChunkThreads();
+        startChunkThreads();
+        std::vector<std::atomic<int>> runs(64);
+        runChunks(64, [&runs](int i) { runs[size_t(i)].fetch_add(1); });
+        for (const std::atomic<int> &r : runs)
+            QCOMPARE(r.load(), 1);
+    }
+
     void chunksRunOnce()
     {
         for (int count : {0, 1, 2, 5, 100}) {

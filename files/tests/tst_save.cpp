@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -73,6 +75,7 @@ private slots:
     void followsALinkToTheFileItReplaces();
     void writesManyPartsInOrder();
     void syncedTogetherByTheCaller();
+    void syncsAskedMeanwhileReportEachTheirOwn();
     void newFileGetsItsNameWhole_data();
     void newFileGetsItsNameWhole();
     void viewHoldsTheWholeFile_data();
@@ -264,6 +267,52 @@ void TestSave::syncedTogetherByTheCaller()
     const zelk::SaveResult synced = zelk::syncFileSystem(dir.path());
     QCOMPARE(synced.failed, zelk::SaveStep::Sync);
     QCOMPARE(synced.reason, QString::fromLocal8Bit(std::strerror(EIO)));
+}
+
+// Syncs asked for while an earlier one runs are made together once it is
+// done; each is still asked of the seam with its own path and reports its
+// own failure: the seam's for one path, a folder that cannot be opened.
+void TestSave::syncsAskedMeanwhileReportEachTheirOwn()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a")) && QDir(dir.path()).mkpath(QStringLiteral("b")));
+    const QString first = dir.filePath("first"), a = dir.filePath("a"), b = dir.filePath("b");
+    QVERIFY(putFile(first, kOld));
+    std::mutex mutex;
+    std::condition_variable asked;
+    bool othersAsked = false;
+    QStringList synced;
+    const zelk::SaveFault seam([&](const QString &path, zelk::SaveStep step) {
+        if (step != zelk::SaveStep::Sync)
+            return 0;
+        std::unique_lock<std::mutex> guard(mutex);
+        synced << QFileInfo(path).fileName();
+        // The first sync is held until the others are asked for.
+        if (path == first)
+            asked.wait(guard, [&] { return othersAsked; });
+        return path == a ? EIO : 0;
+    });
+    zelk::PendingSync held = zelk::syncFileSystemLater(first);
+    zelk::PendingSync failing = zelk::syncFileSystemLater(a);
+    zelk::PendingSync fine = zelk::syncFileSystemLater(b);
+    zelk::PendingSync missing = zelk::syncFileSystemLater(dir.filePath("gone"));
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        othersAsked = true;
+    }
+    asked.notify_all();
+    QVERIFY(held.wait().ok());
+    const zelk::SaveResult seamFailed = failing.wait();
+    QCOMPARE(seamFailed.failed, zelk::SaveStep::Sync);
+    QCOMPARE(seamFailed.reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    QVERIFY(fine.wait().ok());
+    const zelk::SaveResult notOpened = missing.wait();
+    QCOMPARE(notOpened.failed, zelk::SaveStep::Sync);
+    QCOMPARE(notOpened.reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QVERIFY(held.done() && missing.done());
+    const std::lock_guard<std::mutex> guard(mutex);
+    QCOMPARE(synced, (QStringList{QStringLiteral("first"), QStringLiteral("a"), QStringLiteral("b"),
+                                  QStringLiteral("gone")}));
 }
 
 // A file that is not there is written unnamed and named once whole (the

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -517,6 +518,10 @@ struct Event
     QString error;
     QString target;
     QString context;
+    // The sync of the files this reply reports written: the reply is
+    // handed over once it is done, and reports its failure.
+    std::optional<zelk::PendingSync> sync;
+    bool forced = false;   // a ForceStatus fault set the status
 };
 
 struct Lock
@@ -746,11 +751,11 @@ public:
 
     // --- transfers ---
     // Brings one repository file into the working copy; a file this user
-    // holds is kept as it is. Returns the reply. With FileSync::Together
-    // the caller syncs what was written (`written` tells whether anything
-    // was).
-    Event download(const QString &page, const QString &path, bool readOnly, bool wasHeld,
-                   zelk::FileSync sync = zelk::FileSync::Each, bool *written = nullptr)
+    // holds is kept as it is. Returns the reply. The file is synced as a
+    // folder's files are: written without a sync, synced on the sync thread
+    // while the host goes on with the page's next commands, and the reply
+    // handed over once that is done (it fails when the sync fails).
+    Event download(const QString &page, const QString &path, bool readOnly, bool wasHeld)
     {
         Event e;
         if (!downloadChecked(page, path, readOnly, wasHeld, &e))
@@ -758,14 +763,14 @@ public:
         QString why;
         bool wrote = false;
         SamePair same;
-        const bool updated = updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why, sync, &wrote,
-                                        trustedPair(path), &same);
+        const bool updated = updateFile(repo(path), work(path), readOnly && opt.readOnlyCopies, &why,
+                                        zelk::FileSync::Together, &wrote, trustedPair(path), &same);
         noteSame(path, same);
-        if (written)
-            *written = *written || wrote;
         if (!updated) {
             e.status = 1;
             e.error = QStringLiteral("cannot write working copy: ") + why;
+        } else if (wrote) {
+            e.sync = zelk::syncFileSystemLater(work(path));
         }
         return e;
     }
@@ -971,6 +976,7 @@ public:
             if (e.type == Event::Reply && takeFault(Fault::ForceStatus, e.value, &f, e.op)) {
                 log(QStringLiteral("FAULT status %1 %2 %3").arg(word(e.op), quote(e.value), QString::number(f.status)));
                 e.status = f.status;
+                e.forced = true;
             }
             if (e.type == Event::Reply && takeFault(Fault::AlterCase, e.value, &f)) {
                 log(QStringLiteral("FAULT case %1").arg(quote(e.value)));
@@ -996,8 +1002,17 @@ public:
         int index = 0;
         if (order == ReplyOrder::Shuffle && queue.size() > 1)
             index = int(rng.bounded(quint32(queue.size())));
-        const Event e = queue.takeAt(index);
+        Event e = queue.takeAt(index);
         ++delivered;
+        if (e.sync) {
+            // Its files reported written only once they are on the disk.
+            const zelk::SaveResult synced = e.sync->wait();
+            if (!synced) {
+                if (!e.forced)
+                    e.status = 1;
+                e.error = QStringLiteral("cannot write working copy: ") + synced.reason;
+            }
+        }
         Page *p = pages.value(e.page);
         if (e.type == Event::Navigate) {
             log(QStringLiteral("NAVIGATE %1 %2 %3").arg(quote(e.page), quote(e.target), quote(e.context)));
@@ -1069,6 +1084,9 @@ Host::Host(const Options &options, QObject *parent) : QObject(parent), d(new Pri
     d->opt.repository = QDir(options.repository).absolutePath();
     d->opt.workingCopy = QDir(options.workingCopy).absolutePath();
     d->timer.setSingleShot(true);
+    // The threads that bring a folder's files over are started now, not
+    // inside the first page's first download.
+    zelk::startChunkThreads();
     connect(&d->timer, &QTimer::timeout, this, [this] { d->onTimer(); });
 }
 
@@ -1705,11 +1723,11 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
                                      !refused.isEmpty(), wasHeld, &written);
             if (!wasHeld && isRealDir(d->repo(path)))
                 d->dropFilesNotIn(pageKey, path, local, names);
-            const zelk::SaveResult synced = written ? zelk::syncFileSystem(d->work(path)) : zelk::SaveResult();
-            if (synced)
-                reply(QStringLiteral("download"), 3, arg);
-            else
-                reply(QStringLiteral("download"), 1, arg, QStringLiteral("cannot write working copy: ") + synced.reason);
+            // Synced on the sync thread while the host goes on with the
+            // page's next commands; the folder's reply waits for it.
+            reply(QStringLiteral("download"), 3, arg);
+            if (written)
+                out.last().sync = zelk::syncFileSystemLater(d->work(path));
             if (checkout) {
                 if (refused.isEmpty()) {
                     d->grant(pageKey, path);

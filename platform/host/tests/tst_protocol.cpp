@@ -405,6 +405,43 @@ private slots:
                                         + QString::fromLocal8Bit(std::strerror(EIO)))}));
     }
 
+    // A file downloaded alone is synced after it is written, as a folder's
+    // files are: its reply reports a failed sync, and the replies of the
+    // commands after it still come after it.
+    void fileSyncFailureFailsTheDownload_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("after");
+        const QString F = QStringLiteral("config/launch.xml");
+        QTest::newRow("downloadFile") << QStringLiteral("downloadFile") << QStringList();
+        QTest::newRow("checkoutFile") << QStringLiteral("checkoutFile") << QStringList{reply(kProbe, "lock", 0, F)};
+    }
+
+    void fileSyncFailureFailsTheDownload()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, after);
+        Session s;
+        s.quietPage();
+        const QString F = QStringLiteral("config/launch.xml");
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const zelk::SaveFault failing([&](const QString &path, zelk::SaveStep step) {
+            return step == zelk::SaveStep::Sync && path.endsWith(F) ? EIO : 0;
+        });
+        const int mark = s.host->transcriptSize();
+        s.host->invoke(kProbe, QStringLiteral("send"), {word, F});
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("syncDirDownload"), D});
+        s.host->pump();
+        const QStringList expected = QStringList{reply(kProbe, "download", 1, F,
+                                                       QStringLiteral("cannot write working copy: ")
+                                                           + QString::fromLocal8Bit(std::strerror(EIO)))}
+            + after
+            + QStringList{reply(kProbe, "download", 0, D + QStringLiteral("/al_acq_0001.cfg")),
+                          reply(kProbe, "download", 0, D + QStringLiteral("/al_acq_0002.cfg")),
+                          reply(kProbe, "download", 3, D)};
+        QCOMPARE(replyLines(s.host->transcriptSince(mark)), expected);
+    }
+
     void readOnlyOptions()
     {
         Options o;
