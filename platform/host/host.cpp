@@ -521,6 +521,9 @@ struct Event
     // The sync of the files this reply reports written: the reply is
     // handed over once it is done, and reports its failure.
     std::optional<zelk::PendingSync> sync;
+    // A sync this reply is handed over after, whose failure another reply
+    // reports (a folder's files wait for the folder's sync).
+    std::optional<zelk::PendingSync> after;
     bool forced = false;   // a ForceStatus fault set the status
 };
 
@@ -1004,6 +1007,8 @@ public:
             index = int(rng.bounded(quint32(queue.size())));
         Event e = queue.takeAt(index);
         ++delivered;
+        if (e.after)
+            e.after->wait();
         if (e.sync) {
             // Its files reported written only once they are on the disk.
             const zelk::SaveResult synced = e.sync->wait();
@@ -1719,15 +1724,22 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             for (const ListedFile &listed : std::as_const(files))
                 names << listed.name;
             bool written = false;
+            const qsizetype firstFile = out.size();
             out << d->downloadFolder(pageKey, path, files, localRead ? &local : nullptr, localLinks,
                                      !refused.isEmpty(), wasHeld, &written);
             if (!wasHeld && isRealDir(d->repo(path)))
                 d->dropFilesNotIn(pageKey, path, local, names);
             // Synced on the sync thread while the host goes on with the
-            // page's next commands; the folder's reply waits for it.
+            // page's next commands; the folder's reply waits for it, and
+            // so do its files' replies (none reports a file written before
+            // it is on the disk).
             reply(QStringLiteral("download"), 3, arg);
-            if (written)
-                out.last().sync = zelk::syncFileSystemLater(d->work(path));
+            if (written) {
+                const zelk::PendingSync synced = zelk::syncFileSystemLater(d->work(path));
+                for (qsizetype i = firstFile; i + 1 < out.size(); ++i)
+                    out[i].after = synced;
+                out.last().sync = synced;
+            }
             if (checkout) {
                 if (refused.isEmpty()) {
                     d->grant(pageKey, path);

@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 
 #include <fcntl.h>
@@ -403,6 +405,62 @@ private slots:
                               reply(kProbe, "download", 1, D,
                                     QStringLiteral("cannot write working copy: ")
                                         + QString::fromLocal8Bit(std::strerror(EIO)))}));
+    }
+
+    // A folder's files are reported downloaded only once their sync is
+    // done, as the folder is: the sync thread is kept busy with another
+    // sync until the folder's replies are due, and the seam notes when the
+    // folder's own sync comes.
+    void folderFilesReportedOnceSynced()
+    {
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool otherAsked = false, otherMayGo = false;
+        QStringList order;
+        const zelk::SaveFault seam([&](const QString &path, zelk::SaveStep step) {
+            if (step != zelk::SaveStep::Sync)
+                return 0;
+            std::unique_lock<std::mutex> guard(mutex);
+            if (path == other.path()) {
+                otherAsked = true;
+                changed.notify_all();
+                changed.wait(guard, [&] { return otherMayGo; });
+            } else if (path.endsWith(D)) {
+                order << QStringLiteral("sync");
+            }
+            return 0;
+        });
+        zelk::PendingSync busy = zelk::syncFileSystemLater(other.path());
+        {
+            std::unique_lock<std::mutex> guard(mutex);
+            changed.wait(guard, [&] { return otherAsked; });
+        }
+        const QMetaObject::Connection noted =
+            connect(s.host.get(), &Host::transcriptLine, [&](const QString &line) {
+                if (!line.startsWith(QLatin1String("REPLY ")))
+                    return;
+                const std::lock_guard<std::mutex> guard(mutex);
+                order << replyLines({line});
+            });
+        const int mark = s.host->transcriptSize();
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("syncDirDownload"), D});
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            otherMayGo = true;
+        }
+        changed.notify_all();
+        s.host->pump();
+        disconnect(noted);
+        QVERIFY(busy.wait().ok());
+        const QStringList replies = replyLines(s.host->transcriptSince(mark));
+        QCOMPARE(replies.size(), 3);
+        const std::lock_guard<std::mutex> guard(mutex);
+        QCOMPARE(order, QStringList{QStringLiteral("sync")} + replies);
     }
 
     // A file downloaded alone is synced after it is written, as a folder's
