@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <cerrno>
 #include <climits>
@@ -416,15 +417,57 @@ struct SyncThread
     std::deque<std::shared_ptr<PendingSync::State>> queue;
     bool started = false;
 
-    void add(std::shared_ptr<PendingSync::State> sync)
+    // False when the thread could not be started: the caller syncs itself.
+    bool add(std::shared_ptr<PendingSync::State> sync)
     {
         const std::lock_guard<std::mutex> guard(mutex);
-        queue.push_back(std::move(sync));
         if (!started) {
+            try {
+                std::thread([this] { run(); }).detach();
+            } catch (const std::system_error &) {
+                return false;
+            }
             started = true;
-            std::thread([this] { run(); }).detach();
         }
+        queue.push_back(std::move(sync));
         asked.notify_one();
+        return true;
+    }
+
+    // Every sync of the batch was asked for after its writes: one syncfs of
+    // a file system, made now, covers all of its syncs.
+    static void syncAll(const std::deque<std::shared_ptr<PendingSync::State>> &batch)
+    {
+        std::vector<std::pair<dev_t, int>> synced;
+        for (const std::shared_ptr<PendingSync::State> &sync : batch) {
+            int error = injected(sync->path, SaveStep::Sync);
+            if (!error && sync->openError)
+                error = sync->openError;
+            if (!error) {
+                struct stat st;
+                if (::fstat(sync->fd, &st) != 0) {
+                    error = errno;
+                } else {
+                    const auto it = std::find_if(synced.cbegin(), synced.cend(),
+                                                 [&st](const auto &s) { return s.first == st.st_dev; });
+                    if (it != synced.cend()) {
+                        error = it->second;
+                    } else {
+                        error = ::syncfs(sync->fd) != 0 ? errno : 0;
+                        synced.emplace_back(st.st_dev, error);
+                    }
+                }
+            }
+            if (sync->fd >= 0)
+                ::close(sync->fd);
+            const std::lock_guard<std::mutex> guard(sync->mutex);
+            if (error) {
+                sync->result.failed = SaveStep::Sync;
+                sync->result.reason = systemReason(error);
+            }
+            sync->done = true;
+            sync->finished.notify_all();
+        }
     }
 
     void run()
@@ -436,38 +479,7 @@ struct SyncThread
                 asked.wait(guard, [this] { return !queue.empty(); });
                 batch.swap(queue);
             }
-            // Every sync of the batch was asked for after its writes: one
-            // syncfs of a file system, made now, covers all of its syncs.
-            std::vector<std::pair<dev_t, int>> synced;
-            for (const std::shared_ptr<PendingSync::State> &sync : batch) {
-                int error = injected(sync->path, SaveStep::Sync);
-                if (!error && sync->openError)
-                    error = sync->openError;
-                if (!error) {
-                    struct stat st;
-                    if (::fstat(sync->fd, &st) != 0) {
-                        error = errno;
-                    } else {
-                        const auto it = std::find_if(synced.cbegin(), synced.cend(),
-                                                     [&st](const auto &s) { return s.first == st.st_dev; });
-                        if (it != synced.cend()) {
-                            error = it->second;
-                        } else {
-                            error = ::syncfs(sync->fd) != 0 ? errno : 0;
-                            synced.emplace_back(st.st_dev, error);
-                        }
-                    }
-                }
-                if (sync->fd >= 0)
-                    ::close(sync->fd);
-                const std::lock_guard<std::mutex> guard(sync->mutex);
-                if (error) {
-                    sync->result.failed = SaveStep::Sync;
-                    sync->result.reason = systemReason(error);
-                }
-                sync->done = true;
-                sync->finished.notify_all();
-            }
+            syncAll(batch);
         }
     }
 };
@@ -487,7 +499,8 @@ PendingSync syncFileSystemLater(const QString &path)
     state->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (state->fd < 0)
         state->openError = errno;
-    syncThread().add(state);
+    if (!syncThread().add(state))
+        SyncThread::syncAll({state});   // no thread: synced now
     return PendingSync(std::move(state));
 }
 
