@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
         const auto byName = [&records](size_t a, size_t b) {
             return records[a]->name.compare(records[b]->name);
         };
+        // Entered at the end of a plain map, which the index then takes
+        // over whole (QMap's own insert checks for sharing at each).
+        std::map<QString, Record *> entered;
         if (const auto merged = sortFewRuns(records.size(), byName, compared, kFewRuns)) {
             // compared[k - 1] == 0: the name of the one before.
             for (size_t k = 0; k < merged->size(); ++k) {
@@ -97,7 +101,7 @@ public:
                     shadowed[i] = true;
                     continue;
                 }
-                m_byName.insert(m_byName.cend(), records[i]->name, records[i]);
+                entered.emplace_hint(entered.cend(), records[i]->name, records[i]);
             }
         } else {
             std::vector<size_t> order(records.size());
@@ -113,10 +117,11 @@ public:
                     shadowed[i] = true;
                     continue;
                 }
-                m_byName.insert(m_byName.cend(), record->name, record);
+                entered.emplace_hint(entered.cend(), record->name, record);
                 last = &record->name;
             }
         }
+        m_byName = QMap<QString, Record *>(std::move(entered));
         for (size_t i = 0; i < records.size(); ++i) {
             if (shadowed[i])
                 m_shadowed.append(records[i]);

@@ -159,6 +159,19 @@ int InputListView::revalidateRow(QTreeWidgetItem *row)
 {
     if (!row)
         return 0;
+    // A row of this list that stays as it was (valid, or not) tells the
+    // list nothing of its validity text, which is written "VALID" first and
+    // "NOT VALID" by each failing check; a change is told once. Not while
+    // the list sorts by that text: each change re-sorts the row there.
+    InputRow *held = InputRow::from(row);
+    if (held && (held->treeWidget() != this
+                 || (isSortingEnabled() && sortColumn() == m_validColumn)))
+        held = nullptr;
+    QString before;
+    if (held) {
+        before = held->cellText(m_validColumn);
+        held->holdText(m_validColumn);
+    }
     setCell(row, m_validColumn, QStringLiteral("VALID"));
     report(QString());
     if (InputRow *item = InputRow::from(row)) {
@@ -170,6 +183,8 @@ int InputListView::revalidateRow(QTreeWidgetItem *row)
         for (const auto &m : m_checkOrder)
             m->validateCell(row);
     });
+    if (held)
+        held->releaseText(m_validColumn, before);
     // The row's colours follow its new flags.
     if (row->treeWidget() == this)
         viewport()->update();

@@ -97,14 +97,38 @@ void InputRow::setData(int column, int role, const QVariant &value)
         QTreeWidgetItem::setData(column, role, value);
         return;
     }
-    if (!storeText(column, *static_cast<const QString *>(value.constData())) || !treeWidget())
-        return;  // unchanged, or no view to tell
+    if (!storeText(column, *static_cast<const QString *>(value.constData())) || !treeWidget()
+        || ((m_heldColumns >> column) & 1u))
+        return;  // unchanged, no view to tell, or told on release
+    tellText(column, role, value);
+}
+
+void InputRow::tellText(int column, int role, const QVariant &value)
+{
     // In a view, QTreeWidgetItem's own copy (set from here only) carries the
     // change to the view, and to a re-sort when the list sorts by column.
     if (QTreeWidgetItem::data(column, Qt::DisplayRole) != value)
         QTreeWidgetItem::setData(column, role, value);
     else
         emitDataChanged();  // its copy is stale from a time outside a view
+}
+
+void InputRow::holdText(int column)
+{
+    if (column >= 0 && column < kColumns)
+        m_heldColumns |= 1u << column;
+}
+
+void InputRow::releaseText(int column, const QString &before)
+{
+    if (column < 0 || column >= kColumns || !((m_heldColumns >> column) & 1u))
+        return;
+    m_heldColumns &= ~(1u << column);
+    const QString &now = m_texts[size_t(column)];
+    if (!((m_textColumns >> column) & 1u) || !treeWidget()
+        || (now == before && now.isNull() == before.isNull()))
+        return;
+    tellText(column, Qt::DisplayRole, QVariant(now));
 }
 
 void InputRow::setCellText(int column, const QString &text)

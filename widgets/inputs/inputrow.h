@@ -78,6 +78,13 @@ public:
     // text(column) of any row, through cellText for input rows.
     static QString textOf(const QTreeWidgetItem *row, int column);
 
+    // While a column is held, changes of its text stay in the row: the
+    // list is not told of each (a check that writes a cell more than once
+    // on its way to the result). releaseText tells the list once, as a
+    // single change would, when the text is not `before` any more.
+    void holdText(int column);
+    void releaseText(int column, const QString &before);
+
     // Puts rows in the order compare() gives them by column and hands each
     // a rank there (rows that compare equal share one), which compare()
     // then reads in place of the texts while neither row changed: a list
@@ -107,6 +114,8 @@ private:
     // Keeps text as column's shown text (column in range); false when the
     // column showed it already.
     bool storeText(int column, const QString &text);
+    // Tells the list of a new text of column (the row is in one).
+    void tellText(int column, int role, const QVariant &value);
 
     const InputRowOrdering *m_ordering;
     bool m_rowValid = false;
@@ -118,6 +127,8 @@ private:
     // Bit c: column c was given a value that is not a string (it stays
     // with QTreeWidgetItem). Columns in neither set are empty.
     unsigned m_otherColumns = 0;
+    // Bit c: column c is held (holdText).
+    unsigned m_heldColumns = 0;
     std::array<QString, kColumns> m_texts;
 
     // The rank from rankRows: pass 0 is none. Ranks of one pass only are

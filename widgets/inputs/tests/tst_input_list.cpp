@@ -61,6 +61,8 @@ private slots:
     void checksInTheListsOrder();
     void heldMessagesKeepTheLast_data();
     void heldMessagesKeepTheLast();
+    void validityToldOnceWhenItChanges_data();
+    void validityToldOnceWhenItChanges();
     void pasteRule_data();
     void pasteRule();
 };
@@ -158,6 +160,49 @@ void TestInputList::heldMessagesKeepTheLast()
     QCOMPARE(messages.constLast().at(0).toString(), last);
     list.holdMessages();
     QCOMPARE(list.releaseMessages(), std::nullopt);
+}
+
+// A row of the list checked again tells the list of its validity text
+// only when the text ends up other than it was, once.
+void TestInputList::validityToldOnceWhenItChanges_data()
+{
+    QTest::addColumn<QString>("number");   // the number cell before
+    QTest::addColumn<QString>("edited");   // and when checked again
+    QTest::addColumn<int>("told");
+    QTest::addColumn<QString>("validity");
+    QTest::newRow("stays not valid") << "" << "" << 0 << "NOT VALID";
+    QTest::newRow("stays valid") << "1" << "2" << 0 << "VALID";
+    QTest::newRow("turns valid") << "" << "3" << 1 << "VALID";
+    QTest::newRow("turns not valid") << "4" << "" << 1 << "NOT VALID";
+}
+
+void TestInputList::validityToldOnceWhenItChanges()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, edited);
+    QFETCH(int, told);
+    QFETCH(QString, validity);
+    List list;
+    for (const char *name : {"b", "a", "c"}) {
+        auto *row = new TestRow(&list);
+        row->setText(0, QLatin1String(name));
+        row->setText(1, number);
+        list.revalidateRow(row);
+    }
+    QTreeWidgetItem *row = list.topLevelItem(1);
+    row->setText(1, edited);
+    QSignalSpy changes(list.model(), &QAbstractItemModel::dataChanged);
+    list.revalidateRow(row);
+    int validityChanges = 0;
+    for (const auto &args : changes) {
+        const auto from = args.at(0).value<QModelIndex>();
+        const auto to = args.at(1).value<QModelIndex>();
+        validityChanges += from.column() <= 2 && to.column() >= 2 && from.row() <= 1 && to.row() >= 1;
+    }
+    QCOMPARE(validityChanges, told);
+    QCOMPARE(row->text(2), validity);
+    QCOMPARE(list.model()->index(1, 2).data().toString(), validity);
+    QCOMPARE(row->text(0), QStringLiteral("b"));
 }
 
 void TestInputList::pasteRule_data()
