@@ -417,8 +417,11 @@ void ColumnManager_StateList::fillCell(const cInput &in, QTreeWidgetItem *row)
 const QString &ColumnManager_StateList::joinedText(const QStringList &states)
 {
     // A list held here stays alive, so no other list takes its address.
-    const auto at = quintptr(states.constData()) / alignof(QString);
-    Joined &joined = m_joined[size_t(at % m_joined.size())];
+    // The address is mixed into a slot: lists lie apart by their sizes, so
+    // its low bits alone would pick a few slots only.
+    static_assert(std::tuple_size_v<decltype(m_joined)> == 256);
+    const auto at = quint64(quintptr(states.constData()) >> 4) * 0x9E3779B97F4A7C15ull;
+    Joined &joined = m_joined[size_t(at >> 56)];
     if (!joined.states.isSharedWith(states)) {
         joined.text = states.join(QLatin1Char(','));
         joined.states = states;

@@ -220,7 +220,9 @@ private:
         QStringList states;
         QString text;
     };
-    std::array<Joined, 32> m_joined;
+    // A module's read makes a few dozen lists a chunk of its inputs (some
+    // 800 in a module of 10,000): room for a chunk's lists side by side.
+    std::array<Joined, 256> m_joined;
     const QString &joinedText(const QStringList &states);
 };
 
