@@ -117,8 +117,8 @@ private:
 // over, the window's update request (the one paint of everything changed
 // so far, which the window's repaint manager posts once and then waits
 // for) is taken here and held; when the host's queue has run dry it is
-// posted again and the window paints once. Input is delivered as before,
-// only paints wait.
+// posted again (after that round's zero timers) and the window paints
+// once. Input is delivered as before, only paints wait.
 // - A held paint goes out at the latest after the cap, so a long load (a
 //   slow download, replies that never come) still shows its progress.
 // - While another window is up (a box a page opens during a delivery, a
@@ -137,7 +137,14 @@ public:
             m_capDue = true;
             postHeld();
         });
-        connect(host, &Host::repliesDelivered, this, &PaintHold::postHeld);
+        // The replies' own later work first: item views lay out their new
+        // rows from a zero timer started while the replies were handed over.
+        m_afterReplies.setSingleShot(true);
+        connect(&m_afterReplies, &QTimer::timeout, this, &PaintHold::postHeld);
+        connect(host, &Host::repliesDelivered, this, [this] {
+            if (m_heldSince.isValid())
+                m_afterReplies.start(0);
+        });
         connect(host, &QObject::destroyed, this, &PaintHold::postHeld);
         window->installEventFilter(this);
     }
@@ -211,6 +218,7 @@ private:
             return;
         m_heldSince.invalidate();
         m_cap.stop();
+        m_afterReplies.stop();
         m_capDue = false;
         stopWatchingWindows();
     }
@@ -246,6 +254,7 @@ private:
     QPointer<Host> m_host;
     QElapsedTimer m_heldSince;   // valid while a paint is held
     QTimer m_cap;
+    QTimer m_afterReplies;
     bool m_capDue = false;
     bool m_posted = false;       // an update request posted, not yet delivered
     bool m_passing = false;
