@@ -1000,6 +1000,14 @@ public:
 
     void deliverNext()
     {
+        handOverNext();
+        // The queue ran dry: what the pages asked for has all arrived.
+        if (queue.isEmpty() && !delivering)
+            emit q->repliesDelivered();
+    }
+
+    void handOverNext()
+    {
         if (queue.isEmpty())
             return;
         int index = 0;
@@ -1527,6 +1535,8 @@ int Host::pump(int limit)
 int Host::pendingEvents() const { return int(d->queue.size()); }
 
 bool Host::deliveringNow() const { return d->delivering; }
+
+bool Host::repliesWaiting() const { return d->delivering || !d->queue.isEmpty(); }
 
 // --- locks -----------------------------------------------------------------------------
 
