@@ -1,9 +1,13 @@
 #include "files/readfile.h"
 
+#include "files/localpath.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -28,6 +32,20 @@ bool readFileBytes(const QString &path, QByteArray *bytes, QString *error)
     return true;
 }
 
+namespace {
+
+// The buffers a thread's views read small files into, kept for its next
+// views (two: a transfer holds a file and its copy at once). A folder's
+// transfer reads thousands of small files on each of a few threads, and a
+// fresh buffer each cost a call into the allocator (one arena, shared by
+// every thread of the host) and page faults on fresh memory: as much as
+// the read itself. Buffers of large files are not kept.
+constexpr qsizetype kKeptBufferMax = qsizetype(256) << 10;
+constexpr std::size_t kKeptBuffers = 2;
+thread_local std::vector<QByteArray> t_keptBuffers;
+
+} // namespace
+
 FileView::~FileView()
 {
     close();
@@ -35,6 +53,11 @@ FileView::~FileView()
 
 void FileView::close()
 {
+    if (m_read.capacity() > 0 && m_read.capacity() <= kKeptBufferMax && m_read.isDetached()
+        && t_keptBuffers.size() < kKeptBuffers) {
+        m_read.resize(0);
+        t_keptBuffers.push_back(std::exchange(m_read, QByteArray()));
+    }
     if (m_map)
         ::munmap(m_map, size_t(m_mapped));
     m_map = nullptr;
@@ -49,7 +72,7 @@ void FileView::close()
 bool FileView::open(const QString &path, qint64 size)
 {
     close();
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    m_fd = ::open(LocalPath(path).data(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0)
         return false;
     // The status before any byte is read: a change after it moves it. A
@@ -70,7 +93,13 @@ bool FileView::open(const QString &path, qint64 size)
     }
     // Read whole: as many bytes as the status said, and whatever a writer
     // appended meanwhile.
-    m_read = QByteArray(qsizetype(has), Qt::Uninitialized);
+    if (!t_keptBuffers.empty()) {
+        m_read = std::move(t_keptBuffers.back());
+        t_keptBuffers.pop_back();
+        m_read.resize(qsizetype(has));
+    } else {
+        m_read = QByteArray(qsizetype(has), Qt::Uninitialized);
+    }
     qint64 got = 0;
     for (;;) {
         char more[4096];

@@ -18,6 +18,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +83,10 @@ private slots:
     void viewHoldsTheWholeFile_data();
     void viewHoldsTheWholeFile();
     void viewRefusesWhatIsNoFileOrOfAnotherSize();
+    void viewsHoldTheirOwnFiles_data();
+    void viewsHoldTheirOwnFiles();
+    void viewOpensEveryName_data();
+    void viewOpensEveryName();
 };
 
 void TestSave::replacesWholeAndKeepsTheMode()
@@ -417,6 +423,79 @@ void TestSave::viewRefusesWhatIsNoFileOrOfAnotherSize()
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY(!view.open(fifo));
+}
+
+// Views opened one after another and views open at once each hold their own
+// file's bytes, whatever the sizes of the files read before on the thread
+// (small files are read into buffers the thread keeps between views).
+void TestSave::viewsHoldTheirOwnFiles_data()
+{
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::newRow("smaller after larger") << QList<int>{5000, 10, 0, 3};
+    QTest::newRow("larger after smaller") << QList<int>{3, 10, 4097, 70000};
+    QTest::newRow("large, mapped and small mixed")
+        << QList<int>{300000, 20, int(zelk::FileView::kMapFrom) + 3, 4096, 300001, 1};
+}
+
+void TestSave::viewsHoldTheirOwnFiles()
+{
+    QFETCH(QList<int>, sizes);
+    QTemporaryDir dir;
+    QList<QByteArray> contents;
+    QStringList paths;
+    for (int i = 0; i < sizes.size(); ++i) {
+        QByteArray bytes(sizes[i], char('a' + i));
+        if (!bytes.isEmpty())
+            bytes.back() = '.';
+        paths << dir.filePath(QStringLiteral("file%1.cfg").arg(i));
+        QVERIFY(putFile(paths.back(), bytes));
+        contents << bytes;
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < paths.size(); ++i) {
+            zelk::FileView view;
+            QVERIFY(view.open(paths[i]));
+            QCOMPARE(view.view(), QByteArrayView(contents[i]));
+        }
+        std::vector<std::unique_ptr<zelk::FileView>> open;
+        for (int i = 0; i < paths.size(); ++i) {
+            open.push_back(std::make_unique<zelk::FileView>());
+            QVERIFY(open.back()->open(paths[i], contents[i].size()));
+        }
+        for (int i = 0; i < paths.size(); ++i)
+            QCOMPARE(open[std::size_t(i)]->view(), QByteArrayView(contents[i]));
+        zelk::FileView again;
+        for (int i = paths.size() - 1; i >= 0; --i) {
+            QVERIFY(again.open(paths[i]));
+            QCOMPARE(again.view(), QByteArrayView(contents[i]));
+        }
+    }
+}
+
+// A view opens a file whatever characters or length its path has (paths
+// of plain ASCII are encoded on the stack, others by Qt's encoder).
+void TestSave::viewOpensEveryName_data()
+{
+    QTest::addColumn<QString>("folders");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QString() << QStringLiteral("cZELK acquisition.cfg");
+    QTest::newRow("accented") << QString() << QStringLiteral("Halle \u00dcberwachung \u00e9t\u00e9.cfg");
+    QTest::newRow("beyond the basic plane") << QStringLiteral("\U0001F514") << QStringLiteral("alarm.cfg");
+    QTest::newRow("a path longer than 512") << QString(QStringLiteral("f").repeated(200) + QLatin1Char('/')).repeated(3)
+                                            << QStringLiteral("module.cfg");
+}
+
+void TestSave::viewOpensEveryName()
+{
+    QFETCH(QString, folders);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(folders.isEmpty() ? QStringLiteral(".") : folders));
+    const QString path = dir.filePath(folders.isEmpty() ? name : folders + QLatin1Char('/') + name);
+    QVERIFY(putFile(path, kNew));
+    zelk::FileView view;
+    QVERIFY(view.open(path));
+    QCOMPARE(view.view(), QByteArrayView(kNew));
 }
 
 QTEST_GUILESS_MAIN(TestSave)

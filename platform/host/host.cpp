@@ -821,7 +821,7 @@ public:
     {
         struct Transfer
         {
-            QString file, from, to;
+            QString file;
             bool readOnly = false;
             SamePair trusted;
             ListedPair listed;
@@ -873,11 +873,16 @@ public:
         // The paths are put together there too.
         zelk::forEachInChunks(qsizetype(transfers.size()), kFilesPerChunk, [this, &transfers](qsizetype i) {
             Transfer &t = transfers[std::size_t(i)];
-            t.from = repo(t.file);
-            t.to = work(t.file);
-            t.ok = updateFile(t.from, t.to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
+            // Made and let go on the thread that uses them (the allocator
+            // keeps what a thread lets go for that thread's next paths).
+            const QString from = repo(t.file);
+            const QString to = work(t.file);
+            t.ok = updateFile(from, to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
                               &t.same, t.listed);
         });
+        // Room for every pair at once (a fresh working copy's folder notes
+        // thousands, grown step by step before).
+        sameAsRepository.reserve(sameAsRepository.size() + qsizetype(transfers.size()));
         for (std::size_t i = 0; i < transfers.size(); ++i) {
             const Transfer &t = transfers[i];
             noteSame(t.file, t.same);
