@@ -1005,14 +1005,6 @@ public:
 
     void deliverNext()
     {
-        handOverNext();
-        // The queue ran dry: what the pages asked for has all arrived.
-        if (queue.isEmpty() && !delivering)
-            emit q->repliesDelivered();
-    }
-
-    void handOverNext()
-    {
         if (queue.isEmpty())
             return;
         int index = 0;
@@ -1540,8 +1532,6 @@ int Host::pump(int limit)
 int Host::pendingEvents() const { return int(d->queue.size()); }
 
 bool Host::deliveringNow() const { return d->delivering; }
-
-bool Host::repliesWaiting() const { return d->delivering || !d->queue.isEmpty(); }
 
 // --- locks -----------------------------------------------------------------------------
 

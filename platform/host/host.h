@@ -145,9 +145,6 @@ public:
     int pump(int limit = 100000);
     int pendingEvents() const;
     bool deliveringNow() const;   // a reply is being handed to a page
-    // Replies or navigations are queued, or one is being handed over: what
-    // the pages show is still to change (the window holds its paints).
-    bool repliesWaiting() const;
 
     // --- locks ---------------------------------------------------------------
     // A lock held by another user; checkouts and locks of the path, of a
@@ -187,9 +184,6 @@ signals:
     void pageClosing(const QString &menuPath, config_plugin_base *page);
     void pageClosed(const QString &menuPath);
     void dirtyChanged(const QString &menuPath, bool dirty);
-    // Every reply and navigation queued so far has been handed over (by
-    // the event loop's deliveries or by pump()).
-    void repliesDelivered();
 
 private:
     friend class PageLink;

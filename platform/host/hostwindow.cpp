@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
@@ -18,11 +17,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-
-#include <memory>
 
 namespace zelk {
 namespace host {
@@ -111,159 +107,8 @@ private:
     QHash<QObject *, State> m_state;
 };
 
-// The window's paints held while a page loads. Each reply a page is handed
-// changes what it shows, and a paint between them draws a page whose data
-// has not all arrived: while the host has replies queued or hands one
-// over, the window's update request (the one paint of everything changed
-// so far, which the window's repaint manager posts once and then waits
-// for) is taken here and held; when the host's queue has run dry it is
-// posted again (after that round's zero timers) and the window paints
-// once. Input is delivered as before, only paints wait.
-// - A held paint goes out at the latest after the cap, so a long load (a
-//   slow download, replies that never come) still shows its progress.
-// - While another window is up (a box a page opens during a delivery, a
-//   menu) nothing is held, and a held paint goes out as such a window is
-//   shown: the window behind it is never left stale.
-// - A held paint is never dropped: the queue runs dry however replies end
-//   (handed over, or dropped for a page closed meanwhile), and the cap or
-//   the host's end sends it too.
-class PaintHold : public QObject
-{
-public:
-    PaintHold(QWidget *window, Host *host) : QObject(window), m_window(window), m_host(host)
-    {
-        m_cap.setSingleShot(true);
-        connect(&m_cap, &QTimer::timeout, this, [this] {
-            m_capDue = true;
-            postHeld();
-        });
-        // The replies' own later work first: item views lay out their new
-        // rows from a zero timer started while the replies were handed over.
-        m_afterReplies.setSingleShot(true);
-        connect(&m_afterReplies, &QTimer::timeout, this, &PaintHold::postHeld);
-        connect(host, &Host::repliesDelivered, this, [this] {
-            if (m_heldSince.isValid())
-                m_afterReplies.start(0);
-        });
-        connect(host, &QObject::destroyed, this, &PaintHold::postHeld);
-        window->installEventFilter(this);
-    }
-    ~PaintHold() override { stopWatchingWindows(); }
-
-    int capMs = HostWindow::kPaintHoldCapMs;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::UpdateRequest && watched == m_window)
-            return hold();
-        return false;
-    }
-
-private:
-    // Another window shown while a paint is held: the held paint goes out
-    // now, before that window's first paint.
-    class WindowShown : public QObject
-    {
-    public:
-        explicit WindowShown(PaintHold *hold) : m_hold(hold) {}
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show && watched != m_hold->m_window && watched->isWidgetType()
-                && static_cast<QWidget *>(watched)->isWindow())
-                m_hold->paintNow();
-            return false;
-        }
-
-    private:
-        PaintHold *m_hold;
-    };
-
-    // Replies still to come, and no other window up.
-    bool loading() const
-    {
-        return m_host && m_host->repliesWaiting() && !QApplication::activeModalWidget()
-            && !QApplication::activePopupWidget();
-    }
-
-    // True when the window's update request is held.
-    bool hold()
-    {
-        m_posted = false;
-        if (m_passing || !loading()) {
-            endHold();
-            return false;
-        }
-        if (!m_heldSince.isValid()) {
-            m_heldSince.start();
-            m_capDue = false;
-            m_cap.start(capMs);
-            if (!m_windowShown)
-                m_windowShown = std::make_unique<WindowShown>(this);
-            qApp->installEventFilter(m_windowShown.get());
-            return true;
-        }
-        if (m_capDue || m_heldSince.elapsed() >= capMs) {
-            endHold();
-            return false;
-        }
-        return true;
-    }
-
-    void endHold()
-    {
-        if (!m_heldSince.isValid())
-            return;
-        m_heldSince.invalidate();
-        m_cap.stop();
-        m_afterReplies.stop();
-        m_capDue = false;
-        stopWatchingWindows();
-    }
-
-    void stopWatchingWindows()
-    {
-        if (m_windowShown)
-            qApp->removeEventFilter(m_windowShown.get());
-    }
-
-    // The held update request posted again (it is held again when the
-    // replies have not all come by then).
-    void postHeld()
-    {
-        if (!m_heldSince.isValid() || m_posted)
-            return;
-        m_posted = true;
-        QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    }
-
-    void paintNow()
-    {
-        if (!m_heldSince.isValid())
-            return;
-        endHold();
-        m_passing = true;
-        QEvent update(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(m_window, &update);
-        m_passing = false;
-    }
-
-    QWidget *m_window;
-    QPointer<Host> m_host;
-    QElapsedTimer m_heldSince;   // valid while a paint is held
-    QTimer m_cap;
-    QTimer m_afterReplies;
-    bool m_capDue = false;
-    bool m_posted = false;       // an update request posted, not yet delivered
-    bool m_passing = false;
-    std::unique_ptr<WindowShown> m_windowShown;
-};
-
 HostWindow::HostWindow(Host *host, QWidget *parent)
-    : QMainWindow(parent), m_host(host), m_shownRepaints(new ShownRepaints(this)),
-      m_paintHold(new PaintHold(this, host))
+    : QMainWindow(parent), m_host(host), m_shownRepaints(new ShownRepaints(this))
 {
     setObjectName(QStringLiteral("zelkConfigWindow"));
     resize(1600, 1000);   // room for the editor forms beside the menu tree
@@ -354,16 +199,6 @@ HostWindow::~HostWindow()
     const QStringList keys = m_host->openPages();
     for (const QString &key : keys)
         m_host->close(key, Host::Close::Discard);
-}
-
-void HostWindow::setPaintHoldCap(int ms)
-{
-    m_paintHold->capMs = ms;
-}
-
-int HostWindow::paintHoldCap() const
-{
-    return m_paintHold->capMs;
 }
 
 void HostWindow::rebuildTree()

@@ -14,7 +14,6 @@ class QTreeWidgetItem;
 namespace zelk {
 namespace host {
 
-class PaintHold;
 class ShownRepaints;
 
 // The host's main window: the plug-ins' menu tree, the current page in the
@@ -32,14 +31,6 @@ public:
     // Saves a picture of the window (PNG); false on failure.
     bool saveScreenshot(const QString &file);
     QTreeWidget *menuTree() const { return m_tree; }
-
-    // While the host has replies queued or hands one over, the window's
-    // repaints are held and go out once the queue has run dry; a held
-    // repaint goes out at the latest after this many milliseconds, so a
-    // long load still shows its progress.
-    static constexpr int kPaintHoldCapMs = 250;
-    void setPaintHoldCap(int ms);
-    int paintHoldCap() const;
 
 public slots:
     void applyPage();
@@ -79,7 +70,6 @@ private:
     QAction *m_forward = nullptr;
     QMap<QString, Placed> m_placed;
     ShownRepaints *m_shownRepaints = nullptr;
-    PaintHold *m_paintHold = nullptr;
     QString m_shown;
     QStringList m_history;
     int m_historyPos = -1;

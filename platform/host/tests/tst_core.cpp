@@ -10,9 +10,6 @@
 #include "platform/host/testsupport/paint_count.h"
 
 #include <QDialog>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,118 +27,28 @@
 
 using namespace zelk::host;
 
-static const QString kProbe = QStringLiteral("Home/Test/Probe");
-static const QString kSecond = QStringLiteral("Home/Test/Second Probe");
-
 namespace {
 
 // A host with the probe plug-in over the sample tree, and its window shown.
 struct ProbeWindow
 {
     Fixture fx {Fixture::sampleTree()};
-    Host host;
+    Host host {fx.options()};
     bool loaded = false;
     std::unique_ptr<HostWindow> window;
-    // autoDeliver: replies handed over from the event loop by themselves.
-    explicit ProbeWindow(bool autoDeliver = true) : host(optionsOf(fx, autoDeliver))
+    ProbeWindow()
     {
         host.recordPrompts();
         loaded = host.loadPlugin(Host::pluginFile(QStringLiteral("zelkprobe")));
         window = std::make_unique<HostWindow>(&host);
         window->show();
     }
-    static Options optionsOf(const Fixture &fx, bool autoDeliver)
-    {
-        Options o = fx.options();
-        o.autoDeliver = autoDeliver;
-        return o;
-    }
-    // The window's paint of the window before any page.
-    void painted()
-    {
-        host.pump();
-        zelk::testsupport::paintNow(window.get());
-    }
-    // Every reply handed over, by pump() or by the event loop as the
-    // interactive host does it (a few replies a round).
-    void deliverAll(bool pumped)
-    {
-        if (pumped) {
-            host.pump();
-            return;
-        }
-        while (host.repliesWaiting())
-            QCoreApplication::processEvents();
-    }
-    // The event loop run a few rounds, as it runs on by itself: a held
-    // paint goes out in the round after the one that handed over the last
-    // reply (after the zero timers of that round).
-    static void runEventLoop()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-    }
-    // The rows of a test run both ways.
-    static void deliveryRows()
-    {
-        QTest::addColumn<bool>("pumped");
-        QTest::newRow("pump") << true;
-        QTest::newRow("event loop, a few replies a round") << false;
-    }
-    // The probe's log of what the host did to it, and the part of it that
-    // paints its lines.
-    QPlainTextEdit *log() const { return host.page(kProbe)->findChild<QPlainTextEdit *>(QStringLiteral("probeLog")); }
-    QWidget *logLines() const { return log()->viewport(); }
-    // The window shows what a whole repaint of it shows.
-    bool showsAllPainted() const
-    {
-        const QImage shown = zelk::testsupport::shownImage(window.get());
-        window->repaint();
-        return zelk::testsupport::shownImage(window.get()) == shown;
-    }
-};
-
-// A prompt handler that shows a message box as the real one does (modal,
-// the event loop run while it is up), notes what was painted by then, and
-// closes it.
-class ShowingHandler : public zelk::prompt::Handler
-{
-public:
-    explicit ShowingHandler(ProbeWindow &w) : m_w(w), m_previous(zelk::prompt::setHandler(this)) {}
-    ~ShowingHandler() override { zelk::prompt::setHandler(m_previous); }
-
-    zelk::prompt::Answer ask(const zelk::prompt::Request &request) override
-    {
-        ++asked;
-        deliveringThen = m_w.host.deliveringNow();
-        zelk::testsupport::PaintCount count;
-        QMessageBox box(QMessageBox::Information, request.caption, request.text, QMessageBox::Ok, request.parent);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.show();
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        boxPainted = count.of(&box) > 0;
-        logPainted = count.of(m_w.logLines()) > 0;
-        windowWhole = m_w.showsAllPainted();
-        box.close();
-        zelk::prompt::Answer a;
-        a.button = QMessageBox::Ok;
-        return a;
-    }
-
-    int asked = 0;
-    bool deliveringThen = false;
-    bool boxPainted = false;
-    bool logPainted = false;
-    bool windowWhole = false;
-
-private:
-    ProbeWindow &m_w;
-    zelk::prompt::Handler *m_previous;
 };
 
 } // namespace
 
+static const QString kProbe = QStringLiteral("Home/Test/Probe");
+static const QString kSecond = QStringLiteral("Home/Test/Second Probe");
 
 static QString brokenFile(const QString &name)
 {
@@ -323,116 +230,6 @@ private slots:
         const QImage painted = zelk::testsupport::shownImage(&window);
         window.repaint();
         QCOMPARE(zelk::testsupport::shownImage(&window), painted);
-    }
-
-    // A page's load paints the window once, with everything: the window's
-    // paints wait while the host has replies queued or hands one over
-    // (those of a folder of many files come in several rounds of the event
-    // loop, each of which painted before).
-    void pageLoadPaintsOnce_data() { ProbeWindow::deliveryRows(); }
-    void pageLoadPaintsOnce()
-    {
-        QFETCH(bool, pumped);
-        ProbeWindow w;
-        QVERIFY(w.loaded);
-        w.window->setPaintHoldCap(60000);   // a slow machine's load is held whole too
-        // Far more files than the event loop hands over in one round.
-        for (int i = 0; i < 200; ++i)
-            QVERIFY(w.fx.writeRepository(QStringLiteral("config/devicetypes/many%1.xml").arg(i, 3, 10, QLatin1Char('0')), "<t/>"));
-        w.painted();
-
-        zelk::testsupport::PaintCount count;
-        const int before = w.host.transcriptSize();
-        w.host.activate(kProbe);
-        w.deliverAll(pumped);
-        ProbeWindow::runEventLoop();
-        QVERIFY(w.host.transcriptSince(before).filter(QStringLiteral("REPLY ")).size() > 200);
-        QVERIFY(w.log()->toPlainText().contains(QStringLiteral("reply download 3 config/devicetypes")));
-        QCOMPARE(count.of(w.logLines()), 1);
-        QVERIFY(w.showsAllPainted());
-    }
-
-    // A held paint goes out after the cap while replies still wait (here
-    // they are not handed over until pumped), and again with everything
-    // once they are.
-    void heldPaintGoesOutAfterTheCap_data()
-    {
-        QTest::addColumn<int>("capMs");
-        QTest::addColumn<int>("paintsWhileWaiting");
-        QTest::newRow("cap reached") << 0 << 1;
-        QTest::newRow("cap far off") << 60000 << 0;
-    }
-    void heldPaintGoesOutAfterTheCap()
-    {
-        QFETCH(int, capMs);
-        QFETCH(int, paintsWhileWaiting);
-        ProbeWindow w(false);
-        QVERIFY(w.loaded);
-        w.window->setPaintHoldCap(capMs);
-        w.painted();
-
-        zelk::testsupport::PaintCount count;
-        w.host.activate(kProbe);
-        ProbeWindow::runEventLoop();
-        QVERIFY(w.host.pendingEvents() > 0);
-        QCOMPARE(count.of(w.host.page(kProbe)), paintsWhileWaiting);
-        QVERIFY(!w.log()->toPlainText().contains(QStringLiteral("reply ")));
-
-        w.host.pump();
-        ProbeWindow::runEventLoop();
-        QVERIFY(count.of(w.logLines()) > paintsWhileWaiting);
-        QVERIFY(w.showsAllPainted());
-    }
-
-    // A box a page opens during a delivery is painted, and the window
-    // behind it is not stale: the paint held so far goes out with it.
-    void boxOpenedDuringADeliveryIsPainted_data() { ProbeWindow::deliveryRows(); }
-    void boxOpenedDuringADeliveryIsPainted()
-    {
-        QFETCH(bool, pumped);
-        ProbeWindow w;
-        QVERIFY(w.loaded);
-        w.window->setPaintHoldCap(60000);
-        w.painted();
-        ShowingHandler boxes(w);
-        w.host.injectFault(Fault::failDownload(QStringLiteral("config/alarms/North/proc_def.cfg")));
-
-        w.host.activate(kProbe);
-        w.deliverAll(pumped);
-        QCOMPARE(boxes.asked, 1);
-        QVERIFY(boxes.deliveringThen);
-        QVERIFY(boxes.boxPainted);
-        QVERIFY(boxes.logPainted);
-        QVERIFY(boxes.windowWhole);
-        ProbeWindow::runEventLoop();
-        QVERIFY(w.showsAllPainted());
-    }
-
-    // A page closed while its paint is held: the replies left for it are
-    // dropped, and the window then paints what it shows without the page.
-    void heldPaintNotLostWhenThePageCloses()
-    {
-        ProbeWindow w;
-        QVERIFY(w.loaded);
-        w.window->setPaintHoldCap(60000);
-        w.painted();
-
-        zelk::testsupport::PaintCount count;
-        w.host.activate(kProbe);
-        QCoreApplication::sendPostedEvents();
-        QVERIFY(w.host.repliesWaiting());
-        QLabel *welcome = nullptr;
-        for (QLabel *label : w.window->findChildren<QLabel *>())
-            if (label->text() == QLatin1String("Choose a page in the plug-in tree."))
-                welcome = label;
-        QVERIFY(welcome);
-        QVERIFY(w.host.close(kProbe, Host::Close::Discard));
-        w.deliverAll(false);
-        ProbeWindow::runEventLoop();
-        QVERIFY(w.host.transcript().filter(QStringLiteral("DROP ")).size() > 0);
-        QVERIFY(welcome->isVisible());
-        QVERIFY(count.of(welcome) > 0);
-        QVERIFY(w.showsAllPainted());
     }
 
     void aboutBoxGoesThroughThePromptSeam()
