@@ -12,6 +12,13 @@ namespace zelk {
 // of "/", "\", ":" and control characters.
 bool isPlainPathSegment(QStringView name);
 
+// The last segment of a path of "/"-separated segments: its file's name
+// (the whole path when it has no "/", empty when it ends in one).
+inline QString lastPathSegment(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // The longest file name the file systems the tree lives on take, in bytes
 // of the name as it is stored (NAME_MAX).
 constexpr qsizetype kFileNameMaxBytes = 255;

@@ -2,6 +2,8 @@
 
 #include "widgets/modulelistview.h"
 
+#include "config_alarm_utilities/names.h"
+
 #include <QAbstractItemModel>
 
 #include <algorithm>
@@ -79,7 +81,7 @@ void ModuleListRows::change(int first, int last)
         row->setText(0, index.data(Qt::DisplayRole).toString());
         if (ModuleListView::modulePathOf(row) != path) {
             row->setData(0, ModuleListView::PathRole, path);
-            row->setText(1, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+            row->setText(1, lastPathSegment(path));
         }
     }
 }

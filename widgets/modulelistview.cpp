@@ -2,6 +2,8 @@
 
 #include "rename_delegate.h"
 
+#include "config_alarm_utilities/names.h"
+
 #include <QHeaderView>
 #include <QTimer>
 
@@ -54,7 +56,7 @@ void ModuleListView::setRenameEnabled(QTreeWidgetItem *row, bool enabled)
 
 QTreeWidgetItem *ModuleListView::addModuleRow(const QString &displayName, const QString &path)
 {
-    auto *row = new QTreeWidgetItem({displayName, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)});
+    auto *row = new QTreeWidgetItem({displayName, lastPathSegment(path)});
     row->setData(0, PathRole, path);
     setRenameEnabled(row, 0, true);
     const QSignalBlocker blocker(this);

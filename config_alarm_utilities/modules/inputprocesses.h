@@ -219,8 +219,8 @@ public:
     // when not. An empty path writes nothing and fails.
     bool save(const QString &path);
 
-    // The processes of a file as read (ParsedProcesses in the source), kept
-    // for the next reader of the same bytes.
+    // The processes of a file as read, kept for the next reader of the same
+    // bytes (defined in the source).
     struct Parsed;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "keysahead.h"
 #include "modulenames.h"
+#include "config_alarm_utilities/names.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,7 +163,7 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
                                  const QString &configTool) -> Delivered
 {
     Delivered result;
-    const QString entry = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString entry = lastPathSegment(fileName);
     const int number = Kind::numberOfEntry(entry);
     if (number < 0)
         return result;

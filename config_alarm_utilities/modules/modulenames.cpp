@@ -1,6 +1,7 @@
 #include "modulenames.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
+#include "config_alarm_utilities/names.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -52,7 +53,7 @@ int moduleNumberOfEntry(const QString &entry)
 
 int moduleNumberOfPath(const QString &path)
 {
-    return moduleNumberOfEntry(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    return moduleNumberOfEntry(lastPathSegment(path));
 }
 
 QString moduleEntryName(int number)
@@ -100,7 +101,7 @@ int firstFreeOutputNumber(const QString &localDir, const QSet<int> &taken)
 
 int outputNumberOfPath(const QString &path)
 {
-    return outputNumberOfEntry(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    return outputNumberOfEntry(lastPathSegment(path));
 }
 
 QString writtenNameProblem(const QString &name)

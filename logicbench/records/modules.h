@@ -167,7 +167,6 @@ private:
         QByteArray raw;
         QString decoded;   // the name as text, for a module's name only
         bool module = false;
-        int number = -1;   // a module's number (zelk::moduleNumberOfEntry)
         Entry *entry = nullptr;
     };
     struct Listing

@@ -1,6 +1,7 @@
 #include "widgets/inputs/inputmodulelistmodel.h"
 
 #include "config_alarm_utilities/modules/cacqfile.h"
+#include "config_alarm_utilities/names.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ QVariant InputModuleListModel::data(const QModelIndex &index, int role) const
     case PathRole:
         return module->fileName();
     case FileRole:
-        return module->fileName().mid(module->fileName().lastIndexOf(QLatin1Char('/')) + 1);
+        return lastPathSegment(module->fileName());
     default:
         return {};
     }
