@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -45,6 +47,8 @@ private slots:
     void optionBoxesEnableTheirControls_data();
     void optionBoxesEnableTheirControls();
     void alarmSystemInputGreysOutFilters();
+    void controlsBoxesAreFrameless_data();
+    void controlsBoxesAreFrameless();
     void nameAndSize();
     void layoutAtSmallerSizes_data();
     void layoutAtSmallerSizes();
@@ -466,6 +470,67 @@ void TestInwatchForm::alarmSystemInputGreysOutFilters()
     // The signal group is not tied to the input type by the form.
     form.radioAlarmInput->setChecked(true);
     QVERIFY(form.buttonGroupSignal->isEnabled());
+}
+
+// The boxes beneath the option boxes draw nothing of their own and their
+// widgets reach their edges; their spin boxes look as in a frameless box of
+// the shared widgets (ButtonGroupBox::setFrameless), enabled or not.
+void TestInwatchForm::controlsBoxesAreFrameless_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<bool>("ticked");
+    const struct { const char *tag; int tab; const char *box, *spin; } rows[] = {
+        {"holdoff", 1, "m_qGroupHoldoffControls", "m_qSpinHoldoff"},
+        {"chatter period", 2, "m_qGroupChatterControls", "m_qSpinChatPeriod"},
+        {"chatter threshold", 2, "m_qGroupChatterControls", "m_qSpinChatThreshold"},
+        {"pulse", 3, "m_qGroupPulseControls", "m_qSpinPulsePeriod"},
+    };
+    for (const auto &r : rows) {
+        for (bool ticked : {false, true}) {
+            QTest::addRow("%s, %s", r.tag, ticked ? "ticked" : "not ticked")
+                << r.tab << QString::fromLatin1(r.box) << QString::fromLatin1(r.spin) << ticked;
+        }
+    }
+}
+
+void TestInwatchForm::controlsBoxesAreFrameless()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, spin);
+    QFETCH(bool, ticked);
+    dialogBase form;
+    for (QCheckBox *check : {form.HoldoffCheck, form.ChatterCheck, form.PulseCheck})
+        check->setChecked(ticked);
+    form.m_qTabDialogMain->setCurrentIndex(tab);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *group = form.findChild<zelk::ButtonGroupBox *>(box);
+    auto *spinBox = form.findChild<QSpinBox *>(spin);
+    QVERIFY(group && spinBox && spinBox->isVisible());
+    QCOMPARE(group->isEnabled(), ticked);
+
+    QCOMPARE(group->contentsRect(), group->rect());
+    QImage own(group->size(), QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    group->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    QImage nothing(own.size(), own.format());
+    nothing.fill(Qt::transparent);
+    QVERIFY(own == nothing);
+
+    zelk::ButtonGroupBox reference(nullptr, "reference");
+    reference.setFrameless();
+    reference.setEnabled(ticked);
+    auto *referenceSpin = new QSpinBox(&reference);
+    (new QHBoxLayout(&reference))->addWidget(referenceSpin);
+    referenceSpin->setRange(spinBox->minimum(), spinBox->maximum());
+    referenceSpin->setValue(spinBox->value());
+    QCOMPARE(spinBox->sizeHint(), referenceSpin->sizeHint());
+    QCOMPARE(spinBox->minimumSizeHint(), referenceSpin->minimumSizeHint());
+    referenceSpin->setFixedSize(spinBox->size());
+    QVERIFY(spinBox->grab().toImage() == referenceSpin->grab().toImage());
 }
 
 void TestInwatchForm::nameAndSize()
