@@ -43,8 +43,10 @@ zelk::ButtonGroupBox *makeGroup(QWidget *parent, const char *name)
 
 // The look of a frameless box: the application's style, but a group box
 // draws nothing and its contents fill it (no frame, no room for a title,
-// no margin). A widget's own style is not handed to its children, so the
-// box's labels and spin boxes keep the application's style as they are.
+// no margin). A widget's own style is not handed to its children: the
+// box's labels and combo box keep the application's style; its spin boxes
+// and their line edits are given this one (see framelessLook) for their
+// measure below.
 class FramelessBoxStyle : public QProxyStyle
 {
 public:
@@ -70,9 +72,10 @@ public:
     {
         if (type == CT_GroupBox)
             return size;
-        // A spin box's line edit is measured by its text alone (the spin box
-        // takes its height from it): these boxes' spin boxes are one pixel
-        // lower than the application style's.
+        // A spin box takes its height from its line edit's size hint: here
+        // the edit's text alone, with the spin box's frame above and below.
+        // These boxes' spin boxes are so one pixel lower than the
+        // application style's, as in a ButtonGroupBox::setFrameless() box.
         if (type == CT_LineEdit && widget
             && qobject_cast<const QAbstractSpinBox *>(widget->parentWidget()))
             return size;
@@ -101,8 +104,8 @@ QStyle *framelessBoxStyle()
     return look;
 }
 
-// The three boxes beneath an option box: no frame, no margin, their spin
-// boxes as above (see framelessLook).
+// The three boxes beneath an option box, flat; framelessLook gives them
+// their look once their widgets are in them.
 zelk::ButtonGroupBox *makeControlsGroup(QWidget *parent, const char *name)
 {
     auto *g = makeGroup(parent, name);
@@ -112,8 +115,8 @@ zelk::ButtonGroupBox *makeControlsGroup(QWidget *parent, const char *name)
 }
 
 // Gives a box made by makeControlsGroup, once its widgets are in it, its
-// look: the frameless style on the box and on its spin boxes' line edits
-// (one style set on a few widgets; a style sheet would put every widget
+// look: the frameless style on the box, its spin boxes and their line
+// edits (one style set on a few widgets; a style sheet would put every widget
 // beneath the box under the style sheet's style, which costs each of them
 // at every polish, measure and paint). Where the application's kind of
 // style cannot be made by its name, the box's style sheet does it.
