@@ -19,8 +19,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "files/chunks.h"
+
 #include <unordered_map>
 #include <memory>
+#include <vector>
 
 class IGetDocuments;
 class QXmlStreamReader;
@@ -397,6 +400,25 @@ public:
             it = m_docs.emplace(name, std::make_unique<Doc>(name)).first;
         it->second->load();
         return it->second.get();
+    }
+    // get() of each of names (no empty one), the files read and parsed
+    // side by side on the chunk pool's threads: a document's load reads
+    // its own file and writes only itself and the process's table store
+    // (locked); the cache itself changes on the caller's thread only.
+    void getAll(const QList<QString> &names)
+    {
+        std::vector<Doc *> docs;
+        docs.reserve(size_t(names.size()));
+        for (const QString &name : names) {
+            auto it = m_docs.find(name);
+            if (it == m_docs.end())
+                it = m_docs.emplace(name, std::make_unique<Doc>(name)).first;
+            if (!it->second->isLoaded())
+                docs.push_back(it->second.get());
+        }
+        zelk::forEachInChunks(qsizetype(docs.size()), 1, [&docs](qsizetype i) {
+            docs[size_t(i)]->load();
+        });
     }
     // The document already kept under name (loaded or not), or null.
     Doc *find(const QString &name) const

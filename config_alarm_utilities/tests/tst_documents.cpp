@@ -112,6 +112,7 @@ private slots:
     void checkParam();
 
     void cacheKeepsAndRetries();
+    void cacheLoadsManyAtOnce();
     void unsafeNames_data();
     void unsafeNames();
 
@@ -723,6 +724,53 @@ void TestDocuments::cacheKeepsAndRetries()
     QCOMPARE(specs.get("quad"), quad);
     QCOMPARE(specs.find("quad"), quad);
     QCOMPARE(specs.find("other"), nullptr);
+}
+
+void TestDocuments::cacheLoadsManyAtOnce()
+{
+    // Files read side by side give each document what a load of its own
+    // gives; a missing or unusable one is kept unloaded, and tried again.
+    QStringList names;
+    for (int i = 0; i < 24; ++i) {
+        const QString name = QStringLiteral("Many%1").arg(i);
+        QByteArray xml = "<device_description drivertype=\"GPI\">";
+        for (int p = 0; p <= i; ++p)
+            xml += "<param name=\"P" + QByteArray::number(p) + "\" slot=\"" + QByteArray::number(p + i) + "\"/>";
+        QVERIFY(writeFile(m_root + "/config/devicetypes/" + name + ".xml", xml + "</device_description>"));
+        names << name;
+    }
+    names << "PumpCtl" << "NotThere" << "../evil";
+    DocumentSet_DeviceDescription set;
+    Document_DeviceDescription *pump = set.get("PumpCtl");
+    QVERIFY(pump && pump->isLoaded());
+    set.getAll(names);
+    QCOMPARE(set.find("PumpCtl"), pump);
+    DocumentSet_DeviceDescription alone;
+    for (const QString &name : std::as_const(names)) {
+        Document_DeviceDescription *doc = set.find(name);
+        QVERIFY2(doc, qPrintable(name));
+        const Document_DeviceDescription *own = alone.get(name);
+        QCOMPARE(doc->isLoaded(), own->isLoaded());
+        if (!doc->isLoaded())
+            continue;
+        QCOMPARE(doc->paramList(), own->paramList());
+        QCOMPARE(doc->driverType(), own->driverType());
+        int slot = -1, ownSlot = -1;
+        QCOMPARE(doc->slotOfParam("P0", slot), own->slotOfParam("P0", ownSlot));
+        QCOMPARE(slot, ownSlot);
+    }
+    QVERIFY(set.find("Many23")->isLoaded());
+    QCOMPARE(set.find("Many23")->paramList().size(), 24);
+    QVERIFY(!set.find("NotThere")->isLoaded());
+    QVERIFY(!set.find("../evil")->isLoaded());
+
+    QVERIFY(writeFile(m_root + "/config/devicetypes/NotThere.xml",
+                      "<device_description><param name=\"A\" slot=\"4\"/></device_description>"));
+    Document_DeviceDescription *later = set.find("NotThere");
+    set.getAll({"NotThere"});
+    QCOMPARE(set.find("NotThere"), later);
+    QVERIFY(later->isLoaded());
+    QCOMPARE(later->checkParam("A"), 2);
 }
 
 void TestDocuments::unsafeNames_data()

@@ -212,10 +212,10 @@ void Calm_ListView::loadNamedDocuments(const std::vector<const cInput *> &inputs
         types.unite(names.types);
         complexes.unite(names.specs);
     }
-    for (const QString &type : std::as_const(types))
-        descriptions->get(type);
-    for (const QString &spec : std::as_const(complexes))
-        specs->get(spec);
+    // Each file is read and parsed on a thread of its own.
+    descriptions->getAll(types.values());
+    if (specs)
+        specs->getAll(complexes.values());
 }
 
 void Calm_ListView::endPreparedFill()

@@ -227,6 +227,11 @@ bool ColumnManager::discreteOrAnalogue(const QTreeWidgetItem *row) const
     return remembered(row, &RowMemo::discreteOrAnalogue, &isDiscreteOrAnalogue);
 }
 
+bool ColumnManager::instanceRow(const QTreeWidgetItem *row) const
+{
+    return remembered(row, &RowMemo::instanceRow, &isInstanceRow);
+}
+
 bool ColumnManager::memoChatterFails(const QTreeWidgetItem *row) const
 {
     return remembered(row, &RowMemo::chatterFails, &chatterFails);
@@ -295,7 +300,7 @@ void ColumnManager_SourceInstance::fillCell(const cInput &in, QTreeWidgetItem *r
 
 int ColumnManager_SourceInstance::failures(QTreeWidgetItem *row) const
 {
-    return discreteOrAnalogue(row) && isInstanceRow(row) && instanceType(row).isEmpty() ? 1 : 0;
+    return discreteOrAnalogue(row) && instanceRow(row) && instanceType(row).isEmpty() ? 1 : 0;
 }
 
 ColumnManager_SourceDeviceType::ColumnManager_SourceDeviceType(ColumnManagerCallback *cb)
@@ -312,7 +317,7 @@ int ColumnManager_SourceDeviceType::failures(QTreeWidgetItem *row) const
 {
     if (!discreteOrAnalogue(row))
         return 0;
-    if (isInstanceRow(row)) {
+    if (instanceRow(row)) {
         // Two tests: the instance has a type, and it is the cell's.
         const QString type = instanceType(row);
         return (type.isEmpty() ? 1 : 0) + (type != *textOf(row, ColDeviceType) ? 1 : 0);
@@ -334,7 +339,7 @@ int ColumnManager_SourceParameter::failures(QTreeWidgetItem *row) const
 {
     if (!discreteOrAnalogue(row))
         return 0;
-    if (!isInstanceRow(row))
+    if (!instanceRow(row))
         return !textOf(row, ColDeviceType)->isEmpty() || !textOf(row, ColParameter)->isEmpty() ? 1 : 0;
     const QString type = instanceType(row);
     if (type.isEmpty())
@@ -544,13 +549,13 @@ bool ColumnManager_PulseEdge::fails(QTreeWidgetItem *row) const
 
 void NumericSourceColumnManager::checkCell(QTreeWidgetItem *row)
 {
-    if (!isInstanceRow(row) && cellFails(row))
+    if (!instanceRow(row) && cellFails(row))
         markRowInvalid(row);
 }
 
 void NumericSourceColumnManager::validateCell(QTreeWidgetItem *row)
 {
-    if (!isInstanceRow(row) && discreteOrAnalogue(row) && cellFails(row))
+    if (!instanceRow(row) && discreteOrAnalogue(row) && cellFails(row))
         reportInvalid(row, m_message);
 }
 

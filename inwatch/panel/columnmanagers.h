@@ -57,6 +57,7 @@ public:
     {
         const QTreeWidgetItem *row = nullptr;  // null: nothing kept
         signed char discreteOrAnalogue = -1;   // -1: not looked up yet
+        signed char instanceRow = -1;
         signed char chatterFails = -1;
         signed char pulseFails = -1;
         bool typeKnown = false;
@@ -70,6 +71,8 @@ public:
 protected:
     // rowterms::isDiscreteOrAnalogue, through the row memo.
     bool discreteOrAnalogue(const QTreeWidgetItem *row) const;
+    // rowterms::isInstanceRow, through the row memo (six checks ask).
+    bool instanceRow(const QTreeWidgetItem *row) const;
     // rowterms::chatterFails and pulseFails, through the row memo.
     bool memoChatterFails(const QTreeWidgetItem *row) const;
     bool memoPulseFails(const QTreeWidgetItem *row) const;

@@ -17,8 +17,18 @@ QString sharedNumberText(int n)
         return QString::number(n);
     static std::array<QString, kShared> texts;
     QString &text = texts[size_t(n)];
-    if (text.isNull())
-        text = QString::number(n);
+    if (text.isNull()) {
+        // The digits written straight (a module of thousands of inputs
+        // makes most of these once, each; QString::number goes through the
+        // locale's formatting).
+        char16_t digits[4];
+        qsizetype at = 4;
+        do {
+            digits[--at] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        text = QString(reinterpret_cast<const QChar *>(digits + at), 4 - at);
+    }
     return text;
 }
 

@@ -5,6 +5,10 @@
 #include "widgets/plain_text_delegate.h"
 #include "widgets/rename_editor.h"
 
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include <algorithm>
 #include <utility>
 
 namespace zelk {
@@ -134,10 +138,8 @@ int InputListView::checkRow(QTreeWidgetItem *row)
     if (item)
         item->setRenameEnabled(m_nameColumn, true);
     setCell(row, m_validColumn, QStringLiteral("VALID"));
-    if (item) {
-        for (int c = 0; c < int(m_byColumn.size()); ++c)
-            item->setCellValid(c, true);
-    }
+    if (item)
+        item->setCellsValid(int(m_byColumn.size()));
     runRowChecks(row, [&] {
         for (const auto &m : m_checkOrder)
             m->checkCell(row);
@@ -176,8 +178,7 @@ int InputListView::revalidateRow(QTreeWidgetItem *row)
     report(QString());
     if (InputRow *item = InputRow::from(row)) {
         item->setRowValid(true);
-        for (int c = 0; c < int(m_byColumn.size()); ++c)
-            item->setCellValid(c, true);
+        item->setCellsValid(int(m_byColumn.size()));
     }
     runRowChecks(row, [&] {
         for (const auto &m : m_checkOrder)
@@ -189,6 +190,30 @@ int InputListView::revalidateRow(QTreeWidgetItem *row)
     if (row->treeWidget() == this)
         viewport()->update();
     return 0;
+}
+
+void InputListView::resizeColumnsAtOnce(const std::function<void()> &resize)
+{
+    QHeaderView *head = header();
+    const std::vector<int> before = [&] {
+        std::vector<int> widths(size_t(std::max(head->count(), 0)));
+        for (int c = 0; c < int(widths.size()); ++c)
+            widths[size_t(c)] = head->sectionSize(c);
+        return widths;
+    }();
+    {
+        // The header draws its own sections again as they change; only
+        // the view's timer is not started.
+        const QSignalBlocker quiet(head);
+        resize();
+    }
+    bool changed = head->count() != int(before.size());
+    for (int c = 0; !changed && c < head->count(); ++c)
+        changed = head->sectionSize(c) != before[size_t(c)];
+    if (!changed)
+        return;
+    updateGeometries();
+    viewport()->update();
 }
 
 void InputListView::holdMessages()

@@ -84,6 +84,13 @@ public:
     void holdMessages();
     std::optional<QString> releaseMessages();
 
+    // Runs resize (which sets column widths) and has the list take the new
+    // widths at once: its scroll bars laid out and its rows repainted
+    // once, as for any one resize. The view's own answer to each column's
+    // resize is a timer, which comes after the next paint of the list and
+    // paints every row in sight again.
+    void resizeColumnsAtOnce(const std::function<void()> &resize);
+
     // A new row of this list's kind, not yet in the list.
     QTreeWidgetItem *makeRow() { return newItem(nullptr, nullptr); }
 

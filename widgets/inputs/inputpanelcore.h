@@ -205,12 +205,14 @@ public:
         QHeaderView *header = lv_paste->header();
         const int precision = header->resizeContentsPrecision();
         header->setResizeContentsPrecision(0);
-        for (int c = 0; c < lv_paste->columnCount(); ++c) {
-            const int width = lv_paste->columnWidth(c);
-            resizeColumnToTexts(lv_paste, c);
-            if (lv_paste->columnWidth(c) < width)
-                lv_paste->setColumnWidth(c, width);
-        }
+        lv_paste->resizeColumnsAtOnce([this] {
+            for (int c = 0; c < lv_paste->columnCount(); ++c) {
+                const int width = lv_paste->columnWidth(c);
+                resizeColumnToTexts(lv_paste, c);
+                if (lv_paste->columnWidth(c) < width)
+                    lv_paste->setColumnWidth(c, width);
+            }
+        });
         header->setResizeContentsPrecision(precision);
 
         panel().afterModuleLoaded();

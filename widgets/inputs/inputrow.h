@@ -11,6 +11,7 @@
 #include <QTreeWidgetItem>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 
 namespace zelk {
@@ -44,6 +45,11 @@ public:
     // Columns outside 0..kColumns-1 are ignored (and read as valid).
     bool isCellValid(int column) const;
     void setCellValid(int column, bool valid);
+    // setCellValid(c, true) for every column c below count.
+    void setCellsValid(int count)
+    {
+        std::fill_n(m_cellValid.begin(), std::clamp(count, 0, kColumns), true);
+    }
 
     // In-place renaming of a column (the list's rename editor honours it).
     void setRenameEnabled(int column, bool enabled);

@@ -7,6 +7,8 @@
 #include "widgets/inputs/inputpanelcore.h"
 #include "widgets/inputs/inputrow.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +67,8 @@ private slots:
     void validityToldOnceWhenItChanges();
     void pasteRule_data();
     void pasteRule();
+    void columnsResizedAtOnce();
+    void sharedNumberTexts();
 };
 
 void TestInputList::ordersByTheListsNumberRule()
@@ -224,4 +228,42 @@ void TestInputList::pasteRule()
 }
 
 QTEST_MAIN(TestInputList)
+// Columns widened together are taken by the list at once: its scroll
+// range follows before any event is delivered, and nothing of theirs is
+// left for later (a column's resize otherwise starts a timer of the view
+// that lays it out and repaints its rows after the next paint).
+void TestInputList::columnsResizedAtOnce()
+{
+    List list;
+    for (int i = 0; i < 2; ++i)
+        (new TestRow(&list))->setText(0, QString::number(i));
+    list.resize(200, 240);
+    list.show();
+    QCoreApplication::processEvents();
+    const int before = list.horizontalScrollBar()->maximum();
+    const int viewport = list.viewport()->width();
+
+    list.resizeColumnsAtOnce([&list] {
+        for (int c = 0; c < list.columnCount(); ++c)
+            list.setColumnWidth(c, 150);
+    });
+    QCOMPARE(list.header()->length(), 450);
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 450 - viewport);
+    QVERIFY(list.horizontalScrollBar()->maximum() != before);
+    QCoreApplication::processEvents();
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 450 - viewport);
+    QCOMPARE(list.columnWidth(1), 150);
+}
+
+// The shared texts of numbers read as QString::number writes them, and
+// stay shared.
+void TestInputList::sharedNumberTexts()
+{
+    for (int n : {-4097, -1, 4097, 123456, INT_MAX, INT_MIN})
+        QCOMPARE(zelk::sharedNumberText(n), QString::number(n));
+    for (int n = 0; n <= 4096; ++n)
+        QCOMPARE(zelk::sharedNumberText(n), QString::number(n));
+    QVERIFY(zelk::sharedNumberText(17).isSharedWith(zelk::sharedNumberText(17)));
+}
+
 #include "tst_input_list.moc"
