@@ -35,13 +35,15 @@ namespace {
 
 // An entry's name as QFile::decodeName gives it; a name of ASCII alone
 // (nearly every name of the tree) is the same in Latin-1, which is cheaper
-// to read.
-QString nameOf(const char *raw)
+// to read. `ascii` is cleared for any other name.
+QString nameOf(const char *raw, bool *ascii)
 {
     const qsizetype n = qsizetype(std::strlen(raw));
     for (qsizetype i = 0; i < n; ++i) {
-        if (uchar(raw[i]) >= 0x80)
+        if (uchar(raw[i]) >= 0x80) {
+            *ascii = false;
             return QFile::decodeName(QByteArray(raw, n));
+        }
     }
     return QString::fromLatin1(raw, n);
 }
@@ -90,28 +92,39 @@ QList<ListedFile> regularFilesIn(const QString &dir, bool *read, QStringList *li
     });
     ::closedir(entries);
     QList<ListedFile> found;
+    std::vector<const char *> rawOf;   // each found file's name as the folder holds it
     found.reserve(qsizetype(seen.size()));
+    rawOf.reserve(seen.size());
+    bool ascii = true;
     for (const Seen &s : seen) {
         if (!s.read)
             continue;
         if (S_ISLNK(s.st.st_mode) && links)
-            *links << nameOf(base + s.at);
+            *links << nameOf(base + s.at, &ascii);
         if (!S_ISREG(s.st.st_mode))
             continue;
         ListedFile f;
-        f.name = nameOf(base + s.at);
+        f.name = nameOf(base + s.at, &ascii);
         f.status = statusOf(s.st);
         f.mode = s.st.st_mode;
         f.linkedElsewhere = s.st.st_nlink > 1;
         found.append(std::move(f));
+        rawOf.push_back(base + s.at);
     }
     // Put in name order by their places (the files themselves are moved
-    // once, not at every step of the sort).
+    // once, not at every step of the sort); names of ASCII alone are in
+    // the same order as their bytes.
     std::vector<qsizetype> order(std::size_t(found.size()));
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = qsizetype(i);
-    std::sort(order.begin(), order.end(),
-              [&found](qsizetype a, qsizetype b) { return byName(found.at(a), found.at(b)); });
+    if (ascii) {
+        std::sort(order.begin(), order.end(), [&rawOf](qsizetype a, qsizetype b) {
+            return std::strcmp(rawOf[std::size_t(a)], rawOf[std::size_t(b)]) < 0;
+        });
+    } else {
+        std::sort(order.begin(), order.end(),
+                  [&found](qsizetype a, qsizetype b) { return byName(found.at(a), found.at(b)); });
+    }
     files.reserve(found.size());
     for (const qsizetype i : order)
         files.append(std::move(found[i]));

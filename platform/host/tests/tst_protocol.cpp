@@ -296,14 +296,24 @@ private slots:
     // their script (a character beyond the basic plane before a full-width
     // letter, as UTF-16 orders them and UTF-8 does not); a link and a
     // folder in it are no files of it.
-    void folderFilesOfEveryScriptInNameOrder()
+    void folderFilesInNameOrder_data()
     {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("ASCII alone") << QStringList {QStringLiteral("b.cfg"), QStringLiteral("B.cfg"), QStringLiteral("_x"),
+                                                     QStringLiteral("Z"), QStringLiteral("0.cfg"), QStringLiteral("~t"),
+                                                     QStringLiteral(".hidden"), QStringLiteral("a.cfg")};
+        QTest::newRow("every script") << QStringList {QStringLiteral("B.cfg"), QStringLiteral("a.cfg"),
+                                                      QString::fromUtf8("\u00e4.cfg"), QStringLiteral("Z"),
+                                                      QString::fromUtf8("\uff41.cfg"), QString::fromUtf8("\U0001F600.cfg"),
+                                                      QString::fromUtf8("\u4e2d.cfg"), QStringLiteral(".hidden")};
+    }
+
+    void folderFilesInNameOrder()
+    {
+        QFETCH(QStringList, names);
         Session s;
         s.quietPage();
         const QString D = QStringLiteral("config/alarms/Names/inputs");
-        const QStringList names {QStringLiteral("B.cfg"), QStringLiteral("a.cfg"), QString::fromUtf8("\u00e4.cfg"),
-                                 QStringLiteral("Z"), QString::fromUtf8("\uff41.cfg"), QString::fromUtf8("\U0001F600.cfg"),
-                                 QString::fromUtf8("\u4e2d.cfg"), QStringLiteral(".hidden")};
         for (const QString &name : names)
             s.fx.writeRepository(D + QLatin1Char('/') + name, name.toUtf8());
         QVERIFY(QDir().mkpath(s.fx.repository() + QLatin1Char('/') + D + QStringLiteral("/sub")));
