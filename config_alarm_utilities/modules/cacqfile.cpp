@@ -3,6 +3,7 @@
 #include "moduleframe.h"
 #include "modulenames.h"
 #include "files/filesignature.h"
+#include "files/localpath.h"
 #include "files/readcache.h"
 #include "platform/profile/profile_qt.h"
 
@@ -76,7 +77,7 @@ ModuleSystemKeys frameKeys(const QString &localPath)
 // The file's status for its keys; false when it is no regular file.
 bool regularFile(const QString &localPath, struct stat *st)
 {
-    return !localPath.isEmpty() && ::stat(QFile::encodeName(localPath).constData(), st) == 0
+    return !localPath.isEmpty() && ::stat(LocalPath(localPath).data(), st) == 0
            && S_ISREG(st->st_mode);
 }
 
@@ -94,7 +95,7 @@ KeysKept keysKept(const QString &localPath, bool mark, FileStamp *stamp)
 {
     const std::int64_t takenAt = FileSignature::now();
     struct stat st {};
-    const bool there = !localPath.isEmpty() && ::stat(QFile::encodeName(localPath).constData(), &st) == 0;
+    const bool there = !localPath.isEmpty() && ::stat(LocalPath(localPath).data(), &st) == 0;
     if (stamp) {
         *stamp = FileStamp();
         if (there) {

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include "files/chunks.h"
+#include "files/localpath.h"
 
 #include <algorithm>
 #include <vector>
@@ -40,19 +42,21 @@ QString nameOf(const QByteArray &raw)
 // slash at its end.
 bool isCleanAbsolute(const QString &path)
 {
-    if (!path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path.endsWith(QLatin1Char('/'))))
-        return false;
+    // Walked along its code units (every delivered file's path is asked).
+    const char16_t *const p = reinterpret_cast<const char16_t *>(path.constData());
     const qsizetype n = path.size();
+    if (n == 0 || p[0] != u'/' || (n > 1 && p[n - 1] == u'/'))
+        return false;
     for (qsizetype i = 0; i < n; ++i) {
-        if (path.at(i) != QLatin1Char('/'))
+        if (p[i] != u'/')
             continue;
         // The segment after this slash.
         qsizetype end = i + 1;
-        while (end < n && path.at(end) != QLatin1Char('/'))
+        while (end < n && p[end] != u'/')
             ++end;
         const qsizetype length = end - i - 1;
-        if ((length == 0 && n > 1) || (length == 1 && path.at(i + 1) == QLatin1Char('.'))
-            || (length == 2 && path.at(i + 1) == QLatin1Char('.') && path.at(i + 2) == QLatin1Char('.')))
+        if ((length == 0 && n > 1) || (length == 1 && p[i + 1] == u'.')
+            || (length == 2 && p[i + 1] == u'.' && p[i + 2] == u'.'))
             return false;
         i = end - 1;
     }
@@ -72,7 +76,7 @@ FileStamp FileStamp::of(const QString &fullPath)
     // size and time; QFileInfo read the status again for each.
     FileStamp stamp;
     struct stat st;
-    if (fullPath.isEmpty() || ::stat(QFile::encodeName(fullPath).constData(), &st) != 0)
+    if (fullPath.isEmpty() || ::stat(LocalPath(fullPath).data(), &st) != 0)
         return stamp;
     stamp.path = absoluteFilePath(fullPath);
     stamp.size = qint64(st.st_size);
@@ -91,18 +95,54 @@ FileStamp FileStamp::of(const QFileInfo &info)
     return stamp;
 }
 
+// The last few folders listed, the latest last.
+struct FolderStamps::KeptListings
+{
+    static constexpr qsizetype kFoldersKept = 8;
+    QMutex mutex;
+    QList<std::pair<QString, Listing>> listings;
+
+    static KeptListings &of()
+    {
+        static KeptListings kept;
+        return kept;
+    }
+};
+
+FolderStamps::Listing FolderStamps::takeListing(const QString &folder)
+{
+    KeptListings &kept = KeptListings::of();
+    const QMutexLocker lock(&kept.mutex);
+    for (qsizetype i = 0; i < kept.listings.size(); ++i) {
+        if (kept.listings.at(i).first == folder) {
+            Listing listing = std::move(kept.listings[i].second);
+            kept.listings.removeAt(i);
+            return listing;
+        }
+    }
+    return {};
+}
+
+void FolderStamps::keepListing(const QString &folder, Listing listing)
+{
+    KeptListings &kept = KeptListings::of();
+    const QMutexLocker lock(&kept.mutex);
+    for (qsizetype i = 0; i < kept.listings.size(); ++i) {
+        if (kept.listings.at(i).first == folder) {
+            kept.listings.removeAt(i);
+            break;
+        }
+    }
+    if (kept.listings.size() >= KeptListings::kFoldersKept)
+        kept.listings.removeFirst();
+    kept.listings.append({folder, std::move(listing)});
+}
+
 const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
 {
     // The absolute, clean folder path, as QFileInfo gives a file's.
     const QString folder = QFileInfo(dir).absoluteFilePath();
-    Listing listing;
-    for (qsizetype i = 0; i < m_listings.size(); ++i) {
-        if (m_listings.at(i).first == folder) {
-            listing = std::move(m_listings[i].second);
-            m_listings.removeAt(i);
-            break;
-        }
-    }
+    Listing listing = takeListing(folder);
     QList<Seen> &seen = listing.seen;
     QList<qsizetype> &byName = listing.byName;
     m_entries.clear();
@@ -196,10 +236,7 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
         const Seen &listed = seen.at(i);
         m_entries.append(Entry {listed.name, isFile.at(i), isDir.at(i), listed.stamp});
     }
-    constexpr qsizetype kFoldersKept = 4;
-    if (m_listings.size() >= kFoldersKept)
-        m_listings.removeFirst();
-    m_listings.append({folder, std::move(listing)});
+    keepListing(folder, std::move(listing));
     return m_entries;
 }
 

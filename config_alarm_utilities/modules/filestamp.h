@@ -43,7 +43,10 @@ struct FileStamp
 // (one pass over the folder, one status read per entry, links followed as
 // QFileInfo follows them). A stamp whose file kept its size and time since
 // the last listing is the one made then, so a rescan of a large folder
-// builds no new date for an unchanged file.
+// builds no new date for an unchanged file. The last listings are the
+// process's, whichever list made them: a page built again lists the same
+// folder as its predecessor did, and an unchanged folder keeps its names,
+// stamps and order.
 class FolderStamps
 {
 public:
@@ -75,10 +78,14 @@ private:
         QList<Seen> seen;
         QList<qsizetype> byName;
     };
+    // The last listing of folder, taken from the process's last few (a
+    // page goes back and forth between systems; empty when there is none),
+    // and given back once listed again. Safe to call from several threads.
+    struct KeptListings;
+    static Listing takeListing(const QString &folder);
+    static void keepListing(const QString &folder, Listing listing);
+
     QList<Entry> m_entries;
-    // The last few folders listed (a page goes back and forth between
-    // systems), the latest last.
-    QList<std::pair<QString, Listing>> m_listings;
 };
 
 } // namespace zelk

@@ -149,12 +149,12 @@ QStringList ModuleListOf<Kind>::describe() const
 }
 
 template<typename Kind>
-ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &path, const QString &local, FileStamp now)
+ModuleSystemKeys ModuleListOf<Kind>::keysOf(const QString &rootDir, const QString &path, const FileStamp &now)
 {
     if (const auto seen = m_seen.constFind(path); seen != m_seen.cend() && seen->stamp == now)
         return seen->keys;
-    const ModuleSystemKeys keys = ModuleSystemKeys::read(local);
-    m_seen.insert(path, SeenKeys {std::move(now), keys});
+    const ModuleSystemKeys keys = ModuleSystemKeys::read(rootDir + QLatin1Char('/') + path);
+    m_seen.insert(path, SeenKeys {now, keys});
     return keys;
 }
 
@@ -287,10 +287,9 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
         }
         if (module && module->stamp() == now)
             continue;
-        const QString local = rootDir + QLatin1Char('/') + path;
         if (module) {
             FileStamp stamp;
-            const ModuleSystemKeys keys = ModuleSystemKeys::read(local, &stamp);
+            const ModuleSystemKeys keys = ModuleSystemKeys::read(rootDir + QLatin1Char('/') + path, &stamp);
             if (keys.configTool == configTool) {
                 module->setName(Kind::displayName(keys, entry));
                 module->setConfigTool(keys.configTool);
@@ -302,7 +301,7 @@ auto ModuleListOf<Kind>::rescan(const QString &rootDir, const QString &dir,
             }
             continue;
         }
-        const ModuleSystemKeys keys = keysOf(path, local, now);
+        const ModuleSystemKeys keys = keysOf(rootDir, path, now);
         if (keys.configTool != configTool)
             continue;
         std::unique_ptr<Record> made = Kind::make(path, entry, number, keys);

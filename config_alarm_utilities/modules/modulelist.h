@@ -187,12 +187,11 @@ private:
     // after a record went or took another path.
     mutable QHash<QString, Record *> m_byPath;
     mutable bool m_byPathMade = false;
-    // The [System] keys of the file at path (relative to the root; local
-    // the file itself, now its stamp), read again only when its stamp changed since they
-    // were last read for a delivery or a rescan: half an
-    // inputs folder is the other input plug-in's, and a change of system
-    // lets go of every record.
-    ModuleSystemKeys keysOf(const QString &path, const QString &local, FileStamp now);
+    // The [System] keys of the file at path (relative to rootDir, now its
+    // stamp), read again only when its stamp changed since they were last
+    // read for a delivery or a rescan: half an inputs folder is the other
+    // input plug-in's, and a change of system lets go of every record.
+    ModuleSystemKeys keysOf(const QString &rootDir, const QString &path, const FileStamp &now);
     struct SeenKeys
     {
         FileStamp stamp;

@@ -14,9 +14,29 @@ namespace {
 // -1 for any other name.
 int numberOfEntry(const QString &entry, QLatin1String prefix)
 {
-    if (entry.size() != 15 || !entry.startsWith(prefix, Qt::CaseInsensitive)
-        || !entry.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
+    if (entry.size() != 15)
         return -1;
+    // A name of ASCII alone (every module file's) is compared letter by
+    // letter, the answer case folding gives, without it (a folder's
+    // thousands of names are asked at each delivery and rescan); any other
+    // name through Qt's case folding.
+    const QLatin1String suffix(".cfg");
+    bool ascii = true;
+    for (const QChar c : entry)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+        for (qsizetype i = 0; i < prefix.size(); ++i) {
+            if (lower(entry.at(i).unicode()) != lower(char16_t(uchar(prefix.at(i).toLatin1()))))
+                return -1;
+        }
+        for (qsizetype i = 0; i < suffix.size(); ++i) {
+            if (lower(entry.at(11 + i).unicode()) != char16_t(uchar(suffix.at(i).toLatin1())))
+                return -1;
+        }
+    } else if (!entry.startsWith(prefix, Qt::CaseInsensitive) || !entry.endsWith(suffix, Qt::CaseInsensitive)) {
+        return -1;
+    }
     int n = 0;
     for (int i = 7; i < 11; ++i) {
         const QChar c = entry.at(i);

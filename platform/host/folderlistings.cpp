@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <cerrno>
@@ -30,6 +31,25 @@ bool byName(const ListedFile &a, const ListedFile &b)
     return a.name < b.name;
 }
 
+namespace {
+
+// An entry's name as QFile::decodeName gives it; a name of ASCII alone
+// (nearly every name of the tree) is the same in Latin-1, which is cheaper
+// to read. `ascii` is cleared for any other name.
+QString nameOf(const char *raw, bool *ascii)
+{
+    const qsizetype n = qsizetype(std::strlen(raw));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (uchar(raw[i]) >= 0x80) {
+            *ascii = false;
+            return QFile::decodeName(QByteArray(raw, n));
+        }
+    }
+    return QString::fromLatin1(raw, n);
+}
+
+} // namespace
+
 QList<ListedFile> regularFilesIn(const QString &dir, bool *read, QStringList *links, FolderWatch::Identity *folder)
 {
     QList<ListedFile> files;
@@ -47,10 +67,13 @@ QList<ListedFile> regularFilesIn(const QString &dir, bool *read, QStringList *li
         *folder = {quint64(self.st_dev), quint64(self.st_ino)};
     struct Seen
     {
-        QByteArray name;
+        qsizetype at = 0;   // where its name starts in `names`
         bool read = false;
         struct stat st;
     };
+    // Every name in one buffer, each ended by a zero (a folder of thousands
+    // of files made as many small allocations).
+    QByteArray names;
     std::vector<Seen> seen;
     while (const dirent *entry = ::readdir(entries)) {
         const char *name = entry->d_name;
@@ -58,30 +81,53 @@ QList<ListedFile> regularFilesIn(const QString &dir, bool *read, QStringList *li
             continue;
         if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN && !(links && entry->d_type == DT_LNK))
             continue;
-        seen.push_back({QByteArray(name), false, {}});
+        seen.push_back({names.size(), false, {}});
+        names.append(name, qsizetype(std::strlen(name)) + 1);
     }
+    const char *const base = names.constData();
     constexpr qsizetype kEntriesPerChunk = 256;
-    zelk::forEachInChunks(qsizetype(seen.size()), kEntriesPerChunk, [fd, &seen](qsizetype i) {
+    zelk::forEachInChunks(qsizetype(seen.size()), kEntriesPerChunk, [fd, base, &seen](qsizetype i) {
         Seen &s = seen[std::size_t(i)];
-        s.read = ::fstatat(fd, s.name.constData(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
+        s.read = ::fstatat(fd, base + s.at, &s.st, AT_SYMLINK_NOFOLLOW) == 0;
     });
     ::closedir(entries);
-    files.reserve(qsizetype(seen.size()));
+    QList<ListedFile> found;
+    std::vector<const char *> rawOf;   // each found file's name as the folder holds it
+    found.reserve(qsizetype(seen.size()));
+    rawOf.reserve(seen.size());
+    bool ascii = true;
     for (const Seen &s : seen) {
         if (!s.read)
             continue;
         if (S_ISLNK(s.st.st_mode) && links)
-            *links << QFile::decodeName(s.name);
+            *links << nameOf(base + s.at, &ascii);
         if (!S_ISREG(s.st.st_mode))
             continue;
         ListedFile f;
-        f.name = QFile::decodeName(s.name);
+        f.name = nameOf(base + s.at, &ascii);
         f.status = statusOf(s.st);
         f.mode = s.st.st_mode;
         f.linkedElsewhere = s.st.st_nlink > 1;
-        files.append(std::move(f));
+        found.append(std::move(f));
+        rawOf.push_back(base + s.at);
     }
-    std::sort(files.begin(), files.end(), byName);
+    // Put in name order by their places (the files themselves are moved
+    // once, not at every step of the sort); names of ASCII alone are in
+    // the same order as their bytes.
+    std::vector<qsizetype> order(std::size_t(found.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    if (ascii) {
+        std::sort(order.begin(), order.end(), [&rawOf](qsizetype a, qsizetype b) {
+            return std::strcmp(rawOf[std::size_t(a)], rawOf[std::size_t(b)]) < 0;
+        });
+    } else {
+        std::sort(order.begin(), order.end(),
+                  [&found](qsizetype a, qsizetype b) { return byName(found.at(a), found.at(b)); });
+    }
+    files.reserve(found.size());
+    for (const qsizetype i : order)
+        files.append(std::move(found[i]));
     if (links)
         std::sort(links->begin(), links->end());
     return files;

@@ -168,6 +168,10 @@ void TestModuleFrame::entryNames_data()
     QTest::addColumn<int>("number");
     QTest::newRow("plain") << "al_acq_0007.cfg" << 7;
     QTest::newRow("upper case") << "AL_ACQ_0123.CFG" << 123;
+    QTest::newRow("mixed case") << "Al_aCq_0042.cFg" << 42;
+    QTest::newRow("letter beyond ASCII") << QString::fromUtf8("ál_acq_0001.cfg") << -1;
+    QTest::newRow("digits beyond ASCII") << QString::fromUtf8("al_acq_٠٠٠١.cfg") << -1;
+    QTest::newRow("other dot") << "al_acq_0001xcfg" << -1;
     QTest::newRow("short") << "al_acq_7.cfg" << -1;
     QTest::newRow("long") << "al_acq_00007.cfg" << -1;
     QTest::newRow("sign") << "al_acq_+007.cfg" << -1;

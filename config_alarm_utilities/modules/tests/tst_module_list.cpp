@@ -436,8 +436,8 @@ void TestModuleList::folderStamps()
     QVERIFY(QFile::link(dir.filePath("a.cfg"), dir.filePath("e")));
 
     FolderStamps folder;
-    const auto check = [&](const QStringList &names) {
-        const QList<FolderStamps::Entry> &entries = folder.list(dir.path());
+    const auto checkOf = [&](FolderStamps &stamps, const QStringList &names) {
+        const QList<FolderStamps::Entry> &entries = stamps.list(dir.path());
         QStringList listed;
         for (const FolderStamps::Entry &e : entries) {
             listed << e.name;
@@ -447,6 +447,7 @@ void TestModuleList::folderStamps()
         }
         return listed == names;
     };
+    const auto check = [&](const QStringList &names) { return checkOf(folder, names); };
     QVERIFY(check({".hidden", "a.cfg", "B.cfg", "c", "d", "e"}));
     QVERIFY(folder.list(dir.path()).at(4).stamp.isNull());   // the broken link
     QVERIFY(folder.list(dir.path()).at(5).isFile);           // a link to a file
@@ -479,6 +480,14 @@ void TestModuleList::folderStamps()
     QVERIFY(put("m0700.cfg", "changed"));
     QVERIFY(check(names));
     QCOMPARE(folder.list(dir.path()).at(6 + 700).stamp.size, 7);
+
+    // Another list (a page built again) goes on from the last listing of
+    // the folder: the same entries, a file written since seen at once.
+    FolderStamps again;
+    QVERIFY(checkOf(again, names));
+    QVERIFY(put("m0701.cfg", "changed again"));
+    QVERIFY(checkOf(again, names));
+    QCOMPARE(again.list(dir.path()).at(6 + 701).stamp.size, 13);
 }
 
 void TestModuleList::newModuleNumbers()

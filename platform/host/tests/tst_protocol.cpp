@@ -292,6 +292,43 @@ private slots:
         QCOMPARE(QFileInfo(at200).lastModified(), old200);
     }
 
+    // A folder's files come in the code-unit order of their names whatever
+    // their script (a character beyond the basic plane before a full-width
+    // letter, as UTF-16 orders them and UTF-8 does not); a link and a
+    // folder in it are no files of it.
+    void folderFilesInNameOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("ASCII alone") << QStringList {QStringLiteral("b.cfg"), QStringLiteral("B.cfg"), QStringLiteral("_x"),
+                                                     QStringLiteral("Z"), QStringLiteral("0.cfg"), QStringLiteral("~t"),
+                                                     QStringLiteral(".hidden"), QStringLiteral("a.cfg")};
+        QTest::newRow("every script") << QStringList {QStringLiteral("B.cfg"), QStringLiteral("a.cfg"),
+                                                      QString::fromUtf8("\u00e4.cfg"), QStringLiteral("Z"),
+                                                      QString::fromUtf8("\uff41.cfg"), QString::fromUtf8("\U0001F600.cfg"),
+                                                      QString::fromUtf8("\u4e2d.cfg"), QStringLiteral(".hidden")};
+    }
+
+    void folderFilesInNameOrder()
+    {
+        QFETCH(QStringList, names);
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/Names/inputs");
+        for (const QString &name : names)
+            s.fx.writeRepository(D + QLatin1Char('/') + name, name.toUtf8());
+        QVERIFY(QDir().mkpath(s.fx.repository() + QLatin1Char('/') + D + QStringLiteral("/sub")));
+        QVERIFY(QFile::link(QStringLiteral("a.cfg"), s.fx.repository() + QLatin1Char('/') + D + QStringLiteral("/link")));
+        QStringList ordered = names;
+        std::sort(ordered.begin(), ordered.end());
+        QStringList expected;
+        for (const QString &name : std::as_const(ordered))
+            expected << reply(kProbe, "download", 0, D + QLatin1Char('/') + name);
+        expected << reply(kProbe, "download", 3, D);
+        QCOMPARE(s.send(QStringLiteral("syncDirDownload"), D), expected);
+        for (const QString &name : names)
+            QCOMPARE(s.fx.readWorkingCopy(D + QLatin1Char('/') + name), name.toUtf8());
+    }
+
     // A folder's files the working copy does not have are written without
     // looking for them first (its listing said so): a file fails whole and
     // leaves nothing under any name (a full disk), and a name its listing
